@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quorel needs on Debian 12. Idempotent and quick when
+# everything is present.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-websockets-dev qt6-httpserver-dev qt6-svg-dev qt6-tools-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-templates
+  qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# npm ships with the machine's Node.js; Debian's own npm is only a fallback.
+if ! command -v npm >/dev/null 2>&1; then
+  ${sudo_cmd:-} apt-get install -y -qq --no-install-recommends npm >/dev/null || true
+fi
+
+# Fonts come from the npm registry at build time; they are never committed.
+fontdir="$here/third_party/fonts"
+if [ ! -f "$fontdir/.done" ]; then
+  echo "install-deps: fetching fonts"
+  mkdir -p "$fontdir"
+  ( cd "$fontdir" && npm install --silent --no-audit --no-fund --prefix . vazirmatn@33 @fontsource/jetbrains-mono@5 >/dev/null 2>&1 ) \
+    && touch "$fontdir/.done" || echo "install-deps: fonts unavailable, using system fonts"
+fi

@@ -1,0 +1,1 @@
+#include "core/ordered_json.h"

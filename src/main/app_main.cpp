@@ -1,0 +1,60 @@
+#include "main/app_main.h"
+
+#include "core/scope.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Quorel_MainPlugin)
+
+namespace quorel {
+
+void initApplication()
+{
+  QCoreApplication::setOrganizationName(QStringLiteral("Quorel"));
+  QCoreApplication::setApplicationName(QStringLiteral("Quorel"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorel"));
+}
+
+AppWindow::AppWindow(const QStringList& arguments, QObject* parent)
+  : QObject(parent), arguments_(arguments), scope_(std::make_unique<Scope>())
+{
+}
+
+AppWindow::~AppWindow()
+{
+  // The view goes first: it may still hold objects of the scope.
+  engine_.reset();
+  scope_.reset();
+}
+
+bool AppWindow::load()
+{
+  engine_ = std::make_unique<QQmlApplicationEngine>();
+  engine_->addImportPath(QStringLiteral("qrc:/"));
+  engine_->load(QUrl(QStringLiteral("qrc:/Quorel/Main/Main.qml")));
+  return window() != nullptr;
+}
+
+QQuickWindow* AppWindow::window() const
+{
+  if (!engine_ || engine_->rootObjects().isEmpty())
+    return nullptr;
+  return qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+}
+
+QQmlApplicationEngine& AppWindow::engine()
+{
+  return *engine_;
+}
+
+Scope& AppWindow::scope()
+{
+  return *scope_;
+}
+
+} // namespace quorel
