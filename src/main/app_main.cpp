@@ -1,5 +1,6 @@
 #include "main/app_main.h"
 
+#include "core/local_time.h"
 #include "core/scope.h"
 
 #include <QCoreApplication>
@@ -15,15 +16,17 @@ namespace quorel {
 
 void initApplication()
 {
+  cacheLocalTimeZone();
   QCoreApplication::setOrganizationName(QStringLiteral("Quorel"));
   QCoreApplication::setApplicationName(QStringLiteral("Quorel"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Quorel"));
 }
 
 AppWindow::AppWindow(const QStringList& arguments, QObject* parent)
-  : QObject(parent), arguments_(arguments), scope_(std::make_unique<Scope>())
-{
-}
+    : QObject(parent)
+    , arguments_(arguments)
+    , scope_(std::make_unique<Scope>())
+{}
 
 AppWindow::~AppWindow()
 {

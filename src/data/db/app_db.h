@@ -1,1 +1,243 @@
 #pragma once
+
+// AppDb: one signed-in account's local cache (rooms, messages, users) in one SQLite file.
+//
+// Every statement runs on the AppDb's own worker thread, one at a time, in the order issued;
+// results come back as coroutine tasks (failures throw DbError) and watched queries deliver
+// on the thread that made the AppDb. A write notifies the watches of the tables it touched
+// once, after its transaction commits; a rolled-back transaction notifies nothing.
+
+#include "data/db/db_connection.h"
+#include "data/db/watch.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPromise>
+
+#include <memory>
+#include <type_traits>
+
+class QThread;
+
+namespace quorel::db {
+
+class DbWorker;
+
+template <typename R> class TableRef;
+
+class AppDb : public QObject
+{
+  Q_OBJECT
+public:
+  static constexpr int schemaVersion = kSchemaVersion;
+
+  /// `name` is the account's database name; the file is `<name>.sqlite` in `folder`, by
+  /// default the user's documents folder. Nothing is opened until the first statement.
+  explicit AppDb(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
+  ~AppDb() override;
+
+  /// The database file, or empty when the name or folder is unusable (every statement then
+  /// fails with that error).
+  QString filePath() const { return path_; }
+
+  // ---- one-shot reads ----
+  QCoro::Task<std::optional<Room>> room(qint64 id);
+  QCoro::Task<std::optional<Message>> message(qint64 roomId, qint64 seq);
+  /// Rows with seq in [seq - 300, seq + 300], deleted ones too, ascending.
+  QCoro::Task<QList<Message>> messagesAround(qint64 roomId, qint64 seq);
+  /// The smallest positive seq of the room, or none without server rows.
+  QCoro::Task<std::optional<qint64>> oldestSeq(qint64 roomId);
+  /// Every row waiting for delivery (state 1), oldest first.
+  QCoro::Task<QList<Message>> pendingMessages();
+
+  // ---- watched queries ----
+  /// Rooms that are neither hidden nor feed-only.
+  std::unique_ptr<Watch<QList<Room>>> watchRooms();
+  std::unique_ptr<Watch<QList<Room>>> watchAllRooms();
+  std::unique_ptr<Watch<std::optional<Room>>> watchRoom(qint64 id);
+  std::unique_ptr<Watch<std::optional<User>>> watchUser(qint64 id);
+  /// Non-deleted rows, newest first: local rows (most recently written first), then server
+  /// rows by seq descending; at most `limit` rows.
+  std::unique_ptr<Watch<QList<Message>>> watchMessages(qint64 roomId, int limit);
+  /// The newest row of that author whose meta holds a reply keyboard or its removal.
+  std::unique_ptr<Watch<std::optional<Message>>> watchReplyKeyboard(qint64 roomId, qint64 authorId);
+
+  // ---- writes ----
+  /// Stores the server's copy of a message and retires its local twin in one transaction.
+  QCoro::Task<> upsertMessage(MessagesCompanion c);
+  QCoro::Task<int> patchRoom(qint64 id, RoomsCompanion c);
+  QCoro::Task<int> patchMessage(qint64 roomId, qint64 seq, MessagesCompanion c);
+  QCoro::Task<> upsertUser(UsersCompanion c);
+  QCoro::Task<> setOnline(QList<qint64> userIds, bool online);
+  /// Deletes every message, room and user in one transaction.
+  QCoro::Task<> clearAll();
+
+  // ---- the tables, for the repository's own statements ----
+  TableRef<Room> rooms();
+  TableRef<Message> messages();
+  TableRef<User> users();
+
+  /// Runs `fn(DbConnection&)` on the worker after everything issued before it; its result
+  /// (or exception) completes the task.
+  template <typename Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>;
+  /// Runs `fn(DbConnection&)` in one transaction on the worker.
+  template <typename Fn>
+  auto transaction(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>;
+  /// A watched query over the tables in `tableBits` (TableBit values).
+  template <typename T, typename Fn> std::unique_ptr<Watch<T>> watch(int tableBits, Fn query);
+
+  /// Closes the connection after the statements already issued; later ones fail.
+  void close();
+  bool isClosed() const { return closed_; }
+
+private:
+  friend class WatchBase;
+  friend class DbWorker;
+  using Job = std::function<void(DbConnection&)>;
+  /// A watch's run: the connection, and when the write that triggered it committed (0 for
+  /// the first run).
+  using WatchJob = std::function<void(DbConnection&, qint64)>;
+
+  template <typename T, typename Fn> QFuture<T> submit(Fn fn);
+  void post(Job job);
+  void registerWatch(quint64 id, int tableBits, WatchJob run);
+  void unregisterWatch(quint64 id);
+  static DbError closedError();
+
+  QString path_;
+  QString pathError_;
+  QThread* thread_ = nullptr;
+  DbWorker* worker_ = nullptr;
+  bool closed_ = false;
+  quint64 nextWatchId_ = 0;
+  QHash<quint64, WatchBase*> watches_;
+};
+
+/// A table of the cache, for statements of the repository's own; every call is queued on
+/// the database worker like AppDb's named operations.
+template <typename R> class TableRef
+{
+public:
+  using Companion = typename TableTraits<R>::Companion;
+  explicit TableRef(AppDb* db)
+      : db_(db)
+  {}
+
+  QCoro::Task<QList<R>> select(Query q = {})
+  {
+    return db_->run([q = std::move(q)](DbConnection& c) { return c.select<R>(q); });
+  }
+  QCoro::Task<std::optional<R>> selectOne(Query q)
+  {
+    return db_->run([q = std::move(q)](DbConnection& c) { return c.selectOne<R>(q); });
+  }
+  QCoro::Task<> insert(Companion v)
+  {
+    return db_->run([v = std::move(v)](DbConnection& c) { c.insert(v); });
+  }
+  QCoro::Task<> insertOrUpdate(Companion v)
+  {
+    return db_->run([v = std::move(v)](DbConnection& c) { c.insertOrUpdate(v); });
+  }
+  QCoro::Task<int> update(Companion v, QString where, QVariantList args = {})
+  {
+    return db_->run([v = std::move(v), where = std::move(where),
+                     args = std::move(args)](DbConnection& c) { return c.update(v, where, args); });
+  }
+  QCoro::Task<int> remove(QString where = {}, QVariantList args = {})
+  {
+    return db_->run([where = std::move(where), args = std::move(args)](DbConnection& c) {
+      return c.remove<R>(where, args);
+    });
+  }
+
+private:
+  AppDb* db_;
+};
+
+// ---- templates ----
+
+template <typename T, typename Fn> QFuture<T> AppDb::submit(Fn fn)
+{
+  auto promise = std::make_shared<QPromise<T>>();
+  QFuture<T> future = promise->future();
+  promise->start();
+  if (closed_) {
+    promise->setException(std::make_exception_ptr(closedError()));
+    promise->finish();
+    return future;
+  }
+  post([promise, fn = std::move(fn)](DbConnection& c) mutable {
+    try {
+      c.open();
+      if constexpr (std::is_void_v<T>)
+        fn(c);
+      else
+        promise->addResult(fn(c));
+    } catch (const DbError& e) {
+      promise->setException(std::make_exception_ptr(e));
+    } catch (const std::exception& e) {
+      promise->setException(
+          std::make_exception_ptr(DbError(DbError::Kind::Sql, QString::fromUtf8(e.what()))));
+    }
+    promise->finish();
+  });
+  return future;
+}
+
+template <typename Fn>
+auto AppDb::run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>
+{
+  using T = std::invoke_result_t<Fn&, DbConnection&>;
+  QFuture<T> future = submit<T>(std::move(fn));
+  if constexpr (std::is_void_v<T>)
+    co_await future;
+  else
+    co_return co_await future;
+}
+
+template <typename Fn>
+auto AppDb::transaction(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>
+{
+  return run([fn = std::move(fn)](DbConnection& c) mutable {
+    return c.transaction([&] { return fn(c); });
+  });
+}
+
+template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int tableBits, Fn query)
+{
+  const quint64 id = ++nextWatchId_;
+  std::unique_ptr<Watch<T>> w(new Watch<T>(this, id));
+  watches_.insert(id, w.get());
+  if (closed_) {
+    w->markFailed(closedError());
+    return w;
+  }
+  registerWatch(id, tableBits, [this, id, query = std::move(query)](DbConnection& c, qint64 at) {
+    try {
+      c.open();
+      T value = query(c);
+      QMetaObject::invokeMethod(
+          this,
+          [this, id, at, value = std::move(value)]() mutable {
+            if (WatchBase* base = watches_.value(id))
+              static_cast<Watch<T>*>(base)->deliver(std::move(value), at);
+          },
+          Qt::QueuedConnection);
+    } catch (const DbError& e) {
+      QMetaObject::invokeMethod(
+          this,
+          [this, id, e] {
+            if (WatchBase* base = watches_.value(id))
+              base->markFailed(e);
+          },
+          Qt::QueuedConnection);
+    }
+  });
+  return w;
+}
+
+} // namespace quorel::db

@@ -1,1 +1,655 @@
 #include "data/db/db_connection.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <mutex>
+
+namespace quorel::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+QByteArray quoted(const char* name)
+{
+  return '"' + QByteArray(name) + '"';
+}
+
+template <typename R> QByteArray createTable()
+{
+  using Tr = TableTraits<R>;
+  QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(Tr::name) + " (";
+  for (int i = 0; i < Tr::columnCount; ++i) {
+    const ColumnInfo& c = Tr::columns[i];
+    sql += quoted(c.name) + ' ' + c.sqlType;
+    if (!c.nullable)
+      sql += " NOT NULL";
+    if (c.defaultSql)
+      sql += QByteArray(" DEFAULT ") + c.defaultSql;
+    if (c.isFlag)
+      sql += " CHECK (" + quoted(c.name) + " IN (0, 1))";
+    sql += ", ";
+  }
+  if constexpr (std::is_same_v<R, Message>)
+    sql += "PRIMARY KEY (\"room_id\", \"seq\"))";
+  else
+    sql += "PRIMARY KEY (\"id\"))";
+  return sql;
+}
+
+template <typename R> constexpr const char* keyColumns()
+{
+  if constexpr (std::is_same_v<R, Message>)
+    return "\"room_id\", \"seq\"";
+  else
+    return "\"id\"";
+}
+
+// ---- binding and reading by C++ type ----
+
+void bindTyped(sqlite3_stmt* s, int i, qint64 v)
+{
+  sqlite3_bind_int64(s, i, v);
+}
+void bindTyped(sqlite3_stmt* s, int i, bool v)
+{
+  sqlite3_bind_int64(s, i, v ? 1 : 0);
+}
+void bindTyped(sqlite3_stmt* s, int i, const QString& v)
+{
+  const QByteArray utf8 = v.toUtf8();
+  sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+void bindTyped(sqlite3_stmt* s, int i, const QDateTime& v)
+{
+  // Whole seconds: the sub-second part is dropped.
+  if (v.isValid())
+    sqlite3_bind_int64(s, i, v.toSecsSinceEpoch());
+  else
+    sqlite3_bind_null(s, i);
+}
+
+[[noreturn]] void nullInColumn(const char* table, const ColumnInfo& col)
+{
+  throw DbError(DbError::Kind::Data, QStringLiteral("%1.%2 holds NULL but is not nullable")
+                                         .arg(QLatin1String(table), QLatin1String(col.name)));
+}
+
+void readTyped(sqlite3_stmt* s, int i, qint64& out)
+{
+  out = sqlite3_column_int64(s, i);
+}
+void readTyped(sqlite3_stmt* s, int i, bool& out)
+{
+  out = sqlite3_column_int64(s, i) != 0;
+}
+void readTyped(sqlite3_stmt* s, int i, QString& out)
+{
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+  out = QString::fromUtf8(text, sqlite3_column_bytes(s, i));
+}
+void readTyped(sqlite3_stmt* s, int i, QDateTime& out)
+{
+  out = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(s, i));
+}
+
+template <typename T>
+void readField(sqlite3_stmt* s, int i, T& out, const char* table, const ColumnInfo& col)
+{
+  if (sqlite3_column_type(s, i) == SQLITE_NULL)
+    nullInColumn(table, col);
+  readTyped(s, i, out);
+}
+template <typename T>
+void readField(sqlite3_stmt* s, int i, std::optional<T>& out, const char*, const ColumnInfo&)
+{
+  if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+    out.reset();
+  } else {
+    T v;
+    readTyped(s, i, v);
+    out = std::move(v);
+  }
+}
+
+void setTempDirectoryOnce()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const QByteArray tmp = QDir::tempPath().toUtf8();
+    sqlite3_temp_directory = sqlite3_mprintf("%s", tmp.constData());
+  });
+}
+
+} // namespace
+
+QList<QByteArray> createTableStatements()
+{
+  return {createTable<Room>(), createTable<Message>(), createTable<User>()};
+}
+
+// ---- connection ----
+
+DbConnection::DbConnection(QString filePath)
+    : path_(std::move(filePath))
+{}
+
+DbConnection::~DbConnection()
+{
+  close();
+}
+
+void DbConnection::fail(int rc, const QString& context) const
+{
+  const QString detail =
+      db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+  throw DbError(DbError::kindOf(rc), context + QStringLiteral(": ") + detail,
+                db_ ? sqlite3_extended_errcode(db_) : rc);
+}
+
+void DbConnection::open()
+{
+  if (db_)
+    return;
+  if (closed_)
+    throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
+  // A failed opening is final: every later statement reports the same error.
+  if (openError_)
+    throw *openError_;
+  // A window opening a new file while another window sets it up can meet a lock that SQLite
+  // reports at once instead of waiting for (switching to WAL); such a start is tried again.
+  QDeadlineTimer deadline(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      openFile();
+      return;
+    } catch (const DbError& e) {
+      if (e.kind() == DbError::Kind::Busy && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        continue;
+      }
+      openError_ = e;
+      throw;
+    }
+  }
+}
+
+void DbConnection::openFile()
+{
+  setTempDirectoryOnce();
+  const QByteArray file = QFile::encodeName(path_);
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString detail =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(db);
+    throw DbError(DbError::kindOf(rc), QStringLiteral("cannot open database: ") + detail, rc);
+  }
+  db_ = db;
+  sqlite3_extended_result_codes(db_, 1);
+  try {
+    // Several windows open the same file: WAL lets readers and one writer share it, and the
+    // busy timeout makes a second window's write wait for the lock instead of failing.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
+    rebuildSchemaIfNeeded();
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void DbConnection::rebuildSchemaIfNeeded()
+{
+  if (queryInt("PRAGMA user_version") == kSchemaVersion)
+    return;
+  transaction([&] {
+    // Read again under the write lock: another window may have just built the schema.
+    const qint64 version = queryInt("PRAGMA user_version");
+    if (version == kSchemaVersion)
+      return;
+    if (version != 0) {
+      // The cache is refilled from the server: nothing is carried over.
+      exec("DROP TABLE IF EXISTS \"rooms\"");
+      exec("DROP TABLE IF EXISTS \"messages\"");
+      exec("DROP TABLE IF EXISTS \"users\"");
+    }
+    for (const QByteArray& sql : createTableStatements())
+      exec(sql);
+    exec("PRAGMA user_version = " + QByteArray::number(kSchemaVersion));
+  });
+  takeCommitted();
+}
+
+void DbConnection::close()
+{
+  for (sqlite3_stmt* s : std::as_const(cache_))
+    sqlite3_finalize(s);
+  cache_.clear();
+  indexCache_.clear();
+  sqlCache_.clear();
+  if (db_) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  inTransaction_ = false;
+}
+
+void DbConnection::exec(const QByteArray& sql)
+{
+  if (!db_)
+    throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+    sqlite3_free(err);
+    throw DbError(DbError::kindOf(rc), msg, sqlite3_extended_errcode(db_));
+  }
+}
+
+qint64 DbConnection::columnInt(const Statement& st, int i)
+{
+  return sqlite3_column_int64(st.get(), i);
+}
+
+qint64 DbConnection::queryInt(const QByteArray& sql)
+{
+  Statement st = prepare(sql);
+  return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+}
+
+DbConnection::Statement DbConnection::prepare(const QByteArray& sql)
+{
+  if (!db_)
+    throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
+  sqlite3_stmt* s = cache_.value(sql);
+  if (!s) {
+    const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK)
+      fail(rc, QStringLiteral("prepare"));
+    cache_.insert(sql, s);
+  }
+  return Statement(s, this);
+}
+
+DbConnection::Statement::~Statement()
+{
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
+void DbConnection::Statement::bind(int index, const QVariant& v)
+{
+  if (!v.isValid() || v.isNull()) {
+    sqlite3_bind_null(stmt_, index);
+    return;
+  }
+  switch (v.metaType().id()) {
+  case QMetaType::Bool:
+    bindTyped(stmt_, index, v.toBool());
+    break;
+  case QMetaType::Int:
+  case QMetaType::UInt:
+  case QMetaType::LongLong:
+  case QMetaType::ULongLong:
+  case QMetaType::Long:
+  case QMetaType::ULong:
+    bindTyped(stmt_, index, v.toLongLong());
+    break;
+  case QMetaType::Double:
+  case QMetaType::Float:
+    sqlite3_bind_double(stmt_, index, v.toDouble());
+    break;
+  case QMetaType::QDateTime:
+    bindTyped(stmt_, index, v.toDateTime());
+    break;
+  case QMetaType::QByteArray: {
+    const QByteArray b = v.toByteArray();
+    sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    break;
+  }
+  default:
+    bindTyped(stmt_, index, v.toString());
+  }
+}
+
+void DbConnection::Statement::bindAll(const QVariantList& args, int first)
+{
+  for (int i = 0; i < args.size(); ++i)
+    bind(first + i, args[i]);
+}
+
+bool DbConnection::Statement::step()
+{
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW)
+    return true;
+  if (rc == SQLITE_DONE)
+    return false;
+  conn_->fail(rc, QStringLiteral("statement"));
+}
+
+int DbConnection::Statement::run()
+{
+  while (step()) {
+  }
+  return sqlite3_changes(conn_->db_);
+}
+
+void DbConnection::begin()
+{
+  // IMMEDIATE takes the write lock up front, so a transaction never fails half-way because
+  // another window's connection started writing meanwhile.
+  prepare("BEGIN IMMEDIATE").run();
+  inTransaction_ = true;
+}
+
+void DbConnection::commit()
+{
+  prepare("COMMIT").run();
+  inTransaction_ = false;
+  committed_ |= touched_;
+  touched_ = 0;
+}
+
+void DbConnection::rollback()
+{
+  inTransaction_ = false;
+  touched_ = 0;
+  if (db_ && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void DbConnection::touch(int tableBits)
+{
+  if (inTransaction_)
+    touched_ |= tableBits;
+  else
+    committed_ |= tableBits;
+}
+
+int DbConnection::takeCommitted()
+{
+  return std::exchange(committed_, 0);
+}
+
+// ---- records from result rows ----
+
+template <typename R>
+std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& prefix)
+{
+  using Tr = TableTraits<R>;
+  QHash<QByteArray, int> byName;
+  const int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i)
+    byName.insert(QByteArray(sqlite3_column_name(stmt, i)), i);
+  const QByteArray pre = prefix.isEmpty() ? QByteArray() : prefix.toUtf8() + '.';
+  std::vector<int> indices;
+  indices.reserve(Tr::columnCount);
+  for (const ColumnInfo& c : Tr::columns) {
+    const int idx = byName.value(pre + c.name, -1);
+    if (idx < 0)
+      throw DbError(DbError::Kind::Data, QStringLiteral("result lacks column %1%2")
+                                             .arg(QString::fromUtf8(pre), QLatin1String(c.name)));
+    indices.push_back(idx);
+  }
+  return indices;
+}
+
+template <typename R>
+R DbConnection::readRecord(sqlite3_stmt* stmt, const std::vector<int>& indices)
+{
+  R r;
+  size_t i = 0;
+  TableTraits<R>::visit(r, [&](const ColumnInfo& col, auto& field) {
+    readField(stmt, indices[i++], field, TableTraits<R>::name, col);
+  });
+  return r;
+}
+
+template <typename R> QList<R> DbConnection::select(const Query& q)
+{
+  QByteArray sql = "SELECT * FROM " + quoted(TableTraits<R>::name);
+  if (!q.where.isEmpty())
+    sql += " WHERE " + q.where.toUtf8();
+  if (!q.orderBy.isEmpty())
+    sql += " ORDER BY " + q.orderBy.toUtf8();
+  if (q.limit)
+    sql += " LIMIT " + QByteArray::number(*q.limit);
+  Statement st = prepare(sql);
+  st.bindAll(q.args);
+  QList<R> rows;
+  const std::vector<int>* indices = nullptr;
+  while (st.step()) {
+    if (!indices) {
+      auto it = indexCache_.find(st.get());
+      if (it == indexCache_.end())
+        it = indexCache_.insert(st.get(), columnIndices<R>(st.get()));
+      indices = &it.value();
+    }
+    rows.append(readRecord<R>(st.get(), *indices));
+  }
+  return rows;
+}
+
+template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
+{
+  Query one = q;
+  one.limit = 1;
+  QList<R> rows = select<R>(one);
+  if (rows.isEmpty())
+    return std::nullopt;
+  return rows.takeFirst();
+}
+
+template <typename C> void DbConnection::checkInsert(const C& c) const
+{
+  using R = typename RecordOf<C>::type;
+  QStringList problems;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present() && v.isNull() && !col.nullable)
+      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
+    else if (col.required && !v.present())
+      problems.append(QStringLiteral("%1 is required").arg(QLatin1String(col.name)));
+  });
+  if (!problems.isEmpty())
+    throw DbError(DbError::Kind::Data, QStringLiteral("invalid row for %1: %2")
+                                           .arg(QLatin1String(TableTraits<R>::name),
+                                                problems.join(QStringLiteral(", "))));
+}
+
+template <typename C> void DbConnection::checkUpdate(const C& c) const
+{
+  using R = typename RecordOf<C>::type;
+  QStringList problems;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present() && v.isNull() && !col.nullable)
+      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
+  });
+  if (!problems.isEmpty())
+    throw DbError(DbError::Kind::Data, QStringLiteral("invalid change for %1: %2")
+                                           .arg(QLatin1String(TableTraits<R>::name),
+                                                problems.join(QStringLiteral(", "))));
+}
+
+namespace {
+
+template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, int first = 1)
+{
+  using R = typename RecordOf<C>::type;
+  int index = first;
+  TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
+    if (!v.present())
+      return;
+    if (v.isNull())
+      sqlite3_bind_null(s, index);
+    else
+      bindTyped(s, index, v.value());
+    ++index;
+  });
+}
+
+template <typename C> quint64 presentMask(const C& c)
+{
+  using R = typename RecordOf<C>::type;
+  quint64 mask = 0;
+  int i = 0;
+  TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
+    if (v.present())
+      mask |= quint64(1) << i;
+    ++i;
+  });
+  return mask;
+}
+
+} // namespace
+
+template <typename C>
+QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOnUpdate)
+{
+  using R = typename RecordOf<C>::type;
+  using Tr = TableTraits<R>;
+  const SqlKey key{Tr::tableBit * 4 + (orUpdate ? 1 : 0) + (keepOnUpdate ? 2 : 0), presentMask(c)};
+  if (auto it = sqlCache_.constFind(key); it != sqlCache_.cend())
+    return it.value();
+  QByteArray cols, marks, updates;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!v.present())
+      return;
+    if (!cols.isEmpty()) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += quoted(col.name);
+    marks += '?';
+    const bool isKey = std::is_same_v<R, Message>
+                           ? (qstrcmp(col.name, "room_id") == 0 || qstrcmp(col.name, "seq") == 0)
+                           : qstrcmp(col.name, "id") == 0;
+    if (isKey || (keepOnUpdate && qstrcmp(col.name, keepOnUpdate) == 0))
+      return;
+    if (!updates.isEmpty())
+      updates += ", ";
+    updates += quoted(col.name) + " = excluded." + quoted(col.name);
+  });
+  QByteArray sql = "INSERT INTO " + quoted(Tr::name);
+  sql += cols.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ')';
+  if (orUpdate)
+    sql += QByteArray(" ON CONFLICT (") + keyColumns<R>() + ") DO " +
+           (updates.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + updates);
+  sqlCache_.insert(key, sql);
+  return sql;
+}
+
+template <typename C> void DbConnection::insert(const C& c)
+{
+  checkInsert(c);
+  Statement st = prepare(insertSql(c, false));
+  bindPresent(st.get(), c);
+  st.run();
+  touch(TableTraits<typename RecordOf<C>::type>::tableBit);
+}
+
+template <typename C> void DbConnection::insertOrUpdate(const C& c)
+{
+  checkInsert(c);
+  Statement st = prepare(insertSql(c, true));
+  bindPresent(st.get(), c);
+  st.run();
+  touch(TableTraits<typename RecordOf<C>::type>::tableBit);
+}
+
+template <typename C>
+int DbConnection::update(const C& c, const QString& where, const QVariantList& args)
+{
+  using R = typename RecordOf<C>::type;
+  checkUpdate(c);
+  QByteArray sets;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!v.present())
+      return;
+    if (!sets.isEmpty())
+      sets += ", ";
+    sets += quoted(col.name) + " = ?";
+  });
+  if (sets.isEmpty())
+    return 0;
+  QByteArray sql = "UPDATE " + quoted(TableTraits<R>::name) + " SET " + sets;
+  if (!where.isEmpty())
+    sql += " WHERE " + where.toUtf8();
+  Statement st = prepare(sql);
+  bindPresent(st.get(), c);
+  st.bindAll(args, int(std::popcount(presentMask(c))) + 1);
+  const int changed = st.run();
+  if (changed > 0)
+    touch(TableTraits<R>::tableBit);
+  return changed;
+}
+
+template <typename R> int DbConnection::remove(const QString& where, const QVariantList& args)
+{
+  QByteArray sql = "DELETE FROM " + quoted(TableTraits<R>::name);
+  if (!where.isEmpty())
+    sql += " WHERE " + where.toUtf8();
+  Statement st = prepare(sql);
+  st.bindAll(args);
+  const int changed = st.run();
+  // A DELETE without a condition may report 0 changes when SQLite truncates the table, so
+  // such a delete always counts as a write.
+  if (changed > 0 || where.isEmpty())
+    touch(TableTraits<R>::tableBit);
+  return changed;
+}
+
+void DbConnection::upsertMessage(const MessagesCompanion& c)
+{
+  if (!c.roomId.present() || c.roomId.isNull() || !c.seq.present() || c.seq.isNull() ||
+      !c.clientMsgId.present() || c.clientMsgId.isNull())
+    throw DbError(DbError::Kind::Data,
+                  QStringLiteral("a stored message needs room_id, seq and client_msg_id"));
+  checkInsert(c);
+  transaction([&] {
+    {
+      Statement del = prepare("DELETE FROM \"messages\" WHERE \"room_id\" = ? AND "
+                              "\"client_msg_id\" = ? AND \"seq\" < 0");
+      bindTyped(del.get(), 1, c.roomId.value());
+      bindTyped(del.get(), 2, c.clientMsgId.value());
+      del.run();
+    }
+    // An existing row keeps its starred flag: the update half leaves `starred` alone, which
+    // is the same as carrying the stored flag over into the change set.
+    Statement st = prepare(insertSql(c, true, "starred"));
+    bindPresent(st.get(), c);
+    st.run();
+    touch(MessagesTable);
+  });
+}
+
+// The three tables' instantiations.
+#define QUOREL_INSTANTIATE(R, C)                                                                   \
+  template QList<R> DbConnection::select<R>(const Query&);                                         \
+  template std::optional<R> DbConnection::selectOne<R>(const Query&);                              \
+  template void DbConnection::insert<C>(const C&);                                                 \
+  template void DbConnection::insertOrUpdate<C>(const C&);                                         \
+  template int DbConnection::update<C>(const C&, const QString&, const QVariantList&);             \
+  template int DbConnection::remove<R>(const QString&, const QVariantList&);                       \
+  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&);         \
+  template R DbConnection::readRecord<R>(sqlite3_stmt*, const std::vector<int>&);
+QUOREL_INSTANTIATE(Room, RoomsCompanion)
+QUOREL_INSTANTIATE(Message, MessagesCompanion)
+QUOREL_INSTANTIATE(User, UsersCompanion)
+#undef QUOREL_INSTANTIATE
+
+} // namespace quorel::db

@@ -1,1 +1,43 @@
 #include "data/db/watch.h"
+
+#include "data/db/app_db.h"
+
+#include <chrono>
+
+namespace quorel::db {
+
+WatchBase::WatchBase(AppDb* db, quint64 id)
+    : db_(db)
+    , id_(id)
+{}
+
+WatchBase::~WatchBase()
+{
+  if (db_)
+    db_->unregisterWatch(id_);
+}
+
+qint64 WatchBase::steadyNs()
+{
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void WatchBase::markDelivered(qint64 triggeredAtNs)
+{
+  latencyNs_ = triggeredAtNs ? steadyNs() - triggeredAtNs : 0;
+  ready_ = true;
+  ++deliveries_;
+  error_.reset();
+  Q_EMIT changed();
+}
+
+void WatchBase::markFailed(const DbError& e)
+{
+  ready_ = true;
+  error_ = e;
+  Q_EMIT failed(e.message());
+}
+
+} // namespace quorel::db

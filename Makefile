@@ -1,0 +1,45 @@
+# The two commands of the README:
+#   make run    installs what is missing, builds and starts the application
+#   make test   installs what is missing, checks formatting and QML, builds and runs every test
+# and `make bench` for the benchmarks.
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+# A fresh clone in another folder still hits the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+.PHONY: all deps configure build run test bench format check-format qmllint
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure:
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	$(BUILD)/src/runner/Quorel
+
+test: deps
+	@scripts/test.sh
+
+bench: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_db
+	@$(BUILD)/bench/bench_db
+
+format:
+	@scripts/check-format.sh --fix
+
+check-format:
+	@scripts/check-format.sh
+
+qmllint: configure
+	@cmake --build $(BUILD) --target all_qmllint

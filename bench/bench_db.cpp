@@ -1,0 +1,177 @@
+// Account cache benchmarks, each measured side by side with raw SQLite doing the same work
+// with the same pragmas, so the figures are ratios that survive a noisy machine.
+//
+//   db.upsert_ratio  upsertMessage throughput (one message per transaction) over raw
+//                    single-row insert transactions; higher is better.
+//   db.watch_ratio   time for watchMessages(room, 200) to deliver after a write, over the
+//                    raw indexed SELECT of the same 200 rows; lower is better.
+
+#include "core/local_time.h"
+#include "data/db/app_db.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace quorel::db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kUpserts = 20000;
+constexpr int kRoomRows = 100000;
+constexpr int kWatchRounds = 200;
+
+MessagesCompanion message(qint64 room, qint64 seq)
+{
+  auto c = MessagesCompanion::insert(room, seq, 7, u"Sara"_s, u"message body number %1"_s.arg(seq),
+                                     u"cid-%1-%2"_s.arg(room).arg(seq),
+                                     QDateTime::fromSecsSinceEpoch(1700000000 + seq));
+  c.kind = u"text"_s;
+  return c;
+}
+
+sqlite3* openRaw(const QString& path)
+{
+  sqlite3* db = nullptr;
+  sqlite3_open(path.toUtf8().constData(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+               nullptr);
+  for (const QByteArray& sql : createTableStatements())
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  return db;
+}
+
+double rawInsertSeconds(const QString& path)
+{
+  sqlite3* db = openRaw(path);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO messages (room_id, seq, author_id, author_name, kind, body, "
+                     "client_msg_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     -1, &st, nullptr);
+  QElapsedTimer t;
+  t.start();
+  for (int i = 1; i <= kUpserts; ++i) {
+    const QByteArray name = "Sara";
+    const QByteArray body = "message body number " + QByteArray::number(i);
+    const QByteArray cid = "cid-1-" + QByteArray::number(i);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_bind_int64(st, 1, 1);
+    sqlite3_bind_int64(st, 2, i);
+    sqlite3_bind_int64(st, 3, 7);
+    sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 5, "text", 4, SQLITE_STATIC);
+    sqlite3_bind_text(st, 6, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 7, cid.constData(), int(cid.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 8, 1700000000 + i);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  const double s = t.nsecsElapsed() / 1e9;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return s;
+}
+
+double upsertSeconds(const QString& dir)
+{
+  AppDb db(u"upsert"_s, dir);
+  QCoro::waitFor(db.rooms().select()); // open first, outside the timing
+  QElapsedTimer t;
+  t.start();
+  QCoro::waitFor([&]() -> QCoro::Task<> {
+    for (int i = 1; i <= kUpserts; ++i)
+      co_await db.upsertMessage(message(1, i));
+  }());
+  return t.nsecsElapsed() / 1e9;
+}
+
+/// Median time of the raw indexed SELECT of the newest 200 rows, reading every column.
+double rawSelectMedian(const QString& path)
+{
+  sqlite3* db = nullptr;
+  sqlite3_open(path.toUtf8().constData(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT * FROM messages WHERE room_id = ? AND seq >= 0 AND deleted = 0 "
+                     "ORDER BY seq DESC LIMIT 200",
+                     -1, &st, nullptr);
+  std::vector<double> times;
+  volatile qint64 sink = 0;
+  for (int round = 0; round < kWatchRounds; ++round) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3_bind_int64(st, 1, 1);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+          sink = sink + sqlite3_column_bytes(st, c);
+        else
+          sink = sink + sqlite3_column_int64(st, c);
+      }
+    }
+    sqlite3_reset(st);
+    times.push_back(t.nsecsElapsed() / 1e9);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+/// Median time from a write's commit to the watch delivering its new 200 rows.
+double watchMedian(AppDb& db)
+{
+  auto w = db.watchMessages(1, 200);
+  QEventLoop loop;
+  QObject::connect(w.get(), &WatchBase::changed, &loop, &QEventLoop::quit);
+  loop.exec(); // first result
+  std::vector<double> times;
+  for (int round = 0; round < kWatchRounds; ++round) {
+    const qint64 seq = kRoomRows + 1 + round;
+    QCoro::waitFor(db.upsertMessage(message(1, seq)));
+    while (!(w->value().size() == 200 && w->value().first().seq == seq))
+      loop.exec();
+    times.push_back(w->latencyNs() / 1e9);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  quorel::cacheLocalTimeZone(); // as the application does at start
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+
+  const double raw = rawInsertSeconds(dir.filePath(u"raw.sqlite"_s));
+  const double ours = upsertSeconds(dir.path());
+  std::printf("BENCH db.upsert_per_sec %.0f\n", kUpserts / ours);
+  std::printf("BENCH db.raw_insert_per_sec %.0f\n", kUpserts / raw);
+  std::printf("BENCH db.upsert_ratio %.2f\n", raw / ours);
+
+  AppDb big(u"watch"_s, dir.path());
+  QCoro::waitFor(big.transaction([](DbConnection& c) {
+    for (int i = 1; i <= kRoomRows; ++i)
+      c.upsertMessage(message(1, i));
+  }));
+  const double rawSelect = rawSelectMedian(big.filePath());
+  const double watch = watchMedian(big);
+  std::printf("BENCH db.watch_us %.1f\n", watch * 1e6);
+  std::printf("BENCH db.raw_select_us %.1f\n", rawSelect * 1e6);
+  std::printf("BENCH db.watch_ratio %.2f\n", watch / rawSelect);
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, checks formatting and QML, builds everything and runs the whole
+# suite. Tests that need a keyring get a real Secret Service on a private session bus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+build="${BUILD:-build}"
+jobs="${JOBS:-$(nproc)}"
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+scripts/install-deps.sh
+
+echo "== format"
+scripts/check-format.sh
+
+echo "== build"
+start=$(date +%s)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+echo "build took $(( $(date +%s) - start ))s"
+
+echo "== qmllint"
+cmake --build "$build" --target all_qmllint
+
+echo "== tests"
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+dbus-run-session -- bash -c '
+  printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+  ctest --test-dir "$0" --output-on-failure -j "$1"
+' "$build" "$jobs"

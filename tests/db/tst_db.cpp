@@ -1,0 +1,687 @@
+#include "await.h"
+#include "data/db/app_db.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace quorel::db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using quorel::test::await;
+
+template <typename Task> DbError errorOf(Task&& task)
+{
+  try {
+    await(std::forward<Task>(task));
+  } catch (const DbError& e) {
+    return e;
+  }
+  return DbError(DbError::Kind::Sql, u"<no error>"_s, -1);
+}
+
+/// Waits until the watch has delivered at least `n` results in total.
+bool waitDeliveries(const WatchBase& w, int n)
+{
+  return QTest::qWaitFor([&] { return w.deliveries() >= n; }, 5000);
+}
+
+QDateTime at(int h, int m, int s, int ms = 0)
+{
+  return QDateTime(QDate(2026, 3, 1), QTime(h, m, s, ms));
+}
+
+qint64 localSeq(const QDateTime& t)
+{
+  return -t.toMSecsSinceEpoch() * 1000;
+}
+
+MessagesCompanion msg(qint64 room, qint64 seq, const QString& body, const QString& cid = {})
+{
+  return MessagesCompanion::insert(room, seq, 7, u"Sara"_s, body,
+                                   cid.isEmpty() ? QString::number(seq) : cid, at(9, 0, 0));
+}
+
+RoomsCompanion roomRow(qint64 id, const QString& type = u"group"_s)
+{
+  return RoomsCompanion{.id = id, .type = type, .name = u"Room %1"_s.arg(id)};
+}
+
+/// Writes a file with the given user_version and a sentinel table row.
+void makeFile(const QString& path, int version, const QByteArray& extraSql = {})
+{
+  sqlite3* db = nullptr;
+  QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+  const QByteArray sql = "CREATE TABLE rooms (id INTEGER PRIMARY KEY, type TEXT, name TEXT);"
+                         "INSERT INTO rooms (id, type, name) VALUES (1, 'dm', 'old');" +
+                         extraSql + "PRAGMA user_version = " + QByteArray::number(version) + ";";
+  QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+} // namespace
+
+class TestDb : public QObject
+{
+  Q_OBJECT
+
+private:
+  QTemporaryDir dir_;
+  int counter_ = 0;
+
+  std::unique_ptr<AppDb> open(QString name = {})
+  {
+    if (name.isEmpty())
+      name = u"db%1"_s.arg(++counter_);
+    return std::make_unique<AppDb>(name, dir_.path());
+  }
+
+private Q_SLOTS:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  // ---- schema and defaults ----
+
+  void schemaColumns_data()
+  {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("rooms") << u"rooms"_s << 48 << u"id"_s << u"synced_seq"_s;
+    QTest::newRow("messages") << u"messages"_s << 20 << u"room_id"_s << u"local_files"_s;
+    QTest::newRow("users") << u"users"_s << 8 << u"id"_s << u"online"_s;
+  }
+  void schemaColumns()
+  {
+    QFETCH(QString, table);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    auto db = open();
+    const QStringList names = await(db->run([table](DbConnection& c) {
+      QStringList out;
+      auto st = c.prepare("PRAGMA table_info(" + table.toUtf8() + ")");
+      while (st.step())
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
+      return out;
+    }));
+    QCOMPARE(names.size(), count);
+    QCOMPARE(names.first(), first);
+    QCOMPARE(names.last(), last);
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
+  }
+
+  void roomDefaults()
+  {
+    auto db = open();
+    await(db->rooms().insert(roomRow(1, u"dm"_s)));
+    const Room r = *await(db->room(1));
+    QCOMPARE(r.privacy, u"private"_s);
+    QCOMPARE(r.role, u"member"_s);
+    QCOMPARE(r.notifyLevel, u"all"_s);
+    QCOMPARE(r.previewKind, u"text"_s);
+    QVERIFY(r.inviteActive);
+    QVERIFY(!r.readOnly && !r.favorite && !r.hidden && !r.archived && !r.markedUnread);
+    QCOMPARE(r.lastSeq + r.lastReadSeq + r.unread + r.mentions + r.memberCount + r.syncedSeq, 0);
+    QVERIFY(r.description.isEmpty() && r.secret.isEmpty() && r.call.isEmpty() && r.draft.isEmpty());
+    QVERIFY(!r.lastMessageAt && !r.createdAt && !r.muteUntil && !r.personalOf && !r.peerId);
+    QVERIFY(!r.peerName && !r.peerAvatarUrl && !r.avatarUrl && !r.inviteKey && !r.previewAuthor);
+  }
+
+  void messageAndUserDefaults()
+  {
+    auto db = open();
+    await(db->messages().insert(msg(1, 5, u"hi"_s)));
+    const Message m = *await(db->message(1, 5));
+    QCOMPARE(m.kind, u"text"_s);
+    QCOMPARE(m.meta, QString());
+    QCOMPARE(m.state, 0);
+    QCOMPARE(m.localFiles, u"[]"_s);
+    QCOMPARE(m.reactions, u"[]"_s);
+    QCOMPARE(m.attachments, u"[]"_s);
+    QCOMPARE(m.mentions, u"[]"_s);
+    QVERIFY(!m.parentSeq && !m.editedAt && !m.pinnedAt && !m.deleted && !m.starred);
+
+    await(
+        db->users().insert(UsersCompanion{.id = 3, .username = u"ali"_s, .displayName = u"Ali"_s}));
+    auto w = db->watchUser(3);
+    QVERIFY(waitDeliveries(*w, 1));
+    QCOMPARE(w->value()->presence, u"online"_s);
+    QVERIFY(!w->value()->isBot && !w->value()->online);
+  }
+
+  void dateTimeDropsSubSeconds()
+  {
+    auto db = open();
+    auto c = msg(1, 1, u"x"_s);
+    c.createdAt = at(12, 0, 0, 900);
+    await(db->messages().insert(c));
+    const Message m = *await(db->message(1, 1));
+    QCOMPARE(m.createdAt, at(12, 0, 0));
+    QCOMPARE(m.createdAt.timeSpec(), Qt::LocalTime);
+    QCOMPARE(toJson(m).toJson().contains("\"createdAt\":" +
+                                         QByteArray::number(at(12, 0, 0).toMSecsSinceEpoch())),
+             true);
+  }
+
+  void sameSeqIsOneRowPerRoom()
+  {
+    auto db = open();
+    await(db->upsertMessage(msg(1, 4, u"a"_s)));
+    await(db->upsertMessage(msg(1, 4, u"b"_s)));
+    await(db->upsertMessage(msg(2, 4, u"c"_s)));
+    QCOMPARE(await(db->messages().select()).size(), 2);
+    QCOMPARE(await(db->message(1, 4))->body, u"b"_s);
+  }
+
+  // ---- the insert check ----
+
+  void insertCheck_data()
+  {
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("room without type and name") << 0 << QStringList{u"type"_s, u"name"_s};
+    QTest::newRow("room with null name") << 1 << QStringList{u"name must not be null"_s};
+    QTest::newRow("message without body, created_at")
+        << 2 << QStringList{u"body is required"_s, u"created_at is required"_s};
+    QTest::newRow("user with null display_name") << 3 << QStringList{u"display_name"_s};
+    QTest::newRow("message with invalid date")
+        << 4 << QStringList{u"created_at must not be null"_s};
+  }
+  void insertCheck()
+  {
+    QFETCH(int, table);
+    QFETCH(QStringList, named);
+    auto db = open();
+    auto watch = db->watchAllRooms();
+    QVERIFY(waitDeliveries(*watch, 1));
+    DbError e(DbError::Kind::Sql, {}, -1);
+    switch (table) {
+    case 0:
+      e = errorOf(db->rooms().insert(RoomsCompanion{.id = 1}));
+      break;
+    case 1:
+      e = errorOf(db->rooms().insertOrUpdate(
+          RoomsCompanion{.id = 1, .type = u"dm"_s, .name = std::nullopt}));
+      break;
+    case 2: {
+      MessagesCompanion c{
+          .roomId = 1, .seq = 1, .authorId = 1, .authorName = u"a"_s, .clientMsgId = u"x"_s};
+      e = errorOf(db->messages().insert(c));
+      break;
+    }
+    case 3:
+      e = errorOf(db->users().insert(
+          UsersCompanion{.id = 1, .username = u"u"_s, .displayName = std::nullopt}));
+      break;
+    case 4: {
+      auto c = msg(1, 1, u"x"_s);
+      c.createdAt = QDateTime();
+      e = errorOf(db->upsertMessage(c));
+      break;
+    }
+    }
+    QCOMPARE(e.kind(), DbError::Kind::Data);
+    for (const QString& part : named)
+      QVERIFY2(e.message().contains(part), qPrintable(e.message()));
+    // Nothing was written anywhere.
+    QCOMPARE(await(db->rooms().select()).size(), 0);
+    QCOMPARE(await(db->messages().select()).size(), 0);
+    QCOMPARE(await(db->users().select()).size(), 0);
+  }
+
+  void sqliteRefusals()
+  {
+    auto db = open();
+    await(db->users().insert(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
+    // A second insert of an existing key.
+    DbError dup = errorOf(
+        db->users().insert(UsersCompanion{.id = 1, .username = u"v"_s, .displayName = u"V"_s}));
+    QCOMPARE(dup.kind(), DbError::Kind::Constraint);
+    // A flag outside 0 and 1 fails its column check.
+    DbError flag = errorOf(
+        db->run([](DbConnection& c) { c.exec("UPDATE users SET is_bot = 2 WHERE id = 1"); }));
+    QCOMPARE(flag.kind(), DbError::Kind::Constraint);
+    QVERIFY(flag.message().contains(u"is_bot"_s));
+    // An update may not write NULL into a column that is not nullable.
+    DbError upd = errorOf(db->patchRoom(1, RoomsCompanion{.name = std::nullopt}));
+    QCOMPARE(upd.kind(), DbError::Kind::Data);
+    QCOMPARE(await(db->users().selectOne({u"id = 1"_s}))->username, u"u"_s);
+  }
+
+  // ---- change sets ----
+
+  void patchWritesOnlyPresentColumns()
+  {
+    auto db = open();
+    RoomsCompanion full = roomRow(1, u"dm"_s);
+    full.peerName = u"Neda"_s;
+    full.description = u"about"_s;
+    await(db->rooms().insert(full));
+
+    QCOMPARE(await(db->patchRoom(1, RoomsCompanion{.draft = u"draft text"_s})), 1);
+    Room r = *await(db->room(1));
+    QCOMPARE(r.draft, u"draft text"_s);
+    QCOMPARE(r.description, u"about"_s);
+    QCOMPARE(r.peerName, u"Neda"_s);
+
+    // Absent leaves the column alone; present null writes NULL.
+    await(db->patchRoom(1, RoomsCompanion{.name = u"Renamed"_s}));
+    QCOMPARE(await(db->room(1))->peerName, u"Neda"_s);
+    await(db->patchRoom(1, RoomsCompanion{.peerName = std::nullopt}));
+    QCOMPARE(await(db->room(1))->peerName, std::nullopt);
+
+    QCOMPARE(await(db->patchRoom(99, RoomsCompanion{.draft = u"x"_s})), 0);
+    QCOMPARE(await(db->patchMessage(1, 1, MessagesCompanion{.starred = true})), 0);
+  }
+
+  void wholeRecordNeverClearsNullable()
+  {
+    auto db = open();
+    RoomsCompanion c = roomRow(1);
+    c.avatarUrl = u"https://a/b.png"_s;
+    await(db->rooms().insert(c));
+    Room r = *await(db->room(1));
+    r.avatarUrl.reset();
+    r.name = u"New"_s;
+    await(db->rooms().insertOrUpdate(toCompanion(r)));
+    Room back = *await(db->room(1));
+    QCOMPARE(back.name, u"New"_s);
+    QCOMPARE(back.avatarUrl, u"https://a/b.png"_s);
+    QVERIFY(!toColumns(r).contains({u"avatar_url"_s, QVariant()}));
+  }
+
+  void recordForms()
+  {
+    auto db = open();
+    await(db->users().insert(UsersCompanion{.id = 9, .username = u""_s, .displayName = u"Bo"_s}));
+    const User a = *await(db->users().selectOne({u"id = 9"_s}));
+    const User b = *await(db->users().selectOne({u"id = 9"_s}));
+    QVERIFY(a == b);
+    QCOMPARE(qHash(a), qHash(b));
+    User c = a;
+    c.online = true;
+    QVERIFY(!(a == c));
+
+    QCOMPARE(toString(a), u"User(id: 9, username: , displayName: Bo, statusText: , presence: "
+                          u"online, avatarUrl: null, isBot: false, online: false)"_s);
+    QCOMPARE(toJson(a).toJson(),
+             QByteArray("{\"id\":9,\"username\":\"\",\"displayName\":\"Bo\","
+                        "\"statusText\":\"\",\"presence\":\"online\","
+                        "\"avatarUrl\":null,\"isBot\":false,\"online\":false}"));
+
+    const MessagesCompanion m =
+        MessagesCompanion::insert(1, 2, 3, u"A"_s, u"B"_s, u"C"_s, at(1, 0, 0));
+    QVERIFY(m.roomId.present() && !m.kind.present() && !m.rowid.present());
+    const MessagesCompanion copy = [&] {
+      MessagesCompanion x = m;
+      x.starred = true;
+      return x;
+    }();
+    QVERIFY(copy.starred.present() && copy.starred.value());
+    QVERIFY(toString(m).startsWith(u"MessagesCompanion(roomId: Value(1), seq: Value(2)"_s));
+    QVERIFY(toString(m).endsWith(u"rowid: Value.absent())"_s));
+  }
+
+  // ---- upsertMessage ----
+
+  void upsertRetiresTwinInOneNotification()
+  {
+    auto db = open();
+    const QDateTime sent = at(10, 0, 1);
+    auto local =
+        MessagesCompanion::insert(1, localSeq(sent), 7, u"Sara"_s, u"hello"_s, u"cid-1"_s, sent);
+    local.state = 1;
+    await(db->messages().insert(local));
+
+    auto w = db->watchMessages(1, 50);
+    QList<QList<Message>> seen;
+    w->subscribe(this, [&](const QList<Message>& rows) { seen.append(rows); });
+    QVERIFY(waitDeliveries(*w, 1));
+
+    await(db->upsertMessage(msg(1, 12, u"hello"_s, u"cid-1"_s)));
+    QVERIFY(waitDeliveries(*w, 2));
+    QTest::qWait(50);
+    for (const auto& rows : seen)
+      QCOMPARE(rows.size(), 1); // never both copies, never neither
+    QCOMPARE(seen.last().first().seq, 12);
+    QCOMPARE(seen.last().first().state, 0);
+
+    // The realtime event brings the same message again: one row, updated.
+    auto again = msg(1, 12, u"hello (edited)"_s, u"cid-1"_s);
+    await(db->upsertMessage(again));
+    const auto rows = await(db->messages().select());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().body, u"hello (edited)"_s);
+  }
+
+  void upsertKeepsStar()
+  {
+    auto db = open();
+    await(db->upsertMessage(msg(1, 3, u"a"_s)));
+    QCOMPARE(await(db->patchMessage(1, 3, MessagesCompanion{.starred = true})), 1);
+    await(db->upsertMessage(msg(1, 3, u"a, refreshed"_s)));
+    const Message m = *await(db->message(1, 3));
+    QVERIFY(m.starred);
+    QCOMPARE(m.body, u"a, refreshed"_s);
+  }
+
+  void upsertFromOtherDeviceDeletesNothing()
+  {
+    auto db = open();
+    auto local =
+        MessagesCompanion::insert(1, -5, 7, u"Sara"_s, u"mine"_s, u"cid-mine"_s, at(9, 0, 0));
+    local.state = 1;
+    await(db->messages().insert(local));
+    await(db->upsertMessage(msg(1, 8, u"theirs"_s, u"cid-theirs"_s)));
+    QCOMPARE(await(db->messages().select()).size(), 2);
+  }
+
+  void upsertNeedsKeyAndClientId()
+  {
+    auto db = open();
+    MessagesCompanion c = msg(1, 1, u"x"_s);
+    c.clientMsgId = Change<QString>::absent();
+    QCOMPARE(errorOf(db->upsertMessage(c)).kind(), DbError::Kind::Data);
+    QCOMPARE(await(db->messages().select()).size(), 0);
+  }
+
+  // ---- message reads ----
+
+  void watchMessagesOrder_data()
+  {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<qint64>>("expected"); // 0 and -1 stand for the 10:00:01/02 rows
+    QTest::newRow("all") << 20 << QList<qint64>{-2, -1, 5, 4, 3, 2, 1};
+    QTest::newRow("limit 3") << 3 << QList<qint64>{-2, -1, 5};
+    QTest::newRow("limit 1") << 1 << QList<qint64>{-2};
+  }
+  void watchMessagesOrder()
+  {
+    QFETCH(int, limit);
+    QFETCH(QList<qint64>, expected);
+    auto db = open();
+    const qint64 first = localSeq(at(10, 0, 1));
+    const qint64 second = localSeq(at(10, 0, 2));
+    for (qint64 s = 1; s <= 5; ++s)
+      await(db->upsertMessage(msg(1, s, u"m"_s)));
+    await(db->messages().insert(msg(1, first, u"l1"_s)));
+    await(db->messages().insert(msg(1, second, u"l2"_s)));
+    await(db->upsertMessage(msg(2, 9, u"other room"_s)));
+    auto deleted = msg(1, 6, u"gone"_s);
+    deleted.deleted = true;
+    await(db->upsertMessage(deleted));
+
+    auto w = db->watchMessages(1, limit);
+    QVERIFY(waitDeliveries(*w, 1));
+    QList<qint64> got;
+    for (const Message& m : w->value())
+      got << (m.seq == second ? -2 : m.seq == first ? -1 : m.seq);
+    QCOMPARE(got, expected);
+  }
+
+  void messagesAroundBounds()
+  {
+    auto db = open();
+    await(db->transaction([](DbConnection& c) {
+      for (qint64 s = 600; s <= 1400; s += 50) {
+        auto m = msg(1, s, u"m"_s);
+        m.deleted = (s == 700);
+        c.upsertMessage(m);
+      }
+      c.upsertMessage(msg(2, 1000, u"other"_s));
+    }));
+    const auto rows = await(db->messagesAround(1, 1000));
+    QList<qint64> seqs;
+    for (const auto& m : rows)
+      seqs << m.seq;
+    QList<qint64> expected;
+    for (qint64 s = 700; s <= 1300; s += 50)
+      expected << s;
+    QCOMPARE(seqs, expected);
+  }
+
+  void oldestSeqAndPending()
+  {
+    auto db = open();
+    auto local = msg(1, -20, u"l"_s);
+    local.state = 1;
+    local.createdAt = at(11, 0, 0);
+    await(db->messages().insert(local));
+    QCOMPARE(await(db->oldestSeq(1)), std::nullopt);
+    await(db->upsertMessage(msg(1, 40, u"a"_s)));
+    await(db->upsertMessage(msg(1, 35, u"b"_s)));
+    QCOMPARE(await(db->oldestSeq(1)), 35);
+
+    auto older = msg(2, -10, u"o"_s);
+    older.state = 1;
+    older.createdAt = at(8, 0, 0);
+    await(db->messages().insert(older));
+    auto failed = msg(2, -11, u"f"_s);
+    failed.state = 2;
+    await(db->messages().insert(failed));
+    const auto pending = await(db->pendingMessages());
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0].seq, -10);
+    QCOMPARE(pending[1].seq, -20);
+  }
+
+  void replyKeyboard()
+  {
+    auto db = open();
+    auto w = db->watchReplyKeyboard(1, 50);
+    QVERIFY(waitDeliveries(*w, 1));
+    QCOMPARE(w->value(), std::nullopt);
+    auto kb = msg(1, 2, u"pick"_s);
+    kb.authorId = 50;
+    kb.meta = uR"({"keyboard":[["a"]]})"_s;
+    await(db->upsertMessage(kb));
+    auto plain = msg(1, 3, u"plain"_s);
+    plain.authorId = 50;
+    plain.meta = uR"({"format":"bold"})"_s;
+    await(db->upsertMessage(plain));
+    auto other = msg(1, 5, u"someone else"_s);
+    other.authorId = 51;
+    other.meta = uR"({"keyboard":[["b"]]})"_s;
+    await(db->upsertMessage(other));
+    QTRY_VERIFY(w->value() && w->value()->seq == 2);
+    auto remove = msg(1, 4, u"removal"_s);
+    remove.authorId = 50;
+    remove.meta = uR"({"remove_keyboard":true})"_s;
+    await(db->upsertMessage(remove));
+    QTRY_VERIFY(w->value() && w->value()->seq == 4);
+  }
+
+  // ---- rooms, users and clearing ----
+
+  void watchRoomsFilters()
+  {
+    auto db = open();
+    auto visible = db->watchRooms();
+    auto all = db->watchAllRooms();
+    await(db->rooms().insert(roomRow(1)));
+    RoomsCompanion hidden = roomRow(2);
+    hidden.hidden = true;
+    await(db->rooms().insert(hidden));
+    RoomsCompanion feed = roomRow(3, u"channel"_s);
+    feed.feedOnly = true;
+    await(db->rooms().insert(feed));
+    QTRY_COMPARE(all->value().size(), 3);
+    QTRY_COMPARE(visible->value().size(), 1);
+    QCOMPARE(visible->value().first().id, 1);
+  }
+
+  void setOnline()
+  {
+    auto db = open();
+    for (qint64 id : {1, 2, 3})
+      await(db->upsertUser(UsersCompanion{.id = id, .username = u"u"_s, .displayName = u"U"_s}));
+    auto w = db->watchUser(2);
+    QVERIFY(waitDeliveries(*w, 1));
+    await(db->setOnline({}, true));
+    QTest::qWait(50);
+    QCOMPARE(w->deliveries(), 1);
+    await(db->setOnline({2, 3, 99}, true));
+    QTRY_VERIFY(w->value()->online);
+    const auto users = await(db->users().select({u"online = 1"_s}));
+    QCOMPARE(users.size(), 2);
+  }
+
+  void clearAllEmptiesEveryList()
+  {
+    auto db = open();
+    await(db->rooms().insert(roomRow(1)));
+    await(db->upsertMessage(msg(1, 1, u"m"_s)));
+    await(db->upsertUser(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
+    auto rooms = db->watchAllRooms();
+    auto messages = db->watchMessages(1, 10);
+    auto user = db->watchUser(1);
+    QVERIFY(waitDeliveries(*rooms, 1) && waitDeliveries(*messages, 1) && waitDeliveries(*user, 1));
+    await(db->clearAll());
+    QVERIFY(waitDeliveries(*rooms, 2) && waitDeliveries(*messages, 2) && waitDeliveries(*user, 2));
+    QTest::qWait(50);
+    QCOMPARE(rooms->deliveries(), 2);
+    QCOMPARE(messages->deliveries(), 2);
+    QVERIFY(rooms->value().isEmpty());
+    QVERIFY(messages->value().isEmpty());
+    QCOMPARE(user->value(), std::nullopt);
+  }
+
+  void watchesOnlyFollowTheirTables()
+  {
+    auto db = open();
+    auto rooms = db->watchAllRooms();
+    QVERIFY(waitDeliveries(*rooms, 1));
+    await(db->upsertMessage(msg(1, 1, u"m"_s)));
+    await(db->upsertUser(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
+    QTest::qWait(50);
+    QCOMPARE(rooms->deliveries(), 1);
+  }
+
+  // ---- transactions and bad input ----
+
+  void rolledBackTransactionWritesAndNotifiesNothing()
+  {
+    auto db = open();
+    auto rooms = db->watchAllRooms();
+    QVERIFY(waitDeliveries(*rooms, 1));
+    DbError e = errorOf(db->transaction([](DbConnection& c) {
+      c.insert(roomRow(1));
+      c.insert(RoomsCompanion{.id = 2}); // fails the insert check
+    }));
+    QCOMPARE(e.kind(), DbError::Kind::Data);
+    QCOMPARE(await(db->rooms().select()).size(), 0);
+    QTest::qWait(50);
+    QCOMPARE(rooms->deliveries(), 1);
+    // The connection is usable afterwards.
+    await(db->rooms().insert(roomRow(3)));
+    QTRY_COMPARE(rooms->value().size(), 1);
+  }
+
+  void corruptFileFailsClearly()
+  {
+    const QString path = dir_.filePath(u"corrupt.sqlite"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QByteArray junk(8192, 'x');
+    f.write(junk);
+    f.close();
+
+    auto db = std::make_unique<AppDb>(u"corrupt"_s, dir_.path());
+    const DbError e = errorOf(db->room(1));
+    QCOMPARE(e.kind(), DbError::Kind::Corrupt);
+    // Later statements and watches get the same error; nothing retries or rewrites the file.
+    QCOMPARE(errorOf(db->upsertMessage(msg(1, 1, u"m"_s))).kind(), DbError::Kind::Corrupt);
+    auto w = db->watchAllRooms();
+    QSignalSpy failed(w.get(), &WatchBase::failed);
+    QVERIFY(failed.wait(5000));
+    QVERIFY(w->error().has_value());
+    db.reset();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), junk);
+  }
+
+  void badNameFails()
+  {
+    auto db = std::make_unique<AppDb>(u"../escape"_s, dir_.path());
+    QVERIFY(db->filePath().isEmpty());
+    QCOMPARE(errorOf(db->room(1)).kind(), DbError::Kind::Io);
+  }
+
+  void nullInNotNullColumnIsReported()
+  {
+    const QString path = dir_.filePath(u"foreign.sqlite"_s);
+    makeFile(path, 13,
+             "CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT, display_name TEXT, "
+             "status_text TEXT, presence TEXT, avatar_url TEXT, is_bot INTEGER, online INTEGER);"
+             "INSERT INTO users (id, username) VALUES (4, 'x');");
+    auto db = std::make_unique<AppDb>(u"foreign"_s, dir_.path());
+    auto w = db->watchUser(4);
+    QSignalSpy failed(w.get(), &WatchBase::failed);
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(w->error()->kind(), DbError::Kind::Data);
+    QVERIFY(w->error()->message().contains(u"display_name"_s));
+  }
+
+  void rebuildByVersion_data()
+  {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("roomsLeft");
+    QTest::newRow("12 rebuilds") << 12 << 0;
+    QTest::newRow("14 rebuilds") << 14 << 0;
+    QTest::newRow("13 keeps rows") << 13 << 1;
+  }
+  void rebuildByVersion()
+  {
+    QFETCH(int, version);
+    QFETCH(int, roomsLeft);
+    const QString name = u"v%1"_s.arg(version);
+    if (version == 13) {
+      auto first = std::make_unique<AppDb>(name, dir_.path());
+      await(first->rooms().insert(roomRow(1)));
+    } else {
+      makeFile(dir_.filePath(name + u".sqlite"_s), version);
+    }
+    auto db = std::make_unique<AppDb>(name, dir_.path());
+    QCOMPARE(await(db->rooms().select()).size(), roomsLeft);
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
+    // The rebuilt table has the full schema.
+    await(db->rooms().insertOrUpdate(roomRow(2)));
+    QCOMPARE(await(db->room(2))->notifyLevel, u"all"_s);
+  }
+
+  void twoWindowsShareTheFile()
+  {
+    auto a = open(u"shared"_s);
+    auto b = open(u"shared"_s);
+    auto ta = a->transaction([](DbConnection& c) {
+      for (int i = 1; i <= 200; ++i)
+        c.upsertMessage(msg(1, i, u"a"_s));
+    });
+    auto tb = b->transaction([](DbConnection& c) {
+      for (int i = 1; i <= 200; ++i)
+        c.upsertMessage(msg(2, i, u"b"_s));
+    });
+    await(std::move(ta));
+    await(std::move(tb));
+    QCOMPARE(await(a->messages().select()).size(), 400);
+  }
+
+  void closedDatabaseFails()
+  {
+    auto db = open();
+    await(db->rooms().insert(roomRow(1)));
+    auto pending = db->room(1); // issued before close: still served
+    db->close();
+    QCOMPARE(await(std::move(pending))->id, 1);
+    QCOMPARE(errorOf(db->room(1)).kind(), DbError::Kind::Closed);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "tst_db.moc"

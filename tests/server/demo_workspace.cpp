@@ -1,0 +1,195 @@
+#include "demo_workspace.h"
+
+#include "test_server.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
+#include <QtWebSockets/QWebSocket>
+
+#include <array>
+#include <memory>
+
+namespace quorel::test {
+
+namespace {
+
+constexpr qint64 kDemoUserId = 1;
+
+struct SeedMessage
+{
+  qint64 roomId;
+  qint64 seq;
+  qint64 authorId;
+  const char* authorName;
+  const char* body;
+  int minutesAfterStart;
+};
+
+struct SeedRoom
+{
+  qint64 id;
+  const char* type;
+  const char* name;
+};
+
+constexpr std::array kRooms{
+    SeedRoom{1, "saved", "Saved Messages"},
+    SeedRoom{2, "dm", "Sara"},
+    SeedRoom{3, "group", "Quorel Team"},
+};
+
+constexpr std::array kMessages{
+    SeedMessage{1, 1, kDemoUserId, "Demo", "Ideas for the weekend: hike, museum, books.", 0},
+    SeedMessage{1, 2, kDemoUserId, "Demo", "Remember to water the plants.", 5},
+    SeedMessage{2, 1, 2, "Sara", "Hi! Are you coming tomorrow?", 10},
+    SeedMessage{2, 2, kDemoUserId, "Demo", "Yes, see you at ten.", 12},
+    SeedMessage{2, 3, 2, "Sara", "Great, see you then.", 13},
+    SeedMessage{3, 1, 3, "Kian", "Welcome to the Quorel team room.", 20},
+    SeedMessage{3, 2, 2, "Sara", "سلام به همه!", 21},
+    SeedMessage{3, 3, kDemoUserId, "Demo", "Glad to be here.", 25},
+};
+
+QDateTime seedStart()
+{
+  return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+}
+
+// Access tokens issued in this run. Tokens are never logged.
+struct DemoSessions
+{
+  QSet<QByteArray> accessTokens;
+  QSet<QByteArray> refreshTokens;
+};
+
+QByteArray randomToken()
+{
+  std::array<quint32, 8> words{};
+  QRandomGenerator::system()->fillRange(words.data(), words.size());
+  return QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words))
+      .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+qint64 lastSeq(qint64 roomId)
+{
+  qint64 last = 0;
+  for (const SeedMessage& m : kMessages) {
+    if (m.roomId == roomId)
+      last = std::max(last, m.seq);
+  }
+  return last;
+}
+
+QJsonObject messageJson(const SeedMessage& m)
+{
+  return {
+      {"room_id", m.roomId},
+      {"seq", m.seq},
+      {"author_id", m.authorId},
+      {"author_name", QString::fromUtf8(m.authorName)},
+      {"kind", "text"},
+      {"body", QString::fromUtf8(m.body)},
+      {"client_msg_id", QStringLiteral("seed-%1-%2").arg(m.roomId).arg(m.seq)},
+      {"created_at", seedStart().addSecs(m.minutesAfterStart * 60).toString(Qt::ISODate)},
+  };
+}
+
+TestResponse unauthorized()
+{
+  return TestResponse::error(401, QStringLiteral("unauthorized"),
+                             QStringLiteral("Missing or unknown access token"));
+}
+
+} // namespace
+
+QString demoPassword()
+{
+  const QString fromEnv = qEnvironmentVariable("QUOREL_DEMO_PASSWORD");
+  return fromEnv.isEmpty() ? QStringLiteral("demo") : fromEnv;
+}
+
+void installDemoWorkspace(TestServer& server)
+{
+  auto sessions = std::make_shared<DemoSessions>();
+  const auto authorized = [sessions](const TestRequest& r) {
+    const QByteArray auth = r.header("Authorization");
+    const QByteArray prefix = "Bearer ";
+    return auth.startsWith(prefix) && sessions->accessTokens.contains(auth.mid(prefix.size()));
+  };
+
+  server.replyJson("GET", "/api/v1/server-info", 200,
+                   QJsonObject{{"name", "Quorel Demo"}, {"version", "0.1.0"}});
+
+  server.route("POST", "/api/v1/auth/login", [sessions](const TestRequest& r) {
+    const QJsonValue body = r.json();
+    if (!body.isObject())
+      return TestResponse::error(400, QStringLiteral("bad_request"),
+                                 QStringLiteral("Expected a JSON object"));
+    const QJsonObject o = body.toObject();
+    if (o.value("username").toString() != QLatin1String("demo") ||
+        o.value("password").toString() != demoPassword()) {
+      return TestResponse::error(401, QStringLiteral("invalid_credentials"),
+                                 QStringLiteral("Wrong username or password"));
+    }
+    const QByteArray access = randomToken();
+    const QByteArray refresh = randomToken();
+    sessions->accessTokens.insert(access);
+    sessions->refreshTokens.insert(refresh);
+    return TestResponse::json(200, QJsonObject{{"access_token", QString::fromLatin1(access)},
+                                               {"refresh_token", QString::fromLatin1(refresh)},
+                                               {"expires_in", 3600}});
+  });
+
+  server.route("GET", "/api/v1/me", [authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    return TestResponse::json(
+        200, QJsonObject{{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}});
+  });
+
+  server.route("GET", "/api/v1/rooms", [authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray rooms;
+    for (const SeedRoom& room : kRooms) {
+      rooms.append(QJsonObject{{"id", room.id},
+                               {"type", QString::fromLatin1(room.type)},
+                               {"name", QString::fromUtf8(room.name)},
+                               {"last_seq", lastSeq(room.id)}});
+    }
+    return TestResponse::json(200, rooms);
+  });
+
+  server.route("GET", "/api/v1/rooms/<id>/messages", [authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    bool ok = false;
+    const qint64 roomId = r.params.value("id").toLongLong(&ok);
+    const bool known = ok && std::any_of(kRooms.begin(), kRooms.end(),
+                                         [roomId](const SeedRoom& s) { return s.id == roomId; });
+    if (!known)
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such room"));
+    QJsonArray messages;
+    for (const SeedMessage& m : kMessages) {
+      if (m.roomId == roomId)
+        messages.append(messageJson(m));
+    }
+    return TestResponse::json(200, messages);
+  });
+
+  server.onWebSocketConnected([](QWebSocket* socket, const WebSocketPeer& peer) {
+    if (peer.path == QLatin1String("/rt"))
+      socket->sendTextMessage(QStringLiteral(R"({"type":"hello"})"));
+  });
+  server.onFrame([](QWebSocket* socket, const QString& text) {
+    if (socket->requestUrl().path() != QLatin1String("/rt"))
+      return;
+    const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (frame.value("type").toString() == QLatin1String("ping"))
+      socket->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
+  });
+}
+
+} // namespace quorel::test

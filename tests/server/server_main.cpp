@@ -1,0 +1,44 @@
+// quorel-test-server: the loopback test server with the demo workspace, for trying the app
+// locally. Binds 127.0.0.1 only and runs until killed.
+
+#include "demo_workspace.h"
+#include "test_server.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("quorel-test-server"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Loopback Quorel server with a seeded demo workspace (127.0.0.1 only)."));
+  parser.addHelpOption();
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("Port to listen on (default 8787)."),
+                                      QStringLiteral("N"), QStringLiteral("8787"));
+  parser.addOption(portOption);
+  parser.process(app);
+
+  bool ok = false;
+  const uint port = parser.value(portOption).toUInt(&ok);
+  if (!ok || port > 65535) {
+    std::fprintf(stderr, "quorel-test-server: invalid --port value\n");
+    return 2;
+  }
+
+  quorel::test::TestServer server;
+  quorel::test::installDemoWorkspace(server);
+  if (!server.listen(quint16(port))) {
+    std::fprintf(stderr, "quorel-test-server: cannot listen on 127.0.0.1:%u\n", port);
+    return 1;
+  }
+  std::printf("quorel-test-server listening on %s\n",
+              qPrintable(server.baseUrl().toString(QUrl::StripTrailingSlash)));
+  std::fflush(stdout);
+  return app.exec();
+}

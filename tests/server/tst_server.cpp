@@ -1,0 +1,750 @@
+// The loopback test server, exercised the way network tests use it: a real
+// QNetworkAccessManager and QWebSocket talking to it over 127.0.0.1.
+
+#include "demo_workspace.h"
+#include "test_server.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+#include <QtTest/QtTest>
+#include <QtWebSockets/QWebSocket>
+
+using namespace quorel::test;
+
+Q_DECLARE_METATYPE(quorel::test::TestResponse)
+
+namespace {
+
+constexpr int kWaitMs = 3000;
+
+struct HttpResult
+{
+  bool finished = false;
+  QNetworkReply::NetworkError error = QNetworkReply::NoError;
+  int status = 0;
+  QByteArray body;
+  QList<QNetworkReply::RawHeaderPair> headers;
+  qint64 elapsedMs = 0;
+
+  QByteArray header(const QByteArray& name) const
+  {
+    for (const auto& [key, value] : headers) {
+      if (key.compare(name, Qt::CaseInsensitive) == 0)
+        return value;
+    }
+    return {};
+  }
+  QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
+  QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+QByteArray bearer(const QString& token)
+{
+  return "Bearer " + token.toLatin1();
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class EnvGuard
+{
+public:
+  EnvGuard(const char* name, const QByteArray& value)
+      : m_name(name)
+      , m_had(qEnvironmentVariableIsSet(name))
+      , m_old(qgetenv(name))
+  {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~EnvGuard()
+  {
+    if (m_had)
+      qputenv(m_name, m_old);
+    else
+      qunsetenv(m_name);
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+  const char* m_name;
+  bool m_had;
+  QByteArray m_old;
+};
+
+} // namespace
+
+class TstServer : public QObject
+{
+  Q_OBJECT
+
+private:
+  HttpResult send(const QByteArray& method, const QString& pathAndQuery,
+                  const QByteArray& body = {}, const HeaderList& headers = {});
+  QNetworkReply* start(const QByteArray& method, const QString& pathAndQuery,
+                       const QByteArray& body = {}, const HeaderList& headers = {});
+  QString loginAsDemo();
+
+  std::unique_ptr<QNetworkAccessManager> m_nam;
+  std::unique_ptr<TestServer> m_server;
+
+private slots:
+  void init();
+  void cleanup();
+
+  void listensOnLoopback();
+  void routesMatch_data();
+  void routesMatch();
+  void laterRouteOverridesAndRemovalRestores();
+  void onceRoutesAnswerOnceInReverseOrder();
+  void unmatchedRequestGetsJson404();
+  void requestLogRecordsWhatClientSent();
+  void waitForRequestSeesLaterArrival();
+  void replyShapes_data();
+  void replyShapes();
+  void faults_data();
+  void faults();
+  void cutOffReplyFailsOnReusedConnection();
+  void delayedReplyToVanishedClientIsSkipped();
+
+  void webSocketRoundTrip();
+  void webSocketEnds_data();
+  void webSocketEnds();
+
+  void demoLogin_data();
+  void demoLogin();
+  void demoRejectsMissingOrUnknownToken_data();
+  void demoRejectsMissingOrUnknownToken();
+  void demoRoomsAndMessages();
+  void demoRealtimeHelloAndPong();
+};
+
+QNetworkReply* TstServer::start(const QByteArray& method, const QString& pathAndQuery,
+                                const QByteArray& body, const HeaderList& headers)
+{
+  QNetworkRequest request(m_server->url(pathAndQuery));
+  if (!body.isEmpty())
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+  for (const auto& [name, value] : headers)
+    request.setRawHeader(name, value);
+  return m_nam->sendCustomRequest(request, method, body);
+}
+
+HttpResult TstServer::send(const QByteArray& method, const QString& pathAndQuery,
+                           const QByteArray& body, const HeaderList& headers)
+{
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<QNetworkReply> reply(start(method, pathAndQuery, body, headers));
+  QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+  HttpResult result;
+  result.finished = finished.wait(kWaitMs);
+  result.elapsedMs = clock.elapsed();
+  result.error = reply->error();
+  result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  result.body = reply->readAll();
+  result.headers = reply->rawHeaderPairs();
+  return result;
+}
+
+QString TstServer::loginAsDemo()
+{
+  const HttpResult r =
+      send("POST", "/api/v1/auth/login",
+           QJsonDocument(QJsonObject{{"username", "demo"}, {"password", demoPassword()}}).toJson());
+  return r.status == 200 ? r.object().value("access_token").toString() : QString();
+}
+
+void TstServer::init()
+{
+  m_nam = std::make_unique<QNetworkAccessManager>();
+  m_server = std::make_unique<TestServer>();
+  QVERIFY(m_server->listen());
+}
+
+void TstServer::cleanup()
+{
+  m_server.reset();
+  m_nam.reset();
+}
+
+void TstServer::listensOnLoopback()
+{
+  const quint16 port = m_server->port();
+  QVERIFY(port != 0);
+  QCOMPARE(m_server->baseUrl(), QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+  QCOMPARE(m_server->url("/a/b?c=1"),
+           QUrl(QStringLiteral("http://127.0.0.1:%1/a/b?c=1").arg(port)));
+  QCOMPARE(m_server->wsUrl(), QUrl(QStringLiteral("ws://127.0.0.1:%1/rt").arg(port)));
+  QCOMPARE(m_server->wsUrl("/live"), QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(port)));
+
+  TestServer second;
+  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("listen failed"));
+  QVERIFY(!second.listen(port)); // taken
+  QVERIFY(!second.isListening());
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("already listening"));
+  QVERIFY(!m_server->listen()); // already listening
+}
+
+void TstServer::routesMatch_data()
+{
+  QTest::addColumn<QByteArray>("method");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("body");
+
+  QTest::newRow("exact path") << QByteArray("GET") << "/api/v1/rooms" << 200 << QByteArray("list");
+  QTest::newRow("query is not part of the match")
+      << QByteArray("GET") << "/api/v1/rooms?limit=5" << 200 << QByteArray("list");
+  QTest::newRow("placeholder") << QByteArray("GET") << "/api/v1/rooms/42" << 200
+                               << QByteArray("room:42");
+  QTest::newRow("placeholder value is decoded")
+      << QByteArray("GET") << "/api/v1/rooms/a%20b%2Fc" << 200 << QByteArray("room:a b/c");
+  QTest::newRow("placeholder mid-path")
+      << QByteArray("GET") << "/api/v1/rooms/42/messages" << 200 << QByteArray("messages:42");
+  QTest::newRow("two placeholders")
+      << QByteArray("GET") << "/api/v1/rooms/7/messages/3" << 200 << QByteArray("message:7/3");
+  QTest::newRow("later exact route beats earlier placeholder")
+      << QByteArray("GET") << "/api/v1/rooms/special" << 200 << QByteArray("special");
+  QTest::newRow("method picks the route")
+      << QByteArray("POST") << "/api/v1/rooms/42/messages" << 201 << QByteArray("posted:42");
+  QTest::newRow("any method") << QByteArray("DELETE") << "/api/v1/any" << 200
+                              << QByteArray("any:DELETE");
+  QTest::newRow("other method is not routed")
+      << QByteArray("PUT") << "/api/v1/rooms" << 404 << QByteArray();
+  QTest::newRow("extra segments are not routed")
+      << QByteArray("GET") << "/api/v1/rooms/42/messages/3/x" << 404 << QByteArray();
+  QTest::newRow("empty segment does not fill a placeholder")
+      << QByteArray("GET") << "/api/v1/rooms/" << 404 << QByteArray();
+}
+
+void TstServer::routesMatch()
+{
+  QFETCH(QByteArray, method);
+  QFETCH(QString, path);
+  QFETCH(int, status);
+  QFETCH(QByteArray, body);
+
+  const auto answer = [](const QString& text, int code = 200) {
+    return [text, code](const TestRequest& r) {
+      QString out = text;
+      for (const QString& key : {QStringLiteral("id"), QStringLiteral("seq")})
+        out.replace('<' + key + '>', r.params.value(key));
+      out.replace("<method>", QString::fromLatin1(r.method));
+      return TestResponse::text(code, out);
+    };
+  };
+  m_server->route("GET", "/api/v1/rooms", answer("list"));
+  m_server->route("GET", "/api/v1/rooms/<id>", answer("room:<id>"));
+  m_server->route("GET", "/api/v1/rooms/<id>/messages", answer("messages:<id>"));
+  m_server->route("GET", "/api/v1/rooms/<id>/messages/<seq>", answer("message:<id>/<seq>"));
+  m_server->route("GET", "/api/v1/rooms/special", answer("special"));
+  m_server->route("post", "/api/v1/rooms/<id>/messages", answer("posted:<id>", 201));
+  m_server->route("*", "/api/v1/any", answer("any:<method>"));
+
+  const HttpResult r = send(method, path, method == "POST" ? QByteArray("{}") : QByteArray());
+  QVERIFY(r.finished);
+  QCOMPARE(r.status, status);
+  if (status == 404)
+    QCOMPARE(r.object().value("error").toObject().value("code").toString(), "not_found");
+  else
+    QCOMPARE(r.body, body);
+}
+
+void TstServer::laterRouteOverridesAndRemovalRestores()
+{
+  m_server->replyJson("GET", "/api/v1/me", 200, QJsonObject{{"who", "default"}});
+  const int override = m_server->replyJson("GET", "/api/v1/me", 200, QJsonObject{{"who", "test"}});
+  QCOMPARE(send("GET", "/api/v1/me").object().value("who").toString(), "test");
+
+  QVERIFY(m_server->removeRoute(override));
+  QVERIFY(!m_server->removeRoute(override));
+  QCOMPARE(send("GET", "/api/v1/me").object().value("who").toString(), "default");
+
+  m_server->clearRoutes();
+  QCOMPARE(send("GET", "/api/v1/me").status, 404);
+}
+
+void TstServer::onceRoutesAnswerOnceInReverseOrder()
+{
+  m_server->replyJson("GET", "/api/v1/sync", 200, QJsonObject{{"n", "default"}});
+  m_server->once("GET", "/api/v1/sync", TestResponse::json(200, QJsonObject{{"n", "first"}}));
+  m_server->once("GET", "/api/v1/sync", [](const TestRequest&) {
+    return TestResponse::json(200, QJsonObject{{"n", "second"}});
+  });
+
+  QStringList seen;
+  for (int i = 0; i < 4; ++i)
+    seen << send("GET", "/api/v1/sync").object().value("n").toString();
+  QCOMPARE(seen, QStringList({"second", "first", "default", "default"}));
+
+  // Without a fallback, a used-up once-route leaves a 404.
+  m_server->once("GET", "/api/v1/only", TestResponse::empty(204));
+  QCOMPARE(send("GET", "/api/v1/only").status, 204);
+  QCOMPARE(send("GET", "/api/v1/only").status, 404);
+}
+
+void TstServer::unmatchedRequestGetsJson404()
+{
+  const HttpResult r = send("GET", "/api/v1/nowhere?x=1");
+  QVERIFY(r.finished);
+  QCOMPARE(r.status, 404);
+  QCOMPARE(r.error, QNetworkReply::ContentNotFoundError);
+  QCOMPARE(r.header("Content-Type"), "application/json");
+  const QJsonObject error = r.object().value("error").toObject();
+  QCOMPARE(error.value("code").toString(), "not_found");
+  QVERIFY(error.value("message").toString().contains("/api/v1/nowhere"));
+  // Unmatched requests are logged like any other.
+  QCOMPARE(m_server->requestsTo("GET", "/api/v1/nowhere").size(), 1);
+}
+
+void TstServer::requestLogRecordsWhatClientSent()
+{
+  QSignalSpy received(m_server.get(), &TestServer::requestReceived);
+  m_server->replyJson("POST", "/api/v1/rooms/<id>/messages", 201, QJsonObject{{"seq", 9}});
+
+  const QByteArray body = R"({"body":"سلام","client_msg_id":"c-1"})";
+  const HttpResult r = send("POST", "/api/v1/rooms/7/messages?after=5&tag=a%20b", body,
+                            {{"Authorization", "Bearer secret-token"},
+                             {"X-Client-Version", "0.1.0"},
+                             {"Idempotency-Key", "c-1"}});
+  QCOMPARE(r.status, 201);
+  send("GET", "/api/v1/rooms/7/messages");
+
+  QCOMPARE(received.size(), 2);
+  const QList<TestRequest> all = m_server->requests();
+  QCOMPARE(all.size(), 2);
+
+  const TestRequest& post = all.at(0);
+  QCOMPARE(post.method, "POST");
+  QCOMPARE(post.path, "/api/v1/rooms/7/messages");
+  QCOMPARE(post.params.value("id"), "7");
+  QCOMPARE(post.query.queryItemValue("after"), "5");
+  QCOMPARE(post.query.queryItemValue("tag"), "a b");
+  QCOMPARE(post.header("Authorization"), "Bearer secret-token");
+  QCOMPARE(post.header("authorization"), "Bearer secret-token");
+  QCOMPARE(post.header("X-CLIENT-VERSION"), "0.1.0");
+  QCOMPARE(post.header("Idempotency-Key"), "c-1");
+  QCOMPARE(post.header("Content-Type"), "application/json");
+  QVERIFY(!post.hasHeader("X-Missing"));
+  QVERIFY(post.header("X-Missing").isNull());
+  QCOMPARE(post.body, body);
+  QCOMPARE(post.jsonObject().value("body").toString(), QStringLiteral("سلام"));
+  QCOMPARE(received.at(0).at(0).value<TestRequest>().body, body);
+
+  const TestRequest& get = all.at(1);
+  QCOMPARE(get.method, "GET");
+  QVERIFY(get.body.isEmpty());
+  QVERIFY(!get.hasHeader("Authorization"));
+  QVERIFY(get.json().isUndefined());
+
+  QCOMPARE(m_server->requestsTo("POST", "/api/v1/rooms/7/messages").size(), 1);
+  QCOMPARE(m_server->requestsTo("get", "/api/v1/rooms/7/messages").size(), 1);
+  QVERIFY(m_server->requestsTo("DELETE", "/api/v1/rooms/7/messages").isEmpty());
+
+  m_server->clearRequests();
+  QVERIFY(m_server->requests().isEmpty());
+}
+
+void TstServer::waitForRequestSeesLaterArrival()
+{
+  m_server->replyJson("POST", "/api/v1/typing", 204, {});
+  std::unique_ptr<QNetworkReply> reply(start("POST", "/api/v1/typing", "{\"room_id\":3}"));
+  QVERIFY(m_server->requests().isEmpty()); // not yet: the event loop has not run
+  QVERIFY(m_server->waitForRequest("POST", "/api/v1/typing", kWaitMs));
+  QVERIFY(m_server->waitForRequest(
+      [](const TestRequest& r) { return r.jsonObject().value("room_id").toInt() == 3; }, 0));
+
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(!m_server->waitForRequest("GET", "/never", 100));
+  QVERIFY(clock.elapsed() >= 100);
+}
+
+void TstServer::replyShapes_data()
+{
+  QTest::addColumn<TestResponse>("response");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QByteArray>("contentType");
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("validJson");
+  QTest::addColumn<QByteArray>("headerName");
+  QTest::addColumn<QByteArray>("headerValue");
+
+  QTest::newRow("json object") << TestResponse::json(201, QJsonObject{{"id", 5}}) << 201
+                               << QByteArray("application/json") << QByteArray(R"({"id":5})")
+                               << true << QByteArray() << QByteArray();
+  QTest::newRow("json array") << TestResponse::json(200, QJsonArray{1, "a"}) << 200
+                              << QByteArray("application/json") << QByteArray(R"([1,"a"])") << true
+                              << QByteArray() << QByteArray();
+  QTest::newRow("json scalar") << TestResponse::json(200, QJsonValue("x")) << 200
+                               << QByteArray("application/json") << QByteArray(R"("x")") << false
+                               << QByteArray() << QByteArray();
+  QTest::newRow("text") << TestResponse::text(200, QStringLiteral("héllo")) << 200
+                        << QByteArray("text/plain; charset=utf-8") << QByteArray("h\xc3\xa9llo")
+                        << false << QByteArray() << QByteArray();
+  QTest::newRow("empty") << TestResponse::empty() << 204 << QByteArray() << QByteArray() << false
+                         << QByteArray() << QByteArray();
+  QTest::newRow("api error") << TestResponse::error(409, "conflict", "Taken") << 409
+                             << QByteArray("application/json")
+                             << QByteArray(R"({"error":{"code":"conflict","message":"Taken"}})")
+                             << true << QByteArray() << QByteArray();
+  QTest::newRow("malformed body") << TestResponse::malformedBody() << 200
+                                  << QByteArray("application/json") << QByteArray(R"({"ok": tr)")
+                                  << false << QByteArray() << QByteArray();
+  QTest::newRow("retry after")
+      << TestResponse::error(429, "rate_limited", "Slow down").withRetryAfter(30) << 429
+      << QByteArray("application/json")
+      << QByteArray(R"({"error":{"code":"rate_limited","message":"Slow down"}})") << true
+      << QByteArray("Retry-After") << QByteArray("30");
+  QTest::newRow("extra header") << TestResponse::text(200, "ok").withHeader("X-Trace", "t-1") << 200
+                                << QByteArray("text/plain; charset=utf-8") << QByteArray("ok")
+                                << false << QByteArray("x-trace") << QByteArray("t-1");
+}
+
+void TstServer::replyShapes()
+{
+  QFETCH(TestResponse, response);
+  QFETCH(int, status);
+  QFETCH(QByteArray, contentType);
+  QFETCH(QByteArray, body);
+  QFETCH(bool, validJson);
+  QFETCH(QByteArray, headerName);
+  QFETCH(QByteArray, headerValue);
+
+  m_server->reply("GET", "/api/v1/shape", response);
+  const HttpResult r = send("GET", "/api/v1/shape");
+  QVERIFY(r.finished);
+  QCOMPARE(r.status, status);
+  QCOMPARE(r.header("Content-Type"), contentType);
+  QCOMPARE(r.body, body);
+  QCOMPARE(r.header("Content-Length").toLongLong(), body.size());
+  QJsonParseError parse{};
+  QJsonDocument::fromJson(r.body, &parse);
+  QCOMPARE(parse.error == QJsonParseError::NoError, validJson);
+  if (!headerName.isEmpty())
+    QCOMPARE(r.header(headerName), headerValue);
+}
+
+void TstServer::faults_data()
+{
+  QTest::addColumn<TestResponse>("response");
+  QTest::addColumn<bool>("replied");
+  QTest::addColumn<int>("minElapsedMs");
+
+  const TestResponse ok = TestResponse::json(200, QJsonObject{{"ok", true}});
+  QTest::newRow("immediate") << ok << true << 0;
+  QTest::newRow("delayed") << ok.withDelay(300) << true << 300;
+  QTest::newRow("dropped") << TestResponse::dropped() << false << 0;
+  QTest::newRow("dropped after a delay") << TestResponse::dropped().withDelay(200) << false << 200;
+  QTest::newRow("cut off mid-body") << ok.cutOff(4) << false << 0;
+  QTest::newRow("cut off after headers") << ok.cutOff() << false << 0;
+}
+
+void TstServer::faults()
+{
+  QFETCH(TestResponse, response);
+  QFETCH(bool, replied);
+  QFETCH(int, minElapsedMs);
+
+  m_server->reply("GET", "/api/v1/fault", response);
+  const HttpResult r = send("GET", "/api/v1/fault");
+  QVERIFY(r.finished);
+  QVERIFY2(r.elapsedMs >= minElapsedMs, qPrintable(QString::number(r.elapsedMs)));
+  QVERIFY(r.elapsedMs < minElapsedMs + 2000);
+  if (replied) {
+    QCOMPARE(r.error, QNetworkReply::NoError);
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.object().value("ok").toBool(), true);
+  } else {
+    QCOMPARE(r.error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(r.object().isEmpty());
+  }
+  QVERIFY(!m_server->requestsTo("GET", "/api/v1/fault").isEmpty());
+}
+
+void TstServer::cutOffReplyFailsOnReusedConnection()
+{
+  m_server->replyJson("GET", "/api/v1/warm", 200, QJsonObject{});
+  m_server->reply("GET", "/api/v1/cut",
+                  TestResponse::json(200, QJsonObject{{"ok", true}}).cutOff(3));
+  QCOMPARE(send("GET", "/api/v1/warm").status, 200); // the connection is now kept alive
+
+  const HttpResult r = send("GET", "/api/v1/cut");
+  QVERIFY(r.finished);
+  QCOMPARE(r.error, QNetworkReply::RemoteHostClosedError);
+  QCOMPARE(r.body, QByteArray("{\"o"));
+  QCOMPARE(m_server->requestsTo("GET", "/api/v1/cut").size(), 1); // not silently resent
+}
+
+void TstServer::delayedReplyToVanishedClientIsSkipped()
+{
+  m_server->reply("GET", "/api/v1/slow", TestResponse::json(200, QJsonObject{}).withDelay(150));
+  m_server->replyJson("GET", "/api/v1/fast", 200, QJsonObject{{"ok", true}});
+
+  std::unique_ptr<QNetworkReply> slow(start("GET", "/api/v1/slow"));
+  QVERIFY(m_server->waitForRequest("GET", "/api/v1/slow", kWaitMs));
+  slow->abort();
+  slow.reset();
+  m_nam.reset(); // closes the connection the slow reply was waiting on
+  m_nam = std::make_unique<QNetworkAccessManager>();
+  QTest::qWait(250); // the delayed write comes due on a closed connection
+
+  const HttpResult r = send("GET", "/api/v1/fast");
+  QCOMPARE(r.status, 200);
+  QCOMPARE(r.object().value("ok").toBool(), true);
+}
+
+void TstServer::webSocketRoundTrip()
+{
+  QSignalSpy connected(m_server.get(), &TestServer::webSocketConnected);
+  QSignalSpy frames(m_server.get(), &TestServer::frameReceived);
+
+  QUrl url = m_server->wsUrl("/live");
+  url.setQuery("since=5&device=d%201");
+  QNetworkRequest request(url);
+  request.setRawHeader("Authorization", "Bearer ws-token");
+  QWebSocket client;
+  QSignalSpy clientMessages(&client, &QWebSocket::textMessageReceived);
+  client.open(request);
+  QVERIFY(m_server->waitForWebSocket(kWaitMs));
+  QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+  QCOMPARE(connected.size(), 1);
+  QCOMPARE(m_server->webSocketCount(), 1);
+
+  const WebSocketPeer peer = m_server->webSockets().first();
+  QCOMPARE(peer.path, "/live");
+  QCOMPARE(peer.query.queryItemValue("since"), "5");
+  QCOMPARE(peer.query.queryItemValue("device"), "d 1");
+  QCOMPARE(peer.header("authorization"), "Bearer ws-token");
+
+  m_server->sendFrame(QJsonObject{{"type", "message.new"}, {"seq", 6}});
+  m_server->sendText("{not json");
+  QTRY_COMPARE_WITH_TIMEOUT(clientMessages.size(), 2, kWaitMs);
+  QCOMPARE(clientMessages.at(0).at(0).toString(), R"({"seq":6,"type":"message.new"})");
+  QCOMPARE(clientMessages.at(1).at(0).toString(), "{not json");
+
+  client.sendTextMessage(R"({"type":"subscribe","room_id":3})");
+  client.sendTextMessage("plain words");
+  QVERIFY(m_server->waitForFrame(
+      [](const QJsonObject& f) { return f.value("type").toString() == "subscribe"; }, kWaitMs));
+  QTRY_COMPARE_WITH_TIMEOUT(frames.size(), 2, kWaitMs);
+  QCOMPARE(m_server->receivedFrames(),
+           QStringList({R"({"type":"subscribe","room_id":3})", "plain words"}));
+  QCOMPARE(frames.at(1).at(0).toString(), "plain words");
+  QVERIFY(!m_server->waitForFrame(
+      [](const QJsonObject& f) { return f.value("type").toString() == "never"; }, 50));
+
+  m_server->clearReceivedFrames();
+  QVERIFY(m_server->receivedFrames().isEmpty());
+}
+
+void TstServer::webSocketEnds_data()
+{
+  QTest::addColumn<bool>("drop");
+
+  QTest::newRow("close") << false;
+  QTest::newRow("drop") << true;
+}
+
+void TstServer::webSocketEnds()
+{
+  QFETCH(bool, drop);
+
+  QWebSocket client;
+  QSignalSpy disconnected(&client, &QWebSocket::disconnected);
+  QSignalSpy errors(&client, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error));
+  client.open(m_server->wsUrl());
+  QVERIFY(m_server->waitForWebSocket(kWaitMs));
+  QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+
+  if (drop)
+    m_server->dropWebSockets();
+  else
+    m_server->closeWebSockets(QWebSocketProtocol::CloseCodeGoingAway, "bye");
+
+  QVERIFY(disconnected.wait(kWaitMs));
+  if (drop) {
+    // No close frame: the client only learns that the connection went away.
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).value<QAbstractSocket::SocketError>(),
+             QAbstractSocket::RemoteHostClosedError);
+    QVERIFY(client.closeReason().isEmpty());
+  } else {
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(client.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
+    QCOMPARE(client.closeReason(), "bye");
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(m_server->webSocketCount(), 0, kWaitMs);
+  QCOMPARE(m_server->webSocketHistory().size(), 1);
+
+  // The client can come back.
+  client.open(m_server->wsUrl());
+  QVERIFY(m_server->waitForWebSocket(kWaitMs));
+  QCOMPARE(m_server->webSocketHistory().size(), 2);
+}
+
+void TstServer::demoLogin_data()
+{
+  QTest::addColumn<QByteArray>("envPassword"); // null: variable unset
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("errorCode");
+
+  const auto creds = [](const char* user, const char* password) {
+    return QJsonDocument(QJsonObject{{"username", user}, {"password", password}}).toJson();
+  };
+  QTest::newRow("default password") << QByteArray() << creds("demo", "demo") << 200 << QString();
+  QTest::newRow("wrong password") << QByteArray() << creds("demo", "nope") << 401
+                                  << "invalid_credentials";
+  QTest::newRow("wrong user") << QByteArray() << creds("other", "demo") << 401
+                              << "invalid_credentials";
+  QTest::newRow("password from environment")
+      << QByteArray("s3cret") << creds("demo", "s3cret") << 200 << QString();
+  QTest::newRow("default no longer accepted when environment sets one")
+      << QByteArray("s3cret") << creds("demo", "demo") << 401 << "invalid_credentials";
+  QTest::newRow("not json") << QByteArray() << QByteArray("user=demo") << 400 << "bad_request";
+}
+
+void TstServer::demoLogin()
+{
+  QFETCH(QByteArray, envPassword);
+  QFETCH(QByteArray, body);
+  QFETCH(int, status);
+  QFETCH(QString, errorCode);
+
+  const EnvGuard env("QUOREL_DEMO_PASSWORD", envPassword);
+  installDemoWorkspace(*m_server);
+
+  const HttpResult login = send("POST", "/api/v1/auth/login", body);
+  QVERIFY(login.finished);
+  QCOMPARE(login.status, status);
+  if (status != 200) {
+    QCOMPARE(login.object().value("error").toObject().value("code").toString(), errorCode);
+    return;
+  }
+
+  const QJsonObject tokens = login.object();
+  const QString access = tokens.value("access_token").toString();
+  const QString refresh = tokens.value("refresh_token").toString();
+  QVERIFY(access.size() >= 32);
+  QVERIFY(refresh.size() >= 32);
+  QVERIFY(access != refresh);
+  QCOMPARE(tokens.value("expires_in").toInt(), 3600);
+
+  const HttpResult me = send("GET", "/api/v1/me", {}, {{"Authorization", bearer(access)}});
+  QCOMPARE(me.status, 200);
+  QCOMPARE(me.object(), QJsonObject({{"id", 1}, {"username", "demo"}, {"display_name", "Demo"}}));
+
+  // Every login is a new session with its own tokens.
+  const HttpResult again = send("POST", "/api/v1/auth/login", body);
+  QCOMPARE(again.status, 200);
+  QVERIFY(again.object().value("access_token").toString() != access);
+}
+
+void TstServer::demoRejectsMissingOrUnknownToken_data()
+{
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QByteArray>("authorization"); // "<token>" is replaced by a real token
+
+  QTest::newRow("me, no header") << "/api/v1/me" << QByteArray();
+  QTest::newRow("me, unknown token") << "/api/v1/me" << QByteArray("Bearer not-a-token");
+  QTest::newRow("me, token without scheme") << "/api/v1/me" << QByteArray("<token>");
+  QTest::newRow("me, other scheme") << "/api/v1/me" << QByteArray("Basic <token>");
+  QTest::newRow("rooms, no header") << "/api/v1/rooms" << QByteArray();
+  QTest::newRow("messages, unknown token")
+      << "/api/v1/rooms/1/messages" << QByteArray("Bearer not-a-token");
+}
+
+void TstServer::demoRejectsMissingOrUnknownToken()
+{
+  QFETCH(QString, path);
+  QFETCH(QByteArray, authorization);
+
+  installDemoWorkspace(*m_server);
+  const QString token = loginAsDemo();
+  QVERIFY(!token.isEmpty());
+
+  HeaderList headers;
+  if (!authorization.isNull())
+    headers.append({"Authorization", authorization.replace("<token>", token.toLatin1())});
+  const HttpResult r = send("GET", path, {}, headers);
+  QCOMPARE(r.status, 401);
+  QCOMPARE(r.object().value("error").toObject().value("code").toString(), "unauthorized");
+}
+
+void TstServer::demoRoomsAndMessages()
+{
+  installDemoWorkspace(*m_server);
+  const HttpResult info = send("GET", "/api/v1/server-info");
+  QCOMPARE(info.object(), QJsonObject({{"name", "Quorel Demo"}, {"version", "0.1.0"}}));
+
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const HttpResult rooms = send("GET", "/api/v1/rooms", {}, auth);
+  QCOMPARE(rooms.status, 200);
+  QStringList types;
+  for (const QJsonValue& v : rooms.array()) {
+    const QJsonObject room = v.toObject();
+    types << room.value("type").toString();
+    QVERIFY(!room.value("name").toString().isEmpty());
+
+    const HttpResult messages =
+        send("GET", QStringLiteral("/api/v1/rooms/%1/messages").arg(room.value("id").toInteger()),
+             {}, auth);
+    QCOMPARE(messages.status, 200);
+    const QJsonArray list = messages.array();
+    QVERIFY(!list.isEmpty());
+    qint64 previousSeq = 0;
+    for (const QJsonValue& m : list) {
+      const QJsonObject message = m.toObject();
+      QCOMPARE(message.value("room_id").toInteger(), room.value("id").toInteger());
+      QVERIFY(message.value("seq").toInteger() > previousSeq);
+      previousSeq = message.value("seq").toInteger();
+      QVERIFY(message.value("author_id").toInteger() > 0);
+      QVERIFY(!message.value("author_name").toString().isEmpty());
+      QCOMPARE(message.value("kind").toString(), "text");
+      QVERIFY(!message.value("body").toString().isEmpty());
+      QVERIFY(!message.value("client_msg_id").toString().isEmpty());
+      const QString createdAt = message.value("created_at").toString();
+      QVERIFY(createdAt.endsWith('Z'));
+      const QDateTime parsed = QDateTime::fromString(createdAt, Qt::ISODate);
+      QVERIFY(parsed.isValid());
+      QCOMPARE(parsed.timeSpec(), Qt::UTC);
+    }
+    QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
+  }
+  QCOMPARE(types, QStringList({"saved", "dm", "group"}));
+
+  QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
+  QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);
+}
+
+void TstServer::demoRealtimeHelloAndPong()
+{
+  installDemoWorkspace(*m_server);
+  QWebSocket client;
+  QSignalSpy messages(&client, &QWebSocket::textMessageReceived);
+  client.open(m_server->wsUrl());
+  QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, kWaitMs);
+  QCOMPARE(QJsonDocument::fromJson(messages.at(0).at(0).toString().toUtf8()).object(),
+           QJsonObject({{"type", "hello"}}));
+
+  client.sendTextMessage(R"({"type":"ping"})");
+  QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, kWaitMs);
+  QCOMPARE(QJsonDocument::fromJson(messages.at(1).at(0).toString().toUtf8()).object(),
+           QJsonObject({{"type", "pong"}}));
+
+  // Only pings are answered.
+  client.sendTextMessage(R"({"type":"typing"})");
+  QVERIFY(m_server->waitForFrame(
+      [](const QJsonObject& f) { return f.value("type").toString() == "typing"; }, kWaitMs));
+  QTest::qWait(50);
+  QCOMPARE(messages.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TstServer)
+#include "tst_server.moc"

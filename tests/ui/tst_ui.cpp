@@ -1,0 +1,51 @@
+#include "main/app_main.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestUi : public QObject
+{
+  Q_OBJECT
+
+private:
+  /// Saves a screenshot for a person to look at, under the build's test-output folder.
+  static void keep(const QImage& image, const QString& name)
+  {
+    const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(dir);
+    image.save(QDir(dir).filePath(name + u".png"_s));
+  }
+
+private Q_SLOTS:
+  void initTestCase() { quorel::initApplication(); }
+
+  void mainWindowOpens()
+  {
+    quorel::AppWindow w({});
+    QVERIFY(w.load());
+    QQuickWindow* window = w.window();
+    QVERIFY(window);
+    QCOMPARE(window->title(), u"Quorel"_s);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->width() >= 360 && window->height() >= 480);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QImage shot = window->grabWindow();
+    QVERIFY(!shot.isNull());
+    keep(shot, u"main-window"_s);
+  }
+
+  void severalWindowsInOneProcess()
+  {
+    quorel::AppWindow a({});
+    quorel::AppWindow b({u"--quorel-room=5"_s});
+    QVERIFY(a.load() && b.load());
+    QVERIFY(&a.scope() != &b.scope());
+    QVERIFY(&a.engine() != &b.engine());
+  }
+};
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"
