@@ -96,56 +96,80 @@ double upsertSeconds(const QString& dir)
   return t.nsecsElapsed() / 1e9;
 }
 
-/// Median time of the raw indexed SELECT of the newest 200 rows, reading every column.
-double rawSelectMedian(const QString& path)
+/// The raw indexed SELECT of the room's newest 200 rows, reading every column.
+class RawSelect
 {
-  sqlite3* db = nullptr;
-  sqlite3_open(path.toUtf8().constData(), &db);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT * FROM messages WHERE room_id = ? AND seq >= 0 AND deleted = 0 "
-                     "ORDER BY seq DESC LIMIT 200",
-                     -1, &st, nullptr);
-  std::vector<double> times;
-  volatile qint64 sink = 0;
-  for (int round = 0; round < kWatchRounds; ++round) {
+public:
+  explicit RawSelect(const QString& path)
+  {
+    sqlite3_open(path.toUtf8().constData(), &db_);
+    sqlite3_prepare_v2(db_,
+                       "SELECT * FROM messages WHERE room_id = ? AND seq >= 0 AND deleted = 0 "
+                       "ORDER BY seq DESC LIMIT 200",
+                       -1, &st_, nullptr);
+  }
+  ~RawSelect()
+  {
+    sqlite3_finalize(st_);
+    sqlite3_close(db_);
+  }
+  double seconds()
+  {
     QElapsedTimer t;
     t.start();
-    sqlite3_bind_int64(st, 1, 1);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-          sink = sink + sqlite3_column_bytes(st, c);
+    sqlite3_bind_int64(st_, 1, 1);
+    while (sqlite3_step(st_) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st_); ++c) {
+        if (sqlite3_column_type(st_, c) == SQLITE_TEXT)
+          sink_ = sink_ + sqlite3_column_bytes(st_, c);
         else
-          sink = sink + sqlite3_column_int64(st, c);
+          sink_ = sink_ + sqlite3_column_int64(st_, c);
       }
     }
-    sqlite3_reset(st);
-    times.push_back(t.nsecsElapsed() / 1e9);
+    sqlite3_reset(st_);
+    return t.nsecsElapsed() / 1e9;
   }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+
+private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+  volatile qint64 sink_ = 0;
+};
+
+double median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-/// Median time from a write's commit to the watch delivering its new 200 rows.
-double watchMedian(AppDb& db)
+struct WatchFigures
 {
+  double watch, raw, ratio;
+};
+
+/// Per round: the raw SELECT, then a write and the time from its commit to the watch
+/// delivering the new 200 rows. Medians over the rounds; the ratio is taken per round, so
+/// both sides of each ratio saw the same machine load.
+WatchFigures measureWatch(AppDb& db)
+{
+  RawSelect raw(db.filePath());
   auto w = db.watchMessages(1, 200);
   QEventLoop loop;
   QObject::connect(w.get(), &WatchBase::changed, &loop, &QEventLoop::quit);
   loop.exec(); // first result
-  std::vector<double> times;
+  std::vector<double> watches, raws, ratios;
   for (int round = 0; round < kWatchRounds; ++round) {
+    const double r = raw.seconds();
     const qint64 seq = kRoomRows + 1 + round;
     QCoro::waitFor(db.upsertMessage(message(1, seq)));
     while (!(w->value().size() == 200 && w->value().first().seq == seq))
       loop.exec();
-    times.push_back(w->latencyNs() / 1e9);
+    const double latency = w->latencyNs() / 1e9;
+    watches.push_back(latency);
+    raws.push_back(r);
+    ratios.push_back(latency / r);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {median(watches), median(raws), median(ratios)};
 }
 
 } // namespace
@@ -167,11 +191,10 @@ int main(int argc, char** argv)
     for (int i = 1; i <= kRoomRows; ++i)
       c.upsertMessage(message(1, i));
   }));
-  const double rawSelect = rawSelectMedian(big.filePath());
-  const double watch = watchMedian(big);
-  std::printf("BENCH db.watch_us %.1f\n", watch * 1e6);
-  std::printf("BENCH db.raw_select_us %.1f\n", rawSelect * 1e6);
-  std::printf("BENCH db.watch_ratio %.2f\n", watch / rawSelect);
+  const WatchFigures f = measureWatch(big);
+  std::printf("BENCH db.watch_us %.1f\n", f.watch * 1e6);
+  std::printf("BENCH db.raw_select_us %.1f\n", f.raw * 1e6);
+  std::printf("BENCH db.watch_ratio %.2f\n", f.ratio);
   std::fflush(stdout);
   return 0;
 }

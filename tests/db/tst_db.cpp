@@ -583,6 +583,28 @@ private Q_SLOTS:
     QTRY_COMPARE(rooms->value().size(), 1);
   }
 
+  void fullDatabaseRollsBack()
+  {
+    auto db = open();
+    await(db->upsertMessage(msg(1, 1, u"kept"_s)));
+    auto w = db->watchMessages(1, 10);
+    QVERIFY(waitDeliveries(*w, 1));
+    // Cap the file just above its current size, as a full disk would.
+    await(db->run([](DbConnection& c) {
+      const qint64 pages = c.queryInt("PRAGMA page_count");
+      c.exec("PRAGMA max_page_count = " + QByteArray::number(pages + 2));
+    }));
+    const QString big(20000, u'x');
+    const DbError e = errorOf(db->transaction([&](DbConnection& c) {
+      for (int i = 2; i < 200; ++i)
+        c.upsertMessage(msg(1, i, big));
+    }));
+    QCOMPARE(e.kind(), DbError::Kind::Full);
+    QCOMPARE(await(db->messages().select()).size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(w->deliveries(), 1);
+  }
+
   void corruptFileFailsClearly()
   {
     const QString path = dir_.filePath(u"corrupt.sqlite"_s);

@@ -4,18 +4,44 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel::db {
 
-/// Lives on the database thread: owns the connection, runs jobs in order and re-runs the
-/// watched queries whose tables a committed write touched.
-class DbWorker : public QObject
+/// The database thread: owns the connection, runs jobs one at a time in the order posted, and
+/// re-runs the watched queries whose tables a committed write touched.
+class DbWorker
 {
 public:
   explicit DbWorker(const QString& path)
       : conn_(path)
+      , thread_([this] { loop(); })
   {}
+
+  ~DbWorker()
+  {
+    post([this] {
+      conn_.close();
+      conn_.markClosed();
+      stopping_ = true;
+    });
+    thread_.join();
+  }
+
+  /// Queues a job; thread-safe.
+  void post(std::function<void()> job)
+  {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
 
   void runJob(const std::function<void(DbConnection&)>& job)
   {
@@ -50,6 +76,20 @@ private:
     AppDb::WatchJob run;
   };
 
+  void loop()
+  {
+    while (!stopping_) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !queue_.empty(); });
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      job();
+    }
+  }
+
   void afterJob()
   {
     const int written = conn_.takeCommitted();
@@ -64,8 +104,7 @@ private:
     // Re-run once the jobs already queued are done, so a burst of writes costs one re-query.
     if (!dirty_.isEmpty() && !flushQueued_) {
       flushQueued_ = true;
-      QMetaObject::invokeMethod(
-          this, [this] { flush(); }, Qt::QueuedConnection);
+      post([this] { flush(); });
     }
   }
 
@@ -82,11 +121,24 @@ private:
   }
 
   DbConnection conn_;
+  // Touched by the database thread only.
   QHash<quint64, Entry> watches_;
   QSet<quint64> dirty_;
   bool flushQueued_ = false;
+  bool stopping_ = false;
   qint64 commitNs_ = 0; // the first commit since the last flush
+  // The queue, shared with the posting thread.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  std::thread thread_; // last: starts once everything above exists
 };
+
+QObject* detail::callerContext()
+{
+  static thread_local QObject context;
+  return &context;
+}
 
 namespace {
 
@@ -118,11 +170,7 @@ AppDb::AppDb(const QString& name, const QString& folder, QObject* parent)
     : QObject(parent)
 {
   path_ = resolvePath(name, folder, &pathError_);
-  thread_ = new QThread(this);
-  thread_->setObjectName(QStringLiteral("AppDb"));
-  worker_ = new DbWorker(path_);
-  worker_->moveToThread(thread_);
-  thread_->start();
+  worker_ = std::make_unique<DbWorker>(path_);
   if (path_.isEmpty()) {
     // Every statement fails with the reason, as an unopenable file would.
     const DbError error(DbError::Kind::Io, pathError_);
@@ -133,9 +181,7 @@ AppDb::AppDb(const QString& name, const QString& folder, QObject* parent)
 AppDb::~AppDb()
 {
   close();
-  thread_->quit();
-  thread_->wait();
-  delete worker_;
+  worker_.reset(); // runs what is queued, then joins the thread
   for (WatchBase* w : std::as_const(watches_))
     w->db_ = nullptr;
 }
@@ -147,24 +193,21 @@ DbError AppDb::closedError()
 
 void AppDb::post(Job job)
 {
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_, job = std::move(job)] { w->runJob(job); }, Qt::QueuedConnection);
+  worker_->post([w = worker_.get(), job = std::move(job)] { w->runJob(job); });
 }
 
 void AppDb::registerWatch(quint64 id, int tableBits, WatchJob run)
 {
-  QMetaObject::invokeMethod(
-      worker_,
-      [w = worker_, id, tableBits, run = std::move(run)] { w->addWatch(id, tableBits, run); },
-      Qt::QueuedConnection);
+  worker_->post([w = worker_.get(), id, tableBits, run = std::move(run)] {
+    w->addWatch(id, tableBits, run);
+  });
 }
 
 void AppDb::unregisterWatch(quint64 id)
 {
   watches_.remove(id);
   if (!closed_)
-    QMetaObject::invokeMethod(
-        worker_, [w = worker_, id] { w->removeWatch(id); }, Qt::QueuedConnection);
+    worker_->post([w = worker_.get(), id] { w->removeWatch(id); });
 }
 
 void AppDb::close()
@@ -172,8 +215,7 @@ void AppDb::close()
   if (closed_)
     return;
   closed_ = true;
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->close(); }, Qt::QueuedConnection);
+  worker_->post([w = worker_.get()] { w->close(); });
 }
 
 // ---- named operations ----

@@ -10,17 +10,14 @@
 #include "data/db/db_connection.h"
 #include "data/db/watch.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QHash>
 #include <QObject>
-#include <QPromise>
 
+#include <coroutine>
+#include <exception>
 #include <memory>
 #include <type_traits>
-
-class QThread;
 
 namespace quorel::db {
 
@@ -101,7 +98,6 @@ private:
   /// the first run).
   using WatchJob = std::function<void(DbConnection&, qint64)>;
 
-  template <typename T, typename Fn> QFuture<T> submit(Fn fn);
   void post(Job job);
   void registerWatch(quint64 id, int tableBits, WatchJob run);
   void unregisterWatch(quint64 id);
@@ -109,8 +105,7 @@ private:
 
   QString path_;
   QString pathError_;
-  QThread* thread_ = nullptr;
-  DbWorker* worker_ = nullptr;
+  std::unique_ptr<DbWorker> worker_;
   bool closed_ = false;
   quint64 nextWatchId_ = 0;
   QHash<quint64, WatchBase*> watches_;
@@ -160,43 +155,73 @@ private:
 
 // ---- templates ----
 
-template <typename T, typename Fn> QFuture<T> AppDb::submit(Fn fn)
+namespace detail {
+
+/// The result of one statement on its way from the worker to the awaiting coroutine. The
+/// worker fills it; `finish` runs on the caller's thread and resumes the coroutine there.
+template <typename T> struct DbOutcome
 {
-  auto promise = std::make_shared<QPromise<T>>();
-  QFuture<T> future = promise->future();
-  promise->start();
-  if (closed_) {
-    promise->setException(std::make_exception_ptr(closedError()));
-    promise->finish();
-    return future;
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+  std::exception_ptr error;
+  std::coroutine_handle<> waiting;
+  bool done = false;
+
+  void finish()
+  {
+    done = true;
+    if (waiting)
+      std::exchange(waiting, {}).resume();
   }
-  post([promise, fn = std::move(fn)](DbConnection& c) mutable {
-    try {
-      c.open();
-      if constexpr (std::is_void_v<T>)
-        fn(c);
-      else
-        promise->addResult(fn(c));
-    } catch (const DbError& e) {
-      promise->setException(std::make_exception_ptr(e));
-    } catch (const std::exception& e) {
-      promise->setException(
-          std::make_exception_ptr(DbError(DbError::Kind::Sql, QString::fromUtf8(e.what()))));
-    }
-    promise->finish();
-  });
-  return future;
-}
+};
+
+template <typename T> struct DbAwaiter
+{
+  std::shared_ptr<DbOutcome<T>> outcome;
+  bool await_ready() const noexcept { return outcome->done; }
+  void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiting = h; }
+  T await_resume()
+  {
+    if (outcome->error)
+      std::rethrow_exception(outcome->error);
+    if constexpr (!std::is_void_v<T>)
+      return std::move(*outcome->value);
+  }
+};
+
+/// An object living on the calling thread, for handing results back to it.
+QObject* callerContext();
+
+} // namespace detail
 
 template <typename Fn>
 auto AppDb::run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>
 {
   using T = std::invoke_result_t<Fn&, DbConnection&>;
-  QFuture<T> future = submit<T>(std::move(fn));
-  if constexpr (std::is_void_v<T>)
-    co_await future;
-  else
-    co_return co_await future;
+  auto outcome = std::make_shared<detail::DbOutcome<T>>();
+  if (closed_) {
+    outcome->error = std::make_exception_ptr(closedError());
+    outcome->done = true;
+  } else {
+    post([outcome, fn = std::move(fn), ctx = detail::callerContext()](DbConnection& c) mutable {
+      try {
+        c.open();
+        if constexpr (std::is_void_v<T>)
+          fn(c);
+        else
+          outcome->value.emplace(fn(c));
+      } catch (const DbError& e) {
+        outcome->error = std::make_exception_ptr(e);
+      } catch (const std::exception& e) {
+        outcome->error =
+            std::make_exception_ptr(DbError(DbError::Kind::Sql, QString::fromUtf8(e.what())));
+      }
+      QMetaObject::invokeMethod(
+          ctx, [outcome] { outcome->finish(); }, Qt::QueuedConnection);
+    });
+  }
+  // A named awaiter: GCC 12 may destroy a temporary awaiter twice.
+  detail::DbAwaiter<T> awaiter{std::move(outcome)};
+  co_return co_await awaiter;
 }
 
 template <typename Fn>

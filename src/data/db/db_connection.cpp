@@ -90,10 +90,34 @@ void readTyped(sqlite3_stmt* s, int i, bool& out)
 {
   out = sqlite3_column_int64(s, i) != 0;
 }
+// Values that fill most rows' text columns, shared instead of allocated for every row.
+const QString* sharedText(const char* text, int size)
+{
+  static const QString common[] = {
+      QStringLiteral("[]"),  QStringLiteral("text"),    QStringLiteral("member"),
+      QStringLiteral("all"), QStringLiteral("private"), QStringLiteral("online"),
+      QStringLiteral("dm"),  QStringLiteral("group"),   QStringLiteral("channel"),
+  };
+  if (size > 7)
+    return nullptr;
+  for (const QString& c : common) {
+    if (c.size() == size && QLatin1StringView(text, size) == c)
+      return &c;
+  }
+  return nullptr;
+}
+
 void readTyped(sqlite3_stmt* s, int i, QString& out)
 {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-  out = QString::fromUtf8(text, sqlite3_column_bytes(s, i));
+  const int size = sqlite3_column_bytes(s, i);
+  if (size == 0) {
+    out = QString();
+  } else if (const QString* shared = sharedText(text, size)) {
+    out = *shared;
+  } else {
+    out = QString::fromUtf8(text, size);
+  }
 }
 void readTyped(sqlite3_stmt* s, int i, QDateTime& out)
 {
@@ -432,6 +456,8 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   Statement st = prepare(sql);
   st.bindAll(q.args);
   QList<R> rows;
+  if (q.limit)
+    rows.reserve(std::min(*q.limit, 1000));
   const std::vector<int>* indices = nullptr;
   while (st.step()) {
     if (!indices) {
