@@ -481,41 +481,29 @@ template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
   return rows.takeFirst();
 }
 
-template <typename C> void DbConnection::checkInsert(const C& c) const
+template <typename C> void DbConnection::checkColumns(const C& c, bool insert) const
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   QStringList problems;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (v.present() && v.isNull() && !col.nullable)
       problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
-    else if (col.required && !v.present())
+    else if (insert && col.required && !v.present())
       problems.append(QStringLiteral("%1 is required").arg(QLatin1String(col.name)));
   });
   if (!problems.isEmpty())
-    throw DbError(DbError::Kind::Data, QStringLiteral("invalid row for %1: %2")
-                                           .arg(QLatin1String(TableTraits<R>::name),
-                                                problems.join(QStringLiteral(", "))));
-}
-
-template <typename C> void DbConnection::checkUpdate(const C& c) const
-{
-  using R = typename RecordOf<C>::type;
-  QStringList problems;
-  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
-    if (v.present() && v.isNull() && !col.nullable)
-      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
-  });
-  if (!problems.isEmpty())
-    throw DbError(DbError::Kind::Data, QStringLiteral("invalid change for %1: %2")
-                                           .arg(QLatin1String(TableTraits<R>::name),
-                                                problems.join(QStringLiteral(", "))));
+    throw DbError(DbError::Kind::Data,
+                  QStringLiteral("invalid %1 for %2: %3")
+                      .arg(insert ? QStringLiteral("row") : QStringLiteral("change"),
+                           QLatin1String(TableTraits<R>::name),
+                           problems.join(QStringLiteral(", "))));
 }
 
 namespace {
 
 template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, int first = 1)
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   int index = first;
   TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
     if (!v.present())
@@ -530,7 +518,7 @@ template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, int first = 
 
 template <typename C> quint64 presentMask(const C& c)
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   quint64 mask = 0;
   int i = 0;
   TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
@@ -546,7 +534,7 @@ template <typename C> quint64 presentMask(const C& c)
 template <typename C>
 QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOnUpdate)
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   using Tr = TableTraits<R>;
   const SqlKey key{Tr::tableBit * 4 + (orUpdate ? 1 : 0) + (keepOnUpdate ? 2 : 0), presentMask(c)};
   if (auto it = sqlCache_.constFind(key); it != sqlCache_.cend())
@@ -579,29 +567,31 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
   return sql;
 }
 
-template <typename C> void DbConnection::insert(const C& c)
+template <typename C>
+void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
 {
-  checkInsert(c);
-  Statement st = prepare(insertSql(c, false));
+  checkColumns(c, true);
+  Statement st = prepare(insertSql(c, orUpdate, keepOnUpdate));
   bindPresent(st.get(), c);
   st.run();
-  touch(TableTraits<typename RecordOf<C>::type>::tableBit);
+  touch(TableTraits<RecordOf<C>>::tableBit);
+}
+
+template <typename C> void DbConnection::insert(const C& c)
+{
+  writeRow(c, false);
 }
 
 template <typename C> void DbConnection::insertOrUpdate(const C& c)
 {
-  checkInsert(c);
-  Statement st = prepare(insertSql(c, true));
-  bindPresent(st.get(), c);
-  st.run();
-  touch(TableTraits<typename RecordOf<C>::type>::tableBit);
+  writeRow(c, true);
 }
 
 template <typename C>
 int DbConnection::update(const C& c, const QString& where, const QVariantList& args)
 {
-  using R = typename RecordOf<C>::type;
-  checkUpdate(c);
+  using R = RecordOf<C>;
+  checkColumns(c, false);
   QByteArray sets;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (!v.present())
@@ -645,7 +635,6 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
       !c.clientMsgId.present() || c.clientMsgId.isNull())
     throw DbError(DbError::Kind::Data,
                   QStringLiteral("a stored message needs room_id, seq and client_msg_id"));
-  checkInsert(c);
   transaction([&] {
     {
       Statement del = prepare("DELETE FROM \"messages\" WHERE \"room_id\" = ? AND "
@@ -656,10 +645,7 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
     }
     // An existing row keeps its starred flag: the update half leaves `starred` alone, which
     // is the same as carrying the stored flag over into the change set.
-    Statement st = prepare(insertSql(c, true, "starred"));
-    bindPresent(st.get(), c);
-    st.run();
-    touch(MessagesTable);
+    writeRow(c, true, "starred");
   });
 }
 

@@ -153,8 +153,11 @@ private:
   void rollback();
   void openFile();
   void rebuildSchemaIfNeeded();
-  template <typename C> void checkInsert(const C& c) const;
-  template <typename C> void checkUpdate(const C& c) const;
+  /// The check every write passes before SQL runs: no NULL for a column that is not
+  /// nullable and, for an insert, every required column given.
+  template <typename C> void checkColumns(const C& c, bool insert) const;
+  template <typename C>
+  void writeRow(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
   template <typename C>
   QByteArray insertSql(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
 

@@ -6,8 +6,6 @@ namespace quorel::db {
 
 namespace {
 
-using ::qHash;
-
 // ---- per-type helpers ----
 
 QVariant variantOf(const QDateTime& v)
@@ -90,14 +88,17 @@ template <typename T> bool sameValue(const std::optional<T>& a, const std::optio
 
 size_t hashOf(const QDateTime& v, size_t seed)
 {
+  using ::qHash;
   return v.isValid() ? qHash(v.toMSecsSinceEpoch(), seed) : qHash(-1, seed);
 }
 template <typename T> size_t hashOf(const T& v, size_t seed)
 {
+  using ::qHash;
   return qHash(v, seed);
 }
 template <typename T> size_t hashOf(const std::optional<T>& v, size_t seed)
 {
+  using ::qHash;
   return v ? hashOf(*v, seed) : qHash(0x5eed, seed);
 }
 
@@ -133,7 +134,7 @@ template <typename R> QList<std::pair<QString, QVariant>> recordColumns(const R&
 
 template <typename C> QList<std::pair<QString, QVariant>> companionColumns(const C& c)
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   QList<std::pair<QString, QVariant>> out;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (v.present())
@@ -163,7 +164,7 @@ template <typename R> QString recordText(const R& r, const char* typeName)
 template <typename C>
 QString companionText(const C& c, const char* typeName, const QString& tail = {})
 {
-  using R = typename RecordOf<C>::type;
+  using R = RecordOf<C>;
   QStringList parts;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     parts.append(QString::fromLatin1(col.field) + QStringLiteral(": ") + textOf(v));
@@ -199,115 +200,61 @@ MessagesCompanion MessagesCompanion::insert(qint64 roomId, qint64 seq, qint64 au
   return c;
 }
 
-QList<std::pair<QString, QVariant>> toColumns(const Room& r)
-{
-  return recordColumns(r);
-}
-QList<std::pair<QString, QVariant>> toColumns(const Message& r)
-{
-  return recordColumns(r);
-}
-QList<std::pair<QString, QVariant>> toColumns(const User& r)
-{
-  return recordColumns(r);
-}
-QList<std::pair<QString, QVariant>> toColumns(const RoomsCompanion& c)
-{
-  return companionColumns(c);
-}
-QList<std::pair<QString, QVariant>> toColumns(const MessagesCompanion& c)
-{
-  return companionColumns(c);
-}
-QList<std::pair<QString, QVariant>> toColumns(const UsersCompanion& c)
-{
-  return companionColumns(c);
-}
-
 #define QUOREL_TO_CHANGE(T, f, c, n, d, r) out.f = changeOf(rec.f);
-RoomsCompanion toCompanion(const Room& rec)
-{
-  RoomsCompanion out;
-  QUOREL_ROOM_COLUMNS(QUOREL_TO_CHANGE)
-  return out;
-}
-MessagesCompanion toCompanion(const Message& rec)
-{
-  MessagesCompanion out;
-  QUOREL_MESSAGE_COLUMNS(QUOREL_TO_CHANGE)
-  return out;
-}
-UsersCompanion toCompanion(const User& rec)
-{
-  UsersCompanion out;
-  QUOREL_USER_COLUMNS(QUOREL_TO_CHANGE)
-  return out;
-}
+#define QUOREL_SAME_FIELD(T, f, c, n, d, r) &&sameValue(a.f, b.f)
+
+// Every form of one table's record and change set.
+#define QUOREL_TABLE_FORMS(R, C, LIST)                                                             \
+  template <> QList<std::pair<QString, QVariant>> toColumns<R>(const R& r)                         \
+  {                                                                                                \
+    return recordColumns(r);                                                                       \
+  }                                                                                                \
+  template <> QList<std::pair<QString, QVariant>> toColumns<C>(const C& c)                         \
+  {                                                                                                \
+    return companionColumns(c);                                                                    \
+  }                                                                                                \
+  template <> C toCompanion<R>(const R& rec)                                                       \
+  {                                                                                                \
+    C out;                                                                                         \
+    LIST(QUOREL_TO_CHANGE)                                                                         \
+    return out;                                                                                    \
+  }                                                                                                \
+  template <> OrderedJson toJson<R>(const R& r)                                                    \
+  {                                                                                                \
+    return recordJson(r);                                                                          \
+  }                                                                                                \
+  template <> QString toString<R>(const R& r)                                                      \
+  {                                                                                                \
+    return recordText(r, #R);                                                                      \
+  }                                                                                                \
+  template <> bool operator==<R>(const R& a, const R& b)                                           \
+  {                                                                                                \
+    return true LIST(QUOREL_SAME_FIELD);                                                           \
+  }                                                                                                \
+  template <> size_t qHash<R>(const R& r, size_t seed)                                             \
+  {                                                                                                \
+    return recordHash(r, seed);                                                                    \
+  }
+
+QUOREL_TABLE_FORMS(Room, RoomsCompanion, QUOREL_ROOM_COLUMNS)
+QUOREL_TABLE_FORMS(Message, MessagesCompanion, QUOREL_MESSAGE_COLUMNS)
+QUOREL_TABLE_FORMS(User, UsersCompanion, QUOREL_USER_COLUMNS)
+
+#undef QUOREL_TABLE_FORMS
+#undef QUOREL_SAME_FIELD
 #undef QUOREL_TO_CHANGE
 
-OrderedJson toJson(const Room& r)
-{
-  return recordJson(r);
-}
-OrderedJson toJson(const Message& r)
-{
-  return recordJson(r);
-}
-OrderedJson toJson(const User& r)
-{
-  return recordJson(r);
-}
-
-QString toString(const Room& r)
-{
-  return recordText(r, "Room");
-}
-QString toString(const Message& r)
-{
-  return recordText(r, "Message");
-}
-QString toString(const User& r)
-{
-  return recordText(r, "User");
-}
-QString toString(const RoomsCompanion& c)
+template <> QString toString<RoomsCompanion>(const RoomsCompanion& c)
 {
   return companionText(c, "RoomsCompanion");
 }
-QString toString(const MessagesCompanion& c)
+template <> QString toString<MessagesCompanion>(const MessagesCompanion& c)
 {
   return companionText(c, "MessagesCompanion", QStringLiteral("rowid: ") + textOf(c.rowid));
 }
-QString toString(const UsersCompanion& c)
+template <> QString toString<UsersCompanion>(const UsersCompanion& c)
 {
   return companionText(c, "UsersCompanion");
-}
-
-#define QUOREL_SAME_FIELD(T, f, c, n, d, r) &&sameValue(a.f, b.f)
-bool operator==(const Room& a, const Room& b)
-{
-  return true QUOREL_ROOM_COLUMNS(QUOREL_SAME_FIELD);
-}
-bool operator==(const Message& a, const Message& b)
-{
-  return true QUOREL_MESSAGE_COLUMNS(QUOREL_SAME_FIELD);
-}
-bool operator==(const User& a, const User& b)
-{
-  return true QUOREL_USER_COLUMNS(QUOREL_SAME_FIELD);
-}
-#undef QUOREL_SAME_FIELD
-size_t qHash(const Room& r, size_t seed)
-{
-  return recordHash(r, seed);
-}
-size_t qHash(const Message& r, size_t seed)
-{
-  return recordHash(r, seed);
-}
-size_t qHash(const User& r, size_t seed)
-{
-  return recordHash(r, seed);
 }
 
 } // namespace quorel::db

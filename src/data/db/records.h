@@ -178,56 +178,41 @@ QUOREL_TABLE_TRAITS(User, UsersCompanion, "users", UsersTable, QUOREL_USER_COLUM
 #undef QUOREL_VISIT
 #undef QUOREL_COLUMN_INFO
 
-template <typename Companion> struct RecordOf;
-template <> struct RecordOf<RoomsCompanion>
-{
-  using type = Room;
-};
-template <> struct RecordOf<MessagesCompanion>
-{
-  using type = Message;
-};
-template <> struct RecordOf<UsersCompanion>
-{
-  using type = User;
-};
+template <typename T>
+concept CacheRecord =
+    std::is_same_v<T, Room> || std::is_same_v<T, Message> || std::is_same_v<T, User>;
+template <typename T>
+concept ChangeSet = std::is_same_v<T, RoomsCompanion> || std::is_same_v<T, MessagesCompanion> ||
+    std::is_same_v<T, UsersCompanion>;
+
+/// The record type of a change set.
+template <ChangeSet C>
+using RecordOf =
+    std::conditional_t<std::is_same_v<C, RoomsCompanion>, Room,
+                       std::conditional_t<std::is_same_v<C, MessagesCompanion>, Message, User>>;
 
 // ---- forms of records and change sets --------------------------------------------------
 
 /// Column name to value for every column in order; a nullable field that is null is left out,
 /// so writing a whole record never clears a nullable column.
-QList<std::pair<QString, QVariant>> toColumns(const Room& r);
-QList<std::pair<QString, QVariant>> toColumns(const Message& r);
-QList<std::pair<QString, QVariant>> toColumns(const User& r);
+template <CacheRecord R> QList<std::pair<QString, QVariant>> toColumns(const R& r);
 /// Column name to value for every present change; a present NULL is an invalid QVariant.
-QList<std::pair<QString, QVariant>> toColumns(const RoomsCompanion& c);
-QList<std::pair<QString, QVariant>> toColumns(const MessagesCompanion& c);
-QList<std::pair<QString, QVariant>> toColumns(const UsersCompanion& c);
+template <ChangeSet C> QList<std::pair<QString, QVariant>> toColumns(const C& c);
 
 /// The change set that writes a whole record (null nullable fields stay absent).
-RoomsCompanion toCompanion(const Room& r);
-MessagesCompanion toCompanion(const Message& r);
-UsersCompanion toCompanion(const User& r);
+template <CacheRecord R> typename TableTraits<R>::Companion toCompanion(const R& r);
 
 /// JSON form: one member per field in field order, keyed by field name; date-times as
 /// milliseconds since the epoch, missing optional values as null.
-OrderedJson toJson(const Room& r);
-OrderedJson toJson(const Message& r);
-OrderedJson toJson(const User& r);
+template <CacheRecord R> OrderedJson toJson(const R& r);
 
-/// Text form, e.g. `User(id: 1, username: ali, ...)`.
-QString toString(const Room& r);
-QString toString(const Message& r);
-QString toString(const User& r);
-QString toString(const RoomsCompanion& c);
-QString toString(const MessagesCompanion& c);
-QString toString(const UsersCompanion& c);
+/// Text form, e.g. `User(id: 1, username: ali, ...)`; change sets show each column as
+/// `Value(...)` or `Value.absent()`.
+template <CacheRecord R> QString toString(const R& r);
+template <ChangeSet C> QString toString(const C& c);
 
-bool operator==(const Room& a, const Room& b);
-bool operator==(const Message& a, const Message& b);
-bool operator==(const User& a, const User& b);
-size_t qHash(const Room& r, size_t seed = 0);
-size_t qHash(const Message& r, size_t seed = 0);
-size_t qHash(const User& r, size_t seed = 0);
+/// Equal when every field is equal; date-times must be the same instant in the same mode.
+template <CacheRecord R> bool operator==(const R& a, const R& b);
+template <CacheRecord R> size_t qHash(const R& r, size_t seed = 0);
 
 } // namespace quorel::db
