@@ -318,11 +318,10 @@ private Q_SLOTS:
     const MessagesCompanion m =
         MessagesCompanion::insert(1, 2, 3, u"A"_s, u"B"_s, u"C"_s, at(1, 0, 0));
     QVERIFY(m.roomId.present() && !m.kind.present() && !m.rowid.present());
-    const MessagesCompanion copy = [&] {
-      MessagesCompanion x = m;
-      x.starred = true;
-      return x;
-    }();
+    const MessagesCompanion copy = m.copyWith({.kind = u"poll"_s, .starred = true});
+    QCOMPARE(copy.kind.value(), u"poll"_s);
+    QCOMPARE(copy.body, m.body);
+    QVERIFY(!copy.meta.present());
     QVERIFY(copy.starred.present() && copy.starred.value());
     QVERIFY(toString(m).startsWith(u"MessagesCompanion(roomId: Value(1), seq: Value(2)"_s));
     QVERIFY(toString(m).endsWith(u"rowid: Value.absent())"_s));

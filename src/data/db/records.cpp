@@ -185,6 +185,18 @@ template <typename R> size_t recordHash(const R& r, size_t seed)
 
 } // namespace
 
+MessagesCompanion MessagesCompanion::copyWith(const MessagesCompanion& changes) const
+{
+  MessagesCompanion out = *this;
+#define QUOREL_TAKE_PRESENT(T, f, c, n, d, r)                                                      \
+  if (changes.f.present())                                                                         \
+    out.f = changes.f;
+  QUOREL_MESSAGE_COLUMNS(QUOREL_TAKE_PRESENT)
+#undef QUOREL_TAKE_PRESENT
+  out.rowid = Change<qint64>::absent();
+  return out;
+}
+
 MessagesCompanion MessagesCompanion::insert(qint64 roomId, qint64 seq, qint64 authorId,
                                             QString authorName, QString body, QString clientMsgId,
                                             QDateTime createdAt)

@@ -124,6 +124,10 @@ struct MessagesCompanion
   Change<qint64> rowid{};
   bool operator==(const MessagesCompanion&) const = default;
 
+  /// A copy in which every column present in `changes` replaces this set's change value;
+  /// `rowid` is absent in the copy.
+  MessagesCompanion copyWith(const MessagesCompanion& changes) const;
+
   /// A new messages row: the seven required columns present, everything else absent.
   static MessagesCompanion insert(qint64 roomId, qint64 seq, qint64 authorId, QString authorName,
                                   QString body, QString clientMsgId, QDateTime createdAt);
