@@ -6,11 +6,6 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-# A fresh clone in another folder still hits the compiler cache.
-export CCACHE_BASEDIR := $(CURDIR)
-export CCACHE_NOHASHDIR := true
-export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
-
 .PHONY: all deps configure build run test bench format check-format qmllint
 
 all: build

@@ -3,13 +3,8 @@
 # suite. Tests that need a keyring get a real Secret Service on a private session bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$PWD"
 build="${BUILD:-build}"
 jobs="${JOBS:-$(nproc)}"
-
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=true
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 scripts/install-deps.sh
 
