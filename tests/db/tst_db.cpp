@@ -627,6 +627,15 @@ private Q_SLOTS:
     QCOMPARE(f.readAll(), junk);
   }
 
+  void missingFolderIsMade()
+  {
+    const QString folder = dir_.filePath(u"not/yet/there"_s);
+    auto db = std::make_unique<AppDb>(u"nested"_s, folder);
+    QVERIFY(!QFileInfo::exists(folder)); // nothing touches the disk before the first statement
+    await(db->rooms().insert(roomRow(1)));
+    QVERIFY(QFileInfo::exists(folder + u"/nested.sqlite"_s));
+  }
+
   void badNameFails()
   {
     auto db = std::make_unique<AppDb>(u"../escape"_s, dir_.path());

@@ -157,10 +157,6 @@ QString resolvePath(const QString& name, const QString& folder, QString* error)
     *error = QStringLiteral("no documents folder");
     return {};
   }
-  if (!QDir().mkpath(dir)) {
-    *error = QStringLiteral("cannot create folder %1").arg(dir);
-    return {};
-  }
   return QDir(dir).filePath(name + QStringLiteral(".sqlite"));
 }
 

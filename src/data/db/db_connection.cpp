@@ -208,6 +208,10 @@ void DbConnection::open()
 void DbConnection::openFile()
 {
   setTempDirectoryOnce();
+  // The folder is made here, on the database thread, like every other file access.
+  const QString folder = QFileInfo(path_).absolutePath();
+  if (!QDir().mkpath(folder))
+    throw DbError(DbError::Kind::Io, QStringLiteral("cannot create folder %1").arg(folder));
   const QByteArray file = QFile::encodeName(path_);
   sqlite3* db = nullptr;
   const int rc =
