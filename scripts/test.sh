@@ -24,7 +24,24 @@ echo "== tests"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
-dbus-run-session -- bash -c '
-  printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-  ctest --test-dir "$0" --output-on-failure -j "$1"
-' "$build" "$jobs"
+run_tests() { # <build dir> [ctest arguments...]
+  dbus-run-session -- bash -c '
+    printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+    dir="$1"; shift
+    ctest --test-dir "$dir" --output-on-failure "$@"
+  ' run-tests "$@"
+}
+run_tests "$build" -j "$jobs"
+
+# The logic layers again under AddressSanitizer and UndefinedBehaviorSanitizer: lifetimes of
+# coroutines, workers and replies are where faults hide. Leak checks are off (Qt's own
+# process-lifetime allocations would drown them).
+echo "== sanitizers"
+asan="${build}-asan"
+start=$(date +%s)
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREL_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j "$jobs"
+echo "sanitizer build took $(( $(date +%s) - start ))s"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_tests "$asan" -j "$jobs" -L "unit|net"
