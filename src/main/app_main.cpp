@@ -1,6 +1,7 @@
 #include "main/app_main.h"
 
 #include "core/local_time.h"
+#include "core/qml_scope.h"
 #include "core/scope.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ AppWindow::~AppWindow()
 bool AppWindow::load()
 {
   engine_ = std::make_unique<QQmlApplicationEngine>();
+  attachScope(engine_.get(), scope_.get());
   engine_->addImportPath(QStringLiteral("qrc:/"));
   engine_->load(QUrl(QStringLiteral("qrc:/Quorel/Main/Main.qml")));
   return window() != nullptr;

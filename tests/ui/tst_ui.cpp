@@ -1,6 +1,9 @@
+#include "core/qml_scope.h"
+#include "core/scope.h"
 #include "main/app_main.h"
 
 #include <QDir>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -44,6 +47,9 @@ private Q_SLOTS:
     QVERIFY(a.load() && b.load());
     QVERIFY(&a.scope() != &b.scope());
     QVERIFY(&a.engine() != &b.engine());
+    // QML finds each window's own scope through its engine.
+    QCOMPARE(&quorel::scopeOf(&a.engine()), &a.scope());
+    QCOMPARE(&quorel::scopeOf(&b.engine()), &b.scope());
   }
 };
 
