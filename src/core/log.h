@@ -20,13 +20,18 @@ namespace quorel {
 
 Q_DECLARE_LOGGING_CATEGORY(lcQuorel)
 
-/// Masks secret values in `text` with "***":
-/// - credentials after "Bearer" and after "Authorization:" (any scheme);
-/// - values of fields named access_token, refresh_token, token, password, passcode, code, otp,
-///   secret or key, and of names ending in _token, _password, _passcode, _secret or _key
-///   (also with '-', e.g. X-Api-Key), in any letter case, written as JSON members
-///   ("password":"x", also inside escaped JSON), query or form fields (code=123&...) or
-///   "name: value" / "name=value" pairs.
+/// Masks secret values in `text` with "***", wherever they travel:
+/// - fields whose name says secret, in snake, kebab or camel case: names ending in token,
+///   password, passcode, secret, key, ticket, cookie, otp or totp (access_token, refreshToken,
+///   sip_password, X-Api-Key, api_key, sms_token, invite_key); "pin" and current/old/new pins;
+///   one-time codes ("code", dev_code, otp_code, ...; not status_code or referral_code);
+///   "invite". As JSON members (string, number or array values, also inside escaped JSON),
+///   query and form fields (code=1&..., codes[]=1), "name: value" pairs and Qt's debug form of
+///   a variant map. A JSON string under a bare "code" that reads like an error code
+///   ("rate_limited") is kept;
+/// - Authorization credentials (any scheme), Bearer tokens, Cookie and Set-Cookie values;
+/// - JWT-shaped tokens anywhere, invite keys in links (/invite/<key>, /+<key>) and passwords
+///   in URLs (scheme://user:password@host).
 QString redactSecrets(QString text);
 
 /// Logs one warning line, `areaPrefix` followed by `error`, in the quorel category. Line

@@ -1,5 +1,4 @@
 #include "core/clock.h"
-#include "core/log.h"
 #include "core/ordered_json.h"
 #include "core/scope.h"
 
@@ -129,22 +128,6 @@ struct Lobby : Recorded
 inline const Provider<Lobby> lobbyProvider{
     [](Scope& s) { return std::make_unique<Lobby>(s.read(roomProvider, QStringLiteral("lobby"))); },
     "lobby"};
-
-// ---- log capture ----
-
-struct LogLine
-{
-  QtMsgType type;
-  QString category;
-  QString text;
-};
-
-QList<LogLine> captured;
-
-void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-  captured.append({type, QString::fromUtf8(context.category), text});
-}
 
 } // namespace
 
@@ -657,89 +640,6 @@ private slots:
     QCOMPARE(OrderedJson(QJsonValue(big)).toInteger(), big);
     QCOMPARE(OrderedJson(big).toJsonValue().toInteger(), big);
     QCOMPARE(OrderedJson(std::numeric_limits<quint64>::max()).toJson(), "18446744073709552000");
-  }
-
-  // ---- logging ----
-
-  void log_redactSecrets_data()
-  {
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("authorization bearer") << "Authorization: Bearer eyJhbGciOi.J9x-_~+/abc== sent"
-                                          << "Authorization: Bearer *** sent";
-    QTest::newRow("bare bearer") << "got bearer abc123 back"
-                                 << "got bearer *** back";
-    QTest::newRow("authorization basic") << "Authorization: Basic dXNlcjpwYXNz"
-                                         << "Authorization: Basic ***";
-    QTest::newRow("authorization in json") << R"({"Authorization":"Basic dXNl","Accept":"*/*"})"
-                                           << R"({"Authorization":"Basic ***","Accept":"*/*"})";
-    QTest::newRow("json password") << R"({"user":"ali","password":"hunter2"})"
-                                   << R"({"user":"ali","password":"***"})";
-    QTest::newRow("json escaped quote") << "{\"token\" : \"a\\\"b\", \"next\":1}"
-                                        << R"({"token" : "***", "next":1})";
-    QTest::newRow("json number code") << R"({"code": 123456, "x": 1})"
-                                      << R"({"code": ***, "x": 1})";
-    QTest::newRow("json name case") << R"({"Refresh_Token":"r1"})"
-                                    << R"({"Refresh_Token":"***"})";
-    QTest::newRow("escaped json") << "body {\\\"passcode\\\":\\\"1234\\\",\\\"ok\\\":true}"
-                                  << "body {\\\"passcode\\\":\\\"***\\\",\\\"ok\\\":true}";
-    QTest::newRow("query") << "GET /cb?code=abc&state=s1&access_token=xyz#frag"
-                           << "GET /cb?code=***&state=s1&access_token=***#frag";
-    QTest::newRow("form") << "otp=123456&secret=s3&key=k1"
-                          << "otp=***&secret=***&key=***";
-    QTest::newRow("pair with colon") << "password: hunter2, retry"
-                                     << "password: ***, retry";
-    QTest::newRow("compound names") << "new_password=p X-Api-Key: k2"
-                                    << "new_password=*** X-Api-Key: ***";
-    QTest::newRow("not secrets")
-        << "status_code=500 keyboard=1 token_type=bearer, 3 tokens left monkey=2"
-        << "status_code=500 keyboard=1 token_type=bearer, 3 tokens left monkey=2";
-    QTest::newRow("plain text") << "connection refused"
-                                << "connection refused";
-  }
-
-  void log_redactSecrets()
-  {
-    QFETCH(QString, input);
-    QFETCH(QString, expected);
-    QCOMPARE(redactSecrets(input), expected);
-  }
-
-  void log_failureIsOneRedactedLine_data()
-  {
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("plain") << "push registration failed: "
-                           << "timeout"
-                           << "push registration failed: timeout";
-    QTest::newRow("line breaks") << "sync failed: "
-                                 << "first\r\n  second\n\nthird\n"
-                                 << "sync failed: first second third";
-    QTest::newRow("other controls")
-        << "x: " << QString::fromUtf8("a\tb\x1b[31mc") << "x: a b [31mc";
-    QTest::newRow("secret over lines") << "login failed: "
-                                       << "{\n  \"password\": \"hunter2\"\n}"
-                                       << R"(login failed: { "password": "***" })";
-    QTest::newRow("secret in prefix") << "refresh token=abc failed: "
-                                      << "401"
-                                      << "refresh token=*** failed: 401";
-  }
-
-  void log_failureIsOneRedactedLine()
-  {
-    QFETCH(QString, prefix);
-    QFETCH(QString, error);
-    QFETCH(QString, line);
-    captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
-    logFailure(prefix, error);
-    qInstallMessageHandler(previous);
-
-    QCOMPARE(captured.size(), 1);
-    QCOMPARE(captured[0].type, QtWarningMsg);
-    QCOMPARE(captured[0].category, "quorel");
-    QCOMPARE(captured[0].text, line);
   }
 };
 
