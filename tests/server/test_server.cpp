@@ -13,6 +13,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcTestServer, "quorel.test.server")
@@ -176,6 +177,71 @@ bool matches(const QStringList& pattern, const QStringList& segments,
   *params = found;
   return true;
 }
+
+// The replies of one connection, in the order of its requests. A child of the socket, so it
+// and its pending timers go away with the connection.
+class ReplyQueue : public QObject
+{
+public:
+  static ReplyQueue* of(QTcpSocket* socket)
+  {
+    static const QString name = QStringLiteral("quorel-reply-queue");
+    if (auto* found = socket->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+      return static_cast<ReplyQueue*>(found);
+    auto* queue = new ReplyQueue(socket);
+    queue->setObjectName(name);
+    return queue;
+  }
+
+  // A place for the next reply.
+  quint64 reserve()
+  {
+    m_slots.push_back({});
+    return m_first + m_slots.size() - 1;
+  }
+
+  // The reply for `slot` is due: it goes out after the replies before it.
+  void fill(quint64 slot, QByteArray bytes, bool drop)
+  {
+    if (slot < m_first || slot - m_first >= m_slots.size())
+      return; // the connection was dropped before this reply came due
+    Slot& s = m_slots[slot - m_first];
+    s = {true, drop, std::move(bytes)};
+    while (!m_slots.empty() && m_slots.front().due) {
+      Slot next = std::move(m_slots.front());
+      m_slots.pop_front();
+      ++m_first;
+      if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+      if (!next.bytes.isEmpty()) {
+        m_socket->write(next.bytes);
+        m_socket->flush();
+      }
+      if (next.drop) {
+        m_slots.clear(); // later replies have no connection left
+        m_socket->abort();
+        return;
+      }
+    }
+  }
+
+private:
+  struct Slot
+  {
+    bool due = false;
+    bool drop = false;
+    QByteArray bytes;
+  };
+
+  explicit ReplyQueue(QTcpSocket* socket)
+      : QObject(socket)
+      , m_socket(socket)
+  {}
+
+  QTcpSocket* m_socket;
+  std::deque<Slot> m_slots;
+  quint64 m_first = 0; // the slot number of m_slots.front()
+};
 
 } // namespace
 
@@ -480,18 +546,15 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   }
   const bool drop = response.drop || response.cutOffAfter >= 0;
 
-  // Both the drop and the write run from the event loop, never inside QAbstractHttpServer's
-  // read handler; the socket as context object cancels them if it is destroyed first.
-  QTimer::singleShot(std::max(0, response.delayMs), socket,
-                     [socket, drop, bytes = std::move(bytes)] {
-                       if (socket->state() != QAbstractSocket::ConnectedState)
-                         return;
-                       if (!bytes.isEmpty()) {
-                         socket->write(bytes);
-                         socket->flush();
-                       }
-                       if (drop)
-                         socket->abort();
+  // The reply takes its place in the connection's queue now and goes out once it is due and
+  // every earlier reply on the connection has gone: pipelined requests are answered in order,
+  // whatever each one's delay. The timer runs from the event loop, never inside
+  // QAbstractHttpServer's read handler, and dies with the connection.
+  ReplyQueue* queue = ReplyQueue::of(socket);
+  const quint64 slot = queue->reserve();
+  QTimer::singleShot(std::max(0, response.delayMs), queue,
+                     [queue, slot, drop, bytes = std::move(bytes)]() mutable {
+                       queue->fill(slot, std::move(bytes), drop);
                      });
 }
 

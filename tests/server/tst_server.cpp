@@ -9,6 +9,7 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QtTest>
 #include <QtWebSockets/QWebSocket>
 
@@ -39,6 +40,33 @@ struct HttpResult
   }
   QJsonObject object() const { return QJsonDocument::fromJson(body).object(); }
   QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+// Reads complete HTTP replies off a raw connection: the status and body of each, in order.
+struct RawReplies
+{
+  QByteArray buffer;
+  QList<QPair<int, QByteArray>> replies;
+
+  void feed(const QByteArray& bytes)
+  {
+    buffer += bytes;
+    for (;;) {
+      const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+      if (headEnd < 0)
+        return;
+      const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+      qsizetype length = 0;
+      for (const QByteArray& line : lines) {
+        if (line.toLower().startsWith("content-length:"))
+          length = line.mid(15).trimmed().toLongLong();
+      }
+      if (buffer.size() < headEnd + 4 + length)
+        return;
+      replies.append({lines.first().split(' ').value(1).toInt(), buffer.mid(headEnd + 4, length)});
+      buffer.remove(0, headEnd + 4 + length);
+    }
+  }
 };
 
 QByteArray bearer(const QString& token)
@@ -110,6 +138,8 @@ private slots:
   void faults();
   void cutOffReplyFailsOnReusedConnection();
   void delayedReplyToVanishedClientIsSkipped();
+  void pipelinedRepliesKeepRequestOrder_data();
+  void pipelinedRepliesKeepRequestOrder();
 
   void webSocketRoundTrip();
   void webSocketEnds_data();
@@ -497,6 +527,53 @@ void TstServer::delayedReplyToVanishedClientIsSkipped()
   const HttpResult r = send("GET", "/api/v1/fast");
   QCOMPARE(r.status, 200);
   QCOMPARE(r.object().value("ok").toBool(), true);
+}
+
+void TstServer::pipelinedRepliesKeepRequestOrder_data()
+{
+  QTest::addColumn<QList<int>>("delays"); // per request; -1 drops the connection instead
+  QTest::addColumn<int>("replies");       // replies that must arrive, in request order
+
+  QTest::newRow("slow first") << QList<int>{200, 0, 50} << 3;
+  QTest::newRow("fast first") << QList<int>{0, 120, 0} << 3;
+  QTest::newRow("a drop ends the connection") << QList<int>{80, -1, 0} << 1;
+}
+
+void TstServer::pipelinedRepliesKeepRequestOrder()
+{
+  QFETCH(QList<int>, delays);
+  QFETCH(int, replies);
+
+  m_server->route("GET", "/api/v1/n/<i>", [&](const TestRequest& r) {
+    const int delay = delays.value(r.params.value("i").toInt());
+    if (delay < 0)
+      return TestResponse::dropped();
+    return TestResponse::text(200, r.params.value("i")).withDelay(delay);
+  });
+
+  // Every request written at once, before any reply: the client pipelines them.
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+  QVERIFY(socket.waitForConnected(kWaitMs));
+  QByteArray requests;
+  for (int i = 0; i < delays.size(); ++i)
+    requests += "GET /api/v1/n/" + QByteArray::number(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  socket.write(requests);
+
+  RawReplies raw;
+  bool closed = false;
+  connect(&socket, &QTcpSocket::readyRead, this, [&] { raw.feed(socket.readAll()); });
+  connect(&socket, &QTcpSocket::disconnected, this, [&] { closed = true; });
+  const int expectClosed = replies < delays.size();
+  QVERIFY(m_server->waitUntil(
+      [&] { return raw.replies.size() >= replies && (!expectClosed || closed); }, kWaitMs));
+  QVERIFY(m_server->waitUntil([&] { return m_server->requests().size() >= replies; }, kWaitMs));
+
+  QCOMPARE(raw.replies.size(), replies);
+  for (int i = 0; i < replies; ++i) {
+    QCOMPARE(raw.replies[i].first, 200);
+    QCOMPARE(raw.replies[i].second, QByteArray::number(i));
+  }
 }
 
 void TstServer::webSocketRoundTrip()
