@@ -37,11 +37,18 @@ if ! command -v npm >/dev/null 2>&1; then
   ${sudo_cmd:-} apt-get install -y -qq --no-install-recommends npm >/dev/null || true
 fi
 
-# Fonts come from the npm registry at build time; they are never committed.
+# Fonts come from the npm registry at build time; they are never committed. Every npm call is
+# bounded: a machine whose npm cannot reach its registry falls back to system fonts within
+# seconds instead of waiting on npm's retries.
 fontdir="$here/third_party/fonts"
 if [ ! -f "$fontdir/.done" ]; then
   echo "install-deps: fetching fonts"
   mkdir -p "$fontdir"
-  ( cd "$fontdir" && npm install --silent --no-audit --no-fund --prefix . vazirmatn@33 @fontsource/jetbrains-mono@5 >/dev/null 2>&1 ) \
-    && touch "$fontdir/.done" || echo "install-deps: fonts unavailable, using system fonts"
+  npm_opts=(--fetch-timeout=20000 --fetch-retries=1 --no-audit --no-fund --silent)
+  if command -v npm >/dev/null 2>&1 && timeout 20 npm ping "${npm_opts[@]}" >/dev/null 2>&1 &&
+    ( cd "$fontdir" && timeout 180 npm install "${npm_opts[@]}" --prefix . vazirmatn@33 @fontsource/jetbrains-mono@5 >/dev/null 2>&1 ); then
+    touch "$fontdir/.done"
+  else
+    echo "install-deps: fonts unavailable, using system fonts"
+  fi
 fi
