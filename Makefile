@@ -27,8 +27,9 @@ test: deps
 
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_db
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text
 	@$(BUILD)/bench/bench_db
+	@$(BUILD)/bench/bench_text
 
 format:
 	@scripts/check-format.sh --fix
