@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-templates
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-jetbrains-mono python3-fonttools libicu-dev
 )
 
 missing=()

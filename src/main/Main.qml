@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quorel.Ui
 
 ApplicationWindow {
     id: root
@@ -10,15 +11,19 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: "Quorel"
+    color: Theme.tokens.background
+    font: Theme.ts(14)
 
-    LayoutMirroring.enabled: true
+    // Direction is per window: Persian mirrors the whole layout.
+    LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
 
     // The application shell replaces this placeholder.
     Label {
         anchors.centerIn: parent
         text: "Quorel"
-        font.pixelSize: 28
+        font: Theme.ts(28)
+        color: Theme.tokens.textSecondary
         opacity: 0.35
     }
 }

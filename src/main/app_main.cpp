@@ -1,6 +1,7 @@
 #include "main/app_main.h"
 
 #include "core/local_time.h"
+#include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
 
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Quorel_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
 
 namespace quorel {
 
@@ -38,6 +40,10 @@ AppWindow::~AppWindow()
 
 bool AppWindow::load()
 {
+  // The process's one preferences store, unless the caller gave the window another.
+  if (!scope_->has(sharedPrefsProvider))
+    scope_->override(sharedPrefsProvider,
+                     std::make_unique<SharedPrefs>(PrefsStore::open(PrefsStore::defaultPath())));
   engine_ = std::make_unique<QQmlApplicationEngine>();
   attachScope(engine_.get(), scope_.get());
   engine_->addImportPath(QStringLiteral("qrc:/"));

@@ -23,7 +23,11 @@ private:
   }
 
 private Q_SLOTS:
-  void initTestCase() { quorel::initApplication(); }
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    quorel::initApplication();
+  }
 
   void mainWindowOpens()
   {

@@ -1,0 +1,48 @@
+#pragma once
+
+// The window's interface language, from the `language` preference.
+//
+//   Language& language = scope.read(languageProvider);
+//   const S& s = language.s();         // SFa or SEn
+//   bool rtl = language.rightToLeft(); // Persian is right to left
+//
+// `changed` fires when the preference names another language; every view re-reads its texts.
+
+#include "core/preferences.h"
+#include "core/scope.h"
+#include "l10n/s.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace quorel {
+
+class Language : public QObject
+{
+  Q_OBJECT
+public:
+  explicit Language(PreferencesNotifier& preferences, QObject* parent = nullptr);
+
+  const S& s() const { return *s_; }
+  bool isFa() const { return s_->isFa(); }
+  bool rightToLeft() const { return isFa(); }
+  Qt::LayoutDirection layoutDirection() const
+  {
+    return rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  }
+
+signals:
+  void changed();
+
+private:
+  void follow(const QString& code);
+
+  std::unique_ptr<S> s_;
+};
+
+inline const Provider<Language> languageProvider{
+    [](Scope& scope) { return std::make_unique<Language>(scope.read(preferencesProvider)); },
+    "language"};
+
+} // namespace quorel

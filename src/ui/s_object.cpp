@@ -1,0 +1,56 @@
+#include "ui/s_object.h"
+
+#include "core/format.h"
+#include "core/qml_scope.h"
+#include "core/text_direction.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace quorel {
+
+SObject::SObject(Language& language, QObject* parent)
+    : QObject(parent)
+    , language_(language)
+{
+  connect(&language_, &Language::changed, this, &SObject::changed);
+}
+
+SObject* SObject::create(QQmlEngine* engine, QJSEngine*)
+{
+  auto* object = &scopeOf(engine).read(sObjectProvider);
+  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+  return object;
+}
+
+QString SObject::digits(const QVariant& value) const
+{
+  return quorel::digits(isFa(), value);
+}
+
+QString SObject::digitsOf(const QString& text) const
+{
+  return quorel::digitsOf(isFa(), text);
+}
+
+QString SObject::formatSize(qint64 bytes) const
+{
+  return quorel::formatSize(bytes, isFa());
+}
+
+QString SObject::formatDuration(qint64 milliseconds) const
+{
+  return quorel::formatDuration(std::chrono::milliseconds(milliseconds), isFa());
+}
+
+QString SObject::ltrIsolate(const QString& text) const
+{
+  return quorel::ltrIsolate(text);
+}
+
+QString SObject::isolateHandles(const QString& text) const
+{
+  return quorel::isolateHandles(text);
+}
+
+} // namespace quorel

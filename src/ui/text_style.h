@@ -1,0 +1,51 @@
+#pragma once
+
+// Text styles: `ts(size, weight)`.
+//
+// Every size is drawn three per cent smaller than written, in Vazirmatn. The requested weight
+// reaches the font only as its "wght" axis value (400 -> 370, 500 -> 450, 600 -> 530,
+// 700 -> 610, 800 and up -> 660, up to 300 -> 300); the nominal weight stays normal. Qt cannot
+// set a variable axis, so the build makes one static instance of the font per axis value
+// (family "Vazirmatn Q<axis>") and bundles them; without them the style falls back to
+// "Vazirmatn" or the system's font.
+//
+// In QML:  Text { font: Theme.ts(16, 600); color: Theme.tokens.textHeading }
+
+#include <QColor>
+#include <QFont>
+
+#include <optional>
+
+namespace quorel {
+
+/// The "wght" axis value for a requested weight (100 to 900).
+int wghtAxisFor(int weight);
+
+/// The style's font: family of the axis instance, size * 0.97 logical pixels, weight normal.
+QFont tsFont(qreal size, int weight = 400);
+
+/// A text style: the font, and colour and line height only when given (otherwise the
+/// surrounding style supplies them).
+struct TextStyle
+{
+  QFont font;
+  std::optional<QColor> color;
+  std::optional<qreal> height;
+};
+
+TextStyle ts(qreal size, int weight = 400, std::optional<QColor> color = std::nullopt,
+             std::optional<qreal> height = std::nullopt);
+
+/// The size in logical pixels a style of `size` is drawn at (size * 0.97).
+qreal tsPixelSize(qreal size);
+
+/// Loads the bundled fonts once per process; returns true when the Vazirmatn instances are
+/// available. Safe to call from any window.
+bool loadBundledFonts();
+
+/// The family of the Vazirmatn instance at `axis`, or "Vazirmatn" without bundled fonts.
+QString vazirmatnFamily(int axis);
+/// The monospaced family: "JetBrains Mono" when bundled, else the system's fixed font.
+QString monoFamily();
+
+} // namespace quorel

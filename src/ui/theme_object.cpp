@@ -1,0 +1,65 @@
+#include "ui/theme_object.h"
+
+#include "core/qml_scope.h"
+#include "ui/text_style.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace quorel {
+
+ThemeObject::ThemeObject(PreferencesNotifier& preferences, SystemAppearance& system,
+                         QObject* parent)
+    : QObject(parent)
+    , preferences_(preferences)
+    , system_(system)
+{
+  loadBundledFonts();
+  connect(&preferences_, &PreferencesNotifier::changed, this, &ThemeObject::refresh);
+  connect(&system_, &SystemAppearance::changed, this, &ThemeObject::refresh);
+  const Preferences& p = preferences_.state();
+  tokens_ = themeSetsFor(p.theme, p.accent).inForce(system_.dark());
+  theme_ = buildTheme(tokens_);
+}
+
+ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*)
+{
+  auto* theme = &scopeOf(engine).read(themeProvider);
+  QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+  return theme;
+}
+
+void ThemeObject::refresh()
+{
+  const Preferences& p = preferences_.state();
+  const Tokens next = themeSetsFor(p.theme, p.accent).inForce(system_.dark());
+  if (next == tokens_)
+    return;
+  tokens_ = next;
+  theme_ = buildTheme(tokens_);
+  emit changed();
+}
+
+QString ThemeObject::fontFamily() const
+{
+  return vazirmatnFamily(wghtAxisFor(400));
+}
+
+QString ThemeObject::monoFamily() const
+{
+  return quorel::monoFamily();
+}
+
+QFont ThemeObject::ts(qreal size, int weight) const
+{
+  return tsFont(size, weight);
+}
+
+QFont ThemeObject::mono(qreal size) const
+{
+  QFont font = tsFont(size);
+  font.setFamily(quorel::monoFamily());
+  return font;
+}
+
+} // namespace quorel

@@ -1,0 +1,79 @@
+#pragma once
+
+// The window's theme for QML: the singleton `Theme` of module Quorel.Ui.
+//
+//   import Quorel.Ui
+//   Rectangle {
+//       color: Theme.tokens.card
+//       Text { font: Theme.ts(14, 600); color: Theme.tokens.text; text: S.t("Hi", "سلام") }
+//   }
+//
+// It follows the window's preferences (theme choice and accent) and, under "system", the
+// platform's appearance. `tokens` is the set in force, `theme` the application theme built
+// from it.
+
+#include "core/preferences.h"
+#include "core/scope.h"
+#include "core/system_appearance.h"
+#include "ui/theme.h"
+#include "ui/tokens.h"
+
+#include <QFont>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quorel {
+
+class ThemeObject : public QObject
+{
+  Q_OBJECT
+  QML_NAMED_ELEMENT(Theme)
+  QML_SINGLETON
+  Q_PROPERTY(quorel::Tokens tokens READ tokens NOTIFY changed)
+  Q_PROPERTY(quorel::AppTheme theme READ theme NOTIFY changed)
+  Q_PROPERTY(bool dark READ dark NOTIFY changed)
+  Q_PROPERTY(bool isBlack READ isBlack NOTIFY changed)
+  Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+  Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
+
+public:
+  ThemeObject(PreferencesNotifier& preferences, SystemAppearance& system,
+              QObject* parent = nullptr);
+
+  static ThemeObject* create(QQmlEngine* engine, QJSEngine*);
+
+  const Tokens& tokens() const { return tokens_; }
+  const AppTheme& theme() const { return theme_; }
+  bool dark() const { return tokens_.isDark(); }
+  bool isBlack() const { return tokens_.isBlack(); }
+  QString fontFamily() const;
+  QString monoFamily() const;
+
+  /// The text style's font (see ts in text_style.h): size * 0.97, weight on the axis.
+  Q_INVOKABLE QFont ts(qreal size, int weight = 400) const;
+  /// The monospaced font at size * 0.97.
+  Q_INVOKABLE QFont mono(qreal size) const;
+
+signals:
+  void changed();
+
+private:
+  void refresh();
+
+  PreferencesNotifier& preferences_;
+  SystemAppearance& system_;
+  Tokens tokens_;
+  AppTheme theme_;
+};
+
+inline const Provider<ThemeObject> themeProvider{[](Scope& scope) {
+                                                   return std::make_unique<ThemeObject>(
+                                                       scope.read(preferencesProvider),
+                                                       scope.read(systemAppearanceProvider));
+                                                 },
+                                                 "theme"};
+
+} // namespace quorel
