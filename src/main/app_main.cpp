@@ -4,6 +4,8 @@
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "l10n/language.h"
+#include "ui/bidi_arrow_keys.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -48,7 +50,13 @@ bool AppWindow::load()
   attachScope(engine_.get(), scope_.get());
   engine_->addImportPath(QStringLiteral("qrc:/"));
   engine_->load(QUrl(QStringLiteral("qrc:/Quorel/Main/Main.qml")));
-  return window() != nullptr;
+  QQuickWindow* root = window();
+  if (!root)
+    return false;
+  // Visual arrow keys in right-to-left fields; the window owns the filter.
+  new BidiArrowKeys(root,
+                    [scope = scope_.get()] { return scope->read(languageProvider).rightToLeft(); });
+  return true;
 }
 
 QQuickWindow* AppWindow::window() const

@@ -6,7 +6,7 @@ Rectangle {
     id: page
 
     width: 420
-    height: 300
+    height: 330
     color: Theme.tokens.background
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
@@ -34,6 +34,13 @@ Rectangle {
             font: Theme.ts(13)
             color: Theme.tokens.textSecondary
             text: S.formatSize(1536) + "  ·  " + S.formatDuration(3725000) + "  ·  " + S.digits("999+")
+        }
+        Text {
+            anchors.left: parent.left
+            font: Theme.ts(13, 500)
+            color: Theme.tokens.peerBubbleLink
+            text: Calendar.date(new Date(2025, 2, 21, 12, 0)) + "  ·  "
+                  + Calendar.time(new Date(2025, 2, 21, 9, 5)) + "  ·  " + Calendar.monthTitle(1403, 12)
         }
         Rectangle {
             width: parent.width

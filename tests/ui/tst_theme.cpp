@@ -4,6 +4,7 @@
 #include "core/qml_scope.h"
 #include "core/scope.h"
 #include "main/app_main.h"
+#include "ui/bidi_arrow_keys.h"
 #include "ui/text_style.h"
 #include "ui/theme.h"
 #include "ui/theme_object.h"
@@ -284,6 +285,85 @@ private Q_SLOTS:
       return p;
     });
     QCOMPARE(changed.count(), 1); // the language leaves the theme alone
+  }
+
+  // Arrow keys in a right-to-left field move visually: Left towards the end of the text.
+  void bidiArrowKeys_data()
+  {
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int left = Qt::Key_Left, right = Qt::Key_Right, shift = Qt::ShiftModifier,
+              word = Qt::ControlModifier, line = Qt::MetaModifier;
+    // The field holds "سلام دنیا خوب" with the caret at 6 (inside the second word).
+    QTest::newRow("left, char") << true << left << 0 << 7 << 7 << 7;
+    QTest::newRow("right, char") << true << right << 0 << 5 << 5 << 5;
+    QTest::newRow("shift left") << true << left << shift << 7 << 6 << 7;
+    QTest::newRow("word left") << true << left << word << 9 << 9 << 9;
+    QTest::newRow("word right") << true << right << word << 5 << 5 << 5;
+    QTest::newRow("shift word right") << true << right << (word | shift) << 5 << 5 << 6;
+    QTest::newRow("line left") << true << left << line << 13 << 13 << 13;
+    QTest::newRow("line right") << true << right << line << 0 << 0 << 0;
+    QTest::newRow("shift line left") << true << left << (line | shift) << 13 << 6 << 13;
+    // Outside right-to-left fields the keys keep their standard meaning (Qt's own handling,
+    // which follows the text: Left in Persian text still moves towards its end).
+    QTest::newRow("ltr field, left") << false << left << 0 << 7 << 7 << 7;
+    QTest::newRow("ltr field, word right") << false << right << word << 5 << 5 << 5;
+  }
+  void bidiArrowKeys()
+  {
+    QFETCH(bool, rtl);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, cursor);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nTextInput { width: 300; height: 30; focus: true; "
+                      "text: \"\u0633\u0644\u0627\u0645 \u062f\u0646\u06cc\u0627 "
+                      "\u062e\u0648\u0628\" }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* field = qobject_cast<QQuickItem*>(object.get());
+    QQuickWindow window;
+    window.resize(300, 30);
+    field->setParentItem(window.contentItem());
+    new BidiArrowKeys(&window, [rtl] { return rtl; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->forceActiveFocus();
+    QTRY_VERIFY(field->hasActiveFocus());
+    field->setProperty("cursorPosition", 6);
+    QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field->property("cursorPosition").toInt(), cursor);
+    QCOMPARE(field->property("selectionStart").toInt(), start);
+    QCOMPARE(field->property("selectionEnd").toInt(), end);
+    field->setParentItem(nullptr);
+  }
+
+  void wordMovesStopAtTheAnchor()
+  {
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nTextEdit { width: 300; height: 30; text: \"aaa bbb\" }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto* field = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY(field);
+    // Selection 4..5 with the caret at 5; a word step back would pass the anchor at 4.
+    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 4), Q_ARG(int, 5));
+    BidiArrowKeys::move(field, BidiArrowKeys::Unit::word, false, true);
+    QCOMPARE(field->property("cursorPosition").toInt(), 4);
+    // Not extending, the same step collapses onto the word's start.
+    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 4), Q_ARG(int, 6));
+    BidiArrowKeys::move(field, BidiArrowKeys::Unit::word, false, false);
+    QCOMPARE(field->property("cursorPosition").toInt(), 4);
+    QCOMPARE(field->property("selectionStart").toInt(), field->property("selectionEnd").toInt());
   }
 
   // The sample page in the three sets and both languages, side by side in one picture.

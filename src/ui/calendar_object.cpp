@@ -1,0 +1,125 @@
+#include "ui/calendar_object.h"
+
+#include "core/clock.h"
+#include "core/qml_scope.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace quorel {
+
+namespace {
+
+const Provider<CalendarObject> calendarObjectProvider{[](Scope& scope) {
+                                                        return std::make_unique<CalendarObject>(
+                                                            scope.read(calendarProvider),
+                                                            scope.read(clockProvider));
+                                                      },
+                                                      "calendarObject"};
+
+} // namespace
+
+CalendarObject::CalendarObject(CalendarState& state, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , state_(state)
+    , clock_(clock)
+{
+  connect(&state_, &CalendarState::changed, this, &CalendarObject::changed);
+}
+
+CalendarObject* CalendarObject::create(QQmlEngine* engine, QJSEngine*)
+{
+  auto* object = &scopeOf(engine).read(calendarObjectProvider);
+  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+  return object;
+}
+
+QDateTime CalendarObject::now() const
+{
+  return clock_.now();
+}
+
+QVariantMap CalendarObject::parts(const QDateTime& instant) const
+{
+  try {
+    const CalendarDate d = calendar().parts(instant);
+    return {{QStringLiteral("day"), d.day},
+            {QStringLiteral("month"), d.month},
+            {QStringLiteral("year"), d.year}};
+  } catch (const CalendarError&) {
+    return {};
+  }
+}
+
+QString CalendarObject::date(const QDateTime& instant) const
+{
+  return calendar().date(instant);
+}
+
+QString CalendarObject::shortDate(const QDateTime& instant) const
+{
+  return calendar().shortDate(instant, now());
+}
+
+QString CalendarObject::time(const QDateTime& instant) const
+{
+  return calendar().time(instant);
+}
+
+QString CalendarObject::listStamp(const QDateTime& instant, const QString& yesterday) const
+{
+  return calendar().listStamp(instant, yesterday, now());
+}
+
+bool CalendarObject::sameDay(const QDateTime& a, const QDateTime& b) const
+{
+  return AppCalendar::sameDay(a, b);
+}
+
+QDateTime CalendarObject::dayStart(int year, int month, int day) const
+{
+  try {
+    return calendar().dayStart(year, month, day);
+  } catch (const CalendarError&) {
+    return {};
+  }
+}
+
+int CalendarObject::monthLength(int year, int month) const
+{
+  try {
+    return calendar().monthLength(year, month);
+  } catch (const CalendarError&) {
+    return 0;
+  }
+}
+
+QString CalendarObject::monthName(int month) const
+{
+  try {
+    return calendar().monthName(month);
+  } catch (const CalendarError&) {
+    return {};
+  }
+}
+
+QString CalendarObject::monthTitle(int year, int month) const
+{
+  try {
+    return calendar().monthTitle(year, month);
+  } catch (const CalendarError&) {
+    return {};
+  }
+}
+
+QString CalendarObject::number(const QVariant& value) const
+{
+  return calendar().number(value);
+}
+
+QString CalendarObject::lastSeen(const QVariant& value) const
+{
+  return lastSeenText(calendar(), value, now()).value_or(QString());
+}
+
+} // namespace quorel
