@@ -179,4 +179,12 @@ public:
 
 AppTheme buildTheme(const Tokens& tokens);
 
+/// Windows at least this wide (logical pixels) use the wide layout.
+constexpr qreal kWideWidth = 750;
+/// True when `windowWidth` is at least kWideWidth; false for NaN.
+inline bool isWide(qreal windowWidth)
+{
+  return windowWidth >= kWideWidth;
+}
+
 } // namespace quorel

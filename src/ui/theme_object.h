@@ -56,6 +56,9 @@ public:
   Q_INVOKABLE QFont ts(qreal size, int weight = 400) const;
   /// The monospaced font at size * 0.97.
   Q_INVOKABLE QFont mono(qreal size) const;
+  /// The wide layout: a window at least 750 logical pixels wide (false for a width that is
+  /// not a number). Views pass their window's width: `Theme.isWide(Window.width)`.
+  Q_INVOKABLE bool isWide(qreal windowWidth) const { return quorel::isWide(windowWidth); }
 
 signals:
   void changed();

@@ -200,6 +200,14 @@ private Q_SLOTS:
     QCOMPARE(theme.radioFill, QColor::fromRgba(0xFF00AA00));
   }
 
+  void wideLayout()
+  {
+    QVERIFY(isWide(750));
+    QVERIFY(!isWide(749.5));
+    QVERIFY(!isWide(qQNaN()));
+    QVERIFY(isWide(qInf()));
+  }
+
   void themeOfBlackAndDark()
   {
     const AppTheme dark = buildTheme(Tokens::dark());
