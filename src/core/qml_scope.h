@@ -13,20 +13,17 @@
 //   public:
 //     static ThemeObject* create(QQmlEngine* engine, QJSEngine*)
 //     {
-//       Scope& scope = scopeOf(engine);
-//       auto* theme = &scope.read(themeProvider);
-//       QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership); // the scope owns it
-//       return theme;
+//       return scopeSingleton(engine, themeProvider);
 //     }
 //   };
 //
 // A singleton handed out this way is owned by the scope, which outlives the engine.
 
-class QJSEngine;
+#include "core/scope.h"
+
+#include <QJSEngine>
 
 namespace quorel {
-
-class Scope;
 
 /// Makes `scope` the scope of `engine` (the engine does not own it).
 void attachScope(QJSEngine* engine, Scope* scope);
@@ -34,5 +31,14 @@ void attachScope(QJSEngine* engine, Scope* scope);
 Scope& scopeOf(const QJSEngine* engine);
 /// The scope attached to `engine`, or null.
 Scope* maybeScopeOf(const QJSEngine* engine);
+
+/// The member of `provider` in the scope of `engine`, handed to QML as a singleton that the
+/// scope keeps owning.
+template <class T> T* scopeSingleton(QJSEngine* engine, const Provider<T>& provider)
+{
+  T* object = &scopeOf(engine).read(provider);
+  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+  return object;
+}
 
 } // namespace quorel

@@ -17,6 +17,16 @@ const Provider<CalendarObject> calendarObjectProvider{[](Scope& scope) {
                                                       },
                                                       "calendarObject"};
 
+/// What `read` answers, or `fallback` for a date outside the calendar: views get no errors.
+template <class R, class F> R orEmpty(F read, R fallback = R())
+{
+  try {
+    return read();
+  } catch (const CalendarError&) {
+    return fallback;
+  }
+}
+
 } // namespace
 
 CalendarObject::CalendarObject(CalendarState& state, Clock& clock, QObject* parent)
@@ -29,9 +39,7 @@ CalendarObject::CalendarObject(CalendarState& state, Clock& clock, QObject* pare
 
 CalendarObject* CalendarObject::create(QQmlEngine* engine, QJSEngine*)
 {
-  auto* object = &scopeOf(engine).read(calendarObjectProvider);
-  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-  return object;
+  return scopeSingleton(engine, calendarObjectProvider);
 }
 
 QDateTime CalendarObject::now() const
@@ -41,14 +49,12 @@ QDateTime CalendarObject::now() const
 
 QVariantMap CalendarObject::parts(const QDateTime& instant) const
 {
-  try {
+  return orEmpty<QVariantMap>([&]() -> QVariantMap {
     const CalendarDate d = calendar().parts(instant);
     return {{QStringLiteral("day"), d.day},
             {QStringLiteral("month"), d.month},
             {QStringLiteral("year"), d.year}};
-  } catch (const CalendarError&) {
-    return {};
-  }
+  });
 }
 
 QString CalendarObject::date(const QDateTime& instant) const
@@ -78,38 +84,22 @@ bool CalendarObject::sameDay(const QDateTime& a, const QDateTime& b) const
 
 QDateTime CalendarObject::dayStart(int year, int month, int day) const
 {
-  try {
-    return calendar().dayStart(year, month, day);
-  } catch (const CalendarError&) {
-    return {};
-  }
+  return orEmpty<QDateTime>([&] { return calendar().dayStart(year, month, day); });
 }
 
 int CalendarObject::monthLength(int year, int month) const
 {
-  try {
-    return calendar().monthLength(year, month);
-  } catch (const CalendarError&) {
-    return 0;
-  }
+  return orEmpty<int>([&] { return calendar().monthLength(year, month); }, 0);
 }
 
 QString CalendarObject::monthName(int month) const
 {
-  try {
-    return calendar().monthName(month);
-  } catch (const CalendarError&) {
-    return {};
-  }
+  return orEmpty<QString>([&] { return calendar().monthName(month); });
 }
 
 QString CalendarObject::monthTitle(int year, int month) const
 {
-  try {
-    return calendar().monthTitle(year, month);
-  } catch (const CalendarError&) {
-    return {};
-  }
+  return orEmpty<QString>([&] { return calendar().monthTitle(year, month); });
 }
 
 QString CalendarObject::number(const QVariant& value) const

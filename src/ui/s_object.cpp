@@ -18,9 +18,7 @@ SObject::SObject(Language& language, QObject* parent)
 
 SObject* SObject::create(QQmlEngine* engine, QJSEngine*)
 {
-  auto* object = &scopeOf(engine).read(sObjectProvider);
-  QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-  return object;
+  return scopeSingleton(engine, sObjectProvider);
 }
 
 QString SObject::digits(const QVariant& value) const

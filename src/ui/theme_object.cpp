@@ -24,9 +24,7 @@ ThemeObject::ThemeObject(PreferencesNotifier& preferences, SystemAppearance& sys
 
 ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*)
 {
-  auto* theme = &scopeOf(engine).read(themeProvider);
-  QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-  return theme;
+  return scopeSingleton(engine, themeProvider);
 }
 
 void ThemeObject::refresh()

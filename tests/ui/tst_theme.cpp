@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "screenshot.h"
+
 using namespace quorel;
 using namespace Qt::StringLiterals;
 using F = Tokens::Field;
@@ -37,14 +39,6 @@ QString hex(QRgb value)
 class TestTheme : public QObject
 {
   Q_OBJECT
-
-private:
-  static void keep(const QImage& image, const QString& name)
-  {
-    const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + u".png"_s));
-  }
 
 private Q_SLOTS:
   void initTestCase()
@@ -427,7 +421,7 @@ private Q_SLOTS:
     for (int i = 0; i < shots.size(); ++i)
       painter.drawImage((i % 3) * w, (i / 3) * h, shots[i]);
     painter.end();
-    keep(sheet, u"kit-sample"_s);
+    keepScreenshot(sheet, u"kit-sample"_s);
   }
 };
 

@@ -7,20 +7,13 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "screenshot.h"
+
 using namespace Qt::StringLiterals;
 
 class TestUi : public QObject
 {
   Q_OBJECT
-
-private:
-  /// Saves a screenshot for a person to look at, under the build's test-output folder.
-  static void keep(const QImage& image, const QString& name)
-  {
-    const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(dir);
-    image.save(QDir(dir).filePath(name + u".png"_s));
-  }
 
 private Q_SLOTS:
   void initTestCase()
@@ -41,7 +34,7 @@ private Q_SLOTS:
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QImage shot = window->grabWindow();
     QVERIFY(!shot.isNull());
-    keep(shot, u"main-window"_s);
+    keepScreenshot(shot, u"main-window"_s);
   }
 
   void severalWindowsInOneProcess()
