@@ -16,6 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(Quorel_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Ui_TextPlugin)
 
 namespace quorel {
 

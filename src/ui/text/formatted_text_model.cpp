@@ -1,0 +1,152 @@
+#include "ui/text/formatted_text_model.h"
+
+#include "core/text/entity_text.h"
+#include "core/text/message_markup.h"
+
+#include <QJSValue>
+#include <QJsonValue>
+
+namespace quorel {
+
+FormattedTextModel::FormattedTextModel(QObject* parent)
+    : QAbstractListModel(parent)
+{}
+
+int FormattedTextModel::rowCount(const QModelIndex& parent) const
+{
+  return parent.isValid() ? 0 : int(text_.blocks.size());
+}
+
+QVariant FormattedTextModel::data(const QModelIndex& index, int role) const
+{
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const text::TextBlock& b = text_.blocks[index.row()];
+  switch (role) {
+  case KindRole:
+    return int(b.kind);
+  case CodeRole:
+    return b.code;
+  case LanguageRole:
+    return b.language;
+  case RightToLeftRole:
+    return b.kind == text::TextBlock::Kind::Code ? false : b.rightToLeft;
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> FormattedTextModel::roleNames() const
+{
+  return {{KindRole, "kind"},
+          {CodeRole, "code"},
+          {LanguageRole, "language"},
+          {RightToLeftRole, "rightToLeft"}};
+}
+
+void FormattedTextModel::classBegin()
+{
+  completed_ = false;
+}
+
+void FormattedTextModel::componentComplete()
+{
+  completed_ = true;
+  reformat();
+}
+
+void FormattedTextModel::setBody(const QString& body)
+{
+  if (body_ == body)
+    return;
+  body_ = body;
+  emit inputChanged();
+  reformat();
+}
+
+void FormattedTextModel::setSourceText(const QVariant& text)
+{
+  if (sourceText_ == text)
+    return;
+  sourceText_ = text;
+  emit inputChanged();
+  reformat();
+}
+
+void FormattedTextModel::setSourceEntities(const QVariant& entities)
+{
+  if (sourceEntities_ == entities)
+    return;
+  sourceEntities_ = entities;
+  emit inputChanged();
+  reformat();
+}
+
+void FormattedTextModel::setHighlightNames(const QStringList& names)
+{
+  if (highlightNames_ == names)
+    return;
+  highlightNames_ = names;
+  emit inputChanged();
+  reformat();
+}
+
+void FormattedTextModel::setPreview(bool preview)
+{
+  if (preview_ == preview)
+    return;
+  preview_ = preview;
+  emit inputChanged();
+  reformat();
+}
+
+const text::TextRuns& FormattedTextModel::runs(int row) const
+{
+  static const text::TextRuns none;
+  if (row < 0 || row >= text_.blocks.size())
+    return none;
+  return text_.blocks[row].runs;
+}
+
+bool FormattedTextModel::isHidden(int spoiler) const
+{
+  return spoiler >= 0 && !revealed_.contains(text_.revealTogether ? 0 : spoiler);
+}
+
+void FormattedTextModel::reveal(int spoiler)
+{
+  if (spoiler < 0 || spoiler >= text_.spoilers)
+    return;
+  const int id = text_.revealTogether ? 0 : spoiler;
+  if (revealed_.contains(id))
+    return;
+  revealed_.insert(id);
+  emit revealedChanged();
+}
+
+void FormattedTextModel::reformat()
+{
+  if (!completed_)
+    return;
+  // The bridged text replaces the markup in full rendering when both its text and a valid
+  // entity list are given.
+  std::optional<QJsonArray> entities;
+  const bool hasText = sourceText_.typeId() == QMetaType::QString;
+  if (hasText && !preview_) {
+    QVariant list = sourceEntities_;
+    if (list.typeId() == qMetaTypeId<QJSValue>())
+      list = list.value<QJSValue>().toVariant();
+    entities = text::entitiesFromMeta(QJsonValue::fromVariant(list));
+  }
+  const QSet<QString> names(highlightNames_.cbegin(), highlightNames_.cend());
+
+  beginResetModel();
+  bridged_ = entities.has_value();
+  text_ = bridged_ ? text::formatEntities(sourceText_.toString(), *entities, names)
+                   : text::formatMessage(body_, names, preview_);
+  revealed_.clear();
+  endResetModel();
+  emit contentChanged();
+}
+
+} // namespace quorel

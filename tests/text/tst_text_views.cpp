@@ -1,0 +1,355 @@
+#include "core/qml_scope.h"
+#include "core/scope.h"
+#include "ui/text/code_highlighter.h"
+#include "ui/text/formatted_text_model.h"
+#include "ui/text/hashtag_tap.h"
+#include "ui/text/run_text.h"
+#include "ui/text/text_actions.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+#include <optional>
+
+using namespace quorel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A window whose engine has a scope, showing the fixture `file` of the qml folder.
+struct Harness
+{
+  explicit Harness(const QString& file)
+  {
+    view.engine()->addImportPath(u"qrc:/"_s);
+    attachScope(view.engine(), &scope);
+    actions = &scope.read(textActionsProvider);
+    actions->setUrlOpener([this](const QUrl& url) {
+      opened << url.toString();
+      return true;
+    });
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setColor(Qt::white);
+    QQmlComponent component(view.engine(),
+                            QUrl::fromLocalFile(QStringLiteral(QUOREL_TEST_QML_DIR "/") + file));
+    if (component.isError())
+      qWarning() << component.errors();
+    root = qobject_cast<QQuickItem*>(component.create());
+    if (root) {
+      view.setContent(QUrl(), &component, root);
+      view.show();
+    }
+  }
+
+  template <class T> T* find(const char* name) const
+  {
+    return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  }
+
+  Scope scope;
+  QQuickView view;
+  QQuickItem* root = nullptr;
+  TextActions* actions = nullptr;
+  QStringList opened;
+};
+
+/// A point over run `run` of `text`, in scene coordinates (scanned on a 2-pixel grid).
+std::optional<QPoint> pointOnRun(RunText* text, int run)
+{
+  for (int y = 1; y < text->height(); y += 2) {
+    for (int x = 1; x < text->width(); x += 2) {
+      if (text->runAt(QPointF(x, y)) == run)
+        return text->mapToScene(QPointF(x, y)).toPoint();
+    }
+  }
+  return std::nullopt;
+}
+
+void click(QQuickView& view, QPoint p)
+{
+  QTest::mouseClick(&view, Qt::LeftButton, {}, p);
+}
+
+int runIndex(const FormattedTextModel& m, int block, const QString& text)
+{
+  const auto& runs = m.runs(block);
+  for (int i = 0; i < runs.size(); ++i) {
+    if (runs[i].text == text)
+      return i;
+  }
+  return -1;
+}
+
+} // namespace
+
+class TestTextViews : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void modelUnderTester()
+  {
+    FormattedTextModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setBody(u"intro\n```py\nx = 1\n```\nafter ||a|| ||b||"_s);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(1), FormattedTextModel::KindRole).toInt(), 1);
+    QCOMPARE(model.data(model.index(1), FormattedTextModel::CodeRole).toString(), u"x = 1"_s);
+    QCOMPARE(model.data(model.index(1), FormattedTextModel::LanguageRole).toString(), u"py"_s);
+    QCOMPARE(model.spoilerCount(), 2);
+
+    // Markup spoilers reveal one by one, and start hidden again when the text changes.
+    QSignalSpy revealed(&model, &FormattedTextModel::revealedChanged);
+    model.reveal(1);
+    QVERIFY(model.isHidden(0));
+    QVERIFY(!model.isHidden(1));
+    model.reveal(1);
+    QCOMPARE(revealed.size(), 1);
+    model.setBody(u"||c||"_s);
+    QVERIFY(model.isHidden(0));
+    QCOMPARE(model.rowCount(), 1);
+    model.setBody(QString());
+    QCOMPARE(model.rowCount(), 0);
+  }
+
+  void handOver_data()
+  {
+    QTest::addColumn<QVariant>("sourceText");
+    QTest::addColumn<QVariant>("entities");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("bridged");
+    const QVariantList bold{
+        QVariantMap{{u"type"_s, u"bold"_s}, {u"offset"_s, 0}, {u"length"_s, 2}}};
+    QTest::newRow("text and entities")
+        << QVariant(u"hi there"_s) << QVariant(bold) << false << true;
+    QTest::newRow("preview uses the markup")
+        << QVariant(u"hi there"_s) << QVariant(bold) << true << false;
+    QTest::newRow("no text") << QVariant() << QVariant(bold) << false << false;
+    QTest::newRow("invalid entities")
+        << QVariant(u"hi there"_s) << QVariant(QVariantList{1, 2}) << false << false;
+    QTest::newRow("empty list") << QVariant(u"hi"_s) << QVariant(QVariantList()) << false << false;
+  }
+
+  void handOver()
+  {
+    QFETCH(QVariant, sourceText);
+    QFETCH(QVariant, entities);
+    QFETCH(bool, preview);
+    QFETCH(bool, bridged);
+    FormattedTextModel model;
+    model.setBody(u"**markup**"_s);
+    model.setSourceText(sourceText);
+    model.setSourceEntities(entities);
+    model.setPreview(preview);
+    QCOMPARE(model.bridged(), bridged);
+    QCOMPARE(model.runs(0).value(0).text, bridged ? u"hi"_s : u"markup"_s);
+  }
+
+  void bridgedSpoilersRevealTogether()
+  {
+    FormattedTextModel model;
+    model.setSourceText(u"ab cd"_s);
+    model.setSourceEntities(
+        QVariantList{QVariantMap{{u"type"_s, u"spoiler"_s}, {u"offset"_s, 0}, {u"length"_s, 2}},
+                     QVariantMap{{u"type"_s, u"spoiler"_s}, {u"offset"_s, 3}, {u"length"_s, 2}}});
+    QVERIFY(model.bridged());
+    QVERIFY(model.isHidden(0));
+    model.reveal(0);
+    QVERIFY(!model.isHidden(0));
+    QVERIFY(!model.isHidden(model.runs(0).last().spoiler));
+  }
+
+  void lineLimit()
+  {
+    Harness h(u"LineLimit.qml"_s);
+    auto* text = h.find<RunText>("text");
+    auto* full = h.find<RunText>("full");
+    QVERIFY(text && full);
+    QVERIFY(full->lineCount() > 2);
+    QVERIFY(!full->truncated());
+    QVERIFY(text->truncated());
+    QCOMPARE(text->lineCount(), 2);
+    QVERIFY(text->shownText().endsWith(u"…"_s));
+    QVERIFY(text->height() < full->height());
+    QVERIFY(text->implicitWidth() > 200); // unwrapped width
+  }
+
+  void taps()
+  {
+    Harness h(u"Taps.qml"_s);
+    QVERIFY(h.root);
+    QVERIFY(QTest::qWaitForWindowExposed(&h.view));
+    auto* inner = h.find<RunText>("inner");
+    auto* outer = h.find<RunText>("outer");
+    auto* model = h.find<FormattedTextModel>("inside");
+    auto* scope = h.find<HashtagTap>("scope");
+    QVERIFY(inner && outer && model && scope);
+    QSignalSpy tags(scope, &HashtagTap::tag);
+    QSignalSpy navigations(h.actions, &TextActions::navigate);
+    QSignalSpy toasts(h.actions, &TextActions::toast);
+
+    // A link opens through the system.
+    auto p = pointOnRun(inner, runIndex(*model, 0, u"https://example.com/x"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QCOMPARE(h.opened, QStringList{u"https://example.com/x"_s});
+
+    // A hidden spoiler takes the tap and shows itself.
+    const int spoiler = runIndex(*model, 0, u"secret"_s);
+    QVERIFY(model->isHidden(0));
+    p = pointOnRun(inner, spoiler);
+    QVERIFY(p);
+    click(h.view, *p);
+    QVERIFY(!model->isHidden(0));
+
+    // Inside a HashtagTap the tag goes to it; outside, to the tag's page.
+    p = pointOnRun(inner, runIndex(*model, 0, u"#news"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QCOMPARE(tags.size(), 1);
+    QCOMPARE(tags[0][0].toString(), u"news"_s);
+    auto* outsideModel = h.find<FormattedTextModel>("outside");
+    p = pointOnRun(outer, runIndex(*outsideModel, 0, u"#فوری"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QCOMPARE(navigations.size(), 1);
+    QCOMPARE(navigations[0][0].toString(), u"/tag/%D9%81%D9%88%D8%B1%DB%8C"_s);
+    QCOMPARE(navigations[0][1].toBool(), false);
+
+    // Mentions: a name the resolver knows opens its page (replacing); others say "Not found".
+    h.actions->setNameResolver([](QString name) -> QCoro::Task<std::optional<QJsonObject>> {
+      if (name == u"sara")
+        co_return QJsonObject{{u"type"_s, u"user"_s}};
+      co_return std::nullopt;
+    });
+    p = pointOnRun(outer, runIndex(*outsideModel, 0, u"@sara"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QTRY_COMPARE(navigations.size(), 2);
+    QCOMPARE(navigations[1][0].toString(), u"/@sara"_s);
+    QCOMPARE(navigations[1][1].toBool(), true);
+    p = pointOnRun(inner, runIndex(*model, 0, u"@bob"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QTRY_COMPARE(toasts.size(), 1);
+    QCOMPARE(toasts[0][0].toString(), u"Not found"_s);
+
+    // Plain text lets the press through.
+    p = pointOnRun(inner, runIndex(*model, 0, u"go "_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QCOMPARE(h.opened.size(), 1);
+    QCOMPARE(navigations.size(), 2);
+  }
+
+  void mentionAfterTheViewIsGone()
+  {
+    Scope scope;
+    TextActions& actions = scope.read(textActionsProvider);
+    QSignalSpy toasts(&actions, &TextActions::toast);
+    QSignalSpy navigations(&actions, &TextActions::navigate);
+    bool asked = false;
+    std::function<void()> answer;
+    actions.setNameResolver([&](QString) -> QCoro::Task<std::optional<QJsonObject>> {
+      asked = true;
+      QTimer timer;
+      timer.setSingleShot(true);
+      timer.start(0);
+      co_await qCoro(&timer, &QTimer::timeout);
+      co_return QJsonObject{{u"type"_s, u"user"_s}};
+    });
+    auto* item = new QQuickItem;
+    actions.openMention(item, u"ali"_s);
+    QVERIFY(asked);
+    delete item;
+    QTest::qWait(20);
+    QCOMPARE(toasts.size(), 0);
+    QCOMPARE(navigations.size(), 0);
+  }
+
+  void bridgedLinkInSpoiler()
+  {
+    Harness h(u"BridgedSpoiler.qml"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(&h.view));
+    auto* text = h.find<RunText>("text");
+    auto* model = h.find<FormattedTextModel>("model");
+    QVERIFY(model->bridged());
+    const auto p = pointOnRun(text, runIndex(*model, 0, u"docs.example.com"_s));
+    QVERIFY(p);
+    click(h.view, *p);
+    QVERIFY(h.opened.isEmpty());
+    QVERIFY(!model->isHidden(0));
+    click(h.view, *p);
+    QCOMPARE(h.opened, QStringList{u"https://docs.example.com"_s});
+  }
+
+  void unsafeLinksStayClosed()
+  {
+    Scope scope;
+    TextActions& actions = scope.read(textActionsProvider);
+    QStringList opened;
+    actions.setUrlOpener([&](const QUrl& url) {
+      opened << url.toString();
+      return true;
+    });
+    actions.openLink(u"file:///etc/passwd"_s);
+    actions.openLink(u"javascript:alert(1)"_s);
+    actions.openLink(u"mailto:a@b.io"_s);
+    QCOMPARE(opened, QStringList{u"mailto:a@b.io"_s});
+  }
+
+  void codeHighlighting()
+  {
+    Harness h(u"CodeHighlighting.qml"_s);
+    auto* hl = h.find<CodeHighlighter>("hl");
+    auto* body = h.find<QQuickItem>("body");
+    QVERIFY(hl && body);
+    QCOMPARE(hl->label(), u"Python"_s);
+    QCOMPARE(hl->displayCode(), u"def f():\n    return 'x'  # done"_s);
+    QTextDocument* doc =
+        body->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    const QTextBlock second = doc->findBlockByNumber(1);
+    // The keyword, the string and the comment of the second line carry their colours.
+    const CodePalette& light = CodePalette::light();
+    QHash<QString, QColor> colours;
+    for (const QTextLayout::FormatRange& r : second.layout()->formats())
+      colours.insert(second.text().mid(r.start, r.length), r.format.foreground().color());
+    QCOMPARE(colours.value(u"return"_s), light.keyword);
+    QCOMPARE(colours.value(u"'x'"_s), light.string);
+    QCOMPARE(colours.value(u"# done"_s), light.comment);
+    hl->setDark(true);
+    QCOMPARE(hl->palette(), CodePalette::dark());
+    colours.clear();
+    for (const QTextLayout::FormatRange& r : second.layout()->formats())
+      colours.insert(second.text().mid(r.start, r.length), r.format.foreground().color());
+    QCOMPARE(colours.value(u"return"_s), CodePalette::dark().keyword);
+    QCOMPARE(second.blockFormat().lineHeight(), 150.0);
+  }
+
+  void copyPutsTheCodeOnly()
+  {
+    Scope scope;
+    TextActions& actions = scope.read(textActionsProvider);
+    QSignalSpy toasts(&actions, &TextActions::toast);
+    FormattedTextModel model;
+    model.setBody(u"```python\nprint('hi')\n```"_s);
+    actions.copy(model.data(model.index(0), FormattedTextModel::CodeRole).toString(),
+                 u"Copied to clipboard"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"print('hi')"_s);
+    QCOMPARE(toasts.size(), 1);
+  }
+};
+
+QTEST_MAIN(TestTextViews)
+#include "tst_text_views.moc"
