@@ -1,3 +1,5 @@
+#include "core/preferences.h"
+#include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
 #include "ui/text/code_highlighter.h"
@@ -10,12 +12,14 @@
 #include <QClipboard>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -27,14 +31,32 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A window's scope with preferences of its own (Persian, as by default).
+struct TestScope
+{
+  TestScope()
+  {
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+  }
+  QTemporaryDir dir;
+  Scope scope;
+};
+
 /// A window whose engine has a scope, showing the fixture `file` of the qml folder.
 struct Harness
 {
-  explicit Harness(const QString& file)
+  explicit Harness(const QString& file, const QString& language = u"en"_s,
+                   ThemeChoice theme = ThemeChoice::light)
   {
+    window.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      p.theme = theme;
+      return p;
+    });
     view.engine()->addImportPath(u"qrc:/"_s);
-    attachScope(view.engine(), &scope);
-    actions = &scope.read(textActionsProvider);
+    attachScope(view.engine(), &window.scope);
+    actions = &window.scope.read(textActionsProvider);
     actions->setUrlOpener([this](const QUrl& url) {
       opened << url.toString();
       return true;
@@ -57,7 +79,7 @@ struct Harness
     return root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
   }
 
-  Scope scope;
+  TestScope window;
   QQuickView view;
   QQuickItem* root = nullptr;
   TextActions* actions = nullptr;
@@ -74,6 +96,14 @@ std::optional<QPoint> pointOnRun(RunText* text, int run)
     }
   }
   return std::nullopt;
+}
+
+/// Saves a screenshot for a person to look at, under the build's test-output folder.
+void keep(const QImage& image, const QString& name)
+{
+  const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
+  QDir().mkpath(dir);
+  image.save(QDir(dir).filePath(name + u".png"_s));
 }
 
 void click(QQuickView& view, QPoint p)
@@ -187,7 +217,7 @@ private Q_SLOTS:
 
   void taps()
   {
-    Harness h(u"Taps.qml"_s);
+    Harness h(u"Taps.qml"_s, u"fa"_s);
     QVERIFY(h.root);
     QVERIFY(QTest::qWaitForWindowExposed(&h.view));
     auto* inner = h.find<RunText>("inner");
@@ -243,7 +273,14 @@ private Q_SLOTS:
     QVERIFY(p);
     click(h.view, *p);
     QTRY_COMPARE(toasts.size(), 1);
-    QCOMPARE(toasts[0][0].toString(), u"Not found"_s);
+    QCOMPARE(toasts[0][0].toString(), u"پیدا نشد"_s);
+    h.window.scope.read(preferencesProvider).patch([](Preferences p) {
+      p.language = u"en"_s;
+      return p;
+    });
+    click(h.view, *p);
+    QTRY_COMPARE(toasts.size(), 2);
+    QCOMPARE(toasts[1][0].toString(), u"Not found"_s);
 
     // Plain text lets the press through.
     p = pointOnRun(inner, runIndex(*model, 0, u"go "_s));
@@ -255,8 +292,8 @@ private Q_SLOTS:
 
   void mentionAfterTheViewIsGone()
   {
-    Scope scope;
-    TextActions& actions = scope.read(textActionsProvider);
+    TestScope window;
+    TextActions& actions = window.scope.read(textActionsProvider);
     QSignalSpy toasts(&actions, &TextActions::toast);
     QSignalSpy navigations(&actions, &TextActions::navigate);
     bool asked = false;
@@ -296,8 +333,8 @@ private Q_SLOTS:
 
   void unsafeLinksStayClosed()
   {
-    Scope scope;
-    TextActions& actions = scope.read(textActionsProvider);
+    TestScope window;
+    TextActions& actions = window.scope.read(textActionsProvider);
     QStringList opened;
     actions.setUrlOpener([&](const QUrl& url) {
       opened << url.toString();
@@ -337,10 +374,74 @@ private Q_SLOTS:
     QCOMPARE(second.blockFormat().lineHeight(), 150.0);
   }
 
+  void gallery_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ThemeChoice>("theme");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("en light") << u"en"_s << ThemeChoice::light << u"en-light"_s;
+    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light << u"fa-light"_s;
+    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark << u"en-dark"_s;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black << u"fa-black"_s;
+  }
+
+  void gallery()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    QFETCH(QString, name);
+    Harness h(u"Gallery.qml"_s, language, theme);
+    QVERIFY(h.root);
+    QVERIFY(QTest::qWaitForWindowExposed(&h.view));
+    keep(h.view.grabWindow(), u"text-"_s + name);
+
+    // The first spoiler shows itself when tapped; the second stays hidden.
+    auto* spoiler = h.find<QQuickItem>("spoiler");
+    QVERIFY(spoiler);
+    RunText* text = nullptr;
+    QList<QQuickItem*> pending{spoiler};
+    while (!pending.isEmpty() && !text) {
+      QQuickItem* item = pending.takeFirst();
+      text = qobject_cast<RunText*>(item);
+      pending += item->childItems();
+    }
+    QVERIFY(text);
+    auto* model = text->source();
+    int first = -1;
+    for (int i = 0; i < model->runs(0).size() && first < 0; ++i) {
+      if (model->runs(0)[i].spoiler == 0)
+        first = i;
+    }
+    const auto p = pointOnRun(text, first);
+    QVERIFY(p);
+    click(h.view, *p);
+    QVERIFY(!model->isHidden(0));
+    QVERIFY(model->isHidden(1));
+    keep(h.view.grabWindow(), u"text-"_s + name + u"-spoiler-revealed"_s);
+
+    // Copy puts the code without its language line, and says so.
+    QSignalSpy toasts(h.actions, &TextActions::toast);
+    QQuickItem* copy = nullptr;
+    pending = {h.find<QQuickItem>("code")};
+    while (!pending.isEmpty() && !copy) {
+      QQuickItem* item = pending.takeFirst();
+      if (item->objectName() == u"copyButton")
+        copy = item;
+      pending += item->childItems();
+    }
+    QVERIFY(copy);
+    click(h.view, copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint());
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             u"def greet(name):  # say hello\n    return f\"Hello, {name}!\" * 0x2 + str(3.14)\n"
+             u"class Greeter(Base):\n    pass"_s);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts[0][0].toString(), language == u"fa" ? u"کپی شد"_s : u"Copied to clipboard"_s);
+  }
+
   void copyPutsTheCodeOnly()
   {
-    Scope scope;
-    TextActions& actions = scope.read(textActionsProvider);
+    TestScope window;
+    TextActions& actions = window.scope.read(textActionsProvider);
     QSignalSpy toasts(&actions, &TextActions::toast);
     FormattedTextModel model;
     model.setBody(u"```python\nprint('hi')\n```"_s);

@@ -84,6 +84,11 @@ void CodeHighlighter::setDocument(QQuickTextDocument* document)
   document_ = document;
   if (document_ && document_->textDocument()) {
     QTextDocument* doc = document_->textDocument();
+    // Code reads left to right whatever the interface's direction.
+    QTextOption option = doc->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    doc->setDefaultTextOption(option);
     highlighter_ = new RunHighlighter(doc);
     // New text comes with plain block formats: give every line its height again.
     contentsConnection_ =
@@ -151,6 +156,7 @@ QFont CodeHighlighter::font() const
 
 void CodeHighlighter::rehighlight()
 {
+  applyLineHeight();
   runs_ = text::highlightCode(displayCode_, text::CodeLanguage::of(language_));
   if (highlighter_)
     highlighter_->setRuns(runs_, palette());
@@ -166,6 +172,7 @@ void CodeHighlighter::applyLineHeight()
   cursor.select(QTextCursor::Document);
   QTextBlockFormat f;
   f.setLineHeight(lineHeight_ * 100, QTextBlockFormat::ProportionalHeight);
+  f.setLayoutDirection(Qt::LeftToRight);
   cursor.mergeBlockFormat(f);
   applying_ = false;
 }

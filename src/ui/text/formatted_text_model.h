@@ -23,9 +23,17 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace quorel {
+
+/// Makes the model's base known to QML tooling (Qt 6.4 ships no type description of it).
+struct AbstractItemModelForeign
+{
+  Q_GADGET
+  QML_FOREIGN(QAbstractItemModel)
+  QML_ANONYMOUS
+};
 
 class FormattedTextModel : public QAbstractListModel, public QQmlParserStatus
 {

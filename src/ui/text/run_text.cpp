@@ -1,5 +1,6 @@
 #include "ui/text/run_text.h"
 
+#include "core/text/message_markup.h"
 #include "ui/text/text_actions.h"
 #include "ui/text/text_fonts.h"
 
@@ -189,6 +190,10 @@ void RunText::rebuild()
     f.setAnchorHref(QString::number(i));
     QString shown = run.text;
     shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    // A Latin name or tag keeps its "@" or "#" on its left inside right-to-left text.
+    if ((run.tap == text::Tap::Mention || run.tap == text::Tap::Hashtag) &&
+        text::directionOf(shown) == Qt::LeftToRight)
+      shown = QChar(0x2066) + shown + QChar(0x2069);
     cursor.insertText(shown, f);
   }
 

@@ -14,10 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-TextActions::TextActions(QObject* parent)
+TextActions::TextActions(Language& language, QObject* parent)
     : QObject(parent)
+    , language_(language)
     , opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
-    , pick_([](const QString& en, const QString&) { return en; })
 {}
 
 TextActions* TextActions::create(QQmlEngine* engine, QJSEngine*)
@@ -63,7 +63,7 @@ QCoro::Task<> TextActions::resolveMention(QPointer<QQuickItem> from, QString nam
   if (found && found->contains(u"type"_s) && !found->value(u"type"_s).isNull())
     emit navigate(text::namePath(name), true);
   else
-    emit toast(pick_(u"Not found"_s, u"پیدا نشد"_s));
+    emit toast(language_.s().t(u"Not found"_s, u"پیدا نشد"_s));
 }
 
 void TextActions::openHashtag(QQuickItem* from, const QString& tag)

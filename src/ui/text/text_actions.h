@@ -13,6 +13,7 @@
 // "not found".
 
 #include "core/scope.h"
+#include "l10n/language.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -42,19 +43,13 @@ public:
   /// The record of a public name, or nullopt when it is unknown or the lookup failed.
   using NameResolver = std::function<QCoro::Task<std::optional<QJsonObject>>(QString name)>;
 
-  explicit TextActions(QObject* parent = nullptr);
+  explicit TextActions(Language& language, QObject* parent = nullptr);
   static TextActions* create(QQmlEngine* engine, QJSEngine*);
   /// The TextActions of the window `item` is shown in, or null outside a window's engine.
   static TextActions* of(const QObject* item);
 
   void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
   void setNameResolver(NameResolver resolver) { resolver_ = std::move(resolver); }
-  /// Picks a text of the interface language (English first).
-  void setTextPicker(std::function<QString(const QString&, const QString&)> picker)
-  {
-    pick_ = std::move(picker);
-  }
-
   /// Opens `address` in the system's handler when it parses and its scheme is allowed.
   Q_INVOKABLE void openLink(const QString& address);
   /// Resolves `name` (without "@") and goes to its page, replacing the current address; shows
@@ -74,12 +69,13 @@ signals:
 private:
   QCoro::Task<> resolveMention(QPointer<QQuickItem> from, QString name);
 
+  Language& language_;
   UrlOpener opener_;
   NameResolver resolver_;
-  std::function<QString(const QString&, const QString&)> pick_;
 };
 
 inline const Provider<TextActions> textActionsProvider{
-    [](Scope&) { return std::make_unique<TextActions>(); }, "textActions"};
+    [](Scope& scope) { return std::make_unique<TextActions>(scope.read(languageProvider)); },
+    "textActions"};
 
 } // namespace quorel

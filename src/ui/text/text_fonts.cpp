@@ -1,6 +1,7 @@
 #include "ui/text/text_fonts.h"
 
-#include <QFontDatabase>
+#include "ui/text_style.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,39 +17,36 @@ void setPixelSize(QFont& font, qreal pixels)
   font.setPointSizeF(pixels * 72.0 / dpi);
 }
 
-QStringList monoFamilies()
+/// The monospaced family with Vazirmatn for what it lacks (Persian inside code).
+QFont monoFont(qreal pixels, int weight)
 {
-  return {QStringLiteral("JetBrains Mono"),
-          QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
-          QStringLiteral("Vazirmatn")};
+  loadBundledFonts();
+  QFont font;
+  font.setFamilies({monoFamily(), vazirmatnFamily(wghtAxisFor(weight))});
+  font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
+  setPixelSize(font, pixels);
+  return font;
 }
 
 } // namespace
 
 QFont textFont(qreal size, int weight)
 {
-  QFont font(QStringLiteral("Vazirmatn"));
-  font.setWeight(QFont::Weight(weight));
-  setPixelSize(font, size * 0.97);
-  return font;
+  loadBundledFonts();
+  return tsFont(size, weight);
 }
 
 QFont inlineCodeFont(qreal size, int weight)
 {
-  QFont font;
-  font.setFamilies(monoFamilies());
-  font.setWeight(QFont::Weight(weight));
-  setPixelSize(font, size * 0.97);
-  return font;
+  return monoFont(tsPixelSize(size), weight);
 }
 
 QFont codeFont(qreal pixelSize, int weight)
 {
-  QFont font;
-  font.setFamilies(monoFamilies());
-  font.setWeight(QFont::Weight(weight));
+  QFont font = monoFont(pixelSize, weight);
+  // No ligatures or contextual alternates: code shows the characters as typed. Scripts that
+  // need shaping (Persian) are still shaped.
   font.setStyleStrategy(QFont::PreferNoShaping);
-  setPixelSize(font, pixelSize);
   return font;
 }
 
