@@ -433,7 +433,7 @@ private Q_SLOTS:
     click(h.view, copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2)).toPoint());
     QCOMPARE(QGuiApplication::clipboard()->text(),
              u"def greet(name):  # say hello\n    return f\"Hello, {name}!\" * 0x2 + str(3.14)\n"
-             u"class Greeter(Base):\n    pass"_s);
+             u"class Greeter(Base):\n    ok = a != b and c >= d  # -> «سلام»"_s);
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts[0][0].toString(), language == u"fa" ? u"کپی شد"_s : u"Copied to clipboard"_s);
   }

@@ -36,7 +36,7 @@ public:
       if (r.style.italic)
         f.setFontItalic(true);
       if (r.style.weight != 400)
-        f.setFontWeight(r.style.weight);
+        f.setFontWeight(QFont::DemiBold);
       formats_.append(f);
       pos += r.text.size();
     }

@@ -18,11 +18,12 @@ void setPixelSize(QFont& font, qreal pixels)
 }
 
 /// The monospaced family with Vazirmatn for what it lacks (Persian inside code).
-QFont monoFont(qreal pixels, int weight)
+QFont monoFont(QStringList families, qreal pixels, int weight)
 {
   loadBundledFonts();
+  families << monoFamily() << vazirmatnFamily(wghtAxisFor(weight));
   QFont font;
-  font.setFamilies({monoFamily(), vazirmatnFamily(wghtAxisFor(weight))});
+  font.setFamilies(families);
   font.setWeight(weight >= 600 ? QFont::Bold : QFont::Normal);
   setPixelSize(font, pixels);
   return font;
@@ -38,16 +39,14 @@ QFont textFont(qreal size, int weight)
 
 QFont inlineCodeFont(qreal size, int weight)
 {
-  return monoFont(tsPixelSize(size), weight);
+  return monoFont({}, tsPixelSize(size), weight);
 }
 
 QFont codeFont(qreal pixelSize, int weight)
 {
-  QFont font = monoFont(pixelSize, weight);
-  // No ligatures or contextual alternates: code shows the characters as typed. Scripts that
-  // need shaping (Persian) are still shaped.
-  font.setStyleStrategy(QFont::PreferNoShaping);
-  return font;
+  // The build's copy of JetBrains Mono without "calt" and "liga": code shows the characters as
+  // typed ("!=" stays two characters), while Persian inside code is still shaped.
+  return monoFont({QStringLiteral("JetBrains Mono NL")}, pixelSize, weight);
 }
 
 } // namespace quorel

@@ -36,7 +36,7 @@ Rectangle {
         MessageText {
             objectName: "code"
             width: parent.width
-            body: S.t("A snippet:", "یک نمونه:") + "\n```python\ndef greet(name):  # say hello\n    return f\"Hello, {name}!\" * 0x2 + str(3.14)\nclass Greeter(Base):\n    pass\n```\n" + S.t("done.", "تمام.")
+            body: S.t("A snippet:", "یک نمونه:") + "\n```python\ndef greet(name):  # say hello\n    return f\"Hello, {name}!\" * 0x2 + str(3.14)\nclass Greeter(Base):\n    ok = a != b and c >= d  # -> «سلام»\n```\n" + S.t("done.", "تمام.")
         }
         EntityText {
             width: parent.width
