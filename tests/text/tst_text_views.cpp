@@ -2,6 +2,7 @@
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "ui/screenshot.h"
 #include "ui/text/code_highlighter.h"
 #include "ui/text/formatted_text_model.h"
 #include "ui/text/hashtag_tap.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
-#include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -96,14 +96,6 @@ std::optional<QPoint> pointOnRun(RunText* text, int run)
     }
   }
   return std::nullopt;
-}
-
-/// Saves a screenshot for a person to look at, under the build's test-output folder.
-void keep(const QImage& image, const QString& name)
-{
-  const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
-  QDir().mkpath(dir);
-  image.save(QDir(dir).filePath(name + u".png"_s));
 }
 
 void click(QQuickView& view, QPoint p)
@@ -358,18 +350,20 @@ private Q_SLOTS:
         body->property("textDocument").value<QQuickTextDocument*>()->textDocument();
     const QTextBlock second = doc->findBlockByNumber(1);
     // The keyword, the string and the comment of the second line carry their colours.
+    const auto coloursOf = [](const QTextBlock& line) {
+      QHash<QString, QColor> colours;
+      for (const QTextLayout::FormatRange& r : line.layout()->formats())
+        colours.insert(line.text().mid(r.start, r.length), r.format.foreground().color());
+      return colours;
+    };
     const CodePalette& light = CodePalette::light();
-    QHash<QString, QColor> colours;
-    for (const QTextLayout::FormatRange& r : second.layout()->formats())
-      colours.insert(second.text().mid(r.start, r.length), r.format.foreground().color());
+    QHash<QString, QColor> colours = coloursOf(second);
     QCOMPARE(colours.value(u"return"_s), light.keyword);
     QCOMPARE(colours.value(u"'x'"_s), light.string);
     QCOMPARE(colours.value(u"# done"_s), light.comment);
     hl->setDark(true);
     QCOMPARE(hl->palette(), CodePalette::dark());
-    colours.clear();
-    for (const QTextLayout::FormatRange& r : second.layout()->formats())
-      colours.insert(second.text().mid(r.start, r.length), r.format.foreground().color());
+    colours = coloursOf(second);
     QCOMPARE(colours.value(u"return"_s), CodePalette::dark().keyword);
     QCOMPARE(second.blockFormat().lineHeight(), 150.0);
   }
@@ -393,7 +387,7 @@ private Q_SLOTS:
     Harness h(u"Gallery.qml"_s, language, theme);
     QVERIFY(h.root);
     QVERIFY(QTest::qWaitForWindowExposed(&h.view));
-    keep(h.view.grabWindow(), u"text-"_s + name);
+    keepScreenshot(h.view.grabWindow(), u"text-"_s + name);
 
     // The first spoiler shows itself when tapped; the second stays hidden.
     auto* spoiler = h.find<QQuickItem>("spoiler");
@@ -417,7 +411,7 @@ private Q_SLOTS:
     click(h.view, *p);
     QVERIFY(!model->isHidden(0));
     QVERIFY(model->isHidden(1));
-    keep(h.view.grabWindow(), u"text-"_s + name + u"-spoiler-revealed"_s);
+    keepScreenshot(h.view.grabWindow(), u"text-"_s + name + u"-spoiler-revealed"_s);
 
     // Copy puts the code without its language line, and says so.
     QSignalSpy toasts(h.actions, &TextActions::toast);

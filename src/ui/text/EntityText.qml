@@ -1,3 +1,4 @@
+import QtQuick
 import Quorel.Ui.Text
 
 // A text bridged from another network, drawn from its own entity list (bold, italic,
@@ -12,6 +13,9 @@ FormattedTextView {
     property var entities: null
     /// Lower-case names that are the reader's own.
     property var ownNames: []
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 
     blocks: FormattedTextModel {
         body: root.text

@@ -1,3 +1,4 @@
+import QtQuick
 import Quorel.Ui.Text
 
 // A message, post or comment body drawn with its formatting: bold, italic, underline, strike,
@@ -24,6 +25,9 @@ FormattedTextView {
     property var sourceEntities: null
     /// Lower-case names whose mentions are the reader's own.
     property var highlightNames: []
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: TextFormat.plainText(body)
 
     blocks: FormattedTextModel {
         body: root.body

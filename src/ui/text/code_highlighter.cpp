@@ -2,6 +2,7 @@
 
 #include "core/text/code_highlight.h"
 #include "core/text/code_language.h"
+#include "ui/text/assign.h"
 #include "ui/text/text_fonts.h"
 
 #include <QSyntaxHighlighter>
@@ -100,9 +101,8 @@ void CodeHighlighter::setDocument(QQuickTextDocument* document)
 
 void CodeHighlighter::setCode(const QString& code)
 {
-  if (code_ == code)
+  if (!assignChanged(code_, code))
     return;
-  code_ = code;
   displayCode_ = code;
   displayCode_.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
   emit changed();
@@ -111,35 +111,31 @@ void CodeHighlighter::setCode(const QString& code)
 
 void CodeHighlighter::setLanguage(const QString& language)
 {
-  if (language_ == language)
+  if (!assignChanged(language_, language))
     return;
-  language_ = language;
   emit changed();
   rehighlight();
 }
 
 void CodeHighlighter::setDark(bool dark)
 {
-  if (dark_ == dark)
+  if (!assignChanged(dark_, dark))
     return;
-  dark_ = dark;
   emit changed();
   rehighlight();
 }
 
 void CodeHighlighter::setFontSize(qreal size)
 {
-  if (fontSize_ == size)
+  if (!assignChanged(fontSize_, size))
     return;
-  fontSize_ = size;
   emit changed();
 }
 
 void CodeHighlighter::setLineHeight(qreal height)
 {
-  if (lineHeight_ == height)
+  if (!assignChanged(lineHeight_, height))
     return;
-  lineHeight_ = height;
   emit changed();
   applyLineHeight();
 }

@@ -2,6 +2,7 @@
 
 #include "core/text/entity_text.h"
 #include "core/text/message_markup.h"
+#include "ui/text/assign.h"
 
 #include <QJSValue>
 #include <QJsonValue>
@@ -57,47 +58,32 @@ void FormattedTextModel::componentComplete()
 
 void FormattedTextModel::setBody(const QString& body)
 {
-  if (body_ == body)
-    return;
-  body_ = body;
-  emit inputChanged();
-  reformat();
+  if (assignChanged(body_, body))
+    inputChange();
 }
 
 void FormattedTextModel::setSourceText(const QVariant& text)
 {
-  if (sourceText_ == text)
-    return;
-  sourceText_ = text;
-  emit inputChanged();
-  reformat();
+  if (assignChanged(sourceText_, text))
+    inputChange();
 }
 
 void FormattedTextModel::setSourceEntities(const QVariant& entities)
 {
-  if (sourceEntities_ == entities)
-    return;
-  sourceEntities_ = entities;
-  emit inputChanged();
-  reformat();
+  if (assignChanged(sourceEntities_, entities))
+    inputChange();
 }
 
 void FormattedTextModel::setHighlightNames(const QStringList& names)
 {
-  if (highlightNames_ == names)
-    return;
-  highlightNames_ = names;
-  emit inputChanged();
-  reformat();
+  if (assignChanged(highlightNames_, names))
+    inputChange();
 }
 
 void FormattedTextModel::setPreview(bool preview)
 {
-  if (preview_ == preview)
-    return;
-  preview_ = preview;
-  emit inputChanged();
-  reformat();
+  if (assignChanged(preview_, preview))
+    inputChange();
 }
 
 const text::TextRuns& FormattedTextModel::runs(int row) const
@@ -122,6 +108,12 @@ void FormattedTextModel::reveal(int spoiler)
     return;
   revealed_.insert(id);
   emit revealedChanged();
+}
+
+void FormattedTextModel::inputChange()
+{
+  emit inputChanged();
+  reformat();
 }
 
 void FormattedTextModel::reformat()

@@ -105,6 +105,7 @@ signals:
   void revealedChanged();
 
 private:
+  void inputChange();
   void reformat();
 
   QString body_;

@@ -1,6 +1,7 @@
 #include "ui/text/run_text.h"
 
 #include "core/text/message_markup.h"
+#include "ui/text/assign.h"
 #include "ui/text/text_actions.h"
 #include "ui/text/text_fonts.h"
 
@@ -87,35 +88,66 @@ void RunText::setSource(FormattedTextModel* source)
 
 void RunText::setBlock(int block)
 {
-  if (block_ == block)
+  restyle(assignChanged(block_, block));
+}
+
+void RunText::restyle(bool changed)
+{
+  if (!changed)
     return;
-  block_ = block;
   emit styleChanged();
   rebuild();
 }
 
-#define QUOREL_RUNTEXT_SETTER(name, member, type)                                                  \
-  void RunText::name(type value)                                                                   \
-  {                                                                                                \
-    if (member == value)                                                                           \
-      return;                                                                                      \
-    member = value;                                                                                \
-    emit styleChanged();                                                                           \
-    rebuild();                                                                                     \
-  }
+void RunText::setColor(const QColor& value)
+{
+  restyle(assignChanged(color_, value));
+}
 
-QUOREL_RUNTEXT_SETTER(setColor, color_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setLinkColor, linkColor_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setCodeTextColor, codeText_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setCodeBackgroundColor, codeBackground_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setDangerColor, danger_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setMentionHighlightColor, mentionHighlight_, const QColor&)
-QUOREL_RUNTEXT_SETTER(setFontSize, fontSize_, qreal)
-QUOREL_RUNTEXT_SETTER(setLineHeight, lineHeight_, qreal)
-QUOREL_RUNTEXT_SETTER(setMaximumLineCount, maximumLineCount_, int)
-QUOREL_RUNTEXT_SETTER(setRightToLeft, rightToLeft_, bool)
+void RunText::setLinkColor(const QColor& value)
+{
+  restyle(assignChanged(linkColor_, value));
+}
 
-#undef QUOREL_RUNTEXT_SETTER
+void RunText::setCodeTextColor(const QColor& value)
+{
+  restyle(assignChanged(codeText_, value));
+}
+
+void RunText::setCodeBackgroundColor(const QColor& value)
+{
+  restyle(assignChanged(codeBackground_, value));
+}
+
+void RunText::setDangerColor(const QColor& value)
+{
+  restyle(assignChanged(danger_, value));
+}
+
+void RunText::setMentionHighlightColor(const QColor& value)
+{
+  restyle(assignChanged(mentionHighlight_, value));
+}
+
+void RunText::setFontSize(qreal value)
+{
+  restyle(assignChanged(fontSize_, value));
+}
+
+void RunText::setLineHeight(qreal value)
+{
+  restyle(assignChanged(lineHeight_, value));
+}
+
+void RunText::setMaximumLineCount(int value)
+{
+  restyle(assignChanged(maximumLineCount_, value));
+}
+
+void RunText::setRightToLeft(bool value)
+{
+  restyle(assignChanged(rightToLeft_, value));
+}
 
 void RunText::componentComplete()
 {

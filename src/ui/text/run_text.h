@@ -97,6 +97,7 @@ protected:
   void hoverLeaveEvent(QHoverEvent* event) override;
 
 private:
+  void restyle(bool changed);
   void rebuild();
   void relayout();
   void activate(int run);

@@ -22,9 +22,7 @@ TextActions::TextActions(Language& language, QObject* parent)
 
 TextActions* TextActions::create(QQmlEngine* engine, QJSEngine*)
 {
-  auto* actions = &scopeOf(engine).read(textActionsProvider);
-  QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
-  return actions;
+  return scopeSingleton(engine, textActionsProvider);
 }
 
 TextActions* TextActions::of(const QObject* item)
