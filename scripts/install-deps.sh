@@ -11,9 +11,10 @@ packages=(
   qt6-websockets-dev qt6-httpserver-dev qt6-svg-dev qt6-tools-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-templates
+  qt6-shadertools-dev qml6-module-qtqml
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-  fonts-dejavu-core fonts-jetbrains-mono python3-fonttools libicu-dev
+  fonts-dejavu-core fonts-jetbrains-mono fonts-noto-color-emoji unicode-data python3-fonttools libicu-dev
 )
 
 missing=()
@@ -41,13 +42,14 @@ fi
 # bounded: a machine whose npm cannot reach its registry falls back to system fonts within
 # seconds instead of waiting on npm's retries.
 fontdir="$here/third_party/fonts"
-if [ ! -f "$fontdir/.done" ]; then
+font_packages=(vazirmatn@33 @fontsource/jetbrains-mono@5 material-icons@1)
+if [ "$(cat "$fontdir/.done" 2>/dev/null)" != "${font_packages[*]}" ]; then
   echo "install-deps: fetching fonts"
   mkdir -p "$fontdir"
   npm_opts=(--fetch-timeout=20000 --fetch-retries=1 --no-audit --no-fund --silent)
   if command -v npm >/dev/null 2>&1 && timeout 20 npm ping "${npm_opts[@]}" >/dev/null 2>&1 &&
-    ( cd "$fontdir" && timeout 180 npm install "${npm_opts[@]}" --prefix . vazirmatn@33 @fontsource/jetbrains-mono@5 >/dev/null 2>&1 ); then
-    touch "$fontdir/.done"
+    ( cd "$fontdir" && timeout 180 npm install "${npm_opts[@]}" --prefix . "${font_packages[@]}" >/dev/null 2>&1 ); then
+    echo "${font_packages[*]}" >"$fontdir/.done"
   else
     echo "install-deps: fonts unavailable, using system fonts"
   fi

@@ -24,8 +24,10 @@ echo "== tests"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
+# Views draw through OpenGL on the offscreen platform when a display server is reachable: the
+# tests get a private Xvfb (llvmpipe), so shader effects such as glass render in screenshots.
 run_tests() { # <build dir> [ctest arguments...]
-  dbus-run-session -- bash -c '
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash -c '
     printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
     dir="$1"; shift
     ctest --test-dir "$dir" --output-on-failure "$@"

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScreen>
 
+#include <cmath>
 #include <mutex>
 
 namespace quorel {
@@ -16,6 +17,7 @@ struct Fonts
 {
   QHash<int, QString> vazirmatn; // axis -> family
   QString mono;
+  QHash<QString, QString> icons; // variant -> family
 };
 
 Fonts& fonts()
@@ -68,7 +70,15 @@ bool loadBundledFonts()
         fonts().vazirmatn.insert(name.mid(10, 3).toInt(), familyOf(id));
       else if (name.startsWith(u"JetBrainsMono-"))
         fonts().mono = familyOf(id);
+      else if (name.startsWith(u"MaterialIcons-"))
+        fonts().icons.insert(name.mid(14).chopped(4).toLower(), familyOf(id));
     }
+    // Emoji: Vazirmatn has none; they come from Noto Color Emoji (Emoji 15.0, as the picker's
+    // table).
+    const QStringList emoji{QStringLiteral("Noto Color Emoji")};
+    for (const QString& family : std::as_const(fonts().vazirmatn))
+      QFont::insertSubstitutions(family, emoji);
+    QFont::insertSubstitutions(QStringLiteral("Vazirmatn"), emoji);
   });
   return !fonts().vazirmatn.isEmpty();
 }
@@ -84,6 +94,28 @@ QString monoFamily()
   if (!fonts().mono.isEmpty())
     return fonts().mono;
   return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QString iconFamily(const QString& variant)
+{
+  loadBundledFonts();
+  const QString family =
+      fonts().icons.value(variant.isEmpty() ? QStringLiteral("filled") : variant);
+  return family.isEmpty() ? fonts().icons.value(QStringLiteral("filled")) : family;
+}
+
+QFont plainFont(qreal pixelSize, int weight)
+{
+  static const int axes[] = {300, 370, 450, 530, 610, 660};
+  int best = axes[0];
+  for (int axis : axes) {
+    if (std::abs(axis - weight) < std::abs(best - weight))
+      best = axis;
+  }
+  QFont font(vazirmatnFamily(best));
+  font.setWeight(QFont::Normal);
+  font.setPixelSize(std::max(1, qRound(pixelSize)));
+  return font;
 }
 
 QFont tsFont(qreal size, int weight)

@@ -48,4 +48,11 @@ QString vazirmatnFamily(int axis);
 /// The monospaced family: "JetBrains Mono" when bundled, else the system's fixed font.
 QString monoFamily();
 
+/// The icon font of a variant: "filled", "outlined" or "round" (Material Icons; an icon is
+/// drawn by writing its name, which the font turns into one glyph).
+QString iconFamily(const QString& variant);
+
+/// A plain style, not ts: `pixelSize` exactly, the Vazirmatn instance nearest to `weight`.
+QFont plainFont(qreal pixelSize, int weight = 400);
+
 } // namespace quorel

@@ -60,4 +60,14 @@ QFont ThemeObject::mono(qreal size) const
   return font;
 }
 
+QFont ThemeObject::plain(qreal size, int weight) const
+{
+  return plainFont(size, weight);
+}
+
+QString ThemeObject::iconFamily(const QString& variant) const
+{
+  return quorel::iconFamily(variant);
+}
+
 } // namespace quorel

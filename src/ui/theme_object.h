@@ -59,6 +59,10 @@ public:
   /// The wide layout: a window at least 750 logical pixels wide (false for a width that is
   /// not a number). Views pass their window's width: `Theme.isWide(Window.width)`.
   Q_INVOKABLE bool isWide(qreal windowWidth) const { return quorel::isWide(windowWidth); }
+  /// A plain style (not ts): exactly `size` pixels, the weight's nearest instance.
+  Q_INVOKABLE QFont plain(qreal size, int weight = 400) const;
+  /// The icon font family of "filled", "outlined" or "round" (see Icon).
+  Q_INVOKABLE QString iconFamily(const QString& variant) const;
 
 signals:
   void changed();
