@@ -3,6 +3,7 @@
 #include <QCborValue>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 
 namespace quorel {
@@ -110,6 +111,11 @@ void newline(QByteArray& out, int depth)
 OrderedJson::OrderedJson(const char* value)
     : type_(Type::String)
     , string_(QString::fromUtf8(value))
+{}
+
+OrderedJson::OrderedJson(const char16_t* value)
+    : type_(Type::String)
+    , string_(QString::fromUtf16(value))
 {}
 
 OrderedJson::OrderedJson(const QJsonValue& value)
@@ -375,8 +381,6 @@ public:
   QString error() const { return error_; }
 
 private:
-  static constexpr int maxDepth = 1024;
-
   bool fail(const char* what)
   {
     if (error_.isEmpty())
@@ -431,7 +435,7 @@ private:
 
   bool parseArray(OrderedJson& out, int depth)
   {
-    if (depth > maxDepth)
+    if (depth > OrderedJson::maxDepth)
       return fail("nested too deeply");
     ++p_; // [
     out = OrderedJson::array();
@@ -461,7 +465,7 @@ private:
 
   bool parseObject(OrderedJson& out, int depth)
   {
-    if (depth > maxDepth)
+    if (depth > OrderedJson::maxDepth)
       return fail("nested too deeply");
     ++p_; // {
     out = OrderedJson::object();
@@ -509,6 +513,32 @@ private:
 
   static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+  /// Whether a valid number that a double cannot hold is too small rather than too large:
+  /// its first significant digit sits below the decimal point (1e-400, 0.001e-330).
+  static bool tooSmall(const QByteArray& number)
+  {
+    const qsizetype e = std::max(number.indexOf('e'), number.indexOf('E'));
+    const QByteArray mantissa = e < 0 ? number : number.left(e);
+    const qsizetype point = mantissa.indexOf('.');
+    qsizetype first = 0;
+    while (first < mantissa.size() && (mantissa[first] < '1' || mantissa[first] > '9'))
+      ++first;
+    if (first == mantissa.size())
+      return true; // zero
+    // Position of the first significant digit relative to the units digit.
+    const qsizetype units = (point < 0 ? mantissa.size() : point) - 1;
+    qint64 magnitude = units - first + (point >= 0 && first > point ? 1 : 0);
+    if (e >= 0) {
+      const QByteArray exponent = number.mid(e + 1);
+      bool ok = false;
+      const qint64 value = exponent.toLongLong(&ok);
+      if (!ok) // more digits than any qint64: only the sign matters
+        return exponent.startsWith('-');
+      magnitude += value;
+    }
+    return magnitude < 0;
+  }
+
   bool parseNumber(OrderedJson& out)
   {
     const char* start = p_;
@@ -541,16 +571,20 @@ private:
         ++p_;
     }
     const QByteArray spelling(start, p_ - start);
-    bool ok = false;
     if (integral && spelling != "-0") {
+      bool ok = false;
       const qint64 integer = spelling.toLongLong(&ok);
       if (ok) {
         out = OrderedJson(integer);
         return true;
       }
     }
-    const double number = spelling.toDouble(&ok);
-    if (!ok) {
+    double number = 0;
+    const auto [end, ec] = std::from_chars(spelling.cbegin(), spelling.cend(), number);
+    if (ec == std::errc::result_out_of_range && tooSmall(spelling)) {
+      // Too small for a double (1e-400): the nearest one is zero, with the number's sign.
+      number = start[0] == '-' ? -0.0 : 0.0;
+    } else if (ec != std::errc() || end != spelling.cend()) {
       p_ = start;
       return fail("number out of range");
     }

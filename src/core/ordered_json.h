@@ -54,7 +54,9 @@ public:
 
   OrderedJson() = default;
   OrderedJson(std::nullptr_t) {}
-  OrderedJson(bool value)
+  /// Exactly a bool: a pointer never turns into one (insert("k", u"text") is a string).
+  template <std::same_as<bool> B>
+  OrderedJson(B value)
       : type_(Type::Bool)
   {
     scalar_.boolean = value;
@@ -82,6 +84,8 @@ public:
   {}
   /// UTF-8 text.
   OrderedJson(const char* value);
+  /// UTF-16 text (u"...").
+  OrderedJson(const char16_t* value);
   /// Objects inside come out with QJsonObject's (sorted) order.
   OrderedJson(const QJsonValue& value);
   OrderedJson(const QJsonObject& value);
@@ -137,6 +141,10 @@ public:
   /// Compact by default; indented output uses QJsonDocument's layout (4 spaces, final
   /// newline).
   QByteArray toJson(bool indented = false) const;
+
+  /// Arrays and objects nested deeper than this are refused by parse(), so that parsing,
+  /// writing, comparing and destroying a parsed value stay well inside a thread's stack.
+  static constexpr int maxDepth = 256;
 
   /// Parses RFC 8259 JSON (any value at the top level). On failure returns null and, if
   /// `error` is given, sets it to a message with the byte offset; on success clears it.

@@ -51,6 +51,13 @@ void Scope::failCycle(const QString& label) const
   fail(QStringLiteral("Scope: dependency cycle: %1").arg(path.join(QStringLiteral(" -> "))));
 }
 
+void Scope::failStale(const QString& label)
+{
+  fail(QStringLiteral("Scope: %1 was dropped: something it was built on was invalidated while "
+                      "it was being built")
+           .arg(label));
+}
+
 void Scope::ensureCanCreate(const QString& what) const
 {
   if (disposing_ || disposed_)
@@ -88,9 +95,14 @@ void* Scope::build(const ProviderBase* provider, const std::function<Owned()>& m
 
   detail::Dependencies dependencies;
   Owned object(nullptr, nullptr);
+  bool stale = false;
   {
-    FrameGuard frame(*this, Frame{label, provider, &dependencies});
+    FrameGuard frame(*this, Frame{label, provider, &dependencies, &stale});
     object = make();
+  }
+  if (stale) {
+    object.reset(); // it may hold on to what was disposed
+    failStale(label);
   }
   void* result = object.get();
   insertMember(provider, std::move(object), std::move(dependencies));
@@ -134,6 +146,13 @@ void Scope::invalidateMember(const ProviderBase* provider)
 
   for (const auto& family : families_)
     family.second->forgetDependingOn(doomed);
+  // Members being built on anything doomed are dropped when their factories return.
+  for (const Frame& frame : frames_) {
+    const auto& read = *frame.dependencies;
+    if (std::any_of(read.begin(), read.end(),
+                    [&](const ProviderBase* d) { return doomed.contains(d); }))
+      *frame.stale = true;
+  }
 
   // Destroy the newest first. Each leaves the index just before it is destroyed, so its
   // destructor can still read the members it was built on.

@@ -208,6 +208,8 @@ public:
 
   /// The member of `provider`, created on the first read. Throws ScopeError on a dependency
   /// cycle, on a provider without factory that was not overridden, and after dispose().
+  /// A member whose dependency is invalidated while it is being built is not kept: it is
+  /// destroyed and the read throws ScopeError; the next read builds it on the new dependency.
   template <class T> T& read(const Provider<T>& provider);
 
   /// True if the member of `provider` exists (was read or overridden and not invalidated).
@@ -259,6 +261,7 @@ private:
     QString label;
     const ProviderBase* provider; // null for family values
     detail::Dependencies* dependencies;
+    bool* stale; // set when something it read is invalidated before it is built
   };
 
   class FrameGuard
@@ -277,6 +280,7 @@ private:
 
   void* existing(const ProviderBase* provider);
   void* build(const ProviderBase* provider, const std::function<Owned()>& make);
+  [[noreturn]] static void failStale(const QString& label);
   void insertMember(const ProviderBase* provider, Owned object, detail::Dependencies dependencies);
   void invalidateMember(const ProviderBase* provider);
   void noteDependencies(const detail::Dependencies& dependencies);
@@ -359,6 +363,7 @@ std::shared_ptr<T> Scope::read(const FamilyProvider<T, K>& family, const K& key)
 
   detail::Dependencies dependencies;
   std::shared_ptr<T> inner;
+  bool stale = false;
   {
     cache->building.insert(key);
     struct Unmark
@@ -367,8 +372,12 @@ std::shared_ptr<T> Scope::read(const FamilyProvider<T, K>& family, const K& key)
       const K& key;
       ~Unmark() { cache.building.erase(key); }
     } unmark{*cache, key};
-    FrameGuard frame(*this, Frame{label, nullptr, &dependencies});
+    FrameGuard frame(*this, Frame{label, nullptr, &dependencies, &stale});
     inner = family.factory_(*this, key);
+  }
+  if (stale) {
+    inner.reset();
+    failStale(label);
   }
   if (!inner)
     fail(QStringLiteral("Scope: the factory of %1 returned nothing").arg(label));

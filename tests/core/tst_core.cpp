@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
@@ -129,6 +130,35 @@ inline const Provider<Lobby> lobbyProvider{
     [](Scope& s) { return std::make_unique<Lobby>(s.read(roomProvider, QStringLiteral("lobby"))); },
     "lobby"};
 
+// Reads base, then base is invalidated while it is still being built, as a handler run from
+// its constructor could do.
+bool invalidateWhileBuilding = true;
+
+struct Holder : Recorded
+{
+  explicit Holder(Recorded& base)
+      : Recorded("holder")
+      , base(base)
+  {}
+  Recorded& base;
+};
+
+inline const Provider<Holder> holderProvider{[](Scope& s) {
+                                               Recorded& base = s.read(baseProvider);
+                                               if (invalidateWhileBuilding)
+                                                 s.invalidate(baseProvider);
+                                               return std::make_unique<Holder>(base);
+                                             },
+                                             "holder"};
+
+inline const FamilyProvider<Holder, int> holderFamily{[](Scope& s, const int&) {
+                                                        Recorded& base = s.read(midProvider);
+                                                        if (invalidateWhileBuilding)
+                                                          s.invalidate(baseProvider);
+                                                        return std::make_unique<Holder>(base);
+                                                      },
+                                                      "holders"};
+
 } // namespace
 
 class TestCore : public QObject
@@ -240,6 +270,36 @@ private slots:
     spy.clear();
     scope.invalidate(lobbyProvider); // not present: nothing happens
     QCOMPARE(spy.count(), 0);
+  }
+
+  void scope_memberBuiltOnInvalidatedDependencyIsDropped_data()
+  {
+    QTest::addColumn<bool>("family");
+    QTest::newRow("member") << false;
+    QTest::newRow("family value, dependency read through another member") << true;
+  }
+  void scope_memberBuiltOnInvalidatedDependencyIsDropped()
+  {
+    QFETCH(bool, family);
+    Scope scope;
+    std::shared_ptr<Holder> kept; // a family value lives while held
+    const auto read = [&]() -> Holder& {
+      if (!family)
+        return scope.read(holderProvider);
+      kept = scope.read(holderFamily, 1);
+      return *kept;
+    };
+    invalidateWhileBuilding = true;
+    QVERIFY_THROWS_EXCEPTION(ScopeError, read());
+    QVERIFY(journal.contains("-holder")); // built, then dropped
+    QVERIFY(!scope.has(holderProvider));
+    QVERIFY(!scope.has(holderFamily, 1));
+
+    invalidateWhileBuilding = false;
+    Holder& holder = read();
+    QCOMPARE(holder.base.name, family ? "mid" : "base"); // the live one
+    QCOMPARE(&holder.base,
+             family ? static_cast<Recorded*>(&scope.read(midProvider)) : &scope.read(baseProvider));
   }
 
   void scope_disposesInReverseOrderOfCreation()
@@ -626,6 +686,79 @@ private slots:
     const OrderedJson value = OrderedJson::parse(json, &error);
     QVERIFY(value.isNull());
     QVERIFY2(error.contains("at offset"), qPrintable(error));
+  }
+
+  void json_textIsNeverABool()
+  {
+    const OrderedJson o = OrderedJson::object().insert("k", u"abc").insert("b", true);
+    QVERIFY(o["k"].isString());
+    QCOMPARE(o["k"].toString(), "abc");
+    QCOMPARE(o.toJson(), R"({"k":"abc","b":true})");
+    // Other pointers do not quietly become booleans.
+    static_assert(!std::is_constructible_v<OrderedJson, const int*>);
+    static_assert(!std::is_constructible_v<OrderedJson, const wchar_t*>);
+    static_assert(!std::is_constructible_v<OrderedJson, const QString*>);
+  }
+
+  void json_numbersBeyondDoubleRange_data()
+  {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("tiny") << QByteArray("1e-400") << true << 0.0;
+    QTest::newRow("tiny, negative") << QByteArray("-1e-400") << true << -0.0;
+    QTest::newRow("tiny, with fraction") << QByteArray("0.001e-330") << true << 0.0;
+    QTest::newRow("tiny, huge exponent") << QByteArray("5e-99999999999999999999") << true << 0.0;
+    QTest::newRow("subnormal") << QByteArray("4e-320") << true << 4e-320;
+    QTest::newRow("long mantissa, small exponent")
+        << QByteArray("1" + QByteArray(400, '0') + "e-10") << false << 0.0;
+    QTest::newRow("huge") << QByteArray("1e400") << false << 0.0;
+  }
+  void json_numbersBeyondDoubleRange()
+  {
+    QFETCH(QByteArray, json);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    QString error;
+    const OrderedJson parsed = OrderedJson::parse("[" + json + "]", &error);
+    QCOMPARE(error.isEmpty(), valid);
+    if (!valid)
+      return;
+    QCOMPARE(parsed.at(0).toDouble(), value);
+    QCOMPARE(std::signbit(parsed.at(0).toDouble()), std::signbit(value));
+    QCOMPARE(parsed.toJson(), "[" + json + "]"); // written back as it was spelt
+  }
+
+  void json_deepestDocumentFitsASmallStack()
+  {
+    // A worker thread's stack may be as small as 512 KiB; the deepest document parse()
+    // accepts must parse, write, compare, convert and go away there.
+    bool ok = false;
+    QThread* thread = QThread::create([&ok] {
+      const int depth = OrderedJson::maxDepth;
+      const QByteArray arrays = QByteArray(depth, '[') + QByteArray(depth, ']');
+      QByteArray objects;
+      for (int i = 0; i < depth; ++i)
+        objects += "{\"a\":";
+      objects += "1" + QByteArray(depth, '}');
+      bool good = true;
+      for (const QByteArray& json : {arrays, objects}) {
+        QString error;
+        const OrderedJson value = OrderedJson::parse(json, &error);
+        const OrderedJson copy = value;
+        good = good && error.isEmpty() && value.toJson() == json && copy == value &&
+               !value.toJsonValue().isUndefined();
+      }
+      // Deeper input is refused, whatever its depth.
+      QString error;
+      OrderedJson::parse(QByteArray(100000, '[') + QByteArray(100000, ']'), &error);
+      ok = good && error.contains("nested too deeply");
+    });
+    thread->setStackSize(512 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(20000));
+    delete thread;
+    QVERIFY(ok);
   }
 
   void json_convertsFromAndToQtJson()
