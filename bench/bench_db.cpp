@@ -2,15 +2,17 @@
 // with the same pragmas, so the figures are ratios that survive a noisy machine.
 //
 //   db.upsert_ratio  upsertMessage throughput (one message per transaction) over raw
-//                    single-row insert transactions; higher is better.
+//                    single-row insert transactions, round by round; higher is better.
 //   db.watch_ratio   time for watchMessages(room, 200) to deliver after a write, over the
 //                    raw indexed SELECT of the same 200 rows; lower is better.
 
 #include "core/local_time.h"
 #include "data/db/app_db.h"
+#include "data/db/db_internal.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -26,7 +28,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kUpserts = 20000;
+constexpr int kUpsertRounds = 20;
+constexpr int kUpsertsPerRound = 1000;
 constexpr int kRoomRows = 100000;
 constexpr int kWatchRounds = 200;
 
@@ -50,47 +53,59 @@ sqlite3* openRaw(const QString& path)
   return db;
 }
 
-double rawInsertSeconds(const QString& path)
+/// Raw SQLite inserting single rows, one transaction each.
+class RawInsert
 {
-  sqlite3* db = openRaw(path);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO messages (room_id, seq, author_id, author_name, kind, body, "
-                     "client_msg_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     -1, &st, nullptr);
-  QElapsedTimer t;
-  t.start();
-  for (int i = 1; i <= kUpserts; ++i) {
-    const QByteArray name = "Sara";
-    const QByteArray body = "message body number " + QByteArray::number(i);
-    const QByteArray cid = "cid-1-" + QByteArray::number(i);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_bind_int64(st, 1, 1);
-    sqlite3_bind_int64(st, 2, i);
-    sqlite3_bind_int64(st, 3, 7);
-    sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 5, "text", 4, SQLITE_STATIC);
-    sqlite3_bind_text(st, 6, body.constData(), int(body.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 7, cid.constData(), int(cid.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(st, 8, 1700000000 + i);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+public:
+  explicit RawInsert(const QString& path)
+      : db_(openRaw(path))
+  {
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO messages (room_id, seq, author_id, author_name, kind, body, "
+                       "client_msg_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &st_, nullptr);
   }
-  const double s = t.nsecsElapsed() / 1e9;
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return s;
-}
+  ~RawInsert()
+  {
+    sqlite3_finalize(st_);
+    sqlite3_close(db_);
+  }
+  /// Inserts seq `first` .. `first + count - 1`; returns the seconds taken.
+  double seconds(int first, int count)
+  {
+    QElapsedTimer t;
+    t.start();
+    for (int i = first; i < first + count; ++i) {
+      const QByteArray name = "Sara";
+      const QByteArray body = "message body number " + QByteArray::number(i);
+      const QByteArray cid = "cid-1-" + QByteArray::number(i);
+      sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      sqlite3_bind_int64(st_, 1, 1);
+      sqlite3_bind_int64(st_, 2, i);
+      sqlite3_bind_int64(st_, 3, 7);
+      sqlite3_bind_text(st_, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st_, 5, "text", 4, SQLITE_STATIC);
+      sqlite3_bind_text(st_, 6, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st_, 7, cid.constData(), int(cid.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st_, 8, 1700000000 + i);
+      sqlite3_step(st_);
+      sqlite3_reset(st_);
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    return t.nsecsElapsed() / 1e9;
+  }
 
-double upsertSeconds(const QString& dir)
+private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+double upsertSeconds(AppDb& db, int first, int count)
 {
-  AppDb db(u"upsert"_s, dir);
-  QCoro::waitFor(db.rooms().select()); // open first, outside the timing
   QElapsedTimer t;
   t.start();
   QCoro::waitFor([&]() -> QCoro::Task<> {
-    for (int i = 1; i <= kUpserts; ++i)
+    for (int i = first; i < first + count; ++i)
       co_await db.upsertMessage(message(1, i));
   }());
   return t.nsecsElapsed() / 1e9;
@@ -164,12 +179,36 @@ WatchFigures measureWatch(AppDb& db)
     QCoro::waitFor(db.upsertMessage(message(1, seq)));
     while (!(w->value().size() == 200 && w->value().first().seq == seq))
       loop.exec();
-    const double latency = w->latencyNs() / 1e9;
+    const double latency = detail::WatchProbe::latencyNs(*w) / 1e9;
     watches.push_back(latency);
     raws.push_back(r);
     ratios.push_back(latency / r);
   }
   return {median(watches), median(raws), median(ratios)};
+}
+
+struct UpsertFigures
+{
+  double upsertsPerSec, rawPerSec, ratio;
+};
+
+/// Rounds of raw inserts and upserts side by side; medians over the rounds, the ratio taken
+/// per round, so both sides of each ratio saw the same machine load.
+UpsertFigures measureUpserts(const QString& dir)
+{
+  RawInsert raw(QDir(dir).filePath(u"raw.sqlite"_s));
+  AppDb db(u"upsert"_s, dir);
+  QCoro::waitFor(db.rooms().select()); // open first, outside the timing
+  std::vector<double> ours, raws, ratios;
+  for (int round = 0; round < kUpsertRounds; ++round) {
+    const int first = 1 + round * kUpsertsPerRound;
+    const double r = raw.seconds(first, kUpsertsPerRound);
+    const double u = upsertSeconds(db, first, kUpsertsPerRound);
+    raws.push_back(kUpsertsPerRound / r);
+    ours.push_back(kUpsertsPerRound / u);
+    ratios.push_back(r / u);
+  }
+  return {median(ours), median(raws), median(ratios)};
 }
 
 } // namespace
@@ -180,21 +219,23 @@ int main(int argc, char** argv)
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
 
-  const double raw = rawInsertSeconds(dir.filePath(u"raw.sqlite"_s));
-  const double ours = upsertSeconds(dir.path());
-  std::printf("BENCH db.upsert_per_sec %.0f\n", kUpserts / ours);
-  std::printf("BENCH db.raw_insert_per_sec %.0f\n", kUpserts / raw);
-  std::printf("BENCH db.upsert_ratio %.2f\n", raw / ours);
+  const UpsertFigures u = measureUpserts(dir.path());
+  std::printf("BENCH db.upsert_per_sec %.0f\n", u.upsertsPerSec);
+  std::printf("BENCH db.raw_insert_per_sec %.0f\n", u.rawPerSec);
+  std::printf("BENCH db.upsert_ratio %.2f\n", u.ratio);
 
-  AppDb big(u"watch"_s, dir.path());
-  QCoro::waitFor(big.transaction([](DbConnection& c) {
-    for (int i = 1; i <= kRoomRows; ++i)
-      c.upsertMessage(message(1, i));
-  }));
-  const WatchFigures f = measureWatch(big);
-  std::printf("BENCH db.watch_us %.1f\n", f.watch * 1e6);
-  std::printf("BENCH db.raw_select_us %.1f\n", f.raw * 1e6);
-  std::printf("BENCH db.watch_ratio %.2f\n", f.ratio);
+  {
+    AppDb big(u"watch"_s, dir.path());
+    QCoro::waitFor(big.transaction([](DbConnection& c) {
+      for (int i = 1; i <= kRoomRows; ++i)
+        c.upsertMessage(message(1, i));
+    }));
+    const WatchFigures f = measureWatch(big);
+    std::printf("BENCH db.watch_us %.1f\n", f.watch * 1e6);
+    std::printf("BENCH db.raw_select_us %.1f\n", f.raw * 1e6);
+    std::printf("BENCH db.watch_ratio %.2f\n", f.ratio);
+  }
   std::fflush(stdout);
+  detail::waitForAbandonedWorkers(30000); // the files close before their folder goes
   return 0;
 }

@@ -1,5 +1,4 @@
-#include "await.h"
-#include "data/db/app_db.h"
+#include "db_fixtures.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -9,48 +8,10 @@
 #include <sqlite3.h>
 
 using namespace quorel::db;
+using namespace quorel::db::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using quorel::test::await;
-
-template <typename Task> DbError errorOf(Task&& task)
-{
-  try {
-    await(std::forward<Task>(task));
-  } catch (const DbError& e) {
-    return e;
-  }
-  return DbError(DbError::Kind::Sql, u"<no error>"_s, -1);
-}
-
-/// Waits until the watch has delivered at least `n` results in total.
-bool waitDeliveries(const WatchBase& w, int n)
-{
-  return QTest::qWaitFor([&] { return w.deliveries() >= n; }, 5000);
-}
-
-QDateTime at(int h, int m, int s, int ms = 0)
-{
-  return QDateTime(QDate(2026, 3, 1), QTime(h, m, s, ms));
-}
-
-qint64 localSeq(const QDateTime& t)
-{
-  return -t.toMSecsSinceEpoch() * 1000;
-}
-
-MessagesCompanion msg(qint64 room, qint64 seq, const QString& body, const QString& cid = {})
-{
-  return MessagesCompanion::insert(room, seq, 7, u"Sara"_s, body,
-                                   cid.isEmpty() ? QString::number(seq) : cid, at(9, 0, 0));
-}
-
-RoomsCompanion roomRow(qint64 id, const QString& type = u"group"_s)
-{
-  return RoomsCompanion{.id = id, .type = type, .name = u"Room %1"_s.arg(id)};
-}
 
 /// Writes a file with the given user_version and a sentinel table row.
 void makeFile(const QString& path, int version, const QByteArray& extraSql = {})
@@ -83,36 +44,147 @@ private:
 
 private Q_SLOTS:
   void initTestCase() { QVERIFY(dir_.isValid()); }
+  // Databases of a test finish on their threads before the next test starts.
+  void cleanup() { QVERIFY(detail::waitForAbandonedWorkers(10000)); }
 
   // ---- schema and defaults ----
 
-  void schemaColumns_data()
+  void schema_data()
   {
+    // One line per column, in creation order: name, storage type, NOT NULL, default (- for
+    // none), position in the primary key. Then the flag columns, each with its 0/1 check.
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("last");
-    QTest::newRow("rooms") << u"rooms"_s << 48 << u"id"_s << u"synced_seq"_s;
-    QTest::newRow("messages") << u"messages"_s << 20 << u"room_id"_s << u"local_files"_s;
-    QTest::newRow("users") << u"users"_s << 8 << u"id"_s << u"online"_s;
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("flags");
+    QTest::newRow("rooms") << u"rooms"_s
+                           << QStringList{
+                                  u"id INTEGER 1 - 1"_s,
+                                  u"type TEXT 1 - 0"_s,
+                                  u"name TEXT 1 - 0"_s,
+                                  u"description TEXT 1 '' 0"_s,
+                                  u"privacy TEXT 1 'private' 0"_s,
+                                  u"username TEXT 1 '' 0"_s,
+                                  u"verified TEXT 1 '' 0"_s,
+                                  u"peer_verified TEXT 1 '' 0"_s,
+                                  u"business_badge TEXT 1 '' 0"_s,
+                                  u"read_only INTEGER 1 0 0"_s,
+                                  u"last_seq INTEGER 1 0 0"_s,
+                                  u"last_message_at INTEGER 0 - 0"_s,
+                                  u"created_at INTEGER 0 - 0"_s,
+                                  u"role TEXT 1 'member' 0"_s,
+                                  u"last_read_seq INTEGER 1 0 0"_s,
+                                  u"notify_level TEXT 1 'all' 0"_s,
+                                  u"mute_until INTEGER 0 - 0"_s,
+                                  u"favorite INTEGER 1 0 0"_s,
+                                  u"hidden INTEGER 1 0 0"_s,
+                                  u"archived INTEGER 1 0 0"_s,
+                                  u"personal_of INTEGER 0 - 0"_s,
+                                  u"rules TEXT 1 '' 0"_s,
+                                  u"feed_only INTEGER 1 0 0"_s,
+                                  u"bridge_network TEXT 1 '' 0"_s,
+                                  u"comments_enabled INTEGER 1 0 0"_s,
+                                  u"secret TEXT 1 '' 0"_s,
+                                  u"unread INTEGER 1 0 0"_s,
+                                  u"mentions INTEGER 1 0 0"_s,
+                                  u"peer_id INTEGER 0 - 0"_s,
+                                  u"peer_read_seq INTEGER 0 - 0"_s,
+                                  u"peer_name TEXT 0 - 0"_s,
+                                  u"peer_username TEXT 0 - 0"_s,
+                                  u"peer_presence TEXT 0 - 0"_s,
+                                  u"peer_status_text TEXT 0 - 0"_s,
+                                  u"peer_is_bot INTEGER 1 0 0"_s,
+                                  u"peer_avatar_url TEXT 0 - 0"_s,
+                                  u"avatar_url TEXT 0 - 0"_s,
+                                  u"invite_key TEXT 0 - 0"_s,
+                                  u"invite_active INTEGER 1 1 0"_s,
+                                  u"member_count INTEGER 1 0 0"_s,
+                                  u"call TEXT 1 '' 0"_s,
+                                  u"preview TEXT 1 '' 0"_s,
+                                  u"preview_kind TEXT 1 'text' 0"_s,
+                                  u"preview_author INTEGER 0 - 0"_s,
+                                  u"preview_author_name TEXT 1 '' 0"_s,
+                                  u"draft TEXT 1 '' 0"_s,
+                                  u"marked_unread INTEGER 1 0 0"_s,
+                                  u"synced_seq INTEGER 1 0 0"_s,
+                              }
+                           << QStringList{u"read_only"_s,        u"favorite"_s,    u"hidden"_s,
+                                          u"archived"_s,         u"feed_only"_s,   u"comments_enabled"_s,
+                                          u"peer_is_bot"_s,      u"invite_active"_s, u"marked_unread"_s};
+    QTest::newRow("messages") << u"messages"_s
+                              << QStringList{
+                                     u"room_id INTEGER 1 - 1"_s,
+                                     u"seq INTEGER 1 - 2"_s,
+                                     u"author_id INTEGER 1 - 0"_s,
+                                     u"author_name TEXT 1 - 0"_s,
+                                     u"kind TEXT 1 'text' 0"_s,
+                                     u"body TEXT 1 - 0"_s,
+                                     u"meta TEXT 1 '' 0"_s,
+                                     u"parent_seq INTEGER 0 - 0"_s,
+                                     u"client_msg_id TEXT 1 - 0"_s,
+                                     u"created_at INTEGER 1 - 0"_s,
+                                     u"edited_at INTEGER 0 - 0"_s,
+                                     u"pinned_at INTEGER 0 - 0"_s,
+                                     u"deleted INTEGER 1 0 0"_s,
+                                     u"starred INTEGER 1 0 0"_s,
+                                     u"reactions TEXT 1 '[]' 0"_s,
+                                     u"attachments TEXT 1 '[]' 0"_s,
+                                     u"mentions TEXT 1 '[]' 0"_s,
+                                     u"comments INTEGER 1 0 0"_s,
+                                     u"state INTEGER 1 0 0"_s,
+                                     u"local_files TEXT 1 '[]' 0"_s,
+                                 }
+                              << QStringList{u"deleted"_s, u"starred"_s};
+    QTest::newRow("users") << u"users"_s
+                           << QStringList{
+                                  u"id INTEGER 1 - 1"_s,
+                                  u"username TEXT 1 - 0"_s,
+                                  u"display_name TEXT 1 - 0"_s,
+                                  u"status_text TEXT 1 '' 0"_s,
+                                  u"presence TEXT 1 'online' 0"_s,
+                                  u"avatar_url TEXT 0 - 0"_s,
+                                  u"is_bot INTEGER 1 0 0"_s,
+                                  u"online INTEGER 1 0 0"_s,
+                              }
+                           << QStringList{u"is_bot"_s, u"online"_s};
   }
-  void schemaColumns()
+  void schema()
   {
     QFETCH(QString, table);
-    QFETCH(int, count);
-    QFETCH(QString, first);
-    QFETCH(QString, last);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, flags);
     auto db = open();
-    const QStringList names = await(db->run([table](DbConnection& c) {
+    const auto [got, sql] = await(db->run([table](DbConnection& c) {
+      const auto text = [](sqlite3_stmt* st, int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return t ? QString::fromUtf8(t) : u"-"_s;
+      };
       QStringList out;
-      auto st = c.prepare("PRAGMA table_info(" + table.toUtf8() + ")");
-      while (st.step())
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)));
-      return out;
+      auto info = c.prepare("PRAGMA table_info(" + table.toUtf8() + ")");
+      while (info.step()) {
+        out << QStringList{text(info.get(), 1), text(info.get(), 2), text(info.get(), 3),
+                           text(info.get(), 4), text(info.get(), 5)}
+                   .join(u' ');
+      }
+      auto master = c.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+      master.bind(1, table);
+      master.step();
+      return std::pair(out, text(master.get(), 0));
     }));
-    QCOMPARE(names.size(), count);
-    QCOMPARE(names.first(), first);
-    QCOMPARE(names.last(), last);
+    QCOMPARE(got, columns);
+    QStringList checked;
+    static const QRegularExpression check(uR"re(CHECK \("(\w+)" IN \(0, 1\)\))re"_s);
+    for (const auto& m : check.globalMatch(sql))
+      checked << m.captured(1);
+    QCOMPARE(checked, flags);
+    // No other key, index or trigger than the primary key.
+    const qint64 others = await(db->run([table](DbConnection& c) {
+      auto st = c.prepare("SELECT count(*) FROM sqlite_master WHERE tbl_name = ? AND type <> "
+                          "'table' AND name NOT LIKE 'sqlite_autoindex_%'");
+      st.bind(1, table);
+      st.step();
+      return DbConnection::columnInt(st, 0);
+    }));
+    QCOMPARE(others, 0);
     QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
   }
 
@@ -198,8 +270,10 @@ private Q_SLOTS:
     QFETCH(int, table);
     QFETCH(QStringList, named);
     auto db = open();
-    auto watch = db->watchAllRooms();
-    QVERIFY(waitDeliveries(*watch, 1));
+    auto rooms = db->watchAllRooms();
+    auto messages = db->watchMessages(1, 10);
+    auto users = db->watchUser(1);
+    settle(*db);
     DbError e(DbError::Kind::Sql, {}, -1);
     switch (table) {
     case 0:
@@ -229,10 +303,12 @@ private Q_SLOTS:
     QCOMPARE(e.kind(), DbError::Kind::Data);
     for (const QString& part : named)
       QVERIFY2(e.message().contains(part), qPrintable(e.message()));
-    // Nothing was written anywhere.
+    // Nothing was written anywhere, and no watch was told otherwise.
     QCOMPARE(await(db->rooms().select()).size(), 0);
     QCOMPARE(await(db->messages().select()).size(), 0);
     QCOMPARE(await(db->users().select()).size(), 0);
+    settle(*db);
+    QCOMPARE(deliveries(*rooms) + deliveries(*messages) + deliveries(*users), 3);
   }
 
   void sqliteRefusals()
@@ -344,8 +420,8 @@ private Q_SLOTS:
     QVERIFY(waitDeliveries(*w, 1));
 
     await(db->upsertMessage(msg(1, 12, u"hello"_s, u"cid-1"_s)));
-    QVERIFY(waitDeliveries(*w, 2));
-    QTest::qWait(50);
+    settle(*db);
+    QCOMPARE(deliveries(*w), 2);
     for (const auto& rows : seen)
       QCOMPARE(rows.size(), 1); // never both copies, never neither
     QCOMPARE(seen.last().first().seq, 12);
@@ -523,8 +599,8 @@ private Q_SLOTS:
     auto w = db->watchUser(2);
     QVERIFY(waitDeliveries(*w, 1));
     await(db->setOnline({}, true));
-    QTest::qWait(50);
-    QCOMPARE(w->deliveries(), 1);
+    settle(*db);
+    QCOMPARE(deliveries(*w), 1);
     await(db->setOnline({2, 3, 99}, true));
     QTRY_VERIFY(w->value()->online);
     const auto users = await(db->users().select({u"online = 1"_s}));
@@ -543,9 +619,9 @@ private Q_SLOTS:
     QVERIFY(waitDeliveries(*rooms, 1) && waitDeliveries(*messages, 1) && waitDeliveries(*user, 1));
     await(db->clearAll());
     QVERIFY(waitDeliveries(*rooms, 2) && waitDeliveries(*messages, 2) && waitDeliveries(*user, 2));
-    QTest::qWait(50);
-    QCOMPARE(rooms->deliveries(), 2);
-    QCOMPARE(messages->deliveries(), 2);
+    settle(*db);
+    QCOMPARE(deliveries(*rooms), 2);
+    QCOMPARE(deliveries(*messages), 2);
     QVERIFY(rooms->value().isEmpty());
     QVERIFY(messages->value().isEmpty());
     QCOMPARE(user->value(), std::nullopt);
@@ -558,8 +634,8 @@ private Q_SLOTS:
     QVERIFY(waitDeliveries(*rooms, 1));
     await(db->upsertMessage(msg(1, 1, u"m"_s)));
     await(db->upsertUser(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
-    QTest::qWait(50);
-    QCOMPARE(rooms->deliveries(), 1);
+    settle(*db);
+    QCOMPARE(deliveries(*rooms), 1);
   }
 
   // ---- transactions and bad input ----
@@ -575,8 +651,8 @@ private Q_SLOTS:
     }));
     QCOMPARE(e.kind(), DbError::Kind::Data);
     QCOMPARE(await(db->rooms().select()).size(), 0);
-    QTest::qWait(50);
-    QCOMPARE(rooms->deliveries(), 1);
+    settle(*db);
+    QCOMPARE(deliveries(*rooms), 1);
     // The connection is usable afterwards.
     await(db->rooms().insert(roomRow(3)));
     QTRY_COMPARE(rooms->value().size(), 1);
@@ -600,8 +676,8 @@ private Q_SLOTS:
     }));
     QCOMPARE(e.kind(), DbError::Kind::Full);
     QCOMPARE(await(db->messages().select()).size(), 1);
-    QTest::qWait(50);
-    QCOMPARE(w->deliveries(), 1);
+    settle(*db);
+    QCOMPARE(deliveries(*w), 1);
   }
 
   void corruptFileFailsClearly()

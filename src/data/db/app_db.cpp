@@ -1,143 +1,19 @@
 #include "data/db/app_db.h"
 
+#include "data/db/db_internal.h"
+#include "data/db/db_worker.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel::db {
 
-/// The database thread: owns the connection, runs jobs one at a time in the order posted, and
-/// re-runs the watched queries whose tables a committed write touched.
-class DbWorker
+void detail::postResult(Mailbox& mailbox, std::function<void()> fn)
 {
-public:
-  explicit DbWorker(const QString& path)
-      : conn_(path)
-      , thread_([this] { loop(); })
-  {}
-
-  ~DbWorker()
-  {
-    post([this] {
-      conn_.close();
-      conn_.markClosed();
-      stopping_ = true;
-    });
-    thread_.join();
-  }
-
-  /// Queues a job; thread-safe.
-  void post(std::function<void()> job)
-  {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-  }
-
-  void runJob(const std::function<void(DbConnection&)>& job)
-  {
-    job(conn_);
-    afterJob();
-  }
-
-  void addWatch(quint64 id, int tables, AppDb::WatchJob run)
-  {
-    auto& entry = watches_[id];
-    entry.tables = tables;
-    entry.run = std::move(run);
-    entry.run(conn_, 0); // the first result
-  }
-
-  void removeWatch(quint64 id)
-  {
-    watches_.remove(id);
-    dirty_.remove(id);
-  }
-
-  void close()
-  {
-    conn_.close();
-    conn_.markClosed();
-  }
-
-private:
-  struct Entry
-  {
-    int tables = 0;
-    AppDb::WatchJob run;
-  };
-
-  void loop()
-  {
-    while (!stopping_) {
-      std::function<void()> job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return !queue_.empty(); });
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      job();
-    }
-  }
-
-  void afterJob()
-  {
-    const int written = conn_.takeCommitted();
-    if (!written)
-      return;
-    if (!commitNs_)
-      commitNs_ = WatchBase::steadyNs();
-    for (auto it = watches_.cbegin(); it != watches_.cend(); ++it) {
-      if (it->tables & written)
-        dirty_.insert(it.key());
-    }
-    // Re-run once the jobs already queued are done, so a burst of writes costs one re-query.
-    if (!dirty_.isEmpty() && !flushQueued_) {
-      flushQueued_ = true;
-      post([this] { flush(); });
-    }
-  }
-
-  void flush()
-  {
-    flushQueued_ = false;
-    const qint64 at = std::exchange(commitNs_, 0);
-    const QSet<quint64> ids = std::exchange(dirty_, {});
-    for (quint64 id : ids) {
-      auto it = watches_.constFind(id);
-      if (it != watches_.cend())
-        it->run(conn_, at);
-    }
-  }
-
-  DbConnection conn_;
-  // Touched by the database thread only.
-  QHash<quint64, Entry> watches_;
-  QSet<quint64> dirty_;
-  bool flushQueued_ = false;
-  bool stopping_ = false;
-  qint64 commitNs_ = 0; // the first commit since the last flush
-  // The queue, shared with the posting thread.
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
-  std::thread thread_; // last: starts once everything above exists
-};
-
-QObject* detail::callerContext()
-{
-  static thread_local QObject context;
-  return &context;
+  mailbox.post(std::move(fn));
 }
 
 namespace {
@@ -164,20 +40,22 @@ QString resolvePath(const QString& name, const QString& folder, QString* error)
 
 AppDb::AppDb(const QString& name, const QString& folder, QObject* parent)
     : QObject(parent)
+    , mailbox_(std::make_shared<detail::Mailbox>(this))
 {
-  path_ = resolvePath(name, folder, &pathError_);
-  worker_ = std::make_unique<DbWorker>(path_);
-  if (path_.isEmpty()) {
-    // Every statement fails with the reason, as an unopenable file would.
-    const DbError error(DbError::Kind::Io, pathError_);
-    post([error](DbConnection& c) { c.failOpening(error); });
-  }
+  QString pathError;
+  path_ = resolvePath(name, folder, &pathError);
+  std::optional<DbError> openError;
+  if (path_.isEmpty()) // every statement fails with the reason, as an unopenable file would
+    openError = DbError(DbError::Kind::Io, pathError);
+  worker_ = detail::DbWorker::start(path_, mailbox_, openError);
 }
 
 AppDb::~AppDb()
 {
-  close();
-  worker_.reset(); // runs what is queued, then joins the thread
+  // Nothing pending reaches this object or its callers any more; the worker finishes what
+  // was issued and closes the file on its own.
+  mailbox_->close();
+  worker_->abandon();
   for (WatchBase* w : std::as_const(watches_))
     w->db_ = nullptr;
 }
@@ -189,21 +67,27 @@ DbError AppDb::closedError()
 
 void AppDb::post(Job job)
 {
-  worker_->post([w = worker_.get(), job = std::move(job)] { w->runJob(job); });
+  worker_->post(std::move(job));
 }
 
 void AppDb::registerWatch(quint64 id, int tableBits, WatchJob run)
 {
-  worker_->post([w = worker_.get(), id, tableBits, run = std::move(run)] {
-    w->addWatch(id, tableBits, run);
-  });
+  worker_->addWatch(id, tableBits, std::move(run));
 }
 
 void AppDb::unregisterWatch(quint64 id)
 {
   watches_.remove(id);
   if (!closed_)
-    worker_->post([w = worker_.get(), id] { w->removeWatch(id); });
+    worker_->removeWatch(id);
+}
+
+void AppDb::deliverFailure(quint64 id, const DbError& e)
+{
+  mailbox_->post([this, id, e] {
+    if (WatchBase* w = watches_.value(id))
+      w->markFailed(e);
+  });
 }
 
 void AppDb::close()
@@ -211,7 +95,7 @@ void AppDb::close()
   if (closed_)
     return;
   closed_ = true;
-  worker_->post([w = worker_.get()] { w->close(); });
+  worker_->close();
 }
 
 // ---- named operations ----
@@ -286,19 +170,25 @@ std::unique_ptr<Watch<QList<Message>>> AppDb::watchMessages(qint64 roomId, int l
 {
   return watch<QList<Message>>(MessagesTable, [roomId, limit](DbConnection& c) {
     // Both halves walk the primary key: local rows (negative seq, the most negative being
-    // the most recently written) first, then server rows from the newest down.
-    QList<Message> rows =
-        c.select<Message>({u"\"room_id\" = ? AND \"seq\" < 0 AND \"deleted\" = 0"_s,
-                           {roomId},
-                           u"\"seq\" ASC"_s,
-                           std::max(limit, 0)});
-    const int rest = limit - int(rows.size());
-    if (rest > 0)
-      rows += c.select<Message>({u"\"room_id\" = ? AND \"seq\" >= 0 AND \"deleted\" = 0"_s,
-                                 {roomId},
-                                 u"\"seq\" DESC"_s,
-                                 rest});
-    return rows;
+    // the most recently written) first, then server rows from the newest down. One snapshot
+    // for both, so a commit of another window in between cannot show a local row and its
+    // server copy together.
+    return c.snapshot([&] {
+      QList<Message> rows =
+          c.select<Message>({u"\"room_id\" = ? AND \"seq\" < 0 AND \"deleted\" = 0"_s,
+                             {roomId},
+                             u"\"seq\" ASC"_s,
+                             std::max(limit, 0)});
+      if (detail::betweenMessageReads)
+        detail::betweenMessageReads();
+      const int rest = limit - int(rows.size());
+      if (rest > 0)
+        rows += c.select<Message>({u"\"room_id\" = ? AND \"seq\" >= 0 AND \"deleted\" = 0"_s,
+                                   {roomId},
+                                   u"\"seq\" DESC"_s,
+                                   rest});
+      return rows;
+    });
   });
 }
 

@@ -4,8 +4,13 @@
 //
 // Every statement runs on the AppDb's own worker thread, one at a time, in the order issued;
 // results come back as coroutine tasks (failures throw DbError) and watched queries deliver
-// on the thread that made the AppDb. A write notifies the watches of the tables it touched
-// once, after its transaction commits; a rolled-back transaction notifies nothing.
+// on the thread that made the AppDb, which is the only thread that may use it. A write
+// notifies the watches of the tables it touched once, after its transaction commits; a
+// rolled-back transaction notifies nothing.
+//
+// Destroying an AppDb never waits for its worker. Operations still pending are dropped: a
+// coroutine awaiting one never resumes, so it cannot touch an owner that went with the
+// AppDb. The statements already issued still run on the worker, which then closes the file.
 
 #include "data/db/db_connection.h"
 #include "data/db/watch.h"
@@ -16,12 +21,18 @@
 
 #include <coroutine>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
 namespace quorel::db {
 
+namespace detail {
 class DbWorker;
+class Mailbox;
+/// Thread-safe: runs `fn` later on the thread of the mailbox's AppDb, unless it is gone.
+void postResult(Mailbox& mailbox, std::function<void()> fn);
+} // namespace detail
 
 template <typename R> class TableRef;
 
@@ -78,22 +89,25 @@ public:
   TableRef<User> users();
 
   /// Runs `fn(DbConnection&)` on the worker after everything issued before it; its result
-  /// (or exception) completes the task.
+  /// (or exception, as a DbError) completes the task. `fn` runs on the worker: it must not
+  /// touch anything of the calling thread.
   template <typename Fn> auto run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>;
-  /// Runs `fn(DbConnection&)` in one transaction on the worker.
+  /// Runs `fn(DbConnection&)` in one transaction on the worker (see DbConnection::transaction
+  /// for nesting).
   template <typename Fn>
   auto transaction(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>;
   /// A watched query over the tables in `tableBits` (TableBit values).
   template <typename T, typename Fn> std::unique_ptr<Watch<T>> watch(int tableBits, Fn query);
 
-  /// Closes the connection after the statements already issued; later ones fail.
+  /// Closes the connection after the statements already issued, whose watches still get
+  /// their results; later statements fail with the closed error. Returns at once.
   void close();
   bool isClosed() const { return closed_; }
 
 private:
   friend class WatchBase;
-  friend class DbWorker;
-  using Job = std::function<void(DbConnection&)>;
+  /// Runs on the worker; returns what is to run on this thread once it is done.
+  using Job = std::function<std::function<void()>(DbConnection&)>;
   /// A watch's run: the connection, and when the write that triggered it committed (0 for
   /// the first run).
   using WatchJob = std::function<void(DbConnection&, qint64)>;
@@ -101,11 +115,12 @@ private:
   void post(Job job);
   void registerWatch(quint64 id, int tableBits, WatchJob run);
   void unregisterWatch(quint64 id);
+  void deliverFailure(quint64 id, const DbError& e);
   static DbError closedError();
 
   QString path_;
-  QString pathError_;
-  std::unique_ptr<DbWorker> worker_;
+  std::shared_ptr<detail::Mailbox> mailbox_;
+  std::shared_ptr<detail::DbWorker> worker_;
   bool closed_ = false;
   quint64 nextWatchId_ = 0;
   QHash<quint64, WatchBase*> watches_;
@@ -188,9 +203,6 @@ template <typename T> struct DbAwaiter
   }
 };
 
-/// An object living on the calling thread, for handing results back to it.
-QObject* callerContext();
-
 } // namespace detail
 
 template <typename Fn>
@@ -202,21 +214,19 @@ auto AppDb::run(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>
     outcome->error = std::make_exception_ptr(closedError());
     outcome->done = true;
   } else {
-    post([outcome, fn = std::move(fn), ctx = detail::callerContext()](DbConnection& c) mutable {
+    // The worker never touches the AppDb, which may go meanwhile; the completion runs on
+    // this thread only while the AppDb lives.
+    post([outcome, fn = std::move(fn)](DbConnection& c) mutable -> std::function<void()> {
       try {
         c.open();
         if constexpr (std::is_void_v<T>)
           fn(c);
         else
           outcome->value.emplace(fn(c));
-      } catch (const DbError& e) {
-        outcome->error = std::make_exception_ptr(e);
-      } catch (const std::exception& e) {
-        outcome->error =
-            std::make_exception_ptr(DbError(DbError::Kind::Sql, QString::fromUtf8(e.what())));
+      } catch (...) {
+        outcome->error = std::make_exception_ptr(DbError::from(std::current_exception()));
       }
-      QMetaObject::invokeMethod(
-          ctx, [outcome] { outcome->finish(); }, Qt::QueuedConnection);
+      return [outcome] { outcome->finish(); };
     });
   }
   // A named awaiter: GCC 12 may destroy a temporary awaiter twice.
@@ -238,30 +248,33 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
   std::unique_ptr<Watch<T>> w(new Watch<T>(this, id));
   watches_.insert(id, w.get());
   if (closed_) {
-    w->markFailed(closedError());
+    deliverFailure(id, closedError());
     return w;
   }
-  registerWatch(id, tableBits, [this, id, query = std::move(query)](DbConnection& c, qint64 at) {
-    try {
-      c.open();
-      T value = query(c);
-      QMetaObject::invokeMethod(
-          this,
-          [this, id, at, value = std::move(value)]() mutable {
-            if (WatchBase* base = watches_.value(id))
-              static_cast<Watch<T>*>(base)->deliver(std::move(value), at);
-          },
-          Qt::QueuedConnection);
-    } catch (const DbError& e) {
-      QMetaObject::invokeMethod(
-          this,
-          [this, id, e] {
-            if (WatchBase* base = watches_.value(id))
-              base->markFailed(e);
-          },
-          Qt::QueuedConnection);
-    }
-  });
+  registerWatch(
+      id, tableBits,
+      [self = this, mailbox = mailbox_, id, query = std::move(query)](DbConnection& c, qint64 at) {
+        // On the worker: `self` is only used by what the mailbox delivers, which
+        // runs only while the AppDb lives.
+        std::optional<T> value;
+        std::optional<DbError> error;
+        try {
+          c.open();
+          value.emplace(query(c));
+        } catch (...) {
+          error = DbError::from(std::current_exception());
+        }
+        detail::postResult(
+            *mailbox, [self, id, at, value = std::move(value), error = std::move(error)]() mutable {
+              WatchBase* base = self->watches_.value(id);
+              if (!base)
+                return;
+              if (error)
+                base->markFailed(*error);
+              else
+                static_cast<Watch<T>*>(base)->deliver(std::move(*value), at);
+            });
+      });
   return w;
 }
 

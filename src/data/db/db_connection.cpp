@@ -1,5 +1,7 @@
 #include "data/db/db_connection.h"
 
+#include "core/log.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 
@@ -143,6 +146,38 @@ void readField(sqlite3_stmt* s, int i, std::optional<T>& out, const char*, const
   }
 }
 
+int tableBitOf(const char* table)
+{
+  if (!table)
+    return 0;
+  if (qstrcmp(table, TableTraits<Message>::name) == 0)
+    return TableTraits<Message>::tableBit;
+  if (qstrcmp(table, TableTraits<Room>::name) == 0)
+    return TableTraits<Room>::tableBit;
+  if (qstrcmp(table, TableTraits<User>::name) == 0)
+    return TableTraits<User>::tableBit;
+  return 0;
+}
+
+// A DELETE without a condition would empty the table in one go, unseen by the update hook;
+// told to ignore it, SQLite deletes the rows one by one instead, and the hook sees them.
+// DROP TABLE asks about a DELETE of the table too, right after asking about the drop: that
+// one is let through, or the drop would silently not happen.
+int authorize(void* dropping, int action, const char* table, const char*, const char*, const char*)
+{
+  QByteArray& droppingTable = *static_cast<QByteArray*>(dropping);
+  if (action == SQLITE_DROP_TABLE) {
+    droppingTable = table;
+    return SQLITE_OK;
+  }
+  if (action == SQLITE_DELETE && tableBitOf(table)) {
+    const bool drop = droppingTable == table;
+    droppingTable.clear();
+    return drop ? SQLITE_OK : SQLITE_IGNORE;
+  }
+  return SQLITE_OK;
+}
+
 void setTempDirectoryOnce()
 {
   static std::once_flag once;
@@ -225,6 +260,10 @@ void DbConnection::openFile()
   }
   db_ = db;
   sqlite3_extended_result_codes(db_, 1);
+  sqlite3_update_hook(db_, &DbConnection::onUpdate, this);
+  sqlite3_commit_hook(db_, &DbConnection::onCommit, this);
+  sqlite3_rollback_hook(db_, &DbConnection::onRollback, this);
+  sqlite3_set_authorizer(db_, &authorize, &droppingTable_);
   try {
     // Several windows open the same file: WAL lets readers and one writer share it, and the
     // busy timeout makes a second window's write wait for the lock instead of failing.
@@ -262,22 +301,34 @@ void DbConnection::rebuildSchemaIfNeeded()
 
 void DbConnection::close()
 {
-  for (sqlite3_stmt* s : std::as_const(cache_))
-    sqlite3_finalize(s);
+  for (auto& [sql, cached] : cache_)
+    sqlite3_finalize(cached.stmt);
   cache_.clear();
   indexCache_.clear();
   sqlCache_.clear();
   if (db_) {
-    sqlite3_close(db_);
+    if (const int rc = sqlite3_close(db_); rc != SQLITE_OK) {
+      // Something still holds the connection; SQLite closes it once that lets go.
+      quorel::logFailure(u"database close failed: ", QString::fromUtf8(sqlite3_errstr(rc)));
+      sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
   }
-  inTransaction_ = false;
+  pending_ = 0;
+  transactionLost_ = false;
+}
+
+bool DbConnection::inTransaction() const
+{
+  return db_ && !sqlite3_get_autocommit(db_);
 }
 
 void DbConnection::exec(const QByteArray& sql)
 {
   if (!db_)
     throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
+  if (transactionLost_)
+    throw DbError(DbError::Kind::Sql, QStringLiteral("the transaction was already rolled back"));
   char* err = nullptr;
   const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
@@ -302,32 +353,60 @@ DbConnection::Statement DbConnection::prepare(const QByteArray& sql)
 {
   if (!db_)
     throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
-  sqlite3_stmt* s = cache_.value(sql);
-  if (!s) {
+  if (transactionLost_)
+    throw DbError(DbError::Kind::Sql, QStringLiteral("the transaction was already rolled back"));
+  auto it = cache_.find(sql);
+  if (it == cache_.end()) {
+    if (cache_.size() >= size_t(kStatementCacheSize))
+      evictStatements();
+    sqlite3_stmt* s = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()),
                                       SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK)
       fail(rc, QStringLiteral("prepare"));
-    cache_.insert(sql, s);
+    if (!s)
+      throw DbError(DbError::Kind::Misuse, QStringLiteral("prepare: no statement in the text"));
+    it = cache_.emplace(sql, CachedStatement{s}).first;
   }
-  return Statement(s, this);
+  it->second.lastUse = ++useClock_;
+  return Statement(&it->second, this);
+}
+
+void DbConnection::evictStatements()
+{
+  // Finalizes the least recently used statements that no one holds, a quarter of the cache
+  // at a time, so a run of new statements does not evict on every prepare.
+  std::vector<std::pair<quint64, QByteArray>> idle;
+  for (const auto& [sql, cached] : cache_) {
+    if (cached.users == 0)
+      idle.emplace_back(cached.lastUse, sql);
+  }
+  const size_t count = std::min(idle.size(), size_t(std::max(1, kStatementCacheSize / 4)));
+  std::partial_sort(idle.begin(), idle.begin() + qsizetype(count), idle.end());
+  for (size_t i = 0; i < count; ++i) {
+    auto it = cache_.find(idle[i].second);
+    indexCache_.remove(it->second.stmt);
+    sqlite3_finalize(it->second.stmt);
+    cache_.erase(it);
+  }
 }
 
 DbConnection::Statement::~Statement()
 {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
+  sqlite3_reset(cached_->stmt);
+  sqlite3_clear_bindings(cached_->stmt);
+  --cached_->users;
 }
 
 void DbConnection::Statement::bind(int index, const QVariant& v)
 {
   if (!v.isValid() || v.isNull()) {
-    sqlite3_bind_null(stmt_, index);
+    sqlite3_bind_null(get(), index);
     return;
   }
   switch (v.metaType().id()) {
   case QMetaType::Bool:
-    bindTyped(stmt_, index, v.toBool());
+    bindTyped(get(), index, v.toBool());
     break;
   case QMetaType::Int:
   case QMetaType::UInt:
@@ -335,22 +414,22 @@ void DbConnection::Statement::bind(int index, const QVariant& v)
   case QMetaType::ULongLong:
   case QMetaType::Long:
   case QMetaType::ULong:
-    bindTyped(stmt_, index, v.toLongLong());
+    bindTyped(get(), index, v.toLongLong());
     break;
   case QMetaType::Double:
   case QMetaType::Float:
-    sqlite3_bind_double(stmt_, index, v.toDouble());
+    sqlite3_bind_double(get(), index, v.toDouble());
     break;
   case QMetaType::QDateTime:
-    bindTyped(stmt_, index, v.toDateTime());
+    bindTyped(get(), index, v.toDateTime());
     break;
   case QMetaType::QByteArray: {
     const QByteArray b = v.toByteArray();
-    sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(get(), index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     break;
   }
   default:
-    bindTyped(stmt_, index, v.toString());
+    bindTyped(get(), index, v.toString());
   }
 }
 
@@ -362,7 +441,7 @@ void DbConnection::Statement::bindAll(const QVariantList& args, int first)
 
 bool DbConnection::Statement::step()
 {
-  const int rc = sqlite3_step(stmt_);
+  const int rc = sqlite3_step(get());
   if (rc == SQLITE_ROW)
     return true;
   if (rc == SQLITE_DONE)
@@ -377,41 +456,67 @@ int DbConnection::Statement::run()
   return sqlite3_changes(conn_->db_);
 }
 
-void DbConnection::begin()
+DbConnection::Level DbConnection::beginLevel()
 {
+  const Level level{!inTransaction(), pending_};
   // IMMEDIATE takes the write lock up front, so a transaction never fails half-way because
   // another window's connection started writing meanwhile.
-  prepare("BEGIN IMMEDIATE").run();
-  inTransaction_ = true;
+  prepare(level.outer ? "BEGIN IMMEDIATE" : "SAVEPOINT nested").run();
+  return level;
 }
 
-void DbConnection::commit()
+void DbConnection::endLevel(const Level& level, bool commit)
 {
-  prepare("COMMIT").run();
-  inTransaction_ = false;
-  committed_ |= touched_;
-  touched_ = 0;
+  if (commit) {
+    if (transactionLost_ && level.outer) {
+      transactionLost_ = false;
+      throw DbError(DbError::Kind::Sql,
+                    QStringLiteral("the transaction was rolled back by a failed inner part"));
+    }
+    prepare(level.outer ? "COMMIT" : "RELEASE nested").run();
+    return;
+  }
+  // Rolling back never throws: the exception on its way out is the one that matters.
+  if (level.outer) {
+    transactionLost_ = false;
+    if (inTransaction())
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    pending_ = 0;
+    return;
+  }
+  if (!inTransaction()) {
+    // SQLite rolled back the whole transaction (a full disk, an I/O error): the outer levels
+    // can only fail now.
+    transactionLost_ = true;
+    return;
+  }
+  if (transactionLost_)
+    return;
+  sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+  pending_ = level.pendingBefore; // the savepoint's writes are gone
 }
 
-void DbConnection::rollback()
+void DbConnection::endSnapshot() noexcept
 {
-  inTransaction_ = false;
-  touched_ = 0;
-  if (db_ && !sqlite3_get_autocommit(db_))
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (inTransaction())
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void DbConnection::touch(int tableBits)
+void DbConnection::onUpdate(void* self, int, const char*, const char* table, long long)
 {
-  if (inTransaction_)
-    touched_ |= tableBits;
-  else
-    committed_ |= tableBits;
+  static_cast<DbConnection*>(self)->pending_ |= tableBitOf(table);
 }
 
-int DbConnection::takeCommitted()
+int DbConnection::onCommit(void* self)
 {
-  return std::exchange(committed_, 0);
+  auto* conn = static_cast<DbConnection*>(self);
+  conn->committed_ |= std::exchange(conn->pending_, 0);
+  return 0; // go on with the commit
+}
+
+void DbConnection::onRollback(void* self)
+{
+  static_cast<DbConnection*>(self)->pending_ = 0;
 }
 
 // ---- records from result rows ----
@@ -456,9 +561,11 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   if (!q.orderBy.isEmpty())
     sql += " ORDER BY " + q.orderBy.toUtf8();
   if (q.limit)
-    sql += " LIMIT " + QByteArray::number(*q.limit);
+    sql += " LIMIT ?";
   Statement st = prepare(sql);
   st.bindAll(q.args);
+  if (q.limit)
+    sqlite3_bind_int64(st.get(), int(q.args.size()) + 1, *q.limit);
   QList<R> rows;
   if (q.limit)
     rows.reserve(std::min(*q.limit, 1000));
@@ -567,6 +674,8 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
   if (orUpdate)
     sql += QByteArray(" ON CONFLICT (") + keyColumns<R>() + ") DO " +
            (updates.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + updates);
+  if (sqlCache_.size() >= 256) // every mix of present columns makes its own text
+    sqlCache_.clear();
   sqlCache_.insert(key, sql);
   return sql;
 }
@@ -578,7 +687,6 @@ void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
   Statement st = prepare(insertSql(c, orUpdate, keepOnUpdate));
   bindPresent(st.get(), c);
   st.run();
-  touch(TableTraits<RecordOf<C>>::tableBit);
 }
 
 template <typename C> void DbConnection::insert(const C& c)
@@ -612,10 +720,7 @@ int DbConnection::update(const C& c, const QString& where, const QVariantList& a
   Statement st = prepare(sql);
   bindPresent(st.get(), c);
   st.bindAll(args, int(std::popcount(presentMask(c))) + 1);
-  const int changed = st.run();
-  if (changed > 0)
-    touch(TableTraits<R>::tableBit);
-  return changed;
+  return st.run();
 }
 
 template <typename R> int DbConnection::remove(const QString& where, const QVariantList& args)
@@ -625,12 +730,7 @@ template <typename R> int DbConnection::remove(const QString& where, const QVari
     sql += " WHERE " + where.toUtf8();
   Statement st = prepare(sql);
   st.bindAll(args);
-  const int changed = st.run();
-  // A DELETE without a condition may report 0 changes when SQLite truncates the table, so
-  // such a delete always counts as a write.
-  if (changed > 0 || where.isEmpty())
-    touch(TableTraits<R>::tableBit);
-  return changed;
+  return st.run();
 }
 
 void DbConnection::upsertMessage(const MessagesCompanion& c)

@@ -13,6 +13,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,6 +44,10 @@ struct Query
   std::optional<int> limit;
 };
 
+namespace detail {
+class DbWorker;
+}
+
 class DbConnection
 {
 public:
@@ -51,13 +57,9 @@ public:
   DbConnection(const DbConnection&) = delete;
   DbConnection& operator=(const DbConnection&) = delete;
 
-  /// Opens the file and creates or rebuilds the schema. Throws DbError.
+  /// Opens the file and creates or rebuilds the schema, the first time; does nothing once
+  /// open. Throws DbError: a failed opening is final and every later call throws its error.
   void open();
-  void close();
-  /// After this, open() fails with a "closed" error.
-  void markClosed() { closed_ = true; }
-  /// Makes open() fail with `error` from now on, without touching any file.
-  void failOpening(const DbError& error) { openError_ = error; }
   bool isOpen() const { return db_ != nullptr; }
   sqlite3* handle() const { return db_; }
   const QString& filePath() const { return path_; }
@@ -68,27 +70,49 @@ public:
   qint64 queryInt(const QByteArray& sql);
 
   /// Runs `fn` inside one transaction: committed when fn returns, rolled back when it
-  /// throws (the exception continues). Nested calls join the outer transaction.
+  /// throws (the exception continues). A call inside another transaction runs `fn` in a
+  /// savepoint: when fn throws, only its own writes are rolled back, and the caller may
+  /// catch the exception and go on with the outer transaction.
   template <typename Fn> auto transaction(Fn&& fn) -> decltype(fn())
   {
-    if (inTransaction_)
-      return fn();
-    begin();
+    const Level level = beginLevel();
     try {
       if constexpr (std::is_void_v<decltype(fn())>) {
         fn();
-        commit();
+        endLevel(level, true);
       } else {
         auto result = fn();
-        commit();
+        endLevel(level, true);
         return result;
       }
     } catch (...) {
-      rollback();
+      endLevel(level, false);
       throw;
     }
   }
-  bool inTransaction() const { return inTransaction_; }
+  /// Runs the reads of `fn` in one read transaction: they all see the same committed state,
+  /// whatever other connections commit meanwhile. Inside a transaction it just runs `fn`.
+  template <typename Fn> auto snapshot(Fn&& fn) -> decltype(fn())
+  {
+    if (inTransaction())
+      return fn();
+    exec("BEGIN DEFERRED");
+    try {
+      if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        endSnapshot();
+      } else {
+        auto result = fn();
+        endSnapshot();
+        return result;
+      }
+    } catch (...) {
+      endSnapshot();
+      throw;
+    }
+  }
+  /// True while a transaction is open on the connection (also one begun with raw SQL).
+  bool inTransaction() const;
 
   // ---- typed statements ----
 
@@ -107,29 +131,44 @@ public:
   /// negative seq) in one transaction; the stored row keeps its starred flag.
   void upsertMessage(const MessagesCompanion& c);
 
-  /// Marks tables as written by the running statement or transaction.
-  void touch(int tableBits);
-  /// Tables written by transactions committed since the last call.
-  int takeCommitted();
-
   /// Result rows of a statement are read into records by column name, optionally under a
   /// table prefix ("m.seq"), so joined queries can map both sides.
   template <typename R>
   static std::vector<int> columnIndices(sqlite3_stmt* stmt, const QString& prefix = {});
   template <typename R> static R readRecord(sqlite3_stmt* stmt, const std::vector<int>& indices);
 
-  /// A prepared statement from the connection's cache, reset when released.
+  /// Prepared statements kept for reuse; beyond this, the least recently used is finalized.
+  static constexpr int kStatementCacheSize = 48;
+
+  class Statement;
+  /// A prepared statement from the connection's cache, reset when released. Values go in as
+  /// bound parameters, never into the SQL text, so the cache stays small.
+  Statement prepare(const QByteArray& sql);
+  /// Column `i` of the statement's current row as an integer.
+  static qint64 columnInt(const Statement& st, int i);
+
+private:
+  struct CachedStatement
+  {
+    sqlite3_stmt* stmt = nullptr;
+    quint64 lastUse = 0;
+    int users = 0; // Statement objects holding it
+  };
+
+public:
   class Statement
   {
   public:
-    Statement(sqlite3_stmt* s, DbConnection* c)
-        : stmt_(s)
+    Statement(CachedStatement* s, DbConnection* c)
+        : cached_(s)
         , conn_(c)
-    {}
+    {
+      ++cached_->users;
+    }
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
+    sqlite3_stmt* get() const { return cached_->stmt; }
     void bind(int index, const QVariant& v);
     void bindAll(const QVariantList& args, int first = 1);
     /// Steps once; true while a row is available.
@@ -138,21 +177,37 @@ public:
     int run();
 
   private:
-    sqlite3_stmt* stmt_;
+    CachedStatement* cached_;
     DbConnection* conn_;
   };
-  Statement prepare(const QByteArray& sql);
-  /// Column `i` of the statement's current row as an integer.
-  static qint64 columnInt(const Statement& st, int i);
+
+private:
+  friend class detail::DbWorker;
+
+  // For the worker: closing, a final opening error, and which tables commits wrote.
+  void close();
+  /// After this, open() fails with a "closed" error.
+  void markClosed() { closed_ = true; }
+  /// Makes open() fail with `error` from now on, without touching any file.
+  void failOpening(const DbError& error) { openError_ = error; }
+  /// Tables (TableBit values) written by transactions committed since the last call.
+  int takeCommitted() { return std::exchange(committed_, 0); }
 
   [[noreturn]] void fail(int rc, const QString& context) const;
 
-private:
-  void begin();
-  void commit();
-  void rollback();
+  // One level of transaction(): the outermost begins one, inner ones are savepoints.
+  struct Level
+  {
+    bool outer;
+    int pendingBefore; // tables written before the level began
+  };
+  Level beginLevel();
+  void endLevel(const Level& level, bool commit);
+  void endSnapshot() noexcept;
+
   void openFile();
   void rebuildSchemaIfNeeded();
+  void evictStatements();
   /// The check every write passes before SQL runs: no NULL for a column that is not
   /// nullable and, for an insert, every required column given.
   template <typename C> void checkColumns(const C& c, bool insert) const;
@@ -161,18 +216,34 @@ private:
   template <typename C>
   QByteArray insertSql(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
 
+  // SQLite's change notifications: every row written marks its table pending; a commit
+  // moves the pending tables to committed, a rollback forgets them.
+  static void onUpdate(void* self, int op, const char* database, const char* table,
+                       long long rowid);
+  static int onCommit(void* self);
+  static void onRollback(void* self);
+
+  struct ByteArrayHash
+  {
+    size_t operator()(const QByteArray& b) const { return qHash(b); }
+  };
+
   QString path_;
   sqlite3* db_ = nullptr;
-  QHash<QByteArray, sqlite3_stmt*> cache_;
+  std::unordered_map<QByteArray, CachedStatement, ByteArrayHash> cache_; // stable addresses
+  quint64 useClock_ = 0;
   // Result column positions of each cached statement, by record field.
   QHash<sqlite3_stmt*, std::vector<int>> indexCache_;
   // Generated insert statements by (table and mode, present columns).
   using SqlKey = std::pair<int, quint64>;
   QHash<SqlKey, QByteArray> sqlCache_;
-  bool inTransaction_ = false;
+  QByteArray droppingTable_; // for the authorizer
   bool closed_ = false;
+  // Set when SQLite rolled back the whole transaction under a savepoint that failed: the
+  // outer levels may only end, nothing more runs in them.
+  bool transactionLost_ = false;
   std::optional<DbError> openError_;
-  int touched_ = 0;
+  int pending_ = 0;
   int committed_ = 0;
 };
 

@@ -30,9 +30,22 @@ DbError::Kind DbError::kindOf(int sqliteCode)
   case SQLITE_LOCKED:
     return Kind::Busy;
   case SQLITE_MISUSE:
-    return Kind::Closed;
+    return Kind::Misuse;
   default:
     return Kind::Sql;
+  }
+}
+
+DbError DbError::from(const std::exception_ptr& error)
+{
+  try {
+    std::rethrow_exception(error);
+  } catch (const DbError& e) {
+    return e;
+  } catch (const std::exception& e) {
+    return DbError(Kind::Sql, QStringLiteral("unexpected failure: ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    return DbError(Kind::Sql, QStringLiteral("unexpected failure"));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <QException>
 #include <QString>
 
+#include <exception>
+
 namespace quorel::db {
 
 /// The error of a failed database operation. It crosses from the database worker to the
@@ -19,7 +21,8 @@ public:
     Io,         ///< the file or its folder cannot be opened, read or written
     Busy,       ///< another connection held the lock for longer than the busy timeout
     Closed,     ///< the database was closed before the statement ran
-    Sql,        ///< any other SQLite failure
+    Misuse,     ///< a programming error: SQLite was called in a way it does not allow
+    Sql,        ///< any other SQLite failure, or an unexpected failure of a job
   };
 
   DbError(Kind kind, QString message, int sqliteCode = 0);
@@ -35,6 +38,9 @@ public:
 
   /// Maps an SQLite result code to an error kind.
   static Kind kindOf(int sqliteCode);
+  /// The exception `error` as a DbError: itself, or a Sql error carrying what() of any other
+  /// exception.
+  static DbError from(const std::exception_ptr& error);
 
 private:
   Kind kind_;

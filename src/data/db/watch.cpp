@@ -1,8 +1,7 @@
 #include "data/db/watch.h"
 
 #include "data/db/app_db.h"
-
-#include <chrono>
+#include "data/db/db_internal.h"
 
 namespace quorel::db {
 
@@ -17,16 +16,9 @@ WatchBase::~WatchBase()
     db_->unregisterWatch(id_);
 }
 
-qint64 WatchBase::steadyNs()
-{
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void WatchBase::markDelivered(qint64 triggeredAtNs)
 {
-  latencyNs_ = triggeredAtNs ? steadyNs() - triggeredAtNs : 0;
+  latencyNs_ = triggeredAtNs ? detail::steadyNs() - triggeredAtNs : 0;
   ready_ = true;
   ++deliveries_;
   error_.reset();

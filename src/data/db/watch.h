@@ -14,6 +14,9 @@
 namespace quorel::db {
 
 class AppDb;
+namespace detail {
+struct WatchProbe;
+}
 
 class WatchBase : public QObject
 {
@@ -25,13 +28,6 @@ public:
   bool ready() const { return ready_; }
   /// The error of the latest run, if it failed; cleared by the next good result.
   const std::optional<DbError>& error() const { return error_; }
-  /// Results delivered so far.
-  int deliveries() const { return deliveries_; }
-  /// Nanoseconds from the commit that caused the latest result to its delivery here;
-  /// 0 for the first result.
-  qint64 latencyNs() const { return latencyNs_; }
-  /// A steady clock shared by the database worker and its watches.
-  static qint64 steadyNs();
 
 Q_SIGNALS:
   /// A new result is available through the typed watch's value().
@@ -46,6 +42,7 @@ protected:
 
 private:
   friend class AppDb;
+  friend struct detail::WatchProbe;
   QPointer<AppDb> db_;
   quint64 id_;
   bool ready_ = false;
