@@ -1,0 +1,42 @@
+#pragma once
+
+// Small rules of the kit's widgets: the unread badge's text, the one-time-code field's input,
+// the icon tile's colours and the text menu's entries.
+
+#include <QColor>
+#include <QString>
+
+namespace quorel {
+
+/// The unread badge's text: empty below 1 (no badge), the count up to 999, "999+" from 1000;
+/// Persian digits in the Persian interface.
+QString badgeText(qint64 count, bool fa);
+
+/// The code field's text for `input`: only Latin, Persian and Arabic-Indic digits kept, the
+/// latter two as Latin digits, cut to `length`.
+QString codeFieldText(const QString& input, int length);
+
+/// The icon tile's colour for an icon without one of its own: the palette entry at the icon's
+/// code point modulo 10.
+QColor iconTileColor(char32_t codePoint);
+/// The top of the tile's gradient: `color` mixed 12 % towards white.
+QColor iconTileTop(const QColor& color);
+
+/// The entries a text field's context menu can hold.
+enum class TextMenuItem
+{
+  cut,
+  copy,
+  paste,
+  selectAll,
+  searchWeb,
+  share,
+  lookUp,
+  other
+};
+/// The icon of a text menu entry (a name of the kit's icon font).
+QString textMenuIcon(TextMenuItem item);
+/// The label of a standard text menu entry in the interface's language.
+QString textMenuLabel(TextMenuItem item, bool fa);
+
+} // namespace quorel
