@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
+import Quorel.Ui.Kit
 
 ApplicationWindow {
     id: root
@@ -18,12 +19,19 @@ ApplicationWindow {
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
 
-    // The application shell replaces this placeholder.
-    Label {
-        anchors.centerIn: parent
-        text: "Quorel"
-        font: Theme.ts(28)
-        color: Theme.tokens.textSecondary
-        opacity: 0.35
+    // The window's navigator, toasts, Escape and Back. The application shell's router replaces
+    // the placeholder page.
+    NavigatorHost {
+        initialPage: Component {
+            Item {
+                Label {
+                    anchors.centerIn: parent
+                    text: "Quorel"
+                    font: Theme.ts(28)
+                    color: Theme.tokens.textSecondary
+                    opacity: 0.35
+                }
+            }
+        }
     }
 }

@@ -27,7 +27,7 @@ std::vector<std::unique_ptr<NavRoute>> pages(const QStringList& keys)
 {
   std::vector<std::unique_ptr<NavRoute>> out;
   for (const QString& key : keys) {
-    auto r = route(Kind::page, {}, key);
+    auto r = route(Kind::Page, {}, key);
     r->setProperties({{u"key"_s, key}});
     out.push_back(std::move(r));
   }
@@ -152,13 +152,13 @@ private Q_SLOTS:
   {
     QTest::addColumn<QList<int>>("stack"); // kinds, bottom to top; -1 = a page named "over"
     QTest::addColumn<int>("left");
-    QTest::newRow("dialog over a page") << QList<int>{int(Kind::page), int(Kind::dialog)} << 1;
+    QTest::newRow("dialog over a page") << QList<int>{int(Kind::Page), int(Kind::Dialog)} << 1;
     QTest::newRow("menu over an over page over a page")
-        << QList<int>{int(Kind::page), -1, int(Kind::menu)} << 1;
+        << QList<int>{int(Kind::Page), -1, int(Kind::Menu)} << 1;
     QTest::newRow("plain pages stay")
-        << QList<int>{int(Kind::page), int(Kind::page), int(Kind::sheet)} << 2;
+        << QList<int>{int(Kind::Page), int(Kind::Page), int(Kind::Sheet)} << 2;
     QTest::newRow("stops at the first page")
-        << QList<int>{int(Kind::page), int(Kind::dialog), int(Kind::page), int(Kind::panel)} << 3;
+        << QList<int>{int(Kind::Page), int(Kind::Dialog), int(Kind::Page), int(Kind::Panel)} << 3;
   }
   void appGoClosesFloatingRoutes()
   {
@@ -168,7 +168,7 @@ private Q_SLOTS:
     Navigator& nav = scope.read(rootNavigatorProvider);
     QList<NavRoute*> pushed;
     for (int k : stack)
-      pushed << nav.push(k < 0 ? route(Kind::page, u"over"_s) : route(Kind(k)));
+      pushed << nav.push(k < 0 ? route(Kind::Page, u"over"_s) : route(Kind(k)));
     QSignalSpy closed(pushed.constLast(), &NavRoute::closed);
     appGo(scope, u"/rooms/3"_s);
     QCOMPARE(nav.depth(), left);
@@ -182,9 +182,9 @@ private Q_SLOTS:
     Navigator nav;
     QVERIFY(!nav.canPop());
     QVERIFY(!nav.pop());
-    NavRoute* home = nav.push(route(Kind::page));
+    NavRoute* home = nav.push(route(Kind::Page));
     QVERIFY(!nav.canPop()); // the first page stays
-    NavRoute* dialog = nav.push(route(Kind::dialog));
+    NavRoute* dialog = nav.push(route(Kind::Dialog));
     QVERIFY(nav.canPop());
     QSignalSpy result(dialog, &NavRoute::closed);
     QVERIFY(nav.pop(true));
@@ -192,15 +192,15 @@ private Q_SLOTS:
     QCOMPARE(nav.top(), home);
     // A floating route alone can still be closed.
     Navigator bare;
-    bare.push(route(Kind::menu));
+    bare.push(route(Kind::Menu));
     QVERIFY(bare.canPop());
   }
 
   void blockedRouteRefusesPopRequests()
   {
     Navigator nav;
-    nav.push(route(Kind::page));
-    NavRoute* form = nav.push(route(Kind::page));
+    nav.push(route(Kind::Page));
+    NavRoute* form = nav.push(route(Kind::Page));
     form->setBlocked(true);
     QSignalSpy asked(form, &NavRoute::popRequested);
     QVERIFY(nav.maybePop());
@@ -213,9 +213,9 @@ private Q_SLOTS:
   void closingARouteTakesThoseAboveIt()
   {
     Navigator nav;
-    nav.push(route(Kind::page));
-    NavRoute* panel = nav.push(route(Kind::panel));
-    NavRoute* menu = nav.push(route(Kind::menu));
+    nav.push(route(Kind::Page));
+    NavRoute* panel = nav.push(route(Kind::Panel));
+    NavRoute* menu = nav.push(route(Kind::Menu));
     QSignalSpy menuClosed(menu, &NavRoute::closed);
     QSignalSpy panelClosed(panel, &NavRoute::closed);
     panel->close(42);
@@ -232,11 +232,11 @@ private Q_SLOTS:
     Navigator pane;
     pane.setParentNavigator(&root);
     QCOMPARE(&pane.root(), &root);
-    root.push(route(Kind::page));
-    pane.push(route(Kind::page));
+    root.push(route(Kind::Page));
+    pane.push(route(Kind::Page));
     QVERIFY(!escapeTop(&pane, root)); // nothing to close: Escape does nothing
-    pane.push(route(Kind::page));
-    root.push(route(Kind::dialog));
+    pane.push(route(Kind::Page));
+    root.push(route(Kind::Dialog));
     QVERIFY(escapeTop(&pane, root));
     QCOMPARE(pane.depth(), 1);
     QCOMPARE(root.depth(), 2);
@@ -249,7 +249,7 @@ private Q_SLOTS:
     Navigator nav;
     nav.setPages(pages({u"home"_s}));
     NavRoute* home = nav.top();
-    NavRoute* dialog = nav.push(route(Kind::dialog, u"d"_s));
+    NavRoute* dialog = nav.push(route(Kind::Dialog, u"d"_s));
     // Same page, new arguments: the route stays, the dialog over it too.
     auto again = pages({u"home"_s});
     again.front()->setProperties({{u"tab"_s, 6}});
@@ -272,7 +272,7 @@ private Q_SLOTS:
   void destroyedNavigatorDismissesItsRoutes()
   {
     auto nav = std::make_unique<Navigator>();
-    NavRoute* r = nav->push(route(Kind::dialog));
+    NavRoute* r = nav->push(route(Kind::Dialog));
     QSignalSpy closed(r, &NavRoute::closed);
     nav.reset();
     QCOMPARE(closed.count(), 1);

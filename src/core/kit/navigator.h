@@ -8,8 +8,9 @@
 // builds each route's content and animates it in and out.
 //
 //   Navigator& nav = scope.read(rootNavigatorProvider);
-//   NavRoute* route = nav.push(NavRoute::make(RouteKind::dialog, QUrl(u"qrc:/.../Ask.qml"_s)));
-//   connect(route, &NavRoute::closed, this, [](const QVariant& result) { ... });
+//   NavRoute* route = nav.push(NavRoute::make(NavRoute::Kind::Dialog,
+//   QUrl(u"qrc:/.../Ask.qml"_s))); connect(route, &NavRoute::closed, this, [](const QVariant&
+//   result) { ... });
 //
 // A route closes once: with the result its content gives, or with an invalid QVariant when it
 // is dismissed or removed. After `closed` the navigator drops it (deleteLater).
@@ -50,12 +51,12 @@ public:
   /// popup: a small panel anchored to a rectangle.
   enum class Kind
   {
-    page,
-    panel,
-    dialog,
-    sheet,
-    menu,
-    popup
+    Page,
+    Panel,
+    Dialog,
+    Sheet,
+    Menu,
+    Popup
   };
   Q_ENUM(Kind)
 
@@ -66,7 +67,7 @@ public:
 
   Kind kind() const { return kind_; }
   /// Every route but a page floats above the page it was opened on.
-  bool floating() const { return kind_ != Kind::page; }
+  bool floating() const { return kind_ != Kind::Page; }
   QString name() const { return name_; }
   void setName(const QString& name) { name_ = name; }
   QString key() const { return key_; }
@@ -89,6 +90,10 @@ public:
   bool active() const { return active_; }
   /// True when this route came from the router (setPages) rather than from push.
   bool fromRouter() const { return fromRouter_; }
+
+  /// One of the content's properties / of the view's options (undefined when absent).
+  Q_INVOKABLE QVariant value(const QString& name) const { return properties_.value(name); }
+  Q_INVOKABLE QVariant option(const QString& name) const { return options_.value(name); }
 
   /// Closes the route with `result` (nothing when invalid). Does nothing after the first time.
   Q_INVOKABLE void close(const QVariant& result = {});

@@ -39,8 +39,8 @@ public:
   Q_INVOKABLE void hide();
 
   /// A view that draws toasts registers while it exists.
-  void addHost() { ++hosts_; }
-  void removeHost();
+  Q_INVOKABLE void addHost() { ++hosts_; }
+  Q_INVOKABLE void removeHost();
   bool hasHost() const { return hosts_ > 0; }
 
 signals:

@@ -1,0 +1,54 @@
+#pragma once
+
+// The answer of a dialog, sheet, menu, popup or page, on its way.
+//
+//   Nav.confirm(this, S.t("Delete this chat?", "این گفتگو حذف شود؟"), { danger: true })
+//      .then(function (yes) { if (yes) model.deleteChat() })
+//
+// `then` may be called before or after the answer; the callback runs once, with `undefined`
+// for a dismissal. C++ waits on `done`.
+
+#include <QJSValue>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QJSEngine;
+
+namespace quorel {
+
+class NavReply : public QObject
+{
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("Replies come from Nav")
+  Q_PROPERTY(bool finished READ finished NOTIFY done)
+
+public:
+  using Map = std::function<QVariant(const QVariant&)>;
+
+  explicit NavReply(QJSEngine* engine, QObject* parent = nullptr);
+
+  bool finished() const { return finished_; }
+  QVariant result() const { return result_; }
+
+  /// Runs `callback` with the answer (now when it is already there).
+  Q_INVOKABLE void then(const QJSValue& callback);
+  /// Delivers the answer once; later calls do nothing. The reply goes away afterwards.
+  void finish(const QVariant& result);
+
+signals:
+  void done(const QVariant& result);
+
+private:
+  void deliver();
+
+  QJSEngine* engine_;
+  QJSValue callback_;
+  QVariant result_;
+  bool finished_ = false;
+};
+
+} // namespace quorel

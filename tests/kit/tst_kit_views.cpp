@@ -1,0 +1,165 @@
+// The kit's frame on screen: pages with their bars, the action sheet, the desktop menu and the
+// yes/no dialog, in both languages.
+#include "core/kit/navigator.h"
+#include "core/preferences.h"
+#include "core/prefs_store.h"
+#include "core/qml_scope.h"
+#include "core/scope.h"
+#include "main/app_main.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void keep(const QImage& image, const QString& name)
+{
+  const QString dir = qEnvironmentVariable("QUOREL_TEST_OUTPUT", QDir::tempPath());
+  QDir().mkpath(dir);
+  image.save(QDir(dir).filePath(name + u".png"_s));
+}
+
+/// One window showing KitScreens.qml in a language.
+struct Screen
+{
+  explicit Screen(const QString& language)
+  {
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+    scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      return p;
+    });
+    attachScope(&engine, &scope);
+    engine.addImportPath(u"qrc:/"_s);
+  }
+  bool open()
+  {
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QFINDTESTDATA("KitScreens.qml")));
+    object.reset(component.create());
+    if (!object) {
+      qWarning() << component.errorString();
+      return false;
+    }
+    root = qobject_cast<QQuickItem*>(object.get());
+    window.resize(int(root->width()), int(root->height()));
+    root->setParentItem(window.contentItem());
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+  }
+  ~Screen()
+  {
+    if (root)
+      root->setParentItem(nullptr);
+    object.reset();
+  }
+  Navigator& nav() { return scope.read(rootNavigatorProvider); }
+  void call(const char* method) { QMetaObject::invokeMethod(root, method); }
+  void call(const char* method, int x, int y)
+  {
+    QMetaObject::invokeMethod(root, method, Q_ARG(QVariant, x), Q_ARG(QVariant, y));
+  }
+  QImage settle()
+  {
+    QTest::qWait(450); // transitions end
+    return window.grabWindow();
+  }
+
+  QTemporaryDir dir;
+  Scope scope;
+  QQmlEngine engine;
+  QQuickWindow window;
+  std::unique_ptr<QObject> object;
+  QQuickItem* root = nullptr;
+};
+
+} // namespace
+
+class TestKitViews : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void screens_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("fa") << u"fa"_s;
+    QTest::newRow("en") << u"en"_s;
+  }
+  void screens()
+  {
+    QFETCH(QString, language);
+    Screen s(language);
+    QVERIFY(s.open());
+    QCOMPARE(s.nav().depth(), 1);
+    s.call("pushSettings");
+    QCOMPARE(s.nav().depth(), 2);
+    keep(s.settle(), u"kit-page-"_s + language);
+
+    // The action sheet: a row closes it with its key.
+    s.call("sheet");
+    QCOMPARE(s.nav().top()->kind(), NavRoute::Kind::Sheet);
+    keep(s.settle(), u"kit-sheet-"_s + language);
+    QTest::mouseClick(&s.window, Qt::LeftButton, {}, QPoint(410, 40)); // outside: dismissed
+    QTRY_COMPARE(s.root->property("answer").toString(), u"dismissed"_s);
+    QCOMPARE(s.nav().depth(), 2);
+
+    // The desktop menu at a point near the right edge; Escape closes it.
+    s.call("menu", 780, 200);
+    QCOMPARE(s.nav().top()->kind(), NavRoute::Kind::Menu);
+    keep(s.settle(), u"kit-menu-"_s + language);
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.nav().depth(), 2);
+    QTRY_COMPARE(s.root->property("answer").toString(), u"dismissed"_s);
+
+    // Escape closes the page too, and then nothing more.
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.nav().depth(), 1);
+    QTest::keyClick(&s.window, Qt::Key_Escape);
+    QCOMPARE(s.nav().depth(), 1);
+  }
+
+  void confirmAnswers()
+  {
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    s.call("ask");
+    keep(s.settle(), u"kit-confirm-en"_s);
+    // A tap outside is a refusal.
+    QTest::mouseClick(&s.window, Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_COMPARE(s.root->property("answer"), QVariant(false));
+    // The confirm button says yes.
+    s.call("ask");
+    QTest::qWait(200);
+    s.nav().top()->close(true);
+    QTRY_COMPARE(s.root->property("answer"), QVariant(true));
+  }
+
+  void menuPicksRunTheirKey()
+  {
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    s.call("menu", 100, 100);
+    s.settle();
+    // The second row of a menu opened at (100, 100) in a left-to-right window.
+    QTest::mouseClick(&s.window, Qt::LeftButton, {}, QPoint(140, 100 + 6 + 34 + 17));
+    QTRY_COMPARE(s.root->property("answer").toString(), u"copy"_s);
+    QCOMPARE(s.nav().depth(), 1);
+  }
+};
+
+QTEST_MAIN(TestKitViews)
+#include "tst_kit_views.moc"
