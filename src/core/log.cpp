@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -91,30 +93,46 @@ bool isSecretField(QStringView name, QStringView jsonString = {})
 
 // ---- rewriting matches ----
 
-/// Replaces every match of `re` in `text` with what `fn(match)` returns.
+/// What replaces the text from a match's start up to `end` (at or after the match's end).
+struct Replacement
+{
+  QString text;
+  qsizetype end;
+};
+
+/// Walks the matches of `re` through `text`: `fn(match)` returns a replacement, or nothing to
+/// leave the match as it is. The walk goes on after the match, or after the replaced text.
 template <typename Fn> QString rewrite(const QString& text, const QRegularExpression& re, Fn fn)
 {
   QString out;
-  qsizetype last = 0;
-  QRegularExpressionMatchIterator it = re.globalMatch(text);
-  while (it.hasNext()) {
-    const QRegularExpressionMatch m = it.next();
-    out += QStringView(text).mid(last, m.capturedStart() - last);
-    out += fn(m);
-    last = m.capturedEnd();
+  bool replaced = false;
+  qsizetype pos = 0;
+  qsizetype copied = 0;
+  for (;;) {
+    const QRegularExpressionMatch m = re.match(text, pos);
+    if (!m.hasMatch())
+      break;
+    pos = std::max(m.capturedEnd(), m.capturedStart() + 1);
+    const std::optional<Replacement> r = fn(m);
+    if (!r)
+      continue;
+    out += QStringView(text).mid(copied, m.capturedStart() - copied);
+    out += r->text;
+    pos = copied = r->end;
+    replaced = true;
   }
-  if (last == 0)
+  if (!replaced)
     return text;
-  out += QStringView(text).mid(last);
+  out += QStringView(text).mid(copied);
   return out;
 }
 
-/// `m` with capture `group` replaced by the mask.
-QString maskGroup(const QRegularExpressionMatch& m, int group)
+/// The match with capture `group` replaced by `with`.
+Replacement replaceGroup(const QRegularExpressionMatch& m, int group, const QString& with = kMask)
 {
   const QString whole = m.captured(0);
   const qsizetype at = m.capturedStart(group) - m.capturedStart(0);
-  return whole.left(at) + kMask + whole.mid(at + m.capturedLength(group));
+  return {whole.left(at) + with + whole.mid(at + m.capturedLength(group)), m.capturedEnd()};
 }
 
 // A JSON member name, plain ("name") or inside escaped JSON (\"name\"): groups 1 (the
@@ -130,10 +148,10 @@ QString maskJsonStrings(const QString& text)
 {
   static const QRegularExpression plain = jsonMember(R"re("((?:[^"\\]|\\.)*)")re");
   static const QRegularExpression escaped = jsonMember(R"re(\\"((?:[^"\\]|\\[^"])*)\\")re");
-  const auto fn = [](const QRegularExpressionMatch& m) {
+  const auto fn = [](const QRegularExpressionMatch& m) -> std::optional<Replacement> {
     if (!isSecretField(m.capturedView(2), m.capturedView(3)))
-      return m.captured(0);
-    return maskGroup(m, 3);
+      return {};
+    return replaceGroup(m, 3);
   };
   return rewrite(rewrite(text, plain, fn), escaped, fn);
 }
@@ -142,83 +160,74 @@ QString maskJsonStrings(const QString& text)
 QString maskJsonScalars(const QString& text)
 {
   static const QRegularExpression re = jsonMember(R"re(([^\s",}\]{\[\\][^\s,}\]]*))re");
-  return rewrite(text, re, [](const QRegularExpressionMatch& m) {
+  return rewrite(text, re, [](const QRegularExpressionMatch& m) -> std::optional<Replacement> {
     const QStringView value = m.capturedView(3);
     if (value == u"true" || value == u"false" || value == u"null" ||
         !isSecretField(m.capturedView(2)))
-      return m.captured(0);
-    return maskGroup(m, 3);
+      return {};
+    return replaceGroup(m, 3);
   });
+}
+
+/// The body of a JSON array from `from` (just after its '[') to its end, every string and
+/// number in it masked, appended to `out`; returns where the array ends.
+qsizetype maskArrayBody(const QString& text, qsizetype from, bool escapedQuotes, QString& out)
+{
+  static const QRegularExpression scalar(QStringLiteral(R"re([-+0-9A-Za-z_.]+)re"));
+  const auto quoteAt = [&](qsizetype i) {
+    return escapedQuotes ? (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'"')
+                         : text[i] == u'"';
+  };
+  int depth = 1;
+  qsizetype i = from;
+  while (i < text.size() && depth > 0) {
+    const QChar c = text[i];
+    if (quoteAt(i)) {
+      // A string: skip to its end and write it masked.
+      const qsizetype open = escapedQuotes ? 2 : 1;
+      qsizetype j = i + open;
+      while (j < text.size() && !quoteAt(j))
+        j += (!escapedQuotes && text[j] == u'\\') ? 2 : 1;
+      const QStringView delimiter = QStringView(text).mid(i, open);
+      out += delimiter;
+      out += kMask;
+      out += delimiter;
+      i = std::min(j + open, text.size());
+      continue;
+    }
+    if (c == u'[' || c == u'{')
+      ++depth;
+    else if (c == u']' || c == u'}')
+      --depth;
+    const QRegularExpressionMatch word =
+        c.isLetterOrNumber() || c == u'-'
+            ? scalar.match(text, i, QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption)
+            : QRegularExpressionMatch();
+    if (word.hasMatch()) {
+      const QStringView value = word.capturedView(0);
+      out += (value == u"true" || value == u"false" || value == u"null") ? value.toString() : kMask;
+      i = word.capturedEnd();
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return i;
 }
 
 /// "name": [ ... ]: every string and number inside the array is masked.
 QString maskJsonArrays(const QString& text)
 {
   static const QRegularExpression re = jsonMember(R"re(\[)re");
-  static const QRegularExpression scalar(QStringLiteral(R"re([-+0-9A-Za-z_.]+)re"));
-  QString out;
-  qsizetype pos = 0;
-  qsizetype copied = 0;
-  for (;;) {
-    const QRegularExpressionMatch m = re.match(text, pos);
-    if (!m.hasMatch())
-      break;
-    pos = m.capturedEnd();
+  return rewrite(text, re, [&](const QRegularExpressionMatch& m) -> std::optional<Replacement> {
     if (!isSecretField(m.capturedView(2)))
-      continue;
-    const bool escapedQuotes = !m.capturedView(1).isEmpty();
-    out += QStringView(text).mid(copied, pos - copied);
-    int depth = 1;
-    qsizetype i = pos;
-    while (i < text.size() && depth > 0) {
-      const QChar c = text[i];
-      const bool quote =
-          escapedQuotes ? (c == u'\\' && i + 1 < text.size() && text[i + 1] == u'"') : c == u'"';
-      if (quote) {
-        // A string: skip to its end and write it masked.
-        const qsizetype open = escapedQuotes ? 2 : 1;
-        qsizetype j = i + open;
-        while (j < text.size()) {
-          if (escapedQuotes ? (text[j] == u'\\' && j + 1 < text.size() && text[j + 1] == u'"')
-                            : text[j] == u'"')
-            break;
-          j += (!escapedQuotes && text[j] == u'\\') ? 2 : 1;
-        }
-        const QStringView delimiter = QStringView(text).mid(i, open);
-        out += delimiter;
-        out += kMask;
-        out += delimiter;
-        i = std::min(j + open, text.size());
-        continue;
-      }
-      if (c == u'[' || c == u'{')
-        ++depth;
-      else if (c == u']' || c == u'}')
-        --depth;
-      if (c.isLetterOrNumber() || c == u'-') {
-        const QRegularExpressionMatch word =
-            scalar.match(text, i, QRegularExpression::NormalMatch,
-                         QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!word.hasMatch()) { // a letter outside ASCII
-          out += c;
-          ++i;
-          continue;
-        }
-        const QStringView value = word.capturedView(0);
-        out +=
-            (value == u"true" || value == u"false" || value == u"null") ? value.toString() : kMask;
-        i = word.capturedEnd();
-        continue;
-      }
-      out += c;
-      ++i;
-    }
-    pos = copied = i;
-  }
-  if (copied == 0)
-    return text;
-  out += QStringView(text).mid(copied);
-  return out;
+      return {};
+    QString masked = m.captured(0);
+    const qsizetype end =
+        maskArrayBody(text, m.capturedEnd(), !m.capturedView(1).isEmpty(), masked);
+    return Replacement{masked, end};
+  });
 }
 
 /// Fixed patterns whose matched group is masked.
@@ -286,34 +295,21 @@ QString maskPairs(const QString& text)
   const auto masked = [&](QStringView v) {
     return v.size() == unquoted(v).size() ? kMask : v.front() + kMask + v.back();
   };
-  QString out;
-  qsizetype pos = 0;
-  qsizetype copied = 0;
-  for (;;) {
-    const QRegularExpressionMatch m = name.match(text, pos);
-    if (!m.hasMatch())
-      break;
-    pos = m.capturedEnd();
-    const QRegularExpressionMatch v = value.match(text, pos, QRegularExpression::NormalMatch,
-                                                  QRegularExpression::AnchorAtOffsetMatchOption);
+  const auto pair = [&](const QRegularExpressionMatch& m) -> std::optional<Replacement> {
+    const QRegularExpressionMatch v =
+        value.match(text, m.capturedEnd(), QRegularExpression::NormalMatch,
+                    QRegularExpression::AnchorAtOffsetMatchOption);
     if (!v.hasMatch() || unquoted(v.capturedView()) == kMask || !isSecretField(m.capturedView(1)))
-      continue;
-    out += QStringView(text).mid(copied, pos - copied);
-    out += masked(v.capturedView());
-    pos = copied = v.capturedEnd();
-  }
-  if (copied > 0) {
-    out += QStringView(text).mid(copied);
-  } else {
-    out = text;
-  }
-  return rewrite(out, variant, [&](const QRegularExpressionMatch& m) {
-    if (unquoted(m.capturedView(2)) == kMask || !isSecretField(m.capturedView(1)))
-      return m.captured(0);
-    const QString whole = m.captured(0);
-    const qsizetype at = m.capturedStart(2) - m.capturedStart(0);
-    return whole.left(at) + masked(m.capturedView(2)) + whole.mid(at + m.capturedLength(2));
-  });
+      return {}; // the walk goes on right after the name
+    return Replacement{m.captured(0) + masked(v.capturedView()), v.capturedEnd()};
+  };
+  const QString pairsMasked = rewrite(text, name, pair);
+  return rewrite(pairsMasked, variant,
+                 [&](const QRegularExpressionMatch& m) -> std::optional<Replacement> {
+                   if (unquoted(m.capturedView(2)) == kMask || !isSecretField(m.capturedView(1)))
+                     return {};
+                   return replaceGroup(m, 2, masked(m.capturedView(2)));
+                 });
 }
 
 } // namespace
@@ -322,8 +318,9 @@ QString redactSecrets(QString text)
 {
   text = maskJsonArrays(maskJsonScalars(maskJsonStrings(text)));
   for (const Pattern& p : fixedPatterns())
-    text = rewrite(text, p.re,
-                   [&](const QRegularExpressionMatch& m) { return maskGroup(m, p.group); });
+    text = rewrite(text, p.re, [&](const QRegularExpressionMatch& m) {
+      return std::optional<Replacement>(replaceGroup(m, p.group));
+    });
   return maskPairs(text);
 }
 

@@ -6,6 +6,7 @@
 #include "data/db/app_db.h"
 #include "data/db/db_internal.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -37,9 +38,9 @@ inline bool waitDeliveries(const WatchBase& w, int n)
   return QTest::qWaitFor([&] { return deliveries(w) >= n; }, 5000);
 }
 
-/// Returns once everything issued on `db` before it is done and every watch result those
-/// statements caused has been delivered: a statement's result reaches this thread after the
-/// watch runs it made due.
+/// Returns once everything issued on `db` before it is done and every watch result caused by
+/// the statements already answered has been delivered: a statement's result reaches this
+/// thread after the watch runs it made due.
 inline void settle(AppDb& db)
 {
   await(db.run([](DbConnection&) {}));
@@ -66,6 +67,25 @@ inline RoomsCompanion roomRow(qint64 id, const QString& type = u"group"_s)
 {
   return RoomsCompanion{.id = id, .type = type, .name = u"Room %1"_s.arg(id)};
 }
+
+/// Base of the account cache's test classes: databases in a folder of their own.
+class DbTestCase : public QObject
+{
+protected:
+  /// A new database, or the one named `name` (several AppDb on one file are several windows).
+  std::unique_ptr<AppDb> open(QString name = {})
+  {
+    if (name.isEmpty())
+      name = u"db%1"_s.arg(++counter_);
+    return std::make_unique<AppDb>(name, dir_.path());
+  }
+  QString fileOf(const QString& name) const { return dir_.filePath(name + u".sqlite"_s); }
+
+  QTemporaryDir dir_;
+
+private:
+  int counter_ = 0;
+};
 
 /// A second connection to a database file, as another window or process has.
 class RawConnection

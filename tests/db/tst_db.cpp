@@ -27,20 +27,9 @@ void makeFile(const QString& path, int version, const QByteArray& extraSql = {})
 
 } // namespace
 
-class TestDb : public QObject
+class TestDb : public DbTestCase
 {
   Q_OBJECT
-
-private:
-  QTemporaryDir dir_;
-  int counter_ = 0;
-
-  std::unique_ptr<AppDb> open(QString name = {})
-  {
-    if (name.isEmpty())
-      name = u"db%1"_s.arg(++counter_);
-    return std::make_unique<AppDb>(name, dir_.path());
-  }
 
 private Q_SLOTS:
   void initTestCase() { QVERIFY(dir_.isValid()); }

@@ -46,21 +46,9 @@ QList<qint64> roomIds(const QList<Room>& rooms)
 
 } // namespace
 
-class TestDbWorker : public QObject
+class TestDbWorker : public DbTestCase
 {
   Q_OBJECT
-
-private:
-  QTemporaryDir dir_;
-  int counter_ = 0;
-
-  std::unique_ptr<AppDb> open(QString name = {})
-  {
-    if (name.isEmpty())
-      name = u"db%1"_s.arg(++counter_);
-    return std::make_unique<AppDb>(name, dir_.path());
-  }
-  QString fileOf(const QString& name) const { return dir_.filePath(name + u".sqlite"_s); }
 
 private Q_SLOTS:
   void initTestCase() { QVERIFY(dir_.isValid()); }
