@@ -36,6 +36,9 @@ Item {
                     { title: S.t("Leave group", "خروج از گروه"), danger: true })
             .then(yes => root.answer = yes);
     }
+    function pushList() {
+        Nav.push(root, listPage);
+    }
     function pushSettings() {
         Nav.push(root, settingsPage);
     }
@@ -64,6 +67,101 @@ Item {
                 font: Theme.ts(15)
                 color: Theme.tokens.textSecondary
                 text: S.t("Who can see my phone number", "چه کسی شماره تلفن من را ببیند")
+            }
+        }
+    }
+
+    Component {
+        id: listPage
+
+        Item {
+            id: listRoot
+
+            Component.onCompleted: root.page = listRoot
+
+            PageBar {
+                id: listBar
+
+                width: parent.width
+                title: S.t("Settings", "تنظیمات")
+            }
+            Flickable {
+                anchors.top: listBar.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                contentHeight: listColumn.implicitHeight
+                clip: true
+
+                Column {
+                    id: listColumn
+
+                    width: parent.width
+                    topPadding: 12
+
+                    ListSection {
+                        objectName: "accountSection"
+                        header: S.t("Account", "حساب")
+
+                        ListItem {
+                            objectName: "profileRow"
+                            title: S.t("Edit profile", "ویرایش نمایه")
+                            subtitle: S.t("Name, picture and bio", "نام، تصویر و درباره")
+                            icon: "person"
+                            chevron: true
+                            onTapped: root.answer = "profile"
+                        }
+                        ListItem {
+                            title: S.t("Unread chats", "گفتگوهای خوانده‌نشده")
+                            icon: "chat"
+                            trailing: [ UnreadBadge { count: 1200 } ]
+                        }
+                        ListItem {
+                            objectName: "lockedRow"
+                            title: S.t("Passcode lock", "قفل با رمز")
+                            icon: "lock"
+                            disabled: true
+                            onTapped: root.answer = "locked"
+                        }
+                    }
+                    ListSection {
+                        header: S.t("Notifications", "اعلان‌ها")
+
+                        ListSwitch {
+                            objectName: "soundSwitch"
+                            title: S.t("Sounds", "صداها")
+                            subtitle: S.t("Play a sound for new messages", "پخش صدا برای پیام‌های تازه")
+                            icon: "volume_up"
+                            value: true
+                            onChanged: v => root.answer = v
+                        }
+                        ListItem {
+                            title: S.t("Delete account", "حذف حساب")
+                            icon: "delete"
+                            color: Theme.tokens.danger
+                        }
+                    }
+                    ListInfo {
+                        message: S.t("Muted chats still count in the unread badge.",
+                                     "گفتگوهای بی‌صدا هم در شمار خوانده‌نشده‌ها می‌آیند.")
+                    }
+                    ListSection {
+                        objectName: "themeSection"
+                        header: S.t("Theme", "پوسته")
+
+                        ListRadio {
+                            objectName: "lightRadio"
+                            title: S.t("Light", "روشن")
+                            value: "light"
+                            groupValue: "light"
+                            onChanged: v => root.answer = "radio:" + v
+                        }
+                        ListRadio {
+                            title: S.t("Dark", "تیره")
+                            value: "dark"
+                            groupValue: "light"
+                        }
+                    }
+                }
             }
         }
     }

@@ -316,6 +316,22 @@ private Q_SLOTS:
     QVERIFY(!t.tracks(3));
   }
 
+  void handleLine_data()
+  {
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << u"sara.k"_s << u"@sara.k"_s;
+    QTest::newRow("trimmed") << u"  sara  "_s << u"@sara"_s;
+    QTest::newRow("spaces") << u"   "_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+  }
+  void handleLine()
+  {
+    QFETCH(QString, handle);
+    QFETCH(QString, line);
+    QCOMPARE(handleLineText(handle), line);
+  }
+
   void unreadBadge_data()
   {
     QTest::addColumn<qint64>("count");

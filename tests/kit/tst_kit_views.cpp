@@ -26,6 +26,18 @@ void keep(const QImage& image, const QString& name)
   image.save(QDir(dir).filePath(name + u".png"_s));
 }
 
+/// The hairlines a settings card draws between its rows.
+QList<QQuickItem*> separatorsOf(QQuickItem* item)
+{
+  QList<QQuickItem*> out;
+  for (QQuickItem* child : item->childItems()) {
+    if (child->property("indent").isValid())
+      out << child;
+    out << separatorsOf(child);
+  }
+  return out;
+}
+
 /// One window showing KitScreens.qml in a language.
 struct Screen
 {
@@ -130,6 +142,59 @@ private Q_SLOTS:
     QCOMPARE(s.nav().depth(), 1);
     QTest::keyClick(&s.window, Qt::Key_Escape);
     QCOMPARE(s.nav().depth(), 1);
+  }
+
+  void settingsList_data() { screens_data(); }
+  void settingsList()
+  {
+    QFETCH(QString, language);
+    Screen s(language);
+    QVERIFY(s.open());
+    s.call("pushList");
+    keep(s.settle(), u"kit-list-"_s + language);
+    QQuickItem* page = qvariant_cast<QQuickItem*>(s.root->property("page"));
+    QVERIFY(page);
+    const auto find = [&](const char* name) { return page->findChild<QQuickItem*>(name); };
+
+    // Three rows, two separators, 56 pixels in from the start edge.
+    QQuickItem* section = find("accountSection");
+    QVERIFY(section);
+    const QList<QQuickItem*> separators = separatorsOf(section);
+    QCOMPARE(separators.size(), 2);
+    QCOMPARE(separators.first()->property("indent").toReal(), 56.0);
+    // The line starts 56 pixels in from the start edge: on the right in Persian.
+    QQuickItem* line = separators.first()->childItems().first();
+    const QRectF drawn = line->mapRectToItem(section, line->boundingRect());
+    if (language == u"fa"_s)
+      QCOMPARE(section->width() - 14 - drawn.right(), 56.0);
+    else
+      QCOMPARE(drawn.left() - 14, 56.0);
+    QCOMPARE(separatorsOf(find("themeSection")).size(), 1);
+
+    // A subtitle makes the row at least 56 high.
+    QVERIFY(find("profileRow")->height() >= 56);
+
+    const auto tap = [&](QQuickItem* item) {
+      const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+      QTest::mouseClick(&s.window, Qt::LeftButton, {}, centre.toPoint());
+    };
+    tap(find("profileRow"));
+    QTRY_COMPARE(s.root->property("answer").toString(), u"profile"_s);
+    // A disabled row ignores taps and is dimmed.
+    s.root->setProperty("answer", u"none"_s);
+    tap(find("lockedRow"));
+    QTest::qWait(50);
+    QCOMPARE(s.root->property("answer").toString(), u"none"_s);
+    QCOMPARE(find("lockedRow")->opacity(), 0.4);
+    // A tap on a switch row asks for the opposite of its value, every time.
+    for (int i = 0; i < 2; ++i) {
+      s.root->setProperty("answer", u"none"_s);
+      tap(find("soundSwitch"));
+      QTRY_COMPARE(s.root->property("answer"), QVariant(false));
+    }
+    // A chosen radio row reports its value again.
+    tap(find("lightRadio"));
+    QTRY_COMPARE(s.root->property("answer").toString(), u"radio:light"_s);
   }
 
   void confirmAnswers()

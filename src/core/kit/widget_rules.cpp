@@ -14,6 +14,12 @@ QString badgeText(qint64 count, bool fa)
   return digitsOf(fa, text);
 }
 
+QString handleLineText(const QString& handle)
+{
+  const QString trimmed = handle.trimmed();
+  return trimmed.isEmpty() ? QString() : QStringLiteral("@") + trimmed;
+}
+
 QString codeFieldText(const QString& input, int length)
 {
   QString out;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small rules of the kit's widgets: the unread badge's text, the one-time-code field's input,
-// the icon tile's colours and the text menu's entries.
+// Small rules of the kit's widgets: the unread badge's text, the handle line, the one-time-code
+// field's input, the icon tile's colours and the text menu's entries.
 
 #include <QColor>
 #include <QString>
@@ -11,6 +11,9 @@ namespace quorel {
 /// The unread badge's text: empty below 1 (no badge), the count up to 999, "999+" from 1000;
 /// Persian digits in the Persian interface.
 QString badgeText(qint64 count, bool fa);
+
+/// The handle line's text: "@" and the trimmed handle, or empty (no line) for a blank handle.
+QString handleLineText(const QString& handle);
 
 /// The code field's text for `input`: only Latin, Persian and Arabic-Indic digits kept, the
 /// latter two as Latin digits, cut to `length`.

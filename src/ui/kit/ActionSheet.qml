@@ -70,7 +70,7 @@ Column {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                name: S.rtl ? "chevron_left" : "chevron_right"
+                name: "chevron_right" // turned round by the font in right-to-left layouts
                 variant: "round"
                 size: 22
                 color: Theme.tokens.textHint

@@ -69,7 +69,7 @@ Item {
         id: chevron
 
         visible: row.option.submenu === true
-        name: S.rtl ? "chevron_left" : "chevron_right"
+        name: "chevron_right" // turned round by the font in right-to-left layouts
         variant: "round"
         size: 18
         color: Theme.tokens.textSecondary
