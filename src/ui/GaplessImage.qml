@@ -11,6 +11,8 @@ Item {
     property url source
     property int fillMode: Image.Stretch
     property bool smooth: true
+    // False: the pictures are not drawn here (a shader draws `front` instead).
+    property bool shown: true
     readonly property bool ready: front !== null && front.status === Image.Ready
     readonly property bool failed: error
     property bool error: false
@@ -52,7 +54,7 @@ Item {
         id: first
 
         anchors.fill: parent
-        visible: root.front === first
+        visible: root.shown && root.front === first
         asynchronous: true
         fillMode: root.fillMode
         smooth: root.smooth
@@ -63,7 +65,7 @@ Item {
         id: second
 
         anchors.fill: parent
-        visible: root.front === second
+        visible: root.shown && root.front === second
         asynchronous: true
         fillMode: root.fillMode
         smooth: root.smooth

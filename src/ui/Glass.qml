@@ -39,13 +39,6 @@ Item {
     readonly property vector4d cornerRadii: corners.length === 4
                                             ? Qt.vector4d(corners[0], corners[1], corners[2], corners[3])
                                             : Qt.vector4d(-1, -1, -1, -1)
-    // The backdrop is read at 1 / downscale of its resolution (the blur hides the rest).
-    readonly property real downscale: 3
-
-    function reducedSize(w, h) {
-        return Qt.size(Math.max(1, Math.ceil(w / glass.downscale)), Math.max(1, Math.ceil(h / glass.downscale)));
-    }
-
     // Where the glass lies on its backdrop; the arguments are what the answer depends on.
     function backdropPosition(gx, gy, w, h, bw, bh) {
         const p = glass.mapToItem(glass.backdrop, 0, 0);
@@ -55,94 +48,37 @@ Item {
     implicitWidth: (contentBox.children.length > 0 ? contentBox.children[0].implicitWidth : 0) + 2 * padding
     implicitHeight: (contentBox.children.length > 0 ? contentBox.children[0].implicitHeight : 0) + 2 * padding
 
-    ShaderEffect {
-        id: shadowEffect
-
-        readonly property real margin: glass.settings.shadowBlur * 2
-                                       + Math.max(Math.abs(glass.settings.shadowOffsetX),
-                                                  Math.abs(glass.settings.shadowOffsetY))
-                                       + Math.max(glass.settings.shadowSpread, 0)
-        readonly property vector2d size: Qt.vector2d(width, height)
-        readonly property vector2d shapeSize: Qt.vector2d(glass.width, glass.height)
-        readonly property real radius: glass.shapeRadius
-        readonly property vector2d offset: Qt.vector2d(glass.settings.shadowOffsetX,
-                                                       glass.settings.shadowOffsetY)
-        readonly property real blurRadius: glass.settings.shadowBlur
-        readonly property real spread: glass.settings.shadowSpread
-        readonly property color color: glass.settings.shadowColor
-
-        visible: glass.settings.hasShadow && glass.width > 0 && glass.height > 0
-        x: -margin
-        y: -margin
-        width: glass.width + 2 * margin
-        height: glass.height + 2 * margin
-        fragmentShader: "qrc:/quorel/shaders/glass_shadow.frag.qsb"
+    BoxShadow {
+        anchors.fill: parent
+        visible: glass.settings.hasShadow
+        radius: glass.shapeRadius
+        color: glass.settings.shadowColor
+        offsetX: glass.settings.shadowOffsetX
+        offsetY: glass.settings.shadowOffsetY
+        blurRadius: glass.settings.shadowBlur
+        spread: glass.settings.shadowSpread
     }
 
-    // The backdrop under the glass at a third of its resolution, blurred across and then down.
-    ShaderEffectSource {
-        id: backdropSource
+    // The backdrop under the glass, blurred by the frost.
+    Blur {
+        id: blurred
 
-        visible: false
-        sourceItem: glass.backdrop
-        live: true
-        hideSource: false
-        smooth: true
-        textureSize: glass.reducedSize(glass.width, glass.height)
-    }
-
-    Binding {
-        target: backdropSource
-        property: "sourceRect"
-        value: glass.backdrop ? glass.backdropPosition(glass.x, glass.y, glass.width, glass.height,
-                                                       glass.backdrop.width, glass.backdrop.height)
-                              : Qt.rect(0, 0, 0, 0)
-    }
-
-    ShaderEffect {
-        id: across
-
-        readonly property var source: backdropSource
-        readonly property vector2d direction: Qt.vector2d(1 / Math.max(1, backdropSource.textureSize.width), 0)
-        readonly property real sigma: glass.settings.frost / glass.downscale
-
-        visible: glass.backdrop !== null
         width: glass.width
         height: glass.height
-        fragmentShader: "qrc:/quorel/shaders/blur.frag.qsb"
-    }
-
-    ShaderEffectSource {
-        id: acrossTexture
-
-        visible: false
-        sourceItem: glass.backdrop ? across : null
-        hideSource: true
-        smooth: true
-        textureSize: backdropSource.textureSize
-    }
-
-    ShaderEffect {
-        id: down
-
-        readonly property var source: acrossTexture
-        readonly property vector2d direction: Qt.vector2d(0, 1 / Math.max(1, backdropSource.textureSize.height))
-        readonly property real sigma: glass.settings.frost / glass.downscale
-
-        visible: glass.backdrop !== null
-        width: glass.width
-        height: glass.height
-        fragmentShader: "qrc:/quorel/shaders/blur.frag.qsb"
+        source: glass.backdrop
+        region: glass.backdrop ? glass.backdropPosition(glass.x, glass.y, glass.width, glass.height,
+                                                        glass.backdrop.width, glass.backdrop.height)
+                               : Qt.rect(0, 0, 0, 0)
+        sigma: glass.settings.frost
     }
 
     ShaderEffectSource {
         id: blurTexture
 
         visible: false
-        sourceItem: glass.backdrop ? down : null
+        sourceItem: glass.backdrop ? blurred : null
         hideSource: true
-        smooth: true
-        textureSize: backdropSource.textureSize
+        live: true
     }
 
     // Qt Quick's software renderer runs no shaders: there the glass is its tint alone.

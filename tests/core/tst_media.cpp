@@ -1,4 +1,7 @@
-// Small media helpers: waveform geometry and seeking, inline preview bytes.
+// Small media helpers: waveform geometry and seeking, inline preview bytes, avatar hashes and
+// gradients, verification and business badges, room-kind icons.
+#include "core/avatar.h"
+#include "core/badges.h"
 #include "core/preview_bytes.h"
 #include "core/waveform.h"
 
@@ -158,6 +161,136 @@ private Q_SLOTS:
     QVERIFY(cache.contains(preview(0)));
     QVERIFY(!cache.contains(preview(1)));
     QVERIFY(cache.contains(preview(2)));
+  }
+
+  void nameHashes_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<quint32>("hash");
+    QTest::addColumn<int>("gradient");
+    QTest::newRow("Ali") << u"Ali"_s << 910781848u << 4;
+    QTest::newRow("Sara") << u"Sara"_s << 1031872150u << 1;
+    QTest::newRow("John Smith") << u"John Smith"_s << 597657142u << 5;
+    QTest::newRow("Persian") << u"علی"_s << 1070164879u << 0;
+    QTest::newRow("empty: 0 becomes 1") << QString() << 1u << 1;
+  }
+
+  void nameHashes()
+  {
+    QFETCH(QString, name);
+    QFETCH(quint32, hash);
+    QFETCH(int, gradient);
+    QCOMPARE(nameHash(name), hash);
+    QCOMPARE(avatarGradientIndex(avatarSeed(name)), gradient);
+  }
+
+  void seeds_data()
+  {
+    QTest::addColumn<qint64>("seed");
+    QTest::addColumn<int>("gradient");
+    QTest::newRow("7") << qint64(7) << 0;
+    QTest::newRow("12") << qint64(12) << 5;
+    QTest::newRow("negative uses its absolute value") << qint64(-12) << 5;
+    QTest::newRow("the most negative") << std::numeric_limits<qint64>::min() << 1;
+  }
+
+  void seeds()
+  {
+    QFETCH(qint64, seed);
+    QFETCH(int, gradient);
+    // A seed wins over the name.
+    QCOMPARE(avatarGradientIndex(avatarSeed(u"Ali"_s, seed)), gradient);
+  }
+
+  void gradients()
+  {
+    const auto first = avatarGradient(0);
+    QCOMPARE(first[0].rgba(), 0xFFFF885Eu);
+    QCOMPARE(first[1].rgba(), 0xFFFF516Au);
+    const auto last = avatarGradient(6);
+    QCOMPARE(last[0].rgba(), 0xFFE0A2F3u);
+    QCOMPARE(last[1].rgba(), 0xFFD669EDu);
+    QCOMPARE(avatarGradient(-8)[0], avatarGradient(1)[0]);
+  }
+
+  void verifiedColours_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("colour"); // 0: none
+    QTest::newRow("blue") << u"blue"_s << 0xFF2F8CFFu;
+    QTest::newRow("gold") << u"gold"_s << 0xFFF5B400u;
+    QTest::newRow("gray") << u"gray"_s << 0xFF8A94A6u;
+    QTest::newRow("capitalised: none") << u"Blue"_s << 0u;
+    QTest::newRow("empty: none") << QString() << 0u;
+    QTest::newRow("other: none") << u"true"_s << 0u;
+  }
+
+  void verifiedColours()
+  {
+    QFETCH(QString, name);
+    QFETCH(uint, colour);
+    const auto got = verifiedColor(name);
+    QCOMPARE(got.has_value(), colour != 0);
+    if (got)
+      QCOMPARE(got->rgba(), colour);
+  }
+
+  void businessBadges_data()
+  {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<uint>("colour");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("persian");
+    QTest::newRow("identity") << u"identity"_s << u"verified_user"_s << 0xFF2F80EDu
+                              << u"Identity verified"_s << u"احراز هویت شده"_s;
+    QTest::newRow("reviewed") << u"reviewed"_s << u"fact_check"_s << 0xFF1A9E5Cu << u"Reviewed"_s
+                              << u"بررسی‌شده"_s;
+    QTest::newRow("licensed") << u"licensed"_s << u"workspace_premium"_s << 0xFFB7791Fu
+                              << u"Licensed"_s << u"دارای مجوز"_s;
+    QTest::newRow("trusted") << u"trusted"_s << u"thumb_up"_s << 0xFF8E44ADu << u"Trusted seller"_s
+                             << u"فروشنده‌ی معتمد"_s;
+    QTest::newRow("official") << u"official"_s << u"verified"_s << 0xFF0E7490u << u"Official"_s
+                              << u"رسمی"_s;
+    QTest::newRow("unknown: its own code")
+        << u"vip"_s << u"label"_s << 0xFF6B7280u << u"vip"_s << u"vip"_s;
+  }
+
+  void businessBadges()
+  {
+    QFETCH(QString, code);
+    QFETCH(QString, icon);
+    QFETCH(uint, colour);
+    QFETCH(QString, english);
+    QFETCH(QString, persian);
+    const BusinessBadge en = businessBadge(false, code);
+    QCOMPARE(en.icon, (IconRef{icon, u"round"_s}));
+    QCOMPARE(en.color.rgba(), colour);
+    QCOMPARE(en.label, english);
+    QCOMPARE(businessBadge(true, code).label, persian);
+  }
+
+  void roomKindIcons_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("bot");
+    QTest::addColumn<QString>("icon"); // empty: none
+    QTest::newRow("bot, whatever the kind") << u"direct"_s << true << u"smart_toy"_s;
+    QTest::newRow("channel") << u"channel"_s << false << u"campaign"_s;
+    QTest::newRow("group") << u"group"_s << false << u"tag"_s;
+    QTest::newRow("community") << u"community"_s << false << u"forum"_s;
+    QTest::newRow("direct: none") << u"direct"_s << false << QString();
+  }
+
+  void roomKindIcons()
+  {
+    QFETCH(QString, kind);
+    QFETCH(bool, bot);
+    QFETCH(QString, icon);
+    const auto got = roomTypeIcon(kind, bot);
+    QCOMPARE(got.has_value(), !icon.isEmpty());
+    if (got)
+      QCOMPARE(got->name, icon);
   }
 };
 

@@ -1,5 +1,6 @@
 // Glass settings, accent gradients, wallpapers, MeasureSize, the waveform view and a
 // screenshot of glass over a wallpaper.
+#include "core/clock.h"
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
@@ -241,7 +242,9 @@ private Q_SLOTS:
   void previewSources()
   {
     PreviewCache cache;
-    Pictures pictures(cache);
+    FakeClock clock;
+    ImageLoader loader(clock, {});
+    Pictures pictures(cache, loader);
     const QString png = u"data:image/png;base64,iVBORw0KGgo="_s;
     const QUrl source = pictures.preview(png);
     QCOMPARE(source.scheme(), u"image"_s);

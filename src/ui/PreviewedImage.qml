@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Window
+import Quorel.Ui
+
+// A network picture decoded for the width it is given (600 when it has none yet), showing the
+// blurred inline preview until its first frame, and the preview (or nothing) when it fails.
+//
+//   PreviewedImage { width: 320; height: 240; url: attachment.url; preview: attachment.preview }
+Item {
+    id: previewed
+
+    property string url
+    property var preview
+    property int fillMode: Image.PreserveAspectCrop
+    readonly property real decodeFor: width > 0 ? width : 600
+    readonly property alias ready: picture.ready
+
+    SoftPreview {
+        anchors.fill: parent
+        visible: !picture.ready
+        preview: previewed.preview
+        fillMode: previewed.fillMode
+    }
+
+    GaplessImage {
+        id: picture
+
+        anchors.fill: parent
+        source: previewed.url.length > 0 ? Pictures.sized(previewed.url, previewed.decodeFor, Screen.devicePixelRatio) : ""
+        fillMode: previewed.fillMode
+    }
+}

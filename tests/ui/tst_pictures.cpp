@@ -1,0 +1,141 @@
+// Avatars, presence dots, badges and network pictures in views: the presence table, image
+// sources at decode widths, a photo fetched through the window's loader, and a screenshot.
+#include "core/clock.h"
+#include "core/qml_scope.h"
+#include "data/images/image_loader.h"
+#include "main/app_main.h"
+#include "test_server.h"
+#include "ui/pictures.h"
+#include "ui/presence.h"
+#include "view_shots.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+class TestPictures : public QObject
+{
+  Q_OBJECT
+
+  bool openGl_ = false;
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+    openGl_ = useOpenGlWhenAvailable();
+  }
+
+  void presence_data()
+  {
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("presence");
+    QTest::addColumn<uint>("colour");
+    QTest::addColumn<bool>("hollow");
+    QTest::addColumn<bool>("bar");
+    const Tokens t = Tokens::light();
+    QTest::newRow("online") << true << u"online"_s << t.presenceOnline().rgba() << false << false;
+    QTest::newRow("online, no presence")
+        << true << QString() << t.presenceOnline().rgba() << false << false;
+    QTest::newRow("busy") << true << u"busy"_s << t.presenceBusy().rgba() << false << true;
+    QTest::newRow("away") << true << u"away"_s << 0xFFB68D25u << false << false;
+    QTest::newRow("invisible") << true << u"invisible"_s << 0xFF6C727Au << true << false;
+    QTest::newRow("not online") << false << u"online"_s << 0xFF6C727Au << true << false;
+    QTest::newRow("not online, busy") << false << u"busy"_s << 0xFF6C727Au << true << false;
+  }
+
+  void presence()
+  {
+    QFETCH(bool, online);
+    QFETCH(QString, presence);
+    QFETCH(uint, colour);
+    QFETCH(bool, hollow);
+    QFETCH(bool, bar);
+    const PresenceLook look = presenceLook(Tokens::light(), online, presence);
+    QCOMPARE(look.color.rgba(), colour);
+    QCOMPARE(look.hollow, hollow);
+    QCOMPARE(look.bar, bar);
+  }
+
+  void dotSizes()
+  {
+    QCOMPARE(presenceDiameter(40), 14);
+    QCOMPARE(presenceDiameter(56), 14);
+    QCOMPARE(presenceDiameter(39.5), 10);
+    QCOMPARE(presenceDiameter(32), 10);
+  }
+
+  void sources_data()
+  {
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("100 at 2") << 100.0 << 2.0 << u"image://net/256/"_s;
+    QTest::newRow("43 at 1.5") << 43.0 << 1.5 << u"image://net/128/"_s;
+    QTest::newRow("unbounded: full size") << qInf() << 1.0 << u"image://net/0/"_s;
+  }
+
+  void sources()
+  {
+    QFETCH(qreal, width);
+    QFETCH(qreal, ratio);
+    QFETCH(QString, prefix);
+    PreviewCache previews;
+    FakeClock clock;
+    ImageLoader loader(clock, {});
+    Pictures pictures(previews, loader);
+    const QString address = u"https://s.example/f/1.jpg?exp=1&sig=2"_s;
+    const QString source = pictures.sized(address, width, ratio).toString();
+    QVERIFY2(source.startsWith(prefix), qPrintable(source));
+    QVERIFY(pictures.sized(QString(), width, ratio).isEmpty());
+    QCOMPARE(pictures.net(address), pictures.sized(address, 0));
+  }
+
+  void avatarsAndBadges()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(QColor(0xE0, 0x8A, 0x3C));
+    QPainter painter(&photo);
+    painter.setBrush(QColor(0x2A, 0x5C, 0xA8));
+    painter.drawEllipse(QRect(120, 60, 160, 160));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG");
+    TestResponse reply;
+    reply.headers = {{"Content-Type", "image/jpeg"}};
+    reply.body = jpeg;
+    server.reply("GET", u"/files/photo.jpg"_s, reply);
+
+    const QString source = QFINDTESTDATA("AvatarSample.qml");
+    QVERIFY(!source.isEmpty());
+    QList<QImage> shots;
+    for (const auto& [theme, language] :
+         {std::pair{ThemeChoice::light, u"fa"_s}, std::pair{ThemeChoice::dark, u"fa"_s},
+          std::pair{ThemeChoice::light, u"en"_s}, std::pair{ThemeChoice::dark, u"en"_s}}) {
+      auto host = showView(source, theme, language);
+      QVERIFY(host);
+      // A fresh cache folder per view: the photo comes over the network each time.
+      QVERIFY(host->item()->setProperty(
+          "photo", server.url(u"/files/photo.jpg?exp=1&sig=x&v="_s + language).toString()));
+      QTRY_VERIFY(host->item()->property("photoShown").toBool());
+      QTest::qWait(150);
+      shots << host->window->grabWindow();
+    }
+    keepSheet(shots, 2, u"avatars"_s);
+    QVERIFY(server.requestsTo("GET", u"/files/photo.jpg"_s).size() >= 1);
+    if (!openGl_)
+      QSKIP("no OpenGL here: photos and previews are clipped and blurred by shaders");
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
