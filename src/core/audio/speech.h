@@ -1,0 +1,70 @@
+#pragma once
+
+// Text-to-speech for the message action "Read aloud".
+//
+//   Speech& speech = scope.read(speechProvider);
+//   if (!co_await speech.speakNative(text))
+//     toast(s.t("This device has no voice for this language.", "..."));
+//
+// The language follows the text: English when its Latin letters outnumber its Arabic-script
+// ones, Persian otherwise. Speech bypasses the audio player: it sounds over whatever plays.
+// The speech engine (Qt TextToSpeech through speech-dispatcher) is made on first use and kept.
+
+#include "core/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorel {
+
+/// "en-US" when the text has strictly more Latin letters (A-Z, a-z) than characters of the
+/// Arabic block (U+0600..U+06FF), else "fa-IR" (ties and texts with neither included).
+QString speechLanguageFor(const QString& text);
+
+/// The platform's speech synthesiser, as far as speakNative needs it.
+class SpeechEngine
+{
+public:
+  virtual ~SpeechEngine() = default;
+  /// Whether a voice exists for the BCP 47 language tag ("fa-IR", "en-US").
+  virtual bool hasLanguage(const QString& tag) = 0;
+  virtual void setLanguage(const QString& tag) = 0;
+  virtual void stop() = 0;
+  /// Starts speaking; false when the engine failed to.
+  virtual bool say(const QString& text) = 0;
+};
+
+/// Qt TextToSpeech.
+std::unique_ptr<SpeechEngine> createSpeechEngine();
+
+class Speech
+{
+public:
+  using EngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+
+  explicit Speech(EngineFactory factory = createSpeechEngine);
+  ~Speech();
+
+  /// Speaks `text`, stopping any speech still in progress. True when speaking started; false
+  /// when there is no voice for its language or speaking failed. Never throws.
+  QCoro::Task<bool> speakNative(QString text);
+  /// The address of speech made by the server; this platform has none, and nothing is fetched.
+  QCoro::Task<std::optional<QString>> speechUrl();
+
+private:
+  bool speak(const QString& text);
+
+  EngineFactory factory_;
+  std::unique_ptr<SpeechEngine> engine_;
+};
+
+inline const Provider<Speech> speechProvider{[](Scope&) { return std::make_unique<Speech>(); },
+                                             "speech"};
+
+} // namespace quorel
