@@ -276,6 +276,12 @@ private Q_SLOTS:
 
   void speaksPersianAndEnglish()
   {
+#if defined(__SANITIZE_ADDRESS__)
+    // speech-dispatcher's client scans its list of a few thousand voices with strstr, which the
+    // sanitizer's string checks make quadratic: minutes instead of a second. The speech logic
+    // itself runs under the sanitizer in tst_audio.
+    QSKIP("speech-dispatcher's voice listing is too slow under the address sanitizer");
+#endif
     Speech speech;
     QVERIFY(test::await(speech.speakNative(u"سلام، این یک آزمایش است"_s)));
     QVERIFY(test::await(speech.speakNative(u"Hello, this is a test"_s)));

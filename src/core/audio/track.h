@@ -34,16 +34,6 @@ public:
 
 class Track
 {
-  Q_GADGET
-  Q_PROPERTY(QString url MEMBER url CONSTANT)
-  Q_PROPERTY(QString title MEMBER title CONSTANT)
-  Q_PROPERTY(QString subtitle MEMBER subtitle CONSTANT)
-  Q_PROPERTY(qint64 durationMs READ knownDurationMs CONSTANT)
-  Q_PROPERTY(QString waveformData READ waveformData CONSTANT)
-  Q_PROPERTY(QString coverData READ coverData CONSTANT)
-  Q_PROPERTY(bool hasCover READ hasCover CONSTANT)
-  Q_PROPERTY(bool valid READ valid CONSTANT)
-
 public:
   /// What the engine opens: the file's download address, or an address of generated speech.
   QString url;
