@@ -18,6 +18,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_TextPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Ui_VoicePlugin)
 
 namespace quorel {
 
