@@ -3,7 +3,9 @@
 // An audio engine for tests: every operation is recorded and moves the snapshot the way the
 // platform's player does; the test drives positions, the end of a source and failures.
 
+#include "core/audio/audio_controller.h"
 #include "core/audio/audio_engine.h"
+#include "core/scope.h"
 
 #include <QStringList>
 
@@ -115,5 +117,38 @@ public:
     setSnapshot(s);
   }
 };
+
+/// A track at https://files.test/<name>.m4a, titled <name>.
+inline Track testTrack(const QString& name, const QString& subtitle = {},
+                       std::optional<qint64> durationMs = std::nullopt)
+{
+  Track t;
+  t.url = QStringLiteral("https://files.test/") + name + QStringLiteral(".m4a");
+  t.title = name;
+  t.subtitle = subtitle;
+  t.durationMs = durationMs;
+  return t;
+}
+
+/// t0, t1, ... as a queue.
+inline QList<Track> testTracks(int count, const QString& subtitle = {},
+                               std::optional<qint64> durationMs = std::nullopt)
+{
+  QList<Track> list;
+  for (int i = 0; i < count; ++i)
+    list << testTrack(QStringLiteral("t%1").arg(i), subtitle, durationMs);
+  return list;
+}
+
+/// Gives the window's player a fake engine; returns the engine.
+inline FakeAudioEngine& installFakeAudio(Scope& scope)
+{
+  auto fake = std::make_unique<FakeAudioEngine>();
+  FakeAudioEngine& engine = *fake;
+  scope.override(audioProvider,
+                 std::make_unique<AudioController>(std::move(fake), scope.read(mediaFocusProvider),
+                                                   scope.read(nowPlayingProvider)));
+  return engine;
+}
 
 } // namespace quorel::test

@@ -19,18 +19,12 @@ namespace {
 
 Track track(const QString& name)
 {
-  Track t;
-  t.url = u"https://files.test/"_s + name + u".m4a"_s;
-  t.title = name;
-  return t;
+  return testTrack(name);
 }
 
 QList<Track> tracks(int count)
 {
-  QList<Track> list;
-  for (int i = 0; i < count; ++i)
-    list << track(u"t%1"_s.arg(i));
-  return list;
+  return testTracks(count);
 }
 
 /// Watches what the player publishes to the system's display.

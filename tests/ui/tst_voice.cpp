@@ -24,20 +24,12 @@ namespace {
 
 Track track(const QString& name, qint64 durationMs = 65'000)
 {
-  Track t;
-  t.url = u"https://files.test/"_s + name + u".m4a"_s;
-  t.title = name;
-  t.subtitle = u"Sara"_s;
-  t.durationMs = durationMs;
-  return t;
+  return testTrack(name, QStringLiteral("Sara"), durationMs);
 }
 
 QList<Track> tracks(int count)
 {
-  QList<Track> list;
-  for (int i = 0; i < count; ++i)
-    list << track(u"t%1"_s.arg(i));
-  return list;
+  return testTracks(count, QStringLiteral("Sara"), 65'000);
 }
 
 /// A window's scope with a fake engine under its player.

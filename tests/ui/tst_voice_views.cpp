@@ -15,12 +15,7 @@ namespace {
 
 Track track(const QString& name, const QString& subtitle = {})
 {
-  Track t;
-  t.url = u"https://files.test/"_s + name + u".m4a"_s;
-  t.title = name;
-  t.subtitle = subtitle;
-  t.durationMs = 65'000;
-  return t;
+  return testTrack(name, subtitle, 65'000);
 }
 
 /// The sample page over a window scope whose player has a fake engine.
@@ -33,11 +28,7 @@ struct Page
   {
     host = showView(QFINDTESTDATA("VoiceSample.qml"), theme, language, [this](Scope& scope) {
       scope.override(clockProvider, std::make_unique<FakeClock>());
-      auto fake = std::make_unique<FakeAudioEngine>();
-      engine = fake.get();
-      scope.override(audioProvider, std::make_unique<AudioController>(
-                                        std::move(fake), scope.read(mediaFocusProvider),
-                                        scope.read(nowPlayingProvider)));
+      engine = &installFakeAudio(scope);
     });
   }
   AudioController& audio() { return host->scope.read(audioProvider); }
