@@ -4,6 +4,7 @@
 
 #include "core/audio/audio_controller.h"
 #include "core/clock.h"
+#include "core/kit/toasts.h"
 #include "main/app_main.h"
 
 using namespace quorel;
@@ -113,6 +114,12 @@ private Q_SLOTS:
     QVERIFY(card->findChild<QQuickItem*>(u"voice-wave"_s)->isEnabled());
     QMetaObject::invokeMethod(model, "press");
     QVERIFY(!model->property("playing").toBool());
+    // A failure of the pressed track shows the toast.
+    Toasts& toasts = page.host->scope.read(toastsProvider);
+    toasts.addHost(); // the window's root view holds the toast host
+    page.engine->fail();
+    QVERIFY(toasts.visible());
+    QCOMPARE(toasts.message(), u"این فایل صوتی پخش نشد."_s);
   }
 
   void playlistPanel()

@@ -1,5 +1,6 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Ui.Kit
 import Quorel.Ui.Voice
 
 // The player of one voice note or music file inside a message bubble: a round play/pause
@@ -10,8 +11,9 @@ import Quorel.Ui.Voice
 //                 duration_ms: attachment.duration_ms, waveform: attachment.waveform })
 //       mine: message.mine
 //       queue: audioRun          // optional TrackQueueSource: the run of audio messages around
-//       onFailed: showToast(S.t("This audio could not be played.", "این فایل صوتی پخش نشد."))
 //   }
+//
+// A pressed track that fails to play within 20 s shows a toast.
 Item {
     id: card
 
@@ -21,9 +23,6 @@ Item {
     property QtObject queue: null
     /// A label above the waveform (a music file's name); empty for voice notes.
     property string name
-
-    /// The pressed track could not be played (the caller shows the toast).
-    signal failed
 
     readonly property color textColor: mine ? Theme.tokens.ownBubbleText : Theme.tokens.peerBubbleText
     readonly property alias model: model
@@ -38,7 +37,7 @@ Item {
 
         track: card.track
         queue: card.queue
-        onFailed: card.failed()
+        onFailed: Nav.showToast(S.t("This audio could not be played.", "این فایل صوتی پخش نشد."))
     }
 
     Item {
