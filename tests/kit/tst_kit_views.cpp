@@ -1,11 +1,14 @@
 // The kit's frame on screen: pages with their bars, the action sheet, the desktop menu and the
 // yes/no dialog, in both languages.
 #include "core/kit/navigator.h"
+#include "core/kit/router.h"
+#include "core/kit/toasts.h"
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
 #include "main/app_main.h"
+#include "ui/text/text_actions.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +29,16 @@ void keep(const QImage& image, const QString& name)
   image.save(QDir(dir).filePath(name + u".png"_s));
 }
 
+/// Types `text` into the window's focused field, one character a key.
+void typeText(QWindow* window, const QString& text)
+{
+  for (QChar c : text) {
+    const Qt::Key key = c.isDigit() && c.unicode() < 128 ? Qt::Key(c.unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Press, window, key, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, window, key, QString(c), Qt::NoModifier);
+  }
+}
+
 /// The hairlines a settings card draws between its rows.
 QList<QQuickItem*> separatorsOf(QQuickItem* item)
 {
@@ -41,7 +54,8 @@ QList<QQuickItem*> separatorsOf(QQuickItem* item)
 /// One window showing KitScreens.qml in a language.
 struct Screen
 {
-  explicit Screen(const QString& language)
+  explicit Screen(const QString& language, const char* file = "KitScreens.qml")
+      : file(file)
   {
     scope.override(sharedPrefsProvider,
                    std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
@@ -54,7 +68,7 @@ struct Screen
   }
   bool open()
   {
-    QQmlComponent component(&engine, QUrl::fromLocalFile(QFINDTESTDATA("KitScreens.qml")));
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QFINDTESTDATA(file)));
     object.reset(component.create());
     if (!object) {
       qWarning() << component.errorString();
@@ -84,6 +98,7 @@ struct Screen
     return window.grabWindow();
   }
 
+  const char* file;
   QTemporaryDir dir;
   Scope scope;
   QQmlEngine engine;
@@ -195,6 +210,63 @@ private Q_SLOTS:
     // A chosen radio row reports its value again.
     tap(find("lightRadio"));
     QTRY_COMPARE(s.root->property("answer").toString(), u"radio:light"_s);
+  }
+
+  void fields_data() { screens_data(); }
+  void fields()
+  {
+    QFETCH(QString, language);
+    Screen s(language, "KitFields.qml");
+    QVERIFY(s.open());
+    keep(s.settle(), u"kit-fields-"_s + language);
+    const auto find = [&](const char* name) { return s.root->findChild<QQuickItem*>(name); };
+
+    // The code field keeps digits only, as Latin ones, and stops at six.
+    QQuickItem* code = find("code");
+    QVERIFY(code);
+    code->forceActiveFocus();
+    typeText(&s.window, u"۱a٢ ۳-4"_s);
+    QCOMPARE(code->property("text").toString(), u"1234"_s);
+    QCOMPARE(s.root->property("codes").toList().size(), 0);
+    typeText(&s.window, u"۵۶"_s);
+    QCOMPARE(code->property("text").toString(), u"123456"_s);
+    QCOMPARE(s.root->property("codes").toStringList(), QStringList{u"123456"_s});
+    typeText(&s.window, u"7"_s); // a seventh digit is refused
+    QCOMPARE(code->property("text").toString(), u"123456"_s);
+    QCOMPARE(s.root->property("codes").toStringList(), QStringList{u"123456"_s});
+
+    // The amount field groups its digits as they are typed; a letter changes nothing.
+    QQuickItem* amount = find("amount");
+    auto* amountLine = qvariant_cast<QQuickItem*>(amount->property("lineField"));
+    amountLine->forceActiveFocus();
+    typeText(&s.window, u"۱۲۳۴۵۶۷x"_s);
+    QCOMPARE(amount->property("text").toString(), u"1,234,567"_s);
+    QCOMPARE(amountLine->property("cursorPosition").toInt(), 9);
+
+    // The handle line: "@" and the trimmed handle, nothing for a blank one.
+    QCOMPARE(find("handle")->property("shown").toString(), u"@sara.k"_s);
+    QVERIFY(!find("blankHandle")->isVisible());
+    // A zero count takes no space; a busy header action ignores taps.
+    QCOMPARE(find("noBadge")->implicitWidth(), 0.0);
+    QVERIFY(!find("busyAction")->property("active").toBool());
+
+    // The first page of a pane shows a Back button although it cannot pop; it closes the pane.
+    QQuickItem* bar = find("paneBar");
+    QTRY_VERIFY(bar = find("paneBar"));
+    QCOMPARE(bar->property("button").toInt(), 3);
+    QVERIFY(QMetaObject::invokeMethod(bar, "goBack"));
+    QVERIFY(s.root->property("paneClosed").toBool());
+  }
+
+  void textActionsReachTheWindow()
+  {
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    auto& toasts = s.scope.read(toastsProvider);
+    emit s.scope.read(textActionsProvider).toast(u"Copied"_s);
+    QCOMPARE(toasts.message(), u"Copied"_s);
+    emit s.scope.read(textActionsProvider).navigate(u"/rooms/4"_s, false);
+    QCOMPARE(s.scope.read(routerProvider).location(), u"/rooms/4"_s);
   }
 
   void confirmAnswers()

@@ -6,6 +6,7 @@
 #include "core/qml_scope.h"
 #include "ui/kit/nav_scope.h"
 #include "ui/kit/swipe_back_area.h"
+#include "ui/text/text_actions.h"
 
 #include <QJSEngine>
 #include <QMetaMethod>
@@ -40,6 +41,18 @@ NavObject::NavObject(Navigator& root, Router& router, NavTrail& trail, Toasts& t
     , language_(language)
 {
   connect(&router_, &Router::locationChanged, this, &NavObject::trailChanged);
+}
+
+std::unique_ptr<NavObject> makeNavObject(Scope& scope)
+{
+  auto nav = std::make_unique<NavObject>(scope.read(rootNavigatorProvider),
+                                         scope.read(routerProvider), scope.read(navTrailProvider),
+                                         scope.read(toastsProvider), scope.read(languageProvider));
+  auto& actions = scope.read(textActionsProvider);
+  QObject::connect(&actions, &TextActions::toast, nav.get(), &NavObject::showToast);
+  QObject::connect(&actions, &TextActions::navigate, nav.get(),
+                   [nav = nav.get()](const QString& path, bool) { nav->appGo(path); });
+  return nav;
 }
 
 NavObject* NavObject::create(QQmlEngine* engine, QJSEngine*)
@@ -261,9 +274,9 @@ bool NavObject::pop(QQuickItem* item, const QVariant& result)
 bool NavObject::closePane(QQuickItem* item)
 {
   NavScope* pane = NavScope::findMarker(item, NavScope::DetailPane);
-  if (!pane || !pane->onClose().isCallable())
+  if (!pane || !pane->closeAction().isCallable())
     return false;
-  pane->onClose().call();
+  pane->closeAction().call();
   return true;
 }
 

@@ -145,12 +145,9 @@ private:
   qreal windowWidth_ = 0;
 };
 
-inline const Provider<NavObject> navObjectProvider{
-    [](Scope& scope) {
-      return std::make_unique<NavObject>(scope.read(rootNavigatorProvider),
-                                         scope.read(routerProvider), scope.read(navTrailProvider),
-                                         scope.read(toastsProvider), scope.read(languageProvider));
-    },
-    "nav"};
+/// The window's `Nav`; it also takes up the text views' toasts and links (TextActions).
+std::unique_ptr<NavObject> makeNavObject(Scope& scope);
+
+inline const Provider<NavObject> navObjectProvider{makeNavObject, "nav"};
 
 } // namespace quorel

@@ -46,9 +46,9 @@ void NavScope::setMarker(Marker marker)
   emit changed();
 }
 
-void NavScope::setOnClose(const QJSValue& onClose)
+void NavScope::setCloseAction(const QJSValue& action)
 {
-  onClose_ = onClose;
+  closeAction_ = action;
   emit changed();
 }
 

@@ -36,7 +36,7 @@ class NavScope : public QObject
   Q_PROPERTY(quorel::NavRoute* route READ route WRITE setRoute NOTIFY changed)
   Q_PROPERTY(Marker marker READ marker WRITE setMarker NOTIFY changed)
   /// A detail pane's close action.
-  Q_PROPERTY(QJSValue onClose READ onClose WRITE setOnClose NOTIFY changed)
+  Q_PROPERTY(QJSValue closeAction READ closeAction WRITE setCloseAction NOTIFY changed)
   // Read anywhere below.
   Q_PROPERTY(quorel::Navigator* nearestNavigator READ nearestNavigator NOTIFY changed)
   Q_PROPERTY(quorel::NavRoute* nearestRoute READ nearestRoute NOTIFY changed)
@@ -66,8 +66,8 @@ public:
   void setRoute(NavRoute* route);
   Marker marker() const { return marker_; }
   void setMarker(Marker marker);
-  QJSValue onClose() const { return onClose_; }
-  void setOnClose(const QJSValue& onClose);
+  QJSValue closeAction() const { return closeAction_; }
+  void setCloseAction(const QJSValue& action);
 
   Navigator* nearestNavigator() const;
   NavRoute* nearestRoute() const;
@@ -94,7 +94,7 @@ private:
   QPointer<NavRoute> route_;
   mutable QPointer<Navigator> followed_;
   Marker marker_ = None;
-  QJSValue onClose_;
+  QJSValue closeAction_;
 };
 
 } // namespace quorel

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Text
+import Quorel.Ui.Kit
 
 // A piece of source code: a header with the language and a copy button, and the code in a
 // monospaced font, highlighted, selectable, scrolling sideways instead of wrapping. Always
@@ -136,6 +137,11 @@ Item {
                     id: monoMetrics
 
                     font: highlighter.font
+                }
+                // A right click offers copy and select all.
+                TextMenuArea {
+                    anchors.fill: parent
+                    field: body
                 }
             }
 

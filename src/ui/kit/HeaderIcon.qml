@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import Quorel.Ui
+
+// An icon button of a header: `icon` in the text colour, or a ready view instead.
+//
+//   HeaderIcon { icon: "search"; tooltip: S.t("Search", "جستجو"); onPressed: ... }
+Item {
+    id: button
+
+    property string icon
+    property Component iconView: null
+    property string tooltip
+    signal pressed
+
+    implicitWidth: 40
+    implicitHeight: 40
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+    Accessible.onPressAction: button.pressed()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Theme.tokens.text
+        opacity: mouse.pressed ? 0.12 : (mouse.containsMouse ? 0.06 : 0)
+    }
+    Loader {
+        anchors.centerIn: parent
+        sourceComponent: button.iconView
+    }
+    Icon {
+        visible: !button.iconView
+        anchors.centerIn: parent
+        name: button.icon
+        variant: "round"
+        size: 24
+        color: Theme.tokens.text
+    }
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.pressed()
+        ToolTip.visible: containsMouse && button.tooltip !== ""
+        ToolTip.delay: 600
+        ToolTip.text: button.tooltip
+    }
+}
