@@ -20,8 +20,8 @@ TextField {
     color: Theme.tokens.text
     selectionColor: Theme.tokens.selection
     // Room for the icon at the start edge, whichever side that is.
-    leftPadding: mirrored ? 12 : 12 + 20 + 10
-    rightPadding: mirrored ? 12 + 20 + 10 : 12
+    leftPadding: S.rtl ? 12 : 12 + 20 + 10
+    rightPadding: S.rtl ? 12 + 20 + 10 : 12
     topPadding: 14
     bottomPadding: 14
     inputMethodHints: Qt.ImhNoAutoUppercase
