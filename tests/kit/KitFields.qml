@@ -97,7 +97,7 @@ Item {
                     anchors.topMargin: 64
                     icon: "forum"
                     message: S.t("No messages yet", "هنوز پیامی نیست")
-                    action: Component { KitButton { text: S.t("Start", "شروع") } }
+                    action: Component { KitButton { objectName: "startButton"; text: S.t("Start", "شروع") } }
                 }
             }
         }

@@ -254,6 +254,8 @@ private Q_SLOTS:
     QQuickItem* bar = find("paneBar");
     QTRY_VERIFY(bar = find("paneBar"));
     QCOMPARE(bar->property("button").toInt(), 3);
+    // A first page cannot be swiped away, and its content still takes input.
+    QVERIFY(find("startButton")->isEnabled());
     QVERIFY(QMetaObject::invokeMethod(bar, "goBack"));
     QVERIFY(s.root->property("paneClosed").toBool());
   }

@@ -63,7 +63,8 @@ Item {
 
         anchors.fill: parent
         policy: SwipeBackArea.Edge
-        enabled: frame.canSwipe
+        // Not `enabled`: that would disable the page's content too.
+        active: frame.canSwipe
         onClosed: {
             frame.progress = 0;
             if (frame.route)

@@ -40,6 +40,14 @@ void SwipeBackArea::setPolicy(Policy policy)
   emit offsetChanged();
 }
 
+void SwipeBackArea::setActive(bool active)
+{
+  if (active_ == active)
+    return;
+  active_ = active;
+  emit activeChanged();
+}
+
 void SwipeBackArea::componentComplete()
 {
   QQuickItem::componentComplete();
@@ -116,7 +124,7 @@ void SwipeBackArea::touchUngrabEvent()
 
 bool SwipeBackArea::handle(QPointerEvent* event, bool fromChild)
 {
-  if (!isEnabled() || event->pointCount() == 0)
+  if (!active_ || event->pointCount() == 0)
     return false;
   const QEventPoint& point = event->point(0);
   const bool mouse = event->device()->type() == QInputDevice::DeviceType::Mouse;

@@ -21,6 +21,8 @@ class SwipeBackArea : public QQuickItem
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Policy policy READ policy WRITE setPolicy NOTIFY policyChanged)
+  /// Whether a drag may start; the content stays usable either way.
+  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
   Q_PROPERTY(qreal offset READ offset NOTIFY offsetChanged)
   Q_PROPERTY(bool dragging READ dragging NOTIFY stateChanged)
   Q_PROPERTY(bool closing READ closing NOTIFY stateChanged)
@@ -38,6 +40,8 @@ public:
   explicit SwipeBackArea(QQuickItem* parent = nullptr);
 
   Policy policy() const { return policy_; }
+  bool active() const { return active_; }
+  void setActive(bool active);
   void setPolicy(Policy policy);
   qreal offset() const { return model_.offset(); }
   bool dragging() const { return model_.dragging(); }
@@ -52,6 +56,7 @@ public:
 
 signals:
   void policyChanged();
+  void activeChanged();
   void offsetChanged();
   void stateChanged();
   void closed();
@@ -75,6 +80,7 @@ private:
   void cancelDrag();
 
   Policy policy_ = WholePage;
+  bool active_ = true;
   SwipeBackModel model_;
   VelocityTracker velocity_;
   QVariantAnimation animation_;
