@@ -7,6 +7,7 @@
 // result fixes the look of the standard controls (inputs, buttons, switches, menus, dialogs,
 // sheets, toasts). Views read it as `Theme.theme.<field>`.
 
+#include "core/kit/layout_rules.h" // isWide, kWideWidth
 #include "core/preferences.h"
 #include "ui/tokens.h"
 
@@ -178,13 +179,5 @@ public:
 };
 
 AppTheme buildTheme(const Tokens& tokens);
-
-/// Windows at least this wide (logical pixels) use the wide layout.
-constexpr qreal kWideWidth = 750;
-/// True when `windowWidth` is at least kWideWidth; false for NaN.
-inline bool isWide(qreal windowWidth)
-{
-  return windowWidth >= kWideWidth;
-}
 
 } // namespace quorel
