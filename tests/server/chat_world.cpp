@@ -1,0 +1,351 @@
+#include "chat_world.h"
+
+#include "test_server.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtWebSockets/QWebSocket>
+
+#include <algorithm>
+
+namespace quorel::test {
+
+namespace {
+
+TestResponse unauthorized()
+{
+  return TestResponse::error(401, QStringLiteral("unauthorized"),
+                             QStringLiteral("Missing or unknown access token"));
+}
+
+TestResponse noRoom()
+{
+  return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such room"));
+}
+
+qint64 queryInt(const TestRequest& r, const QString& key, qint64 fallback)
+{
+  bool ok = false;
+  const qint64 v = r.query.queryItemValue(key).toLongLong(&ok);
+  return ok ? v : fallback;
+}
+
+QString compact(const QJsonObject& o)
+{
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+ChatWorld::ChatWorld(TestServer& server, qint64 myId, QObject* parent)
+    : QObject(parent)
+    , server_(server)
+    , myId_(myId)
+{
+  installRoutes();
+  server_.onFrame([this](QWebSocket* socket, const QString& text) { onFrame(socket, text); });
+}
+
+ChatWorld::~ChatWorld() = default;
+
+bool ChatWorld::authorized(const TestRequest& r) const
+{
+  if (!authorizer_)
+    return true;
+  const QByteArray auth = r.header("Authorization");
+  return auth.startsWith("Bearer ") && authorizer_(auth.mid(7));
+}
+
+void ChatWorld::addRoom(QJsonObject record)
+{
+  const qint64 id = record.value("id").toInteger();
+  if (!record.contains("type"))
+    record.insert("type", "group");
+  if (!record.contains("name"))
+    record.insert("name", QStringLiteral("Room %1").arg(id));
+  if (!record.contains("role"))
+    record.insert("role", "member");
+  if (!record.contains("last_read_seq"))
+    record.insert("last_read_seq", 0);
+  if (!rooms_.contains(id))
+    order_.append(id);
+  rooms_.insert(id, record);
+}
+
+void ChatWorld::patchRoom(qint64 roomId, const QJsonObject& members)
+{
+  auto it = rooms_.find(roomId);
+  if (it == rooms_.end())
+    return;
+  for (auto m = members.begin(); m != members.end(); ++m)
+    it->insert(m.key(), m.value());
+}
+
+void ChatWorld::removeRoom(qint64 roomId)
+{
+  rooms_.remove(roomId);
+  order_.removeAll(roomId);
+}
+
+qint64 ChatWorld::lastSeq(qint64 roomId) const
+{
+  const QList<QJsonObject>& events = events_[roomId];
+  return events.isEmpty() ? 0 : events.last().value("seq").toInteger();
+}
+
+QJsonObject ChatWorld::roomRecord(qint64 roomId) const
+{
+  QJsonObject record = rooms_.value(roomId);
+  record.insert("last_seq", lastSeq(roomId));
+  const QMap<qint64, QJsonObject>& messages = messages_[roomId];
+  if (!record.contains("last_message") && !messages.isEmpty())
+    record.insert("last_message", messages.last());
+  return record;
+}
+
+QJsonObject ChatWorld::messageRecord(qint64 roomId, qint64 seq, const QJsonObject& fields) const
+{
+  QJsonObject m{
+      {"room_id", roomId},
+      {"seq", seq},
+      {"author_id", 2},
+      {"author_name", "Sara"},
+      {"kind", "text"},
+      {"body", QStringLiteral("message %1").arg(seq)},
+      {"client_msg_id", QStringLiteral("srv-%1-%2").arg(roomId).arg(seq)},
+      {"created_at", start_.addSecs(seq * 60).toString(Qt::ISODateWithMs)},
+      {"reactions", QJsonArray{}},
+      {"attachments", QJsonArray{}},
+      {"mentions", QJsonArray{}},
+  };
+  for (auto it = fields.begin(); it != fields.end(); ++it)
+    m.insert(it.key(), it.value());
+  return m;
+}
+
+QJsonObject ChatWorld::addMessage(qint64 roomId, const QJsonObject& fields, bool sendEvent)
+{
+  const qint64 seq = lastSeq(roomId) + 1;
+  const QJsonObject record = messageRecord(roomId, seq, fields);
+  addEvent(roomId, QStringLiteral("message.new"), record, sendEvent);
+  return record;
+}
+
+qint64 ChatWorld::addEvent(qint64 roomId, const QString& type, const QJsonObject& data,
+                           bool sendEvent)
+{
+  const qint64 seq = lastSeq(roomId) + 1;
+  events_[roomId].append(QJsonObject{{"seq", seq}, {"type", type}, {"data", data}});
+  if (type == QLatin1String("message.new"))
+    messages_[roomId].insert(seq, data);
+  else if (type == QLatin1String("message.updated"))
+    messages_[roomId].insert(data.value("seq").toInteger(), data);
+  if (sendEvent)
+    server_.sendFrame(eventFrame(roomId, seq));
+  return seq;
+}
+
+void ChatWorld::addSilentMessages(qint64 roomId, int count)
+{
+  for (int i = 0; i < count; ++i)
+    addMessage(roomId);
+}
+
+QJsonObject ChatWorld::eventFrame(qint64 roomId, qint64 seq) const
+{
+  for (const QJsonObject& e : events_[roomId]) {
+    if (e.value("seq").toInteger() == seq)
+      return {{"t", "evt"},
+              {"room", roomId},
+              {"seq", seq},
+              {"type", e.value("type")},
+              {"data", e.value("data")}};
+  }
+  return {};
+}
+
+void ChatWorld::setOnline(qint64 userId, bool online)
+{
+  if (online)
+    online_.insert(userId);
+  else
+    online_.remove(userId);
+}
+
+void ChatWorld::addUser(const QJsonObject& record)
+{
+  users_.insert(record.value("id").toInteger(), record);
+}
+
+void ChatWorld::sendReady()
+{
+  server_.sendFrame(QJsonObject{{"t", "ready"}, {"machine", machine_}});
+}
+
+void ChatWorld::onFrame(QWebSocket* socket, const QString& text)
+{
+  if (socket->requestUrl().path() != QLatin1String("/rt"))
+    return;
+  const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+  const QString t = frame.value("t").toString();
+  if (t == QLatin1String("auth")) {
+    const QString token = frame.value("token").toString();
+    authTokens_.append(token);
+    if (authorizer_ && !authorizer_(token.toUtf8())) {
+      socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unauthorized"));
+      return;
+    }
+    if (autoReady)
+      socket->sendTextMessage(compact({{"t", "ready"}, {"machine", machine_}}));
+  } else if (t == QLatin1String("ping") && answerPings) {
+    socket->sendTextMessage(compact({{"t", "pong"}}));
+  }
+}
+
+void ChatWorld::installRoutes()
+{
+  server_.route("GET", "/api/v1/rooms", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray list;
+    for (qint64 id : std::as_const(order_))
+      list.append(roomRecord(id));
+    return TestResponse::json(200, list);
+  });
+
+  server_.route("GET", "/api/v1/rooms/<id>", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    return TestResponse::json(200, roomRecord(id));
+  });
+
+  server_.route("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    const QMap<qint64, QJsonObject>& all = messages_[id];
+    const QList<qint64> seqs = all.keys();
+    const qint64 limit = std::max<qint64>(queryInt(r, "limit", 50), 0);
+    qsizetype from = 0;
+    qsizetype to = seqs.size(); // exclusive
+    if (r.query.hasQueryItem("before")) {
+      const qint64 before = queryInt(r, "before", 0);
+      to = std::lower_bound(seqs.begin(), seqs.end(), before) - seqs.begin();
+      from = std::max<qsizetype>(0, to - limit);
+    } else if (r.query.hasQueryItem("around")) {
+      const qint64 around = queryInt(r, "around", 0);
+      const qsizetype at = std::lower_bound(seqs.begin(), seqs.end(), around) - seqs.begin();
+      from = std::max<qsizetype>(0, at - limit / 2);
+      to = std::min<qsizetype>(seqs.size(), from + limit);
+    } else {
+      from = std::max<qsizetype>(0, to - limit);
+    }
+    QJsonArray list;
+    for (qsizetype i = from; i < to; ++i)
+      list.append(all.value(seqs.at(i)));
+    return TestResponse::json(200, list);
+  });
+
+  server_.route("GET", "/api/v1/rooms/<id>/events", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    const qint64 after = queryInt(r, "after", 0);
+    const qint64 limit = queryInt(r, "limit", 200);
+    QJsonArray list;
+    for (const QJsonObject& e : events_[id]) {
+      if (list.size() >= limit)
+        break;
+      if (e.value("seq").toInteger() > after)
+        list.append(e);
+    }
+    return TestResponse::json(200, list);
+  });
+
+  server_.route("GET", "/api/v1/rooms/<id>/starred", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray list;
+    for (qint64 seq : starred_.value(r.params.value("id").toLongLong()))
+      list.append(seq);
+    return TestResponse::json(200, list);
+  });
+
+  server_.route("GET", "/api/v1/me/saved", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    return TestResponse::json(200, QJsonObject{{"room_id", savedRoom_}});
+  });
+
+  server_.route("POST", "/api/v1/rooms/<id>/read", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    const qint64 seq = r.jsonObject().value("seq").toInteger();
+    readMarks_.insert(id, seq);
+    patchRoom(id, {{"last_read_seq", seq}, {"unread", 0}, {"mentions", 0}});
+    return TestResponse::json(200, QJsonObject{});
+  });
+
+  server_.route("POST", "/api/v1/rooms/<id>/unread", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    patchRoom(id, {{"unread", std::max<qint64>(1, rooms_[id].value("unread").toInteger())}});
+    return TestResponse::json(200, QJsonObject{});
+  });
+
+  server_.route("PATCH", "/api/v1/rooms/<id>/prefs", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    const QJsonObject body = r.jsonObject();
+    QJsonObject members;
+    if (body.contains("favorite"))
+      members.insert("favorite_at", body.value("favorite").toBool()
+                                        ? QJsonValue(start_.toString(Qt::ISODate))
+                                        : QJsonValue());
+    if (body.contains("archived"))
+      members.insert("archived_at", body.value("archived").toBool()
+                                        ? QJsonValue(start_.toString(Qt::ISODate))
+                                        : QJsonValue());
+    if (body.contains("notify_level"))
+      members.insert("notify_level", body.value("notify_level"));
+    if (body.contains("mute_until"))
+      members.insert("mute_until", body.value("mute_until"));
+    patchRoom(id, members);
+    return TestResponse::json(200, QJsonObject{});
+  });
+
+  server_.route("POST", "/api/v1/users/online", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray online;
+    for (const QJsonValue id : r.jsonObject().value("ids").toArray()) {
+      if (online_.contains(id.toInteger()))
+        online.append(id);
+    }
+    return TestResponse::json(200, QJsonObject{{"online", online}});
+  });
+
+  server_.route("GET", "/api/v1/users/<id>", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!users_.contains(id))
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such user"));
+    return TestResponse::json(200, users_.value(id));
+  });
+}
+
+} // namespace quorel::test

@@ -1,0 +1,139 @@
+#pragma once
+
+// ChatWorld: a chat server's rooms, messages and per-room event sequences on a TestServer.
+//
+//   TestServer server;
+//   ChatWorld world(server);                      // installs the chat routes and /rt
+//   world.addRoom({{"id", 7}, {"type", "group"}, {"name", "Team"}});
+//   world.addMessage(7, {{"author_id", 2}, {"body", "hi"}});  // event 1, silently
+//   world.pushMessage(7, {{"author_id", 2}, {"body", "new"}}); // event 2, sent over /rt
+//   world.pushEvent(7, "member.joined", {{"user_id", 5}});     // event 3, sent over /rt
+//
+// Every change of a room is an event with the room's next sequence number; `last_seq` of the
+// room record is the newest. Messages are stored by seq and served by the history routes;
+// the event log serves gap repair. Frames can be withheld (`sendEvent` false) to make gaps.
+//
+// Routes (under /api/v1): GET /rooms, /rooms/<id>, /rooms/<id>/messages (limit, before,
+// around), /rooms/<id>/events (after, limit), /rooms/<id>/starred, /me/saved, POST
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online. With an
+// authorizer set, requests without an accepted bearer token get 401.
+//
+// Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
+// {"t":"ready","machine":machine()} (unless autoReady is off); {"t":"ping"} by "pong" (unless
+// answerPings is off). presence.watch and typing frames are kept in TestServer's frame log.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+
+class QWebSocket;
+
+namespace quorel::test {
+
+class TestServer;
+struct TestRequest;
+
+class ChatWorld : public QObject
+{
+  Q_OBJECT
+
+public:
+  using Authorizer = std::function<bool(const QByteArray& token)>;
+
+  /// Installs the routes on `server`; `myId` is the signed-in user.
+  explicit ChatWorld(TestServer& server, qint64 myId = 1, QObject* parent = nullptr);
+  ~ChatWorld() override;
+
+  TestServer& server() { return server_; }
+  qint64 myId() const { return myId_; }
+
+  // ---- rooms ----
+  /// Adds or replaces a room record ("id" required). Missing "type", "name", "role" and
+  /// "last_read_seq" get "group", "Room <id>", "member" and 0. "last_seq" is always the
+  /// room's newest event.
+  void addRoom(QJsonObject record);
+  /// Changes members of a stored room record.
+  void patchRoom(qint64 roomId, const QJsonObject& members);
+  void removeRoom(qint64 roomId);
+  bool hasRoom(qint64 roomId) const { return rooms_.contains(roomId); }
+  /// The room record as the server sends it (with "last_seq" and "last_message").
+  QJsonObject roomRecord(qint64 roomId) const;
+  QList<qint64> roomIds() const { return order_; }
+  void setSavedRoom(qint64 roomId) { savedRoom_ = roomId; }
+
+  // ---- messages and events ----
+  /// A full message record for `roomId` with `seq`; `fields` override the defaults.
+  QJsonObject messageRecord(qint64 roomId, qint64 seq, const QJsonObject& fields = {}) const;
+  /// Stores a new message as the room's next event ("message.new") and returns its record.
+  /// With `sendEvent`, the "evt" frame goes to every connected client.
+  QJsonObject addMessage(qint64 roomId, const QJsonObject& fields = {}, bool sendEvent = false);
+  QJsonObject pushMessage(qint64 roomId, const QJsonObject& fields = {})
+  {
+    return addMessage(roomId, fields, true);
+  }
+  /// Appends an event (any type) and returns its seq. A "message.updated" event stores its
+  /// data as the message.
+  qint64 addEvent(qint64 roomId, const QString& type, const QJsonObject& data,
+                  bool sendEvent = false);
+  qint64 pushEvent(qint64 roomId, const QString& type, const QJsonObject& data = {})
+  {
+    return addEvent(roomId, type, data, true);
+  }
+  /// Appends `count` message events without sending them (a gap for the client to repair).
+  void addSilentMessages(qint64 roomId, int count);
+  /// The "evt" frame of a stored event.
+  QJsonObject eventFrame(qint64 roomId, qint64 seq) const;
+  qint64 lastSeq(qint64 roomId) const;
+  QMap<qint64, QJsonObject> messages(qint64 roomId) const { return messages_.value(roomId); }
+  void setStarred(qint64 roomId, QList<qint64> seqs) { starred_[roomId] = std::move(seqs); }
+
+  // ---- users ----
+  void setOnline(qint64 userId, bool online);
+  QSet<qint64> online() const { return online_; }
+  void addUser(const QJsonObject& record);
+
+  // ---- realtime ----
+  void setAuthorizer(Authorizer authorizer) { authorizer_ = std::move(authorizer); }
+  void setMachine(const QString& machine) { machine_ = machine; }
+  QString machine() const { return machine_; }
+  bool autoReady = true;
+  bool answerPings = true;
+  /// Sends {"t":"ready","machine":...} to every connected client.
+  void sendReady();
+  /// Auth frames received, oldest first (their tokens).
+  QStringList authTokens() const { return authTokens_; }
+
+  /// Server-side state changed by the client.
+  QHash<qint64, qint64> readMarks() const { return readMarks_; }
+
+private:
+  bool authorized(const TestRequest& r) const;
+  void installRoutes();
+  void onFrame(QWebSocket* socket, const QString& text);
+
+  TestServer& server_;
+  qint64 myId_;
+  QHash<qint64, QJsonObject> rooms_;
+  QList<qint64> order_;
+  QHash<qint64, QMap<qint64, QJsonObject>> messages_;
+  QHash<qint64, QList<QJsonObject>> events_;
+  QHash<qint64, QList<qint64>> starred_;
+  QHash<qint64, QJsonObject> users_;
+  QHash<qint64, qint64> readMarks_;
+  QSet<qint64> online_;
+  qint64 savedRoom_ = 0;
+  Authorizer authorizer_;
+  QString machine_ = QStringLiteral("machine-1");
+  QStringList authTokens_;
+  QDateTime start_ = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+};
+
+} // namespace quorel::test
