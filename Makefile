@@ -1,12 +1,13 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds and starts the application
 #   make test   installs what is missing, checks formatting and QML, builds and runs every test
-# and `make bench` for the benchmarks.
+# and `make bench` for the benchmarks, `make install` for the desktop (see below).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test bench format check-format qmllint
+.PHONY: all deps configure build run test bench format check-format qmllint install uninstall
 
 all: build
 
@@ -21,6 +22,14 @@ build: configure
 
 run: deps build
 	$(BUILD)/src/runner/Quorel
+
+# Installs the program, its desktop entry and icon under PREFIX (the user's ~/.local by
+# default) and makes it the handler of quorel: links. `make run` installs nothing.
+install: deps build
+	@scripts/install-desktop.sh $(BUILD) $(PREFIX)
+
+uninstall:
+	@scripts/install-desktop.sh --uninstall $(BUILD) $(PREFIX)
 
 test: deps
 	@scripts/test.sh

@@ -10,7 +10,8 @@ ApplicationWindow {
     height: 720
     minimumWidth: 360
     minimumHeight: 480
-    visible: true
+    // The host places the window and then shows it.
+    visible: false
     title: "Quorel"
     color: Theme.tokens.background
     font: Theme.ts(14)

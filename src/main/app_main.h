@@ -20,8 +20,13 @@ public:
   explicit AppWindow(const QStringList& arguments, QObject* parent = nullptr);
   ~AppWindow() override;
 
-  /// Loads the window's root view. Returns false when the view fails to load.
+  /// Loads the window's root view, hidden: the host places and shows it. Returns false when
+  /// the view fails to load.
   bool load();
+
+  /// The arguments the window was made with: empty for the main window; "multi_window", the
+  /// window's id and its own argument for an extra window.
+  const QStringList& arguments() const { return arguments_; }
 
   QQuickWindow* window() const;
   QQmlApplicationEngine& engine();

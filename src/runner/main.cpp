@@ -1,13 +1,39 @@
 #include "main/app_main.h"
+#include "runner/host.h"
+#include "runner/host_ids.h"
+#include "runner/single_instance.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
   quorel::initApplication();
-  QGuiApplication app(argc, argv);
-  quorel::AppWindow window(app.arguments());
-  if (!window.load())
+  QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(quorel::host::kDesktopId);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // What the desktop asked this start to open (links of the "quorel" scheme, files).
+  const quorel::host::OpenRequest request =
+      quorel::host::classifyArguments(app.arguments().mid(1), QDir::currentPath());
+
+  // One running host per user: a later start hands its request over and leaves.
+  quorel::host::SingleInstance instance(quorel::host::instanceDirectory());
+  if (!instance.becomePrimary())
+    return instance.forward(request) ? 0 : 1;
+
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Quorel"_s, u"host"_s);
+  quorel::host::HostOptions options;
+  options.settings = &settings;
+  quorel::host::Host host(std::move(options));
+  QObject::connect(&instance, &quorel::host::SingleInstance::requested, &host,
+                   &quorel::host::Host::open);
+  // The link this start was opened with waits for the application to ask for it.
+  host.links().open(request.links);
+  if (!host.start())
     return 1;
   return app.exec();
 }

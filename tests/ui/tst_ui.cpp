@@ -29,6 +29,7 @@ private Q_SLOTS:
     QQuickWindow* window = w.window();
     QVERIFY(window);
     QCOMPARE(window->title(), u"Quorel"_s);
+    window->show();
     QVERIFY(window->isVisible());
     QVERIFY(window->width() >= 360 && window->height() >= 480);
     QVERIFY(QTest::qWaitForWindowExposed(window));

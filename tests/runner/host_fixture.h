@@ -1,0 +1,72 @@
+#pragma once
+
+// A host with a tray and a badge of the test's own, windows with their own preferences and
+// an exit that only counts.
+
+#include "core/preferences.h"
+#include "core/prefs_store.h"
+#include "core/scope.h"
+#include "main/app_main.h"
+#include "runner/host.h"
+#include "runner/launcher_badge.h"
+#include "runner/tray.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+struct FakeTrayView : quorel::host::TrayView
+{
+  bool hostRunning = true;
+  int created = 0;
+  QString toolTip;
+  bool available() const override { return hostRunning; }
+  void create() override { ++created; }
+  void setToolTip(const QString& text) override { toolTip = text; }
+  void setMenu(const QString&, const QString&) override {}
+};
+
+struct FakeBadge : quorel::host::LauncherBadge
+{
+  QList<qint64> counts;
+  void setCount(qint64 count) override { counts << count; }
+};
+
+struct HostFixture
+{
+  QTemporaryDir dir;
+  QSettings settings{dir.filePath(QStringLiteral("host.ini")), QSettings::IniFormat};
+  FakeTrayView trayView;
+  FakeBadge badge;
+  int exits = 0;
+  std::unique_ptr<quorel::host::Host> host;
+
+  std::unique_ptr<quorel::host::Host> makeHost()
+  {
+    quorel::host::HostOptions options;
+    options.settings = &settings;
+    options.trayView = &trayView;
+    options.badge = &badge;
+    options.prepareWindow = [this](quorel::AppWindow& window) {
+      window.scope().override(quorel::sharedPrefsProvider,
+                              std::make_unique<quorel::SharedPrefs>(quorel::PrefsStore::open(
+                                  dir.filePath(QStringLiteral("prefs.json")))));
+    };
+    options.exitApplication = [this] { ++exits; };
+    return std::make_unique<quorel::host::Host>(std::move(options));
+  }
+
+  bool start()
+  {
+    host = makeHost();
+    return host->start();
+  }
+
+  quorel::MethodChannel& channel(quorel::AppWindow& window, const QString& name)
+  {
+    return window.scope().read(quorel::methodChannelsProvider).channel(name);
+  }
+  quorel::MethodChannel& mainChannel(const QString& name)
+  {
+    return channel(*host->mainWindow(), name);
+  }
+};
