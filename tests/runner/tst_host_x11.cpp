@@ -9,9 +9,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "spawn.h"
 
 #include "host_fixture.h"
 
@@ -20,34 +18,6 @@ using namespace quorel::host;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Starts Xvfb on a free display; gives its pid and display number, or pid 0.
-std::pair<pid_t, int> startXvfb()
-{
-  int fds[2];
-  if (pipe(fds) != 0)
-    return {0, 0};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1440x900x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n')
-    number += c;
-  close(fds[0]);
-  if (pid <= 0 || number.empty()) {
-    if (pid > 0)
-      kill(pid, SIGTERM);
-    return {0, 0};
-  }
-  return {pid, std::stoi(number)};
-}
 
 QRect frameOf(QWindow* window)
 {
@@ -128,12 +98,12 @@ private Q_SLOTS:
 
 int main(int argc, char* argv[])
 {
-  const auto [xvfb, display] = startXvfb();
+  const auto [xvfb, display] = quorel::test::startXvfb("1440x900x24");
   if (!xvfb) {
     std::puts("SKIP: Xvfb is not installed");
     return 0;
   }
-  qputenv("DISPLAY", ":" + QByteArray::number(display));
+  qputenv("DISPLAY", ":" + QByteArray::fromStdString(display));
   qputenv("QT_QPA_PLATFORM", "xcb");
   int rc = 0;
   {
@@ -141,8 +111,7 @@ int main(int argc, char* argv[])
     TestHostX11 test;
     rc = QTest::qExec(&test, argc, argv);
   }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
+  quorel::test::stopChild(xvfb);
   return rc;
 }
 
