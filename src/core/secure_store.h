@@ -1,0 +1,71 @@
+#pragma once
+
+// SecretStore: secrets of the installation (the stored session, the screen-lock hash) in the
+// platform's credential store: the Secret Service (gnome-keyring, KWallet) on Linux, the
+// keychain on macOS. Every item is a password of one fixed service name, keyed by text.
+//
+//   SecretStore& store = scope.read(secretStoreProvider);
+//   co_await store.write(u"session"_s, json);        // throws SecretStoreError on failure
+//   std::optional<QString> json = co_await store.read(u"session"_s);
+//
+// Earlier versions kept a clear copy of an item in the preferences under "secret_" + key.
+// A read falls back to that copy when the credential store has nothing (or fails) and moves
+// it into the credential store when it can; every write and delete removes it. Nothing is
+// ever written to the preferences or any other file in the clear: when the credential store
+// cannot take a value, write() says so and the value is kept nowhere.
+//
+// The object holds no state besides its service name; calls may outlive it.
+
+#include "core/prefs_store.h"
+#include "core/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quorel {
+
+/// The credential store failed (no Secret Service, access denied, ...). what() says why; it
+/// never holds the secret.
+class SecretStoreError : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class SecretStore
+{
+public:
+  /// `prefs` holds earlier clear copies ("secret_" keys); may be null.
+  explicit SecretStore(std::shared_ptr<PrefsStore> prefs, QString service = defaultService());
+
+  /// The service name of the installation's items.
+  static QString defaultService();
+  QString service() const { return service_; }
+
+  /// The item `key`, or none. Never fails: a failing credential store reads as "no item"
+  /// (after the fallback to an earlier clear copy).
+  QCoro::Task<std::optional<QString>> read(const QString& key) const;
+  /// Stores `value` under `key` and removes any clear copy. Throws SecretStoreError when the
+  /// credential store did not take the value.
+  QCoro::Task<> write(const QString& key, const QString& value) const;
+  /// Deletes the item and any clear copy. Never fails.
+  QCoro::Task<> remove(const QString& key) const;
+
+  /// The preference key of the clear copy of `key`.
+  static QString clearCopyKey(const QString& key);
+
+private:
+  std::shared_ptr<PrefsStore> prefs_;
+  QString service_;
+};
+
+/// The window's credential store, over the window's preferences.
+inline const Provider<SecretStore> secretStoreProvider{
+    [](Scope& s) { return std::make_unique<SecretStore>(s.read(sharedPrefsProvider).store); },
+    "secretStore"};
+
+} // namespace quorel
