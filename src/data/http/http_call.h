@@ -1,0 +1,81 @@
+#pragma once
+
+// One request on the wire: the QNetworkReply, its time-outs and the delivery of its outcome.
+// Internal to HttpClient.
+
+#include "core/clock.h"
+#include "core/shared_result.h"
+#include "data/api_error.h"
+#include "data/http/http_types.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <variant>
+
+class QNetworkReply;
+
+namespace quorel::detail {
+
+struct HttpTimeouts
+{
+  int connectMs = 0;
+  int sendMs = 0;
+  int receiveMs = 0;
+};
+
+class HttpCall : public QObject
+{
+  Q_OBJECT
+public:
+  using Result = SharedResult<HttpResponse>;
+
+  /// Takes over `reply`. `owner`, when given, cancels the call when it is destroyed.
+  HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, HttpTimeouts timeouts,
+           bool hasBody, QObject* owner, QObject* parent);
+  ~HttpCall() override;
+
+  const std::shared_ptr<Result>& result() const { return result_; }
+
+  /// Aborts the request; the call completes with a cancellation.
+  void cancel();
+
+  /// Where outcomes are delivered from: callers always resume from the event loop, never
+  /// inside a signal of the reply or a destructor.
+  static QObject* deliveryContext();
+
+signals:
+  /// The call is over (its outcome is on its way); the client forgets it.
+  void over(quorel::detail::HttpCall* call);
+
+private:
+  enum class Phase
+  {
+    Connecting,
+    Sending,
+    Receiving,
+    Done
+  };
+
+  void enter(Phase phase);
+  void activity();
+  void onUploadProgress(qint64 sent, qint64 total);
+  void onFinished();
+  void onTimeout();
+  void complete(std::variant<HttpResponse, ApiError> outcome, bool notify = true);
+
+  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<ClockTimer> timer_;
+  HttpTimeouts timeouts_;
+  bool hasBody_;
+  bool encrypted_;
+  bool startedConnecting_ = false;
+  Phase phase_ = Phase::Connecting;
+  std::shared_ptr<Result> result_;
+};
+
+/// The outcome of a finished reply: a response for a status in 200..299, else the error.
+std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply);
+
+} // namespace quorel::detail

@@ -1,0 +1,99 @@
+#pragma once
+
+// HttpClient: the application's HTTP client. One per window carries every call of the
+// signed-in account to the server's REST API (apiClientProvider, api_client.h); the session
+// keeps a plain one for sign-in. Nothing else constructs network requests.
+//
+//   HttpClient& api = scope.read(apiClientProvider);
+//   const QJsonValue me = co_await api.get(u"/me"_s);
+//   co_await api.post(u"/rooms/"_s + QString::number(id) + u"/read"_s,
+//                     QJsonObject{{"seq", seq}}, {.owner = this});
+//
+// - Paths are relative to the base address (the session's server + "/api/v1"); text taken
+//   from outside goes in through pathSegment(). Absolute http(s) addresses are sent as given.
+// - Verbs complete with the decoded JSON body of a 2xx reply (undefined when the body is not
+//   JSON) or throw ApiError; send() gives the whole response.
+// - Time-outs run on the window's Clock: connect (until the request starts going out),
+//   send (no upload progress for that long) and receive (no reply bytes for that long).
+// - Interceptors see every request, response and failure, in the order they were added.
+// - Cancellation: destroying the client, cancelAll(), or destroying a request's `owner`
+//   aborts the request at once; the caller then resumes with a cancelled ApiError. Callers
+//   always resume from the event loop, never inside a destructor. A coroutine whose object
+//   may be gone by then checks a QPointer (or isCancelled()) before touching it.
+// - Redirects are followed only within the same origin; only http and https are spoken.
+
+#include "core/clock.h"
+#include "data/api_error.h"
+#include "data/http/http_interceptor.h"
+#include "data/http/http_types.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace quorel {
+
+namespace detail {
+class HttpCall;
+}
+
+class HttpClient : public QObject
+{
+  Q_OBJECT
+public:
+  struct Settings
+  {
+    /// Prefix of relative paths ("https://chat.example.org/api/v1"); may be empty.
+    QString baseUrl;
+    int connectTimeoutMs = 15'000;
+    int receiveTimeoutMs = 30'000;
+    int sendTimeoutMs = 600'000;
+  };
+
+  HttpClient(Clock& clock, Settings settings, QObject* parent = nullptr);
+  /// Cancels every request still running.
+  ~HttpClient() override;
+
+  const Settings& settings() const { return settings_; }
+  void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+
+  QCoro::Task<QJsonValue> get(const QString& path, RequestOptions options = {});
+  /// A null `body` sends no body.
+  QCoro::Task<QJsonValue> post(const QString& path, OrderedJson body = {},
+                               RequestOptions options = {});
+  QCoro::Task<QJsonValue> put(const QString& path, OrderedJson body = {},
+                              RequestOptions options = {});
+  QCoro::Task<QJsonValue> patch(const QString& path, OrderedJson body = {},
+                                RequestOptions options = {});
+  QCoro::Task<QJsonValue> del(const QString& path, OrderedJson body = {},
+                              RequestOptions options = {});
+
+  /// Runs `request` through the interceptors and over the wire.
+  QCoro::Task<HttpResponse> send(HttpRequest request);
+
+  /// The address a request goes to; invalid when the path cannot make one.
+  QUrl urlOf(const HttpRequest& request) const;
+
+  /// Aborts every request still running (each caller gets a cancellation).
+  void cancelAll();
+  int runningCount() const { return int(calls_.size()); }
+
+private:
+  QCoro::Task<QJsonValue> verb(QByteArray method, QString path, OrderedJson body,
+                               RequestOptions options);
+  /// The request on the wire, without interceptors.
+  QCoro::Task<HttpResponse> transport(const HttpRequest& request);
+  void forget(detail::HttpCall* call);
+
+  Clock& clock_;
+  Settings settings_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
+  std::vector<detail::HttpCall*> calls_;
+};
+
+} // namespace quorel

@@ -1,0 +1,77 @@
+#pragma once
+
+// The request and response records of the HTTP client (see http_client.h).
+
+#include "core/ordered_json.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrlQuery>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace quorel {
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+/// One request as the interceptors and the wire see it.
+struct HttpRequest
+{
+  QByteArray method = "GET";
+  /// Relative to the client's base address ("/rooms/12/messages"), or an absolute http or
+  /// https address. Segments built from outside text are percent-encoded by the caller
+  /// (pathSegment()).
+  QString path;
+  QUrlQuery query;
+  /// A JSON body; `body` with `contentType` is sent instead when this is absent.
+  std::optional<OrderedJson> json;
+  QByteArray body;
+  QByteArray contentType;
+  HttpHeaders headers;
+  /// Values that travel with the request and are never sent ("retried").
+  QVariantMap extra;
+  /// When set, the request is cancelled as soon as this object is destroyed.
+  QPointer<QObject> owner;
+  /// Per-request time-outs in milliseconds; absent ones are the client's.
+  std::optional<int> connectTimeoutMs;
+  std::optional<int> sendTimeoutMs;
+  std::optional<int> receiveTimeoutMs;
+
+  QByteArray header(QByteArrayView name) const;
+  /// Replaces every header `name` (case-insensitive) with one of `value`.
+  void setHeader(const QByteArray& name, const QByteArray& value);
+  void removeHeader(QByteArrayView name);
+  bool hasBody() const { return json.has_value() || !body.isEmpty(); }
+};
+
+/// A reply with a status in 200..299.
+struct HttpResponse
+{
+  int status = 0;
+  HttpHeaders headers;
+  QByteArray body;
+  /// The body decoded when it is JSON; undefined otherwise.
+  QJsonValue json = QJsonValue(QJsonValue::Undefined);
+
+  QByteArray header(QByteArrayView name) const;
+};
+
+/// What the client's verbs take besides path and body.
+struct RequestOptions
+{
+  QUrlQuery query = {};
+  HttpHeaders headers = {};
+  /// Cancel the request when this object is destroyed.
+  QObject* owner = nullptr;
+  QVariantMap extra = {};
+};
+
+/// `text` percent-encoded as one path segment ("a/b c" -> "a%2Fb%20c").
+QString pathSegment(const QString& text);
+
+} // namespace quorel
