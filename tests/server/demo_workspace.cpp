@@ -96,6 +96,30 @@ QJsonObject messageJson(const SeedMessage& m)
   };
 }
 
+QJsonObject demoUser()
+{
+  return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}};
+}
+
+// A new token pair for the demo user, as the sign-in and refresh calls answer it.
+QJsonObject issueTokens(DemoSessions& sessions)
+{
+  const QByteArray access = randomToken();
+  const QByteArray refresh = randomToken();
+  sessions.accessTokens.insert(access);
+  sessions.refreshTokens.insert(refresh);
+  return {{"access_token", QString::fromLatin1(access)},
+          {"refresh_token", QString::fromLatin1(refresh)},
+          {"expires_in", 3600},
+          {"user", demoUser()}};
+}
+
+TestResponse badRequest()
+{
+  return TestResponse::error(400, QStringLiteral("bad_request"),
+                             QStringLiteral("Expected a JSON object"));
+}
+
 TestResponse unauthorized()
 {
   return TestResponse::error(401, QStringLiteral("unauthorized"),
@@ -110,6 +134,12 @@ QString demoPassword()
   return fromEnv.isEmpty() ? QStringLiteral("demo") : fromEnv;
 }
 
+QString demoCode()
+{
+  const QString fromEnv = qEnvironmentVariable("QUOREL_DEMO_CODE");
+  return fromEnv.isEmpty() ? QStringLiteral("12345") : fromEnv;
+}
+
 void installDemoWorkspace(TestServer& server)
 {
   auto sessions = std::make_shared<DemoSessions>();
@@ -122,31 +152,84 @@ void installDemoWorkspace(TestServer& server)
   server.replyJson("GET", "/api/v1/server-info", 200,
                    QJsonObject{{"name", "Quorel Demo"}, {"version", "0.1.0"}});
 
+  server.replyJson("GET", "/api/v1/server/info", 200,
+                   QJsonObject{{"name", "Quorel Demo"},
+                               {"version", "0.1.0"},
+                               {"logo_url", ""},
+                               {"min_app_version", ""},
+                               {"features", QJsonObject{}}});
+
+  server.replyJson(
+      "GET", "/api/v1/auth/countries", 200,
+      QJsonArray{QJsonObject{{"code", "IR"}, {"dial", "98"}, {"name", "Iran"}},
+                 QJsonObject{{"code", "DE"}, {"dial", "49"}, {"name", "Germany"}, {"digits", 11}}});
+
   server.route("POST", "/api/v1/auth/login", [sessions](const TestRequest& r) {
     const QJsonValue body = r.json();
     if (!body.isObject())
-      return TestResponse::error(400, QStringLiteral("bad_request"),
-                                 QStringLiteral("Expected a JSON object"));
+      return badRequest();
     const QJsonObject o = body.toObject();
     if (o.value("username").toString() != QLatin1String("demo") ||
         o.value("password").toString() != demoPassword()) {
       return TestResponse::error(401, QStringLiteral("invalid_credentials"),
                                  QStringLiteral("Wrong username or password"));
     }
-    const QByteArray access = randomToken();
-    const QByteArray refresh = randomToken();
-    sessions->accessTokens.insert(access);
-    sessions->refreshTokens.insert(refresh);
-    return TestResponse::json(200, QJsonObject{{"access_token", QString::fromLatin1(access)},
-                                               {"refresh_token", QString::fromLatin1(refresh)},
-                                               {"expires_in", 3600}});
+    return TestResponse::json(200, issueTokens(*sessions));
+  });
+
+  // One-time code: this server sends no SMS; the code is the demo setting and comes back as
+  // the test code of the reply.
+  const auto codeSent = [](const TestRequest& r) {
+    const QJsonObject o = r.jsonObject();
+    const QString phone = o.value("phone").toString();
+    if (phone.isEmpty())
+      return TestResponse::error(400, QStringLiteral("bad_phone"),
+                                 QStringLiteral("A mobile number is needed"));
+    return TestResponse::json(200, QJsonObject{{"phone", phone},
+                                               {"retry_after", 60},
+                                               {"length", int(demoCode().size())},
+                                               {"via", "sms"},
+                                               {"sms_after", 0},
+                                               {"dev_code", demoCode()}});
+  };
+  server.route("POST", "/api/v1/auth/otp", codeSent);
+  server.route("POST", "/api/v1/auth/otp/sms", codeSent);
+
+  server.route("POST", "/api/v1/auth/otp/verify", [sessions](const TestRequest& r) {
+    const QJsonValue body = r.json();
+    if (!body.isObject())
+      return badRequest();
+    if (body.toObject().value("code").toString() != demoCode())
+      return TestResponse::error(401, QStringLiteral("invalid_code"),
+                                 QStringLiteral("The code is not right"));
+    return TestResponse::json(200, issueTokens(*sessions));
+  });
+
+  server.route("POST", "/api/v1/auth/refresh", [sessions](const TestRequest& r) {
+    const QByteArray refresh = r.jsonObject().value("refresh_token").toString().toLatin1();
+    if (refresh.isEmpty() || !sessions->refreshTokens.remove(refresh))
+      return TestResponse::error(401, QStringLiteral("invalid_refresh_token"),
+                                 QStringLiteral("Unknown refresh token"));
+    return TestResponse::json(200, issueTokens(*sessions));
+  });
+
+  server.route("POST", "/api/v1/auth/logout", [sessions](const TestRequest& r) {
+    const QByteArray auth = r.header("Authorization");
+    if (auth.startsWith("Bearer "))
+      sessions->accessTokens.remove(auth.mid(7));
+    return TestResponse::empty(204);
+  });
+
+  server.route("PUT", "/api/v1/me/push-token", [authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    return TestResponse::empty(204);
   });
 
   server.route("GET", "/api/v1/me", [authorized](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();
-    return TestResponse::json(
-        200, QJsonObject{{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}});
+    return TestResponse::json(200, demoUser());
   });
 
   server.route("GET", "/api/v1/rooms", [authorized](const TestRequest& r) {

@@ -7,8 +7,15 @@ namespace quorel::test {
 class TestServer;
 
 // Seeds `server` with a small demo workspace, enough to sign in and look around:
-//   GET  /api/v1/server-info
+//   GET  /api/v1/server-info, /api/v1/server/info
+//   GET  /api/v1/auth/countries
 //   POST /api/v1/auth/login          {"username":"demo","password":demoPassword()}
+//   POST /api/v1/auth/otp, /auth/otp/sms {"phone"}: the code is demoCode() (also the reply's
+//        dev_code: this server sends no SMS)
+//   POST /api/v1/auth/otp/verify     {"phone","code":demoCode()}
+//   POST /api/v1/auth/refresh        {"refresh_token"}: a new pair, the old one is spent
+//   POST /api/v1/auth/logout         (Bearer token)
+//   PUT  /api/v1/me/push-token       (Bearer token)
 //   GET  /api/v1/me                  (Bearer token from login)
 //   GET  /api/v1/rooms               (Bearer token) three rooms: saved, dm, group
 //   GET  /api/v1/rooms/<id>/messages (Bearer token)
@@ -18,5 +25,8 @@ void installDemoWorkspace(TestServer& server);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();
+
+// The demo's one-time code: $QUOREL_DEMO_CODE when set, else "12345".
+QString demoCode();
 
 } // namespace quorel::test

@@ -39,6 +39,9 @@ int main(int argc, char** argv)
   }
   std::printf("quorel-test-server listening on %s\n",
               qPrintable(server.baseUrl().toString(QUrl::StripTrailingSlash)));
+  // The defaults only: a value set in the environment is not echoed.
+  std::printf("sign in as demo with the password of QUOREL_DEMO_PASSWORD (default demo), or "
+              "with any mobile number and the code of QUOREL_DEMO_CODE (default 12345)\n");
   std::fflush(stdout);
   return app.exec();
 }

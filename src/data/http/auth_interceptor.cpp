@@ -1,0 +1,76 @@
+#include "data/http/auth_interceptor.h"
+
+#include "data/http/http_client.h"
+#include "data/session/session_notifier.h"
+
+namespace quorel {
+
+namespace {
+
+/// A relative path, or an absolute address of the session's own server.
+bool goesToServer(const HttpRequest& request, const QString& server)
+{
+  if (!request.path.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+    return true;
+  const QUrl target(request.path);
+  const QUrl own(server);
+  return target.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0 &&
+         target.host().compare(own.host(), Qt::CaseInsensitive) == 0 &&
+         target.port(-1) == own.port(-1);
+}
+
+QByteArray bearer(const Session& s)
+{
+  return QByteArrayLiteral("Bearer ") + s.accessToken.toUtf8();
+}
+
+const QByteArray kAuthorization = QByteArrayLiteral("Authorization");
+
+} // namespace
+
+AuthInterceptor::AuthInterceptor(SessionNotifier& session)
+    : session_(&session)
+{}
+
+QString AuthInterceptor::retriedKey()
+{
+  return QStringLiteral("retried");
+}
+
+QCoro::Task<> AuthInterceptor::onRequest(HttpRequest& request)
+{
+  const QPointer<SessionNotifier> session = session_;
+  if (!session)
+    co_return;
+  if (session->session() && !goesToServer(request, session->session()->server))
+    co_return;
+  // Throws the refresh's error (no connection, ...): the request fails with it.
+  const std::optional<Session> fresh = co_await session->fresh();
+  if (fresh && goesToServer(request, fresh->server))
+    request.setHeader(kAuthorization, bearer(*fresh));
+  else
+    request.removeHeader(kAuthorization);
+}
+
+QCoro::Task<std::optional<HttpResponse>>
+AuthInterceptor::onError(const ApiError& error, HttpRequest& request, HttpClient& client)
+{
+  if (error.kind() != ApiError::Kind::BadResponse || error.status() != 401 ||
+      request.extra.value(retriedKey()).toBool())
+    co_return std::nullopt;
+  const QPointer<SessionNotifier> session = session_;
+  const QPointer<HttpClient> replayVia(&client);
+  if (!session || (session->session() && !goesToServer(request, session->session()->server)))
+    co_return std::nullopt;
+
+  const std::optional<Session> refreshed = co_await session->refresh();
+  if (!refreshed)
+    co_return std::nullopt; // refused: signed out; the caller gets the 401
+  if (!replayVia)
+    throw ApiError::cancelled();
+  request.extra.insert(retriedKey(), true);
+  request.setHeader(kAuthorization, bearer(*refreshed));
+  co_return co_await replayVia->send(request);
+}
+
+} // namespace quorel

@@ -1,0 +1,33 @@
+#pragma once
+
+// The authentication step of the API client: every request to the account's server carries
+// "Authorization: Bearer <access token>" of a session whose token is good for another minute
+// (SessionNotifier::fresh); a 401 refreshes the token once (joining a refresh already
+// running) and replays the request. A replayed request is marked "retried" and is never
+// replayed again. Requests to another origin never get the token.
+
+#include "data/http/http_interceptor.h"
+
+#include <QPointer>
+
+namespace quorel {
+
+class SessionNotifier;
+
+class AuthInterceptor : public HttpInterceptor
+{
+public:
+  explicit AuthInterceptor(SessionNotifier& session);
+
+  QCoro::Task<> onRequest(HttpRequest& request) override;
+  QCoro::Task<std::optional<HttpResponse>> onError(const ApiError& error, HttpRequest& request,
+                                                   HttpClient& client) override;
+
+  /// The extra value that marks a replay.
+  static QString retriedKey();
+
+private:
+  QPointer<SessionNotifier> session_;
+};
+
+} // namespace quorel

@@ -1,0 +1,160 @@
+#pragma once
+
+// SessionNotifier: the sign-in state of one window (`sessionProvider`).
+//
+// It holds the current Session or none, signs the user in (password, one-time code by app or
+// SMS, second factor, guest join), keeps the access token fresh, shares refreshed tokens with
+// the other windows through the stored session, and signs out. It also probes whether an
+// address is a server of this product and lists the phone countries of the sign-in form.
+//
+//   SessionNotifier& session = scope.read(sessionProvider);
+//   const ServerInfo info = co_await session.probe(typedAddress);   // NotQuorelServer
+//   co_await session.login(info, username, password);               // LoginFailure
+//   if (!session.remembered()) ... // signed in, but the credential store refused the session
+//
+// Every change of the session goes through one place: the state changes at once (changed(),
+// and serverChanged() when the server differs) and the stored session follows a moment later.
+// Sign-in calls complete once that write is done, so their caller can read remembered().
+//
+// The sign-in, refresh, sign-out, probe and country calls use the notifier's own plain HTTP
+// client (no interceptors: no bearer header, no public-id rewriting, no refresh on 401).
+
+#include "core/clock.h"
+#include "core/ordered_json.h"
+#include "core/prefs_store.h"
+#include "core/scope.h"
+#include "core/secure_store.h"
+#include "core/shared_result.h"
+#include "data/http/http_client.h"
+#include "data/session/session.h"
+#include "data/session/sign_in.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace quorel {
+
+class SessionNotifier : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+  Q_PROPERTY(bool remembered READ remembered NOTIFY rememberedChanged)
+
+public:
+  /// Seconds of validity a token must have left to be used as it is.
+  static constexpr int freshMarginSeconds = 60;
+
+  SessionNotifier(std::optional<Session> initial, std::shared_ptr<PrefsStore> prefs,
+                  SecretStore store, Clock& clock, QObject* parent = nullptr);
+  ~SessionNotifier() override;
+
+  const std::optional<Session>& session() const { return state_; }
+  bool signedIn() const { return state_.has_value(); }
+  /// False when the last write of the session to the credential store failed: the user is
+  /// signed in on this run only.
+  bool remembered() const { return remembered_; }
+
+  /// The installation's device id (a UUID made on first use, kept in the preferences).
+  QString deviceId();
+  /// The device fields of every sign-in and refresh body: device_id, device_name, os,
+  /// app_version and, when known, system.
+  OrderedJson deviceFields();
+
+  /// The application's pending referral code (set by the shell); sent with the code check.
+  void setPendingReferral(const QString& code) { pendingReferral_ = code; }
+  QString pendingReferral() const { return pendingReferral_; }
+
+  // ---- sign-in ----
+
+  /// The server at `address` (normalised) describes itself. Throws NotQuorelServer.
+  QCoro::Task<ServerInfo> probe(QString address);
+  /// The phone countries of the server; the single Iran entry on any failure.
+  QCoro::Task<QList<Country>> countries(ServerInfo info);
+  /// Asks for a code (to the app on another device, or by SMS). OtpWait, LoginFailure.
+  QCoro::Task<OtpSent> requestOtp(ServerInfo info, QString phone);
+  /// Asks for the code by SMS. OtpWait, LoginFailure.
+  QCoro::Task<OtpSent> requestSms(ServerInfo info, QString phone);
+  /// Checks a code: signs in and gives none, or gives the ticket of the second factor.
+  /// LoginFailure.
+  QCoro::Task<std::optional<QString>> verifyOtp(ServerInfo info, QString phone, QString code);
+  /// Checks the second factor and signs in. LoginFailure.
+  QCoro::Task<> verifyTotp(ServerInfo info, QString ticket, QString code);
+  /// Signs in by username (or e-mail) and password. LoginFailure.
+  QCoro::Task<> login(ServerInfo info, QString username, QString password);
+  /// Joins a room as a guest of the server at `address`; gives the room id. NotQuorelServer
+  /// from the probe; HTTP errors as ApiError.
+  QCoro::Task<qint64> joinAsGuest(QString address, QString guestKey, QString name);
+
+  // ---- tokens ----
+
+  /// A session whose token is good for at least another minute: the current one, one another
+  /// window stored, or a refreshed one; none when signed out. Throws the refresh's error.
+  QCoro::Task<std::optional<Session>> fresh();
+  /// Exchanges the refresh token for new tokens; joins a refresh already running. None when
+  /// the server refused and nothing newer was stored (the user is then signed out).
+  QCoro::Task<std::optional<Session>> refresh();
+
+  // ---- changes ----
+
+  /// Probes the session's server again and keeps what it says; failures are ignored.
+  QCoro::Task<> refreshInfo();
+  void updateInfo(const ServerInfo& info);
+  /// Replaces the profile; a guest's room is kept when the new profile has none.
+  void updateProfile(const Profile& profile);
+  /// Signs out at once, then tells the server (its failures are ignored).
+  QCoro::Task<> logout();
+
+  /// The notifier's own HTTP client.
+  HttpClient& plainClient() { return *plain_; }
+
+signals:
+  /// The session was replaced (sign-in, sign-out, new tokens, profile or server information).
+  void changed();
+  /// The session's server changed (sign-in to another server, sign-out).
+  void serverChanged();
+  void rememberedChanged();
+
+private:
+  using Write = SharedResult<void>;
+  using RefreshResult = SharedResult<std::optional<Session>>;
+
+  bool isFresh(const Session& s) const;
+  std::optional<Session> current() const;
+  /// Makes `value` the state and starts storing it; the returned write ends when it is stored.
+  std::shared_ptr<Write> set(std::optional<Session> value);
+  /// Takes a session another window stored: the state only.
+  void adopt(const Session& stored);
+  void replaceState(std::optional<Session> value);
+  QCoro::Task<> signIn(ServerInfo info, QJsonValue reply, std::optional<qint64> guestRoom = {});
+  QCoro::Task<> runRefresh(std::shared_ptr<RefreshResult> pending);
+  QCoro::Task<std::optional<Session>> doRefresh(std::optional<Session> start, int round);
+  OrderedJson withDevice(OrderedJson body);
+
+  std::optional<Session> state_;
+  std::shared_ptr<PrefsStore> prefs_;
+  SecretStore store_;
+  Clock& clock_;
+  std::unique_ptr<HttpClient> plain_;
+  std::shared_ptr<RefreshResult> refreshing_;
+  QString pendingReferral_;
+  quint64 writeGeneration_ = 0;
+  bool remembered_ = true;
+};
+
+/// The session the window starts with: the entry point fills it with the stored session.
+inline const Provider<std::optional<Session>> initialSessionProvider{
+    [](Scope&) { return std::make_unique<std::optional<Session>>(); }, "initialSession"};
+
+/// The window's sign-in state.
+inline const Provider<SessionNotifier> sessionProvider{
+    [](Scope& s) {
+      return std::make_unique<SessionNotifier>(s.read(initialSessionProvider),
+                                               s.read(sharedPrefsProvider).store,
+                                               s.read(secretStoreProvider), s.read(clockProvider));
+    },
+    "session"};
+
+} // namespace quorel

@@ -1,0 +1,37 @@
+#include "data/session/stored_session.h"
+
+#include "data/json_read.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace quorel {
+
+QString storedSessionKey()
+{
+  return QStringLiteral("session");
+}
+
+QCoro::Task<std::optional<Session>> loadStoredSession(SecretStore store)
+{
+  const std::optional<QString> text = co_await store.read(storedSessionKey());
+  if (!text)
+    co_return std::nullopt;
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError)
+    throw ApiError::format(QStringLiteral("the stored session is not JSON"));
+  co_return Session::fromJson(json::object(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(),
+                                           u"the stored session"));
+}
+
+QCoro::Task<std::optional<Session>> loadStoredSessionOrNone(SecretStore store)
+{
+  try {
+    co_return co_await loadStoredSession(std::move(store));
+  } catch (const std::exception&) {
+    co_return std::nullopt;
+  }
+}
+
+} // namespace quorel
