@@ -55,8 +55,14 @@ NotifierFixture::NotifierFixture(std::optional<Session> initial)
     , store(prefs, testService())
 {
   await(store.remove(storedSessionKey()));
-  if (initial)
-    await(store.write(storedSessionKey(), QString::fromUtf8(initial->toJson().toJson())));
+  if (initial) {
+    try {
+      await(store.write(storedSessionKey(), QString::fromUtf8(initial->toJson().toJson())));
+    } catch (const SecretStoreError& e) {
+      qWarning("the test keyring refused a write: %s", e.what());
+      throw;
+    }
+  }
   notifier = std::make_unique<SessionNotifier>(std::move(initial), prefs, store, clock);
 }
 
