@@ -65,32 +65,31 @@ void ApiError::finish()
   what_ = describe().toUtf8();
 }
 
-ApiError ApiError::connection(const QString& message)
+ApiError ApiError::make(Kind kind, const QString& message)
 {
-  ApiError e(Kind::Connection, 0, message);
+  ApiError e(kind, 0, message);
   e.finish();
   return e;
+}
+
+ApiError ApiError::connection(const QString& message)
+{
+  return make(Kind::Connection, message);
 }
 
 ApiError ApiError::timeout(const QString& message)
 {
-  ApiError e(Kind::Timeout, 0, message);
-  e.finish();
-  return e;
+  return make(Kind::Timeout, message);
 }
 
 ApiError ApiError::cancelled()
 {
-  ApiError e(Kind::Cancelled, 0, QStringLiteral("the request was cancelled"));
-  e.finish();
-  return e;
+  return make(Kind::Cancelled, QStringLiteral("the request was cancelled"));
 }
 
 ApiError ApiError::format(const QString& message)
 {
-  ApiError e(Kind::Format, 0, message);
-  e.finish();
-  return e;
+  return make(Kind::Format, message);
 }
 
 ApiError ApiError::badResponse(int status, const QJsonValue& json,

@@ -74,6 +74,7 @@ public:
 
 private:
   ApiError(Kind kind, int status, QString message);
+  static ApiError make(Kind kind, const QString& message);
   void finish();
 
   Kind kind_;

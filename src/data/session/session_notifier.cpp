@@ -212,17 +212,13 @@ QCoro::Task<ServerInfo> SessionNotifier::probe(QString address)
   }
   if (!reply.isObject())
     throw NotQuorelServer();
-  const QJsonObject o = reply.toObject();
+  QJsonObject o = reply.toObject();
   const QJsonValue name = o.value(QLatin1String("name"));
   if (name.isUndefined() || name.isNull())
     throw NotQuorelServer();
-  ServerInfo info;
-  info.url = url;
+  o.insert(QLatin1String("url"), url);
+  ServerInfo info = ServerInfo::fromJson(o);
   info.name = json::requireText(o, u"name");
-  info.version = json::optText(o, u"version");
-  info.logoUrl = json::optText(o, u"logo_url");
-  info.minAppVersion = json::optText(o, u"min_app_version");
-  info.features = json::optObject(o, u"features");
   co_return info;
 }
 
@@ -244,35 +240,31 @@ QCoro::Task<QList<Country>> SessionNotifier::countries(ServerInfo info)
 
 QCoro::Task<OtpSent> SessionNotifier::requestOtp(ServerInfo info, QString phone)
 {
-  const OrderedJson body = OrderedJson::object()
-                               .insert(QStringLiteral("phone"), phone)
-                               .insert(QStringLiteral("app_code"), true);
-  QJsonValue reply;
-  try {
-    reply = co_await plain_->post(api(info.url, "/api/v1/auth/otp"), body);
-  } catch (const ApiError& e) {
-    if (passesThrough(e))
-      throw;
-    if (statusIn(e, {429}))
-      throw OtpWait(waitSeconds(e));
-    if (statusIn(e, {400}))
-      throw LoginFailure(true, false);
-    throw LoginFailure(false, e.code() == kSmsFailed);
-  }
-  co_return OtpSent::fromJson(reply);
+  return requestCode(api(info.url, "/api/v1/auth/otp"),
+                     OrderedJson::object()
+                         .insert(QStringLiteral("phone"), phone)
+                         .insert(QStringLiteral("app_code"), true),
+                     true);
 }
 
 QCoro::Task<OtpSent> SessionNotifier::requestSms(ServerInfo info, QString phone)
 {
-  const OrderedJson body = OrderedJson::object().insert(QStringLiteral("phone"), phone);
+  return requestCode(api(info.url, "/api/v1/auth/otp/sms"),
+                     OrderedJson::object().insert(QStringLiteral("phone"), phone), false);
+}
+
+QCoro::Task<OtpSent> SessionNotifier::requestCode(QString url, OrderedJson body, bool refusedOn400)
+{
   QJsonValue reply;
   try {
-    reply = co_await plain_->post(api(info.url, "/api/v1/auth/otp/sms"), body);
+    reply = co_await plain_->post(url, std::move(body));
   } catch (const ApiError& e) {
     if (passesThrough(e))
       throw;
     if (statusIn(e, {429}))
       throw OtpWait(waitSeconds(e));
+    if (refusedOn400 && statusIn(e, {400}))
+      throw LoginFailure(true, false);
     throw LoginFailure(false, e.code() == kSmsFailed);
   }
   co_return OtpSent::fromJson(reply);

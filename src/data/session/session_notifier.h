@@ -128,6 +128,8 @@ private:
   /// Takes a session another window stored: the state only.
   void adopt(const Session& stored);
   void replaceState(std::optional<Session> value);
+  /// A code request; a 400 means the number was refused when `refusedOn400`.
+  QCoro::Task<OtpSent> requestCode(QString url, OrderedJson body, bool refusedOn400);
   QCoro::Task<> signIn(ServerInfo info, QJsonValue reply, std::optional<qint64> guestRoom = {});
   QCoro::Task<> runRefresh(std::shared_ptr<RefreshResult> pending);
   QCoro::Task<std::optional<Session>> doRefresh(std::optional<Session> start, int round);
