@@ -1,14 +1,20 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Ui.Kit
+import Quorel.Features.Home
 
 // The main window's screen for almost every address. Every argument is optional:
 //   roomId   the chat to show ("/rooms/:id"), 0 when none
 //   jump     sequence number the chat opens at ("?jump="), 0 when none
 //   tab      the tab fixed by the address (1 apps, 3 calls, 4 profile, 6 settings, 7 contacts),
 //            -1 when the address fixes none
-//   explore  the parsed explore location, null when none
+//   explore  the parsed explore location ({view, code}), null when none
 //   side     a page for the detail pane (a Component), null when none
 //   behind   true only for the copy drawn underneath a chat page that can be swiped away
+//
+// One column below 750 pixels, a 340-pixel list beside a detail pane from 750 up; the
+// decisions are HomeView's. The platform's Back request is the window's (NavigatorHost): the
+// top route closes, else the trail goes one address back.
 Item {
     id: home
 
@@ -19,11 +25,88 @@ Item {
     property Component side: null
     property bool behind: false
 
-    // Placeholder until the layouts land.
-    Text {
-        anchors.centerIn: parent
-        text: S.t("Home", "خانه")
-        font: Theme.ts(20)
-        color: Theme.tokens.textSecondary
+    readonly property alias view: view
+
+    HomeView {
+        id: view
+
+        roomId: home.roomId
+        jump: home.jump
+        tab: home.tab
+        explore: home.explore
+        hasSide: home.side !== null
+        behind: home.behind
+        width: home.width
+    }
+
+    Loader {
+        id: chatPage
+
+        anchors.fill: parent
+        active: view.layout === "chatPage"
+        source: "ChatPage.qml"
+        onLoaded: {
+            item.roomId = Qt.binding(() => home.roomId)
+            item.jump = Qt.binding(() => home.jump)
+            item.tab = Qt.binding(() => home.tab)
+            item.explore = Qt.binding(() => home.explore)
+        }
+    }
+    Loader {
+        id: guest
+
+        anchors.fill: parent
+        active: view.layout === "guest"
+        source: "GuestLayout.qml"
+        onLoaded: item.roomId = Qt.binding(() => home.roomId)
+    }
+    Loader {
+        anchors.fill: parent
+        active: view.layout === "side"
+        sourceComponent: home.side
+    }
+    Loader {
+        id: explorePage
+
+        anchors.fill: parent
+        active: view.layout === "explorePage"
+        source: "Placeholder.qml"
+        // The explore page of the location, full screen (placeholder).
+        onLoaded: {
+            item.title = Qt.binding(() => S.t("Explore page", "صفحه‌ی شبکه"))
+            item.detail = Qt.binding(() => view.exploreView + " " + view.exploreCode)
+        }
+    }
+    Loader {
+        id: narrow
+
+        anchors.fill: parent
+        active: view.layout === "tabs" && !view.wide
+        source: "NarrowLayout.qml"
+        onLoaded: {
+            item.view = view
+            item.roomId = Qt.binding(() => home.roomId)
+            item.behind = Qt.binding(() => home.behind)
+        }
+    }
+    Loader {
+        id: wide
+
+        anchors.fill: parent
+        active: view.layout === "tabs" && view.wide
+        source: "WideLayout.qml"
+        onLoaded: {
+            item.view = view
+            item.roomId = Qt.binding(() => home.roomId)
+            item.jump = Qt.binding(() => home.jump)
+            item.side = Qt.binding(() => home.side)
+        }
+    }
+
+    // Promotion popups are carried here (placeholder until promotions arrive).
+    Item {
+        id: promotionPopups
+
+        anchors.fill: parent
     }
 }

@@ -1,0 +1,41 @@
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Home
+
+// The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
+// the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
+// chat, profile, explore and settings pages are placeholders until their parts arrive.
+Item {
+    id: pane
+
+    property HomeView view: null
+    property int roomId: 0
+    property int jump: 0
+    property Component side: null
+
+    readonly property string kind: view ? view.detail : "empty"
+
+    EmptyPane {
+        anchors.fill: parent
+        visible: pane.kind === "empty"
+        wallpaper: pane.view ? pane.view.wallpaper : "none"
+    }
+    Loader {
+        anchors.fill: parent
+        active: pane.kind === "side"
+        sourceComponent: pane.side
+    }
+    ChatPlaceholder {
+        anchors.fill: parent
+        visible: pane.kind === "chat"
+        roomId: pane.roomId
+        jump: pane.jump
+    }
+    Placeholder {
+        anchors.fill: parent
+        visible: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
+        title: pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
+             : pane.kind === "exploreMain" ? S.t("Explore", "شبکه") : S.t("Settings page", "صفحه‌ی تنظیمات")
+        detail: pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : ""
+    }
+}

@@ -1,0 +1,75 @@
+#include "features/standby/standby_view.h"
+
+#include "core/audio/audio_controller.h"
+#include "core/qml_scope.h"
+#include "core/scope.h"
+#include "data/account/account_slot.h"
+#include "data/realtime/realtime_client.h"
+
+#include <QQmlEngine>
+#include <QTimer>
+
+namespace quorel {
+
+StandbyView::StandbyView(QObject* parent)
+    : QObject(parent)
+{}
+
+StandbyView::~StandbyView() = default;
+
+void StandbyView::componentComplete()
+{
+  if (!scope_) {
+    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+      attach(*scope);
+  }
+}
+
+void StandbyView::attach(Scope& scope)
+{
+  scope_ = &scope;
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &StandbyView::follow);
+  follow();
+}
+
+void StandbyView::follow()
+{
+  disconnect(standbyConnection_);
+  disconnect(endedConnection_);
+  client_ = scope_->read(accountSlotProvider).realtime();
+  if (client_) {
+    standbyConnection_ =
+        connect(client_, &RealtimeClient::standbyChanged, this, &StandbyView::update);
+    endedConnection_ = connect(client_, &RealtimeClient::ended, this, &StandbyView::update);
+  }
+  update();
+}
+
+void StandbyView::update()
+{
+  const bool shown = client_ && !client_->isClosed() && client_->standby();
+  if (shown == shown_)
+    return;
+  shown_ = shown;
+  emit shownChanged();
+  // Once the cover is drawn, nothing of this window plays on.
+  if (shown_)
+    QTimer::singleShot(0, this, &StandbyView::stopAudio);
+}
+
+void StandbyView::stopAudio()
+{
+  if (shown_ && scope_)
+    scope_->read(audioProvider).stop();
+}
+
+void StandbyView::activate()
+{
+  if (!client_ || client_->isClosed() || !client_->standby())
+    return;
+  client_->activate();
+  // The client says so too; the cover must not wait for it.
+  update();
+}
+
+} // namespace quorel

@@ -1,0 +1,228 @@
+// The home screen's view model in a window's scope, its layouts on screen in both languages
+// and widths, and the standby cover.
+
+#include "audio/fake_audio_engine.h"
+#include "core/audio/audio_controller.h"
+#include "core/clock.h"
+#include "core/home/home_state.h"
+#include "core/kit/nav_trail.h"
+#include "core/kit/router.h"
+#include "core/method_channel.h"
+#include "data/account/account_slot.h"
+#include "data/realtime/realtime_client.h"
+#include "features/home/home_view.h"
+#include "features/standby/standby_view.h"
+#include "ui/view_shots.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+
+namespace {
+
+/// A window's scope with its own preferences store, a fake clock and a fake audio engine.
+struct Window
+{
+  QTemporaryDir dir;
+  Scope scope;
+  FakeClock* clock = nullptr;
+
+  Window()
+  {
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+    clock = &scope.override(clockProvider, std::make_unique<FakeClock>());
+    scope.override(audioProvider,
+                   std::make_unique<AudioController>(std::make_unique<test::FakeAudioEngine>(),
+                                                     scope.read(mediaFocusProvider),
+                                                     scope.read(nowPlayingProvider)));
+  }
+};
+
+} // namespace
+
+class TestHomeViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void addressTabIsStoredAfterTheBuild()
+  {
+    Window w;
+    HomeView view;
+    view.setWidth(1200);
+    view.attach(w.scope);
+    view.setTab(home::settingsTab);
+    QCOMPARE(view.effectiveTab(), 6);
+    QCOMPARE(view.selectedButton(), 4);
+    QCOMPARE(w.scope.read(tabProvider).state(), 0);
+    QTRY_COMPARE(w.scope.read(tabProvider).state(), 6);
+    QCOMPARE(w.scope.read(sharedPrefsProvider)->getInt(u"last_tab"_s), 6);
+  }
+
+  void behindCopyStoresNothingAndLeavesTheTray()
+  {
+    Window w;
+    int trayCalls = 0;
+    w.scope.read(methodChannelsProvider)
+        .channel(channel_names::tray)
+        .setHandler([&](const QString&, const QVariant&) {
+          ++trayCalls;
+          return MethodResult::done();
+        });
+    HomeView view;
+    view.setBehind(true);
+    view.setTab(home::appsTab);
+    view.attach(w.scope);
+    QTest::qWait(20);
+    QCOMPARE(w.scope.read(tabProvider).state(), 0);
+    QCOMPARE(trayCalls, 0);
+
+    HomeView front;
+    front.attach(w.scope);
+    QCOMPARE(trayCalls, 2); // setup, then the count
+  }
+
+  void sidebarGoesOffWithoutExplore()
+  {
+    Window w;
+    w.scope.read(sidebarSettingsProvider).set(true);
+    HomeView view;
+    view.setExplore(QVariantMap{{u"view"_s, u"user"_s}});
+    view.attach(w.scope);
+    QTest::qWait(20);
+    QVERIFY(w.scope.read(sidebarSettingsProvider).state());
+    view.setExplore({});
+    QTRY_VERIFY(!w.scope.read(sidebarSettingsProvider).state());
+  }
+
+  void adsAddressAndAppsFlagAreRemembered()
+  {
+    Window w;
+    HomeView view;
+    view.attach(w.scope);
+    QVERIFY(!view.appsVisited());
+    view.setExplore(QVariantMap{{u"view"_s, u"ads"_s}, {u"code"_s, u"cars"_s}});
+    QCOMPARE(view.effectiveTab(), 2);
+    QCOMPARE(w.scope.read(homeMemoryProvider).adsAddress, u"/a/cars"_s);
+    view.setExplore({});
+    view.setTab(home::appsTab);
+    QVERIFY(view.appsVisited());
+    view.setTab(home::chatsTab);
+    QVERIFY(view.appsVisited());
+  }
+
+  void tabTapsNavigate()
+  {
+    Window w;
+    Router& router = w.scope.read(routerProvider);
+    HomeView view;
+    view.setWidth(1200);
+    view.attach(w.scope);
+    view.setRoomId(12);
+    view.select(home::chatsTab);
+    QCOMPARE(router.location(), QString()); // the chat stays open in the detail pane
+    QCOMPARE(w.scope.read(sharedPrefsProvider)->getString(u"last_section"_s), u"chats"_s);
+    view.setRoomId(0);
+    view.select(home::appsTab);
+    QCOMPARE(router.location(), u"/apps"_s);
+    QCOMPARE(w.scope.read(tabProvider).state(), 1);
+    view.openTrack(QVariantMap{{u"room_id"_s, 7}, {u"seq"_s, 0}});
+    QCOMPARE(router.location(), u"/rooms/7"_s);
+  }
+
+  void homeScreenShots()
+  {
+    const QString file = QFINDTESTDATA("HomeSample.qml");
+    QList<QImage> shots;
+    for (const QString& language : {u"fa"_s, u"en"_s}) {
+      for (int width : {700, 1200}) {
+        auto host = test::showView(file, ThemeChoice::light, language);
+        QVERIFY(host);
+        auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
+        QVERIFY(home);
+        host->window->resize(width, 760);
+        host->item()->setWidth(width);
+        QTest::qWait(150);
+        auto* view = home->property("view").value<HomeView*>();
+        QVERIFY(view);
+        QCOMPARE(view->wide(), width >= 750);
+        QCOMPARE(view->layout(), u"tabs"_s);
+        QCOMPARE(view->detail(), u"empty"_s);
+        QImage shot = host->window->grabWindow();
+        QVERIFY(!shot.isNull());
+        keepScreenshot(shot, u"home_%1_%2"_s.arg(language).arg(width));
+        shots << shot.scaled(1200, 760);
+      }
+    }
+    test::keepSheet(shots, 2, u"home_sheet"_s);
+  }
+
+  void standbyCover()
+  {
+    Window w;
+    StandbyView cover;
+    cover.attach(w.scope);
+    RealtimeClient client([](const QJsonObject&) {}, u"http://127.0.0.1:9"_s,
+                          []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+                          *w.clock);
+    // Signed out: never shown, whatever the link does.
+    client.standDown();
+    QVERIFY(!cover.shown());
+
+    client.activate();
+    AudioController& audio = w.scope.read(audioProvider);
+    audio.playFrom(test::testTrack(u"note"_s, u"Sara"_s, 5'000), {});
+    QVERIFY(audio.current());
+    w.scope.read(accountSlotProvider).set(nullptr, &client);
+    QVERIFY(!cover.shown());
+
+    client.standDown();
+    QVERIFY(cover.shown());
+    QTRY_VERIFY(!audio.current());
+    QVERIFY(audio.queue().isEmpty());
+
+    cover.activate();
+    QVERIFY(!cover.shown());
+    QVERIFY(!client.standby());
+
+    client.standDown();
+    QVERIFY(cover.shown());
+    w.scope.read(accountSlotProvider).set(nullptr, nullptr);
+    QVERIFY(!cover.shown());
+    client.close();
+  }
+
+  void standbyCoverShots()
+  {
+    const QString file = QFINDTESTDATA("HomeSample.qml");
+    QList<QImage> shots;
+    std::unique_ptr<RealtimeClient> client;
+    for (const QString& language : {u"fa"_s, u"en"_s}) {
+      auto host = test::showView(file, ThemeChoice::dark, language, [&](Scope& scope) {
+        client = std::make_unique<RealtimeClient>(
+            [](const QJsonObject&) {}, u"http://127.0.0.1:9"_s,
+            []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            scope.read(clockProvider));
+        scope.read(accountSlotProvider).set(nullptr, client.get());
+        client->standDown();
+      });
+      QVERIFY(host);
+      host->window->resize(900, 640);
+      host->item()->setSize(QSizeF(900, 640));
+      QTest::qWait(300);
+      auto* cover = host->item()->findChild<QQuickItem*>(u"cover"_s);
+      QVERIFY(cover && cover->isVisible());
+      shots << host->window->grabWindow();
+      client->close();
+      host.reset();
+      client.reset();
+    }
+    test::keepSheet(shots, 2, u"standby_cover"_s);
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestHomeViews)
+#include "tst_home_views.moc"
