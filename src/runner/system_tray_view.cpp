@@ -27,18 +27,12 @@ SystemTrayView::SystemTrayView(QIcon icon, QObject* parent)
   quit_->setShortcut(QKeySequence::Quit);
 
   // A status notifier host that restarts (a panel crash, a new session of the shell) forgets
-  // its items: show ours again when its watcher comes back.
+  // its items; Qt registers ours again with the new watcher. A host that appears or leaves
+  // changes whether the main window may hide to the tray.
   auto* watcher =
       new QDBusServiceWatcher(u"org.kde.StatusNotifierWatcher"_s, QDBusConnection::sessionBus(),
                               QDBusServiceWatcher::WatchForOwnerChange, this);
-  connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-          [this](const QString&, const QString&, const QString& newOwner) {
-            if (item_ && !newOwner.isEmpty() && item_->isVisible()) {
-              item_->hide();
-              item_->show();
-            }
-            hostChanged();
-          });
+  connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &SystemTrayView::hostChanged);
   poll_ = new QTimer(this);
   poll_->setInterval(kPollMs);
   connect(poll_, &QTimer::timeout, this, &SystemTrayView::hostChanged);

@@ -8,28 +8,11 @@
 #include "core/scope.h"
 #include "main/app_main.h"
 #include "runner/host.h"
-#include "runner/launcher_badge.h"
-#include "runner/tray.h"
+
+#include "host_fakes.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
-
-struct FakeTrayView : quorel::host::TrayView
-{
-  bool hostRunning = true;
-  int created = 0;
-  QString toolTip;
-  bool available() const override { return hostRunning; }
-  void create() override { ++created; }
-  void setToolTip(const QString& text) override { toolTip = text; }
-  void setMenu(const QString&, const QString&) override {}
-};
-
-struct FakeBadge : quorel::host::LauncherBadge
-{
-  QList<qint64> counts;
-  void setCount(qint64 count) override { counts << count; }
-};
 
 struct HostFixture
 {

@@ -6,6 +6,8 @@
 #include "runner/tray.h"
 #include "runner/window_channel.h"
 
+#include "host_fakes.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
@@ -52,24 +54,6 @@ struct FakeWindows : WindowService
     shown << id;
     return std::any_of(windows.begin(), windows.end(), [id](auto& w) { return w.id == id; });
   }
-};
-
-struct FakeTrayView : TrayView
-{
-  bool hostRunning = true;
-  int created = 0;
-  QString toolTip;
-  QStringList menu;
-  bool available() const override { return hostRunning; }
-  void create() override { ++created; }
-  void setToolTip(const QString& text) override { toolTip = text; }
-  void setMenu(const QString& open, const QString& quit) override { menu = {open, quit}; }
-};
-
-struct FakeBadge : LauncherBadge
-{
-  QList<qint64> counts;
-  void setCount(qint64 count) override { counts << count; }
 };
 
 QByteArray pngOf(const QImage& image)

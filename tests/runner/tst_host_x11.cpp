@@ -4,7 +4,7 @@
 #include "core/method_channel.h"
 #include "main/app_main.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QtTest>
@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
   qputenv("QT_QPA_PLATFORM", "xcb");
   int rc = 0;
   {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     TestHostX11 test;
     rc = QTest::qExec(&test, argc, argv);
   }
