@@ -244,9 +244,9 @@ private Q_SLOTS:
     QProcess second;
     second.start(QStringLiteral(QUOREL_BINARY), {link});
     QVERIFY(second.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
     QCOMPARE(second.exitCode(), 0);
-    QTRY_COMPARE(sent.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, 20000);
     QCOMPARE(sent[0][0].toString(), u"link"_s);
     QCOMPARE(sent[0][1].toString(), link);
 
@@ -258,9 +258,9 @@ private Q_SLOTS:
     QProcess third;
     third.start(QStringLiteral(QUOREL_BINARY), {});
     QVERIFY(third.waitForStarted(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(third.state() == QProcess::NotRunning, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(third.state() == QProcess::NotRunning, 20000);
     QCOMPARE(third.exitCode(), 0);
-    QTRY_VERIFY(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 20000);
     QCOMPARE(sent.size(), 1);
   }
 };

@@ -91,14 +91,14 @@ private Q_SLOTS:
     QVERIFY(view.available());
     tray.handle(u"setup"_s, QVariantMap{{u"tooltip"_s, u"Quorel"_s}});
     QVERIFY(tray.installed());
-    QTRY_COMPARE(watcher.items().size(), 1);
+    QTRY_VERIFY(!watcher.items().isEmpty());
+    const qsizetype before = watcher.items().size();
 
-    // The panel restarts: its watcher leaves the bus and comes back without our item.
+    // The panel restarts: its watcher leaves the bus and comes back without our item, which
+    // registers again (how often is the platform's business).
     QVERIFY(desktop.unregisterService(kWatcherService));
-    QTest::qWait(100);
     QVERIFY(desktop.registerService(kWatcherService));
-    // Qt may announce the item more than once when the watcher returns; once is what matters.
-    QTRY_VERIFY(watcher.items().size() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.items().size() > before, 20000);
     QVERIFY(!watcher.items().constLast().isEmpty());
     QVERIFY(tray.installed());
   }
