@@ -1,5 +1,6 @@
 #include "runner/single_instance.h"
 
+#include "core/windows/runtime_folder.h"
 #include "runner/links.h"
 
 #include <QDeadlineTimer>
@@ -11,14 +12,9 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -127,28 +123,7 @@ std::optional<OpenRequest> decodeOpenRequest(const QByteArray& line)
 
 QString instanceDirectory()
 {
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty())
-    return {};
-  const QString path = runtime + u"/quorel"_s;
-  const auto privateOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-  QDir dir(path);
-  if (!dir.exists() && !QDir().mkdir(path, privateOnly))
-    return {};
-  const QFileInfo info(path);
-  if (!info.isDir() || info.isSymLink())
-    return {};
-#ifdef Q_OS_UNIX
-  if (info.ownerId() != ::geteuid())
-    return {};
-#endif
-  const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-  if (info.permissions() & others) {
-    if (!QFile::setPermissions(path, privateOnly))
-      return {};
-  }
-  return path;
+  return privateRuntimeFolder();
 }
 
 SingleInstance::SingleInstance(QString directory, QObject* parent)
@@ -160,6 +135,8 @@ SingleInstance::~SingleInstance()
 {
   // Stop listening before the lock goes, so a new start never finds our socket.
   server_.reset();
+  if (lock_)
+    setHoldsInstanceLock(false);
   lock_.reset();
 }
 
@@ -181,6 +158,7 @@ bool SingleInstance::becomePrimary()
     lock_.reset();
     return false;
   }
+  setHoldsInstanceLock(true);
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   // We hold the lock: a socket file left here belongs to a start that is gone.

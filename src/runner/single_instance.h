@@ -45,8 +45,8 @@ QByteArray encodeOpenRequest(const OpenRequest& request);
 /// above or is longer than the cap; otherwise only own links and existing absolute files.
 std::optional<OpenRequest> decodeOpenRequest(const QByteArray& line);
 
-/// The private per-user folder of the lock and the socket (created 0700 when missing);
-/// empty when it cannot be made private.
+/// The private per-user folder of the lock and the socket (privateRuntimeFolder, shared with
+/// the application's own sockets); empty when it cannot be made private.
 QString instanceDirectory();
 
 class SingleInstance : public QObject
@@ -57,8 +57,8 @@ public:
   explicit SingleInstance(QString directory, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  /// Takes the lock and starts listening. False when another start holds the lock (or the
-  /// folder is unusable).
+  /// Takes the lock (and marks the process as its holder, see holdsInstanceLock) and starts
+  /// listening. False when another start holds the lock.
   bool becomePrimary();
 
   /// Sends `request` to the running start. Waits up to `timeoutMs` for it to listen (it may
