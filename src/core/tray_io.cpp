@@ -14,6 +14,8 @@ TrayItem::TrayItem(MethodChannels& channels)
 
 void TrayItem::setup(const QString& open, const QString& quit, const QString& toolTip)
 {
+  if (roomWindow_)
+    return;
   const QString key = open + u'|' + quit + u'|' + toolTip;
   if (key == setupKey_)
     return;
@@ -32,6 +34,8 @@ void TrayItem::setup(const QString& open, const QString& quit, const QString& to
 
 void TrayItem::setCount(qint64 count)
 {
+  if (roomWindow_)
+    return;
   wanted_ = count;
   if (!setupDone_)
     return;

@@ -27,6 +27,8 @@ public:
 
   void setup(const QString& open, const QString& quit, const QString& toolTip);
   void setCount(qint64 count);
+  /// Room windows have no tray item: from then on both calls do nothing.
+  void setRoomWindow() { roomWindow_ = true; }
 
 private:
   void send(qint64 count);
@@ -37,6 +39,7 @@ private:
   /// The count last asked for: held until setup is done, resent after every setup.
   qint64 wanted_ = 0;
   std::optional<qint64> lastCount_;
+  bool roomWindow_ = false;
 };
 
 inline const Provider<TrayItem> trayItemProvider{

@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/method_channel.h"
 #include "core/scope.h"
+#include "core/tray_io.h"
 #include "core/windows/local_lines.h"
 #include "core/windows/window_args.h"
 #include "core/windows/window_links.h"
@@ -419,6 +420,22 @@ private Q_SLOTS:
     QTRY_COMPARE(room.audio().elsewhere(),
                  std::optional<ElsewhereState>(ElsewhereState{false, queue.at(1).url}));
     QVERIFY(room.audio().hasRelay());
+  }
+
+  void roomWindowHasNoTray()
+  {
+    Window room(folder(), false);
+    int calls = 0;
+    room.scope.read(methodChannelsProvider)
+        .channel(channel_names::tray)
+        .setHandler([&](const QString&, const QVariant&) {
+          ++calls;
+          return MethodResult::done();
+        });
+    startRoomWindowLink(room.scope);
+    room.scope.read(trayItemProvider).setup(u"Open"_s, u"Quit"_s, u"Q"_s);
+    room.scope.read(trayItemProvider).setCount(4);
+    QCOMPARE(calls, 0);
   }
 
   void roomWindowThatWentAwayIsForgotten()

@@ -2,6 +2,7 @@
 
 #include "core/audio/relay_lines.h"
 #include "core/log.h"
+#include "core/tray_io.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -148,6 +149,7 @@ void RoomWindowLink::handleLine(const QString& text)
 
 RoomWindowLink& startRoomWindowLink(Scope& scope)
 {
+  scope.read(trayItemProvider).setRoomWindow();
   RoomWindowLink& link = scope.read(roomWindowLinkProvider);
   link.start();
   return link;

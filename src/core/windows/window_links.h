@@ -95,7 +95,7 @@ inline const Provider<RoomWindowLink> roomWindowLinkProvider{
 /// The main window's root calls this when it starts: the main window's socket (only in the
 /// process holding the instance lock) and its answers to room windows.
 MainWindowLink& startMainWindowListener(Scope& scope);
-/// A room window's root calls this when it starts.
+/// A room window's root calls this when it starts (its tray item does nothing from then on).
 RoomWindowLink& startRoomWindowLink(Scope& scope);
 
 } // namespace quorel
