@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Quorel.Ui
+import Quorel.Ui.Kit
+
+// The one-time-code step and the second-factor step.
+LoginFrame {
+    id: step
+
+    required property LoginFlowModel flow
+    readonly property bool totp: flow.step === LoginFlowModel.Totp
+
+    title: totp ? S.t("Two-step verification", "تأیید دومرحلهای")
+                : S.t("Enter the code", "کد تأیید را وارد کنید")
+    versionLine: flow.versionLine
+    onBack: flow.back()
+
+    Icon {
+        anchors.horizontalCenter: parent.horizontalCenter
+        name: step.totp ? "verified_user" : (step.flow.viaApp ? "mark_chat_unread" : "sms")
+        variant: "round"
+        size: 56
+        color: Theme.tokens.accent
+    }
+    Text {
+        width: parent.width
+        text: step.flow.explanation
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        lineHeight: 1.6
+        font: Theme.ts(15)
+        color: Theme.tokens.textSecondary
+    }
+    CodeField {
+        id: code
+
+        width: parent.width
+        length: step.flow.codeLength
+        error: step.flow.error !== ""
+        onComplete: value => step.flow.verify(value)
+
+        Connections {
+            target: step.flow
+
+            function onCodeCleared() {
+                code.text = "";
+                code.kept = "";
+            }
+        }
+    }
+    ErrorLine {
+        text: step.flow.error
+    }
+    Text {
+        width: parent.width
+        visible: step.flow.devCode !== ""
+        topPadding: 4
+        text: S.t("Test code (no SMS on this server): ", "کد آزمایشی (این سرور پیامک نمیفرستد): ")
+              + step.flow.devCode
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        font: Theme.ts(13)
+        color: Theme.tokens.warning
+    }
+    BusyIndicator {
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: step.flow.busy
+        running: visible
+    }
+    Item {
+        width: parent.width
+        height: changeNumber.implicitHeight
+        visible: !step.totp && !step.flow.busy
+
+        Button {
+            id: changeNumber
+
+            anchors.left: parent.left
+            flat: true
+            text: S.t("Change number", "تغییر شماره")
+            onClicked: step.flow.back()
+        }
+        Button {
+            anchors.right: parent.right
+            flat: true
+            enabled: step.flow.smsButtonEnabled
+            text: step.flow.smsButtonText
+            onClicked: step.flow.pressSmsButton()
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The texts of the sign-in screens, in the window's language. Numbers inside them (code
+// lengths, seconds) keep Latin digits in both languages.
+
+#include "l10n/s.h"
+
+#include <QString>
+
+namespace quorel::login {
+
+/// What went wrong in a sign-in step, as the error line says it.
+enum class Problem {
+  None,
+  NotQuorelServer, // the typed address is not a server of this product
+  Unreachable,     // the server could not be reached, or any other failure of a call
+  BadNumber,       // the code request was refused for the number
+  SmsFailed,       // the server could not send the SMS
+  Wait,            // rate limit before any code was sent (with the seconds to wait)
+  WrongCode,       // the one-time or authenticator code was refused
+  WrongCredentials // username or password refused
+};
+
+/// The error line of `problem`; `seconds` is the wait of Problem::Wait.
+QString problemText(const S& s, Problem problem, int seconds = 0);
+
+/// "Send the SMS again in 12s", and the label of the SMS button while it counts.
+QString smsAgainIn(const S& s, int seconds);
+QString smsInsteadIn(const S& s, int seconds);
+
+/// The explanation of the code steps: `totp`, else a code of `length` digits sent to the app
+/// (`viaApp`) or by SMS to `number`.
+QString codeExplanation(const S& s, bool totp, bool viaApp, int length, const QString& number);
+
+/// "App version: 1.2.3" under every step.
+QString versionLine(const S& s, const QString& version);
+
+} // namespace quorel::login

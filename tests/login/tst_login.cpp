@@ -1,0 +1,404 @@
+// The sign-in flow's view models against the loopback server: the steps and how they follow
+// each other, the error line of every failure, the resend countdown, and the username step.
+
+#include "data/session/session_notifier.h"
+#include "demo_workspace.h"
+#include "features/login/credentials_model.h"
+#include "features/login/login_flow_model.h"
+#include "features/login/login_texts.h"
+#include "l10n/s.h"
+#include "login_fixture.h"
+#include "test_server.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPhone = u"+989121234567"_s;
+
+QString stepName(LoginFlowModel::Step step)
+{
+  switch (step) {
+  case LoginFlowModel::Server:
+    return u"server"_s;
+  case LoginFlowModel::Phone:
+    return u"phone"_s;
+  case LoginFlowModel::Code:
+    return u"code"_s;
+  case LoginFlowModel::Totp:
+    return u"totp"_s;
+  case LoginFlowModel::Username:
+    return u"username"_s;
+  }
+  return {};
+}
+
+/// An address where nothing listens.
+QString closedAddress()
+{
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return u"http://127.0.0.1:%1"_s.arg(port);
+}
+
+} // namespace
+
+class TestLogin : public QObject
+{
+  Q_OBJECT
+
+private:
+  TestServer server_;
+
+  QString address() const { return server_.baseUrl().toString(QUrl::StripTrailingSlash); }
+
+  /// Waits until no call of the flow is running.
+  bool settle(const LoginFlowModel& flow)
+  {
+    return server_.waitUntil([&] { return !flow.busy() && !flow.loading(); }, 5000);
+  }
+
+  /// One word of the step-transition table.
+  void act(LoginFlowModel& flow, LoginWindow& window, const QString& action)
+  {
+    if (action == u"connect") {
+      flow.setAddress(address());
+      flow.connectServer();
+    } else if (action == u"username") {
+      flow.showServerStep();
+    } else if (action == u"back") {
+      flow.back();
+    } else if (action == u"send") {
+      flow.setPhone(kPhone);
+      flow.sendCode();
+    } else if (action == u"verify") {
+      flow.verify(demoCode());
+    } else if (action == u"wrong") {
+      flow.verify(u"00000"_s);
+    } else if (action == u"otp=wait") {
+      server_.reply("POST", u"/api/v1/auth/otp"_s,
+                    TestResponse::json(429, QJsonObject{{"retry_after", 30}}));
+    } else if (action == u"verify=ticket") {
+      server_.replyJson("POST", u"/api/v1/auth/otp/verify"_s, 200,
+                        QJsonObject{{"totp_required", true}, {"ticket", "t-1"}});
+    } else {
+      QFAIL(qPrintable(u"unknown action "_s + action));
+    }
+    Q_UNUSED(window);
+    QVERIFY(settle(flow));
+  }
+
+private slots:
+  void initTestCase() { QVERIFY(server_.listen()); }
+
+  void init()
+  {
+    server_.clearRoutes();
+    installDemoWorkspace(server_);
+  }
+
+  void steps_data()
+  {
+    QTest::addColumn<bool>("withDefault");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("steps"); // the first step, then the step after each action
+
+    QTest::newRow("empty default starts on the address") << false << u""_s << u"server"_s;
+    QTest::newRow("default starts on the number") << true << u""_s << u"phone"_s;
+    QTest::newRow("empty default: connect leads to the number, then to the username step")
+        << false << u"connect username back username connect back back"_s
+        << u"server phone server phone server username server phone"_s;
+    QTest::newRow("default: connect always leads to the username step")
+        << true << u"username connect back"_s << u"phone server username server"_s;
+    QTest::newRow("code sent, change number, code again")
+        << true << u"send back send"_s << u"phone code phone code"_s;
+    QTest::newRow("rate limit before any code stays on the number")
+        << true << u"otp=wait send"_s << u"phone phone phone"_s;
+    QTest::newRow("rate limit after a code returns to the code")
+        << true << u"send back otp=wait send"_s << u"phone code phone phone code"_s;
+    QTest::newRow("wrong code stays") << true << u"send wrong"_s << u"phone code code"_s;
+    QTest::newRow("second factor, back to the number")
+        << true << u"send verify=ticket verify back"_s << u"phone code code totp phone"_s;
+    QTest::newRow("signed in: the flow stays, the router leaves")
+        << true << u"send verify"_s << u"phone code code"_s;
+  }
+
+  void steps()
+  {
+    QFETCH(bool, withDefault);
+    QFETCH(QString, actions);
+    QFETCH(QString, steps);
+
+    LoginWindow window;
+    LoginFlowModel flow;
+    flow.attach(window.scope, withDefault ? address() : QString());
+    QVERIFY(settle(flow));
+    QStringList seen{stepName(flow.step())};
+    for (const QString& action : actions.split(u' ', Qt::SkipEmptyParts)) {
+      act(flow, window, action);
+      seen.append(stepName(flow.step()));
+    }
+    QCOMPARE(seen.join(u' '), steps);
+  }
+
+  void signInByCode()
+  {
+    LoginWindow window;
+    window.prefs->set(u"referral_code"_s, u"FRIEND7"_s);
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.countries().size(), 2); // the server's list, not the fallback
+    flow.setPhone(kPhone);
+    flow.sendCode();
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.codeLength(), int(demoCode().size()));
+    QCOMPARE(flow.devCode(), demoCode());
+    QVERIFY(flow.explanation().contains(QChar(0x2066) + kPhone + QChar(0x2069)));
+    flow.verify(demoCode());
+    QVERIFY(settle(flow));
+    QVERIFY(window.scope.read(sessionProvider).signedIn());
+    QCOMPARE(flow.error(), QString());
+    const QList<TestRequest> checks = server_.requestsTo("POST", u"/api/v1/auth/otp/verify"_s);
+    QCOMPARE(checks.size(), 1);
+    QCOMPARE(checks.first().jsonObject().value("referral_code").toString(), u"FRIEND7"_s);
+  }
+
+  void errors_data()
+  {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<TestResponse>("reply");
+    QTest::addColumn<QString>("english");
+
+    QTest::newRow("429 with wait") << u"send"_s
+                                   << TestResponse::json(429, QJsonObject{{"retry_after", 30}})
+                                   << u"Send the SMS again in 30s"_s;
+    QTest::newRow("429 without wait") << u"send"_s << TestResponse::empty(429)
+                                      << u"Send the SMS again in 60s"_s;
+    QTest::newRow("400") << u"send"_s << TestResponse::error(400, u"bad_phone"_s, u"x"_s)
+                         << u"This mobile number is not valid"_s;
+    QTest::newRow("SMS failure")
+        << u"send"_s << TestResponse::error(502, u"sms_failed"_s, u"x"_s)
+        << u"The sign-in code could not be sent by SMS. Try again a little later"_s;
+    QTest::newRow("server error on a code request")
+        << u"send"_s << TestResponse::error(500, u"x"_s, u"y"_s) << u"Could not reach the server"_s;
+    QTest::newRow("401 on the code") << u"verify"_s << TestResponse::error(401, u"x"_s, u"y"_s)
+                                     << u"The code is not right"_s;
+    QTest::newRow("500 on the code") << u"verify"_s << TestResponse::error(500, u"x"_s, u"y"_s)
+                                     << u"Could not reach the server"_s;
+    QTest::newRow("SMS failure on the SMS button")
+        << u"sms"_s << TestResponse::error(502, u"sms_failed"_s, u"x"_s)
+        << u"The sign-in code could not be sent by SMS. Try again a little later"_s;
+    QTest::newRow("rate limit on the SMS button says nothing")
+        << u"sms"_s << TestResponse::json(429, QJsonObject{{"retry_after", 9}}) << u""_s;
+    QTest::newRow("not a Quorel server")
+        << u"connect"_s << TestResponse::error(404, u"not_found"_s, u"x"_s)
+        << u"This address is not a Quorel server"_s;
+    QTest::newRow("401 on the password") << u"login"_s << TestResponse::error(401, u"x"_s, u"y"_s)
+                                         << u"Wrong username or password"_s;
+    QTest::newRow("500 on the password") << u"login"_s << TestResponse::error(500, u"x"_s, u"y"_s)
+                                         << u"Could not reach the server"_s;
+  }
+
+  void errors()
+  {
+    QFETCH(QString, call);
+    QFETCH(TestResponse, reply);
+    QFETCH(QString, english);
+
+    LoginWindow window;
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QVERIFY(settle(flow));
+    flow.setPhone(kPhone);
+    if (call == u"send") {
+      server_.reply("POST", u"/api/v1/auth/otp"_s, reply);
+      flow.sendCode();
+      QVERIFY(settle(flow));
+      QCOMPARE(flow.step(), LoginFlowModel::Phone);
+      QCOMPARE(flow.error(), english);
+      return;
+    }
+    if (call == u"verify" || call == u"sms") {
+      server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
+                        QJsonObject{{"phone", kPhone}, {"via", "app"}, {"sms_after", 0}});
+      flow.sendCode();
+      QVERIFY(settle(flow));
+      QCOMPARE(flow.step(), LoginFlowModel::Code);
+      QSignalSpy cleared(&flow, &LoginFlowModel::codeCleared);
+      if (call == u"verify") {
+        server_.reply("POST", u"/api/v1/auth/otp/verify"_s, reply);
+        flow.verify(u"12345"_s);
+        QVERIFY(settle(flow));
+        QCOMPARE(cleared.size(), 1); // a refused code can be typed again at once
+      } else {
+        server_.reply("POST", u"/api/v1/auth/otp/sms"_s, reply);
+        flow.pressSmsButton();
+        QVERIFY(settle(flow));
+      }
+      QCOMPARE(flow.error(), english);
+      return;
+    }
+    if (call == u"connect") {
+      server_.reply("GET", u"/api/v1/server/info"_s, reply);
+      flow.showServerStep();
+      flow.setAddress(address());
+      flow.connectServer();
+      QVERIFY(settle(flow));
+      QCOMPARE(flow.step(), LoginFlowModel::Server);
+      QCOMPARE(flow.error(), english);
+      return;
+    }
+    server_.reply("POST", u"/api/v1/auth/login"_s, reply);
+    CredentialsModel form;
+    form.attach(window.scope);
+    ServerInfo info;
+    info.url = address();
+    info.name = u"Demo"_s;
+    form.setServer(info);
+    form.setUser(u"demo"_s);
+    form.setPassword(u"pw"_s);
+    form.submit();
+    QVERIFY(server_.waitUntil([&] { return !form.busy(); }, 5000));
+    QCOMPARE(form.error(), english);
+    QCOMPARE(form.user(), u"demo"_s); // kept as typed
+    QCOMPARE(form.password(), u"pw"_s);
+    QVERIFY(!window.scope.read(sessionProvider).signedIn());
+  }
+
+  void unreachableDefault()
+  {
+    LoginWindow window;
+    LoginFlowModel flow;
+    flow.attach(window.scope, closedAddress());
+    QVERIFY(settle(flow));
+    // The number can still be typed, with the fallback country list.
+    QCOMPARE(flow.step(), LoginFlowModel::Phone);
+    QVERIFY(!flow.loadingPhone());
+    QCOMPARE(flow.countries().size(), 1);
+    QCOMPARE(flow.countries().first().toMap().value("code").toString(), u"IR"_s);
+    flow.setPhone(kPhone);
+    flow.sendCode();
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.error(), u"Could not reach the server"_s);
+    // Typing again clears the line.
+    flow.setPhone(QString());
+    QCOMPARE(flow.error(), QString());
+  }
+
+  void persianErrorLine()
+  {
+    LoginWindow window(u"fa"_s);
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QVERIFY(settle(flow));
+    server_.reply("POST", u"/api/v1/auth/otp"_s,
+                  TestResponse::json(429, QJsonObject{{"retry_after", 45}}));
+    flow.setPhone(kPhone);
+    flow.sendCode();
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.error(), u"ارسال دوبارهی پیامک تا 45 ثانیهی دیگر"_s);
+  }
+
+  void countdownNeverNegative()
+  {
+    LoginWindow window;
+    server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
+                      QJsonObject{{"phone", kPhone}, {"retry_after", 3}, {"via", "sms"}});
+    auto flow = std::make_unique<LoginFlowModel>();
+    flow->attach(window.scope, address());
+    QVERIFY(settle(*flow));
+    QList<int> seen;
+    connect(flow.get(), &LoginFlowModel::changed, this,
+            [&] { seen.append(flow->secondsLeft()); });
+    flow->setPhone(kPhone);
+    flow->sendCode();
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->secondsLeft(), 3);
+    QVERIFY(!flow->smsButtonEnabled());
+    QCOMPARE(flow->smsButtonText(), u"Send the SMS again in 3s"_s);
+    window.clock->advance(10'000);
+    QCOMPARE(flow->secondsLeft(), 0);
+    QVERIFY(flow->smsButtonEnabled());
+    QCOMPARE(flow->smsButtonText(), u"Send the SMS again"_s);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(*std::min_element(seen.begin(), seen.end()), 0);
+    // Leaving the screen stops the timer: the clock moving on finds nothing.
+    seen.clear();
+    flow->setPhone(kPhone);
+    flow->pressSmsButton();
+    QVERIFY(settle(*flow));
+    flow.reset();
+    window.clock->advance(10'000);
+  }
+
+  void viaAppAllowsSmsAtOnce()
+  {
+    LoginWindow window;
+    server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
+                      QJsonObject{{"phone", kPhone}, {"via", "app"}, {"sms_after", 0}});
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QVERIFY(settle(flow));
+    flow.setPhone(kPhone);
+    flow.sendCode();
+    QVERIFY(settle(flow));
+    QVERIFY(flow.viaApp());
+    QCOMPARE(flow.codeLength(), 5); // no length in the answer
+    QCOMPARE(flow.devCode(), QString());
+    QVERIFY(flow.smsButtonEnabled());
+    QCOMPARE(flow.smsButtonText(), u"Get the code by SMS"_s);
+    flow.pressSmsButton(); // the demo answers by SMS now
+    QVERIFY(settle(flow));
+    QVERIFY(!flow.viaApp());
+    QCOMPARE(server_.requestsTo("POST", u"/api/v1/auth/otp/sms"_s).size(), 1);
+    QCOMPARE(flow.smsButtonText(), u"Send the SMS again in 60s"_s);
+  }
+
+  void credentialsValidity()
+  {
+    LoginWindow window;
+    CredentialsModel form;
+    form.attach(window.scope);
+    ServerInfo info;
+    info.url = address();
+    form.setServer(info);
+    form.setUser(u"   "_s);
+    form.setPassword(u"x"_s);
+    QVERIFY(!form.canSubmit());
+    form.setUser(u"demo"_s);
+    form.setPassword(u"   "_s); // a password of spaces counts
+    QVERIFY(form.canSubmit());
+    form.setPassword(u"demo"_s);
+    form.submit();
+    QVERIFY(form.busy());
+    form.submit(); // ignored while busy
+    QVERIFY(server_.waitUntil([&] { return !form.busy(); }, 5000));
+    QVERIFY(window.scope.read(sessionProvider).signedIn());
+    QCOMPARE(server_.requestsTo("POST", u"/api/v1/auth/login"_s).size(), 1);
+  }
+
+  void texts()
+  {
+    const SEn en;
+    const SFa fa;
+    QCOMPARE(login::problemText(fa, login::Problem::NotQuorelServer),
+             u"این آدرس یک سرور کورل نیست"_s);
+    QCOMPARE(login::smsInsteadIn(en, 7), u"Get the code by SMS in 7s"_s);
+    QCOMPARE(login::codeExplanation(en, true, false, 5, {}).left(21), u"Enter the 6-digit cod"_s);
+    QCOMPARE(login::versionLine(fa, u"1.2.3"_s), u"نسخه اپلیکیشن: 1.2.3"_s);
+  }
+};
+
+Q_DECLARE_METATYPE(quorel::test::TestResponse)
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
