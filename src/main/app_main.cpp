@@ -19,7 +19,9 @@ Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_TextPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_VoicePlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_GuestPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 
 namespace quorel {

@@ -3,6 +3,9 @@
 
 #include "data/session/session_notifier.h"
 #include "demo_workspace.h"
+#include "core/kit/router.h"
+#include "core/kit/toasts.h"
+#include "features/guest/guest_join_model.h"
 #include "features/login/credentials_model.h"
 #include "features/login/login_flow_model.h"
 #include "features/login/login_texts.h"
@@ -10,9 +13,12 @@
 #include "login_fixture.h"
 #include "test_server.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(quorel::test::TestResponse)
 
 using namespace quorel;
 using namespace quorel::test;
@@ -102,6 +108,7 @@ private slots:
   void init()
   {
     server_.clearRoutes();
+    server_.clearRequests();
     installDemoWorkspace(server_);
   }
 
@@ -386,6 +393,105 @@ private slots:
     QCOMPARE(server_.requestsTo("POST", u"/api/v1/auth/login"_s).size(), 1);
   }
 
+  void guestLinkCheck_data()
+  {
+    QTest::addColumn<TestResponse>("reply");
+    QTest::addColumn<bool>("invalid");
+    QTest::addColumn<QString>("roomName");
+
+    QTest::newRow("named") << TestResponse::json(200, QJsonObject{{"name", "Board"}}) << false
+                           << u"Board"_s;
+    QTest::newRow("without a name") << TestResponse::json(200, QJsonObject{}) << false << u"…"_s;
+    QTest::newRow("turned off") << TestResponse::error(404, u"not_found"_s, u"x"_s) << true
+                                << u"…"_s;
+    QTest::newRow("not an object") << TestResponse::json(200, QJsonArray{}) << true << u"…"_s;
+  }
+
+  void guestLinkCheck()
+  {
+    QFETCH(TestResponse, reply);
+    QFETCH(bool, invalid);
+    QFETCH(QString, roomName);
+
+    server_.reply("GET", u"/api/v1/guest/k 1"_s, reply);
+    LoginWindow window;
+    GuestJoinModel guest;
+    guest.attach(window.scope, address());
+    guest.setGuestKey(u"k 1"_s);
+    QVERIFY(guest.checking());
+    QVERIFY(server_.waitUntil([&] { return !guest.checking(); }, 5000));
+    QCOMPARE(guest.invalid(), invalid);
+    QCOMPARE(guest.roomName(), roomName);
+    QCOMPARE(guest.canJoin(), !invalid && roomName != u"…"_s);
+  }
+
+  void guestJoin()
+  {
+    server_.replyJson("GET", u"/api/v1/guest/abc"_s, 200, QJsonObject{});
+    LoginWindow window;
+    Router& router = window.scope.read(routerProvider);
+    Toasts& toasts = window.scope.read(toastsProvider);
+    toasts.addHost(); // as the window's toast layer does
+    GuestJoinModel guest;
+    guest.attach(window.scope, address());
+    guest.setGuestKey(u"abc"_s);
+    QVERIFY(server_.waitUntil([&] { return !guest.checking(); }, 5000));
+    QVERIFY(!guest.canJoin()); // no name in the answer
+
+    // A name of spaces does nothing.
+    guest.setName(u"   "_s);
+    guest.join();
+    QVERIFY(!guest.busy());
+
+    // A failed join keeps the name and says so.
+    server_.reply("POST", u"/api/v1/guest/abc/join"_s, TestResponse::error(500, u"x"_s, u"y"_s));
+    guest.setName(u" Mina "_s);
+    guest.join();
+    QVERIFY(guest.busy());
+    QVERIFY(server_.waitUntil([&] { return !guest.busy(); }, 5000));
+    QCOMPARE(toasts.message(), u"Something went wrong; please try again."_s);
+    QCOMPARE(guest.name(), u" Mina "_s);
+    QVERIFY(router.location().isEmpty());
+
+    // Enter joins even before the conversation's name arrived; the screen opens the room.
+    server_.replyJson("POST", u"/api/v1/guest/abc/join"_s, 200,
+                      QJsonObject{{"access_token", "g-a"},
+                                  {"refresh_token", "g-r"},
+                                  {"expires_in", 3600},
+                                  {"room", 77},
+                                  {"user", QJsonObject{{"id", 9}, {"is_guest", true}}}});
+    guest.join();
+    QVERIFY(server_.waitUntil([&] { return !guest.busy(); }, 5000));
+    QCOMPARE(router.location(), u"/rooms/77"_s);
+    const SessionNotifier& session = window.scope.read(sessionProvider);
+    QVERIFY(session.signedIn());
+    QCOMPARE(session.session()->profile.guestRoom, std::optional<qint64>(77));
+    QCOMPARE(server_.requestsTo("POST", u"/api/v1/guest/abc/join"_s).last().jsonObject()
+                 .value("name").toString(),
+             u"Mina"_s);
+    QVERIFY(!guest.replacesSession()); // a guest session is not an account
+  }
+
+  void guestJoinAsksOverAnAccount()
+  {
+    LoginWindow window;
+    CredentialsModel form;
+    form.attach(window.scope);
+    ServerInfo info;
+    info.url = address();
+    form.setServer(info);
+    form.setUser(u"demo"_s);
+    form.setPassword(demoPassword());
+    GuestJoinModel guest;
+    guest.attach(window.scope, address());
+    QVERIFY(!guest.replacesSession());
+    QSignalSpy changed(&guest, &GuestJoinModel::changed);
+    form.submit();
+    QVERIFY(server_.waitUntil([&] { return !form.busy(); }, 5000));
+    QVERIFY(guest.replacesSession());
+    QVERIFY(!changed.isEmpty());
+  }
+
   void texts()
   {
     const SEn en;
@@ -397,8 +503,6 @@ private slots:
     QCOMPARE(login::versionLine(fa, u"1.2.3"_s), u"نسخه اپلیکیشن: 1.2.3"_s);
   }
 };
-
-Q_DECLARE_METATYPE(quorel::test::TestResponse)
 
 QTEST_MAIN(TestLogin)
 #include "tst_login.moc"

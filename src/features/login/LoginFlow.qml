@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 
 // The sign-in screen of /login: one step at a time. It never navigates: a successful sign-in
 // changes the session and the router leaves /login. The address and number steps keep what was
@@ -7,34 +6,34 @@ import Quorel.Ui
 Item {
     id: screen
 
-    readonly property alias flow: model
+    readonly property alias flow: flowModel
 
     LoginFlowModel {
-        id: model
+        id: flowModel
     }
 
     ServerStep {
         anchors.fill: parent
-        visible: model.step === LoginFlowModel.Server
-        flow: model
+        visible: flowModel.step === LoginFlowModel.Server
+        flow: flowModel
     }
     PhoneStep {
         anchors.fill: parent
-        visible: model.step === LoginFlowModel.Phone
-        flow: model
+        visible: flowModel.step === LoginFlowModel.Phone
+        flow: flowModel
     }
     Loader {
         anchors.fill: parent
-        active: model.step === LoginFlowModel.Code || model.step === LoginFlowModel.Totp
+        active: flowModel.step === LoginFlowModel.Code || flowModel.step === LoginFlowModel.Totp
         sourceComponent: CodeStep {
-            flow: model
+            flow: flowModel
         }
     }
     Loader {
         anchors.fill: parent
-        active: model.step === LoginFlowModel.Username
+        active: flowModel.step === LoginFlowModel.Username
         sourceComponent: CredentialsStep {
-            flow: model
+            flow: flowModel
         }
     }
 }
