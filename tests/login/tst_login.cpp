@@ -1,10 +1,10 @@
 // The sign-in flow's view models against the loopback server: the steps and how they follow
 // each other, the error line of every failure, the resend countdown, and the username step.
 
-#include "data/session/session_notifier.h"
-#include "demo_workspace.h"
 #include "core/kit/router.h"
 #include "core/kit/toasts.h"
+#include "data/session/session_notifier.h"
+#include "demo_workspace.h"
 #include "features/guest/guest_join_model.h"
 #include "features/login/credentials_model.h"
 #include "features/login/login_flow_model.h"
@@ -185,11 +185,11 @@ private slots:
     QTest::addColumn<TestResponse>("reply");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("429 with wait") << u"send"_s
-                                   << TestResponse::json(429, QJsonObject{{"retry_after", 30}})
-                                   << u"Send the SMS again in 30s"_s;
-    QTest::newRow("429 without wait") << u"send"_s << TestResponse::empty(429)
-                                      << u"Send the SMS again in 60s"_s;
+    QTest::newRow("429 with wait")
+        << u"send"_s << TestResponse::json(429, QJsonObject{{"retry_after", 30}})
+        << u"Send the SMS again in 30s"_s;
+    QTest::newRow("429 without wait")
+        << u"send"_s << TestResponse::empty(429) << u"Send the SMS again in 60s"_s;
     QTest::newRow("400") << u"send"_s << TestResponse::error(400, u"bad_phone"_s, u"x"_s)
                          << u"This mobile number is not valid"_s;
     QTest::newRow("SMS failure")
@@ -197,8 +197,8 @@ private slots:
         << u"The sign-in code could not be sent by SMS. Try again a little later"_s;
     QTest::newRow("server error on a code request")
         << u"send"_s << TestResponse::error(500, u"x"_s, u"y"_s) << u"Could not reach the server"_s;
-    QTest::newRow("401 on the code") << u"verify"_s << TestResponse::error(401, u"x"_s, u"y"_s)
-                                     << u"The code is not right"_s;
+    QTest::newRow("401 on the code")
+        << u"verify"_s << TestResponse::error(401, u"x"_s, u"y"_s) << u"The code is not right"_s;
     QTest::newRow("500 on the code") << u"verify"_s << TestResponse::error(500, u"x"_s, u"y"_s)
                                      << u"Could not reach the server"_s;
     QTest::newRow("SMS failure on the SMS button")
@@ -324,8 +324,7 @@ private slots:
     flow->attach(window.scope, address());
     QVERIFY(settle(*flow));
     QList<int> seen;
-    connect(flow.get(), &LoginFlowModel::changed, this,
-            [&] { seen.append(flow->secondsLeft()); });
+    connect(flow.get(), &LoginFlowModel::changed, this, [&] { seen.append(flow->secondsLeft()); });
     flow->setPhone(kPhone);
     flow->sendCode();
     QVERIFY(settle(*flow));
@@ -466,8 +465,11 @@ private slots:
     const SessionNotifier& session = window.scope.read(sessionProvider);
     QVERIFY(session.signedIn());
     QCOMPARE(session.session()->profile.guestRoom, std::optional<qint64>(77));
-    QCOMPARE(server_.requestsTo("POST", u"/api/v1/guest/abc/join"_s).last().jsonObject()
-                 .value("name").toString(),
+    QCOMPARE(server_.requestsTo("POST", u"/api/v1/guest/abc/join"_s)
+                 .last()
+                 .jsonObject()
+                 .value("name")
+                 .toString(),
              u"Mina"_s);
     QVERIFY(!guest.replacesSession()); // a guest session is not an account
   }

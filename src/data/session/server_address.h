@@ -2,6 +2,8 @@
 
 // Server addresses as the user types them and as the build configures them.
 
+#include "core/scope.h"
+
 #include <QString>
 
 namespace quorel {
@@ -16,5 +18,10 @@ QString normalizeServer(const QString& typed);
 QString defaultServer();
 /// The same rule applied to `configured`.
 QString defaultServerFrom(const QString& configured);
+
+/// The window's default server (defaultServer() unless a test or the host says otherwise): the
+/// phone sign-in's server and the server of guest joins.
+inline const Provider<QString> defaultServerProvider{
+    [](Scope&) { return std::make_unique<QString>(defaultServer()); }, "defaultServer"};
 
 } // namespace quorel

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
+import Quorel.Features.Guest
 
 // The screen of /guest/<key>: the conversation's name, the guest's name, Enter.
 Rectangle {

@@ -30,7 +30,7 @@ void GuestJoinModel::componentComplete()
   if (scope_)
     return;
   if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope, defaultServer());
+    attach(*scope, scope->read(defaultServerProvider));
 }
 
 void GuestJoinModel::attach(Scope& scope, const QString& guestServer)
@@ -142,7 +142,8 @@ QCoro::Task<> GuestJoinModel::runJoin(QString name)
   }
   const S& s = scope->read(languageProvider).s();
   scope->read(toastsProvider)
-      .show(s.t(u"Something went wrong; please try again."_s, u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s));
+      .show(
+          s.t(u"Something went wrong; please try again."_s, u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s));
 }
 
 } // namespace quorel

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
+import Quorel.Features.Login
 
 // The one-time-code step and the second-factor step.
 LoginFrame {
     id: step
 
-    required property LoginFlowModel flow
+    property LoginFlowModel flow
     readonly property bool totp: flow.step === LoginFlowModel.Totp
 
     title: totp ? S.t("Two-step verification", "تأیید دومرحلهای")

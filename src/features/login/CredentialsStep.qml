@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
+import Quorel.Features.Login
 
 // The username-and-password step for the probed workspace.
 LoginFrame {
     id: step
 
-    required property LoginFlowModel flow
+    property LoginFlowModel flow
 
     title: flow.passwordServerName
     versionLine: flow.versionLine
@@ -47,6 +48,7 @@ LoginFrame {
             objectName: "username"
             width: parent.width
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             horizontalAlignment: TextInput.AlignLeft
             placeholderText: "Username"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -74,6 +76,7 @@ LoginFrame {
             objectName: "password"
             width: parent.width
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             horizontalAlignment: TextInput.AlignLeft
             rightPadding: 44
             placeholderText: "Password"

@@ -1,4 +1,5 @@
 import QtQuick
+import Quorel.Features.Login
 
 // The sign-in screen of /login: one step at a time. It never navigates: a successful sign-in
 // changes the session and the router leaves /login. The address and number steps keep what was
@@ -25,15 +26,33 @@ Item {
     Loader {
         anchors.fill: parent
         active: flowModel.step === LoginFlowModel.Code || flowModel.step === LoginFlowModel.Totp
-        sourceComponent: CodeStep {
-            flow: flowModel
-        }
+        sourceComponent: codeStep
+
+        readonly property LoginFlowModel flow: flowModel
     }
     Loader {
         anchors.fill: parent
         active: flowModel.step === LoginFlowModel.Username
-        sourceComponent: CredentialsStep {
-            flow: flowModel
+        sourceComponent: credentialsStep
+
+        readonly property LoginFlowModel flow: flowModel
+    }
+    Component {
+        id: codeStep
+
+        CodeStep {
+            readonly property var slot: parent
+
+            flow: slot.flow
+        }
+    }
+    Component {
+        id: credentialsStep
+
+        CredentialsStep {
+            readonly property var slot: parent
+
+            flow: slot.flow
         }
     }
 }

@@ -29,7 +29,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            icon: "arrow_back"
+            icon: S.rtl ? "arrow_forward" : "arrow_back"
             tooltip: S.t("Back", "بازگشت")
             onPressed: frame.back()
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
+import Quorel.Features.Login
 
 // The workspace-address step.
 LoginFrame {
@@ -28,6 +29,7 @@ LoginFrame {
             width: parent.width
             text: step.flow.address
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             horizontalAlignment: TextInput.AlignLeft
             placeholderText: "chat.example.org"
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase

@@ -53,7 +53,7 @@ void LoginFlowModel::componentComplete()
   if (session_)
     return;
   if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope, defaultServer());
+    attach(*scope, scope->read(defaultServerProvider));
 }
 
 void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
@@ -160,6 +160,23 @@ void LoginFlowModel::setPhone(const QString& phone)
   phone_ = phone;
   problem_ = Problem::None;
   emit changed();
+}
+
+void LoginFlowModel::setTypedNumber(const QString& text)
+{
+  QString digits;
+  for (const QChar c : text) {
+    if (c.isDigit())
+      digits.append(QChar(u'0' + c.digitValue()));
+  }
+  QString number;
+  for (const Country& c : countries_.isEmpty() ? fallbackCountries() : countries_) {
+    if (digits.startsWith(c.dial) && digits.size() == c.dial.size() + c.digits) {
+      number = u"+"_s + digits;
+      break;
+    }
+  }
+  setPhone(number);
 }
 
 void LoginFlowModel::setProblem(Problem problem, int seconds)
@@ -446,7 +463,8 @@ QCoro::Task<> LoginFlowModel::runVerify(QString code)
   SessionNotifier* session = session_;
   try {
     if (step_ == Totp) {
-      QCoro::Task<> checking = session->verifyTotp(*phoneServer_, ticket_.value_or(QString()), code);
+      QCoro::Task<> checking =
+          session->verifyTotp(*phoneServer_, ticket_.value_or(QString()), code);
       co_await std::move(checking);
       co_return;
     }

@@ -7,7 +7,8 @@
 //   PhoneField { countries: flow.countries; onReported: v => flow.phone = v;
 //                onSubmitted: flow.sendCode() }
 //   KitButton { enabled: flow.canSendCode; onClicked: flow.sendCode() }
-//   CodeField { length: flow.codeLength; error: flow.error !== ""; onComplete: c => flow.verify(c) }
+//   CodeField { length: flow.codeLength; error: flow.error !== ""; onComplete: c => flow.verify(c)
+//   }
 //
 // All server work goes through the window's SessionNotifier. The flow never navigates: a
 // successful sign-in changes the session, and the router leaves /login. A call that ends after
@@ -73,7 +74,14 @@ class LoginFlowModel : public QObject, public QQmlParserStatus
   Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
 
 public:
-  enum Step { Server, Phone, Code, Totp, Username };
+  enum Step
+  {
+    Server,
+    Phone,
+    Code,
+    Totp,
+    Username
+  };
   Q_ENUM(Step)
 
   explicit LoginFlowModel(QObject* parent = nullptr);
@@ -115,6 +123,9 @@ public:
   const std::optional<OtpSent>& sent() const { return sent_; }
   const std::optional<ServerInfo>& passwordServer() const { return passwordServer_; }
 
+  /// The number as typed in full ("+98 912 ..."; Persian and Arabic-Indic digits count):
+  /// sets `phone` to the international number when it matches a country of the list.
+  Q_INVOKABLE void setTypedNumber(const QString& text);
   /// Probes the typed workspace address (the Connect button, Enter in the field).
   Q_INVOKABLE void connectServer();
   /// Asks for a one-time code (Continue, submitting the number, "Send the SMS again").

@@ -10,7 +10,8 @@
 namespace quorel::login {
 
 /// What went wrong in a sign-in step, as the error line says it.
-enum class Problem {
+enum class Problem
+{
   None,
   NotQuorelServer, // the typed address is not a server of this product
   Unreachable,     // the server could not be reached, or any other failure of a call

@@ -1,0 +1,115 @@
+// The sign-in steps on screen, in English and Persian: each step is reached through the flow
+// against the loopback server and shot.
+
+#include "data/session/server_address.h"
+#include "demo_workspace.h"
+#include "features/login/login_flow_model.h"
+#include "main/app_main.h"
+#include "test_server.h"
+#include "ui/view_shots.h"
+
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+class TestLoginViews : public QObject
+{
+  Q_OBJECT
+
+private:
+  TestServer server_;
+
+  QString address() const { return server_.baseUrl().toString(QUrl::StripTrailingSlash); }
+
+  bool settle(const LoginFlowModel& flow)
+  {
+    return server_.waitUntil([&] { return !flow.busy() && !flow.loading(); }, 5000);
+  }
+
+private slots:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication(); // fonts and the icon font, as the program has them
+    QVERIFY(server_.listen());
+    installDemoWorkspace(server_);
+  }
+
+  void steps_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+
+  void steps()
+  {
+    QFETCH(QString, language);
+    const QString file = QFINDTESTDATA("LoginSample.qml");
+    QList<QImage> shots;
+
+    // Without a default server the flow opens on the address step, without a title bar.
+    {
+      auto host = showView(file, ThemeChoice::light, language, [](Scope& scope) {
+        scope.override(defaultServerProvider, std::make_unique<QString>());
+      });
+      QVERIFY(host);
+      auto* flow = host->object->property("flow").value<LoginFlowModel*>();
+      QVERIFY(flow);
+      QCOMPARE(flow->step(), LoginFlowModel::Server);
+      flow->setAddress(u"not a server"_s);
+      flow->connectServer();
+      QVERIFY(settle(*flow));
+      QVERIFY(!flow->error().isEmpty());
+      QTest::qWait(50);
+      shots.append(host->window->grabWindow());
+    }
+
+    auto host = showView(file, ThemeChoice::light, language, [this](Scope& scope) {
+      scope.override(defaultServerProvider, std::make_unique<QString>(address()));
+    });
+    QVERIFY(host);
+    auto* flow = host->object->property("flow").value<LoginFlowModel*>();
+    QVERIFY(flow);
+    const auto shoot = [&] {
+      QTest::qWait(50);
+      shots.append(host->window->grabWindow());
+    };
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Phone);
+    flow->setTypedNumber(u"+98 912 123 4567"_s);
+    QCOMPARE(flow->phone(), u"+989121234567"_s);
+    shoot();
+
+    flow->sendCode();
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Code);
+    shoot();
+
+    server_.replyJson("POST", u"/api/v1/auth/otp/verify"_s, 200,
+                      QJsonObject{{"totp_required", true}, {"ticket", "t-1"}});
+    flow->verify(demoCode());
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Totp);
+    shoot();
+
+    flow->back();
+    flow->showServerStep();
+    QCOMPARE(flow->step(), LoginFlowModel::Server);
+    shoot();
+
+    flow->connectServer();
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Username);
+    shoot();
+
+    keepSheet(shots, int(shots.size()), u"login_steps_"_s + language);
+    for (const QImage& shot : shots)
+      QVERIFY(!shot.isNull());
+  }
+};
+
+QTEST_MAIN(TestLoginViews)
+#include "tst_login_views.moc"
