@@ -20,8 +20,9 @@ configure:
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Starts the test server's demo workspace on 127.0.0.1:8787 and the application against it.
 run: deps build
-	$(BUILD)/src/runner/Quorel
+	@scripts/run-demo.sh $(BUILD)
 
 # Installs the program, its desktop entry and icon under PREFIX (the user's ~/.local by
 # default) and makes it the handler of quorel: links. `make run` installs nothing.
