@@ -15,19 +15,33 @@ std::unique_ptr<AudioEngine> createAudioEngine()
 
 NativeAudioEngine::NativeAudioEngine(QObject* parent)
     : AudioEngine(parent)
-{
-  player_.setAudioOutput(&output_);
-  connect(&player_, &QMediaPlayer::playbackStateChanged, this, &NativeAudioEngine::sync);
-  connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &NativeAudioEngine::sync);
-  connect(&player_, &QMediaPlayer::positionChanged, this, &NativeAudioEngine::sync);
-  connect(&player_, &QMediaPlayer::durationChanged, this, &NativeAudioEngine::sync);
-  connect(&player_, &QMediaPlayer::errorOccurred, this, &NativeAudioEngine::onError);
-}
+{}
 
 NativeAudioEngine::~NativeAudioEngine()
 {
-  player_.disconnect(this);
-  player_.stop();
+  if (player_) {
+    player_->disconnect(this);
+    player_->stop();
+  }
+}
+
+QMediaPlayer& NativeAudioEngine::player()
+{
+  if (!player_) {
+    output_ = std::make_unique<QAudioOutput>();
+    output_->setVolume(float(volume_));
+    player_ = std::make_unique<QMediaPlayer>();
+    player_->setAudioOutput(output_.get());
+    player_->setPlaybackRate(speed_);
+    player_->setLoops(loop_ ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+    QMediaPlayer* p = player_.get();
+    connect(p, &QMediaPlayer::playbackStateChanged, this, &NativeAudioEngine::sync);
+    connect(p, &QMediaPlayer::mediaStatusChanged, this, &NativeAudioEngine::sync);
+    connect(p, &QMediaPlayer::positionChanged, this, &NativeAudioEngine::sync);
+    connect(p, &QMediaPlayer::durationChanged, this, &NativeAudioEngine::sync);
+    connect(p, &QMediaPlayer::errorOccurred, this, &NativeAudioEngine::onError);
+  }
+  return *player_;
 }
 
 QUrl NativeAudioEngine::sourceOf(const QString& url)
@@ -53,7 +67,7 @@ void NativeAudioEngine::open(const QString& url)
   // The player's own reports while the source is swapped would only contradict the snapshot
   // just published; it is rebuilt once the new source is set.
   opening_ = true;
-  player_.setSource(sourceOf(url));
+  player().setSource(sourceOf(url));
   opening_ = false;
   if (generation_ != ticket)
     return;
@@ -61,7 +75,7 @@ void NativeAudioEngine::open(const QString& url)
     sync();
     return;
   }
-  player_.play();
+  player_->play();
   if (generation_ == ticket)
     sync();
 }
@@ -70,14 +84,15 @@ void NativeAudioEngine::play()
 {
   if (!url_)
     return;
-  if (player_.mediaStatus() == QMediaPlayer::EndOfMedia)
-    player_.setPosition(0);
-  player_.play();
+  if (player().mediaStatus() == QMediaPlayer::EndOfMedia)
+    player_->setPosition(0);
+  player_->play();
 }
 
 void NativeAudioEngine::pause()
 {
-  player_.pause();
+  if (player_)
+    player_->pause();
 }
 
 void NativeAudioEngine::seek(Micros position)
@@ -85,25 +100,30 @@ void NativeAudioEngine::seek(Micros position)
   if (!url_)
     return;
   qint64 ms = std::max<qint64>(0, position.count() / 1000);
-  if (player_.duration() > 0)
-    ms = std::min(ms, player_.duration());
-  player_.setPosition(ms);
+  if (player().duration() > 0)
+    ms = std::min(ms, player_->duration());
+  player_->setPosition(ms);
 }
 
 void NativeAudioEngine::setVolume(double volume)
 {
-  output_.setVolume(float(std::clamp(volume, 0.0, 1.0)));
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  if (output_)
+    output_->setVolume(float(volume_));
 }
 
 void NativeAudioEngine::setSpeed(double speed)
 {
-  player_.setPlaybackRate(speed);
+  speed_ = speed;
+  if (player_)
+    player_->setPlaybackRate(speed);
 }
 
 void NativeAudioEngine::setLoop(bool on)
 {
   loop_ = on;
-  player_.setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+  if (player_)
+    player_->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
   sync();
 }
 
@@ -113,8 +133,10 @@ void NativeAudioEngine::unload()
   url_.reset();
   failed_ = false;
   opening_ = true;
-  player_.stop();
-  player_.setSource(QUrl());
+  if (player_) {
+    player_->stop();
+    player_->setSource(QUrl());
+  }
   opening_ = false;
   sync();
 }
@@ -137,17 +159,18 @@ void NativeAudioEngine::sync()
     setSnapshot(AudioSnapshot::idle());
     return;
   }
-  const QMediaPlayer::MediaStatus status = player_.mediaStatus();
+  const QMediaPlayer& p = player();
+  const QMediaPlayer::MediaStatus status = p.mediaStatus();
   AudioSnapshot next;
   next.url = url_;
   next.completed = status == QMediaPlayer::EndOfMedia && !loop_;
-  next.playing = player_.playbackState() == QMediaPlayer::PlayingState && !next.completed;
+  next.playing = p.playbackState() == QMediaPlayer::PlayingState && !next.completed;
   next.loading = status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::BufferingMedia ||
                  status == QMediaPlayer::StalledMedia;
   next.failed = failed_;
-  next.position = Micros(player_.position() * 1000);
-  if (player_.duration() > 0)
-    next.duration = Micros(player_.duration() * 1000);
+  next.position = Micros(p.position() * 1000);
+  if (p.duration() > 0)
+    next.duration = Micros(p.duration() * 1000);
   setSnapshot(next);
 }
 

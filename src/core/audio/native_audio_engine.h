@@ -1,12 +1,15 @@
 #pragma once
 
 // The audio engine of this platform: Qt Multimedia's player (GStreamer underneath), one player
-// per engine. See AudioEngine for the contract.
+// per engine, made when the first track opens (a window that never plays pays nothing for it).
+// See AudioEngine for the contract.
 
 #include "core/audio/audio_engine.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+
+#include <memory>
 
 namespace quorel {
 
@@ -32,9 +35,13 @@ public:
 private:
   void sync();
   void onError(QMediaPlayer::Error error, const QString& message);
+  /// The player, made on first use with the volume, speed and loop set so far.
+  QMediaPlayer& player();
 
-  QAudioOutput output_;
-  QMediaPlayer player_;
+  std::unique_ptr<QAudioOutput> output_;
+  std::unique_ptr<QMediaPlayer> player_;
+  double volume_ = 1.0;
+  double speed_ = 1.0;
   std::optional<QString> url_;
   bool failed_ = false;
   bool loop_ = false;

@@ -25,17 +25,28 @@ Item {
         active: pane.kind === "side"
         sourceComponent: pane.side
     }
-    ChatPlaceholder {
+    Loader {
         anchors.fill: parent
-        visible: pane.kind === "chat"
-        roomId: pane.roomId
-        jump: pane.jump
+        active: pane.kind === "chat"
+        sourceComponent: Component {
+            ChatPlaceholder {}
+        }
+        onLoaded: {
+            item.roomId = Qt.binding(() => pane.roomId)
+            item.jump = Qt.binding(() => pane.jump)
+        }
     }
-    Placeholder {
+    Loader {
         anchors.fill: parent
-        visible: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
-        title: pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
-             : pane.kind === "exploreMain" ? S.t("Explore", "شبکه") : S.t("Settings page", "صفحه‌ی تنظیمات")
-        detail: pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : ""
+        active: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
+        sourceComponent: Component {
+            Placeholder {}
+        }
+        onLoaded: {
+            item.title = Qt.binding(() => pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
+                                        : pane.kind === "exploreMain" ? S.t("Explore", "شبکه")
+                                        : S.t("Settings page", "صفحه‌ی تنظیمات"))
+            item.detail = Qt.binding(() => pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : "")
+        }
     }
 }

@@ -20,11 +20,19 @@ Item {
         InCallStrip {
             width: parent.width
         }
-        NowPlayingBar {
+        // The now-playing bar, made only while something plays.
+        Loader {
             width: parent.width
-            backdrop: body
-            canOpen: true
-            onOpen: track => narrow.view.openTrack(track)
+            active: Player.shown
+            visible: active
+
+            sourceComponent: NowPlayingBar {
+                canOpen: true
+            }
+            onLoaded: {
+                item.backdrop = body
+                item.open.connect(track => narrow.view.openTrack(track))
+            }
         }
         TabContent {
             id: body

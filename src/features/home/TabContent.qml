@@ -32,11 +32,20 @@ Item {
         anchors.fill: parent
         visible: content.kind !== "apps"
 
-        PageBar {
-            visible: content.backBar
+        // The page bar with Back (contacts, and the narrow settings list of tab 6).
+        Loader {
             width: parent.width
-            title: content.kind === "contacts" ? S.t("Contacts", "مخاطبین") : S.t("Settings", "تنظیمات")
-            onBack: Nav.appBack()
+            active: content.backBar
+            visible: active
+            sourceComponent: Component {
+                PageBar {
+                    onBack: Nav.appBack()
+                }
+            }
+            onLoaded: {
+                item.title = Qt.binding(() => content.kind === "contacts" ? S.t("Contacts", "مخاطبین")
+                                                                          : S.t("Settings", "تنظیمات"))
+            }
         }
         Placeholder {
             width: parent.width

@@ -49,11 +49,19 @@ Column {
             width: wide.width - 340.5
             height: parent.height
 
-            NowPlayingBar {
+            // The now-playing bar, made only while something plays.
+            Loader {
                 width: parent.width
-                backdrop: detail
-                canOpen: true
-                onOpen: track => wide.view.openTrack(track)
+                active: Player.shown
+                visible: active
+
+                sourceComponent: NowPlayingBar {
+                    canOpen: true
+                }
+                onLoaded: {
+                    item.backdrop = detail
+                    item.open.connect(track => wide.view.openTrack(track))
+                }
             }
             DetailPane {
                 id: detail
