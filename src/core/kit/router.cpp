@@ -9,6 +9,15 @@ Router::Router(NavTrail& trail, QObject* parent)
 
 void Router::go(const QString& location)
 {
+  if (guard_) {
+    guard_->navigate(location);
+    return;
+  }
+  commit(location);
+}
+
+void Router::commit(const QString& location)
+{
   trail_.record(location);
   if (location_ == location)
     return;

@@ -19,6 +19,16 @@
 
 namespace quorel {
 
+/// Decides where a navigation really goes (the application shell's redirect rules). A router
+/// with a guard hands every `go` to it; the guard calls `commit` with the address to show,
+/// possibly later and possibly another one, or never (a navigation it drops).
+class RouteGuard
+{
+public:
+  virtual ~RouteGuard() = default;
+  virtual void navigate(const QString& location) = 0;
+};
+
 class Router : public QObject
 {
   Q_OBJECT
@@ -29,14 +39,21 @@ public:
 
   /// The current address: path with query ("" before the first go).
   QString location() const { return location_; }
-  /// Replaces the current address. The trail records it, then listeners hear of it.
+  /// Asks for an address: through the guard when one is installed, else `commit` at once.
   Q_INVOKABLE void go(const QString& location);
+  /// Replaces the current address. The trail records it, then listeners hear of it.
+  void commit(const QString& location);
+
+  /// Installs the guard (none removes it). The router does not own it.
+  void setGuard(RouteGuard* guard) { guard_ = guard; }
+  RouteGuard* guard() const { return guard_; }
 
 signals:
   void locationChanged(const QString& location);
 
 private:
   NavTrail& trail_;
+  RouteGuard* guard_ = nullptr;
   QString location_;
 };
 
