@@ -1,8 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
+import Quorel.Main
 import Quorel.Ui.Kit
 
+// The main window (`App`). From the outside in: the text scale (Theme.ts), Escape and a press
+// outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
+// fields (AppWindow), the screen lock, update watcher, contact sync, share-in, incoming calls,
+// save toasts (C++, SaveToasts), in-app notifications and the phone, around a stack of the
+// router's page, the connection banner, the mini-app layer and the standby cover.
 ApplicationWindow {
     id: root
 
@@ -12,7 +18,7 @@ ApplicationWindow {
     minimumHeight: 480
     // The host places the window and then shows it.
     visible: false
-    title: "Quorel"
+    title: S.t("Quorel", "کورل")
     color: Theme.tokens.background
     font: Theme.ts(14)
 
@@ -20,19 +26,65 @@ ApplicationWindow {
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
 
-    // The window's navigator, toasts, Escape and Back. The application shell's router replaces
-    // the placeholder page.
-    NavigatorHost {
-        initialPage: Component {
-            Item {
-                Label {
-                    anchors.centerIn: parent
-                    text: "Quorel"
-                    font: Theme.ts(28)
-                    color: Theme.tokens.textSecondary
-                    opacity: 0.35
-                }
-            }
+    Behavior on color {
+        ColorAnimation {
+            duration: 200
+        }
+    }
+
+    // The stack, bottom to top.
+    Item {
+        id: stack
+
+        anchors.fill: parent
+
+        // The router's pages, floating routes, toasts, the pointer guard and Escape.
+        NavigatorHost {}
+        ConnectionBanner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 72
+        }
+        LayerSlot {
+            layerName: "MiniAppLayer"
+        }
+        LayerSlot {
+            id: standbySlot
+
+            layerName: "StandbyCover"
+        }
+    }
+
+    // The layers around the stack, innermost first (an outer layer draws above an inner one).
+    LayerSlot {
+        layerName: "PhoneLayer"
+    }
+    LayerSlot {
+        layerName: "MessageNotifier"
+    }
+    LayerSlot {
+        layerName: "IncomingCallListener"
+    }
+    LayerSlot {
+        layerName: "ShareInListener"
+    }
+    LayerSlot {
+        layerName: "ContactsAutoSync"
+    }
+    LayerSlot {
+        layerName: "UpdateWatcher"
+    }
+    LayerSlot {
+        layerName: "LockGate"
+    }
+
+    // A press outside the focused text field closes the keyboard (takes its focus).
+    TapHandler {
+        target: null
+        gesturePolicy: TapHandler.DragThreshold
+        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        onPressedChanged: {
+            if (pressed)
+                Shell.closeKeyboardOutside(root.activeFocusItem, point.scenePosition);
         }
     }
 }

@@ -1,10 +1,20 @@
 #include "main/app_main.h"
 
+#include "core/audio/sounds.h"
+#include "core/kit/navigator.h"
+#include "core/kit/toasts.h"
 #include "core/local_time.h"
+#include "core/log.h"
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "core/shell/app_router.h"
+#include "core/shell/referral.h"
+#include "core/shell/save_outcomes.h"
+#include "core/shell/window_args.h"
 #include "l10n/language.h"
+#include "main/shell_object.h"
+#include "main/shell_pages.h"
 #include "ui/bidi_arrow_keys.h"
 
 #include <QCoreApplication>
@@ -24,7 +34,58 @@ Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 
+using namespace Qt::StringLiterals;
+
 namespace quorel {
+
+namespace {
+
+std::function<bool()>& pendingUpdateHook()
+{
+  static std::function<bool()> hook;
+  return hook;
+}
+
+/// The main window's own members: the router's pages and the save toasts.
+struct MainWindowParts
+{
+  std::unique_ptr<ShellPages> pages;
+  std::unique_ptr<SaveToasts> saveToasts;
+};
+
+inline const Provider<MainWindowParts> mainWindowPartsProvider{
+    [](Scope& scope) {
+      auto parts = std::make_unique<MainWindowParts>();
+      AppRouter& router = scope.read(appRouterProvider);
+      parts->pages = std::make_unique<ShellPages>(router, scope.read(rootNavigatorProvider));
+      Language& language = scope.read(languageProvider);
+      parts->saveToasts =
+          std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
+                                       [&language]() -> const S& { return language.s(); });
+      router.start();
+      return parts;
+    },
+    "mainWindowParts"};
+
+QUrl rootOf(const WindowRole& role)
+{
+  switch (role.kind) {
+  case WindowRole::Kind::Room:
+    return QUrl(u"qrc:/Quorel/Main/RoomWindow.qml"_s);
+  case WindowRole::Kind::MiniApp:
+    return QUrl(u"qrc:/Quorel/Main/MiniAppWindow.qml"_s);
+  case WindowRole::Kind::Main:
+    break;
+  }
+  return QUrl(u"qrc:/Quorel/Main/Main.qml"_s);
+}
+
+} // namespace
+
+void setPendingUpdateHook(std::function<bool()> hook)
+{
+  pendingUpdateHook() = std::move(hook);
+}
 
 void initApplication()
 {
@@ -49,14 +110,42 @@ AppWindow::~AppWindow()
 
 bool AppWindow::load()
 {
-  // The process's one preferences store, unless the caller gave the window another.
-  if (!scope_->has(sharedPrefsProvider))
-    scope_->override(sharedPrefsProvider,
-                     std::make_unique<SharedPrefs>(PrefsStore::open(PrefsStore::defaultPath())));
+  // 1. The engine, attached to the window's scope before anything loads.
   engine_ = std::make_unique<QQmlApplicationEngine>();
   attachScope(engine_.get(), scope_.get());
   engine_->addImportPath(QStringLiteral("qrc:/"));
-  engine_->load(QUrl(QStringLiteral("qrc:/Quorel/Main/Main.qml")));
+
+  // 2. The window's sound player (its tones load on first use). 3. Glass needs no warm-up:
+  // its shaders are compiled at build time.
+  scope_->read(soundsProvider);
+
+  // 5. The window's role (read before 4: only the main window applies an update).
+  QString unusable;
+  const WindowRole role = WindowRole::fromArguments(arguments_, &unusable);
+  if (!unusable.isEmpty()) {
+    logFailure(u"mini app window: ", unusable);
+    return false;
+  }
+  // 4. A pending update ends the program before any window content exists.
+  if (role.isMain() && pendingUpdateHook() && pendingUpdateHook()()) {
+    exitRequested_ = true;
+    return false;
+  }
+  if (!scope_->has(windowRoleProvider))
+    scope_->override(windowRoleProvider, std::make_unique<WindowRole>(role));
+
+  // 6. The process's one preferences store, unless the caller gave the window another.
+  if (!scope_->has(sharedPrefsProvider))
+    scope_->override(sharedPrefsProvider,
+                     std::make_unique<SharedPrefs>(PrefsStore::open(PrefsStore::defaultPath())));
+  // 7. The referral code. 8. The stored session reaches the router through routeFactsProvider,
+  // which the account layer fills (signed out without it).
+  scope_->read(referralProvider);
+
+  // 10-12. The root of the window's role.
+  if (role.isMain())
+    startMainWindow();
+  engine_->load(rootOf(role));
   QQuickWindow* root = window();
   if (!root)
     return false;
@@ -64,6 +153,11 @@ bool AppWindow::load()
   new BidiArrowKeys(root,
                     [scope = scope_.get()] { return scope->read(languageProvider).rightToLeft(); });
   return true;
+}
+
+void AppWindow::startMainWindow()
+{
+  scope_->read(mainWindowPartsProvider);
 }
 
 QQuickWindow* AppWindow::window() const

@@ -33,7 +33,8 @@ int main(int argc, char* argv[])
                    &quorel::host::Host::open);
   // The link this start was opened with waits for the application to ask for it.
   host.links().open(request.links);
+  // A pending update handed to its script ends the program before any window shows.
   if (!host.start())
-    return 1;
+    return host.mainWindow() && host.mainWindow()->exitRequested() ? 0 : 1;
   return app.exec();
 }

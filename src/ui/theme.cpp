@@ -115,3 +115,12 @@ AppTheme buildTheme(const Tokens& t)
 }
 
 } // namespace quorel
+
+namespace quorel {
+
+double effectiveTextScale(double systemFactor, double preference)
+{
+  return (systemFactor > 0 ? systemFactor : 1.0) * preference;
+}
+
+} // namespace quorel

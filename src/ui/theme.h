@@ -41,6 +41,10 @@ struct ThemeSets
 /// The two sets and the mode for a theme choice; a non-zero `accent` (ARGB) derives both.
 ThemeSets themeSetsFor(ThemeChoice choice, qint64 accent);
 
+/// The text scale above every window: the system's factor (1 when it gives none, or a factor
+/// that is not positive) times the preference.
+double effectiveTextScale(double systemFactor, double preference);
+
 /// The application theme of one token set.
 struct AppTheme
 {

@@ -20,6 +20,7 @@ ThemeObject::ThemeObject(PreferencesNotifier& preferences, SystemAppearance& sys
   const Preferences& p = preferences_.state();
   tokens_ = themeSetsFor(p.theme, p.accent).inForce(system_.dark());
   theme_ = buildTheme(tokens_);
+  textScale_ = effectiveTextScale(systemTextScale_, p.textScale);
 }
 
 ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*)
@@ -31,8 +32,10 @@ void ThemeObject::refresh()
 {
   const Preferences& p = preferences_.state();
   const Tokens next = themeSetsFor(p.theme, p.accent).inForce(system_.dark());
-  if (next == tokens_)
+  const qreal scale = effectiveTextScale(systemTextScale_, p.textScale);
+  if (next == tokens_ && scale == textScale_)
     return;
+  textScale_ = scale;
   tokens_ = next;
   theme_ = buildTheme(tokens_);
   emit changed();
@@ -48,14 +51,20 @@ QString ThemeObject::monoFamily() const
   return quorel::monoFamily();
 }
 
+void ThemeObject::setSystemTextScale(qreal factor)
+{
+  systemTextScale_ = factor;
+  refresh();
+}
+
 QFont ThemeObject::ts(qreal size, int weight) const
 {
-  return tsFont(size, weight);
+  return tsFont(size * textScale_, weight);
 }
 
 QFont ThemeObject::mono(qreal size) const
 {
-  QFont font = tsFont(size);
+  QFont font = tsFont(size * textScale_);
   font.setFamily(quorel::monoFamily());
   return font;
 }

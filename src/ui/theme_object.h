@@ -38,6 +38,8 @@ class ThemeObject : public QObject
   Q_PROPERTY(bool isBlack READ isBlack NOTIFY changed)
   Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
   Q_PROPERTY(QString monoFamily READ monoFamily CONSTANT)
+  /// The effective text scale: the system's factor times the preference.
+  Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
 
 public:
   ThemeObject(PreferencesNotifier& preferences, SystemAppearance& system,
@@ -51,6 +53,9 @@ public:
   bool isBlack() const { return tokens_.isBlack(); }
   QString fontFamily() const;
   QString monoFamily() const;
+  qreal textScale() const { return textScale_; }
+  /// The system's text scale factor (1 when the system gives none).
+  void setSystemTextScale(qreal factor);
 
   /// The text style's font (see ts in text_style.h): size * 0.97, weight on the axis.
   Q_INVOKABLE QFont ts(qreal size, int weight = 400) const;
@@ -74,6 +79,8 @@ private:
   SystemAppearance& system_;
   Tokens tokens_;
   AppTheme theme_;
+  qreal systemTextScale_ = 1;
+  qreal textScale_ = 1;
 };
 
 inline const Provider<ThemeObject> themeProvider{[](Scope& scope) {

@@ -28,7 +28,8 @@ private Q_SLOTS:
     QVERIFY(w.load());
     QQuickWindow* window = w.window();
     QVERIFY(window);
-    QCOMPARE(window->title(), u"Quorel"_s);
+    // The application's title in its language (Persian by default).
+    QCOMPARE(window->title(), u"کورل"_s);
     window->show();
     QVERIFY(window->isVisible());
     QVERIFY(window->width() >= 360 && window->height() >= 480);

@@ -1,0 +1,50 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Ui
+import Quorel.Main
+import Quorel.Features.Home
+
+// The routed home page: one page (key "home") for nearly every address, whose arguments change
+// in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
+// or "missing"); those screens come with their own parts and show marked placeholders here.
+Item {
+    id: page
+
+    property var roomId
+    property var jump
+    property var tab
+    property var explore
+    property var side
+
+    function sideScreen(kind) {
+        switch (kind) {
+        case "systemRoom":
+            return "SystemRoomScreen";
+        case "profile":
+            return "PersonProfilePage";
+        case "preview":
+            return "PublicRoomPreview";
+        default:
+            return "MissingPage";
+        }
+    }
+
+    HomeScreen {
+        anchors.fill: parent
+        roomId: page.roomId ?? 0
+        jump: page.jump ?? 0
+        tab: page.tab ?? -1
+        explore: page.explore ?? null
+        side: page.side ? sidePage : null
+    }
+
+    Component {
+        id: sidePage
+
+        Placeholder {
+            screen: page.side ? page.sideScreen(page.side.kind) : ""
+            detail: JSON.stringify(page.side)
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "main/shell_object.h"
+
+#include "core/kit/router.h"
+#include "core/method_channel.h"
+#include "core/qml_scope.h"
+#include "l10n/language.h"
+
+#include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+ShellObject::ShellObject(Scope& scope, QObject* parent)
+    : QObject(parent)
+    , scope_(scope)
+    , role_(scope.read(windowRoleProvider))
+    , language_(scope.read(languageProvider))
+{
+  if (role_.isRoomWindow()) {
+    roomRouter_ = std::make_unique<RoomWindowRouter>(scope.read(routerProvider),
+                                                     scope.read(routeFactsProvider), role_.roomId);
+    connect(roomRouter_.get(), &RoomWindowRouter::roomChanged, this, &ShellObject::roomChanged);
+  }
+  // The main window writes the Saved Messages title in its language; a room window keeps its
+  // own copy the same way, so its title rule reads the same text.
+  updateSavedMessagesTitle();
+  connect(&language_, &Language::changed, this, &ShellObject::updateSavedMessagesTitle);
+}
+
+ShellObject::~ShellObject() = default;
+
+ShellObject* ShellObject::create(QQmlEngine* engine, QJSEngine*)
+{
+  return scopeSingleton(engine, shellObjectProvider);
+}
+
+qint64 ShellObject::roomId() const
+{
+  return roomRouter_ ? roomRouter_->room() : 0;
+}
+
+qint64 ShellObject::jump() const
+{
+  return roomRouter_ ? roomRouter_->jump() : 0;
+}
+
+bool ShellObject::connecting() const
+{
+  return connection_ && connection_->connecting();
+}
+
+void ShellObject::setConnection(ConnectionState* state)
+{
+  if (connection_)
+    disconnect(connection_, nullptr, this, nullptr);
+  connection_ = state;
+  if (state)
+    connect(state, &ConnectionState::deliveredChanged, this, &ShellObject::connectingChanged);
+  emit connectingChanged();
+}
+
+void ShellObject::closeKeyboardOutside(QQuickItem* focused, const QPointF& scenePoint)
+{
+  if (!focused || !(focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit")))
+    return;
+  if (focused->contains(focused->mapFromScene(scenePoint)))
+    return;
+  focused->setFocus(false);
+}
+
+void ShellObject::showRoomTitle(const QString& type, const QString& name, const QString& peerName)
+{
+  if (!roomRouter_)
+    return;
+  const QString title = roomWindowTitle(type, name, peerName, savedMessagesTitle_);
+  if (const std::optional<QString> change = roomRouter_->titleChange(title))
+    scope_.read(methodChannelsProvider)
+        .channel(channel_names::window)
+        .invoke(u"setTitle"_s, ownWindowTitle(*change));
+}
+
+void ShellObject::updateSavedMessagesTitle()
+{
+  const QString title =
+      language_.s().t(u"Saved Messages"_s, u"پیام‌های ذخیره‌شده"_s);
+  if (title == savedMessagesTitle_)
+    return;
+  savedMessagesTitle_ = title;
+  emit savedMessagesTitleChanged();
+}
+
+} // namespace quorel

@@ -1,0 +1,82 @@
+#include "main/shell_pages.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+/// Screens of later work show a marked placeholder with their name.
+QString placeholderTitle(PageSpec::Kind kind)
+{
+  switch (kind) {
+  case PageSpec::Kind::Login:
+    return u"Sign-in"_s;
+  case PageSpec::Kind::Setup:
+    return u"First-run setup"_s;
+  case PageSpec::Kind::Resolve:
+    return u"Link resolution"_s;
+  case PageSpec::Kind::Reel:
+    return u"Short video"_s;
+  case PageSpec::Kind::GuestJoin:
+    return u"Guest join"_s;
+  case PageSpec::Kind::Invite:
+    return u"Invitation"_s;
+  case PageSpec::Kind::Call:
+    return u"Call"_s;
+  case PageSpec::Kind::NotFound:
+    return u"Not found"_s;
+  case PageSpec::Kind::Home:
+    break;
+  }
+  return {};
+}
+
+} // namespace
+
+QUrl pageContent(PageSpec::Kind kind)
+{
+  if (kind == PageSpec::Kind::Home)
+    return QUrl(u"qrc:/Quorel/Main/HomePage.qml"_s);
+  if (kind == PageSpec::Kind::NotFound)
+    return QUrl(u"qrc:/Quorel/Main/NotFoundPage.qml"_s);
+  return QUrl(u"qrc:/Quorel/Main/PlaceholderPage.qml"_s);
+}
+
+std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
+{
+  QVariantMap properties;
+  if (page.kind == PageSpec::Kind::Home) {
+    // Every argument is given every time: a kept page keeps a value it is not given.
+    for (const QString& name : {u"roomId"_s, u"jump"_s, u"tab"_s, u"explore"_s, u"side"_s})
+      properties.insert(name, page.args.value(name));
+  } else {
+    properties.insert(u"title"_s, placeholderTitle(page.kind));
+    properties.insert(u"args"_s, page.args);
+  }
+  auto route = NavRoute::make(NavRoute::Kind::Page, pageContent(page.kind), properties);
+  route->setKey(page.key);
+  route->setName(page.key);
+  return route;
+}
+
+ShellPages::ShellPages(AppRouter& router, Navigator& navigator, QObject* parent)
+    : QObject(parent)
+    , router_(router)
+    , navigator_(navigator)
+{
+  connect(&router_, &AppRouter::pagesChanged, this, &ShellPages::show);
+  show();
+}
+
+void ShellPages::show()
+{
+  if (router_.pages().empty())
+    return;
+  std::vector<std::unique_ptr<NavRoute>> routes;
+  for (const PageSpec& page : router_.pages())
+    routes.push_back(pageRoute(page));
+  navigator_.setPages(std::move(routes));
+}
+
+} // namespace quorel

@@ -1,0 +1,252 @@
+// The windows' start-up, their roots and the main window's layers, text scale, save toasts
+// and the room window's router and title.
+#include "core/kit/navigator.h"
+#include "core/kit/router.h"
+#include "core/kit/toasts.h"
+#include "core/method_channel.h"
+#include "core/preferences.h"
+#include "core/prefs_store.h"
+#include "core/scope.h"
+#include "core/shell/route_facts.h"
+#include "core/shell/save_outcomes.h"
+#include "core/shell/window_args.h"
+#include "main/app_main.h"
+#include "main/shell_object.h"
+#include "ui/theme_object.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../ui/screenshot.h"
+
+using namespace quorel;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SignedIn : public RouteFacts
+{
+public:
+  bool signedIn() const override { return true; }
+};
+
+struct Window
+{
+  QTemporaryDir dir;
+  AppWindow app;
+
+  explicit Window(const QStringList& arguments, const QString& language = u"en"_s,
+                  bool signedIn = false)
+      : app(arguments)
+  {
+    auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+    store->set(u"language"_s, language);
+    app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(store));
+    if (signedIn)
+      app.scope().override(routeFactsProvider, std::make_unique<SignedIn>());
+  }
+  QQuickWindow* window() { return app.window(); }
+  Navigator& navigator() { return app.scope().read(rootNavigatorProvider); }
+};
+
+QStringList topKeys(const Navigator& navigator)
+{
+  QStringList keys;
+  for (const NavRoute* route : navigator.routes())
+    keys << route->key();
+  return keys;
+}
+
+} // namespace
+
+class TestShellViews : public QObject
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void mainWindowHasItsLayers()
+  {
+    Window w({});
+    QVERIFY(w.app.load());
+    QVERIFY(w.window()->findChild<QQuickItem*>(u"connectionBanner"_s));
+    for (const QString& layer :
+         {u"LockGate"_s, u"UpdateWatcher"_s, u"ContactsAutoSync"_s, u"ShareInListener"_s,
+          u"IncomingCallListener"_s, u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s,
+          u"StandbyCover"_s})
+      QVERIFY2(w.window()->findChild<QQuickItem*>(u"layer:"_s + layer), qPrintable(layer));
+    // Signed out, the router shows sign-in.
+    QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"login"_s});
+    QCOMPARE(w.app.scope().read(routerProvider).location(), u"/login"_s);
+    // Nobody is connecting while signed out.
+    QVERIFY(!w.window()->findChild<QQuickItem*>(u"connectionBanner"_s)->isVisible());
+  }
+
+  void signedInOpensHomeAndKeepsItsPage()
+  {
+    Window w({}, u"en"_s, true);
+    QVERIFY(w.app.load());
+    QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"home"_s});
+    NavRoute* home = w.navigator().top();
+    w.app.scope().read(routerProvider).go(u"/rooms/12?jump=4"_s);
+    QCOMPARE(w.navigator().top(), home);
+    QCOMPARE(home->value(u"roomId"_s).toLongLong(), 12);
+    QCOMPARE(home->value(u"jump"_s).toLongLong(), 4);
+    w.app.scope().read(routerProvider).go(u"/settings"_s);
+    QCOMPARE(w.navigator().top(), home);
+    QVERIFY(!home->value(u"roomId"_s).isValid());
+    QCOMPARE(home->value(u"tab"_s).toInt(), 6);
+  }
+
+  void roomWindowStaysOnItsRoom()
+  {
+    Window w({u"multi_window"_s, u"2"_s, u"--quorel-room=42"_s});
+    QStringList titles;
+    w.app.scope()
+        .read(methodChannelsProvider)
+        .channel(channel_names::window)
+        .setHandler([&titles](const QString& method, const QVariant& argument) {
+          if (method == u"setTitle")
+            titles << argument.toString();
+          return MethodResult::done();
+        });
+    QVERIFY(w.app.load());
+    QVERIFY(w.window()->findChild<QQuickItem*>(u"placeholder:ChatScreen"_s));
+    QVERIFY(!w.window()->findChild<QQuickItem*>(u"layer:LockGate"_s));
+    ShellObject& shell = w.app.scope().read(shellObjectProvider);
+    QVERIFY(shell.isRoomWindow());
+    QCOMPARE(shell.roomId(), 42);
+    Router& router = w.app.scope().read(routerProvider);
+    router.go(u"/settings"_s);
+    QCOMPARE(router.location(), u"/rooms/42"_s);
+    router.go(u"/rooms/43?jump=9"_s);
+    QCOMPARE(shell.roomId(), 43);
+    QCOMPARE(shell.jump(), 9);
+
+    shell.showRoomTitle(u"dm"_s, u"ignored"_s, u"Sara"_s);
+    shell.showRoomTitle(u"dm"_s, u"ignored"_s, u"Sara"_s);
+    shell.showRoomTitle(u"saved"_s, QString(), QString());
+    shell.showRoomTitle(u"group"_s, QString(), QString());
+    QCOMPARE(titles, (QStringList{u"Sara - Quorel"_s, u"Saved Messages - Quorel"_s, u"Quorel"_s}));
+  }
+
+  void miniAppWindow()
+  {
+    Window good({u"multi_window"_s, u"3"_s, miniAppWindowArgument(u"{\"bot_id\":1}"_s)});
+    QVERIFY(good.app.load());
+    QVERIFY(good.window()->findChild<QQuickItem*>(u"placeholder:MiniAppWindow"_s));
+    // A launch that is not a JSON object ends that window only, logged.
+    Window bad({u"multi_window"_s, u"4"_s, miniAppWindowArgument(u"nope"_s)});
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^mini app window: "_s));
+    QVERIFY(!bad.app.load());
+    QVERIFY(!bad.app.exitRequested());
+  }
+
+  void pendingUpdateEndsOnlyAtMainStart()
+  {
+    int asked = 0;
+    setPendingUpdateHook([&asked] {
+      ++asked;
+      return true;
+    });
+    Window room({u"multi_window"_s, u"2"_s, u"--quorel-room=5"_s});
+    QVERIFY(room.app.load());
+    QCOMPARE(asked, 0);
+    Window main({});
+    QVERIFY(!main.app.load());
+    QVERIFY(main.app.exitRequested());
+    QCOMPARE(asked, 1);
+    setPendingUpdateHook({});
+  }
+
+  void textScale_data()
+  {
+    QTest::addColumn<double>("system");
+    QTest::addColumn<double>("preference");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("1.5 x 1.2") << 1.5 << 1.2 << 1.8;
+    QTest::newRow("no system factor") << 0.0 << 1.2 << 1.2;
+    QTest::newRow("plain") << 1.0 << 1.0 << 1.0;
+  }
+  void textScale()
+  {
+    QFETCH(double, system);
+    QFETCH(double, preference);
+    QFETCH(double, expected);
+    Window w({});
+    Scope& scope = w.app.scope();
+    scope.read(preferencesProvider).patch([preference](Preferences p) {
+      p.textScale = preference;
+      return p;
+    });
+    ThemeObject& theme = scope.read(themeProvider);
+    theme.setSystemTextScale(system);
+    QCOMPARE(theme.textScale(), expected);
+    const ThemeObject plain(scope.read(preferencesProvider), scope.read(systemAppearanceProvider));
+    QCOMPARE(theme.ts(20).pixelSize(), QFont(plain.ts(20 * expected)).pixelSize());
+  }
+
+  void saveToasts_data()
+  {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("files") << int(SaveOutcome::files) << u"en"_s << u"File saved"_s;
+    QTest::newRow("downloads, Persian")
+        << int(SaveOutcome::downloads) << u"fa"_s << u"در Downloads/Quorel ذخیره شد"_s;
+    QTest::newRow("failed") << int(SaveOutcome::failed) << u"en"_s << u"Could not save"_s;
+    QTest::newRow("cancelled: none") << int(SaveOutcome::cancelled) << u"en"_s << QString();
+  }
+  void saveToasts()
+  {
+    QFETCH(int, outcome);
+    QFETCH(QString, language);
+    QFETCH(QString, toast);
+    Window w({}, language);
+    QVERIFY(w.app.load());
+    Toasts& toasts = w.app.scope().read(toastsProvider);
+    QSignalSpy shown(&toasts, &Toasts::changed);
+    w.app.scope().read(saveOutcomesProvider).add(SaveOutcome(outcome));
+    QCOMPARE(shown.size(), toast.isEmpty() ? 0 : 1);
+    if (!toast.isEmpty())
+      QCOMPARE(toasts.message(), toast);
+  }
+
+  void screenshots_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const QString& language : {u"fa"_s, u"en"_s}) {
+      for (int width : {700, 1200})
+        QTest::addRow("%s-%d", qPrintable(language), width) << language << width;
+    }
+  }
+  void screenshots()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    Window w({}, language, true);
+    QVERIFY(w.app.load());
+    QQuickWindow* window = w.window();
+    window->resize(width, 760);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"home"_s});
+    QTest::qWait(400);
+    const QImage shot = window->grabWindow();
+    QVERIFY(!shot.isNull());
+    keepScreenshot(shot, u"shell-home-%1-%2"_s.arg(language).arg(width));
+  }
+};
+
+QTEST_MAIN(TestShellViews)
+#include "tst_shell_views.moc"
