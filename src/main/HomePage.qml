@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Main
@@ -42,9 +40,10 @@ Item {
     Component {
         id: sidePage
 
-        Placeholder {
-            screen: page.side ? page.sideScreen(page.side.kind) : ""
-            detail: JSON.stringify(page.side)
+        // The page is built in this file's context, where `page` is in scope.
+        ShellPlaceholder {
+            screen: page.side ? page.sideScreen(page.side.kind) : "" // qmllint disable unqualified
+            detail: JSON.stringify(page.side) // qmllint disable unqualified
         }
     }
 }

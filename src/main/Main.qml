@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Main
 import Quorel.Ui.Kit
+import Quorel.Features.Standby
 
 // The main window (`App`). From the outside in: the text scale (Theme.ts), Escape and a press
 // outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
@@ -47,11 +48,7 @@ ApplicationWindow {
         LayerSlot {
             layerName: "MiniAppLayer"
         }
-        LayerSlot {
-            id: standbySlot
-
-            layerName: "StandbyCover"
-        }
+        StandbyCover {}
     }
 
     // The layers around the stack, innermost first (an outer layer draws above an inner one).

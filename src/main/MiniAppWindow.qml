@@ -22,7 +22,7 @@ ApplicationWindow {
 
     NavigatorHost {
         initialPage: Component {
-            Placeholder {
+            ShellPlaceholder {
                 screen: "MiniAppWindow"
                 detail: Shell.miniAppLaunch
             }

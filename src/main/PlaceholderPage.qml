@@ -4,7 +4,7 @@ import Quorel.Main
 
 // A routed page whose screen comes later (sign-in, setup, link resolution, guest join,
 // invitations, calls, reels).
-Placeholder {
+ShellPlaceholder {
     property string title
     property var args: ({})
 

@@ -23,7 +23,7 @@ ApplicationWindow {
 
     NavigatorHost {
         initialPage: Component {
-            Placeholder {
+            ShellPlaceholder {
                 screen: "ChatScreen"
                 detail: S.t("Room " + S.digits(Shell.roomId), "گفتگوی " + S.digits(Shell.roomId))
                         + (Shell.jump > 0 ? " · " + S.digits(Shell.jump) : "")

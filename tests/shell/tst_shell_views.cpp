@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include "../ui/screenshot.h"
+#include "../ui/view_shots.h"
 
 using namespace quorel;
 using namespace Qt::StringLiterals;
@@ -72,6 +73,8 @@ private Q_SLOTS:
   {
     QStandardPaths::setTestModeEnabled(true);
     initApplication();
+    // Glass and gradients need shaders: OpenGL on the test display when there is one.
+    test::useOpenGlWhenAvailable();
   }
 
   void mainWindowHasItsLayers()
@@ -81,8 +84,7 @@ private Q_SLOTS:
     QVERIFY(w.window()->findChild<QQuickItem*>(u"connectionBanner"_s));
     for (const QString& layer :
          {u"LockGate"_s, u"UpdateWatcher"_s, u"ContactsAutoSync"_s, u"ShareInListener"_s,
-          u"IncomingCallListener"_s, u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s,
-          u"StandbyCover"_s})
+          u"IncomingCallListener"_s, u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s})
       QVERIFY2(w.window()->findChild<QQuickItem*>(u"layer:"_s + layer), qPrintable(layer));
     // Signed out, the router shows sign-in.
     QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"login"_s});
@@ -248,5 +250,5 @@ private Q_SLOTS:
   }
 };
 
-QTEST_MAIN(TestShellViews)
+QUOREL_VIEW_TEST_MAIN(TestShellViews)
 #include "tst_shell_views.moc"
