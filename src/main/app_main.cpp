@@ -11,13 +11,18 @@
 #include "core/shell/app_router.h"
 #include "core/shell/referral.h"
 #include "core/shell/save_outcomes.h"
-#include "core/shell/window_args.h"
+#include "core/shell/window_role.h"
+#include "core/windows/window_links.h"
+#include "data/session/session_notifier.h"
+#include "data/session/stored_session.h"
 #include "l10n/language.h"
+#include "main/account_route_facts.h"
 #include "main/shell_object.h"
 #include "main/shell_pages.h"
 #include "ui/bidi_arrow_keys.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -63,9 +68,30 @@ inline const Provider<MainWindowParts> mainWindowPartsProvider{
           std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
                                        [&language]() -> const S& { return language.s(); });
       router.start();
+      // Room windows' play requests and the "now" lines they are told.
+      startMainWindowListener(scope);
       return parts;
     },
     "mainWindowParts"};
+
+/// The stored session, waited for before the window is built; any failure is no session.
+std::optional<Session> storedSession(Scope& scope)
+{
+  QEventLoop loop;
+  bool done = false;
+  std::optional<Session> session;
+  auto wait = [](SecretStore store, QEventLoop& loop, bool& done,
+                 std::optional<Session>& session) -> QCoro::Task<> {
+    auto task = loadStoredSessionOrNone(std::move(store));
+    session = co_await task;
+    done = true;
+    loop.quit();
+  };
+  wait(scope.read(secretStoreProvider), loop, done, session);
+  if (!done)
+    loop.exec();
+  return session;
+}
 
 QUrl rootOf(const WindowRole& role)
 {
@@ -138,13 +164,21 @@ bool AppWindow::load()
   if (!scope_->has(sharedPrefsProvider))
     scope_->override(sharedPrefsProvider,
                      std::make_unique<SharedPrefs>(PrefsStore::open(PrefsStore::defaultPath())));
-  // 7. The referral code. 8. The stored session reaches the router through routeFactsProvider,
-  // which the account layer fills (signed out without it).
+  // 7. The referral code.
   scope_->read(referralProvider);
+  // 8-9. The stored session (none on any failure), and the router's view of the account.
+  if (!scope_->has(initialSessionProvider))
+    scope_->override(initialSessionProvider,
+                     std::make_unique<std::optional<Session>>(storedSession(*scope_)));
+  if (!scope_->has(routeFactsProvider))
+    scope_->override(routeFactsProvider, makeAccountRouteFacts(*scope_));
 
   // 10-12. The root of the window's role.
   if (role.isMain())
     startMainWindow();
+  else if (role.isRoomWindow())
+    // Its socket, its hello to the main window and its audio relay.
+    startRoomWindowLink(*scope_);
   engine_->load(rootOf(role));
   QQuickWindow* root = window();
   if (!root)

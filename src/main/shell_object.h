@@ -12,7 +12,7 @@
 
 #include "core/scope.h"
 #include "core/shell/room_window.h"
-#include "core/shell/window_args.h"
+#include "core/shell/window_role.h"
 #include "data/realtime/connection_state.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 #include "core/shell/referral.h"
 #include "core/shell/route_facts.h"
 #include "core/shell/route_table.h"
-#include "core/shell/window_args.h"
+#include "core/shell/window_role.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSignalSpy>

@@ -9,7 +9,10 @@
 #include "core/scope.h"
 #include "core/shell/route_facts.h"
 #include "core/shell/save_outcomes.h"
-#include "core/shell/window_args.h"
+#include "core/shell/window_role.h"
+#include "data/pids/pids.h"
+#include "data/session/session_notifier.h"
+#include "main/account_route_facts.h"
 #include "main/app_main.h"
 #include "main/shell_object.h"
 #include "ui/theme_object.h"
@@ -47,6 +50,8 @@ struct Window
     auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
     store->set(u"language"_s, language);
     app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(store));
+    // No stored session: the credential store is not asked.
+    app.scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
     if (signedIn)
       app.scope().override(routeFactsProvider, std::make_unique<SignedIn>());
   }
@@ -107,6 +112,38 @@ private Q_SLOTS:
     QCOMPARE(w.navigator().top(), home);
     QVERIFY(!home->value(u"roomId"_s).isValid());
     QCOMPARE(home->value(u"tab"_s).toInt(), 6);
+  }
+
+  void accountFactsFollowTheSession_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("landing");
+    QTest::newRow("named") << u"Sara"_s << false << u"/"_s;
+    QTest::newRow("no display name") << u"  "_s << false << u"/setup"_s;
+    QTest::newRow("guest without a name") << QString() << true << u"/"_s;
+  }
+  void accountFactsFollowTheSession()
+  {
+    QFETCH(QString, name);
+    QFETCH(bool, guest);
+    QFETCH(QString, landing);
+    QTemporaryDir dir;
+    AppWindow app({});
+    app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(
+                                                  PrefsStore::open(dir.filePath(u"p.json"_s))));
+    Session session;
+    session.server = u"https://example.invalid"_s;
+    session.profile.id = 3;
+    session.profile.displayName = name;
+    session.profile.isGuest = guest;
+    app.scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>(session));
+    QVERIFY(app.load());
+    QVERIFY(qobject_cast<AccountRouteFacts*>(&app.scope().read(routeFactsProvider)));
+    QTRY_COMPARE(app.scope().read(routerProvider).location(), landing);
+    // Public ids learned by the window name rooms for the router.
+    app.scope().read(pidsProvider).room(7, u"devs42"_s);
+    QCOMPARE(app.scope().read(routeFactsProvider).roomOf(u"devs42"_s), 7);
   }
 
   void roomWindowStaysOnItsRoom()

@@ -243,6 +243,7 @@ QCoro::Task<std::optional<QString>> AppRouter::redirect(const QString& location)
   // 2. Referral links keep their code and go on.
   if (const QRegularExpressionMatch referral = kReferral.match(path); referral.hasMatch()) {
     referral_.set(referral.captured(1));
+    facts_.referralSet(referral_.code());
     co_return signedIn_ ? u"/"_s : u"/login"_s;
   }
 

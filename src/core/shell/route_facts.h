@@ -87,6 +87,10 @@ public:
   /// The person or room of a profile or single-segment address.
   virtual ExploreTarget exploreTarget(const QString& location) const;
 
+  // Sign-in.
+  /// A referral link set the window's referral code (sent with the sign-in code check).
+  virtual void referralSet(const QString& code) { Q_UNUSED(code) }
+
 signals:
   /// The session changed (signed in or out, or the profile's display name).
   void sessionChanged();

@@ -1,12 +1,10 @@
 #pragma once
 
-// What kind of window a window is, read from the arguments the host made it with.
-//
-// The main window has no arguments. An extra window gets "multi_window", its id and its own
-// argument: "--quorel-room=<id>" (a room window) or "--quorel-miniapp=<base64url JSON>" (the
-// mini-app window).
+// What kind of window a window is, read from the arguments the host made it with (see
+// core/windows/window_args.h): the main window, a room window or the mini-app window.
 
 #include "core/scope.h"
+#include "core/windows/window_args.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,23 +12,6 @@
 #include <optional>
 
 namespace quorel {
-
-/// This window's own arguments: the third entry alone when the list is "multi_window", id,
-/// argument; otherwise the whole list.
-QStringList windowArgs(const QStringList& arguments);
-
-/// The room of the first "--quorel-room=" argument; none when its rest is not a decimal
-/// integer, or when no argument has the prefix.
-std::optional<qint64> roomWindowArg(const QStringList& arguments);
-
-/// The launch text of the first "--quorel-miniapp=" argument (base64url, then UTF-8); none when
-/// it does not decode or no argument has the prefix.
-std::optional<QString> miniAppWindowArg(const QStringList& arguments);
-
-/// The window argument that opens `room` in a room window.
-QString roomWindowArgument(qint64 room);
-/// The window argument that opens the mini-app window with `launchJson`.
-QString miniAppWindowArgument(const QString& launchJson);
 
 /// The kind of this window, fixed at start.
 struct WindowRole

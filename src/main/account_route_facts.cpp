@@ -1,0 +1,80 @@
+#include "main/account_route_facts.h"
+
+#include "core/shell/referral.h"
+#include "data/http/api_client.h"
+#include "data/pids/pid_lookups.h"
+#include "data/pids/pids.h"
+#include "data/session/session_notifier.h"
+
+namespace quorel {
+
+AccountRouteFacts::AccountRouteFacts(Scope& scope, QObject* parent)
+    : RouteFacts(parent)
+    , scope_(scope)
+    , session_(scope.read(sessionProvider))
+    , pids_(scope.read(pidsProvider))
+{
+  connect(&session_, &SessionNotifier::changed, this, &RouteFacts::sessionChanged);
+  session_.setPendingReferral(scope.read(referralProvider).code());
+}
+
+void AccountRouteFacts::referralSet(const QString& code)
+{
+  session_.setPendingReferral(code);
+}
+
+bool AccountRouteFacts::signedIn() const
+{
+  return session_.session().has_value();
+}
+
+bool AccountRouteFacts::needsSetup() const
+{
+  const std::optional<Session>& session = session_.session();
+  return session && !session->profile.isGuest && session->profile.displayName.trimmed().isEmpty();
+}
+
+qint64 AccountRouteFacts::roomOf(const QString& id) const
+{
+  return pids_.roomOf(id);
+}
+
+std::optional<PostRef> AccountRouteFacts::postOf(const QString& code) const
+{
+  if (const std::optional<Pids::PostRef> post = pids_.postOf(code))
+    return PostRef{post->roomId, post->seq};
+  return std::nullopt;
+}
+
+std::optional<PublicPage> AccountRouteFacts::pageOf(const QString& segment) const
+{
+  if (const std::optional<Pids::Page> page = pids_.pageOf(segment))
+    return PublicPage{page->id, page->isUser};
+  return std::nullopt;
+}
+
+std::optional<QString> AccountRouteFacts::kindOf(qint64 room) const
+{
+  return pids_.kindOf(room);
+}
+
+std::optional<QString> AccountRouteFacts::roomPid(qint64 room) const
+{
+  return pids_.roomPid(room);
+}
+
+QCoro::Task<std::optional<QString>> AccountRouteFacts::canonicalLocation(const QString& location)
+{
+  if (!signedIn())
+    co_return std::nullopt;
+  HttpClient& api = scope_.read(apiClientProvider);
+  auto task = quorel::canonicalLocation(api, pids_, location);
+  co_return co_await task;
+}
+
+std::unique_ptr<RouteFacts> makeAccountRouteFacts(Scope& scope)
+{
+  return std::make_unique<AccountRouteFacts>(scope);
+}
+
+} // namespace quorel

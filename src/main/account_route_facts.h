@@ -1,0 +1,40 @@
+#pragma once
+
+// What the router knows of the signed-in account: the window's session, its public ids and
+// its API client (for canonical addresses). The local database's answers come with the
+// account's repository; until then a room counts as not stored.
+
+#include "core/scope.h"
+#include "core/shell/route_facts.h"
+
+namespace quorel {
+
+class Pids;
+class SessionNotifier;
+
+class AccountRouteFacts : public RouteFacts
+{
+  Q_OBJECT
+public:
+  explicit AccountRouteFacts(Scope& scope, QObject* parent = nullptr);
+
+  bool signedIn() const override;
+  bool needsSetup() const override;
+  qint64 roomOf(const QString& id) const override;
+  std::optional<PostRef> postOf(const QString& code) const override;
+  std::optional<PublicPage> pageOf(const QString& segment) const override;
+  std::optional<QString> kindOf(qint64 room) const override;
+  std::optional<QString> roomPid(qint64 room) const override;
+  QCoro::Task<std::optional<QString>> canonicalLocation(const QString& location) override;
+  void referralSet(const QString& code) override;
+
+private:
+  Scope& scope_;
+  SessionNotifier& session_;
+  Pids& pids_;
+};
+
+/// The router's facts of the window's account (the entry point installs them).
+std::unique_ptr<RouteFacts> makeAccountRouteFacts(Scope& scope);
+
+} // namespace quorel
