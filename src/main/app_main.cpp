@@ -37,6 +37,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_Ui_VoicePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_GuestPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 
 using namespace Qt::StringLiterals;

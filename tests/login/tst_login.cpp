@@ -9,10 +9,14 @@
 #include "features/login/credentials_model.h"
 #include "features/login/login_flow_model.h"
 #include "features/login/login_texts.h"
+#include "features/onboarding/onboarding_model.h"
+#include "features/onboarding/profile_photo.h"
 #include "l10n/s.h"
 #include "login_fixture.h"
 #include "test_server.h"
 
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -492,6 +496,154 @@ private slots:
     QVERIFY(server_.waitUntil([&] { return !form.busy(); }, 5000));
     QVERIFY(guest.replacesSession());
     QVERIFY(!changed.isEmpty());
+  }
+
+  /// A new account's session on the test server: suggested username "sara5", no name yet.
+  void signInNewAccount(LoginWindow& window)
+  {
+    Session s;
+    s.server = address();
+    s.info.url = address();
+    s.profile.id = 5;
+    s.profile.username = u"sara5"_s;
+    s.accessToken = u"a5"_s;
+    s.refreshToken = u"r5"_s;
+    s.expiresAt = window.clock->now().addSecs(3600);
+    window.scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
+    window.scope.read(toastsProvider).addHost();
+  }
+
+  void setupKeepsSuggestedName()
+  {
+    LoginWindow window;
+    signInNewAccount(window);
+    OnboardingModel setup;
+    setup.attach(window.scope);
+    QCOMPARE(setup.usernameField()->text(), u"sara5"_s);
+    QVERIFY(setup.canSaveUsername());
+    setup.saveUsername();
+    QCOMPARE(setup.page(), OnboardingModel::NamePage);
+    QTest::qWait(20);
+    QVERIFY(server_.requests().isEmpty()); // no check and no save of the kept name
+  }
+
+  void setupUsernameChecks_data()
+  {
+    QTest::addColumn<TestResponse>("check");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("available") << TestResponse::json(200, QJsonObject{{"available", true}})
+                               << u"available"_s << true;
+    QTest::newRow("reserved") << TestResponse::json(
+                                     200, QJsonObject{{"available", false}, {"reason", "reserved"}})
+                              << u"reserved"_s << false;
+    QTest::newRow("taken without reason")
+        << TestResponse::json(200, QJsonObject{{"available", false}}) << u"taken"_s << false;
+    QTest::newRow("failed") << TestResponse::error(500, u"x"_s, u"y"_s) << u"failed"_s << false;
+  }
+
+  void setupUsernameChecks()
+  {
+    QFETCH(TestResponse, check);
+    QFETCH(QString, state);
+    QFETCH(bool, ok);
+
+    LoginWindow window;
+    signInNewAccount(window);
+    server_.reply("GET", u"/api/v1/handles/mina_7"_s, check);
+    OnboardingModel setup;
+    setup.attach(window.scope);
+    UsernameFieldModel& field = *setup.usernameField();
+    // Clearing the field disables Continue until a usable name is reported.
+    QCOMPARE(field.edit(QString()), QString());
+    QCOMPARE(field.state(), u"empty"_s);
+    QVERIFY(!setup.canSaveUsername());
+    QCOMPARE(field.edit(u"mi"_s), u"mi"_s);
+    QCOMPARE(field.edit(u"mina_7 پ!"_s), u"mina_7"_s); // only A-Z, a-z, 0-9 and _
+    QVERIFY(!setup.canSaveUsername());
+    window.clock->advance(349);
+    QTest::qWait(20);
+    QVERIFY(server_.requests().isEmpty()); // "mi" was never checked, "mina_7" not yet
+    window.clock->advance(1);
+    QVERIFY(server_.waitUntil([&] { return field.state() == state; }, 5000));
+    QCOMPARE(setup.canSaveUsername(), ok);
+    QCOMPARE(server_.requests().size(), 1);
+  }
+
+  void setupSavesUsernameAndName()
+  {
+    LoginWindow window;
+    signInNewAccount(window);
+    server_.replyJson("GET", u"/api/v1/handles/mina_7"_s, 200, QJsonObject{{"available", true}});
+    OnboardingModel setup;
+    setup.attach(window.scope);
+    setup.usernameField()->edit(u"mina_7"_s);
+    window.clock->advance(UsernameFieldModel::kCheckDelayMs);
+    QVERIFY(server_.waitUntil([&] { return setup.canSaveUsername(); }, 5000));
+
+    // A taken name is said in a toast; the page stays.
+    server_.reply("PUT", u"/api/v1/me/username"_s, TestResponse::error(409, u"reserved"_s, u"x"_s));
+    setup.saveUsername();
+    QVERIFY(server_.waitUntil([&] { return !setup.busy(); }, 5000));
+    QCOMPARE(setup.page(), OnboardingModel::UsernamePage);
+    QCOMPARE(window.scope.read(toastsProvider).message(), u"This ID is reserved"_s);
+
+    server_.replyJson("PUT", u"/api/v1/me/username"_s, 200,
+                      QJsonObject{{"id", 5}, {"username", "mina_7"}});
+    setup.saveUsername();
+    QVERIFY(server_.waitUntil([&] { return !setup.busy(); }, 5000));
+    QCOMPARE(setup.page(), OnboardingModel::NamePage);
+    const SessionNotifier& session = window.scope.read(sessionProvider);
+    QCOMPARE(session.session()->profile.username, u"mina_7"_s);
+
+    setup.setFirst(u"   "_s);
+    QVERIFY(!setup.canSaveName());
+    setup.setFirst(u" Mina "_s);
+    QVERIFY(setup.canSaveName()); // the last name may stay empty
+    server_.replyJson(
+        "PATCH", u"/api/v1/me"_s, 200,
+        QJsonObject{
+            {"id", 5}, {"username", "mina_7"}, {"first_name", "Mina"}, {"display_name", "Mina"}});
+    setup.save();
+    QVERIFY(server_.waitUntil([&] { return !setup.busy(); }, 5000));
+    QCOMPARE(setup.page(), OnboardingModel::WelcomePage);
+    QCOMPARE(setup.welcomeTitle(), u"Welcome, Mina!"_s);
+    QCOMPARE(session.session()->profile.displayName, u"Mina"_s);
+    const QJsonObject sent = server_.requestsTo("PATCH", u"/api/v1/me"_s).last().jsonObject();
+    QCOMPARE(sent, (QJsonObject{{"first_name", "Mina"}, {"last_name", ""}}));
+    setup.start();
+    QCOMPARE(window.scope.read(routerProvider).location(), u"/"_s);
+  }
+
+  void setupPhoto()
+  {
+    LoginWindow window;
+    signInNewAccount(window);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString png = window.dir.filePath(u"me.png"_s);
+    QVERIFY(picture.save(png));
+    const QString text = window.dir.filePath(u"notes.png"_s);
+    QFile notes(text);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("just words");
+    notes.close();
+    QVERIFY(!avatarUpload(text)); // not a picture, whatever its name says
+    QVERIFY(!avatarUpload(window.dir.filePath(u"missing.png"_s)));
+
+    server_.replyJson(
+        "PUT", u"/api/v1/me/avatar"_s, 200,
+        QJsonObject{{"id", 5}, {"username", "sara5"}, {"avatar_url", "/media/a.png"}});
+    OnboardingModel setup;
+    setup.attach(window.scope);
+    setup.setPhoto(QUrl::fromLocalFile(png));
+    QVERIFY(server_.waitUntil([&] { return !setup.uploading(); }, 5000));
+    QCOMPARE(setup.avatarUrl(), address() + u"/media/a.png"_s);
+    const TestRequest upload = server_.requestsTo("PUT", u"/api/v1/me/avatar"_s).last();
+    QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(upload.body.contains("name=\"file\"; filename=\"photo.png\""));
+    QVERIFY(!upload.body.contains("me.png")); // the file's own name stays here
   }
 
   void texts()

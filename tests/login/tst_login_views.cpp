@@ -1,9 +1,12 @@
 // The sign-in steps on screen, in English and Persian: each step is reached through the flow
 // against the loopback server and shot.
 
+#include "core/secure_store.h"
 #include "data/session/server_address.h"
+#include "data/session/session_notifier.h"
 #include "demo_workspace.h"
 #include "features/login/login_flow_model.h"
+#include "features/onboarding/onboarding_model.h"
 #include "main/app_main.h"
 #include "test_server.h"
 #include "ui/view_shots.h"
@@ -108,6 +111,51 @@ private slots:
     keepSheet(shots, int(shots.size()), u"login_steps_"_s + language);
     for (const QImage& shot : shots)
       QVERIFY(!shot.isNull());
+  }
+
+  void setupPages_data() { steps_data(); }
+
+  void setupPages()
+  {
+    QFETCH(QString, language);
+    server_.replyJson("PATCH", u"/api/v1/me"_s, 200,
+                      QJsonObject{{"id", 5},
+                                  {"username", "sara5"},
+                                  {"first_name", "Mina"},
+                                  {"display_name", "Mina Rad"}});
+    auto host = showView(
+        QFINDTESTDATA("OnboardingSample.qml"), ThemeChoice::light, language, [this](Scope& scope) {
+          Session s;
+          s.server = address();
+          s.info.url = address();
+          s.profile.id = 5;
+          s.profile.username = u"sara5"_s;
+          s.accessToken = u"a5"_s;
+          s.refreshToken = u"r5"_s;
+          s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+          scope.override(secretStoreProvider,
+                         std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+                                                       u"Quorel login views test"_s));
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
+        });
+    QVERIFY(host);
+    auto* setup = host->object->property("setup").value<OnboardingModel*>();
+    QVERIFY(setup);
+    QList<QImage> shots;
+    const auto shoot = [&] {
+      QTest::qWait(50);
+      shots.append(host->window->grabWindow());
+    };
+    shoot();
+    setup->saveUsername();
+    QCOMPARE(setup->page(), OnboardingModel::NamePage);
+    setup->setFirst(u"Mina"_s);
+    shoot();
+    setup->save();
+    QVERIFY(server_.waitUntil([&] { return !setup->busy(); }, 5000));
+    QCOMPARE(setup->page(), OnboardingModel::WelcomePage);
+    shoot();
+    keepSheet(shots, int(shots.size()), u"setup_pages_"_s + language);
   }
 };
 
