@@ -10,6 +10,7 @@
 #include "core/method_channel.h"
 #include "data/account/account_slot.h"
 #include "data/realtime/realtime_client.h"
+#include "data/session/session_notifier.h"
 #include "features/home/home_view.h"
 #include "features/standby/standby_view.h"
 #include "ui/view_shots.h"
@@ -158,6 +159,32 @@ private slots:
       }
     }
     test::keepSheet(shots, 2, u"home_sheet"_s);
+  }
+
+  void guestSeesOnlyTheGuestRoom()
+  {
+    Window w;
+    Session guest;
+    guest.server = u"https://chat.example"_s;
+    guest.profile.id = 9;
+    guest.profile.displayName = u"Guest"_s;
+    guest.profile.avatarUrl = u"/media/a.png"_s;
+    guest.profile.isGuest = true;
+    guest.profile.guestRoom = 31;
+    guest.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    w.scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(guest));
+    w.scope.read(sessionProvider);
+    HomeView view;
+    view.setWidth(1200);
+    view.attach(w.scope);
+    QCOMPARE(view.layout(), u"guest"_s);
+    QCOMPARE(view.guestRoomId(), 31);
+    QCOMPARE(view.profileImage(), u"https://chat.example/media/a.png"_s);
+    view.setWidth(700);
+    QCOMPARE(view.layout(), u"guest"_s);
+    // A room address still opens that chat full screen when narrow.
+    view.setRoomId(12);
+    QCOMPARE(view.layout(), u"chatPage"_s);
   }
 
   void standbyCover()

@@ -58,7 +58,7 @@ Item {
         anchors.fill: parent
         active: view.layout === "guest"
         source: "GuestLayout.qml"
-        onLoaded: item.roomId = Qt.binding(() => home.roomId)
+        onLoaded: item.roomId = Qt.binding(() => view.guestRoomId)
     }
     Loader {
         anchors.fill: parent

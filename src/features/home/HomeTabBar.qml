@@ -8,9 +8,8 @@ GlassBar {
     id: bar
 
     property HomeView view: null
-    /// The signed-in user's name and picture; empty without a profile.
-    property string profileName
-    property string profileImage
+    readonly property string profileName: view ? view.profileName : ""
+    readonly property string profileImage: view ? view.profileImage : ""
     readonly property real buttonWidth: (width - 8) / 5
 
     radius: height / 2

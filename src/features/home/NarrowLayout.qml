@@ -63,6 +63,9 @@ Item {
 
         MainPanel {
             anchors.fill: parent
+            profileName: narrow.view ? narrow.view.profileName : ""
+            profileImage: narrow.view ? narrow.view.profileImage : ""
+            username: narrow.view ? narrow.view.username : ""
             exploreAddress: narrow.view ? narrow.view.exploreAddress : "/explore"
             adsAddress: narrow.view ? narrow.view.adsAddress : "/a"
             onClose: drawer.close()

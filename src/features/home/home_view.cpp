@@ -10,6 +10,7 @@
 #include "core/tray_io.h"
 #include "data/account/account_slot.h"
 #include "data/account/total_unread.h"
+#include "data/session/session_notifier.h"
 #include "l10n/language.h"
 
 #include <QQmlEngine>
@@ -229,9 +230,43 @@ QString HomeView::exploreCode() const
   return exploreOrDefault(explorePlace(), effective_).code;
 }
 
+const Session* HomeView::session() const
+{
+  if (!scope_ || !scope_->has(sessionProvider))
+    return nullptr;
+  const std::optional<Session>& session = scope_->read(sessionProvider).session();
+  return session ? &*session : nullptr;
+}
+
 bool HomeView::signedIn() const
 {
-  return scope_ && scope_->read(accountSlotProvider).signedIn();
+  return session() || (scope_ && scope_->read(accountSlotProvider).signedIn());
+}
+
+int HomeView::guestRoomId() const
+{
+  const Session* s = session();
+  if (!s || !s->profile.isGuest || !s->profile.guestRoom)
+    return 0;
+  return int(std::clamp<qint64>(*s->profile.guestRoom, 0, INT_MAX));
+}
+
+QString HomeView::profileName() const
+{
+  const Session* s = session();
+  return s ? s->profile.displayName : QString();
+}
+
+QString HomeView::username() const
+{
+  const Session* s = session();
+  return s ? s->profile.username : QString();
+}
+
+QString HomeView::profileImage() const
+{
+  const Session* s = session();
+  return s ? s->absolute(s->profile.avatarUrl) : QString();
 }
 
 int HomeView::unread() const

@@ -20,6 +20,7 @@
 namespace quorel {
 
 class Scope;
+struct Session;
 
 class HomeView : public QObject, public QQmlParserStatus
 {
@@ -61,6 +62,12 @@ class HomeView : public QObject, public QQmlParserStatus
   // Watched state.
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
   Q_PROPERTY(bool guestRoom READ guestRoom NOTIFY changed)
+  /// The guest's room (0 when the profile is no guest with a room).
+  Q_PROPERTY(int guestRoomId READ guestRoomId NOTIFY changed)
+  /// The signed-in profile: display name, username and absolute picture address.
+  Q_PROPERTY(QString profileName READ profileName NOTIFY changed)
+  Q_PROPERTY(QString username READ username NOTIFY changed)
+  Q_PROPERTY(QString profileImage READ profileImage NOTIFY changed)
   Q_PROPERTY(int unread READ unread NOTIFY changed)
   Q_PROPERTY(int exploreNews READ exploreNews NOTIFY changed)
   Q_PROPERTY(QString adsAddress READ adsAddress NOTIFY changed)
@@ -104,7 +111,11 @@ public:
   QString exploreView() const;
   QString exploreCode() const;
   bool signedIn() const;
-  bool guestRoom() const { return false; }
+  bool guestRoom() const { return guestRoomId() > 0; }
+  int guestRoomId() const;
+  QString profileName() const;
+  QString username() const;
+  QString profileImage() const;
   int unread() const;
   int exploreNews() const { return 0; }
   QString adsAddress() const;
@@ -126,6 +137,8 @@ signals:
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
+  /// The window's session; none while signed out or before the window read its session.
+  const Session* session() const;
   void rebuild();
   void afterBuild();
   void updateTray();
