@@ -14,4 +14,14 @@ QString configuredDefaultServer()
   return QStringLiteral(QUOREL_DEFAULT_SERVER);
 }
 
+QString siteHost()
+{
+  return QStringLiteral(QUOREL_SITE_HOST);
+}
+
+QString webAppHost()
+{
+  return QStringLiteral("app.") + siteHost();
+}
+
 } // namespace quorel

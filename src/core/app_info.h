@@ -13,4 +13,9 @@ QString appVersion();
 /// QUOREL_DEFAULT_SERVER), as written there: may be empty, or ":port" for a loopback server.
 QString configuredDefaultServer();
 
+/// The host of the service's public web site (the CMake setting QUOREL_SITE_HOST); the web
+/// app lives on its "app." sub-domain.
+QString siteHost();
+QString webAppHost();
+
 } // namespace quorel

@@ -3,6 +3,7 @@
 #include "core/audio/sounds.h"
 #include "core/kit/navigator.h"
 #include "core/kit/toasts.h"
+#include "core/links/link_listener.h"
 #include "core/local_time.h"
 #include "core/log.h"
 #include "core/prefs_store.h"
@@ -69,6 +70,8 @@ inline const Provider<MainWindowParts> mainWindowPartsProvider{
           std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
                                        [&language]() -> const S& { return language.s(); });
       router.start();
+      // Links from outside: the one the program was started with, then every later one.
+      scope.read(linkListenerProvider);
       // Room windows' play requests and the "now" lines they are told.
       startMainWindowListener(scope);
       return parts;

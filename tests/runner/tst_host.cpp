@@ -199,18 +199,18 @@ private Q_SLOTS:
     QCOMPARE(f.badge.counts, QList<qint64>{1200});
   }
 
-  void linksHeldUntilInitial()
+  void linksReachTheLoadedMainWindow()
   {
     HostFixture f;
     QVERIFY(f.start());
-    f.host->open({{u"quorel://a"_s, u"https://x.y/"_s, u"quorel://b"_s}, {}});
+    // The main window asked for the link it was started with while it loaded.
+    QVERIFY(f.host->links().asked());
     MethodChannel& links = f.mainChannel(channel_names::links);
     QSignalSpy sent(&links, &MethodChannel::received);
-    QCOMPARE(links.invoke(u"initial"_s).value.toString(), u"quorel://b"_s);
-    QVERIFY(links.invoke(u"initial"_s).value.isNull());
-    f.host->open({{u"quorel://c"_s}, {}});
-    QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent[0][1].toString(), u"quorel://c"_s);
+    f.host->open({{u"quorel://a"_s, u"https://x.y/"_s, u"quorel://b"_s}, {}});
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0][1].toString(), u"quorel://a"_s);
+    QCOMPARE(sent[1][1].toString(), u"quorel://b"_s);
   }
 
   void showBringsAnExtraWindowBack()

@@ -1,0 +1,69 @@
+#include "core/links/link_listener.h"
+
+#include "core/links/deep_links.h"
+#include "core/shell/app_router.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+void OutsideLinks::note(const QString& path)
+{
+  if (!path.startsWith(u"/@"))
+    return;
+  const QUrl url(path);
+  const QStringList parts = url.path().mid(2).split(u'/');
+  const QUrlQuery query(url);
+  // A second segment is a mini app; these keys send "/start" or open an app.
+  const bool acts = (parts.size() >= 2 && !parts[1].isEmpty()) || query.hasQueryItem(u"start"_s) ||
+                    query.hasQueryItem(u"startapp"_s) || query.hasQueryItem(u"startattach"_s);
+  if (acts && !parts.isEmpty())
+    names_.insert(parts.first().toLower());
+}
+
+bool OutsideLinks::take(const QString& name)
+{
+  return names_.remove(name.toLower());
+}
+
+LinkListener::LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside,
+                           QObject* parent)
+    : QObject(parent)
+    , open_(std::move(open))
+    , outside_(outside)
+{
+  connect(&channel, &MethodChannel::received, this,
+          [this](const QString& method, const QVariant& argument) {
+            if (method == u"link")
+              openLink(argument);
+          });
+  const MethodResult initial = channel.invoke(u"initial"_s);
+  if (initial.implemented)
+    openLink(initial.value);
+}
+
+void LinkListener::openLink(const QVariant& link)
+{
+  if (link.typeId() != QMetaType::QString)
+    return;
+  const std::optional<QString> path = appPathForLink(link.toString());
+  if (!path)
+    return;
+  if (outside_)
+    outside_->note(*path);
+  open_(*path);
+}
+
+const Provider<LinkListener> linkListenerProvider{
+    [](Scope& scope) {
+      MethodChannel& channel = scope.read(methodChannelsProvider).channel(channel_names::links);
+      return std::make_unique<LinkListener>(
+          channel, [&scope](const QString& path) { scope.read(appRouterProvider).openLink(path); },
+          &scope.read(outsideLinksProvider));
+    },
+    "linkListener"};
+
+} // namespace quorel
