@@ -11,15 +11,13 @@ QString placeholderTitle(PageSpec::Kind kind)
 {
   switch (kind) {
   case PageSpec::Kind::Login:
-    return u"Sign-in"_s;
   case PageSpec::Kind::Setup:
-    return u"First-run setup"_s;
+  case PageSpec::Kind::GuestJoin:
+    break; // built
   case PageSpec::Kind::Resolve:
     return u"Link resolution"_s;
   case PageSpec::Kind::Reel:
     return u"Short video"_s;
-  case PageSpec::Kind::GuestJoin:
-    return u"Guest join"_s;
   case PageSpec::Kind::Invite:
     return u"Invitation"_s;
   case PageSpec::Kind::Call:
@@ -40,6 +38,12 @@ QUrl pageContent(PageSpec::Kind kind)
     return QUrl(u"qrc:/Quorel/Main/HomePage.qml"_s);
   if (kind == PageSpec::Kind::NotFound)
     return QUrl(u"qrc:/Quorel/Main/NotFoundPage.qml"_s);
+  if (kind == PageSpec::Kind::Login)
+    return QUrl(u"qrc:/Quorel/Features/Login/LoginFlow.qml"_s);
+  if (kind == PageSpec::Kind::Setup)
+    return QUrl(u"qrc:/Quorel/Features/Onboarding/OnboardingScreen.qml"_s);
+  if (kind == PageSpec::Kind::GuestJoin)
+    return QUrl(u"qrc:/Quorel/Features/Guest/GuestJoinScreen.qml"_s);
   return QUrl(u"qrc:/Quorel/Main/PlaceholderPage.qml"_s);
 }
 
@@ -50,7 +54,9 @@ std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
     // Every argument is given every time: a kept page keeps a value it is not given.
     for (const QString& name : {u"roomId"_s, u"jump"_s, u"tab"_s, u"explore"_s, u"side"_s})
       properties.insert(name, page.args.value(name));
-  } else {
+  } else if (page.kind == PageSpec::Kind::GuestJoin) {
+    properties.insert(u"guestKey"_s, page.args.value(u"key"_s));
+  } else if (page.kind != PageSpec::Kind::Login && page.kind != PageSpec::Kind::Setup) {
     properties.insert(u"title"_s, placeholderTitle(page.kind));
     properties.insert(u"args"_s, page.args);
   }

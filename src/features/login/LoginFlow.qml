@@ -9,6 +9,8 @@ Item {
 
     readonly property alias flow: flowModel
 
+    objectName: "loginFlow"
+
     LoginFlowModel {
         id: flowModel
     }

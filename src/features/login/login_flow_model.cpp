@@ -2,8 +2,8 @@
 
 #include "core/app_info.h"
 #include "core/log.h"
-#include "core/prefs_store.h"
 #include "core/qml_scope.h"
+#include "core/shell/referral.h"
 #include "data/api_error.h"
 #include "data/session/server_address.h"
 #include "data/session/session_notifier.h"
@@ -18,8 +18,6 @@ namespace quorel {
 using login::Problem;
 
 namespace {
-
-const QString kReferralKey = u"referral_code"_s;
 
 /// The phone field's countries when the server gave none.
 QList<Country> fallbackCountries()
@@ -61,7 +59,7 @@ void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
   session_ = &scope.read(sessionProvider);
   language_ = &scope.read(languageProvider);
   clock_ = &scope.read(clockProvider);
-  prefs_ = scope.read(sharedPrefsProvider).store;
+  referral_ = &scope.read(referralProvider);
   defaultAddress_ = defaultAddress.trimmed();
   address_ = defaultAddress_;
   connect(language_, &Language::changed, this, &LoginFlowModel::changed);
@@ -135,7 +133,7 @@ QVariantMap LoginFlowModel::passwordServerJson() const
 
 QString LoginFlowModel::referralCode() const
 {
-  return prefs_ ? prefs_->getString(kReferralKey).value_or(QString()) : QString();
+  return referral_ ? referral_->code() : QString();
 }
 
 QString LoginFlowModel::versionLine() const
@@ -231,13 +229,10 @@ void LoginFlowModel::openInvite()
 
 void LoginFlowModel::setReferral(const QString& text)
 {
-  if (!prefs_)
+  if (!referral_)
     return;
-  const QString code = text.trimmed().toUpper();
-  if (code.isEmpty())
-    prefs_->remove(kReferralKey);
-  else
-    prefs_->set(kReferralKey, code);
+  referral_->set(text);
+  session_->setPendingReferral(referral_->code());
   emit changed();
 }
 

@@ -34,7 +34,7 @@ namespace quorel {
 
 class Language;
 class SessionNotifier;
-class PrefsStore;
+class Referral;
 
 class LoginFlowModel : public QObject, public QQmlParserStatus
 {
@@ -170,7 +170,7 @@ private:
   SessionNotifier* session_ = nullptr;
   Language* language_ = nullptr;
   Clock* clock_ = nullptr;
-  std::shared_ptr<PrefsStore> prefs_;
+  Referral* referral_ = nullptr;
   QString defaultAddress_;
 
   Step step_ = Server;
