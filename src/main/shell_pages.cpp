@@ -13,13 +13,12 @@ QString placeholderTitle(PageSpec::Kind kind)
   case PageSpec::Kind::Login:
   case PageSpec::Kind::Setup:
   case PageSpec::Kind::GuestJoin:
+  case PageSpec::Kind::Invite:
     break; // built
   case PageSpec::Kind::Resolve:
     return u"Link resolution"_s;
   case PageSpec::Kind::Reel:
     return u"Short video"_s;
-  case PageSpec::Kind::Invite:
-    return u"Invitation"_s;
   case PageSpec::Kind::Call:
     return u"Call"_s;
   case PageSpec::Kind::NotFound:
@@ -44,6 +43,8 @@ QUrl pageContent(PageSpec::Kind kind)
     return QUrl(u"qrc:/Quorel/Features/Onboarding/OnboardingScreen.qml"_s);
   if (kind == PageSpec::Kind::GuestJoin)
     return QUrl(u"qrc:/Quorel/Features/Guest/GuestJoinScreen.qml"_s);
+  if (kind == PageSpec::Kind::Invite)
+    return QUrl(u"qrc:/Quorel/Features/Invite/InviteScreen.qml"_s);
   return QUrl(u"qrc:/Quorel/Main/PlaceholderPage.qml"_s);
 }
 
@@ -56,6 +57,8 @@ std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
       properties.insert(name, page.args.value(name));
   } else if (page.kind == PageSpec::Kind::GuestJoin) {
     properties.insert(u"guestKey"_s, page.args.value(u"key"_s));
+  } else if (page.kind == PageSpec::Kind::Invite) {
+    properties.insert(u"key"_s, page.args.value(u"key"_s));
   } else if (page.kind != PageSpec::Kind::Login && page.kind != PageSpec::Kind::Setup) {
     properties.insert(u"title"_s, placeholderTitle(page.kind));
     properties.insert(u"args"_s, page.args);

@@ -6,6 +6,7 @@
 #include "data/session/session_notifier.h"
 #include "demo_workspace.h"
 #include "features/guest/guest_join_model.h"
+#include "features/invite/invite_model.h"
 #include "features/login/credentials_model.h"
 #include "features/login/login_flow_model.h"
 #include "features/login/login_texts.h"
@@ -644,6 +645,43 @@ private slots:
     QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data; boundary="));
     QVERIFY(upload.body.contains("name=\"file\"; filename=\"photo.png\""));
     QVERIFY(!upload.body.contains("me.png")); // the file's own name stays here
+  }
+
+  void invite()
+  {
+    LoginWindow window;
+    signInNewAccount(window);
+    Router& router = window.scope.read(routerProvider);
+
+    server_.replyJson("GET", u"/api/v1/invites/member"_s, 200,
+                      QJsonObject{{"id", 31}, {"name", "Hikers"}, {"member", true}});
+    InviteModel open;
+    open.attach(window.scope);
+    open.setKey(u"member"_s);
+    QVERIFY(server_.waitUntil([&] { return open.loaded(); }, 5000));
+    QCOMPARE(open.members(), u"0 members"_s); // no count in the answer
+    open.open();
+    QCOMPARE(router.location(), u"/rooms/31"_s);
+    QVERIFY(server_.requestsTo("POST", u"/api/v1/invites/member/join"_s).isEmpty());
+
+    server_.replyJson("GET", u"/api/v1/invites/new"_s, 200,
+                      QJsonObject{{"id", 32}, {"name", "Readers"}, {"member_count", 1234}});
+    server_.replyJson("POST", u"/api/v1/invites/new/join"_s, 200,
+                      QJsonObject{{"id", 32}, {"name", "Readers"}});
+    InviteModel join;
+    join.attach(window.scope);
+    join.setKey(u"new"_s);
+    QVERIFY(server_.waitUntil([&] { return join.loaded(); }, 5000));
+    QCOMPARE(join.members(), u"1,234 members"_s);
+    join.open();
+    QVERIFY(server_.waitUntil([&] { return router.location() == u"/rooms/32"; }, 5000));
+
+    server_.reply("GET", u"/api/v1/invites/gone"_s, TestResponse::error(404, u"x"_s, u"y"_s));
+    InviteModel gone;
+    gone.attach(window.scope);
+    gone.setKey(u"gone"_s);
+    QVERIFY(server_.waitUntil([&] { return gone.failed(); }, 5000));
+    QVERIFY(!gone.loaded());
   }
 
   void texts()

@@ -1,0 +1,82 @@
+#pragma once
+
+// The page of an invite link (/invite/<key>): the room behind the key, and Join (or Open when
+// the user already belongs to it).
+//
+//   InviteModel { id: invite; key: screen.key }
+//   KitButton { text: invite.member ? "Open" : "Join"; onClicked: invite.open() }
+
+#include "core/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorel {
+
+class Language;
+
+class InviteModel : public QObject, public QQmlParserStatus
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(QString key READ key WRITE setKey NOTIFY changed)
+  /// The answer of GET /invites/<key>; {} until it arrives.
+  Q_PROPERTY(QVariantMap preview READ preview NOTIFY changed)
+  Q_PROPERTY(bool failed READ failed NOTIFY changed)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+  Q_PROPERTY(QString name READ name NOTIFY changed)
+  Q_PROPERTY(QString kind READ kind NOTIFY changed)
+  Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+  Q_PROPERTY(QString description READ description NOTIFY changed)
+  /// "12 members", in the window's language.
+  Q_PROPERTY(QString members READ members NOTIFY changed)
+  Q_PROPERTY(bool member READ member NOTIFY changed)
+  Q_PROPERTY(bool busy READ busy NOTIFY changed)
+
+public:
+  explicit InviteModel(QObject* parent = nullptr);
+
+  /// For C++ owners and tests.
+  void attach(Scope& scope);
+
+  QString key() const { return key_; }
+  void setKey(const QString& key);
+  QVariantMap preview() const { return preview_; }
+  bool failed() const { return failed_; }
+  bool loaded() const { return !preview_.isEmpty(); }
+  QString name() const;
+  QString kind() const;
+  QString avatarUrl() const;
+  QString description() const;
+  QString members() const;
+  bool member() const;
+  bool busy() const { return busy_; }
+
+  /// Open (a member) or Join, then go to the room.
+  Q_INVOKABLE void open();
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+signals:
+  void changed();
+
+private:
+  void start();
+  QCoro::Task<> load(QString key);
+  QCoro::Task<> join(QString key);
+
+  Scope* scope_ = nullptr;
+  Language* language_ = nullptr;
+  QString key_;
+  QVariantMap preview_;
+  bool failed_ = false;
+  bool started_ = false;
+  bool busy_ = false;
+};
+
+} // namespace quorel
