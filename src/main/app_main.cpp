@@ -41,6 +41,8 @@ Q_IMPORT_QML_PLUGIN(Quorel_Features_InvitePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_UpdatePlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_PromosPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -92,7 +92,7 @@ std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
 }
 
 HttpCall::HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, HttpTimeouts timeouts,
-                   bool hasBody, QObject* owner, QObject* parent)
+                   bool hasBody, QObject* owner, QObject* parent, HttpStream stream)
     : QObject(parent)
     , reply_(reply)
     , timer_(std::move(timer))
@@ -100,6 +100,7 @@ HttpCall::HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, Http
     , hasBody_(hasBody)
     , encrypted_(reply->url().scheme() == QLatin1String("https"))
     , result_(std::make_shared<Result>())
+    , stream_(std::move(stream))
 {
   timer_->setSingleShot(true);
   connect(timer_.get(), &ClockTimer::timeout, this, &HttpCall::onTimeout);
@@ -114,7 +115,7 @@ HttpCall::HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, Http
           [this] { enter(hasBody_ ? Phase::Sending : Phase::Receiving); });
   connect(reply, &QNetworkReply::metaDataChanged, this, &HttpCall::activity);
   connect(reply, &QNetworkReply::readyRead, this, &HttpCall::activity);
-  connect(reply, &QNetworkReply::downloadProgress, this, &HttpCall::activity);
+  connect(reply, &QNetworkReply::downloadProgress, this, &HttpCall::onDownloadProgress);
   if (owner)
     connect(owner, &QObject::destroyed, this, &HttpCall::cancel);
   timer_->start(timeouts_.connectMs);
@@ -153,6 +154,36 @@ void HttpCall::onUploadProgress(qint64 sent, qint64 total)
   enter(total >= 0 && sent >= total ? Phase::Receiving : Phase::Sending);
 }
 
+void HttpCall::onDownloadProgress(qint64 received, qint64 total)
+{
+  activity();
+  if (!stream_.sink || phase_ == Phase::Done)
+    return;
+  if (!drain()) {
+    complete(ApiError::connection(QStringLiteral("cannot write the download")));
+    return;
+  }
+  if (stream_.onProgress && !stream_.onProgress(received, total))
+    cancel();
+}
+
+bool HttpCall::drain()
+{
+  if (!reply_)
+    return true;
+  const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status < 200 || status >= 300)
+    return true; // an error page is read as usual
+  if (!stream_.sink)
+    return false;
+  while (reply_->bytesAvailable() > 0) {
+    const QByteArray chunk = reply_->read(256 * 1024);
+    if (stream_.sink->write(chunk) != chunk.size())
+      return false;
+  }
+  return true;
+}
+
 void HttpCall::onTimeout()
 {
   switch (phase_) {
@@ -188,6 +219,12 @@ void HttpCall::onFinished()
 {
   if (phase_ == Phase::Done || !reply_)
     return;
+  if (stream_.sink) {
+    if (!drain()) {
+      complete(ApiError::connection(QStringLiteral("cannot write the download")));
+      return;
+    }
+  }
   complete(outcomeOf(reply_));
 }
 

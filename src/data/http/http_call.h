@@ -25,6 +25,13 @@ struct HttpTimeouts
   int receiveMs = 0;
 };
 
+/// Where a streamed download goes (HttpRequest::sink, onDownloadProgress).
+struct HttpStream
+{
+  QPointer<QIODevice> sink;
+  std::function<bool(qint64, qint64)> onProgress;
+};
+
 class HttpCall : public QObject
 {
   Q_OBJECT
@@ -33,7 +40,7 @@ public:
 
   /// Takes over `reply`. `owner`, when given, cancels the call when it is destroyed.
   HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, HttpTimeouts timeouts,
-           bool hasBody, QObject* owner, QObject* parent);
+           bool hasBody, QObject* owner, QObject* parent, HttpStream stream = {});
   ~HttpCall() override;
 
   const std::shared_ptr<Result>& result() const { return result_; }
@@ -61,6 +68,9 @@ private:
   void enter(Phase phase);
   void activity();
   void onUploadProgress(qint64 sent, qint64 total);
+  void onDownloadProgress(qint64 received, qint64 total);
+  /// Moves the bytes of a 2xx reply to the sink; false when the sink refused them.
+  bool drain();
   void onFinished();
   void onTimeout();
   void complete(std::variant<HttpResponse, ApiError> outcome, bool notify = true);
@@ -73,6 +83,7 @@ private:
   bool startedConnecting_ = false;
   Phase phase_ = Phase::Connecting;
   std::shared_ptr<Result> result_;
+  HttpStream stream_;
 };
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.

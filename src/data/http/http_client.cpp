@@ -155,8 +155,9 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
       request.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
       request.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
       request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs)};
-  auto* call = new detail::HttpCall(reply, clock_.createTimer(), timeouts, !body.isEmpty(),
-                                    request.owner.data(), this);
+  auto* call =
+      new detail::HttpCall(reply, clock_.createTimer(), timeouts, !body.isEmpty(),
+                           request.owner.data(), this, {request.sink, request.onDownloadProgress});
   calls_.push_back(call);
   connect(call, &detail::HttpCall::over, this, &HttpClient::forget);
 
@@ -215,6 +216,19 @@ QCoro::Task<QJsonValue> HttpClient::verb(QByteArray method, QString path, Ordere
     request.json = std::move(body);
   const HttpResponse response = co_await send(std::move(request));
   co_return response.json;
+}
+
+QCoro::Task<HttpResponse> HttpClient::download(QString url, QIODevice* sink,
+                                               std::function<bool(qint64, qint64)> progress,
+                                               QObject* owner)
+{
+  HttpRequest request;
+  request.path = std::move(url);
+  request.owner = owner;
+  request.sink = sink;
+  request.onDownloadProgress = std::move(progress);
+  request.setHeader("Accept", "*/*");
+  return send(std::move(request));
 }
 
 QCoro::Task<QJsonValue> HttpClient::get(const QString& path, RequestOptions options)

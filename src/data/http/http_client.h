@@ -72,6 +72,13 @@ public:
   QCoro::Task<QJsonValue> del(const QString& path, OrderedJson body = {},
                               RequestOptions options = {});
 
+  /// Streams the body of `url` (absolute, or relative to the base) into `sink` without holding
+  /// it in memory; `progress` (received, total or -1) answers false to cancel. Throws ApiError
+  /// (a failed write of the sink is a connection error). Downloads of every kind use this.
+  QCoro::Task<HttpResponse> download(QString url, QIODevice* sink,
+                                     std::function<bool(qint64, qint64)> progress = {},
+                                     QObject* owner = nullptr);
+
   /// Runs `request` through the interceptors and over the wire.
   QCoro::Task<HttpResponse> send(HttpRequest request);
 

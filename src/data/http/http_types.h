@@ -5,6 +5,7 @@
 #include "core/ordered_json.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
@@ -13,6 +14,7 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace quorel {
@@ -41,6 +43,11 @@ struct HttpRequest
   std::optional<int> connectTimeoutMs;
   std::optional<int> sendTimeoutMs;
   std::optional<int> receiveTimeoutMs;
+  /// Streamed download: the body of a 2xx reply is written here as it arrives and never held
+  /// in memory (the response's `body` stays empty). A failed write fails the request.
+  QPointer<QIODevice> sink;
+  /// Download progress (bytes received, total or -1); answering false cancels the request.
+  std::function<bool(qint64, qint64)> onDownloadProgress;
 
   QByteArray header(QByteArrayView name) const;
   /// Replaces every header `name` (case-insensitive) with one of `value`.
