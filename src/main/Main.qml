@@ -4,6 +4,7 @@ import Quorel.Ui
 import Quorel.Main
 import Quorel.Ui.Kit
 import Quorel.Features.Standby
+import Quorel.Features.Update
 
 // The main window (`App`). From the outside in: the text scale (Theme.ts), Escape and a press
 // outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
@@ -67,8 +68,9 @@ ApplicationWindow {
     LayerSlot {
         layerName: "ContactsAutoSync"
     }
-    LayerSlot {
-        layerName: "UpdateWatcher"
+    UpdateWatcher {
+        objectName: "layer:UpdateWatcher"
+        anchors.fill: parent
     }
     LayerSlot {
         layerName: "LockGate"

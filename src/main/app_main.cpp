@@ -13,6 +13,7 @@
 #include "core/shell/referral.h"
 #include "core/shell/save_outcomes.h"
 #include "core/shell/window_role.h"
+#include "core/update/installers.h"
 #include "core/windows/window_links.h"
 #include "data/session/session_notifier.h"
 #include "data/session/stored_session.h"
@@ -52,7 +53,8 @@ namespace {
 
 std::function<bool()>& pendingUpdateHook()
 {
-  static std::function<bool()> hook;
+  // A downloaded, verified update installs before the main window exists.
+  static std::function<bool()> hook = [] { return applyPendingUpdate(); };
   return hook;
 }
 

@@ -144,6 +144,8 @@ private slots:
         QVERIFY(host);
         auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
         QVERIFY(home);
+        // Promotions have their places: the banner strip and the popups over the screen.
+        QVERIFY(home->findChild<QQuickItem*>(u"promoPopups"_s));
         host->window->resize(width, 760);
         host->item()->setWidth(width);
         QTest::qWait(150);
@@ -152,6 +154,7 @@ private slots:
         QCOMPARE(view->wide(), width >= 750);
         QCOMPARE(view->layout(), u"tabs"_s);
         QCOMPARE(view->detail(), u"empty"_s);
+        QVERIFY(home->findChild<QQuickItem*>(u"promoBanners"_s));
         QImage shot = host->window->grabWindow();
         QVERIFY(!shot.isNull());
         keepScreenshot(shot, u"home_%1_%2"_s.arg(language).arg(width));

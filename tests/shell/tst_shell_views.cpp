@@ -12,6 +12,7 @@
 #include "core/shell/window_role.h"
 #include "data/pids/pids.h"
 #include "data/session/session_notifier.h"
+#include "features/update/update_view.h"
 #include "main/account_route_facts.h"
 #include "main/app_main.h"
 #include "main/shell_object.h"
@@ -91,6 +92,10 @@ private Q_SLOTS:
          {u"LockGate"_s, u"UpdateWatcher"_s, u"ContactsAutoSync"_s, u"ShareInListener"_s,
           u"IncomingCallListener"_s, u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s})
       QVERIFY2(w.window()->findChild<QQuickItem*>(u"layer:"_s + layer), qPrintable(layer));
+    // The update layer is the real one: it watches for updates and "What's new".
+    auto* updates = w.window()->findChild<QQuickItem*>(u"layer:UpdateWatcher"_s);
+    QVERIFY(updates->findChild<UpdateView*>());
+    QVERIFY(updates->findChild<UpdateView*>()->watcher());
     // Signed out, the router shows sign-in.
     QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"login"_s});
     QCOMPARE(w.app.scope().read(routerProvider).location(), u"/login"_s);

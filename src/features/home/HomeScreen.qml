@@ -2,6 +2,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Ui.Kit
 import Quorel.Features.Home
+import Quorel.Features.Promos
 
 // The main window's screen for almost every address. Every argument is optional:
 //   roomId   the chat to show ("/rooms/:id"), 0 when none
@@ -103,10 +104,10 @@ Item {
         }
     }
 
-    // Promotion popups are carried here (placeholder until promotions arrive).
-    Item {
-        id: promotionPopups
-
+    // Promotion popups over the home screen (not on the copy drawn behind a chat page).
+    PromoPopups {
+        objectName: "promoPopups"
         anchors.fill: parent
+        visible: !home.behind
     }
 }

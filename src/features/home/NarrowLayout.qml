@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Voice
 import Quorel.Features.Home
+import Quorel.Features.Promos
 
 // One column: the in-call strip, the now-playing bar and the tab content, with the tab bar
 // floating over the bottom and the side drawer (not on the copy drawn behind a chat page).
@@ -16,7 +17,11 @@ Item {
     Column {
         anchors.fill: parent
 
-        // Promotion banners and the web push prompt come first (placeholders: nothing shows).
+        // Promotion banners come first (the web push prompt is not part of this platform).
+        PromoBanners {
+            objectName: "promoBanners"
+            width: parent.width
+        }
         InCallStrip {
             width: parent.width
         }

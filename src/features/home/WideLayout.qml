@@ -2,6 +2,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Ui.Voice
 import Quorel.Features.Home
+import Quorel.Features.Promos
 
 // The 340-pixel list column (the tab content under the floating tab bar) beside the detail
 // pane, with the now-playing bar above the pane.
@@ -13,7 +14,11 @@ Column {
     property int jump: 0
     property Component side: null
 
-    // Promotion banners come first (placeholder: nothing shows).
+    // Promotion banners come first.
+    PromoBanners {
+        objectName: "promoBanners"
+        width: parent.width
+    }
     InCallStrip {
         width: parent.width
     }
