@@ -9,6 +9,7 @@
 #include "data/session/session_notifier.h"
 #include "features/promos/promos_view.h"
 #include "test_server.h"
+#include "window_fixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,21 +48,7 @@ class TestPromos : public QObject
   PromosNotifier& promos(bool signedIn = true)
   {
     scope_ = std::make_unique<Scope>();
-    auto prefs = PrefsStore::open(dir_.filePath(u"prefs.json"_s));
-    scope_->override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    scope_->override(secretStoreProvider,
-                     std::make_unique<SecretStore>(prefs, u"quorel-test-promos"_s));
-    clock_ = &scope_->override(clockProvider, std::make_unique<FakeClock>());
-    if (signedIn) {
-      Session s;
-      s.server = base();
-      s.info.url = base();
-      s.profile.id = 42;
-      s.accessToken = u"a1"_s;
-      s.refreshToken = u"r1"_s;
-      s.expiresAt = clock_->now().addSecs(3600);
-      scope_->override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
-    }
+    clock_ = &windowScope(*scope_, dir_.filePath(u"prefs.json"_s), base(), signedIn);
     return scope_->read(promosProvider);
   }
 

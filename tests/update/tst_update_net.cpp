@@ -8,6 +8,7 @@
 #include "data/session/session_notifier.h"
 #include "data/update/update_notifier.h"
 #include "test_server.h"
+#include "window_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,20 +22,6 @@ using namespace quorel;
 using namespace quorel::test;
 
 namespace {
-
-Session sessionOn(const QString& server, const QDateTime& now)
-{
-  Session s;
-  s.server = server;
-  s.info.url = server;
-  s.info.name = u"Test"_s;
-  s.profile.id = 42;
-  s.profile.username = u"sara"_s;
-  s.accessToken = u"a1"_s;
-  s.refreshToken = u"r1"_s;
-  s.expiresAt = now.addSecs(3600 * 24 * 365); // beyond every check below
-  return s;
-}
 
 QString sha(const QByteArray& bytes)
 {
@@ -84,20 +71,10 @@ class TestUpdateNet : public QObject
   UpdateNotifier& notifier(bool signedIn = true, const QString& trusted = {})
   {
     scope_ = std::make_unique<Scope>();
-    auto prefs = PrefsStore::open(dir_->filePath(u"prefs.json"_s));
-    scope_->override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    scope_->override(secretStoreProvider,
-                     std::make_unique<SecretStore>(prefs, u"quorel-test-update"_s));
-    clock_ = &scope_->override(clockProvider, std::make_unique<FakeClock>());
-    if (signedIn)
-      scope_->override(initialSessionProvider,
-                       std::make_unique<std::optional<Session>>(sessionOn(base(), clock_->now())));
-    UpdateSettings settings;
-    settings.folder = UpdateFolder(dir_->filePath(u"updates"_s));
-    settings.buildVersion = u"26.7.0"_s;
-    settings.trustedServer = trusted.isNull() ? base() : trusted;
-    settings.allowLoopback = true;
-    settings.canSelfInstall = true;
+    clock_ = &windowScope(*scope_, dir_->filePath(u"prefs.json"_s), base(), signedIn);
+    UpdateSettings settings = loopbackUpdates(*dir_, base());
+    if (!trusted.isNull())
+      settings.trustedServer = trusted;
     scope_->override(updateSettingsProvider, std::make_unique<UpdateSettings>(settings));
     return scope_->read(updateProvider);
   }

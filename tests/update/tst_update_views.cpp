@@ -8,6 +8,7 @@
 #include "features/update/update_view.h"
 #include "test_server.h"
 #include "ui/view_shots.h"
+#include "window_fixture.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -26,31 +27,17 @@ class TestUpdateViews : public QObject
   // The scope of a signed-in window whose check found 26.8.0 with notes.
   void prepare(Scope& scope, bool withDigest)
   {
-    auto prefs = scope.read(sharedPrefsProvider).store;
-    scope.override(secretStoreProvider, std::make_unique<SecretStore>(prefs, u"quorel-test-uv"_s));
-    FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
-    Session s;
-    s.server = server_.baseUrl().toString();
-    s.info.url = s.server;
-    s.profile.id = 1;
-    s.accessToken = u"a"_s;
-    s.refreshToken = u"r"_s;
-    s.expiresAt = clock.now().addSecs(3600);
-    scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
-    UpdateSettings settings;
-    settings.folder = UpdateFolder(dir_.filePath(u"updates"_s));
-    settings.buildVersion = u"26.7.0"_s;
-    settings.trustedServer = s.server;
-    settings.allowLoopback = true;
-    settings.canSelfInstall = true;
-    scope.override(updateSettingsProvider, std::make_unique<UpdateSettings>(settings));
+    const QString server = server_.baseUrl().toString();
+    windowScope(scope, {}, server);
+    scope.override(updateSettingsProvider,
+                   std::make_unique<UpdateSettings>(loopbackUpdates(dir_, server)));
     QJsonObject entry;
     if (withDigest)
       entry.insert(u"sha256"_s, u"00"_s);
     server_.replyJson(
         "GET", u"/api/v1/app/release"_s, 200,
         QJsonObject{
-            {u"base"_s, s.server + u"/files"_s},
+            {u"base"_s, server + u"/files"_s},
             {u"latest"_s,
              QJsonObject{{u"version"_s, u"26.8.0"_s},
                          {u"files"_s, QJsonObject{{platformAssetName(u"26.8.0"_s), entry}}}}},
