@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Main
 import Quorel.Ui.Kit
+import Quorel.Features.Notifications
 import Quorel.Features.Standby
 import Quorel.Features.Update
 
@@ -56,15 +57,12 @@ ApplicationWindow {
     LayerSlot {
         layerName: "PhoneLayer"
     }
-    LayerSlot {
-        layerName: "MessageNotifier"
-    }
+    // New-message banners (system notifications while away).
+    MessageBanner {}
     LayerSlot {
         layerName: "IncomingCallListener"
     }
-    LayerSlot {
-        layerName: "ShareInListener"
-    }
+    // Share-in: C++ (ShareIn), fed by the links channel, offered after sign-in.
     LayerSlot {
         layerName: "ContactsAutoSync"
     }

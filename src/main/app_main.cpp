@@ -9,6 +9,7 @@
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "core/share/share_in.h"
 #include "core/shell/app_router.h"
 #include "core/shell/referral.h"
 #include "core/shell/save_outcomes.h"
@@ -40,6 +41,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_Features_GuestPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_InvitePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_NotificationsPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_UpdatePlugin)
@@ -75,6 +77,12 @@ inline const Provider<MainWindowParts> mainWindowPartsProvider{
           std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
                                        [&language]() -> const S& { return language.s(); });
       router.start();
+      // Shared-in content waits for a signed-in account.
+      ShareIn& share = scope.read(shareInProvider);
+      SessionNotifier& session = scope.read(sessionProvider);
+      share.setReady(session.signedIn());
+      QObject::connect(&session, &SessionNotifier::changed, &share,
+                       [&share, &session] { share.setReady(session.signedIn()); });
       // Links from outside: the one the program was started with, then every later one.
       scope.read(linkListenerProvider);
       // Room windows' play requests and the "now" lines they are told.

@@ -250,7 +250,8 @@ void Host::raiseMainWindow()
 
 void Host::open(const OpenRequest& request)
 {
-  // Files for sharing in have no taker yet; links go to the application.
+  // Files go to the application's share-in layer, links to its router.
+  links_.share(request.files);
   links_.open(request.links);
 }
 

@@ -40,8 +40,23 @@ void Links::open(const QStringList& addresses)
   Q_EMIT raiseRequested();
 }
 
+void Links::share(const QStringList& files)
+{
+  if (files.isEmpty())
+    return;
+  if (channel_ && askedShare_)
+    channel_->send(u"share"_s, files);
+  else
+    pendingFiles_.append(files);
+}
+
 MethodResult Links::handle(const QString& method, const QVariant&)
 {
+  if (method == u"initialShare") {
+    const QStringList files = std::exchange(pendingFiles_, {});
+    askedShare_ = true;
+    return MethodResult::done(files);
+  }
   if (method != u"initial")
     return MethodResult::notImplemented();
   const QVariant reply = pending_ ? QVariant(*pending_) : QVariant();

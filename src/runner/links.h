@@ -6,6 +6,9 @@
 // Until the application asks for "initial" the host holds links back, only the newest one
 // surviving; "initial" answers it (or null) and from then on every link is sent at once as
 // "link", in the order opened.
+//
+// Files to share in (given to a later start of the program) travel the same way: held until
+// the application asks "initialShare" (a list of paths), then sent as "share".
 
 #include "core/method_channel.h"
 
@@ -35,6 +38,9 @@ public:
   /// Emits `raiseRequested` afterwards, whether any was taken or not.
   void open(const QStringList& addresses);
 
+  /// Files to share in, sent to the application (or held until it asks).
+  void share(const QStringList& files);
+
   MethodResult handle(const QString& method, const QVariant& argument);
 
   const std::optional<QString>& pending() const { return pending_; }
@@ -48,6 +54,8 @@ private:
   QPointer<MethodChannel> channel_;
   std::optional<QString> pending_;
   bool asked_ = false;
+  QStringList pendingFiles_;
+  bool askedShare_ = false;
 };
 
 } // namespace quorel::host

@@ -32,6 +32,7 @@ int main(int argc, char* argv[])
   QObject::connect(&instance, &quorel::host::SingleInstance::requested, &host,
                    &quorel::host::Host::open);
   // The link this start was opened with waits for the application to ask for it.
+  host.links().share(request.files);
   host.links().open(request.links);
   // A pending update handed to its script ends the program before any window shows.
   if (!host.start())

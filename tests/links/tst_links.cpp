@@ -4,6 +4,9 @@
 #include "core/app_info.h"
 #include "core/links/deep_links.h"
 #include "core/links/link_listener.h"
+#include "core/links/resolve_rules.h"
+
+#include <QJsonArray>
 
 #include <QtTest>
 
@@ -127,6 +130,72 @@ private slots:
     QVERIFY(opened.isEmpty());
     channel.send(u"link"_s, site(u"/@newsroom"_s));
     QCOMPARE(opened, QStringList{u"/@newsroom"_s});
+  }
+
+  void userActions_data()
+  {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("bot");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("action");
+    using A = UserAction;
+    QTest::newRow("bot, startapp and start")
+        << u"startapp=x&start=y"_s << true << false << int(A::BotApp);
+    QTest::newRow("bot, app") << u"app=game"_s << true << false << int(A::BotApp);
+    QTest::newRow("bot, startattach")
+        << u"startattach=&choose=users"_s << true << false << int(A::StartAttach);
+    QTest::newRow("bot, review") << u"review=1&start=x"_s << true << false << int(A::BotReviews);
+    QTest::newRow("bot, start") << u"start=abc"_s << true << false << int(A::BotStart);
+    QTest::newRow("bot, blank start") << u"start=%20%20"_s << true << false << int(A::OpenPerson);
+    QTest::newRow("bot, profile") << u"profile=1"_s << true << false << int(A::OpenPerson);
+    QTest::newRow("person, profile") << u"profile=1"_s << false << false << int(A::Profile);
+    QTest::newRow("person, messages closed") << u""_s << false << true << int(A::Profile);
+    QTest::newRow("person, start ignored")
+        << u"start=abc"_s << false << false << int(A::OpenPerson);
+  }
+
+  void userActions()
+  {
+    QFETCH(QString, query);
+    QFETCH(bool, bot);
+    QFETCH(bool, closed);
+    const ResolveRequest r = ResolveRequest::fromQuery(u"name1"_s, QUrlQuery(query));
+    QTEST(int(userAction(r, bot, closed)), "action");
+  }
+
+  void resolveHelpers()
+  {
+    QCOMPARE(profileAddress(7, true, true), u"/profile/7?review=1"_s);
+    QCOMPARE(profileAddress(7, false, true), u"/profile/7?apply=1"_s);
+    QCOMPARE(profileAddress(7, false, false), u"/profile/7"_s);
+    const QJsonObject info{
+        {"main_app", "https://a/main"},
+        {"web_apps", QJsonArray{QJsonObject{{"short_name", "Store"}, {"url", "https://a/store"}}}}};
+    QCOMPARE(botAppUrl(info, {}, false), u"https://a/main"_s);
+    QCOMPARE(botAppUrl(info, u"store"_s, true), u"https://a/store"_s);
+    QCOMPARE(botAppUrl(info, u"other"_s, true), QString());
+    QCOMPARE(chooseKinds(u"users+groups"_s), (QStringList{u"users"_s, u"groups"_s}));
+    QCOMPARE(chooseKinds(u"groups, channels"_s), (QStringList{u"groups"_s, u"channels"_s}));
+    QVERIFY(chooseKinds(u" ,+"_s).isEmpty());
+    QVERIFY(actsForUser(UserAction::BotStart) && !actsForUser(UserAction::OpenPerson));
+  }
+
+  void listenerHandsOnSharedFiles()
+  {
+    MethodChannel channel(u"quorel/links"_s);
+    channel.setHandler([](const QString& method, const QVariant&) {
+      if (method == u"initialShare")
+        return MethodResult::done(QStringList{u"/tmp/a.png"_s});
+      return MethodResult::done();
+    });
+    QList<QStringList> shared;
+    LinkListener listener(
+        channel, [](const QString&) {}, nullptr, [&](const QStringList& f) { shared << f; });
+    QCOMPARE(shared, QList<QStringList>{QStringList{u"/tmp/a.png"_s}});
+    channel.send(u"share"_s, QStringList{u"/tmp/b.txt"_s});
+    channel.send(u"share"_s, QStringList{});
+    QCOMPARE(shared.size(), 2);
+    QCOMPARE(shared[1], QStringList{u"/tmp/b.txt"_s});
   }
 
   void outsideNames_data()

@@ -478,6 +478,25 @@ private Q_SLOTS:
     QCOMPARE(raised.size(), opens);
   }
 
+  void filesHeldUntilAskedThenSent()
+  {
+    MethodChannel channel(channel_names::links);
+    Links links;
+    links.install(channel);
+    QSignalSpy received(&channel, &MethodChannel::received);
+    links.share({u"/tmp/a.png"_s});
+    links.share({u"/tmp/b.txt"_s});
+    links.share({});
+    QVERIFY(received.isEmpty());
+    QCOMPARE(channel.invoke(u"initialShare"_s).value.toStringList(),
+             (QStringList{u"/tmp/a.png"_s, u"/tmp/b.txt"_s}));
+    QVERIFY(channel.invoke(u"initialShare"_s).value.toStringList().isEmpty());
+    links.share({u"/tmp/c.pdf"_s});
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received[0][0].toString(), u"share"_s);
+    QCOMPARE(received[0][1].toStringList(), QStringList{u"/tmp/c.pdf"_s});
+  }
+
   void linksOtherMethods()
   {
     MethodChannel channel(channel_names::links);

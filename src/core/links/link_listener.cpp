@@ -1,6 +1,7 @@
 #include "core/links/link_listener.h"
 
 #include "core/links/deep_links.h"
+#include "core/share/share_in.h"
 #include "core/shell/app_router.h"
 
 #include <QUrl>
@@ -29,20 +30,28 @@ bool OutsideLinks::take(const QString& name)
   return names_.remove(name.toLower());
 }
 
-LinkListener::LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside,
+LinkListener::LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside, Share share,
                            QObject* parent)
     : QObject(parent)
     , open_(std::move(open))
+    , share_(std::move(share))
     , outside_(outside)
 {
   connect(&channel, &MethodChannel::received, this,
           [this](const QString& method, const QVariant& argument) {
             if (method == u"link")
               openLink(argument);
+            else if (method == u"share" && share_ && !argument.toStringList().isEmpty())
+              share_(argument.toStringList());
           });
   const MethodResult initial = channel.invoke(u"initial"_s);
   if (initial.implemented)
     openLink(initial.value);
+  if (share_) {
+    const QStringList files = channel.invoke(u"initialShare"_s).value.toStringList();
+    if (!files.isEmpty())
+      share_(files);
+  }
 }
 
 void LinkListener::openLink(const QVariant& link)
@@ -62,7 +71,10 @@ const Provider<LinkListener> linkListenerProvider{
       MethodChannel& channel = scope.read(methodChannelsProvider).channel(channel_names::links);
       return std::make_unique<LinkListener>(
           channel, [&scope](const QString& path) { scope.read(appRouterProvider).openLink(path); },
-          &scope.read(outsideLinksProvider));
+          &scope.read(outsideLinksProvider),
+          [&scope](const QStringList& files) {
+            scope.read(shareInProvider).receive({QString(), files});
+          });
     },
     "linkListener"};
 

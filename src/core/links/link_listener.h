@@ -42,16 +42,19 @@ class LinkListener : public QObject
   Q_OBJECT
 public:
   using Open = std::function<void(const QString& path)>;
+  /// Files shared into the application (absolute paths).
+  using Share = std::function<void(const QStringList& files)>;
 
-  /// Listens on `channel` and asks it for the initial link at once. `outside` (may be null)
-  /// notes every path opened.
-  LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside = nullptr,
+  /// Listens on `channel` and asks it for the initial link at once (and, with `share`, the
+  /// files a start was given). `outside` (may be null) notes every path opened.
+  LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside = nullptr, Share share = {},
                QObject* parent = nullptr);
 
 private:
   void openLink(const QVariant& link);
 
   Open open_;
+  Share share_;
   OutsideLinks* outside_;
 };
 

@@ -1,0 +1,79 @@
+#include "core/links/resolve_rules.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+ResolveRequest ResolveRequest::fromQuery(const QString& name, const QUrlQuery& query)
+{
+  auto value = [&](const QString& key) { return query.queryItemValue(key, QUrl::FullyDecoded); };
+  ResolveRequest r;
+  r.name = name;
+  r.start = value(u"start"_s);
+  r.startattach = value(u"startattach"_s);
+  r.choose = value(u"choose"_s);
+  r.app = value(u"app"_s);
+  r.startapp = value(u"startapp"_s);
+  r.post = value(u"post"_s);
+  r.hasStartattach = query.hasQueryItem(u"startattach"_s);
+  r.hasApp = query.hasQueryItem(u"app"_s);
+  r.hasStartapp = query.hasQueryItem(u"startapp"_s);
+  r.profile = value(u"profile"_s) == u"1";
+  r.review = value(u"review"_s) == u"1";
+  r.apply = value(u"apply"_s) == u"1";
+  return r;
+}
+
+UserAction userAction(const ResolveRequest& r, bool isBot, bool messagesClosed)
+{
+  if (isBot && (r.hasApp || r.hasStartapp))
+    return UserAction::BotApp;
+  if (isBot && r.hasStartattach)
+    return UserAction::StartAttach;
+  if (isBot && r.review)
+    return UserAction::BotReviews;
+  if (isBot && !r.start.trimmed().isEmpty())
+    return UserAction::BotStart;
+  if (!isBot && (r.profile || messagesClosed))
+    return UserAction::Profile;
+  return UserAction::OpenPerson;
+}
+
+bool actsForUser(UserAction action)
+{
+  return action == UserAction::BotApp || action == UserAction::StartAttach ||
+         action == UserAction::BotStart;
+}
+
+QString profileAddress(qint64 id, bool review, bool apply)
+{
+  QString path = u"/profile/"_s + QString::number(id);
+  if (review)
+    path += u"?review=1"_s;
+  else if (apply)
+    path += u"?apply=1"_s;
+  return path;
+}
+
+QString botAppUrl(const QJsonObject& botInfo, const QString& app, bool hasApp)
+{
+  if (!hasApp)
+    return botInfo.value(u"main_app"_s).toString();
+  for (const QJsonValue& entry : botInfo.value(u"web_apps"_s).toArray()) {
+    const QJsonObject webApp = entry.toObject();
+    if (webApp.value(u"short_name"_s).toString().compare(app, Qt::CaseInsensitive) == 0)
+      return webApp.value(u"url"_s).toString();
+  }
+  return {};
+}
+
+QStringList chooseKinds(const QString& choose)
+{
+  static const QRegularExpression separators(u"[ +,]"_s);
+  return choose.split(separators, Qt::SkipEmptyParts);
+}
+
+} // namespace quorel

@@ -1,0 +1,53 @@
+#include "features/notifications/banner_view.h"
+
+#include "core/qml_scope.h"
+#include "features/notifications/message_notifier.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+namespace quorel {
+
+BannerView::BannerView(QObject* parent)
+    : QObject(parent)
+{}
+
+void BannerView::componentComplete()
+{
+  if (!notifier_) {
+    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+      attach(*scope);
+  }
+}
+
+void BannerView::attach(Scope& scope)
+{
+  notifier_ = &scope.read(messageNotifierProvider);
+  connect(notifier_, &MessageNotifier::bannerChanged, this, &BannerView::bannerChanged);
+  auto follow = [n = notifier_](Qt::ApplicationState state) {
+    if (n)
+      n->setInFront(state == Qt::ApplicationActive);
+  };
+  follow(QGuiApplication::applicationState());
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, follow);
+  emit bannerChanged();
+}
+
+QVariantMap BannerView::banner() const
+{
+  return notifier_ ? notifier_->banner() : QVariantMap();
+}
+
+void BannerView::tap()
+{
+  if (notifier_)
+    notifier_->tapBanner();
+}
+
+void BannerView::close()
+{
+  if (notifier_)
+    notifier_->closeBanner();
+}
+
+} // namespace quorel
