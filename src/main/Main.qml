@@ -58,7 +58,9 @@ ApplicationWindow {
         layerName: "PhoneLayer"
     }
     // New-message banners (system notifications while away).
-    MessageBanner {}
+    MessageBanner {
+        objectName: "layer:MessageNotifier"
+    }
     LayerSlot {
         layerName: "IncomingCallListener"
     }

@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/scope.h"
+#include "core/share/share_in.h"
 #include "core/shell/route_facts.h"
 #include "core/shell/save_outcomes.h"
 #include "core/shell/window_role.h"
@@ -89,13 +90,15 @@ private Q_SLOTS:
     QVERIFY(w.app.load());
     QVERIFY(w.window()->findChild<QQuickItem*>(u"connectionBanner"_s));
     for (const QString& layer :
-         {u"LockGate"_s, u"UpdateWatcher"_s, u"ContactsAutoSync"_s, u"ShareInListener"_s,
-          u"IncomingCallListener"_s, u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s})
+         {u"LockGate"_s, u"UpdateWatcher"_s, u"ContactsAutoSync"_s, u"IncomingCallListener"_s,
+          u"MessageNotifier"_s, u"PhoneLayer"_s, u"MiniAppLayer"_s})
       QVERIFY2(w.window()->findChild<QQuickItem*>(u"layer:"_s + layer), qPrintable(layer));
     // The update layer is the real one: it watches for updates and "What's new".
     auto* updates = w.window()->findChild<QQuickItem*>(u"layer:UpdateWatcher"_s);
     QVERIFY(updates->findChild<UpdateView*>());
     QVERIFY(updates->findChild<UpdateView*>()->watcher());
+    // Share-in is C++ (ShareIn), fed by the links channel.
+    QVERIFY(w.app.scope().has(shareInProvider));
     // Signed out, the router shows sign-in.
     QTRY_COMPARE(topKeys(w.navigator()), QStringList{u"login"_s});
     QCOMPARE(w.app.scope().read(routerProvider).location(), u"/login"_s);
