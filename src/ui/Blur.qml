@@ -9,7 +9,7 @@ Item {
     id: blur
 
     property Item source: null
-    // The part of `source` to blur, in its coordinates; empty: all of it.
+    // The region of `source` to blur, in its coordinates; empty: all of it.
     property rect region: Qt.rect(0, 0, 0, 0)
     property real sigma: 12
     property real downscale: 3
