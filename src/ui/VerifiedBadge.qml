@@ -14,7 +14,7 @@ Item {
     implicitWidth: visible ? size + 4 : 0
     implicitHeight: visible ? size : 0
     Accessible.role: Accessible.Graphic
-    Accessible.name: S.t("Verified", "تأیید‌شده")
+    Accessible.name: S.t("Verified", "تأییدشده")
 
     Icon {
         anchors.right: parent.right

@@ -83,7 +83,7 @@ QString textMenuLabel(TextMenuItem item, bool fa)
   case TextMenuItem::searchWeb:
     return fa ? QStringLiteral("جستجو در وب") : QStringLiteral("Search Web");
   case TextMenuItem::share:
-    return fa ? QStringLiteral("اشتراک‌گذاری") : QStringLiteral("Share");
+    return fa ? QStringLiteral("اشتراکگذاری") : QStringLiteral("Share");
   case TextMenuItem::lookUp:
     return fa ? QStringLiteral("جستجو") : QStringLiteral("Look Up");
   case TextMenuItem::other:

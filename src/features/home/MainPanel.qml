@@ -113,7 +113,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Ads", "آگهی‌ها")
+                title: S.t("Ads", "آگهیها")
                 icon: "campaign"
                 color: Theme.tokens.text
                 onTapped: {
@@ -123,7 +123,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Businesses", "کسب‌وکارها")
+                title: S.t("Businesses", "کسبوکارها")
                 icon: "storefront"
                 color: Theme.tokens.text
                 onTapped: {
@@ -133,7 +133,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Communities", "انجمن‌ها")
+                title: S.t("Communities", "انجمنها")
                 icon: "groups"
                 color: Theme.tokens.text
                 onTapped: {
@@ -153,7 +153,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Apps", "برنامه‌ها")
+                title: S.t("Apps", "برنامهها")
                 icon: "auto_awesome"
                 color: Theme.tokens.text
                 onTapped: {
@@ -173,7 +173,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Saved Messages", "پیام‌های ذخیره‌شده")
+                title: S.t("Saved Messages", "پیامهای ذخیرهشده")
                 icon: "bookmark_border"
                 color: Theme.tokens.text
                 onTapped: {
