@@ -137,6 +137,11 @@ QString Session::databaseName() const
 
 QString Session::absolute(const QString& path) const
 {
+  return absoluteAddress(server, path);
+}
+
+QString absoluteAddress(const QString& server, const QString& path)
+{
   if (path.isEmpty() || path.startsWith(QLatin1String("http")))
     return path;
   QString base = server;

@@ -110,6 +110,10 @@ struct Country
   bool operator==(const Country&) const = default;
 };
 
+/// A server-relative address made absolute: `server`, exactly one "/", `path`. An empty path
+/// and one starting with "http" are returned as they are.
+QString absoluteAddress(const QString& server, const QString& path);
+
 /// Writes an instant as ISO-8601 in UTC: "2026-03-01T09:30:00.000Z".
 QString isoUtc(const QDateTime& at);
 /// Reads ISO-8601 with or without a zone (none means local time); an invalid QDateTime when
