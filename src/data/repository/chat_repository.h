@@ -1,0 +1,334 @@
+#pragma once
+
+// ChatRepository: the signed-in account's one client of the server in one window.
+//
+// It owns the account's cache (AppDb) and realtime link, applies every realtime frame to the
+// cache strictly in arrival order on one serial chain, keeps rooms and history in step with
+// the server, and tells screens through its signals about what lives in no table (typing,
+// calls, notifications, feed posts, ...). Screens read rows through the watched queries of
+// chat_providers.h and call the operations below; every operation that talks to the server
+// throws ApiError, every database failure DbError.
+//
+//   ChatRepository* repo = scope.read(repositoryProvider).get(); // null while signed out
+//   co_await repo->openRoom(roomId);
+//   connect(repo, &ChatRepository::notification, this, &Notifier::show);
+//
+// The class is split over files by concern:
+//   chat_repository.cpp         lifetime, streams, links, the serial chain, disposal guard
+//   chat_repository_events.cpp  realtime frames: room and user events, typing, presence
+//   chat_repository_sync.cpp    room list, resync, gap repair, history
+//   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
+//   chat_repository_stubs.cpp   calls into operations that other files will own
+// Later concerns (sending and uploads, secret chats, room and account operations) add
+// their own chat_repository_<concern>.cpp.
+//
+// Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
+// cancels the requests in flight and closes the database; a coroutine of the repository
+// that is still waiting then ends without touching it (every wait goes through live()).
+
+#include "core/clock.h"
+#include "data/db/app_db.h"
+#include "data/http/http_client.h"
+#include "data/realtime/realtime_client.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quorel {
+
+class SealedBodies;
+
+/// A new post in a personal channel or public community, announced to the feed.
+struct FeedPost
+{
+  qint64 room = 0;
+  qint64 seq = 0;
+  QString roomName;
+  QString roomAvatar; // empty when the room has none
+};
+
+/// Thrown out of a repository coroutine whose repository was disposed while it waited.
+class RepositoryDisposed : public std::exception
+{
+public:
+  const char* what() const noexcept override { return "repository disposed"; }
+};
+
+/// Awaits a task that was started without a waiter, so that its failure ends there:
+/// `ignoreFailure(repo->refreshRoom(id));`
+QCoro::Task<> ignoreFailure(QCoro::Task<> task);
+
+/// The settings of setPrefs; only what is given is changed.
+struct RoomPrefs
+{
+  std::optional<bool> favorite = {};
+  std::optional<bool> archived = {};
+  std::optional<QString> notifyLevel = {};
+  std::optional<QDateTime> muteUntil = {};
+  bool clearMute = false;
+};
+
+class ChatRepository : public QObject
+{
+  Q_OBJECT
+
+public:
+  using TokenSource = RealtimeClient::TokenSource;
+  struct NewMessage;
+  struct NewMessageOutcome;
+
+  /// Takes the account's database. `api` is the account's HTTP client (base: the server +
+  /// "/api/v1"); `token` yields a fresh access token for the realtime link. Nothing starts
+  /// before start().
+  ChatRepository(std::unique_ptr<db::AppDb> db, HttpClient& api, QString server, TokenSource token,
+                 qint64 myId, Clock& clock, QObject* parent = nullptr);
+  ~ChatRepository() override;
+
+  // ---- what features use ----
+  db::AppDb& db() { return *db_; }
+  HttpClient& api() { return api_; }
+  qint64 myId() const { return myId_; }
+  const QString& server() const { return server_; }
+  RealtimeClient& realtime() { return *realtime_; }
+  Clock& clock() { return clock_; }
+
+  /// The secret-chat store (opens sealed bodies); none until the provider sets it.
+  SealedBodies* secrets() const { return secrets_.get(); }
+  void setSecrets(std::unique_ptr<SealedBodies> secrets);
+
+  // ---- lifetime ----
+  /// Starts the realtime link and the 15-second outbox timer.
+  void start();
+  /// Final: timers, queued frames and requests in flight end; the streams end
+  /// (streamsClosed()); the database closes.
+  void dispose();
+  bool isDisposed() const { return !*alive_; }
+
+  static constexpr int flushIntervalMs = 15'000;
+
+  /// A link the server sent relative to itself, made absolute (see absoluteAddress).
+  QString absolute(const QString& link) const;
+  /// absolute() of a non-empty text; none for anything else.
+  std::optional<QString> link(const QJsonValue& value) const;
+
+  // ---- in-memory state read by screens ----
+  const QSet<qint64>& onlineUsers() const { return onlineUsers_; }
+  /// Locked chats and when their lock is removed (filled by the chat-lock operations).
+  const QHash<qint64, std::optional<QDateTime>>& roomLocks() const { return roomLocks_; }
+  const QSet<qint64>& protectedBots() const { return protectedBots_; }
+  std::optional<qint64> openRoomId() const { return openRoomId_; }
+  bool isVisible() const { return visible_; }
+
+  // ---- realtime frames ----
+  /// Appends the frame's handling to the serial chain.
+  void enqueue(const QJsonObject& frame);
+  /// Frames waiting on the chain (the one being handled not counted).
+  int queuedFrames() const { return int(chain_.size()); }
+  /// Jobs of the chain finished so far, failed ones included (for tests and diagnostics).
+  quint64 handledJobs() const { return handledJobs_; }
+
+  // ---- room list and history ----
+  QCoro::Task<> refreshRooms();
+  QCoro::Task<> refreshRoom(qint64 roomId);
+  /// Stores a room record (and the peer of a direct chat) as a row; local columns stay.
+  QCoro::Task<> storeRoom(QJsonObject record);
+  /// The Saved Messages room (refreshed); its id.
+  QCoro::Task<qint64> savedRoom();
+  /// After every "ready": the list, gap repair of synced rooms, the outbox, presence.
+  QCoro::Task<> resync();
+  /// The chat screen shows `roomId`: first load (on the chain) and read marks.
+  QCoro::Task<> openRoom(qint64 roomId);
+  void closeRoom(qint64 roomId);
+  QCoro::Task<> setVisible(bool visible);
+  /// One page of 50 older messages; true when the page was full (there may be more).
+  QCoro::Task<bool> loadOlder(qint64 roomId);
+  /// The messages around `seq`, when it is not stored.
+  QCoro::Task<> loadAround(qint64 roomId, qint64 seq);
+  /// The latest messages of a room, not stored.
+  QCoro::Task<QList<db::Message>> previewMessages(qint64 roomId, int limit = 60);
+  /// Empties the cache and resynchronises.
+  QCoro::Task<> clearCache();
+
+  /// New-message frames applied together at most, when they queue up.
+  static constexpr int maxBatch = 256;
+  static constexpr int historyPage = 50;
+  static constexpr int repairPage = 200;
+  static constexpr int reloadAfter = 500;
+
+  // ---- read state, drafts, settings, typing, presence ----
+  QCoro::Task<> markRead(qint64 roomId, qint64 seq);
+  QCoro::Task<> markUnread(qint64 roomId);
+  QCoro::Task<> saveDraft(qint64 roomId, QString text);
+  QCoro::Task<> setPrefs(qint64 roomId, RoomPrefs prefs);
+  /// Sends a typing notice, at most one per 3 s for the whole repository.
+  void sendTyping(qint64 roomId);
+  /// Who is typing in the room, in the order they started.
+  QList<qint64> typingUsers(qint64 roomId) const;
+  QCoro::Task<> refreshOnline();
+
+  static constexpr int typingExpiryMs = 5'000;
+  static constexpr int typingThrottleMs = 3'000;
+  static constexpr int refreshDelayMs = 2'000;
+
+  // ---- operations other files own (see chat_repository_stubs.cpp) ----
+  QCoro::Task<> flushPending();
+  QCoro::Task<> refreshLocks();
+  QCoro::Task<> refreshProtectedBots();
+  QCoro::Task<QJsonObject> user(qint64 userId);
+  QCoro::Task<> registerPush(QString platform, QString token);
+
+signals:
+  // The broadcast streams; nothing is emitted after dispose().
+  void callSignal(const QJsonObject& frame);
+  void callbackAnswer(const QJsonObject& frame);
+  void exploreActivity(const QJsonObject& data);
+  /// {"room": id, "message": the record as received, "muted": bool}
+  void notification(const QJsonObject& notification);
+  void feedPost(const quorel::FeedPost& post);
+  void pollChanged(qint64 pollId);
+  void tabChanged(qint64 roomId);
+  void lockChanged();
+  void progressChanged(const QString& clientMsgId);
+  /// Who types in the room changed (typingUsers()).
+  void typingChanged(qint64 roomId);
+  /// dispose(): every stream above has ended.
+  void streamsClosed();
+
+private:
+  // ---- the serial chain (chat_repository.cpp) ----
+  struct ChainJob
+  {
+    std::function<QCoro::Task<>()> run = {};
+    QString type = {}; // for the failure line
+    std::function<void()> done = {};
+    QJsonObject frame = {}; // the realtime frame, when the job handles one
+  };
+  static bool isNewMessage(const ChainJob& job);
+  void appendToChain(ChainJob job);
+  QCoro::Task<> drain();
+
+  /// The task, ending in RepositoryDisposed instead of its own outcome when the repository
+  /// was disposed meanwhile. Every wait of a repository coroutine goes through it.
+  template <typename T> QCoro::Task<T> live(QCoro::Task<T>&& task)
+  {
+    return guarded(alive_, std::move(task));
+  }
+  template <typename T>
+  static QCoro::Task<T> guarded(std::shared_ptr<const bool> alive, QCoro::Task<T> task);
+  /// Request options that cancel the request on disposal.
+  RequestOptions requestOptions(QUrlQuery query = {}) const;
+  /// Emits only while the streams are open.
+  bool streamsOpen() const { return *alive_; }
+
+  // ---- events (chat_repository_events.cpp) ----
+  QCoro::Task<> handle(QJsonObject frame);
+  QCoro::Task<> onRoomEvent(QJsonObject frame);
+  QCoro::Task<> onNewMessage(qint64 roomId, qint64 seq, QJsonObject frame);
+  /// Applies a run of queued new-message frames in one transaction; the failures of the
+  /// frames it finished, in order (it may finish fewer than it was given).
+  QCoro::Task<std::vector<std::exception_ptr>> applyNewMessages(std::vector<QJsonObject> frames);
+  NewMessage prepareNewMessage(qint64 roomId, qint64 seq, const QJsonObject& frame) const;
+  void prepareRows(NewMessage& m, const QJsonObject& stored) const;
+  /// Feed post, read mark and notification of an applied new message; rethrows its failure.
+  void announceNewMessage(const NewMessage& m, const NewMessageOutcome& out);
+  QCoro::Task<> apply(qint64 roomId, qint64 seq, QString type, QJsonObject data, db::Room room);
+  QCoro::Task<> finishEvent(qint64 roomId, qint64 seq, bool inStep);
+  QCoro::Task<> onUserEvent(QJsonObject frame);
+  QCoro::Task<> onRead(QJsonObject frame);
+  void onTyping(qint64 roomId, qint64 userId);
+  QCoro::Task<> onPresence(QJsonObject frame);
+  QCoro::Task<> onProfile(QJsonObject data);
+  void refreshLater(qint64 roomId);
+  QCoro::Task<> refetchMessage(qint64 roomId, qint64 seq);
+
+  // ---- sync (chat_repository_sync.cpp) ----
+  /// A copy of the record whose sealed body is opened, when this device can.
+  QCoro::Task<QJsonObject> openSealed(QJsonObject message);
+  /// Stores one message record (`_upsertMsg`).
+  QCoro::Task<> upsertMsg(QJsonObject message);
+  /// Stores message records in one transaction; `then` runs in it after them.
+  QCoro::Task<> storeMessages(QJsonArray records, std::function<void(db::DbConnection&)> then = {});
+  QCoro::Task<> repair(qint64 roomId, qint64 after);
+  QCoro::Task<> reload(qint64 roomId);
+  QCoro::Task<> loadLatest(qint64 roomId);
+  QCoro::Task<> loadStars(qint64 roomId);
+  QCoro::Task<> firstLoad(qint64 roomId);
+  QString roomPath(qint64 roomId, QStringView tail = {}) const;
+
+  // ---- read state (chat_repository_read.cpp) ----
+  QCoro::Task<> markReadIfUnread(qint64 roomId);
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<db::AppDb> db_;
+  HttpClient& api_;
+  QString server_;
+  qint64 myId_;
+  Clock& clock_;
+  std::unique_ptr<RealtimeClient> realtime_;
+  std::unique_ptr<SealedBodies> secrets_;
+  // Parent of every request in flight: deleting it cancels them.
+  std::unique_ptr<QObject> requests_;
+
+  std::optional<qint64> openRoomId_;
+  bool visible_ = true;
+  std::unique_ptr<ClockTimer> flushTimer_;
+  std::deque<ChainJob> chain_;
+  bool draining_ = false;
+  quint64 handledJobs_ = 0;
+  // Per room, who types, in the order they started, each with his expiry.
+  std::unordered_map<qint64, std::vector<std::pair<qint64, std::unique_ptr<ClockTimer>>>>
+      typingTimers_;
+  qint64 lastTypingSentMs_ = std::numeric_limits<qint64>::min() / 2;
+  QSet<qint64> onlineUsers_;
+  QHash<qint64, std::optional<QDateTime>> roomLocks_;
+  QSet<qint64> unlockedRooms_;
+  QSet<qint64> protectedBots_;
+  std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;
+};
+
+// ---- templates ----
+
+template <typename T>
+QCoro::Task<T> ChatRepository::guarded(std::shared_ptr<const bool> alive, QCoro::Task<T> task)
+{
+  std::exception_ptr error;
+  if constexpr (std::is_void_v<T>) {
+    try {
+      co_await std::move(task);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!*alive)
+      throw RepositoryDisposed();
+    if (error)
+      std::rethrow_exception(error);
+  } else {
+    std::optional<T> value;
+    try {
+      value.emplace(co_await std::move(task));
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!*alive)
+      throw RepositoryDisposed();
+    if (error)
+      std::rethrow_exception(error);
+    co_return std::move(*value);
+  }
+}
+
+} // namespace quorel
+
+Q_DECLARE_METATYPE(quorel::FeedPost)

@@ -1,0 +1,348 @@
+// ChatRepository: the room list, resynchronisation, gap repair and history.
+
+#include "core/log.h"
+#include "core/shared_result.h"
+#include "data/api_error.h"
+#include "data/json_read.h"
+#include "data/repository/chat_repository.h"
+#include "data/repository/record_mapping.h"
+#include "data/repository/sealed_bodies.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+using db::DbConnection;
+
+QJsonArray listOf(const QJsonValue& reply, QStringView what)
+{
+  if (!reply.isArray())
+    throw ApiError::format(what.toString() + u" is not a list"_s);
+  return reply.toArray();
+}
+
+/// A query of one or two numbers. (No initializer lists here: GCC 12 rejects them inside a
+/// co_await expression.)
+QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qint64 value2 = 0)
+{
+  QUrlQuery q;
+  q.addQueryItem(key, QString::number(value));
+  if (!key2.isEmpty())
+    q.addQueryItem(key2, QString::number(value2));
+  return q;
+}
+
+void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
+{
+  c.update(db::RoomsCompanion{.syncedSeq = seq}, u"\"id\" = ?"_s, {roomId});
+}
+
+QCoro::Task<> waitFor(std::shared_ptr<SharedResult<void>> result)
+{
+  SharedResult<void>::Awaiter waiting{std::move(result)}; // a named awaiter (GCC 12)
+  co_await waiting;
+}
+
+} // namespace
+
+// ---- storing records ----
+
+QCoro::Task<QJsonObject> ChatRepository::openSealed(QJsonObject message)
+{
+  const QJsonValue body = message.value(u"body");
+  if (!secrets_ || !body.isString() || !SealedBodies::isSealed(body.toString()))
+    co_return message;
+  const qint64 roomId = json::requireInteger(message, u"room_id");
+  const std::optional<QString> plain = co_await live(secrets_->decrypt(roomId, body.toString()));
+  if (plain)
+    message.insert(u"body"_s, *plain);
+  co_return message;
+}
+
+QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message)
+{
+  const QJsonObject opened = co_await openSealed(std::move(message));
+  co_await live(db_->upsertMessage(records::messageRow(opened)));
+}
+
+QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
+                                            std::function<void(DbConnection&)> then)
+{
+  QList<db::MessagesCompanion> rows;
+  rows.reserve(list.size());
+  for (const QJsonValue v : std::as_const(list)) {
+    QJsonObject record = json::object(v, u"message record");
+    const QJsonValue body = record.value(u"body");
+    if (secrets_ && body.isString() && SealedBodies::isSealed(body.toString()))
+      record = co_await openSealed(std::move(record));
+    rows.append(records::messageRow(record));
+  }
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [rows, then](DbConnection& c) {
+    for (const db::MessagesCompanion& row : rows)
+      c.upsertMessage(row);
+    if (then)
+      then(c);
+  };
+  co_await live(db_->transaction(job));
+}
+
+QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
+{
+  // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
+  // insert-or-update keeps a stored room's and a new room takes the defaults.
+  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, secrets_.get());
+  std::optional<db::UsersCompanion> peer;
+  if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+    peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [row, peer](DbConnection& c) {
+    c.insertOrUpdate(row);
+    if (peer)
+      c.insertOrUpdate(*peer);
+  };
+  co_await live(db_->transaction(job));
+}
+
+// ---- the room list ----
+
+QCoro::Task<> ChatRepository::refreshRooms()
+{
+  const QJsonArray list = listOf(co_await live(api_.get(u"/rooms"_s, requestOptions())), u"rooms");
+  QList<db::RoomsCompanion> rows;
+  QList<db::UsersCompanion> peers;
+  QSet<qint64> listed;
+  rows.reserve(list.size());
+  for (const QJsonValue v : list) {
+    const QJsonObject record = json::object(v, u"room record");
+    rows.append(records::roomRow(record, server_, std::nullopt, secrets_.get()));
+    listed.insert(rows.last().id.value());
+    if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+      peers.append(records::peerRow(record, server_, onlineUsers_.contains(*peerId)));
+  }
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [rows, peers, listed](DbConnection& c) {
+    for (const db::RoomsCompanion& row : rows)
+      c.insertOrUpdate(row);
+    for (const db::UsersCompanion& peer : peers)
+      c.insertOrUpdate(peer);
+    // Rooms the server no longer lists go; their messages stay.
+    DbConnection::Statement ids = c.prepare("SELECT \"id\" FROM \"rooms\"");
+    QList<qint64> gone;
+    while (ids.step()) {
+      const qint64 id = DbConnection::columnInt(ids, 0);
+      if (!listed.contains(id))
+        gone.append(id);
+    }
+    for (qint64 id : gone)
+      c.remove<db::Room>(u"\"id\" = ?"_s, {id});
+  };
+  co_await live(db_->transaction(job));
+}
+
+QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)
+{
+  const QJsonValue reply = co_await live(api_.get(roomPath(roomId), requestOptions()));
+  co_await storeRoom(json::object(reply, u"room record"));
+}
+
+QCoro::Task<qint64> ChatRepository::savedRoom()
+{
+  const QJsonValue reply = co_await live(api_.get(u"/me/saved"_s, requestOptions()));
+  const qint64 roomId = json::requireInteger(json::object(reply, u"saved room"), u"room_id");
+  co_await refreshRoom(roomId);
+  co_return roomId;
+}
+
+// ---- resynchronisation and repair ----
+
+QCoro::Task<> ChatRepository::resync()
+{
+  co_await refreshRooms();
+  const QList<db::Room> rooms = co_await live(db_->rooms().select());
+  for (const db::Room& room : rooms) {
+    if (room.syncedSeq <= 0 || room.syncedSeq >= room.lastSeq)
+      continue;
+    // One room that cannot be repaired keeps its gap; the others, the outbox and presence go on.
+    try {
+      co_await repair(room.id, room.syncedSeq);
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (const std::exception& e) {
+      logFailure(u"room repair failed: "_s, QString::fromUtf8(e.what()));
+    }
+  }
+  co_await flushPending();
+  co_await refreshOnline();
+}
+
+QCoro::Task<> ChatRepository::repair(qint64 roomId, qint64 after)
+{
+  qint64 total = 0;
+  qint64 cursor = after;
+  for (;;) {
+    const QJsonArray page =
+        listOf(co_await live(
+                   api_.get(roomPath(roomId, u"/events"),
+                            requestOptions(queryOf(u"after"_s, cursor, u"limit"_s, repairPage)))),
+               u"events");
+    if (page.isEmpty())
+      break;
+    QJsonArray messages;
+    for (const QJsonValue v : page) {
+      const QJsonObject event = json::object(v, u"event");
+      const qint64 seq = json::requireInteger(event, u"seq");
+      const QString type = json::requireText(event, u"type");
+      if (type == u"message.new" || type == u"message.updated")
+        messages.append(json::requireObject(event, u"data"));
+      cursor = seq;
+    }
+    co_await storeMessages(messages,
+                           [roomId, cursor](DbConnection& c) { setSyncedSeq(c, roomId, cursor); });
+    total += page.size();
+    if (total >= reloadAfter) {
+      co_await reload(roomId);
+      co_return;
+    }
+    if (page.size() < repairPage)
+      break;
+  }
+  co_await refreshRoom(roomId);
+}
+
+QCoro::Task<> ChatRepository::reload(qint64 roomId)
+{
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [roomId](DbConnection& c) {
+    c.remove<db::Message>(u"\"room_id\" = ? AND \"seq\" > 0"_s, {roomId});
+    setSyncedSeq(c, roomId, 0);
+  };
+  co_await live(db_->transaction(job));
+  co_await loadLatest(roomId);
+}
+
+QCoro::Task<> ChatRepository::loadLatest(qint64 roomId)
+{
+  const QJsonValue room = co_await live(api_.get(roomPath(roomId), requestOptions()));
+  const qint64 lastSeq = json::requireInteger(json::object(room, u"room record"), u"last_seq");
+  const QJsonArray page =
+      listOf(co_await live(api_.get(roomPath(roomId, u"/messages"),
+                                    requestOptions(queryOf(u"limit"_s, historyPage)))),
+             u"messages");
+  co_await storeMessages(page,
+                         [roomId, lastSeq](DbConnection& c) { setSyncedSeq(c, roomId, lastSeq); });
+  ignoreFailure(loadStars(roomId));
+}
+
+QCoro::Task<> ChatRepository::loadStars(qint64 roomId)
+{
+  const QJsonArray seqs = listOf(
+      co_await live(api_.get(roomPath(roomId, u"/starred"), requestOptions(queryOf(u"seqs"_s, 1)))),
+      u"starred");
+  QList<qint64> starred;
+  for (const QJsonValue v : seqs) {
+    if (const std::optional<qint64> seq = json::exactInteger(v))
+      starred.append(*seq);
+  }
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [roomId, starred](DbConnection& c) {
+    for (qint64 seq : starred)
+      c.update(db::MessagesCompanion{.starred = true}, u"\"room_id\" = ? AND \"seq\" = ?"_s,
+               {roomId, seq});
+  };
+  co_await live(db_->transaction(job));
+}
+
+// ---- opening rooms and history ----
+
+QCoro::Task<> ChatRepository::firstLoad(qint64 roomId)
+{
+  try {
+    co_await loadLatest(roomId);
+  } catch (const RepositoryDisposed&) {
+    throw;
+  } catch (const std::exception& e) {
+    logFailure(u"room load failed: "_s, QString::fromUtf8(e.what()));
+  }
+}
+
+QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
+{
+  openRoomId_ = roomId;
+  const std::optional<db::Room> room = co_await live(db_->room(roomId));
+  if (!room)
+    co_return;
+  if (room->syncedSeq == 0) {
+    // The first load waits for the frames already queued, and later frames wait for it.
+    auto loaded = std::make_shared<SharedResult<void>>();
+    appendToChain({[this, roomId] { return firstLoad(roomId); },
+                   u"first load"_s,
+                   [loaded] { loaded->setValue(); },
+                   {}});
+    co_await live(waitFor(loaded));
+  }
+  co_await markReadIfUnread(roomId);
+}
+
+void ChatRepository::closeRoom(qint64 roomId)
+{
+  if (openRoomId_ == roomId)
+    openRoomId_.reset();
+}
+
+QCoro::Task<> ChatRepository::setVisible(bool visible)
+{
+  if (visible == visible_)
+    co_return;
+  visible_ = visible;
+  if (visible && openRoomId_)
+    co_await markReadIfUnread(*openRoomId_);
+}
+
+QCoro::Task<bool> ChatRepository::loadOlder(qint64 roomId)
+{
+  const std::optional<qint64> oldest = co_await live(db_->oldestSeq(roomId));
+  if (!oldest || *oldest <= 1)
+    co_return false;
+  const QJsonArray page =
+      listOf(co_await live(
+                 api_.get(roomPath(roomId, u"/messages"),
+                          requestOptions(queryOf(u"before"_s, *oldest, u"limit"_s, historyPage)))),
+             u"messages");
+  co_await storeMessages(page);
+  co_return page.size() == historyPage;
+}
+
+QCoro::Task<> ChatRepository::loadAround(qint64 roomId, qint64 seq)
+{
+  if (co_await live(db_->message(roomId, seq)))
+    co_return;
+  const QJsonArray page = listOf(
+      co_await live(api_.get(roomPath(roomId, u"/messages"),
+                             requestOptions(queryOf(u"around"_s, seq, u"limit"_s, historyPage)))),
+      u"messages");
+  co_await storeMessages(page);
+}
+
+QCoro::Task<QList<db::Message>> ChatRepository::previewMessages(qint64 roomId, int limit)
+{
+  const QJsonArray page =
+      listOf(co_await live(api_.get(roomPath(roomId, u"/messages"),
+                                    requestOptions(queryOf(u"limit"_s, limit)))),
+             u"messages");
+  QList<db::Message> out;
+  out.reserve(page.size());
+  for (const QJsonValue v : page)
+    out.append(records::messageRecord(json::object(v, u"message record")));
+  co_return out;
+}
+
+QCoro::Task<> ChatRepository::clearCache()
+{
+  co_await live(db_->clearAll());
+  co_await resync();
+}
+
+} // namespace quorel

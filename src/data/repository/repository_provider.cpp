@@ -1,0 +1,138 @@
+#include "data/repository/repository_provider.h"
+
+#include "core/clock.h"
+#include "core/push_messaging.h"
+#include "data/http/api_client.h"
+#include "data/push/push_service.h"
+#include "data/session/session_notifier.h"
+
+#include "data/json_read.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+/// The access token of a fresh session, none when signed out.
+QCoro::Task<std::optional<QString>> freshToken(QPointer<SessionNotifier> session)
+{
+  if (!session)
+    co_return std::nullopt;
+  const std::optional<Session> fresh = co_await session->fresh();
+  if (!fresh)
+    co_return std::nullopt;
+  co_return fresh->accessToken;
+}
+
+/// GET /me: the profile goes to the session; a failure is ignored.
+QCoro::Task<> refreshProfile(QPointer<SessionNotifier> session, QPointer<ChatRepository> repo)
+{
+  try {
+    const QJsonValue me = co_await repo->api().get(u"/me"_s, {.owner = repo.data()});
+    if (session && repo && !repo->isDisposed())
+      session->updateProfile(Profile::fromJson(json::object(me, u"profile")));
+  } catch (...) {
+  }
+}
+
+/// The Saved Messages room, made sure of at sign-in; its id and failure are of no interest.
+QCoro::Task<> ensureSavedRoom(QPointer<ChatRepository> repo)
+{
+  try {
+    co_await repo->savedRoom();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> registerWith(QPointer<ChatRepository> repo, QString platform, QString token)
+{
+  if (repo && !repo->isDisposed())
+    co_await repo->registerPush(std::move(platform), std::move(token));
+}
+
+std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier& notifier,
+                                                   HttpClient& api, Clock& clock,
+                                                   const QString& key)
+{
+  const Session session = *notifier.session();
+  auto repo = std::make_unique<ChatRepository>(
+      std::make_unique<db::AppDb>(session.databaseName()), api, session.server,
+      [notifier = QPointer<SessionNotifier>(&notifier)] { return freshToken(notifier); },
+      session.profile.id, clock);
+  repo->start();
+  const QPointer<ChatRepository> guard(repo.get());
+  ignoreFailure(notifier.refreshInfo());
+  refreshProfile(&notifier, guard);
+  ignoreFailure(repo->refreshLocks());
+  ignoreFailure(repo->refreshProtectedBots());
+  if (!session.profile.isGuest)
+    ensureSavedRoom(guard);
+  // The secret-chat store joins here with secret chats (repo->setSecrets).
+  auto push = std::make_unique<PushService>(
+      [guard](QString platform, QString token) {
+        return registerWith(guard, std::move(platform), std::move(token));
+      },
+      scope.read(pushMessagingProvider), clock);
+  ignoreFailure(push->start());
+  return std::make_unique<AccountRepository>(key, std::move(repo), std::move(push));
+}
+
+} // namespace
+
+AccountRepository::AccountRepository(QString key, std::unique_ptr<ChatRepository> repository,
+                                     std::unique_ptr<PushService> push)
+    : key_(std::move(key))
+    , repository_(std::move(repository))
+    , push_(std::move(push))
+{}
+
+AccountRepository::~AccountRepository()
+{
+  if (push_)
+    push_->dispose();
+  if (repository_)
+    repository_->dispose();
+}
+
+QString AccountRepository::keyOf(const SessionNotifier& session)
+{
+  const std::optional<Session>& s = session.session();
+  if (!s)
+    return {};
+  return s->server + u"|"_s + QString::number(s->profile.id);
+}
+
+const Provider<AccountRepository> repositoryProvider{
+    [](Scope& scope) {
+      SessionNotifier& session = scope.read(sessionProvider);
+      HttpClient& api = scope.read(apiClientProvider);
+      Clock& clock = scope.read(clockProvider);
+      const QString key = AccountRepository::keyOf(session);
+      std::unique_ptr<AccountRepository> holder =
+          key.isEmpty() ? std::make_unique<AccountRepository>()
+                        : buildRepository(scope, session, api, clock, key);
+      // Another account or server (or none): a new repository, on the next turn of the
+      // event loop so that nothing is torn down under the change's own feet.
+      QObject::connect(
+          &session, &SessionNotifier::changed, holder.get(),
+          [&scope, &session, key] {
+            if (AccountRepository::keyOf(session) != key)
+              scope.invalidate(repositoryProvider);
+          },
+          Qt::QueuedConnection);
+      return holder;
+    },
+    "repository"};
+
+const Provider<ConnectionState> connectionProvider{
+    [](Scope& scope) {
+      ChatRepository* repo = scope.read(repositoryProvider).get();
+      return std::make_unique<ConnectionState>(repo ? &repo->realtime() : nullptr,
+                                               scope.read(clockProvider));
+    },
+    "connection"};
+
+} // namespace quorel

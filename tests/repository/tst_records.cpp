@@ -1,0 +1,343 @@
+// Server records to cache rows, previews and the unread badge: pure functions, no server.
+
+#include "data/api_error.h"
+#include "data/repository/chat_providers.h"
+#include "data/repository/record_mapping.h"
+#include "data/repository/sealed_bodies.h"
+
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kServer = u"https://chat.example.org"_s;
+
+QJsonObject baseRoom()
+{
+  return {{"id", 7},        {"type", "group"},  {"name", "Team"},
+          {"last_seq", 12}, {"role", "member"}, {"last_read_seq", 10}};
+}
+
+QJsonObject baseMessage()
+{
+  return {{"room_id", 7},
+          {"seq", 3},
+          {"author_id", 2},
+          {"client_msg_id", "c-3"},
+          {"created_at", "2024-05-01T09:00:00Z"}};
+}
+
+/// Marks a member to leave out (a QJsonObject cannot hold an undefined value).
+const QJsonValue kAbsent(u"<absent>"_s);
+
+QJsonObject with(QJsonObject o, const QJsonObject& changes)
+{
+  for (auto it = changes.begin(); it != changes.end(); ++it) {
+    if (it.value() == kAbsent)
+      o.remove(it.key());
+    else
+      o.insert(it.key(), it.value());
+  }
+  return o;
+}
+
+/// A store that knows the plain text of one sealed body.
+class KnownBodies final : public SealedBodies
+{
+public:
+  QCoro::Task<std::optional<QString>> decrypt(qint64, QString body) override
+  {
+    co_return cachedPlain(body);
+  }
+  std::optional<QString> cachedPlain(const QString& body) const override
+  {
+    if (body == u"e2e1:known")
+      return u"opened text"_s;
+    return std::nullopt;
+  }
+};
+
+bool fails(const std::function<void()>& fn)
+{
+  try {
+    fn();
+  } catch (const ApiError& e) {
+    return e.kind() == ApiError::Kind::Format;
+  }
+  return false;
+}
+
+Room roomWith(qint64 unread, const QString& notify, bool marked)
+{
+  Room r;
+  r.unread = unread;
+  r.notifyLevel = notify;
+  r.markedUnread = marked;
+  return r;
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void links_data()
+  {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("result"); // "-" for none
+    QTest::newRow("number") << QJsonValue(5) << u"-"_s;
+    QTest::newRow("empty text") << QJsonValue(u""_s) << u"-"_s;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << u"-"_s;
+    QTest::newRow("path") << QJsonValue(u"/a.png"_s) << kServer + u"/a.png"_s;
+  }
+  void links()
+  {
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, result);
+    QCOMPARE(records::linkOf(kServer, value).value_or(u"-"_s), result);
+  }
+
+  void dates()
+  {
+    const QJsonObject o{{"z", "2024-05-01T09:00:00Z"},
+                        {"offset", "2024-05-01T12:30:00+03:30"},
+                        {"local", "2024-05-01T09:00:00"},
+                        {"null", QJsonValue::Null},
+                        {"number", 5},
+                        {"junk", "yesterday"}};
+    const QDateTime utc(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+    QCOMPARE(*records::optDate(o, u"z"), utc);
+    QCOMPARE(*records::optDate(o, u"offset"), utc);
+    QCOMPARE(*records::optDate(o, u"local"), QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    QVERIFY(!records::optDate(o, u"null"));
+    QVERIFY(!records::optDate(o, u"absent"));
+    QVERIFY(fails([&] { records::optDate(o, u"number"); }));
+    QVERIFY(fails([&] { records::optDate(o, u"junk"); }));
+    QVERIFY(fails([&] { records::requireDate(o, u"null"); }));
+  }
+
+  void roomColumns_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected"); // invalid: NULL
+    QTest::newRow("favorite absent") << QJsonObject{} << u"favorite"_s << QVariant(false);
+    QTest::newRow("favorite set") << QJsonObject{{"favorite_at", "2024-01-01T00:00:00Z"}}
+                                  << u"favorite"_s << QVariant(true);
+    QTest::newRow("invite absent") << QJsonObject{} << u"invite_active"_s << QVariant(true);
+    QTest::newRow("invite false") << QJsonObject{{"invite_active", false}} << u"invite_active"_s
+                                  << QVariant(false);
+    QTest::newRow("invite text") << QJsonObject{{"invite_active", "no"}} << u"invite_active"_s
+                                 << QVariant(true);
+    QTest::newRow("avatar empty") << QJsonObject{{"avatar_url", ""}} << u"avatar_url"_s
+                                  << QVariant();
+    QTest::newRow("avatar path") << QJsonObject{{"avatar_url", "/a/1.png"}} << u"avatar_url"_s
+                                 << QVariant(kServer + u"/a/1.png"_s);
+    QTest::newRow("read only text")
+        << QJsonObject{{"read_only", "true"}} << u"read_only"_s << QVariant(false);
+    QTest::newRow("secret object") << QJsonObject{{"secret", QJsonObject{{"v", 1}}}} << u"secret"_s
+                                   << QVariant(u"{\"v\":1}"_s);
+    QTest::newRow("secret absent") << QJsonObject{} << u"secret"_s << QVariant(u""_s);
+    QTest::newRow("privacy default") << QJsonObject{} << u"privacy"_s << QVariant(u"private"_s);
+    QTest::newRow("username null")
+        << QJsonObject{{"username", QJsonValue::Null}} << u"username"_s << QVariant(u""_s);
+    QTest::newRow("peer name null")
+        << QJsonObject{{"peer_name", QJsonValue::Null}} << u"peer_name"_s << QVariant();
+    QTest::newRow("no last message") << QJsonObject{} << u"preview_kind"_s << QVariant(u"text"_s);
+    QTest::newRow("last message kind")
+        << QJsonObject{{"last_message", with(baseMessage(), {{"kind", "poll"}, {"body", "Q"}})}}
+        << u"preview"_s << QVariant(u"📊 Q"_s);
+    QTest::newRow("last message author") << QJsonObject{{"last_message", baseMessage()}}
+                                         << u"preview_author"_s << QVariant(qint64(2));
+  }
+  void roomColumns()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    const RoomsCompanion c = records::roomRow(with(baseRoom(), changes), kServer, {}, nullptr);
+    QVariant actual;
+    bool present = false;
+    for (const auto& [name, value] : toColumns(c)) {
+      if (name == column) {
+        actual = value;
+        present = true;
+      }
+    }
+    QVERIFY2(present, qPrintable(column));
+    if (!expected.isValid()) {
+      QVERIFY(!actual.isValid());
+    } else {
+      QVERIFY2(actual.isValid(), qPrintable(column));
+      QCOMPARE(actual.toString(), expected.toString());
+    }
+  }
+
+  void roomLocalColumns()
+  {
+    Room stored;
+    stored.draft = u"half a sentence"_s;
+    stored.markedUnread = true;
+    stored.syncedSeq = 9;
+    const RoomsCompanion kept = records::roomRow(baseRoom(), kServer, stored, nullptr);
+    QCOMPARE(kept.draft.value(), u"half a sentence"_s);
+    QCOMPARE(kept.markedUnread.value(), true);
+    QVERIFY(!kept.syncedSeq.present());
+    const RoomsCompanion fresh = records::roomRow(baseRoom(), kServer, {}, nullptr);
+    QVERIFY(!fresh.draft.present());
+    QVERIFY(!fresh.markedUnread.present());
+    QVERIFY(!fresh.syncedSeq.present());
+  }
+
+  void roomRejects_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::newRow("no id") << QJsonObject{{"id", kAbsent}};
+    QTest::newRow("id as text") << QJsonObject{{"id", "7"}};
+    QTest::newRow("no role") << QJsonObject{{"role", kAbsent}};
+    QTest::newRow("name number") << QJsonObject{{"name", 3}};
+    QTest::newRow("bad date") << QJsonObject{{"created_at", "soon"}};
+    QTest::newRow("unread text") << QJsonObject{{"unread", "3"}};
+  }
+  void roomRejects()
+  {
+    QFETCH(QJsonObject, changes);
+    QVERIFY(fails([&] { records::roomRow(with(baseRoom(), changes), kServer, {}, nullptr); }));
+  }
+
+  void peer()
+  {
+    const QJsonObject room = with(baseRoom(), {{"type", "dm"},
+                                               {"peer_id", 5},
+                                               {"peer_name", "Sara"},
+                                               {"peer_avatar_url", "/u/5.png"},
+                                               {"peer_is_bot", true}});
+    const UsersCompanion u = records::peerRow(room, kServer, true);
+    QCOMPARE(u.id.value(), 5);
+    QCOMPARE(u.displayName.value(), u"Sara"_s);
+    QCOMPARE(u.username.value(), u""_s);
+    QCOMPARE(u.presence.value(), u"online"_s);
+    QCOMPARE(u.avatarUrl.value(), kServer + u"/u/5.png"_s);
+    QVERIFY(u.isBot.value());
+    QVERIFY(u.online.value());
+  }
+
+  void messageColumns_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("meta absent") << QJsonObject{} << u"meta"_s << QVariant(u""_s);
+    QTest::newRow("meta empty object")
+        << QJsonObject{{"meta", QJsonObject{}}} << u"meta"_s << QVariant(u"{}"_s);
+    QTest::newRow("comments fraction")
+        << QJsonObject{{"comments", 2.9}} << u"comments"_s << QVariant(qint64(2));
+    QTest::newRow("comments null")
+        << QJsonObject{{"comments", QJsonValue::Null}} << u"comments"_s << QVariant(qint64(0));
+    QTest::newRow("reactions absent") << QJsonObject{} << u"reactions"_s << QVariant(u"[]"_s);
+    QTest::newRow("mentions list")
+        << QJsonObject{{"mentions", QJsonArray{1, 2}}} << u"mentions"_s << QVariant(u"[1,2]"_s);
+    QTest::newRow("kind default") << QJsonObject{} << u"kind"_s << QVariant(u"text"_s);
+    QTest::newRow("deleted only true")
+        << QJsonObject{{"deleted", 1}} << u"deleted"_s << QVariant(false);
+    QTest::newRow("state") << QJsonObject{} << u"state"_s << QVariant(qint64(0));
+    QTest::newRow("local files") << QJsonObject{} << u"local_files"_s << QVariant(u"[]"_s);
+  }
+  void messageColumns()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    const MessagesCompanion c = records::messageRow(with(baseMessage(), changes));
+    QVERIFY(!c.starred.present());
+    for (const auto& [name, value] : toColumns(c)) {
+      if (name == column) {
+        QCOMPARE(value.toString(), expected.toString());
+        return;
+      }
+    }
+    QFAIL(qPrintable(u"no column "_s + column));
+  }
+
+  void messageRejects_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::newRow("no client id") << QJsonObject{{"client_msg_id", kAbsent}};
+    QTest::newRow("no created_at") << QJsonObject{{"created_at", kAbsent}};
+    QTest::newRow("seq text") << QJsonObject{{"seq", "3"}};
+    QTest::newRow("body number") << QJsonObject{{"body", 5}};
+    QTest::newRow("comments text") << QJsonObject{{"comments", "2"}};
+  }
+  void messageRejects()
+  {
+    QFETCH(QJsonObject, changes);
+    QVERIFY(fails([&] { records::messageRow(with(baseMessage(), changes)); }));
+  }
+
+  void previewRecord()
+  {
+    const Message m = records::messageRecord(
+        with(baseMessage(), {{"client_msg_id", kAbsent}, {"attachments", QJsonArray{}}}));
+    QCOMPARE(m.meta, u""_s);
+    QCOMPARE(m.clientMsgId, u""_s);
+    QCOMPARE(m.kind, u"text"_s);
+    QCOMPARE(m.seq, 3);
+    QVERIFY(!m.starred);
+    QCOMPARE(m.localFiles, u"[]"_s);
+    QVERIFY(!m.editedAt);
+  }
+
+  void previews_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<bool>("withStore");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("deleted") << QJsonObject{{"deleted", true}, {"body", "secret plan"}} << false
+                             << u""_s;
+    QTest::newRow("system without meta") << QJsonObject{{"kind", "system"}} << false << u"{}"_s;
+    QTest::newRow("system meta") << QJsonObject{{"kind", "system"}, {"meta", QJsonObject{{"a", 1}}}}
+                                 << false << u"{\"a\":1}"_s;
+    QTest::newRow("two lines") << QJsonObject{{"body", "one\ntwo"}} << false << u"one two"_s;
+    QTest::newRow("location empty") << QJsonObject{{"kind", "location"}} << false << u"📍"_s;
+    QTest::newRow("location") << QJsonObject{{"kind", "location"}, {"body", " Tehran "}} << false
+                              << u"📍  Tehran"_s;
+    QTest::newRow("poll") << QJsonObject{{"kind", "poll"}, {"body", "Lunch?"}} << false
+                          << u"📊 Lunch?"_s;
+    QTest::newRow("jpeg only") << QJsonObject{{"attachments",
+                                               QJsonArray{QJsonObject{{"mime", "image/jpeg"}}}}}
+                               << false << QString(QChar(0)) + u"image/jpeg"_s;
+    QTest::newRow("file without type")
+        << QJsonObject{{"attachments", QJsonArray{QJsonObject{}}}} << false << QString(QChar(0));
+    QTest::newRow("nothing") << QJsonObject{{"attachments", QJsonArray{}}} << false << u""_s;
+    QTest::newRow("sealed known") << QJsonObject{{"body", "e2e1:known"}} << true
+                                  << u"opened text"_s;
+    QTest::newRow("sealed unknown") << QJsonObject{{"body", "e2e1:other"}} << true << u"🔒"_s;
+    QTest::newRow("sealed without store")
+        << QJsonObject{{"body", "e2e1:known"}} << false << u"e2e1:known"_s;
+  }
+  void previews()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(bool, withStore);
+    QFETCH(QString, preview);
+    KnownBodies store;
+    QCOMPARE(records::previewOf(with(baseMessage(), changes), withStore ? &store : nullptr),
+             preview);
+  }
+
+  void totalUnread()
+  {
+    const QList<Room> rooms{roomWith(3, u"all"_s, false), roomWith(5, u"none"_s, false),
+                            roomWith(0, u"all"_s, true), roomWith(2, u"none"_s, true)};
+    QCOMPARE(TotalUnread::countOf(rooms), 5);
+    QCOMPARE(TotalUnread::countOf({}), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
