@@ -152,15 +152,16 @@ void ChatWorld::addSilentMessages(qint64 roomId, int count)
 
 QJsonObject ChatWorld::eventFrame(qint64 roomId, qint64 seq) const
 {
-  for (const QJsonObject& e : events_[roomId]) {
-    if (e.value("seq").toInteger() == seq)
-      return {{"t", "evt"},
-              {"room", roomId},
-              {"seq", seq},
-              {"type", e.value("type")},
-              {"data", e.value("data")}};
-  }
-  return {};
+  // A room's events are numbered 1, 2, 3, ... in order.
+  const QList<QJsonObject>& events = events_[roomId];
+  if (seq < 1 || seq > events.size())
+    return {};
+  const QJsonObject& e = events.at(seq - 1);
+  return {{"t", "evt"},
+          {"room", roomId},
+          {"seq", seq},
+          {"type", e.value("type")},
+          {"data", e.value("data")}};
 }
 
 void ChatWorld::setOnline(qint64 userId, bool online)

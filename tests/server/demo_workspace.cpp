@@ -1,5 +1,6 @@
 #include "demo_workspace.h"
 
+#include "chat_world.h"
 #include "test_server.h"
 
 #include <QtCore/QDateTime>
@@ -7,6 +8,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 #include <QtWebSockets/QWebSocket>
 
 #include <array>
@@ -72,30 +74,6 @@ QByteArray randomToken()
       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-qint64 lastSeq(qint64 roomId)
-{
-  qint64 last = 0;
-  for (const SeedMessage& m : kMessages) {
-    if (m.roomId == roomId)
-      last = std::max(last, m.seq);
-  }
-  return last;
-}
-
-QJsonObject messageJson(const SeedMessage& m)
-{
-  return {
-      {"room_id", m.roomId},
-      {"seq", m.seq},
-      {"author_id", m.authorId},
-      {"author_name", QString::fromUtf8(m.authorName)},
-      {"kind", "text"},
-      {"body", QString::fromUtf8(m.body)},
-      {"client_msg_id", QStringLiteral("seed-%1-%2").arg(m.roomId).arg(m.seq)},
-      {"created_at", seedStart().addSecs(m.minutesAfterStart * 60).toString(Qt::ISODate)},
-  };
-}
-
 QJsonObject demoUser()
 {
   return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}};
@@ -139,6 +117,73 @@ QString demoCode()
   const QString fromEnv = qEnvironmentVariable("QUOREL_DEMO_CODE");
   return fromEnv.isEmpty() ? QStringLiteral("12345") : fromEnv;
 }
+
+namespace {
+
+// The demo account's rooms, history and realtime link, with a live message or two once a
+// client is online.
+void installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
+{
+  auto* world = new ChatWorld(server, kDemoUserId, &server);
+  world->setAuthorizer(std::move(authorizer));
+  world->setMachine(QStringLiteral("demo-machine"));
+  world->addUser({{"id", 2}, {"username", "sara"}, {"display_name", "Sara"}});
+  world->addUser({{"id", 3}, {"username", "kian"}, {"display_name", "Kian"}});
+  world->setOnline(2, true);
+  for (const SeedRoom& room : kRooms) {
+    QJsonObject record{{"id", room.id},
+                       {"type", QString::fromLatin1(room.type)},
+                       {"name", QString::fromUtf8(room.name)},
+                       {"role", room.id == 2 ? "member" : "owner"},
+                       {"created_at", seedStart().toString(Qt::ISODate)}};
+    if (room.id == 2) {
+      record.insert("peer_id", 2);
+      record.insert("peer_name", "Sara");
+      record.insert("peer_username", "sara");
+    }
+    world->addRoom(record);
+  }
+  world->setSavedRoom(1);
+  for (const SeedMessage& m : kMessages) {
+    world->addMessage(
+        m.roomId,
+        {{"author_id", m.authorId},
+         {"author_name", QString::fromUtf8(m.authorName)},
+         {"body", QString::fromUtf8(m.body)},
+         {"client_msg_id", QStringLiteral("seed-%1-%2").arg(m.roomId).arg(m.seq)},
+         {"created_at", seedStart().addSecs(m.minutesAfterStart * 60).toString(Qt::ISODate)}});
+  }
+  for (const SeedRoom& room : kRooms)
+    world->patchRoom(room.id, {{"last_read_seq", world->lastSeq(room.id)}});
+  world->patchRoom(2, {{"last_read_seq", world->lastSeq(2) - 1}, {"unread", 1}});
+
+  // The first client online gets Sara typing and writing, then Kian in the team room.
+  auto live = std::make_shared<bool>(false);
+  server.onFrame([world, live](QWebSocket*, const QString& text) {
+    const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (*live || frame.value("t").toString() != QLatin1String("auth"))
+      return;
+    *live = true;
+    const auto now = [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); };
+    QTimer::singleShot(4000, world, [world] {
+      world->server().sendFrame({{"t", "typing"}, {"room", 2}, {"user", 2}, {"name", "Sara"}});
+    });
+    QTimer::singleShot(6000, world, [world, now] {
+      world->pushMessage(2, {{"author_id", 2},
+                             {"author_name", "Sara"},
+                             {"body", "Are you around? The café on the corner has a free table."},
+                             {"created_at", now()}});
+    });
+    QTimer::singleShot(9000, world, [world, now] {
+      world->pushMessage(3, {{"author_id", 3},
+                             {"author_name", "Kian"},
+                             {"body", "Release notes are in the shared folder."},
+                             {"created_at", now()}});
+    });
+  });
+}
+
+} // namespace
 
 void installDemoWorkspace(TestServer& server)
 {
@@ -232,46 +277,8 @@ void installDemoWorkspace(TestServer& server)
     return TestResponse::json(200, demoUser());
   });
 
-  server.route("GET", "/api/v1/rooms", [authorized](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    QJsonArray rooms;
-    for (const SeedRoom& room : kRooms) {
-      rooms.append(QJsonObject{{"id", room.id},
-                               {"type", QString::fromLatin1(room.type)},
-                               {"name", QString::fromUtf8(room.name)},
-                               {"last_seq", lastSeq(room.id)}});
-    }
-    return TestResponse::json(200, rooms);
-  });
-
-  server.route("GET", "/api/v1/rooms/<id>/messages", [authorized](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    bool ok = false;
-    const qint64 roomId = r.params.value("id").toLongLong(&ok);
-    const bool known = ok && std::any_of(kRooms.begin(), kRooms.end(),
-                                         [roomId](const SeedRoom& s) { return s.id == roomId; });
-    if (!known)
-      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such room"));
-    QJsonArray messages;
-    for (const SeedMessage& m : kMessages) {
-      if (m.roomId == roomId)
-        messages.append(messageJson(m));
-    }
-    return TestResponse::json(200, messages);
-  });
-
-  server.onWebSocketConnected([](QWebSocket* socket, const WebSocketPeer& peer) {
-    if (peer.path == QLatin1String("/rt"))
-      socket->sendTextMessage(QStringLiteral(R"({"type":"hello"})"));
-  });
-  server.onFrame([](QWebSocket* socket, const QString& text) {
-    if (socket->requestUrl().path() != QLatin1String("/rt"))
-      return;
-    const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (frame.value("type").toString() == QLatin1String("ping"))
-      socket->sendTextMessage(QStringLiteral(R"({"type":"pong"})"));
+  installDemoChat(server, [sessions](const QByteArray& token) {
+    return sessions->accessTokens.contains(token);
   });
 }
 

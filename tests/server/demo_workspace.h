@@ -17,9 +17,10 @@ class TestServer;
 //   POST /api/v1/auth/logout         (Bearer token)
 //   PUT  /api/v1/me/push-token       (Bearer token)
 //   GET  /api/v1/me                  (Bearer token from login)
-//   GET  /api/v1/rooms               (Bearer token) three rooms: saved, dm, group
-//   GET  /api/v1/rooms/<id>/messages (Bearer token)
-//   websocket /rt: sends {"type":"hello"} on connect, answers {"type":"ping"} with "pong".
+//   the chat routes of ChatWorld (Bearer token): three rooms (saved, dm, group), history,
+//   events, the saved room, read marks, settings, presence
+//   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong"; a few
+//   seconds after the first client is online, a typing notice and two live messages.
 // Routes added later by a test take precedence over these.
 void installDemoWorkspace(TestServer& server);
 

@@ -150,7 +150,8 @@ private slots:
   void demoRejectsMissingOrUnknownToken_data();
   void demoRejectsMissingOrUnknownToken();
   void demoRoomsAndMessages();
-  void demoRealtimeHelloAndPong();
+  void demoRealtime();
+  void demoSavedRoomAndEvents();
 };
 
 QNetworkReply* TstServer::start(const QByteArray& method, const QString& pathAndQuery,
@@ -800,27 +801,47 @@ void TstServer::demoRoomsAndMessages()
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);
 }
 
-void TstServer::demoRealtimeHelloAndPong()
+void TstServer::demoRealtime()
 {
   installDemoWorkspace(*m_server);
   QWebSocket client;
   QSignalSpy messages(&client, &QWebSocket::textMessageReceived);
+  QSignalSpy closed(&client, &QWebSocket::disconnected);
+  const auto frame = [&](int i) {
+    return QJsonDocument::fromJson(messages.at(i).at(0).toString().toUtf8()).object();
+  };
   client.open(m_server->wsUrl());
+  QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+
+  // The first frame authenticates; "ready" names the machine.
+  client.sendTextMessage(QString::fromUtf8(
+      QJsonDocument(QJsonObject{{"t", "auth"}, {"token", loginAsDemo()}}).toJson()));
   QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, kWaitMs);
-  QCOMPARE(QJsonDocument::fromJson(messages.at(0).at(0).toString().toUtf8()).object(),
-           QJsonObject({{"type", "hello"}}));
-
-  client.sendTextMessage(R"({"type":"ping"})");
+  QCOMPARE(frame(0), QJsonObject({{"t", "ready"}, {"machine", "demo-machine"}}));
+  client.sendTextMessage(R"({"t":"ping"})");
   QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, kWaitMs);
-  QCOMPARE(QJsonDocument::fromJson(messages.at(1).at(0).toString().toUtf8()).object(),
-           QJsonObject({{"type", "pong"}}));
+  QCOMPARE(frame(1), QJsonObject({{"t", "pong"}}));
 
-  // Only pings are answered.
-  client.sendTextMessage(R"({"type":"typing"})");
-  QVERIFY(m_server->waitForFrame(
-      [](const QJsonObject& f) { return f.value("type").toString() == "typing"; }, kWaitMs));
-  QTest::qWait(50);
-  QCOMPARE(messages.size(), 2);
+  // An unknown token ends the socket.
+  QWebSocket stranger;
+  QSignalSpy strangerClosed(&stranger, &QWebSocket::disconnected);
+  stranger.open(m_server->wsUrl());
+  QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::ConnectedState, kWaitMs);
+  stranger.sendTextMessage(R"({"t":"auth","token":"not-a-token"})");
+  QTRY_COMPARE_WITH_TIMEOUT(strangerClosed.size(), 1, kWaitMs);
+  QCOMPARE(closed.size(), 0);
+}
+
+void TstServer::demoSavedRoomAndEvents()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  QCOMPARE(send("GET", "/api/v1/me/saved", {}, auth).object(), QJsonObject({{"room_id", 1}}));
+  const HttpResult events = send("GET", "/api/v1/rooms/3/events?after=1&limit=200", {}, auth);
+  QCOMPARE(events.status, 200);
+  QCOMPARE(events.array().size(), 2);
+  QCOMPARE(events.array().first().toObject().value("type").toString(), "message.new");
+  QCOMPARE(send("GET", "/api/v1/rooms/3/events", {}, {}).status, 401);
 }
 
 QTEST_GUILESS_MAIN(TstServer)
