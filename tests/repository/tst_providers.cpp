@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/secure_store.h"
+#include "data/account/total_unread.h"
 #include "data/db/db_internal.h"
 #include "data/repository/chat_providers.h"
 #include "data/repository/repository_provider.h"
@@ -97,7 +98,8 @@ private slots:
     QVERIFY(!w.scope.read(allRoomsProvider).watch());
     QVERIFY(!w.scope.read(roomProvider, qint64(1))->watch());
     QVERIFY(!w.scope.read(userProvider, qint64(1))->watch());
-    QCOMPARE(w.scope.read(totalUnreadProvider).count(), 0);
+    QCOMPARE(w.scope.read(totalUnreadProvider).value(), 0);
+    QVERIFY(!w.scope.read(accountSlotProvider).signedIn());
     QVERIFY(!w.scope.read(typingProvider, qint64(1))->hasValue());
     QCOMPARE(w.scope.read(profileProvider, qint64(5))->error(), u"signed out"_s);
     QCOMPARE(w.server.requests().size(), 0);
@@ -158,9 +160,12 @@ private slots:
     QVERIFY(w.waitUntil([&] { return w.server.webSocketHistory().size() == 2; }));
     QVERIFY(w.waitUntil([&] { return w.server.webSocketCount() == 1; }));
 
-    // Signed out: none.
+    QCOMPARE(w.scope.read(accountSlotProvider).realtime(), &second->realtime());
+
+    // Signed out: none, and the slot is empty.
     await(w.session().logout());
     QVERIFY(w.waitUntil([&] { return !w.scope.read(repositoryProvider).get(); }));
+    QVERIFY(!w.scope.read(accountSlotProvider).signedIn());
     QVERIFY(!w.scope.read(connectionProvider).hasValue());
   }
 
@@ -176,9 +181,10 @@ private slots:
     Watched<QList<db::Room>>& rooms = w.scope.read(roomsProvider);
     Watched<QList<db::Room>>& all = w.scope.read(allRoomsProvider);
     TotalUnread& total = w.scope.read(totalUnreadProvider);
+    QVERIFY(w.scope.read(accountSlotProvider).db() == &repo->db());
     QVERIFY(w.waitUntil([&] { return all.watch()->value().size() == 5; }));
     QVERIFY(w.waitUntil([&] { return rooms.watch()->value().size() == 3; }));
-    QVERIFY(w.waitUntil([&] { return total.count() == 3; }));
+    QVERIFY(w.waitUntil([&] { return total.value() == 3; }));
     const std::shared_ptr<Watched<std::optional<db::User>>> kian =
         w.scope.read(userProvider, qint64(9));
     QVERIFY(w.waitUntil([&] { return kian->watch()->ready() && kian->watch()->value(); }));
@@ -188,7 +194,7 @@ private slots:
     w.server.once("POST", "/api/v1/rooms/5/unread",
                   TestResponse::error(503, u"unavailable"_s, u"down"_s));
     await(repo->markUnread(5));
-    QVERIFY(w.waitUntil([&] { return total.count() == 4; }));
+    QVERIFY(w.waitUntil([&] { return total.value() == 4; }));
     const std::shared_ptr<Watched<std::optional<db::Room>>> one =
         w.scope.read(roomProvider, qint64(1));
     QVERIFY(w.waitUntil([&] { return one->watch()->ready(); }));

@@ -1,7 +1,6 @@
 // Server records to cache rows, previews and the unread badge: pure functions, no server.
 
 #include "data/api_error.h"
-#include "data/repository/chat_providers.h"
 #include "data/repository/record_mapping.h"
 #include "data/repository/sealed_bodies.h"
 
@@ -68,15 +67,6 @@ bool fails(const std::function<void()>& fn)
     return e.kind() == ApiError::Kind::Format;
   }
   return false;
-}
-
-Room roomWith(qint64 unread, const QString& notify, bool marked)
-{
-  Room r;
-  r.unread = unread;
-  r.notifyLevel = notify;
-  r.markedUnread = marked;
-  return r;
 }
 
 } // namespace
@@ -328,14 +318,6 @@ private slots:
     KnownBodies store;
     QCOMPARE(records::previewOf(with(baseMessage(), changes), withStore ? &store : nullptr),
              preview);
-  }
-
-  void totalUnread()
-  {
-    const QList<Room> rooms{roomWith(3, u"all"_s, false), roomWith(5, u"none"_s, false),
-                            roomWith(0, u"all"_s, true), roomWith(2, u"none"_s, true)};
-    QCOMPARE(TotalUnread::countOf(rooms), 5);
-    QCOMPARE(TotalUnread::countOf({}), 0);
   }
 };
 

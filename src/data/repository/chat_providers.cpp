@@ -25,33 +25,6 @@ QList<qint64> TypingState::users() const
   return repo_ ? repo_->typingUsers(roomId_) : QList<qint64>();
 }
 
-// ---- TotalUnread ----
-
-TotalUnread::TotalUnread(db::Watch<QList<db::Room>>* rooms)
-{
-  if (!rooms)
-    return;
-  rooms->subscribe(this, [this](const QList<db::Room>& list) {
-    const int count = countOf(list);
-    if (count != count_) {
-      count_ = count;
-      emit changed();
-    }
-  });
-}
-
-int TotalUnread::countOf(const QList<db::Room>& rooms)
-{
-  qint64 total = 0;
-  for (const db::Room& room : rooms) {
-    if (room.notifyLevel != u"none")
-      total += room.unread;
-    if (room.markedUnread)
-      total += 1;
-  }
-  return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
-}
-
 // ---- UserProfile ----
 
 UserProfile::UserProfile(ChatRepository* repo, qint64 userId)
@@ -147,10 +120,6 @@ const FamilyProvider<TypingState, qint64> typingProvider{[](Scope& scope, const 
                                                                repositoryOf(scope), roomId);
                                                          },
                                                          "typing"};
-
-const Provider<TotalUnread> totalUnreadProvider{
-    [](Scope& scope) { return std::make_unique<TotalUnread>(scope.read(roomsProvider).watch()); },
-    "totalUnread"};
 
 const FamilyProvider<UserProfile, qint64> profileProvider{[](Scope& scope, const qint64& userId) {
                                                             return std::make_unique<UserProfile>(

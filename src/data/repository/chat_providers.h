@@ -11,7 +11,9 @@
 //   connect(typing.get(), &TypingState::changed, ...);   // typing->users()
 //
 // Keyed providers (one room, one user, who types in one room, a user's server profile) hand
-// out one shared object per key while someone holds it.
+// out one shared object per key while someone holds it. The unread total over the chats list
+// is `totalUnreadProvider` (data/account/total_unread.h), which follows the account slot the
+// repository fills.
 
 #include "core/scope.h"
 #include "data/db/watch.h"
@@ -56,26 +58,6 @@ private:
   qint64 roomId_;
 };
 
-/// The unread badge over the chat list.
-class TotalUnread : public QObject
-{
-  Q_OBJECT
-  Q_PROPERTY(int count READ count NOTIFY changed)
-public:
-  explicit TotalUnread(db::Watch<QList<db::Room>>* rooms);
-  int count() const { return count_; }
-
-  /// The unread counts (none for rooms whose notify level is "none"), plus one for every room
-  /// marked unread.
-  static int countOf(const QList<db::Room>& rooms);
-
-signals:
-  void changed();
-
-private:
-  int count_ = 0;
-};
-
 /// A user's record from the server (GET /users/{id}), fetched again whenever the user's
 /// presence changes.
 class UserProfile : public QObject
@@ -113,7 +95,6 @@ extern const Provider<Watched<QList<db::Room>>> allRoomsProvider;
 extern const FamilyProvider<Watched<std::optional<db::Room>>, qint64> roomProvider;
 extern const FamilyProvider<Watched<std::optional<db::User>>, qint64> userProvider;
 extern const FamilyProvider<TypingState, qint64> typingProvider;
-extern const Provider<TotalUnread> totalUnreadProvider;
 extern const FamilyProvider<UserProfile, qint64> profileProvider;
 
 } // namespace quorel

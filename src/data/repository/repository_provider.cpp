@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/push_messaging.h"
+#include "data/account/account_slot.h"
 #include "data/http/api_client.h"
 #include "data/push/push_service.h"
 #include "data/session/session_notifier.h"
@@ -77,20 +78,26 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
       },
       scope.read(pushMessagingProvider), clock);
   ignoreFailure(push->start());
-  return std::make_unique<AccountRepository>(key, std::move(repo), std::move(push));
+  return std::make_unique<AccountRepository>(key, std::move(repo), std::move(push),
+                                             scope.read(accountSlotProvider));
 }
 
 } // namespace
 
 AccountRepository::AccountRepository(QString key, std::unique_ptr<ChatRepository> repository,
-                                     std::unique_ptr<PushService> push)
+                                     std::unique_ptr<PushService> push, AccountSlot& slot)
     : key_(std::move(key))
     , repository_(std::move(repository))
     , push_(std::move(push))
-{}
+    , slot_(&slot)
+{
+  slot.set(&repository_->db(), &repository_->realtime());
+}
 
 AccountRepository::~AccountRepository()
 {
+  if (slot_ && repository_ && slot_->db() == &repository_->db())
+    slot_->set(nullptr, nullptr);
   if (push_)
     push_->dispose();
   if (repository_)

@@ -10,17 +10,21 @@
 // account or server (or a sign-out) disposes it and the next read builds a new one with its
 // own database connection and realtime link. New tokens or profile details do not. A new
 // API client (another server) rebuilds it too. Disposal: push first, then the repository.
+// While it lives, its database and realtime client are in the window's account slot
+// (accountSlotProvider), which screens that only watch read.
 
 #include "core/scope.h"
 #include "data/realtime/connection_state.h"
 #include "data/repository/chat_repository.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
 namespace quorel {
 
+class AccountSlot;
 class PushService;
 class SessionNotifier;
 
@@ -30,8 +34,9 @@ class AccountRepository : public QObject
   Q_OBJECT
 public:
   AccountRepository() = default;
+  /// Puts the repository's database and realtime client into `slot` until it goes.
   AccountRepository(QString key, std::unique_ptr<ChatRepository> repository,
-                    std::unique_ptr<PushService> push);
+                    std::unique_ptr<PushService> push, AccountSlot& slot);
   ~AccountRepository() override;
 
   /// The repository, none while signed out.
@@ -47,6 +52,7 @@ private:
   QString key_;
   std::unique_ptr<ChatRepository> repository_;
   std::unique_ptr<PushService> push_;
+  QPointer<AccountSlot> slot_;
 };
 
 extern const Provider<AccountRepository> repositoryProvider;
