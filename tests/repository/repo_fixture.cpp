@@ -41,6 +41,19 @@ RepoRig::~RepoRig()
   db::detail::waitForAbandonedWorkers(10000);
 }
 
+std::unique_ptr<RepoRig> RepoRig::withRoom(int messages, qint64 synced, QJsonObject record)
+{
+  auto rig = std::make_unique<RepoRig>();
+  record.insert(u"id"_s, room7);
+  rig->world.addRoom(record);
+  rig->world.addSilentMessages(room7, messages);
+  if (!rig->startOnline())
+    qFatal("no first resync");
+  if (synced > 0)
+    rig->patchRoom(room7, db::RoomsCompanion{.syncedSeq = synced});
+  return rig;
+}
+
 QString RepoRig::base() const
 {
   return server.baseUrl().toString(QUrl::StripTrailingSlash);

@@ -21,6 +21,11 @@ struct RepoRig
   explicit RepoRig(qint64 myId = 1);
   ~RepoRig();
 
+  /// A rig whose server holds room 7 (`record` added to it) with messages 1..`messages`,
+  /// stored after the first resync with its sync point at `synced`.
+  static std::unique_ptr<RepoRig> withRoom(int messages, qint64 synced, QJsonObject record = {});
+  static constexpr qint64 room7 = 7;
+
   /// The server address ("http://127.0.0.1:<port>").
   QString base() const;
   db::AppDb& db() { return repo->db(); }

@@ -17,21 +17,6 @@ namespace {
 
 constexpr qint64 kRoom = 7;
 
-/// A rig with room 7 (messages 1..`messages` on the server) stored after the first resync,
-/// its sync point at `synced`.
-std::unique_ptr<RepoRig> rigWithRoom(int messages, qint64 synced, QJsonObject room = {})
-{
-  auto rig = std::make_unique<RepoRig>();
-  room.insert("id", kRoom);
-  rig->world.addRoom(room);
-  rig->world.addSilentMessages(kRoom, messages);
-  if (!rig->startOnline())
-    qFatal("no first resync");
-  if (synced > 0)
-    rig->patchRoom(kRoom, db::RoomsCompanion{.syncedSeq = synced});
-  return rig;
-}
-
 } // namespace
 
 class TestEvents : public QObject
@@ -43,7 +28,7 @@ private slots:
 
   void inOrderAndOnce()
   {
-    auto rig = rigWithRoom(10, 10);
+    auto rig = RepoRig::withRoom(10, 10);
     const quint64 before = rig->repo->handledJobs();
     rig->server.sendFrame(rig->world.eventFrame(kRoom, 10)); // already applied
     rig->world.pushMessage(kRoom, {{"body", "eleven"}});
@@ -59,7 +44,7 @@ private slots:
   void interleavedFramesKeepTheirOrder()
   {
     // A slow refresh inside one frame's handling holds every later frame back.
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     rig->world.addRoom({{"id", 8}});
     rig->server.once("GET", "/api/v1/rooms", [&](const TestRequest&) {
       QJsonArray list{rig->world.roomRecord(kRoom), rig->world.roomRecord(8)};
@@ -78,7 +63,7 @@ private slots:
 
   void gapIsRepairedNotApplied()
   {
-    auto rig = rigWithRoom(12, 12);
+    auto rig = RepoRig::withRoom(12, 12);
     rig->world.addSilentMessages(kRoom, 2); // 13, 14 never reach the client
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"body", "fifteen"}});
@@ -95,7 +80,7 @@ private slots:
   void unsyncedRoomOnlyFollows()
   {
     // The server says the room is at 20; an event with a lower number must not lower it.
-    auto rig = rigWithRoom(20, 0);
+    auto rig = RepoRig::withRoom(20, 0);
     rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 30});
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"body", "hello"}, {"mentions", QJsonArray{1}}});
@@ -115,7 +100,7 @@ private slots:
 
   void unknownRoomRefreshesTheList()
   {
-    auto rig = rigWithRoom(0, 0);
+    auto rig = RepoRig::withRoom(0, 0);
     rig->world.addRoom({{"id", 9}});
     rig->world.addSilentMessages(9, 4);
     const int lists = rig->count("GET", u"/rooms"_s);
@@ -138,7 +123,7 @@ private slots:
   void seenAndUnseen()
   {
     QFETCH(bool, visible);
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     await(rig->repo->openRoom(kRoom));
     await(rig->repo->setVisible(visible));
     const quint64 before = rig->repo->handledJobs();
@@ -161,7 +146,7 @@ private slots:
 
   void ownMessagesStayQuiet()
   {
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"author_id", 1}, {"mentions", QJsonArray{1}}});
     QVERIFY(rig->waitHandled(before + 1));
@@ -186,7 +171,7 @@ private slots:
     QFETCH(QString, level);
     QFETCH(bool, mentioned);
     QFETCH(bool, muted);
-    auto rig = rigWithRoom(1, 1, {{"notify_level", level}});
+    auto rig = RepoRig::withRoom(1, 1, {{"notify_level", level}});
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"mentions", mentioned ? QJsonArray{1} : QJsonArray{3}}});
     QVERIFY(rig->waitHandled(before + 1));
@@ -197,7 +182,7 @@ private slots:
 
   void systemMessagesNotify()
   {
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"kind", "system"}, {"meta", QJsonObject{{"event", "join"}}}});
     QVERIFY(rig->waitHandled(before + 1));
@@ -229,7 +214,7 @@ private slots:
     QFETCH(QJsonObject, room);
     QFETCH(QJsonObject, message);
     QFETCH(bool, posted);
-    auto rig = rigWithRoom(1, 1, room);
+    auto rig = RepoRig::withRoom(1, 1, room);
     QJsonObject record = rig->world.messageRecord(kRoom, 2, message);
     if (message.value("kind") == u"<absent>"_s)
       record.remove("kind");
@@ -255,7 +240,7 @@ private slots:
   {
     QFETCH(QString, role);
     QFETCH(bool, refetched);
-    auto rig = rigWithRoom(2, 2, {{"role", role}});
+    auto rig = RepoRig::withRoom(2, 2, {{"role", role}});
     const QString preview = rig->room(kRoom)->preview;
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(
@@ -278,7 +263,7 @@ private slots:
 
   void messageUpdates()
   {
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 3});
     const quint64 before = rig->repo->handledJobs();
     // An older message edited: stored, no refresh. The newest one deleted: a refresh in 2 s.
@@ -300,7 +285,7 @@ private slots:
 
   void membersChangeOnceWithinTheDelay()
   {
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushEvent(kRoom, u"member.joined"_s, {{"user_id", 5}});
     rig->clock.advance(1000);
@@ -318,7 +303,7 @@ private slots:
 
   void roomUpdatesAndDeletion()
   {
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     rig->world.patchRoom(kRoom, {{"name", "Renamed"}});
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushEvent(kRoom, u"room.updated"_s);
@@ -334,7 +319,7 @@ private slots:
 
   void badFramesAreLoggedAndSkipped()
   {
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     const quint64 before = rig->repo->handledJobs();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"realtime frame evt failed: .*room"_s));
     rig->server.sendFrame({{"t", "evt"}, {"room", "7"}, {"seq", 2}, {"type", "message.new"}});
@@ -355,7 +340,7 @@ private slots:
 
   void streamsOfFrames()
   {
-    auto rig = rigWithRoom(0, 0);
+    auto rig = RepoRig::withRoom(0, 0);
     const quint64 before = rig->repo->handledJobs();
     rig->server.sendFrame({{"t", "call"}, {"room", kRoom}, {"from", 2}, {"kind", "ring"}});
     rig->server.sendFrame({{"t", "poll"}, {"poll", 44}});
@@ -374,7 +359,7 @@ private slots:
 
   void typingExpires()
   {
-    auto rig = rigWithRoom(0, 0);
+    auto rig = RepoRig::withRoom(0, 0);
     const quint64 before = rig->repo->handledJobs();
     const auto typing = [&](qint64 user) {
       rig->server.sendFrame({{"t", "typing"}, {"room", kRoom}, {"user", user}, {"name", "x"}});
@@ -418,7 +403,7 @@ private slots:
     QFETCH(qint64, user);
     QFETCH(QList<qint64>, seqs);
     QFETCH(qint64, expected);
-    auto rig = rigWithRoom(0, 0, {{"type", type}});
+    auto rig = RepoRig::withRoom(0, 0, {{"type", type}});
     const quint64 before = rig->repo->handledJobs();
     for (qint64 seq : seqs)
       rig->server.sendFrame({{"t", "read"}, {"user", user}, {"room", kRoom}, {"seq", seq}});
@@ -428,7 +413,7 @@ private slots:
 
   void presenceAndProfiles()
   {
-    auto rig = rigWithRoom(0, 0, {{"type", "dm"}, {"peer_id", 5}, {"peer_name", "Sara"}});
+    auto rig = RepoRig::withRoom(0, 0, {{"type", "dm"}, {"peer_id", 5}, {"peer_name", "Sara"}});
     QCOMPARE(rig->user(5)->displayName, u"Sara"_s);
     const quint64 before = rig->repo->handledJobs();
     rig->server.sendFrame({{"t", "presence"}, {"user", 5}, {"online", true}});
@@ -460,7 +445,7 @@ private slots:
 
   void userEvents()
   {
-    auto rig = rigWithRoom(2, 2);
+    auto rig = RepoRig::withRoom(2, 2);
     await(rig->db().upsertMessage(records::messageRow(rig->world.messageRecord(kRoom, 2))));
     const quint64 before = rig->repo->handledJobs();
     rig->server.sendFrame({{"t", "uevt"},
@@ -521,7 +506,7 @@ private slots:
 
   void destroyWhileWaiting()
   {
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     rig->server.route("GET", "/api/v1/rooms/7", [&](const TestRequest&) {
       return TestResponse::json(200, rig->world.roomRecord(kRoom)).withDelay(300);
     });

@@ -19,19 +19,6 @@ namespace {
 
 constexpr qint64 kRoom = 7;
 
-std::unique_ptr<RepoRig> rigWithRoom(int messages, qint64 synced, QJsonObject room = {})
-{
-  auto rig = std::make_unique<RepoRig>();
-  room.insert("id", kRoom);
-  rig->world.addRoom(room);
-  rig->world.addSilentMessages(kRoom, messages);
-  if (!rig->startOnline())
-    qFatal("no first resync");
-  if (synced > 0)
-    rig->patchRoom(kRoom, db::RoomsCompanion{.syncedSeq = synced});
-  return rig;
-}
-
 /// Stores server messages `from`..`to` of room 7 directly.
 void storeMessages(RepoRig& rig, qint64 from, qint64 to)
 {
@@ -58,7 +45,7 @@ private slots:
 
   void refreshKeepsLocalColumnsAndDropsUnlisted()
   {
-    auto rig = rigWithRoom(5, 5);
+    auto rig = RepoRig::withRoom(5, 5);
     rig->world.addRoom({{"id", 9}});
     await(rig->repo->refreshRooms());
     storeMessages(*rig, 1, 5);
@@ -124,7 +111,7 @@ private slots:
     QFETCH(int, replayed);
     QFETCH(int, pages);
     QFETCH(bool, reloaded);
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     storeMessages(*rig, 1, 1);
     rig->world.addSilentMessages(kRoom, replayed - 1);
     const quint64 before = rig->repo->handledJobs();
@@ -149,7 +136,7 @@ private slots:
 
   void repairSkipsOtherEvents()
   {
-    auto rig = rigWithRoom(2, 2);
+    auto rig = RepoRig::withRoom(2, 2);
     rig->world.addEvent(kRoom, u"member.joined"_s, {{"user_id", 3}});
     rig->world.addEvent(kRoom, u"room.updated"_s, {});
     const quint64 before = rig->repo->handledJobs();
@@ -161,7 +148,7 @@ private slots:
 
   void emptyRepairOnlyRefreshes()
   {
-    auto rig = rigWithRoom(2, 2);
+    auto rig = RepoRig::withRoom(2, 2);
     rig->server.reply("GET", u"/api/v1/rooms/7/events"_s, TestResponse::json(200, QJsonArray{}));
     rig->world.addSilentMessages(kRoom, 1);
     const quint64 before = rig->repo->handledJobs();
@@ -188,7 +175,7 @@ private slots:
     QFETCH(int, storedFrom);
     QFETCH(bool, requested);
     QFETCH(bool, more);
-    auto rig = rigWithRoom(80, 80);
+    auto rig = RepoRig::withRoom(80, 80);
     if (storedFrom > 0)
       storeMessages(*rig, storedFrom, 80);
     QCOMPARE(await(rig->repo->loadOlder(kRoom)), more);
@@ -205,7 +192,7 @@ private slots:
 
   void aroundOnlyWhenMissing()
   {
-    auto rig = rigWithRoom(100, 100);
+    auto rig = RepoRig::withRoom(100, 100);
     storeMessages(*rig, 90, 100);
     await(rig->repo->loadAround(kRoom, 95));
     QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 0);
@@ -237,7 +224,7 @@ private slots:
     QFETCH(bool, marked);
     QFETCH(bool, loads);
     QFETCH(bool, reads);
-    auto rig = rigWithRoom(60, synced);
+    auto rig = RepoRig::withRoom(60, synced);
     rig->world.setStarred(kRoom, {58, 59});
     rig->patchRoom(kRoom, db::RoomsCompanion{.unread = unread, .markedUnread = marked});
     await(rig->repo->openRoom(kRoom));
@@ -273,7 +260,7 @@ private slots:
 
   void firstLoadWaitsForQueuedFrames()
   {
-    auto rig = rigWithRoom(10, 0);
+    auto rig = RepoRig::withRoom(10, 0);
     rig->server.once("GET", "/api/v1/rooms", [&](const TestRequest&) {
       return TestResponse::json(200, QJsonArray{rig->world.roomRecord(kRoom)}).withDelay(800);
     });
@@ -295,7 +282,7 @@ private slots:
 
   void visibility()
   {
-    auto rig = rigWithRoom(5, 5);
+    auto rig = RepoRig::withRoom(5, 5);
     rig->patchRoom(kRoom, db::RoomsCompanion{.unread = 2});
     await(rig->repo->setVisible(true)); // no room open, and no change anyway
     rig->repo->closeRoom(kRoom);
@@ -316,7 +303,7 @@ private slots:
 
   void previewIsNotStored()
   {
-    auto rig = rigWithRoom(70, 0);
+    auto rig = RepoRig::withRoom(70, 0);
     const QList<db::Message> preview = await(rig->repo->previewMessages(kRoom));
     QCOMPARE(preview.size(), 60);
     QCOMPARE(preview.last().seq, 70);
@@ -327,7 +314,7 @@ private slots:
 
   void savedRoomAndClearing()
   {
-    auto rig = rigWithRoom(3, 3);
+    auto rig = RepoRig::withRoom(3, 3);
     rig->world.addRoom({{"id", 1}, {"type", "saved"}, {"name", "Saved Messages"}});
     rig->world.setSavedRoom(1);
     QCOMPARE(await(rig->repo->savedRoom()), 1);
@@ -341,7 +328,7 @@ private slots:
 
   void readMarks()
   {
-    auto rig = rigWithRoom(5, 5);
+    auto rig = RepoRig::withRoom(5, 5);
     rig->patchRoom(kRoom, db::RoomsCompanion{.unread = 4, .mentions = 1, .markedUnread = true});
     // Offline: the room shows read all the same, and nothing is raised.
     rig->server.once("POST", "/api/v1/rooms/7/read",
@@ -385,7 +372,7 @@ private slots:
   {
     QFETCH(RoomPrefs, prefs);
     QFETCH(QJsonObject, body);
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     rig->patchRoom(
         kRoom, db::RoomsCompanion{.muteUntil = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)});
     await(rig->repo->setPrefs(kRoom, prefs));
@@ -405,7 +392,7 @@ private slots:
 
   void prefsFailureKeepsTheLocalChange()
   {
-    auto rig = rigWithRoom(1, 1);
+    auto rig = RepoRig::withRoom(1, 1);
     rig->server.once("PATCH", "/api/v1/rooms/7/prefs",
                      TestResponse::error(403, u"forbidden"_s, u"no"_s));
     bool failed = false;
@@ -429,7 +416,7 @@ private slots:
   {
     QFETCH(int, gapMs);
     QFETCH(int, frames);
-    auto rig = rigWithRoom(0, 0);
+    auto rig = RepoRig::withRoom(0, 0);
     rig->repo->sendTyping(kRoom);
     rig->clock.advance(gapMs);
     rig->repo->sendTyping(8); // one throttle for every room
