@@ -1,5 +1,7 @@
 #include "ui/theme_object.h"
 
+#include "core/color_text.h"
+
 #include "core/qml_scope.h"
 #include "ui/text_style.h"
 
@@ -77,6 +79,11 @@ QFont ThemeObject::plain(qreal size, int weight) const
 QString ThemeObject::iconFamily(const QString& variant) const
 {
   return quorel::iconFamily(variant);
+}
+
+QColor ThemeObject::colorOr(const QString& text, const QColor& fallback) const
+{
+  return parseHex(text).value_or(fallback);
 }
 
 } // namespace quorel

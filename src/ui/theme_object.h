@@ -66,6 +66,8 @@ public:
   Q_INVOKABLE bool isWide(qreal windowWidth) const { return quorel::isWide(windowWidth); }
   /// A plain style (not ts): exactly `size` pixels, the weight's nearest instance.
   Q_INVOKABLE QFont plain(qreal size, int weight = 400) const;
+  /// A colour the server wrote as text ("#RRGGBB" or "#AARRGGBB"), else `fallback`.
+  Q_INVOKABLE QColor colorOr(const QString& text, const QColor& fallback) const;
   /// The icon font family of "filled", "outlined" or "round" (see Icon).
   Q_INVOKABLE QString iconFamily(const QString& variant) const;
 

@@ -1,5 +1,6 @@
 // Digits, sizes, durations, text rules, the interface language, preferences and the system's
 // appearance.
+#include "core/color_text.h"
 #include "core/format.h"
 #include "core/preferences.h"
 #include "core/prefs_store.h"
@@ -109,6 +110,29 @@ private Q_SLOTS:
     QFETCH(QString, expected);
     QCOMPARE(quorel::digits(fa, value), expected);
     QCOMPARE(digitsOf(fa, value.toString()), expected);
+  }
+
+  void parseHex_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // QColor::name(HexArgb), empty for none
+    QTest::newRow("opaque") << u"#E53935"_s << u"#ffe53935"_s;
+    QTest::newRow("lower case") << u"#00ff7f"_s << u"#ff00ff7f"_s;
+    QTest::newRow("alpha first") << u"#80112233"_s << u"#80112233"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no hash") << u"E53935"_s << QString();
+    QTest::newRow("short form") << u"#fff"_s << QString();
+    QTest::newRow("seven digits") << u"#1234567"_s << QString();
+    QTest::newRow("not hex") << u"#12345g"_s << QString();
+    QTest::newRow("sign inside") << u"#+12345"_s << QString();
+    QTest::newRow("colour name") << u"red"_s << QString();
+  }
+  void parseHex()
+  {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::optional<QColor> colour = quorel::parseHex(text);
+    QCOMPARE(colour ? colour->name(QColor::HexArgb) : QString(), expected);
   }
 
   void formatSize_data()

@@ -11,8 +11,8 @@ Item {
     signal tapped
     signal closed
 
-    readonly property color back: /^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$/.test(promo.color) ? promo.color : "#E53935"
-    readonly property color fore: /^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$/.test(promo.text_color) ? promo.text_color : "#FFFFFF"
+    readonly property color back: Theme.colorOr(promo.color, "#E53935")
+    readonly property color fore: Theme.colorOr(promo.text_color, "#FFFFFF")
     readonly property string line: [promo.title, promo.body].filter(t => t !== "").join(" — ")
 
     width: parent ? parent.width : 360

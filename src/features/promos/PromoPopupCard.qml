@@ -12,8 +12,8 @@ Rectangle {
     signal closeClicked
     signal linkClicked
 
-    readonly property color tone: /^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$/.test(promo.color || "") ? promo.color : Theme.tokens.accent
-    readonly property color fore: /^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$/.test(promo.text_color || "") ? promo.text_color : "#FFFFFF"
+    readonly property color tone: Theme.colorOr(promo.color || "", Theme.tokens.accent)
+    readonly property color fore: Theme.colorOr(promo.text_color || "", "#FFFFFF")
     readonly property bool closable: promo.dismissible !== false || preview
     readonly property bool linked: (promo.link_url || "") !== ""
 
