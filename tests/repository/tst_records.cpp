@@ -43,17 +43,18 @@ QJsonObject with(QJsonObject o, const QJsonObject& changes)
   return o;
 }
 
-/// A store that knows the plain text of one sealed body.
+/// A store that knows the plain text of one sealed body of room 7.
 class KnownBodies final : public SealedBodies
 {
 public:
-  QCoro::Task<std::optional<QString>> decrypt(qint64, QString body) override
+  QCoro::Task<QString> encrypt(qint64, QString) override { throw NoSecretKey(); }
+  QCoro::Task<std::optional<QString>> decrypt(qint64 roomId, QString body) override
   {
-    co_return cachedPlain(body);
+    co_return cachedPlain(roomId, body);
   }
-  std::optional<QString> cachedPlain(const QString& body) const override
+  std::optional<QString> cachedPlain(qint64 roomId, const QString& body) const override
   {
-    if (body == u"e2e1:known")
+    if (roomId == 7 && body == u"e2e1:known")
       return u"opened text"_s;
     return std::nullopt;
   }
@@ -150,7 +151,7 @@ private slots:
     QFETCH(QJsonObject, changes);
     QFETCH(QString, column);
     QFETCH(QVariant, expected);
-    const RoomsCompanion c = records::roomRow(with(baseRoom(), changes), kServer, {}, nullptr);
+    const RoomsCompanion c = records::roomRow(with(baseRoom(), changes), kServer, {});
     QVariant actual;
     bool present = false;
     for (const auto& [name, value] : toColumns(c)) {
@@ -174,11 +175,11 @@ private slots:
     stored.draft = u"half a sentence"_s;
     stored.markedUnread = true;
     stored.syncedSeq = 9;
-    const RoomsCompanion kept = records::roomRow(baseRoom(), kServer, stored, nullptr);
+    const RoomsCompanion kept = records::roomRow(baseRoom(), kServer, stored);
     QCOMPARE(kept.draft.value(), u"half a sentence"_s);
     QCOMPARE(kept.markedUnread.value(), true);
     QVERIFY(!kept.syncedSeq.present());
-    const RoomsCompanion fresh = records::roomRow(baseRoom(), kServer, {}, nullptr);
+    const RoomsCompanion fresh = records::roomRow(baseRoom(), kServer, {});
     QVERIFY(!fresh.draft.present());
     QVERIFY(!fresh.markedUnread.present());
     QVERIFY(!fresh.syncedSeq.present());
@@ -197,7 +198,7 @@ private slots:
   void roomRejects()
   {
     QFETCH(QJsonObject, changes);
-    QVERIFY(fails([&] { records::roomRow(with(baseRoom(), changes), kServer, {}, nullptr); }));
+    QVERIFY(fails([&] { records::roomRow(with(baseRoom(), changes), kServer, {}); }));
   }
 
   void peer()
@@ -285,39 +286,55 @@ private slots:
   void previews_data()
   {
     QTest::addColumn<QJsonObject>("changes");
-    QTest::addColumn<bool>("withStore");
     QTest::addColumn<QString>("preview");
-    QTest::newRow("deleted") << QJsonObject{{"deleted", true}, {"body", "secret plan"}} << false
-                             << u""_s;
-    QTest::newRow("system without meta") << QJsonObject{{"kind", "system"}} << false << u"{}"_s;
+    QTest::newRow("deleted") << QJsonObject{{"deleted", true}, {"body", "secret plan"}} << u""_s;
+    QTest::newRow("system without meta") << QJsonObject{{"kind", "system"}} << u"{}"_s;
     QTest::newRow("system meta") << QJsonObject{{"kind", "system"}, {"meta", QJsonObject{{"a", 1}}}}
-                                 << false << u"{\"a\":1}"_s;
-    QTest::newRow("two lines") << QJsonObject{{"body", "one\ntwo"}} << false << u"one two"_s;
-    QTest::newRow("location empty") << QJsonObject{{"kind", "location"}} << false << u"📍"_s;
-    QTest::newRow("location") << QJsonObject{{"kind", "location"}, {"body", " Tehran "}} << false
+                                 << u"{\"a\":1}"_s;
+    QTest::newRow("two lines") << QJsonObject{{"body", "one\ntwo"}} << u"one two"_s;
+    QTest::newRow("location empty") << QJsonObject{{"kind", "location"}} << u"📍"_s;
+    QTest::newRow("location") << QJsonObject{{"kind", "location"}, {"body", " Tehran "}}
                               << u"📍  Tehran"_s;
-    QTest::newRow("poll") << QJsonObject{{"kind", "poll"}, {"body", "Lunch?"}} << false
-                          << u"📊 Lunch?"_s;
+    QTest::newRow("poll") << QJsonObject{{"kind", "poll"}, {"body", "Lunch?"}} << u"📊 Lunch?"_s;
     QTest::newRow("jpeg only") << QJsonObject{{"attachments",
                                                QJsonArray{QJsonObject{{"mime", "image/jpeg"}}}}}
-                               << false << QString(QChar(0)) + u"image/jpeg"_s;
+                               << QString(QChar(0)) + u"image/jpeg"_s;
     QTest::newRow("file without type")
-        << QJsonObject{{"attachments", QJsonArray{QJsonObject{}}}} << false << QString(QChar(0));
-    QTest::newRow("nothing") << QJsonObject{{"attachments", QJsonArray{}}} << false << u""_s;
-    QTest::newRow("sealed known") << QJsonObject{{"body", "e2e1:known"}} << true
-                                  << u"opened text"_s;
-    QTest::newRow("sealed unknown") << QJsonObject{{"body", "e2e1:other"}} << true << u"🔒"_s;
-    QTest::newRow("sealed without store")
-        << QJsonObject{{"body", "e2e1:known"}} << false << u"e2e1:known"_s;
+        << QJsonObject{{"attachments", QJsonArray{QJsonObject{}}}} << QString(QChar(0));
+    QTest::newRow("nothing") << QJsonObject{{"attachments", QJsonArray{}}} << u""_s;
+    QTest::newRow("sealed stays sealed") << QJsonObject{{"body", "e2e1:known"}} << u"e2e1:known"_s;
+    QTest::newRow("sealed poll") << QJsonObject{{"kind", "poll"}, {"body", "e2e1:known"}}
+                                 << u"📊 e2e1:known"_s;
   }
   void previews()
   {
     QFETCH(QJsonObject, changes);
-    QFETCH(bool, withStore);
     QFETCH(QString, preview);
-    KnownBodies store;
-    QCOMPARE(records::previewOf(with(baseMessage(), changes), withStore ? &store : nullptr),
-             preview);
+    QCOMPARE(records::previewOf(with(baseMessage(), changes)), preview);
+  }
+
+  // A sealed preview or body as shown: opened through the store's memory of its room.
+  void shownTexts_data()
+  {
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("known") << qint64(7) << u"e2e1:known"_s << u"opened text"_s;
+    QTest::newRow("other room") << qint64(8) << u"e2e1:known"_s << u"🔒"_s;
+    QTest::newRow("unknown") << qint64(7) << u"e2e1:other"_s << u"🔒"_s;
+    QTest::newRow("poll") << qint64(7) << u"📊 e2e1:known"_s << u"📊 opened text"_s;
+    QTest::newRow("location") << qint64(7) << u"📍 e2e1:other"_s << u"📍 🔒"_s;
+    QTest::newRow("plain") << qint64(7) << u"hello"_s << u"hello"_s;
+    QTest::newRow("mark inside plain text")
+        << qint64(7) << u"see e2e1:known"_s << u"see e2e1:known"_s;
+  }
+  void shownTexts()
+  {
+    QFETCH(qint64, room);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const KnownBodies store;
+    QCOMPARE(store.shownText(room, text), shown);
   }
 };
 

@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "data/api_error.h"
 #include "data/repository/record_mapping.h"
-#include "data/repository/sealed_bodies.h"
+#include "data/secret/secret.h"
 #include "data/session/session.h"
 
 using namespace Qt::StringLiterals;
@@ -58,7 +58,7 @@ ChatRepository::~ChatRepository()
   dispose();
 }
 
-void ChatRepository::setSecrets(std::unique_ptr<SealedBodies> secrets)
+void ChatRepository::setSecrets(std::unique_ptr<secret::SecretStore> secrets)
 {
   secrets_ = std::move(secrets);
 }

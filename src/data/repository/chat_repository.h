@@ -18,6 +18,7 @@
 //   chat_repository_events.cpp  realtime frames: room and user events, typing, presence
 //   chat_repository_sync.cpp    room list, resync, gap repair, history
 //   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
+//   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
 //   chat_repository_stubs.cpp   calls into operations that other files will own
 // Later concerns (sending and uploads, secret chats, room and account operations) add
 // their own chat_repository_<concern>.cpp.
@@ -48,7 +49,9 @@
 
 namespace quorel {
 
-class SealedBodies;
+namespace secret {
+class SecretStore;
+}
 
 /// A new post in a personal channel or public community, announced to the feed.
 struct FeedPost
@@ -104,9 +107,9 @@ public:
   RealtimeClient& realtime() { return *realtime_; }
   Clock& clock() { return clock_; }
 
-  /// The secret-chat store (opens sealed bodies); none until the provider sets it.
-  SealedBodies* secrets() const { return secrets_.get(); }
-  void setSecrets(std::unique_ptr<SealedBodies> secrets);
+  /// The secret-chat store (keys, sealing, opening); none until the provider sets it.
+  secret::SecretStore* secrets() const { return secrets_.get(); }
+  void setSecrets(std::unique_ptr<secret::SecretStore> secrets);
 
   // ---- lifetime ----
   /// Starts the realtime link and the 15-second outbox timer.
@@ -182,6 +185,21 @@ public:
   static constexpr int typingThrottleMs = 3'000;
   static constexpr int refreshDelayMs = 2'000;
 
+  // ---- secret chats (chat_repository_secret.cpp) ----
+  // Each needs the secret-chat store (secrets()); without one they throw NoSecretKey.
+  /// A new secret chat with `userId`; its room id. The private key is stored first: when the
+  /// credential store refuses it, the server is not asked (SecretStoreError).
+  QCoro::Task<qint64> startSecretChat(qint64 userId);
+  /// This device accepts a pending chat (the key first, as for start). A second call while
+  /// one is in flight does nothing.
+  QCoro::Task<> acceptSecretChat(qint64 roomId);
+  QCoro::Task<> closeSecretChat(qint64 roomId);
+  /// The self-destruct timer, in seconds.
+  QCoro::Task<> setSecretTimer(qint64 roomId, int seconds);
+  /// The body as it is sent to `roomId`: sealed in a secret chat (NoSecretKey when this device
+  /// has no key for it), unchanged elsewhere. The outbox calls it before it posts.
+  QCoro::Task<QString> sealBody(qint64 roomId, QString text);
+
   // ---- operations other files own (see chat_repository_stubs.cpp) ----
   QCoro::Task<> flushPending();
   QCoro::Task<> refreshLocks();
@@ -240,7 +258,7 @@ private:
   /// frames it finished, in order (it may finish fewer than it was given).
   QCoro::Task<std::vector<std::exception_ptr>> applyNewMessages(std::vector<QJsonObject> frames);
   NewMessage prepareNewMessage(qint64 roomId, qint64 seq, const QJsonObject& frame) const;
-  void prepareRows(NewMessage& m, const QJsonObject& stored) const;
+  void prepareRows(NewMessage& m) const;
   /// Feed post, read mark and notification of an applied new message; rethrows its failure.
   void announceNewMessage(const NewMessage& m, const NewMessageOutcome& out);
   QCoro::Task<> apply(qint64 roomId, qint64 seq, QString type, QJsonObject data, db::Room room);
@@ -254,8 +272,8 @@ private:
   QCoro::Task<> refetchMessage(qint64 roomId, qint64 seq);
 
   // ---- sync (chat_repository_sync.cpp) ----
-  /// A copy of the record whose sealed body is opened, when this device can.
-  QCoro::Task<QJsonObject> openSealed(QJsonObject message);
+  /// Opens a record's sealed body into the store's memory (the record keeps it sealed).
+  QCoro::Task<> learnPlain(const QJsonObject& message);
   /// Stores one message record (`_upsertMsg`).
   QCoro::Task<> upsertMsg(QJsonObject message);
   /// Stores message records in one transaction; `then` runs in it after them.
@@ -277,7 +295,7 @@ private:
   qint64 myId_;
   Clock& clock_;
   std::unique_ptr<RealtimeClient> realtime_;
-  std::unique_ptr<SealedBodies> secrets_;
+  std::unique_ptr<secret::SecretStore> secrets_;
   // Parent of every request in flight: deleting it cancels them.
   std::unique_ptr<QObject> requests_;
 
@@ -295,6 +313,7 @@ private:
   QHash<qint64, std::optional<QDateTime>> roomLocks_;
   QSet<qint64> unlockedRooms_;
   QSet<qint64> protectedBots_;
+  QSet<qint64> accepting_; // secret chats whose accept is in flight
   std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;
 };
 

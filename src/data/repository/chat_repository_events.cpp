@@ -5,7 +5,7 @@
 #include "data/json_read.h"
 #include "data/repository/chat_repository.h"
 #include "data/repository/record_mapping.h"
-#include "data/repository/sealed_bodies.h"
+#include "data/secret/secret.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,7 +71,7 @@ struct ChatRepository::NewMessage
   std::exception_ptr rowError;
   db::RoomsCompanion preview;
   std::exception_ptr previewError;
-  bool needsOpening = false;
+  bool needsOpening = false; // a sealed body the store has not opened yet
   bool managersOnly = false;
   bool mine = false;
   bool seen = false;
@@ -85,7 +85,8 @@ struct ChatRepository::NewMessageOutcome
   std::optional<db::Room> room;
   std::exception_ptr error;
 
-  /// The event needs work off the worker before it can apply (a refresh, a repair, opening).
+  /// The event needs work off the worker before it can apply (a refresh, a repair, opening
+  /// its body into the store's memory).
   bool stops() const { return check == Check::NoRoom || check == Check::Gap || needsOpening; }
 };
 
@@ -107,12 +108,12 @@ NewMessageOutcome applyNewMessage(DbConnection& c, const NewMessage& m)
     out.error = m.error;
     return out;
   }
-  const db::Room& r = *out.room;
-  const bool loaded = r.syncedSeq > 0;
-  if (loaded && m.needsOpening) {
+  if (m.needsOpening) {
     out.needsOpening = true;
     return out;
   }
+  const db::Room& r = *out.room;
+  const bool loaded = r.syncedSeq > 0;
   try {
     c.transaction([&] {
       if (loaded) {
@@ -240,18 +241,18 @@ ChatRepository::NewMessage ChatRepository::prepareNewMessage(qint64 roomId, qint
   m.seen = openRoomId_ == roomId && visible_;
   m.mentioned = listContains(d.value(u"mentions"), myId_);
   const QJsonValue body = d.value(u"body");
-  m.needsOpening = secrets_ && body.isString() && SealedBodies::isSealed(body.toString());
-  prepareRows(m, d);
+  m.needsOpening = secrets_ && body.isString() && SealedBodies::isSealed(body.toString()) &&
+                   !secrets_->cachedPlain(roomId, body.toString());
+  prepareRows(m);
   return m;
 }
 
-void ChatRepository::prepareRows(NewMessage& m, const QJsonObject& stored) const
+void ChatRepository::prepareRows(NewMessage& m) const
 {
-  // The row stores `stored` (its body opened when it could be); the preview reads the record
-  // as received, through the store's memory of opened bodies.
+  // Row and preview keep a sealed body sealed.
   const QJsonObject& d = m.data;
   try {
-    m.row = records::messageRow(stored);
+    m.row = records::messageRow(d);
     m.rowError = {};
   } catch (...) {
     m.rowError = std::current_exception();
@@ -260,7 +261,7 @@ void ChatRepository::prepareRows(NewMessage& m, const QJsonObject& stored) const
     m.preview = db::RoomsCompanion{
         .lastMessageAt = records::requireDate(d, u"created_at"),
         .hidden = false,
-        .preview = records::previewOf(d, secrets_.get()),
+        .preview = records::previewOf(d),
         .previewKind = json::optText(d, u"kind", u"text"_s),
         .previewAuthor = json::optNullableInteger(d, u"author_id"),
         .previewAuthorName = json::optText(d, u"author_name"),
@@ -274,17 +275,15 @@ void ChatRepository::prepareRows(NewMessage& m, const QJsonObject& stored) const
 QCoro::Task<> ChatRepository::onNewMessage(qint64 roomId, qint64 seq, QJsonObject f)
 {
   NewMessage m = prepareNewMessage(roomId, seq, f);
+  if (m.needsOpening) {
+    // The store opens the body first, so that the list and the chat show it in plain text
+    // from the moment the row and the preview change.
+    co_await learnPlain(m.data);
+    m.needsOpening = false;
+  }
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto applyJob = [m](DbConnection& c) { return applyNewMessage(c, m); };
-  NewMessageOutcome out = co_await live(db_->run(applyJob));
-  if (out.needsOpening) {
-    // Open the sealed body first (this also teaches the store the preview's plain text).
-    const QJsonObject opened = co_await openSealed(m.data);
-    m.needsOpening = false;
-    prepareRows(m, opened);
-    const auto applyOpened = [m](DbConnection& c) { return applyNewMessage(c, m); };
-    out = co_await live(db_->run(applyOpened));
-  }
+  const NewMessageOutcome out = co_await live(db_->run(applyJob));
   switch (out.check) {
   case Check::NoRoom:
     co_await refreshRooms();

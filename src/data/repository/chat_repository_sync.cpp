@@ -6,7 +6,7 @@
 #include "data/json_read.h"
 #include "data/repository/chat_repository.h"
 #include "data/repository/record_mapping.h"
-#include "data/repository/sealed_bodies.h"
+#include "data/secret/secret.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,22 +49,20 @@ QCoro::Task<> waitFor(std::shared_ptr<SharedResult<void>> result)
 
 // ---- storing records ----
 
-QCoro::Task<QJsonObject> ChatRepository::openSealed(QJsonObject message)
+QCoro::Task<> ChatRepository::learnPlain(const QJsonObject& message)
 {
   const QJsonValue body = message.value(u"body");
   if (!secrets_ || !body.isString() || !SealedBodies::isSealed(body.toString()))
-    co_return message;
+    co_return;
   const qint64 roomId = json::requireInteger(message, u"room_id");
-  const std::optional<QString> plain = co_await live(secrets_->decrypt(roomId, body.toString()));
-  if (plain)
-    message.insert(u"body"_s, *plain);
-  co_return message;
+  co_await live(secrets_->decrypt(roomId, body.toString()));
 }
 
 QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message)
 {
-  const QJsonObject opened = co_await openSealed(std::move(message));
-  co_await live(db_->upsertMessage(records::messageRow(opened)));
+  // The row keeps the sealed body; the store keeps its plain text in memory.
+  co_await learnPlain(message);
+  co_await live(db_->upsertMessage(records::messageRow(message)));
 }
 
 QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
@@ -73,10 +71,8 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
   QList<db::MessagesCompanion> rows;
   rows.reserve(list.size());
   for (const QJsonValue v : std::as_const(list)) {
-    QJsonObject record = json::object(v, u"message record");
-    const QJsonValue body = record.value(u"body");
-    if (secrets_ && body.isString() && SealedBodies::isSealed(body.toString()))
-      record = co_await openSealed(std::move(record));
+    const QJsonObject record = json::object(v, u"message record");
+    co_await learnPlain(record);
     rows.append(records::messageRow(record));
   }
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
@@ -93,7 +89,7 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
 {
   // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
   // insert-or-update keeps a stored room's and a new room takes the defaults.
-  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, secrets_.get());
+  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt);
   std::optional<db::UsersCompanion> peer;
   if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
     peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
@@ -117,7 +113,7 @@ QCoro::Task<> ChatRepository::refreshRooms()
   rows.reserve(list.size());
   for (const QJsonValue v : list) {
     const QJsonObject record = json::object(v, u"room record");
-    rows.append(records::roomRow(record, server_, std::nullopt, secrets_.get()));
+    rows.append(records::roomRow(record, server_, std::nullopt));
     listed.insert(rows.last().id.value());
     if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
       peers.append(records::peerRow(record, server_, onlineUsers_.contains(*peerId)));

@@ -3,7 +3,6 @@
 #include "core/ordered_json.h"
 #include "data/api_error.h"
 #include "data/json_read.h"
-#include "data/repository/sealed_bodies.h"
 #include "data/session/session.h"
 
 #include <QJsonArray>
@@ -83,7 +82,7 @@ QDateTime requireDate(const QJsonObject& o, QStringView key)
 }
 
 db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
-                           const std::optional<db::Room>& existing, const SealedBodies* secrets)
+                           const std::optional<db::Room>& existing)
 {
   using json::isTrue;
   using json::optInteger;
@@ -138,7 +137,7 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
       .inviteActive = r.value(u"invite_active") != QJsonValue(false),
       .memberCount = optInteger(r, u"member_count", 0),
       .call = jsonText(r, u"call", {}),
-      .preview = hasLast ? previewOf(last, secrets) : QString(),
+      .preview = hasLast ? previewOf(last) : QString(),
       .previewKind = hasLast ? optText(last, u"kind", u"text"_s) : u"text"_s,
       .previewAuthor = hasLast ? optNullableInteger(last, u"author_id") : std::nullopt,
       .previewAuthorName = hasLast ? optText(last, u"author_name") : QString(),
@@ -210,7 +209,7 @@ db::Message messageRecord(const QJsonObject& message)
   return row;
 }
 
-QString previewOf(const QJsonObject& m, const SealedBodies* secrets)
+QString previewOf(const QJsonObject& m)
 {
   if (json::isTrue(m, u"deleted"))
     return {};
@@ -221,8 +220,6 @@ QString previewOf(const QJsonObject& m, const SealedBodies* secrets)
   }
   QString text = m.value(u"body").toString();
   text.replace(u'\n', u' ');
-  if (secrets && SealedBodies::isSealed(text))
-    text = secrets->cachedPlain(text).value_or(u"🔒"_s);
   if (kind == u"poll")
     return u"📊 "_s + text;
   if (kind == u"location")

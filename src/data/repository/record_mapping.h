@@ -2,13 +2,13 @@
 
 // The server's room and message records as rows of the account cache.
 //
-// Pure functions: the chat repository calls them with its server address, who is online and
-// its secret-chat store. A record that lacks a required member, or holds a member of the
-// wrong type, throws ApiError::format naming the member; nothing is stored for it.
+// Pure functions: the chat repository calls them with its server address and who is online. A
+// record that lacks a required member, or holds a member of the wrong type, throws ApiError::format
+// naming the member; nothing is stored for it.
 //
-//   const RoomsCompanion row = records::roomRow(json, server, stored, secrets);
+//   const RoomsCompanion row = records::roomRow(json, server, stored);
 //   const MessagesCompanion msg = records::messageRow(json);
-//   const QString line = records::previewOf(json, secrets);
+//   const QString line = records::previewOf(json);
 
 #include "data/db/records.h"
 
@@ -20,8 +20,6 @@
 #include <optional>
 
 namespace quorel {
-
-class SealedBodies;
 
 namespace records {
 
@@ -40,7 +38,7 @@ QDateTime requireDate(const QJsonObject& o, QStringView key);
 /// A room record as a change set of `rooms`. With the stored row, its local `draft` and
 /// `marked_unread` are carried over; `synced_seq` is never part of it.
 db::RoomsCompanion roomRow(const QJsonObject& room, const QString& server,
-                           const std::optional<db::Room>& existing, const SealedBodies* secrets);
+                           const std::optional<db::Room>& existing);
 
 /// The peer of a direct chat (the room record holds "peer_id") as a `users` row.
 db::UsersCompanion peerRow(const QJsonObject& room, const QString& server, bool online);
@@ -53,8 +51,9 @@ db::MessagesCompanion messageRow(const QJsonObject& message);
 db::Message messageRecord(const QJsonObject& message);
 
 /// The one-line preview of a message for the rooms list. A system message previews as its
-/// meta's JSON; a message with only files as U+0000 followed by the first file's type.
-QString previewOf(const QJsonObject& message, const SealedBodies* secrets);
+/// meta's JSON; a message with only files as U+0000 followed by the first file's type. A
+/// sealed body stays sealed (screens open it through the secret-chat store's memory).
+QString previewOf(const QJsonObject& message);
 
 } // namespace records
 

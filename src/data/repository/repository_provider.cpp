@@ -2,9 +2,11 @@
 
 #include "core/clock.h"
 #include "core/push_messaging.h"
+#include "core/secure_store.h"
 #include "data/account/account_slot.h"
 #include "data/http/api_client.h"
 #include "data/push/push_service.h"
+#include "data/secret/secret.h"
 #include "data/session/session_notifier.h"
 
 #include "data/json_read.h"
@@ -71,7 +73,9 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   ignoreFailure(repo->refreshProtectedBots());
   if (!session.profile.isGuest)
     ensureSavedRoom(guard);
-  // The secret-chat store joins here with secret chats (repo->setSecrets).
+  repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secretStoreProvider),
+                                                         scope.read(sharedPrefsProvider).store,
+                                                         notifier.deviceId()));
   auto push = std::make_unique<PushService>(
       [guard](QString platform, QString token) {
         return registerWith(guard, std::move(platform), std::move(token));
