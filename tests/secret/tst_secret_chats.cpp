@@ -1,0 +1,385 @@
+// Secret chats against the loopback server and the real credential store: the state of a
+// chat, keys kept before the server hears of a chat, and two clients (initiator and peer)
+// exchanging sealed messages end to end.
+
+#include "await.h"
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
+#include "data/api_error.h"
+#include "data/secret/secret.h"
+#include "repo_fixture.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QUuid>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::test;
+
+namespace {
+
+const QString deviceA = u"device-a"_s;
+const QString deviceB = u"device-b"_s;
+
+QString compact(const QJsonObject& o)
+{
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+db::Room roomWith(qint64 id, const QString& secretJson)
+{
+  db::Room r;
+  r.id = id;
+  r.type = u"secret"_s;
+  r.secret = secretJson;
+  return r;
+}
+
+/// A second client on the same server: its own cache, HTTP client and repository.
+struct Client
+{
+  Client(RepoRig& rig, qint64 myId)
+  {
+    api = std::make_unique<HttpClient>(rig.clock,
+                                       HttpClient::Settings{.baseUrl = rig.base() + u"/api/v1"_s});
+    repo = std::make_unique<ChatRepository>(
+        std::make_unique<db::AppDb>(u"account"_s, dir.path()), *api, rig.base(),
+        []() -> QCoro::Task<std::optional<QString>> { co_return u"tok-2"_s; }, myId, rig.clock);
+  }
+  ~Client()
+  {
+    repo.reset();
+    api.reset();
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<HttpClient> api;
+  std::unique_ptr<ChatRepository> repo;
+};
+
+} // namespace
+
+class TestSecretChats : public QObject
+{
+  Q_OBJECT
+
+  // Every run keeps its keys under a service of its own and removes them at the end.
+  QString service_ = u"quorel-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QTemporaryDir prefsDir_;
+  std::shared_ptr<PrefsStore> prefs_ = PrefsStore::open(prefsDir_.filePath(u"prefs.json"_s));
+  QStringList written_;
+
+  quorel::SecretStore credentials() const { return quorel::SecretStore(prefs_, service_); }
+
+  secret::SecretStore* attachStore(ChatRepository& repo, const QString& device)
+  {
+    repo.setSecrets(std::make_unique<secret::SecretStore>(repo, credentials(), prefs_, device));
+    return repo.secrets();
+  }
+
+  void writeKey(qint64 myId, qint64 roomId, const QByteArray& privateKey)
+  {
+    const QString item = secret::SecretStore::itemKey(myId, roomId);
+    written_.append(item);
+    await(credentials().write(item, secret::SecretStore::keyText(privateKey)));
+  }
+
+  /// isMine once the store has looked for the key (it looks only on the chat's own device).
+  static bool settledIsMine(secret::SecretStore& store, const db::Room& room, qint64 myId)
+  {
+    const QJsonObject keys = secret::SecretStore::keysOf(room);
+    const bool initiator = keys.value("initiator").toInteger() == myId;
+    if (keys.value(initiator ? "initiator_device" : "peer_device") != store.deviceId())
+      return store.isMine(room);
+    QSignalSpy looked(&store, &secret::SecretStore::keyChanged);
+    if (store.isMine(room))
+      return true;
+    if (looked.isEmpty() && !looked.wait(5000))
+      qWarning("no answer from the credential store");
+    return store.isMine(room);
+  }
+
+  /// The routes of secret chats: POST /secret-chats makes room `roomId` started by user 1,
+  /// POST /rooms/<id>/secret changes its "secret" object.
+  static void secretRoutes(RepoRig& rig, qint64 roomId)
+  {
+    ChatWorld& world = rig.world;
+    rig.server.route("POST", u"/api/v1/secret-chats"_s, [&world, roomId](const TestRequest& r) {
+      const QJsonObject body = r.jsonObject();
+      world.addRoom(
+          QJsonObject{{"id", roomId},
+                      {"type", "secret"},
+                      {"name", "Secret"},
+                      {"secret", QJsonObject{{"initiator", 1},
+                                             {"initiator_device", body.value("device_id")},
+                                             {"initiator_key", body.value("public_key")},
+                                             {"peer", body.value("user_id")},
+                                             {"state", "pending"}}}});
+      return TestResponse::json(200, QJsonObject{{"id", roomId}});
+    });
+    rig.server.route("POST", u"/api/v1/rooms/<id>/secret"_s, [&world](const TestRequest& r) {
+      const qint64 id = r.params.value("id").toLongLong();
+      const QJsonObject body = r.jsonObject();
+      QJsonObject secret = world.roomRecord(id).value("secret").toObject();
+      const QString action = body.value("action").toString();
+      if (action == u"accept") {
+        secret.insert("peer_device", body.value("device_id"));
+        secret.insert("peer_key", body.value("public_key"));
+        secret.insert("state", "active");
+      } else if (action == u"close") {
+        secret.insert("state", "closed");
+      } else if (action == u"ttl") {
+        secret.insert("ttl_seconds", body.value("ttl_seconds"));
+      }
+      world.patchRoom(id, QJsonObject{{"secret", secret}});
+      return TestResponse::json(200, QJsonObject{});
+    });
+  }
+
+private slots:
+  void cleanupTestCase()
+  {
+    for (const QString& item : std::as_const(written_))
+      await(credentials().remove(item));
+  }
+
+  // stateOf, keysOf, canAccept and isMine by the room's secret object, for user 1 on
+  // device A, with or without a private key stored for the room.
+  void stateTable_data()
+  {
+    const QString key = secret::SecretStore::keyText(QByteArray(32, 'p'));
+    QTest::addColumn<QString>("secretJson");
+    QTest::addColumn<bool>("keyStored");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("canAccept");
+    QTest::addColumn<bool>("isMine");
+    QTest::newRow("empty") << QString() << true << u"pending"_s << false << false;
+    QTest::newRow("not JSON") << u"{\"initiator\":"_s << true << u"pending"_s << false << false;
+    QTest::newRow("an array") << u"[1]"_s << true << u"pending"_s << false << false;
+    QTest::newRow("started here") << compact({{"initiator", 1},
+                                              {"initiator_device", deviceA},
+                                              {"initiator_key", key},
+                                              {"peer", 2},
+                                              {"state", "pending"}})
+                                  << true << u"pending"_s << false << true;
+    QTest::newRow("started here, key gone")
+        << compact({{"initiator", 1}, {"initiator_device", deviceA}, {"peer", 2}}) << false
+        << u"pending"_s << false << false;
+    QTest::newRow("invited, no state")
+        << compact({{"initiator", 2}, {"initiator_device", deviceB}, {"peer", 1}}) << true
+        << u"pending"_s << true << false;
+    QTest::newRow("invited, state null")
+        << compact({{"initiator", 2}, {"peer", 1}, {"state", QJsonValue::Null}}) << false
+        << u"pending"_s << true << false;
+    QTest::newRow("accepted here") << compact({{"initiator", 2},
+                                               {"initiator_device", deviceB},
+                                               {"peer", 1},
+                                               {"peer_device", deviceA},
+                                               {"state", "active"}})
+                                   << true << u"active"_s << false << true;
+    QTest::newRow("accepted on another device")
+        << compact({{"initiator", 2}, {"peer", 1}, {"peer_device", deviceB}, {"state", "active"}})
+        << true << u"active"_s << false << false;
+    QTest::newRow("started on another device")
+        << compact(
+               {{"initiator", 1}, {"initiator_device", deviceB}, {"peer", 2}, {"state", "active"}})
+        << true << u"active"_s << false << false;
+    QTest::newRow("initiator, active")
+        << compact(
+               {{"initiator", 1}, {"initiator_device", deviceA}, {"peer", 2}, {"state", "active"}})
+        << true << u"active"_s << false << true;
+    QTest::newRow("closed")
+        << compact({{"initiator", 2}, {"peer", 1}, {"peer_device", deviceA}, {"state", "closed"}})
+        << true << u"closed"_s << false << true;
+  }
+  void stateTable()
+  {
+    QFETCH(QString, secretJson);
+    QFETCH(bool, keyStored);
+    QFETCH(QString, state);
+    QFETCH(bool, canAccept);
+    QFETCH(bool, isMine);
+    static qint64 nextRoom = 100;
+    const qint64 roomId = ++nextRoom;
+    RepoRig rig(1);
+    secret::SecretStore* store = attachStore(*rig.repo, deviceA);
+    if (keyStored)
+      writeKey(1, roomId, newKeyPair().privateKey);
+    const db::Room room = roomWith(roomId, secretJson);
+    QCOMPARE(secret::SecretStore::stateOf(room), state);
+    if (state == u"pending" && !secretJson.startsWith(u'{'))
+      QCOMPARE(secret::SecretStore::keysOf(room), QJsonObject());
+    QCOMPARE(store->canAccept(room), canAccept);
+    QCOMPARE(settledIsMine(*store, room, 1), isMine);
+  }
+
+  // The key is in the credential store while the server still answers the start; a failed
+  // start leaves none behind.
+  void startKeepsTheKeyFirst()
+  {
+    RepoRig rig(1);
+    QVERIFY(rig.startOnline());
+    attachStore(*rig.repo, deviceA);
+    secretRoutes(rig, 40);
+    rig.server.once("POST", u"/api/v1/secret-chats"_s, [](const TestRequest&) {
+      return TestResponse::json(200, QJsonObject{{"id", 40}}).withDelay(400);
+    });
+    rig.world.addRoom({{"id", 40}, {"type", "secret"}});
+    bool done = false;
+    qint64 started = 0;
+    [](ChatRepository& repo, bool& done, qint64& started) -> QCoro::Task<> {
+      started = co_await repo.startSecretChat(2);
+      done = true;
+    }(*rig.repo, done, started);
+    QVERIFY(rig.server.waitForRequest("POST", u"/api/v1/secret-chats"_s));
+    const QJsonObject body =
+        rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
+    QCOMPARE(QStringList(body.keys()),
+             (QStringList{u"device_id"_s, u"public_key"_s, u"user_id"_s}));
+    QCOMPARE(body.value("user_id").toInteger(), 2);
+    QCOMPARE(body.value("device_id").toString(), deviceA);
+    const std::optional<QByteArray> pub = strictBase64(body.value("public_key").toString());
+    QVERIFY(pub && pub->size() == 32);
+    QVERIFY(!done);
+    const QString newItem =
+        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub->toBase64(QByteArray::Base64UrlEncoding |
+                                                                 QByteArray::OmitTrailingEquals));
+    written_.append(newItem);
+    written_.append(secret::SecretStore::itemKey(1, 40));
+    const std::optional<QString> kept = await(credentials().read(newItem));
+    QVERIFY(kept);
+    QCOMPARE(publicKeyOf(strictBase64(*kept).value()), *pub);
+
+    QVERIFY(rig.waitUntil([&] { return done; }));
+    QCOMPARE(started, 40);
+    // Moved to the room's item once the room is known.
+    QCOMPARE(await(credentials().read(secret::SecretStore::itemKey(1, 40))), kept);
+    QCOMPARE(await(credentials().read(newItem)), std::nullopt);
+
+    // A refused start keeps nothing.
+    rig.server.once("POST", u"/api/v1/secret-chats"_s,
+                    TestResponse::error(403, u"forbidden"_s, u"no"_s));
+    QVERIFY_THROWS_EXCEPTION(ApiError, await(rig.repo->startSecretChat(3)));
+    const QJsonObject refused =
+        rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
+    const QByteArray refusedPub = strictBase64(refused.value("public_key").toString()).value();
+    const QString refusedItem =
+        u"e2e_priv_1_new_"_s + QString::fromLatin1(refusedPub.toBase64(
+                                   QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    written_.append(refusedItem);
+    QVERIFY(rig.waitUntil([&] { return !await(credentials().read(refusedItem)).has_value(); }));
+  }
+
+  // Initiator (user 1, device A) and peer (user 2, device B) on one server.
+  void twoClientsEndToEnd()
+  {
+    const qint64 room = 50;
+    RepoRig rig(1);
+    secretRoutes(rig, room);
+    Client peer(rig, 2);
+    secret::SecretStore* a = attachStore(*rig.repo, deviceA);
+    secret::SecretStore* b = attachStore(*peer.repo, deviceB);
+    written_ << secret::SecretStore::itemKey(1, room) << secret::SecretStore::itemKey(2, room);
+    QVERIFY(rig.startOnline());
+    peer.repo->start();
+
+    QCOMPARE(await(rig.repo->startSecretChat(2)), room);
+    const db::Room startedRow = rig.room(room).value();
+    QCOMPARE(secret::SecretStore::stateOf(startedRow), u"pending"_s);
+    QVERIFY(!a->canAccept(startedRow));
+    QVERIFY(a->isMine(startedRow)); // known at once: the start stored the key
+    QVERIFY(await(a->isSecretRoom(room)));
+    // Before the peer accepts there is no key, and nothing is cached for it.
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->sealBody(room, u"too early"_s)));
+
+    await(peer.repo->refreshRooms());
+    const db::Room invited = await(peer.repo->db().room(room)).value();
+    QVERIFY(b->canAccept(invited));
+    QVERIFY(!settledIsMine(*b, invited, 2));
+    await(peer.repo->acceptSecretChat(room));
+    const QJsonObject accept =
+        rig.server.requestsTo("POST", u"/api/v1/rooms/50/secret"_s).last().jsonObject();
+    QCOMPARE(QStringList(accept.keys()),
+             (QStringList{u"action"_s, u"device_id"_s, u"public_key"_s}));
+    QCOMPARE(accept.value("action").toString(), u"accept"_s);
+    const db::Room accepted = await(peer.repo->db().room(room)).value();
+    QCOMPARE(secret::SecretStore::stateOf(accepted), u"active"_s);
+    QVERIFY(!b->canAccept(accepted));
+    QVERIFY(b->isMine(accepted));
+
+    // The initiator's store was not rebuilt: it derives the key now.
+    await(rig.repo->refreshRoom(room));
+    const QString hello = u"سلام from A 👋"_s;
+    const QString sealedHello = await(rig.repo->sealBody(room, hello));
+    QVERIFY(secret::SecretStore::isSealed(sealedHello));
+    QCOMPARE(a->cachedPlain(room, sealedHello), hello); // the sender's own copy
+    QCOMPARE(await(rig.repo->sealBody(7, u"plain room"_s)), u"plain room"_s);
+    const quint64 before = peer.repo->handledJobs();
+    rig.world.pushMessage(room, {{"author_id", 1}, {"body", sealedHello}});
+    QVERIFY(rig.waitUntil([&] { return peer.repo->handledJobs() > before; }));
+    // The peer opened it into memory; its cache keeps the sealed text.
+    QCOMPARE(b->cachedPlain(room, sealedHello), hello);
+    QCOMPARE(b->cachedPlain(room + 1, sealedHello), std::nullopt);
+    const db::Room peerRoom = await(peer.repo->db().room(room)).value();
+    QCOMPARE(peerRoom.preview, sealedHello);
+    QCOMPARE(b->shownText(room, peerRoom.preview), hello);
+
+    // The answer goes the other way, and a fresh store of the initiator opens it too.
+    const QString reply = await(peer.repo->sealBody(room, u"hi A"_s));
+    rig.world.addMessage(room, {{"author_id", 2}, {"body", reply}});
+    rig.repo->setSecrets(nullptr);
+    secret::SecretStore* fresh = attachStore(*rig.repo, deviceA);
+    QCOMPARE(fresh->cachedPlain(room, reply), std::nullopt);
+    QCOMPARE(await(fresh->decrypt(room, reply)), u"hi A"_s);
+    QCOMPARE(fresh->cachedPlain(room, reply), u"hi A"_s);
+    // An altered body does not open.
+    QCOMPARE(await(fresh->decrypt(room, sealedHello.left(sealedHello.size() - 8) + u"AAAAAAA="_s)),
+             std::nullopt);
+
+    // Timer and end.
+    await(rig.repo->setSecretTimer(room, 30));
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/50/secret"_s).last().jsonObject(),
+             (QJsonObject{{"action", "ttl"}, {"ttl_seconds", 30}}));
+    await(rig.repo->closeSecretChat(room));
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/50/secret"_s).last().jsonObject(),
+             (QJsonObject{{"action", "close"}}));
+    const db::Room closed = rig.room(room).value();
+    QCOMPARE(secret::SecretStore::stateOf(closed), u"closed"_s);
+    QCOMPARE(secret::SecretStore::keysOf(closed).value("ttl_seconds").toInt(), 30);
+  }
+
+  // A key an earlier installation kept in the preferences opens the chat and moves into the
+  // credential store.
+  void keyFromThePreferences()
+  {
+    const qint64 room = 60;
+    RepoRig rig(1);
+    QVERIFY(rig.startOnline());
+    secret::SecretStore* store = attachStore(*rig.repo, deviceA);
+    const KeyPair own = newKeyPair();
+    const KeyPair other = newKeyPair();
+    const QString item = secret::SecretStore::itemKey(1, room);
+    written_.append(item);
+    prefs_->set(item, secret::SecretStore::keyText(own.privateKey));
+    rig.world.addRoom(
+        {{"id", room},
+         {"type", "secret"},
+         {"secret", QJsonObject{{"initiator", 1},
+                                {"initiator_device", deviceA},
+                                {"initiator_key", secret::SecretStore::keyText(own.publicKey)},
+                                {"peer", 2},
+                                {"peer_device", deviceB},
+                                {"peer_key", secret::SecretStore::keyText(other.publicKey)},
+                                {"state", "active"}}}});
+    await(rig.repo->refreshRoom(room));
+    const QByteArray key = roomKey(other.privateKey, other.publicKey, own.publicKey, room).value();
+    const QString sealed = sealText(key, u"from the peer"_s);
+    QCOMPARE(await(store->decrypt(room, sealed)), u"from the peer"_s);
+    QVERIFY(!prefs_->contains(item));
+    QCOMPARE(await(credentials().read(item)), secret::SecretStore::keyText(own.privateKey));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSecretChats)
+#include "tst_secret_chats.moc"
