@@ -38,11 +38,12 @@ QCoro::Task<qint64> ChatRepository::startSecretChat(qint64 userId)
   } catch (const RepositoryDisposed&) {
     throw;
   } catch (...) {
-    ignoreFailure(secrets_->forgetNewKey(pair));
+    if (secrets_)
+      ignoreFailure(secrets_->forgetNewKey(pair));
     throw;
   }
   const qint64 roomId = json::requireInteger(json::object(reply, u"secret chat"), u"id");
-  co_await live(secrets_->keepKey(roomId, pair, true));
+  co_await live(storeOf(secrets_.get()).keepKey(roomId, pair, true));
   co_await refreshRoom(roomId);
   co_return roomId;
 }
