@@ -315,6 +315,12 @@ private slots:
     QVERIFY(secret::SecretStore::isSealed(sealedHello));
     QCOMPARE(a->cachedPlain(room, sealedHello), hello); // the sender's own copy
     QCOMPARE(await(rig.repo->sealBody(7, u"plain room"_s)), u"plain room"_s);
+    // A new message of files only goes out empty; an edit to nothing is sealed.
+    QCOMPARE(await(rig.repo->sealBody(room, QString())), QString());
+    const QString sealedEmpty =
+        await(rig.repo->sealBody(room, QString(), ChatRepository::BodyUse::Edit));
+    QVERIFY(secret::SecretStore::isSealed(sealedEmpty));
+    QCOMPARE(await(peer.repo->secrets()->decrypt(room, sealedEmpty)), QString(u""_s));
     const quint64 before = peer.repo->handledJobs();
     rig.world.pushMessage(room, {{"author_id", 1}, {"body", sealedHello}});
     QVERIFY(rig.waitUntil([&] { return peer.repo->handledJobs() > before; }));

@@ -196,9 +196,13 @@ public:
   QCoro::Task<> closeSecretChat(qint64 roomId);
   /// The self-destruct timer, in seconds.
   QCoro::Task<> setSecretTimer(qint64 roomId, int seconds);
-  /// The body as it is sent to `roomId`: sealed in a secret chat (NoSecretKey when this device
-  /// has no key for it), unchanged elsewhere. The outbox calls it before it posts.
-  QCoro::Task<QString> sealBody(qint64 roomId, QString text);
+  /// What a body is sealed for: a new message (an empty body stays empty) or an edit (sealed
+  /// even when empty).
+  enum class BodyUse { Send, Edit };
+  /// The body as it is posted to `roomId`: sealed in a secret chat (NoSecretKey when this
+  /// device has no key for it), unchanged elsewhere. The outbox calls it right before each
+  /// post, the edit operation before its PATCH.
+  QCoro::Task<QString> sealBody(qint64 roomId, QString text, BodyUse use = BodyUse::Send);
 
   // ---- operations other files own (see chat_repository_stubs.cpp) ----
   QCoro::Task<> flushPending();

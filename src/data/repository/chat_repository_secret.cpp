@@ -90,8 +90,12 @@ QCoro::Task<> ChatRepository::setSecretTimer(qint64 roomId, int seconds)
   co_await refreshRoom(roomId);
 }
 
-QCoro::Task<QString> ChatRepository::sealBody(qint64 roomId, QString text)
+QCoro::Task<QString> ChatRepository::sealBody(qint64 roomId, QString text, BodyUse use)
 {
+  // A new message with no text (files only) goes out as the empty text; an edit seals
+  // whatever it is given.
+  if (use == BodyUse::Send && text.isEmpty())
+    co_return text;
   const std::optional<db::Room> row = co_await live(db_->room(roomId));
   if (!row || row->type != u"secret")
     co_return text;

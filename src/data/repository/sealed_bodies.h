@@ -12,7 +12,9 @@
 // The outbox seals the body of a message to a secret room before it posts it:
 //
 //   const QString body = co_await repo.sealBody(roomId, text); // as it is for other rooms
+//   const QString edited = co_await repo.sealBody(roomId, text, ChatRepository::BodyUse::Edit);
 //
+// A new message's empty body stays empty; an edit seals even an empty text.
 // sealBody throws NoSecretKey while the chat has no key on this device (the peer has not
 // accepted yet, the chat lives on another device of the user, the private key is gone):
 // nothing is sent then, and the message is marked failed.
