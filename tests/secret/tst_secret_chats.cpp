@@ -271,6 +271,42 @@ private slots:
     QVERIFY(rig.waitUntil([&] { return !await(credentials().read(refusedItem)).has_value(); }));
   }
 
+  // The repository goes while the start waits for the server: the start ends in
+  // RepositoryDisposed, and the key stays where a later start finds it by its public key.
+  void disposedWhileStarting()
+  {
+    RepoRig rig(1);
+    QVERIFY(rig.startOnline());
+    attachStore(*rig.repo, deviceA);
+    rig.server.once("POST", u"/api/v1/secret-chats"_s,
+                    TestResponse::json(200, QJsonObject{{"id", 45}}).withDelay(300));
+    bool done = false;
+    std::exception_ptr error;
+    [](ChatRepository& repo, bool& done, std::exception_ptr& error) -> QCoro::Task<> {
+      try {
+        co_await repo.startSecretChat(2);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      done = true;
+    }(*rig.repo, done, error);
+    QVERIFY(rig.server.waitForRequest("POST", u"/api/v1/secret-chats"_s));
+    const QByteArray pub = strictBase64(rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s)
+                                            .last()
+                                            .jsonObject()
+                                            .value("public_key")
+                                            .toString())
+                               .value();
+    const QString newItem =
+        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
+                                                                QByteArray::OmitTrailingEquals));
+    written_.append(newItem);
+    rig.repo.reset();
+    QVERIFY(rig.waitUntil([&] { return done; }));
+    QVERIFY_THROWS_EXCEPTION(RepositoryDisposed, std::rethrow_exception(error));
+    QVERIFY(await(credentials().read(newItem)).has_value());
+  }
+
   // Initiator (user 1, device A) and peer (user 2, device B) on one server.
   void twoClientsEndToEnd()
   {
