@@ -198,7 +198,11 @@ public:
   QCoro::Task<> setSecretTimer(qint64 roomId, int seconds);
   /// What a body is sealed for: a new message (an empty body stays empty) or an edit (sealed
   /// even when empty).
-  enum class BodyUse { Send, Edit };
+  enum class BodyUse
+  {
+    Send,
+    Edit
+  };
   /// The body as it is posted to `roomId`: sealed in a secret chat (NoSecretKey when this
   /// device has no key for it), unchanged elsewhere. The outbox calls it right before each
   /// post, the edit operation before its PATCH.
