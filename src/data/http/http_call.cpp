@@ -159,6 +159,10 @@ void HttpCall::onDownloadProgress(qint64 received, qint64 total)
   activity();
   if (!stream_.sink || phase_ == Phase::Done)
     return;
+  if (!takeHead()) {
+    complete(ApiError::format(QStringLiteral("the reply does not fit the request")));
+    return;
+  }
   if (!drain()) {
     complete(ApiError::connection(QStringLiteral("cannot write the download")));
     return;
@@ -182,6 +186,18 @@ bool HttpCall::drain()
       return false;
   }
   return true;
+}
+
+bool HttpCall::takeHead()
+{
+  if (headTaken_ || !stream_.onHead || !reply_)
+    return true;
+  const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid())
+    return true;
+  headTaken_ = true;
+  const bool accepted = stream_.onHead(status.toInt(), reply_->rawHeaderPairs());
+  return accepted || status.toInt() < 200 || status.toInt() >= 300;
 }
 
 void HttpCall::onTimeout()
@@ -220,6 +236,10 @@ void HttpCall::onFinished()
   if (phase_ == Phase::Done || !reply_)
     return;
   if (stream_.sink) {
+    if (!takeHead()) {
+      complete(ApiError::format(QStringLiteral("the reply does not fit the request")));
+      return;
+    }
     if (!drain()) {
       complete(ApiError::connection(QStringLiteral("cannot write the download")));
       return;

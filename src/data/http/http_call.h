@@ -30,6 +30,9 @@ struct HttpStream
 {
   QPointer<QIODevice> sink;
   std::function<bool(qint64, qint64)> onProgress;
+  /// Told the status and headers once, before any body byte reaches the sink; answering false
+  /// for a 2xx reply fails the request (format error) without writing anything.
+  std::function<bool(int, const HttpHeaders&)> onHead;
 };
 
 class HttpCall : public QObject
@@ -71,6 +74,8 @@ private:
   void onDownloadProgress(qint64 received, qint64 total);
   /// Moves the bytes of a 2xx reply to the sink; false when the sink refused them.
   bool drain();
+  /// Hands the reply's head to the stream once; false when a 2xx head was refused.
+  bool takeHead();
   void onFinished();
   void onTimeout();
   void complete(std::variant<HttpResponse, ApiError> outcome, bool notify = true);
@@ -84,6 +89,7 @@ private:
   Phase phase_ = Phase::Connecting;
   std::shared_ptr<Result> result_;
   HttpStream stream_;
+  bool headTaken_ = false;
 };
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.

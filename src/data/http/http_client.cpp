@@ -155,9 +155,9 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
       request.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
       request.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
       request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs)};
-  auto* call =
-      new detail::HttpCall(reply, clock_.createTimer(), timeouts, !body.isEmpty(),
-                           request.owner.data(), this, {request.sink, request.onDownloadProgress});
+  auto* call = new detail::HttpCall(
+      reply, clock_.createTimer(), timeouts, !body.isEmpty(), request.owner.data(), this,
+      {request.sink, request.onDownloadProgress, request.onResponseHead});
   calls_.push_back(call);
   connect(call, &detail::HttpCall::over, this, &HttpClient::forget);
 

@@ -48,6 +48,9 @@ struct HttpRequest
   QPointer<QIODevice> sink;
   /// Download progress (bytes received, total or -1); answering false cancels the request.
   std::function<bool(qint64, qint64)> onDownloadProgress;
+  /// Streamed download: the reply's status and headers, once, before any body byte reaches
+  /// the sink (a resumed download checks its range here). False for a 2xx reply fails it.
+  std::function<bool(int, const HttpHeaders&)> onResponseHead;
 
   QByteArray header(QByteArrayView name) const;
   /// Replaces every header `name` (case-insensitive) with one of `value`.
