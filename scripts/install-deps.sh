@@ -22,6 +22,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   gstreamer1.0-tools speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   pulseaudio pulseaudio-utils
+  # Video facts, first frames and compression of videos before they are sent.
+  ffmpeg
 )
 
 missing=()
