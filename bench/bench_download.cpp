@@ -1,6 +1,7 @@
 // A 200 MiB download over loopback through the downloads service, as a ratio to a bare
 // QNetworkAccessManager transfer of the same bytes into a file in the same run:
 //   BENCH download.ratio <throughput of Downloads / throughput of the bare transfer>
+//   BENCH download.peak_mib <growth of the peak resident memory during the service's download>
 // The server streams from its own thread, so both clients meet the same sender.
 
 #include "core/clock.h"
@@ -77,6 +78,27 @@ public:
   bool openFile(const QString&) override { return false; }
 };
 
+/// A figure of /proc/self/status in KiB ("VmHWM"); 0 when unknown.
+qint64 statusKiB(const QByteArray& key)
+{
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(key + ':'))
+      return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+  }
+  return 0;
+}
+
+/// Starts measuring the peak resident memory from now (Linux: clear_refs 5).
+void resetPeak()
+{
+  QFile refs(u"/proc/self/clear_refs"_s);
+  if (refs.open(QIODevice::WriteOnly))
+    refs.write("5");
+}
+
 double bare(const QUrl& url, const QString& path)
 {
   QNetworkAccessManager network;
@@ -96,8 +118,10 @@ double bare(const QUrl& url, const QString& path)
   return file.size() == kSize ? kSize / seconds : 0;
 }
 
-double service(const QUrl& url, const QString& folder)
+double service(const QUrl& url, const QString& folder, double* peakMiB)
 {
+  resetPeak();
+  const qint64 before = statusKiB("VmHWM");
   SystemClock clock;
   SaveOutcomes outcomes;
   Dismiss handoff;
@@ -107,7 +131,8 @@ double service(const QUrl& url, const QString& folder)
   QEventLoop loop;
   bool done = false;
   auto run = [&]() -> QCoro::Task<> {
-    co_await downloads.start(u"bench"_s, url.toString(), u"big.bin"_s);
+    auto starting = downloads.start(u"bench"_s, url.toString(), u"big.bin"_s);
+    co_await starting;
     done = true;
     loop.quit();
   };
@@ -115,6 +140,7 @@ double service(const QUrl& url, const QString& folder)
   if (!done)
     loop.exec();
   const double seconds = timer.nsecsElapsed() / 1e9;
+  *peakMiB = std::max(*peakMiB, (statusKiB("VmHWM") - before) / 1024.0);
   const auto entry = downloads.entry(u"bench"_s);
   return entry && entry->state == DownloadState::done && entry->received == kSize ? kSize / seconds
                                                                                   : 0;
@@ -137,14 +163,16 @@ int main(int argc, char** argv)
   bare(url, dir.filePath(u"warm"_s));
   double bareRate = 0;
   double serviceRate = 0;
+  double peakMiB = 0;
   for (int i = 0; i < 2; ++i) {
     bareRate = std::max(bareRate, bare(url, dir.filePath(u"bare"_s)));
     QFile::remove(dir.filePath(u"bare"_s));
-    serviceRate = std::max(serviceRate, service(url, dir.filePath(u"d%1"_s.arg(i))));
+    serviceRate = std::max(serviceRate, service(url, dir.filePath(u"d%1"_s.arg(i)), &peakMiB));
   }
   std::printf("BENCH download.bare_mib_s %.1f\n", bareRate / (1024 * 1024));
   std::printf("BENCH download.mib_s %.1f\n", serviceRate / (1024 * 1024));
   std::printf("BENCH download.ratio %.2f\n", bareRate > 0 ? serviceRate / bareRate : 0.0);
+  std::printf("BENCH download.peak_mib %.1f\n", peakMiB);
   QMetaObject::invokeMethod(
       &server, [&] { server.close(); }, Qt::BlockingQueuedConnection);
   serverThread.quit();

@@ -114,8 +114,11 @@ HttpCall::HttpCall(QNetworkReply* reply, std::unique_ptr<ClockTimer> timer, Http
   connect(reply, &QNetworkReply::encrypted, this,
           [this] { enter(hasBody_ ? Phase::Sending : Phase::Receiving); });
   connect(reply, &QNetworkReply::metaDataChanged, this, &HttpCall::activity);
-  connect(reply, &QNetworkReply::readyRead, this, &HttpCall::activity);
+  connect(reply, &QNetworkReply::readyRead, this, &HttpCall::onReadyRead);
   connect(reply, &QNetworkReply::downloadProgress, this, &HttpCall::onDownloadProgress);
+  // A streamed body waits in the network thread, not here, while the sink is slower.
+  if (stream_.sink)
+    reply->setReadBufferSize(kStreamBuffer);
   if (owner)
     connect(owner, &QObject::destroyed, this, &HttpCall::cancel);
   timer_->start(timeouts_.connectMs);
@@ -154,21 +157,35 @@ void HttpCall::onUploadProgress(qint64 sent, qint64 total)
   enter(total >= 0 && sent >= total ? Phase::Receiving : Phase::Sending);
 }
 
+void HttpCall::onReadyRead()
+{
+  activity();
+  if (stream_.sink && phase_ != Phase::Done)
+    pump();
+}
+
 void HttpCall::onDownloadProgress(qint64 received, qint64 total)
 {
   activity();
   if (!stream_.sink || phase_ == Phase::Done)
     return;
+  if (!pump())
+    return;
+  if (stream_.onProgress && !stream_.onProgress(received, total))
+    cancel();
+}
+
+bool HttpCall::pump()
+{
   if (!takeHead()) {
     complete(ApiError::format(QStringLiteral("the reply does not fit the request")));
-    return;
+    return false;
   }
   if (!drain()) {
     complete(ApiError::connection(QStringLiteral("cannot write the download")));
-    return;
+    return false;
   }
-  if (stream_.onProgress && !stream_.onProgress(received, total))
-    cancel();
+  return true;
 }
 
 bool HttpCall::drain()
@@ -235,16 +252,8 @@ void HttpCall::onFinished()
 {
   if (phase_ == Phase::Done || !reply_)
     return;
-  if (stream_.sink) {
-    if (!takeHead()) {
-      complete(ApiError::format(QStringLiteral("the reply does not fit the request")));
-      return;
-    }
-    if (!drain()) {
-      complete(ApiError::connection(QStringLiteral("cannot write the download")));
-      return;
-    }
-  }
+  if (stream_.sink && !pump())
+    return;
   complete(outcomeOf(reply_));
 }
 

@@ -39,6 +39,9 @@ class HttpCall : public QObject
 {
   Q_OBJECT
 public:
+  /// Bytes of a streamed body held in memory at most before the network waits for the sink.
+  static constexpr qint64 kStreamBuffer = 1024 * 1024;
+
   using Result = SharedResult<HttpResponse>;
 
   /// Takes over `reply`. `owner`, when given, cancels the call when it is destroyed.
@@ -71,7 +74,10 @@ private:
   void enter(Phase phase);
   void activity();
   void onUploadProgress(qint64 sent, qint64 total);
+  void onReadyRead();
   void onDownloadProgress(qint64 received, qint64 total);
+  /// Hands the head and the bytes that arrived to the stream; false when the call failed.
+  bool pump();
   /// Moves the bytes of a 2xx reply to the sink; false when the sink refused them.
   bool drain();
   /// Hands the reply's head to the stream once; false when a 2xx head was refused.
