@@ -136,12 +136,12 @@ bool ffmpeg(const QStringList& args)
 }
 
 /// Makes a one-second clip with ffmpeg; `rotate` adds a display rotation (as phones record).
-bool makeClip(const QString& path, int w, int h, int rotate = 0)
+bool makeClip(const QString& path, int w, int h, int rotate = 0, int seconds = 1)
 {
   const QString plain = rotate ? path + u".plain.mp4"_s : path;
   if (!ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=size=%1x%2:rate=10"_s.arg(w).arg(h), u"-t"_s,
-               u"1"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-pix_fmt"_s,
-               u"yuv420p"_s, plain}))
+               QString::number(seconds), u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s,
+               u"-pix_fmt"_s, u"yuv420p"_s, plain}))
     return false;
   if (rotate && !ffmpeg({u"-i"_s, plain, u"-c"_s, u"copy"_s, u"-metadata:s:v:0"_s,
                          u"rotate=%1"_s.arg(rotate), path}))
@@ -473,6 +473,30 @@ private slots:
     QCOMPARE(probe.size, 999);
     QVERIFY_THROWS_EXCEPTION(VideoError, FfmpegVideoFacility::parseProbe("{\"streams\":[]}"));
     QVERIFY_THROWS_EXCEPTION(VideoError, FfmpegVideoFacility::parseProbe("nonsense"));
+  }
+
+  void compressionCancels()
+  {
+    QVERIFY2(haveTool(u"ffmpeg"_s) && haveTool(u"ffprobe"_s),
+             "ffmpeg and ffprobe come with scripts/install-deps.sh");
+    const QString out = dir_.filePath(u"cancelled"_s);
+    FfmpegVideoFacility video({.outputFolder = out});
+    const QString clip = dir_.filePath(u"long.mp4"_s);
+    QVERIFY(makeClip(clip, 640, 480, 0, 60));
+
+    // While the facts are read.
+    auto early = compressVideo(video, clip, {}, VideoSize::p480);
+    video.cancelCompression();
+    QVERIFY(!test::await(std::move(early)));
+
+    // While ffmpeg runs: the partial output goes too.
+    QList<double> progress;
+    auto running = compressVideo(
+        video, clip, [&](double p) { progress << p; }, VideoSize::p480);
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(out).entryList(QDir::Files).isEmpty(), 20'000);
+    video.cancelCompression();
+    QVERIFY(!test::await(std::move(running)));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
   }
 
   void realClips()

@@ -191,11 +191,14 @@ QCoro::Task<QByteArray> FfmpegVideoFacility::firstFrame(QString path)
 QCoro::Task<QString> FfmpegVideoFacility::compress(QString path, QSize box)
 {
   cancelCompression();
+  const quint64 cancels = cancels_;
   QPointer<FfmpegVideoFacility> self(this);
   auto probing = mediaInfo(path);
   const VideoProbe probe = co_await probing;
   if (!self)
     throw VideoError("closed");
+  if (cancels_ != cancels)
+    throw VideoError("cancelled");
   int width = probe.width.value_or(0);
   int height = probe.height.value_or(0);
   const int rotation = normalisedRotation(probe.rotation.value_or(0));
@@ -266,8 +269,10 @@ QCoro::Task<QString> FfmpegVideoFacility::compress(QString path, QSize box)
   if (compressing_ == process)
     compressing_ = nullptr;
   process->deleteLater();
-  if (!ok) {
+  if (!ok || cancels_ != cancels) {
     QFile::remove(output);
+    if (cancels_ != cancels)
+      throw VideoError("cancelled");
     throw VideoError("compression failed: " + error.toStdString());
   }
   co_return output;
@@ -275,6 +280,7 @@ QCoro::Task<QString> FfmpegVideoFacility::compress(QString path, QSize box)
 
 void FfmpegVideoFacility::cancelCompression()
 {
+  ++cancels_; // also stops a compression still reading its facts
   if (compressing_) {
     compressing_->kill();
     compressing_ = nullptr;

@@ -129,6 +129,8 @@ private:
 
   Settings settings_;
   QPointer<QProcess> compressing_;
+  /// Counts cancelCompression() calls.
+  quint64 cancels_ = 0;
 };
 
 /// A folder private to the user for transcodes and other temporary files (created 0700).
