@@ -224,9 +224,11 @@ QCoro::Task<> Downloads::run(QString key, QString url, QString name, quint64 gen
 QCoro::Task<bool> Downloads::fetch(QString key, QString url, QString partPath, qint64 have,
                                    QObject* token)
 {
+  // Unbuffered: a paused transfer's handle closes only when its coroutine resumes, and must not
+  // flush bytes then behind those of the transfer that resumed it.
   QFile file(partPath);
-  if (!file.open(have > 0 ? QIODevice::WriteOnly | QIODevice::Append
-                          : QIODevice::WriteOnly | QIODevice::Truncate))
+  const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+  if (!file.open(have > 0 ? mode | QIODevice::Append : mode | QIODevice::Truncate))
     throw ApiError::connection(u"cannot write the download"_s);
 
   qint64 base = have;           // bytes on disk before this response's body
