@@ -85,6 +85,20 @@ class TestSecretChats : public QObject
     await(credentials().write(item, secret::SecretStore::keyText(privateKey)));
   }
 
+  /// The credential-store item that keeps the key of the last start until the room is known
+  /// (removed at the end of the run).
+  QString startKeyItem(RepoRig& rig)
+  {
+    const QJsonObject body =
+        rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
+    const QByteArray pub = strictBase64(body.value("public_key").toString()).value();
+    const QString item =
+        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
+                                                                QByteArray::OmitTrailingEquals));
+    written_.append(item);
+    return item;
+  }
+
   /// isMine once the store has looked for the key (it looks only on the chat's own device).
   static bool settledIsMine(secret::SecretStore& store, const db::Room& room, qint64 myId)
   {
@@ -242,10 +256,7 @@ private slots:
     const std::optional<QByteArray> pub = strictBase64(body.value("public_key").toString());
     QVERIFY(pub && pub->size() == 32);
     QVERIFY(!done);
-    const QString newItem =
-        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub->toBase64(QByteArray::Base64UrlEncoding |
-                                                                 QByteArray::OmitTrailingEquals));
-    written_.append(newItem);
+    const QString newItem = startKeyItem(rig);
     written_.append(secret::SecretStore::itemKey(1, 40));
     const std::optional<QString> kept = await(credentials().read(newItem));
     QVERIFY(kept);
@@ -261,13 +272,7 @@ private slots:
     rig.server.once("POST", u"/api/v1/secret-chats"_s,
                     TestResponse::error(403, u"forbidden"_s, u"no"_s));
     QVERIFY_THROWS_EXCEPTION(ApiError, await(rig.repo->startSecretChat(3)));
-    const QJsonObject refused =
-        rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
-    const QByteArray refusedPub = strictBase64(refused.value("public_key").toString()).value();
-    const QString refusedItem =
-        u"e2e_priv_1_new_"_s + QString::fromLatin1(refusedPub.toBase64(
-                                   QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    written_.append(refusedItem);
+    const QString refusedItem = startKeyItem(rig);
     QVERIFY(rig.waitUntil([&] { return !await(credentials().read(refusedItem)).has_value(); }));
   }
 
@@ -291,16 +296,7 @@ private slots:
       done = true;
     }(*rig.repo, done, error);
     QVERIFY(rig.server.waitForRequest("POST", u"/api/v1/secret-chats"_s));
-    const QByteArray pub = strictBase64(rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s)
-                                            .last()
-                                            .jsonObject()
-                                            .value("public_key")
-                                            .toString())
-                               .value();
-    const QString newItem =
-        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
-                                                                QByteArray::OmitTrailingEquals));
-    written_.append(newItem);
+    const QString newItem = startKeyItem(rig);
     rig.repo.reset();
     QVERIFY(rig.waitUntil([&] { return done; }));
     QVERIFY_THROWS_EXCEPTION(RepositoryDisposed, std::rethrow_exception(error));

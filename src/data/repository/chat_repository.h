@@ -20,7 +20,7 @@
 //   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
 //   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
 //   chat_repository_stubs.cpp   calls into operations that other files will own
-// Later concerns (sending and uploads, secret chats, room and account operations) add
+// Later concerns (sending and uploads, room and account operations) add
 // their own chat_repository_<concern>.cpp.
 //
 // Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
