@@ -2,10 +2,12 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Main
 import Quorel.Features.Home
+import Quorel.Features.Resolve
 
 // The routed home page: one page (key "home") for nearly every address, whose arguments change
 // in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
-// or "missing"); those screens come with their own parts and show marked placeholders here.
+// or "missing"). The missing page is built; the other screens come with their own parts and
+// show marked placeholders here.
 Item {
     id: page
 
@@ -21,10 +23,8 @@ Item {
             return "SystemRoomScreen";
         case "profile":
             return "PersonProfilePage";
-        case "preview":
-            return "PublicRoomPreview";
         default:
-            return "MissingPage";
+            return "PublicRoomPreview";
         }
     }
 
@@ -34,7 +34,15 @@ Item {
         jump: page.jump ?? 0
         tab: page.tab ?? -1
         explore: page.explore ?? null
-        side: page.side ? sidePage : null
+        side: !page.side ? null : page.side.kind === "missing" ? missingPage : sidePage
+    }
+
+    Component {
+        id: missingPage
+
+        MissingPage {
+            name: page.side ? page.side.name : "" // qmllint disable unqualified
+        }
     }
 
     Component {

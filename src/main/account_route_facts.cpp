@@ -6,6 +6,10 @@
 #include "data/pids/pids.h"
 #include "data/session/session_notifier.h"
 
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
 namespace quorel {
 
 AccountRouteFacts::AccountRouteFacts(Scope& scope, QObject* parent)
@@ -61,6 +65,39 @@ std::optional<QString> AccountRouteFacts::kindOf(qint64 room) const
 std::optional<QString> AccountRouteFacts::roomPid(qint64 room) const
 {
   return pids_.roomPid(room);
+}
+
+namespace {
+
+QString segment(const QString& text)
+{
+  return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+QString AccountRouteFacts::roomPath(qint64 room) const
+{
+  if (const std::optional<QString> page = pids_.roomPage(room); page && !page->isEmpty())
+    return u"/"_s + segment(*page);
+  return RouteFacts::roomPath(room);
+}
+
+QString AccountRouteFacts::userPath(qint64 user) const
+{
+  if (const std::optional<QString> page = pids_.userPage(user); page && !page->isEmpty())
+    return u"/"_s + segment(*page);
+  return RouteFacts::userPath(user);
+}
+
+QString AccountRouteFacts::postPath(qint64 room, qint64 seq) const
+{
+  const std::optional<QString> code = pids_.postCode(room, seq);
+  if (!code || code->isEmpty())
+    return RouteFacts::postPath(room, seq);
+  if (const std::optional<QString> page = pids_.roomPage(room); page && !page->isEmpty())
+    return u"/"_s + segment(*page) + u"/post/"_s + segment(*code);
+  return u"/post/"_s + segment(*code);
 }
 
 QCoro::Task<std::optional<QString>> AccountRouteFacts::canonicalLocation(const QString& location)

@@ -26,6 +26,9 @@ public:
   std::optional<QString> kindOf(qint64 room) const override;
   std::optional<QString> roomPid(qint64 room) const override;
   QCoro::Task<std::optional<QString>> canonicalLocation(const QString& location) override;
+  QString roomPath(qint64 room) const override;
+  QString userPath(qint64 user) const override;
+  QString postPath(qint64 room, qint64 seq) const override;
   void referralSet(const QString& code) override;
 
 private:

@@ -46,6 +46,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_Features_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_UpdatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_PromosPlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_ResolvePlugin)
 
 using namespace Qt::StringLiterals;
 

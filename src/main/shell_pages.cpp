@@ -14,9 +14,8 @@ QString placeholderTitle(PageSpec::Kind kind)
   case PageSpec::Kind::Setup:
   case PageSpec::Kind::GuestJoin:
   case PageSpec::Kind::Invite:
-    break; // built
   case PageSpec::Kind::Resolve:
-    return u"Link resolution"_s;
+    break; // built
   case PageSpec::Kind::Reel:
     return u"Short video"_s;
   case PageSpec::Kind::Call:
@@ -45,6 +44,8 @@ QUrl pageContent(PageSpec::Kind kind)
     return QUrl(u"qrc:/Quorel/Features/Guest/GuestJoinScreen.qml"_s);
   if (kind == PageSpec::Kind::Invite)
     return QUrl(u"qrc:/Quorel/Features/Invite/InviteScreen.qml"_s);
+  if (kind == PageSpec::Kind::Resolve)
+    return QUrl(u"qrc:/Quorel/Features/Resolve/ResolveScreen.qml"_s);
   return QUrl(u"qrc:/Quorel/Main/PlaceholderPage.qml"_s);
 }
 
@@ -59,6 +60,8 @@ std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
     properties.insert(u"guestKey"_s, page.args.value(u"key"_s));
   } else if (page.kind == PageSpec::Kind::Invite) {
     properties.insert(u"key"_s, page.args.value(u"key"_s));
+  } else if (page.kind == PageSpec::Kind::Resolve) {
+    properties.insert(u"args"_s, page.args);
   } else if (page.kind != PageSpec::Kind::Login && page.kind != PageSpec::Kind::Setup) {
     properties.insert(u"title"_s, placeholderTitle(page.kind));
     properties.insert(u"args"_s, page.args);

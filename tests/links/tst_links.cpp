@@ -165,9 +165,9 @@ private slots:
 
   void resolveHelpers()
   {
-    QCOMPARE(profileAddress(7, true, true), u"/profile/7?review=1"_s);
-    QCOMPARE(profileAddress(7, false, true), u"/profile/7?apply=1"_s);
-    QCOMPARE(profileAddress(7, false, false), u"/profile/7"_s);
+    QCOMPARE(profileAddress(u"/profile/7"_s, true, true), u"/profile/7?review=1"_s);
+    QCOMPARE(profileAddress(u"/profile/7"_s, false, true), u"/profile/7?apply=1"_s);
+    QCOMPARE(profileAddress(u"/profile/7"_s, false, false), u"/profile/7"_s);
     const QJsonObject info{
         {"main_app", "https://a/main"},
         {"web_apps", QJsonArray{QJsonObject{{"short_name", "Store"}, {"url", "https://a/store"}}}}};

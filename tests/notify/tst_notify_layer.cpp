@@ -5,6 +5,7 @@
 #include "core/kit/router.h"
 #include "core/preferences.h"
 #include "core/prefs_store.h"
+#include "fake_system.h"
 #include "features/notifications/message_notifier.h"
 
 #include <QTemporaryDir>
@@ -12,24 +13,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace quorel;
+using namespace quorel::test;
 
 namespace {
-
-/// The system's notification centre, as the layer sees it.
-class FakeSystem : public SystemNotifications
-{
-public:
-  bool available = true;
-  std::vector<SystemNote> shown;
-  void initialize(Ready ready) override
-  {
-    QMetaObject::invokeMethod(
-        this, [this, ready] { ready(available, available ? QString() : u"no service"_s); },
-        Qt::QueuedConnection);
-  }
-  void show(const SystemNote& note) override { shown.push_back(note); }
-  void click(const QString& payload) { emit tapped(payload); }
-};
 
 struct NotifierFixture
 {

@@ -27,6 +27,30 @@ ResolveRequest ResolveRequest::fromQuery(const QString& name, const QUrlQuery& q
   return r;
 }
 
+ResolveRequest ResolveRequest::fromArgs(const QVariantMap& args)
+{
+  auto text = [&](const QString& key) { return args.value(key).toString(); };
+  auto has = [&](const QString& key) {
+    const QVariant value = args.value(key);
+    return value.isValid() && !value.isNull();
+  };
+  ResolveRequest r;
+  r.name = text(u"name"_s);
+  r.start = text(u"start"_s);
+  r.startattach = text(u"startattach"_s);
+  r.choose = text(u"choose"_s);
+  r.app = text(u"app"_s);
+  r.startapp = text(u"startapp"_s);
+  r.post = text(u"post"_s);
+  r.hasStartattach = has(u"startattach"_s);
+  r.hasApp = has(u"app"_s);
+  r.hasStartapp = has(u"startapp"_s);
+  r.profile = args.value(u"profile"_s).toBool();
+  r.review = args.value(u"review"_s).toBool();
+  r.apply = args.value(u"apply"_s).toBool();
+  return r;
+}
+
 UserAction userAction(const ResolveRequest& r, bool isBot, bool messagesClosed)
 {
   if (isBot && (r.hasApp || r.hasStartapp))
@@ -48,9 +72,9 @@ bool actsForUser(UserAction action)
          action == UserAction::BotStart;
 }
 
-QString profileAddress(qint64 id, bool review, bool apply)
+QString profileAddress(const QString& userPath, bool review, bool apply)
 {
-  QString path = u"/profile/"_s + QString::number(id);
+  QString path = userPath;
   if (review)
     path += u"?review=1"_s;
   else if (apply)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
+#include <QVariantMap>
 
 namespace quorel {
 
@@ -32,6 +33,9 @@ struct ResolveRequest
   bool apply = false;
 
   static ResolveRequest fromQuery(const QString& name, const QUrlQuery& query);
+  /// From the arguments the route table gives the resolve page: texts (null when absent) and
+  /// the flags profile, review and apply.
+  static ResolveRequest fromArgs(const QVariantMap& args);
 };
 
 enum class UserAction
@@ -50,8 +54,8 @@ UserAction userAction(const ResolveRequest& request, bool isBot, bool messagesCl
 /// True for the actions that act as the user (send a message, open a mini app).
 bool actsForUser(UserAction action);
 
-/// The profile address of user `id`, with "?review=1" or "?apply=1".
-QString profileAddress(qint64 id, bool review, bool apply);
+/// A person's profile address (`userPath`) followed by "?review=1" or "?apply=1".
+QString profileAddress(const QString& userPath, bool review, bool apply);
 
 /// The mini app a bot link opens: `main_app` without `app`, else the `url` of the web app
 /// whose `short_name` equals `app` (any case); empty when none.

@@ -56,6 +56,11 @@ QString RouteFacts::roomPath(qint64 room) const
   return u"/explore/room/"_s + QString::number(room);
 }
 
+QString RouteFacts::userPath(qint64 user) const
+{
+  return u"/profile/"_s + QString::number(user);
+}
+
 QString RouteFacts::postPath(qint64 room, qint64 seq) const
 {
   return u"/post/"_s + QString::number(room) + u'/' + QString::number(seq);

@@ -80,8 +80,10 @@ public:
   // Explore.
   /// The last section the home screen showed ("chats", "explore", ...).
   virtual QString lastSection() const { return {}; }
-  /// A community's explore page.
+  /// A room's public page: its public name or id when known, else "/explore/room/<id>".
   virtual QString roomPath(qint64 room) const;
+  /// A person's page: "/" and the public name or id when known, else "/profile/<id>".
+  virtual QString userPath(qint64 user) const;
   /// A post's page.
   virtual QString postPath(qint64 room, qint64 seq) const;
   /// The person or room of a profile or single-segment address.

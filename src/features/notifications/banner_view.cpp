@@ -24,12 +24,6 @@ void BannerView::attach(Scope& scope)
 {
   notifier_ = &scope.read(messageNotifierProvider);
   connect(notifier_, &MessageNotifier::bannerChanged, this, &BannerView::bannerChanged);
-  auto follow = [n = notifier_](Qt::ApplicationState state) {
-    if (n)
-      n->setInFront(state == Qt::ApplicationActive);
-  };
-  follow(QGuiApplication::applicationState());
-  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, follow);
   emit bannerChanged();
 }
 

@@ -1,12 +1,25 @@
 #include "features/notifications/message_notifier.h"
 
 #include "core/audio/sounds.h"
+#include "core/kit/navigator.h"
 #include "core/kit/router.h"
+#include "core/kit/toasts.h"
 #include "core/log.h"
 #include "core/method_channel.h"
 #include "core/preferences.h"
+#include "core/shell/route_facts.h"
+#include "core/text/message_markup.h"
+#include "core/windows/mini_app_launch.h"
 #include "data/account/account_slot.h"
+#include "data/pids/pids.h"
+#include "data/push/push_service.h"
+#include "data/repository/repository_provider.h"
 #include "l10n/language.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +56,112 @@ MessageNotifier::MessageNotifier(Scope& scope, std::unique_ptr<SystemNotificatio
 MessageNotifier::~MessageNotifier()
 {
   *alive_ = false;
+}
+
+void MessageNotifier::followAccount()
+{
+  connect(&scope_, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider != &repositoryProvider)
+      return;
+    attach(nullptr);
+    // A new account (or none): its repository is read on the next turn, outside the change.
+    QTimer::singleShot(0, this, &MessageNotifier::attachCurrent);
+  });
+  QTimer::singleShot(0, this, &MessageNotifier::attachCurrent);
+  onApplicationState(QGuiApplication::applicationState());
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          &MessageNotifier::onApplicationState);
+}
+
+void MessageNotifier::attachCurrent()
+{
+  if (!scope_.isDisposed())
+    attach(&scope_.read(repositoryProvider));
+}
+
+void MessageNotifier::attach(AccountRepository* account)
+{
+  subscriptions_ = std::make_unique<QObject>();
+  repo_ = account ? account->get() : nullptr;
+  if (!repo_) {
+    locked_ = {};
+    return;
+  }
+  QObject* context = subscriptions_.get();
+  connect(repo_, &ChatRepository::notification, context,
+          [this](const QJsonObject& event) { onMessage(event); });
+  connect(repo_, &ChatRepository::callbackAnswer, context,
+          [this](const QJsonObject& answer) { onCallbackAnswer(answer); });
+  connect(repo_, &ChatRepository::exploreActivity, context,
+          [this](const QJsonObject& data) { onExploreActivity(data); });
+  if (PushService* push = account->push())
+    connect(push, &PushService::tapped, context, [this](const PushTap& tap) { onPushTap(tap); });
+  // Locked chats hide their content, whether or not they were opened in this run.
+  locked_ = [repo = repo_](qint64 room) { return repo && repo->roomLocks().contains(room); };
+}
+
+void MessageNotifier::onApplicationState(Qt::ApplicationState state)
+{
+  inFront_ = state == Qt::ApplicationActive;
+  if (!repo_)
+    return;
+  const bool visible = state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
+  ignoreFailure(repo_->setVisible(visible));
+  // PLACEHOLDER: hidden and suspended re-arm the chat locks once the lock operations exist.
+  if (state == Qt::ApplicationActive) {
+    repo_->realtime().resume();
+    ignoreFailure(repo_->refreshOnline());
+  }
+}
+
+void MessageNotifier::onCallbackAnswer(const QJsonObject& answer)
+{
+  const QString url = answer.value(u"url"_s).toString();
+  if (url.startsWith(u"https://"_s) || url.startsWith(u"http://"_s)) {
+    const QJsonValue bot = answer.value(u"bot"_s);
+    if (bot.isDouble())
+      openMiniApp(scope_, {.botId = bot.toInteger(),
+                           .url = url,
+                           .botName = answer.value(u"bot_name"_s).toString(),
+                           .roomId = std::nullopt,
+                           .from = u"inline_button"_s});
+    else
+      QDesktopServices::openUrl(QUrl(url));
+  }
+  const QString text = answer.value(u"text"_s).toString();
+  if (text.isEmpty())
+    return;
+  if (answer.value(u"alert"_s).toBool())
+    scope_.read(rootNavigatorProvider)
+        .push(NavRoute::make(NavRoute::Kind::Dialog,
+                             QUrl(u"qrc:/Quorel/Features/Notifications/AnswerDialog.qml"_s),
+                             {{u"message"_s, text}}));
+  else
+    scope_.read(toastsProvider).show(text);
+}
+
+void MessageNotifier::onExploreActivity(const QJsonObject& data)
+{
+  const QJsonValue room = data.value(u"room_id"_s);
+  const QJsonValue seq = data.value(u"seq"_s);
+  if (!room.isDouble() || !seq.isDouble())
+    return;
+  scope_.read(pidsProvider)
+      .post(room.toInteger(), seq.toInteger(), data.value(u"code"_s).toString());
+  showBanner(room.toInteger(), data.value(u"title"_s).toString(),
+             text::plainText(data.value(u"text"_s).toString()), QString(),
+             scope_.read(routeFactsProvider).postPath(room.toInteger(), seq.toInteger()));
+}
+
+void MessageNotifier::onPushTap(const PushTap& tap)
+{
+  const QString room = QString::number(tap.roomId);
+  if (tap.call)
+    open(u"/call/"_s + room);
+  else if (tap.seq)
+    open(u"/post/"_s + (tap.code.isEmpty() ? room + u'/' + QString::number(*tap.seq) : tap.code));
+  else
+    open(u"/rooms/"_s + room);
 }
 
 void MessageNotifier::onMessage(const QJsonObject& event)
@@ -129,8 +248,10 @@ void MessageNotifier::open(const QString& path)
 
 const Provider<MessageNotifier> messageNotifierProvider{
     [](Scope& scope) {
-      return std::make_unique<MessageNotifier>(
+      auto notifier = std::make_unique<MessageNotifier>(
           scope, std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus()));
+      notifier->followAccount();
+      return notifier;
     },
     "messageNotifier"};
 

@@ -6,8 +6,13 @@
 // and opens the room; a tap on the banner opens its room (or its own route).
 //
 //   MessageNotifier& notifier = scope.read(messageNotifierProvider);
-//   connect(repo, &ChatRepository::notification, &notifier, &MessageNotifier::onMessage);
-//   notifier.setInFront(window->isActive());
+//   notifier.followAccount();   // the main window's: the account's events, the app's state
+//
+// Following the account, it listens to the signed-in repository (again after every sign-in,
+// sign-out or change of account): new messages, bots' answers to button presses (a toast or a
+// dialog, and the link they carry), explore activity (a banner that opens the post) and taps
+// on push notifications. Changes of the application's state tell the repository whether the
+// window is visible and resume its realtime link.
 //
 // The system's notification service is asked once, when the layer is made; until it answered
 // (or when it cannot be reached) batches are shown as banners.
@@ -20,6 +25,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QVariantMap>
 
@@ -27,6 +33,10 @@
 #include <memory>
 
 namespace quorel {
+
+class AccountRepository;
+class ChatRepository;
+struct PushTap;
 
 class MessageNotifier : public QObject
 {
@@ -41,8 +51,22 @@ public:
                   QObject* parent = nullptr);
   ~MessageNotifier() override;
 
+  /// Listens to the window's repository from the next turn of the event loop on, and to the
+  /// application's state.
+  void followAccount();
+  /// Listens to `account`'s repository (none: to nothing).
+  void attach(AccountRepository* account);
+
   /// One event of the repository's notification stream ({"room", "message", "muted"}).
   void onMessage(const QJsonObject& event);
+  /// A bot's answer to a button press ({"text", "url", "bot", "bot_name", "alert"}).
+  void onCallbackAnswer(const QJsonObject& answer);
+  /// A new post the server announces ({"room_id", "seq", "title", "text", "code"}).
+  void onExploreActivity(const QJsonObject& data);
+  /// A tapped push notification.
+  void onPushTap(const PushTap& tap);
+  /// The application's state changed (active: in front and focused).
+  void onApplicationState(Qt::ApplicationState state);
   /// The window is in front and focused.
   void setInFront(bool inFront) { inFront_ = inFront; }
   /// Whether a room is locked (the repository's chat locks); none: no room is.
@@ -65,8 +89,12 @@ signals:
 private:
   QCoro::Task<> announce(std::vector<NewMessageEvent> batch);
   void open(const QString& path);
+  void attachCurrent();
 
   Scope& scope_;
+  QPointer<ChatRepository> repo_;
+  /// Parent of the connections to the current repository.
+  std::unique_ptr<QObject> subscriptions_;
   std::unique_ptr<SystemNotifications> system_;
   MessageBatcher batcher_;
   std::unique_ptr<ClockTimer> bannerTimer_;

@@ -1,0 +1,107 @@
+#pragma once
+
+// A main window's scope on the loopback server for the screens that open things: signed in as
+// kMe with the account's repository (or signed out), the kit's router without the shell's
+// redirect, and the root navigator.
+
+#include "chat_world.h"
+#include "core/clock.h"
+#include "core/kit/navigator.h"
+#include "core/kit/router.h"
+#include "core/kit/toasts.h"
+#include "core/preferences.h"
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
+#include "core/windows/windows_io.h"
+#include "data/db/db_internal.h"
+#include "data/repository/repository_provider.h"
+#include "data/session/session_notifier.h"
+#include "test_server.h"
+
+#include <QTemporaryDir>
+
+namespace quorel::test {
+
+struct ResolveWindow
+{
+  static constexpr qint64 kMe = 42;
+
+  explicit ResolveWindow(bool signedIn = true, const QString& language = QStringLiteral("en"))
+  {
+    if (!server.listen())
+      qFatal("the loopback server cannot listen");
+    server.replyJson("GET", "/api/v1/me", 200,
+                     QJsonObject{{"id", kMe}, {"username", "sara"}, {"display_name", "Sara"}});
+    world.setSavedRoom(1);
+    auto prefs = PrefsStore::open(dir.filePath(QStringLiteral("preferences.json")));
+    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+    clock = &scope.override(clockProvider,
+                            std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc()));
+    scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      p.messageSound = false;
+      return p;
+    });
+    // Mini apps go to a listener of the test on a short private folder.
+    scope.override(windowsIoProvider,
+                   std::make_unique<WindowsIo>(*clock, scope.read(methodChannelsProvider),
+                                               sockets.path(), false));
+    miniApps = std::make_unique<WindowsIo>(*clock, channels, sockets.path(), false);
+    miniApps->listenMiniAppLaunches([this](const QString& line) {
+      launches << QJsonDocument::fromJson(line.toUtf8()).object();
+    });
+    // The window's toast host is on screen.
+    scope.read(toastsProvider).addHost();
+    std::optional<Session> session;
+    if (signedIn) {
+      Session s;
+      s.server = server.baseUrl().toString(QUrl::StripTrailingSlash);
+      s.info.url = s.server;
+      s.profile.id = kMe;
+      s.profile.username = QStringLiteral("sara");
+      s.profile.displayName = QStringLiteral("Sara");
+      s.accessToken = QStringLiteral("a1");
+      s.refreshToken = QStringLiteral("r1");
+      s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+      session = s;
+    }
+    scope.override(
+        sessionProvider,
+        std::make_unique<SessionNotifier>(
+            session, prefs, SecretStore(prefs, QStringLiteral("quorel-test-resolve")), *clock));
+  }
+  ~ResolveWindow()
+  {
+    scope.dispose();
+    db::detail::waitForAbandonedWorkers(10'000);
+  }
+
+  ChatRepository* repo() { return scope.read(repositoryProvider).get(); }
+  Router& router() { return scope.read(routerProvider); }
+  Navigator& navigator() { return scope.read(rootNavigatorProvider); }
+  bool waitUntil(const std::function<bool()>& condition, int ms = 5000)
+  {
+    return server.waitUntil(condition, ms);
+  }
+  /// Bodies of the messages posted to `room`.
+  QStringList posted(qint64 room) const
+  {
+    QStringList bodies;
+    for (const TestRequest& r :
+         server.requestsTo("POST", QStringLiteral("/api/v1/rooms/%1/messages").arg(room)))
+      bodies << r.jsonObject().value(QStringLiteral("body")).toString();
+    return bodies;
+  }
+
+  QTemporaryDir dir;
+  QTemporaryDir sockets{QStringLiteral("/tmp/qr-XXXXXX")};
+  MethodChannels channels;
+  std::unique_ptr<WindowsIo> miniApps;
+  QList<QJsonObject> launches;
+  TestServer server;
+  ChatWorld world{server, kMe};
+  Scope scope;
+  FakeClock* clock = nullptr;
+};
+
+} // namespace quorel::test

@@ -1,0 +1,95 @@
+// The resolve page and the missing page on screen, in English and Persian: a name the server
+// does not know, a missing page's 404 and another failure.
+
+#include "core/qml_scope.h"
+#include "main/app_main.h"
+#include "resolve/resolve_window.h"
+#include "ui/view_shots.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// One page of `qml` (a Quorel.Features.Resolve page) in `w`'s scope, shot once `ready`.
+QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(QObject*)>& ready)
+{
+  QQmlEngine engine;
+  attachScope(&engine, &w.scope);
+  engine.addImportPath(u"qrc:/"_s);
+  QQmlComponent component(&engine);
+  component.setData("import QtQuick\nimport Quorel.Features.Resolve\n" + qml, QUrl());
+  std::unique_ptr<QObject> object(component.create());
+  auto* item = qobject_cast<QQuickItem*>(object.get());
+  if (!item) {
+    qWarning().noquote() << component.errorString();
+    return {};
+  }
+  QQuickWindow window;
+  window.resize(420, 360);
+  item->setParentItem(window.contentItem());
+  item->setSize(QSizeF(420, 360));
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window) || !w.waitUntil([&] { return ready(object.get()); }))
+    return {};
+  QTest::qWait(50);
+  QImage image = window.grabWindow();
+  item->setParentItem(nullptr);
+  object.reset();
+  return image;
+}
+
+} // namespace
+
+class TestResolveViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void pages_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+
+  void pages()
+  {
+    QFETCH(QString, language);
+    ResolveWindow w(true, language);
+    w.server.reply("GET", "/api/v1/resolve/<name>",
+                   TestResponse::error(404, u"not_found"_s, u"No such name"_s));
+    w.server.reply("GET", "/api/v1/pages/nobody",
+                   TestResponse::error(404, u"not_found"_s, u"No such page"_s));
+    w.server.reply("GET", "/api/v1/pages/later", TestResponse::error(503, u"busy"_s, u"Busy"_s));
+    QList<QImage> shots;
+    shots << shoot(w, "ResolveScreen { args: ({ name: \"nobody_here\" }) }", [](QObject* page) {
+      return page->property("resolve").value<QObject*>()->property("failed").toBool();
+    });
+    shots << shoot(w, "MissingPage { name: \"nobody\" }", [](QObject* page) {
+      return !page->property("missing").value<QObject*>()->property("busy").toBool();
+    });
+    shots << shoot(w, "MissingPage { name: \"later\" }", [](QObject* page) {
+      return !page->property("missing").value<QObject*>()->property("busy").toBool();
+    });
+    for (const QImage& shot : shots)
+      QVERIFY(!shot.isNull());
+    keepSheet(shots, 3, u"resolve-pages-"_s + language);
+  }
+};
+
+QTEST_MAIN(TestResolveViews)
+#include "tst_resolve_views.moc"
