@@ -64,7 +64,8 @@ ApplicationWindow {
     LayerSlot {
         layerName: "IncomingCallListener"
     }
-    // Share-in: C++ (ShareIn), fed by the links channel, offered after sign-in.
+    // Share-in has no view of its own: ShareIn (C++), fed by the links channel, offers a share
+    // after sign-in through the "Forward to" panel on the root navigator.
     LayerSlot {
         layerName: "ContactsAutoSync"
     }

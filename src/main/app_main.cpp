@@ -18,6 +18,7 @@
 #include "core/windows/window_links.h"
 #include "data/session/session_notifier.h"
 #include "data/session/stored_session.h"
+#include "features/chatpicker/share_offer.h"
 #include "l10n/language.h"
 #include "main/account_route_facts.h"
 #include "main/shell_object.h"
@@ -37,6 +38,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_TextPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Ui_VoicePlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Features_ChatPickerPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_GuestPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_InvitePlugin)
@@ -78,8 +80,9 @@ inline const Provider<MainWindowParts> mainWindowPartsProvider{
           std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
                                        [&language]() -> const S& { return language.s(); });
       router.start();
-      // Shared-in content waits for a signed-in account.
+      // Shared-in content waits for a signed-in account, then goes through the chat picker.
       ShareIn& share = scope.read(shareInProvider);
+      offerSharesThroughPicker(scope);
       SessionNotifier& session = scope.read(sessionProvider);
       share.setReady(session.signedIn());
       QObject::connect(&session, &SessionNotifier::changed, &share,

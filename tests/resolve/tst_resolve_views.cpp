@@ -1,7 +1,9 @@
 // The resolve page and the missing page on screen, in English and Persian: a name the server
 // does not know, a missing page's 404 and another failure.
 
+#include "await.h"
 #include "core/qml_scope.h"
+#include "features/chatpicker/chat_picker_model.h"
 #include "main/app_main.h"
 #include "resolve/resolve_window.h"
 #include "ui/view_shots.h"
@@ -18,14 +20,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// One page of `qml` (a Quorel.Features.Resolve page) in `w`'s scope, shot once `ready`.
-QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(QObject*)>& ready)
+/// One page of `qml` (a Quorel.Features.Resolve or ChatPicker page) in `w`'s scope, shot once
+/// `ready`.
+QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(QObject*)>& ready,
+             QSize size = {420, 360})
 {
   QQmlEngine engine;
   attachScope(&engine, &w.scope);
   engine.addImportPath(u"qrc:/"_s);
   QQmlComponent component(&engine);
-  component.setData("import QtQuick\nimport Quorel.Features.Resolve\n" + qml, QUrl());
+  component.setData("import QtQuick\nimport Quorel.Features.Resolve\n"
+                    "import Quorel.Features.ChatPicker\n" +
+                        qml,
+                    QUrl());
   std::unique_ptr<QObject> object(component.create());
   auto* item = qobject_cast<QQuickItem*>(object.get());
   if (!item) {
@@ -33,9 +40,9 @@ QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(Q
     return {};
   }
   QQuickWindow window;
-  window.resize(420, 360);
+  window.resize(size);
   item->setParentItem(window.contentItem());
-  item->setSize(QSizeF(420, 360));
+  item->setSize(QSizeF(size));
   window.show();
   if (!QTest::qWaitForWindowExposed(&window) || !w.waitUntil([&] { return ready(object.get()); }))
     return {};
@@ -88,6 +95,38 @@ private slots:
     for (const QImage& shot : shots)
       QVERIFY(!shot.isNull());
     keepSheet(shots, 3, u"resolve-pages-"_s + language);
+  }
+
+  void chatPicker_data() { pages_data(); }
+
+  void chatPicker()
+  {
+    QFETCH(QString, language);
+    ResolveWindow w(true, language);
+    // The account's chats, as the repository stores them.
+    w.world.addRoom({{"id", 3}, {"name", "Team"}});
+    w.world.addRoom(
+        {{"id", 4}, {"type", "dm"}, {"name", ""}, {"peer_id", 5}, {"peer_name", u"مریم احمدی"_s}});
+    w.world.addRoom({{"id", 5}, {"type", "channel"}, {"name", "Release notes"}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(5)).has_value(); }));
+    const QImage shot = shoot(w,
+                              language == u"fa" ? "ChatPickerPanel { LayoutMirroring.enabled: "
+                                                  "true; LayoutMirroring.childrenInherit: true }"
+                                                : "ChatPickerPanel {}",
+                              [&](QObject* panel) {
+                                auto* chats = panel->property("chats").value<ChatPickerModel*>();
+                                if (chats->rowCount() < 3)
+                                  return false;
+                                if (chats->selectedCount() == 0) {
+                                  chats->toggle(5);
+                                  chats->toggle(4);
+                                }
+                                return true;
+                              },
+                              {420, 520});
+    QVERIFY(!shot.isNull());
+    keepScreenshot(shot, u"chat-picker-"_s + language);
   }
 };
 

@@ -1,0 +1,30 @@
+#include "features/chatpicker/pick_chats.h"
+
+#include "core/kit/navigator.h"
+
+#include <QCoro/QCoroSignal>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope)
+{
+  NavRoute* route =
+      scope.read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Panel,
+                               QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s)));
+  if (!route)
+    co_return std::nullopt;
+  auto closing = qCoro(route, &NavRoute::closed);
+  const QVariant result = co_await closing;
+  if (result.typeId() != QMetaType::QVariantList)
+    co_return std::nullopt;
+  QList<qint64> rooms;
+  for (const QVariant& id : result.toList())
+    rooms.append(id.toLongLong());
+  co_return rooms;
+}
+
+} // namespace quorel

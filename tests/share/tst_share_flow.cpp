@@ -1,0 +1,130 @@
+// Share-in through the window: a share waits for a session, then the "Forward to" panel is
+// offered once; the chats ticked there get one send each, in order, and "Sent" shows only when
+// every send was accepted. The panel's chats list, under the model tester.
+
+#include "await.h"
+#include "core/kit/toasts.h"
+#include "core/share/share_in.h"
+#include "features/chatpicker/chat_picker_model.h"
+#include "features/chatpicker/share_offer.h"
+#include "resolve/resolve_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+db::Room roomRow(qint64 id, const QString& type, const QString& name,
+                 const QString& peer = QString())
+{
+  db::Room r;
+  r.id = id;
+  r.type = type;
+  r.name = name;
+  if (!peer.isEmpty())
+    r.peerName = peer;
+  return r;
+}
+
+} // namespace
+
+class TestShareFlow : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void pickerModel()
+  {
+    ChatPickerModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRooms({roomRow(1, u"group"_s, u"Team"_s), roomRow(2, u"dm"_s, u""_s, u"Ali"_s),
+                    roomRow(3, u"channel"_s, u"News"_s)});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(1).data(ChatPickerModel::TitleRole).toString(), u"Ali"_s);
+    // Ticked in order; a second tick unticks.
+    model.toggle(3);
+    model.toggle(1);
+    model.toggle(2);
+    model.toggle(2);
+    QCOMPARE(model.selection(), (QVariantList{3, 1}));
+    QVERIFY(model.index(0).data(ChatPickerModel::SelectedRole).toBool());
+    QVERIFY(!model.index(1).data(ChatPickerModel::SelectedRole).toBool());
+    // The search keeps the selection.
+    model.setQuery(u"  te"_s);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0).data(ChatPickerModel::RoomIdRole).toLongLong(), 1);
+    QCOMPARE(model.selectedCount(), 2);
+    // At most fifty chats.
+    QList<db::Room> many;
+    for (int i = 100; i < 160; ++i)
+      many.append(roomRow(i, u"group"_s, u"g"_s + QString::number(i)));
+    model.setQuery({});
+    model.setRooms(many);
+    for (int i = 100; i < 160; ++i)
+      model.toggle(i);
+    QCOMPARE(model.selectedCount(), ChatPickerModel::kMaxChats);
+  }
+
+  void sharedAfterSignIn_data()
+  {
+    QTest::addColumn<int>("failingRoom");
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("every send accepted") << 0 << true;
+    QTest::newRow("one refused") << 9 << false;
+  }
+
+  void sharedAfterSignIn()
+  {
+    QFETCH(int, failingRoom);
+    ResolveWindow w;
+    w.server.replyJson("POST", "/api/v1/rooms/<id>/messages", 201, QJsonObject{{"seq", 1}});
+    if (failingRoom)
+      w.server.reply("POST", "/api/v1/rooms/9/messages",
+                     TestResponse::error(403, u"forbidden"_s, u"Read only"_s));
+    ShareIn& share = w.scope.read(shareInProvider);
+    offerSharesThroughPicker(w.scope);
+    QSignalSpy finished(&share, &ShareIn::finished);
+    share.receive({u"look at this"_s, {}});
+    QTest::qWait(0);
+    QVERIFY(!w.navigator().top()); // not before a session
+    share.setReady(true);
+    QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
+    QCOMPARE(w.navigator().top()->kind(), NavRoute::Kind::Panel);
+    w.navigator().pop(QVariantList{7, 9, 3});
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w.posted(7), QStringList{u"look at this"_s});
+    QCOMPARE(w.server.requestsTo("POST", u"/api/v1/rooms/9/messages"_s).size(), 1);
+    QCOMPARE(w.posted(3), QStringList{u"look at this"_s});
+    QFETCH(bool, toast);
+    QCOMPARE(w.scope.read(toastsProvider).message(), toast ? u"Sent"_s : QString());
+    // Offered once: nothing is pending any more.
+    QVERIFY(!share.hasPending());
+  }
+
+  void dismissedPickerSendsNothing()
+  {
+    ResolveWindow w;
+    ShareIn& share = w.scope.read(shareInProvider);
+    offerSharesThroughPicker(w.scope);
+    QSignalSpy finished(&share, &ShareIn::finished);
+    share.setReady(true);
+    share.receive({u"hello"_s, {}});
+    QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
+    w.navigator().pop();
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(!share.hasPending());
+    QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
+  }
+};
+
+QTEST_MAIN(TestShareFlow)
+#include "tst_share_flow.moc"
