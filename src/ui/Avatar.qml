@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quorel.Ui
 
 // The round picture of a person or room: the photo, or the initials on a gradient chosen by

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 
 // The strip at the bottom of a screen that holds a pill or a small bar: 16 pixels at the
 // sides and a 54-pixel box on windows at least 720 wide, else 12 and 50; 4 above, and below

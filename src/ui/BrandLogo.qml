@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quorel.Ui
 
 // The logo of an outside service ("instagram", "whatsapp", "telegram"), `size` square.

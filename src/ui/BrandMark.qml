@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quorel.Ui
 
 // The product's logo, `size` wide and size x 142 / 138 high, entirely in `color`.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quorel.Ui
 
 // The product's word mark, 22 pixels high and 79.0167 wide (the artwork's 431 : 120), in

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Quorel.Ui
 
 // A network picture decoded for the width it is given (600 when it has none yet), showing the

@@ -164,6 +164,31 @@ private slots:
     test::keepSheet(shots, 2, u"home_sheet"_s);
   }
 
+  // The now-playing bar is made from its file only while something plays, in both layouts.
+  void nowPlayingBarWhilePlaying()
+  {
+    for (int width : {700, 1200}) {
+      auto host = test::showView(
+          QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, u"en"_s, [](Scope& scope) {
+            scope.override(audioProvider,
+                           std::make_unique<AudioController>(
+                               std::make_unique<test::FakeAudioEngine>(),
+                               scope.read(mediaFocusProvider), scope.read(nowPlayingProvider)));
+          });
+      QVERIFY(host);
+      host->window->resize(width, 760);
+      host->item()->setWidth(width);
+      QTest::qWait(50);
+      QVERIFY(!host->item()->findChild<QQuickItem*>(u"nowPlaying"_s));
+      host->scope.read(audioProvider).playFrom(test::testTrack(u"note"_s, u"Sara"_s, 5'000), {});
+      QQuickItem* bar = nullptr;
+      QTRY_VERIFY((bar = host->item()->findChild<QQuickItem*>(u"nowPlaying"_s)));
+      QTRY_VERIFY(bar->isVisible() && bar->height() > 0);
+      host->scope.read(audioProvider).stop();
+      QTRY_VERIFY(!host->item()->findChild<QQuickItem*>(u"nowPlaying"_s));
+    }
+  }
+
   void guestSeesOnlyTheGuestRoom()
   {
     Window w;

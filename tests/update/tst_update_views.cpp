@@ -5,6 +5,7 @@
 #include "core/update/versions.h"
 #include "data/session/session_notifier.h"
 #include "data/update/update_notifier.h"
+#include "features/promos/promos_view.h"
 #include "features/update/update_view.h"
 #include "test_server.h"
 #include "ui/view_shots.h"
@@ -69,6 +70,61 @@ private slots:
     QCOMPARE(view.percent(), 0);
     QCOMPARE(view.notes().size(), 1);
     QCOMPARE(view.notes().first().toMap().value(u"sections"_s).toList().size(), 3);
+  }
+
+  // Banners and popups are made from their files only once the server has some; the popups
+  // show one at a time, the next after Escape closes the first.
+  void promotionsShowOnDemand_data()
+  {
+    QTest::addColumn<bool>("withPromos");
+    QTest::newRow("none") << false;
+    QTest::newRow("a banner and two popups") << true;
+  }
+
+  void promotionsShowOnDemand()
+  {
+    QFETCH(bool, withPromos);
+    PromosView::resetShownPopups();
+    const QJsonObject banner{{u"id"_s, 1},
+                             {u"title"_s, u"Stories in groups"_s},
+                             {u"link_url"_s, u"/rooms/5"_s},
+                             {u"button_text"_s, u"Open"_s}};
+    const QJsonObject first{{u"id"_s, 7},
+                            {u"title"_s, u"Quieter notifications"_s},
+                            {u"body"_s, u"Choose what rings."_s},
+                            {u"dismissible"_s, false}};
+    const QJsonObject second{{u"id"_s, 8}, {u"title"_s, u"Voice notes"_s}};
+    server_.replyJson("GET", u"/api/v1/promos"_s, 200,
+                      withPromos
+                          ? QJsonObject{{u"banners"_s, QJsonArray{banner}},
+                                        {u"popups"_s, QJsonArray{first, second}}}
+                          : QJsonObject{{u"banners"_s, QJsonArray{}}, {u"popups"_s, QJsonArray{}}});
+    server_.replyJson("POST", u"/api/v1/promos/<id>/event"_s, 200, QJsonObject{});
+    auto host =
+        showView(QFINDTESTDATA("PromoSample.qml"), ThemeChoice::light, u"en"_s,
+                 [&](Scope& scope) { windowScope(scope, {}, server_.baseUrl().toString()); });
+    QVERIFY(host);
+    auto* banners = host->item()->findChild<QQuickItem*>(u"banners"_s);
+    QVERIFY(banners);
+    if (!withPromos) {
+      QTest::qWait(200);
+      QCOMPARE(banners->height(), 0.0);
+      QVERIFY(!host->item()->findChild<QQuickItem*>(u"promoDialog"_s));
+      return;
+    }
+    QTRY_VERIFY(banners->height() >= 40);
+    QQuickItem* dialog = nullptr;
+    QTRY_VERIFY((dialog = host->item()->findChild<QQuickItem*>(u"promoDialog"_s)));
+    QTRY_VERIFY(dialog->property("showing").toBool());
+    QCOMPARE(dialog->property("promo").toMap().value(u"id"_s).toInt(), 7);
+    QTest::qWait(300);
+    const QImage shot = host->window->grabWindow();
+    QVERIFY(!shot.isNull());
+    keepScreenshot(shot, u"promotions_en"_s);
+
+    QTest::keyClick(host->window.get(), Qt::Key_Escape);
+    QTRY_COMPARE(dialog->property("promo").toMap().value(u"id"_s).toInt(), 8);
+    QTRY_VERIFY(dialog->property("showing").toBool());
   }
 
   void shots()

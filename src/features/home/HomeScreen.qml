@@ -27,6 +27,9 @@ Item {
     property bool behind: false
 
     readonly property alias view: view
+    // The layout depends on the width: nothing is made before the screen has one, so a window
+    // does not build the narrow layout only to replace it once its size arrives.
+    readonly property bool laidOut: width > 0
 
     HomeView {
         id: view
@@ -44,7 +47,7 @@ Item {
         id: chatPage
 
         anchors.fill: parent
-        active: view.layout === "chatPage"
+        active: home.laidOut && view.layout === "chatPage"
         source: "ChatPage.qml"
         onLoaded: {
             item.roomId = Qt.binding(() => home.roomId)
@@ -57,20 +60,20 @@ Item {
         id: guest
 
         anchors.fill: parent
-        active: view.layout === "guest"
+        active: home.laidOut && view.layout === "guest"
         source: "GuestLayout.qml"
         onLoaded: item.roomId = Qt.binding(() => view.guestRoomId)
     }
     Loader {
         anchors.fill: parent
-        active: view.layout === "side"
+        active: home.laidOut && view.layout === "side"
         sourceComponent: home.side
     }
     Loader {
         id: explorePage
 
         anchors.fill: parent
-        active: view.layout === "explorePage"
+        active: home.laidOut && view.layout === "explorePage"
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder).
         onLoaded: {
@@ -82,7 +85,7 @@ Item {
         id: narrow
 
         anchors.fill: parent
-        active: view.layout === "tabs" && !view.wide
+        active: home.laidOut && view.layout === "tabs" && !view.wide
         source: "NarrowLayout.qml"
         onLoaded: {
             item.view = view
@@ -94,7 +97,7 @@ Item {
         id: wide
 
         anchors.fill: parent
-        active: view.layout === "tabs" && view.wide
+        active: home.laidOut && view.layout === "tabs" && view.wide
         source: "WideLayout.qml"
         onLoaded: {
             item.view = view

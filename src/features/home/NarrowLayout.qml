@@ -31,9 +31,7 @@ Item {
             active: Player.shown
             visible: active
 
-            sourceComponent: NowPlayingBar {
-                canOpen: true
-            }
+            source: "NowPlaying.qml"
             onLoaded: {
                 item.backdrop = body
                 item.open.connect(track => narrow.view.openTrack(track))

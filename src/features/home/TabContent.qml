@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Ui.Kit
 import Quorel.Features.Home
 
 // The content of the effective tab (the single column when narrow, the list column when wide)
@@ -37,11 +36,7 @@ Item {
             width: parent.width
             active: content.backBar
             visible: active
-            sourceComponent: Component {
-                PageBar {
-                    onBack: Nav.appBack()
-                }
-            }
+            source: "TabPageBar.qml"
             onLoaded: {
                 item.title = Qt.binding(() => content.kind === "contacts" ? S.t("Contacts", "مخاطبین")
                                                                           : S.t("Settings", "تنظیمات"))

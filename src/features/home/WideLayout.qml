@@ -60,9 +60,7 @@ Column {
                 active: Player.shown
                 visible: active
 
-                sourceComponent: NowPlayingBar {
-                    canOpen: true
-                }
+                source: "NowPlaying.qml"
                 onLoaded: {
                     item.backdrop = detail
                     item.open.connect(track => wide.view.openTrack(track))

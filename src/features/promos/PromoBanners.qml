@@ -34,13 +34,28 @@ Item {
         Repeater {
             model: strip.view.banners
 
-            PromoBanner {
+            // Each banner is made from its file, so nothing of it loads while there is none.
+            Loader {
+                id: slot
+
                 required property var modelData
 
-                promo: modelData
                 width: column.width
-                onTapped: strip.view.openLink(modelData.id)
-                onClosed: strip.view.dismiss(modelData.id)
+                Component.onCompleted: setSource("PromoBanner.qml", {
+                    promo: slot.modelData
+                })
+
+                Connections {
+                    target: slot.item
+                    ignoreUnknownSignals: true
+
+                    function onTapped() {
+                        strip.view.openLink(slot.modelData.id);
+                    }
+                    function onClosed() {
+                        strip.view.dismiss(slot.modelData.id);
+                    }
+                }
             }
         }
     }
