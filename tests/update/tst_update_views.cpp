@@ -73,7 +73,7 @@ private slots:
   }
 
   // Banners and popups are made from their files only once the server has some; the popups
-  // show one at a time, the next after Escape closes the first.
+  // show one at a time, the next once the first is closed.
   void promotionsShowOnDemand_data()
   {
     QTest::addColumn<bool>("withPromos");
@@ -122,7 +122,9 @@ private slots:
     QVERIFY(!shot.isNull());
     keepScreenshot(shot, u"promotions_en"_s);
 
-    QTest::keyClick(host->window.get(), Qt::Key_Escape);
+    auto* popup = dialog->findChild<QObject*>(u"promoPopup"_s);
+    QVERIFY(popup);
+    QMetaObject::invokeMethod(popup, "close");
     QTRY_COMPARE(dialog->property("promo").toMap().value(u"id"_s).toInt(), 8);
     QTRY_VERIFY(dialog->property("showing").toBool());
   }

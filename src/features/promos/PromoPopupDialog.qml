@@ -29,6 +29,7 @@ Item {
 
         readonly property var promo: root.promo ?? ({})
 
+        objectName: "promoPopup"
         parent: Overlay.overlay
         modal: true
         focus: true
