@@ -222,6 +222,34 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, roomRecord(id));
   });
 
+  // Sending: a client message id the room already holds gets the stored message back.
+  server_.route("POST", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    const QJsonObject body = r.jsonObject();
+    const QString clientId = body.value("client_msg_id").toString();
+    if (clientId.isEmpty())
+      return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("client_msg_id"));
+    for (const QJsonObject& m : std::as_const(messages_[id])) {
+      if (m.value("client_msg_id").toString() == clientId)
+        return TestResponse::json(200, m);
+    }
+    QJsonArray attachments;
+    for (const QJsonValue a : body.value("attachment_ids").toArray())
+      attachments.append(QJsonObject{{"id", a}});
+    QJsonObject fields{{"author_id", myId_},
+                       {"author_name", "Me"},
+                       {"body", body.value("body")},
+                       {"client_msg_id", clientId},
+                       {"attachments", attachments}};
+    if (body.value("parent_seq").isDouble())
+      fields.insert("parent_seq", body.value("parent_seq"));
+    return TestResponse::json(200, addMessage(id, fields, sendMessageEvents));
+  });
+
   server_.route("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

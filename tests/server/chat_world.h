@@ -15,6 +15,7 @@
 //
 // Routes (under /api/v1): GET /rooms, /rooms/<id>, /rooms/<id>/messages (limit, before,
 // around), /rooms/<id>/events (after, limit), /rooms/<id>/starred, /me/saved, POST
+// /rooms/<id>/messages (deduplicated by client_msg_id), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online. With an
 // authorizer set, requests without an accepted bearer token get 401.
 //
@@ -105,6 +106,8 @@ public:
   void setMachine(const QString& machine) { machine_ = machine; }
   QString machine() const { return machine_; }
   bool autoReady = true;
+  /// A message the client posts is announced over /rt as well.
+  bool sendMessageEvents = true;
   bool answerPings = true;
   /// Sends {"t":"ready","machine":...} to every connected client.
   void sendReady();

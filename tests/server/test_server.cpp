@@ -529,7 +529,13 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
     break;
   }
 
-  m_requests.append(request);
+  if (m_logBodyLimit >= 0 && request.body.size() > m_logBodyLimit) {
+    TestRequest logged = request;
+    logged.body.clear();
+    m_requests.append(std::move(logged));
+  } else {
+    m_requests.append(request);
+  }
   emit requestReceived(request);
 
   const TestResponse response =

@@ -143,6 +143,8 @@ public:
   QList<TestRequest> requests() const;
   QList<TestRequest> requestsTo(const QByteArray& method, const QString& path) const;
   void clearRequests();
+  // Bodies longer than `bytes` are logged empty (large transfers); -1 logs every body whole.
+  void setLogBodyLimit(qsizetype bytes) { m_logBodyLimit = bytes; }
   // True once a logged request (earlier or arriving while waiting) satisfies `predicate`.
   bool waitForRequest(const RequestPredicate& predicate, int timeoutMs = 5000);
   bool waitForRequest(const QByteArray& method, const QString& path, int timeoutMs = 5000);
@@ -211,6 +213,7 @@ private:
   QList<ConnectHandler> m_connectHandlers;
   QList<FrameHandler> m_frameHandlers;
   quint16 m_port = 0;
+  qsizetype m_logBodyLimit = -1;
 };
 
 } // namespace quorel::test

@@ -152,9 +152,11 @@ void HttpCall::activity()
 
 void HttpCall::onUploadProgress(qint64 sent, qint64 total)
 {
-  if (sent <= 0)
+  if (sent <= 0 || phase_ == Phase::Done)
     return;
   enter(total >= 0 && sent >= total ? Phase::Receiving : Phase::Sending);
+  if (uploadProgress_)
+    uploadProgress_(sent, total);
 }
 
 void HttpCall::onReadyRead()

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 #include <variant>
 
@@ -53,6 +55,11 @@ public:
 
   /// Aborts the request; the call completes with a cancellation.
   void cancel();
+  /// Told of every report of body bytes sent (sent, total).
+  void setUploadProgress(std::function<void(qint64, qint64)> progress)
+  {
+    uploadProgress_ = std::move(progress);
+  }
 
   /// Where outcomes are delivered from: callers always resume from the event loop, never
   /// inside a signal of the reply or a destructor.
@@ -96,6 +103,7 @@ private:
   std::shared_ptr<Result> result_;
   HttpStream stream_;
   bool headTaken_ = false;
+  std::function<void(qint64, qint64)> uploadProgress_;
 };
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.

@@ -138,7 +138,15 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
   wire.setTransferTimeout(0);
   wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QByteArray body;
-  if (request.json) {
+  std::unique_ptr<QIODevice> device;
+  if (request.bodyDevice) {
+    device = request.bodyDevice();
+    if (!device || !device->isOpen())
+      throw ApiError::connection(QStringLiteral("the request body cannot be read"));
+    if (!request.contentType.isEmpty())
+      wire.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    wire.setHeader(QNetworkRequest::ContentLengthHeader, device->size());
+  } else if (request.json) {
     body = request.json->toJson();
     wire.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
   } else if (!request.body.isEmpty()) {
@@ -150,14 +158,21 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
   for (const auto& [name, value] : request.headers)
     wire.setRawHeader(name, value);
 
-  QNetworkReply* reply = network_->sendCustomRequest(wire, request.method, body);
+  QNetworkReply* reply = device
+                             ? network_->sendCustomRequest(wire, request.method, device.get())
+                             : network_->sendCustomRequest(wire, request.method, body);
+  if (device)
+    device.release()->setParent(reply); // read until the reply is over, deleted with it
   const detail::HttpTimeouts timeouts{
       request.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
       request.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
       request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs)};
   auto* call = new detail::HttpCall(
-      reply, clock_.createTimer(), timeouts, !body.isEmpty(), request.owner.data(), this,
+      reply, clock_.createTimer(), timeouts, !body.isEmpty() || request.bodyDevice,
+      request.owner.data(), this,
       {request.sink, request.onDownloadProgress, request.onResponseHead});
+  if (request.onUploadProgress)
+    call->setUploadProgress(request.onUploadProgress);
   calls_.push_back(call);
   connect(call, &detail::HttpCall::over, this, &HttpClient::forget);
 

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorel {
@@ -51,12 +52,18 @@ struct HttpRequest
   /// Streamed download: the reply's status and headers, once, before any body byte reaches
   /// the sink (a resumed download checks its range here). False for a 2xx reply fails it.
   std::function<bool(int, const HttpHeaders&)> onResponseHead;
+  /// A streamed body (file chunks, forms with files): made anew for every send, so a replay
+  /// reads it again; sent instead of `json` and `body`, as `contentType`, its size the
+  /// Content-Length. The device is open for reading; a null device fails the request.
+  std::function<std::unique_ptr<QIODevice>()> bodyDevice;
+  /// Upload progress of this request: bytes of the body sent, its size.
+  std::function<void(qint64, qint64)> onUploadProgress;
 
   QByteArray header(QByteArrayView name) const;
   /// Replaces every header `name` (case-insensitive) with one of `value`.
   void setHeader(const QByteArray& name, const QByteArray& value);
   void removeHeader(QByteArrayView name);
-  bool hasBody() const { return json.has_value() || !body.isEmpty(); }
+  bool hasBody() const { return json.has_value() || !body.isEmpty() || bool(bodyDevice); }
 };
 
 /// A reply with a status in 200..299.

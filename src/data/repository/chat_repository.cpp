@@ -84,6 +84,7 @@ void ChatRepository::dispose()
   // One-shot timers, queued frames and requests in flight go with the repository's life.
   typingTimers_.clear();
   refreshTimers_.clear();
+  pauses_.clear();
   std::deque<ChainJob> dropped = std::exchange(chain_, {});
   requests_.reset();
   emit streamsClosed();

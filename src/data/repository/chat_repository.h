@@ -31,6 +31,7 @@
 #include "data/db/app_db.h"
 #include "data/http/http_client.h"
 #include "data/realtime/realtime_client.h"
+#include "data/repository/upload.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -81,6 +82,14 @@ struct RoomPrefs
   std::optional<QString> notifyLevel = {};
   std::optional<QDateTime> muteUntil = {};
   bool clearMute = false;
+};
+
+/// What send() takes besides room, body and author.
+struct SendOptions
+{
+  QList<Upload> files = {};
+  bool noLinkPreview = false;
+  std::optional<qint64> parentSeq = {};
 };
 
 class ChatRepository : public QObject
@@ -208,8 +217,49 @@ public:
   /// post, the edit operation before its PATCH.
   QCoro::Task<QString> sealBody(qint64 roomId, QString text, BodyUse use = BodyUse::Send);
 
-  // ---- operations other files own (see chat_repository_stubs.cpp) ----
+  // ---- sending and the outbox (chat_repository_send.cpp) ----
+  /// Inserts the local row (negative seq; state 1, or 3 with files) and makes the first
+  /// delivery (with files: the uploads, then the delivery). Refusals and network failures
+  /// end in the row's state, not here; database failures and a failed seal of a message
+  /// without files throw.
+  QCoro::Task<> send(qint64 roomId, QString body, QString authorName, SendOptions options = {});
+  /// Delivers the waiting rows without files, oldest first (every 15 s and after a resync).
   QCoro::Task<> flushPending();
+  /// Sends a failed local message again.
+  QCoro::Task<> retry(db::Message row);
+  /// The user deleted a local message: its row, its upload and the files kept for it go.
+  QCoro::Task<> discardLocal(db::Message row);
+  /// Where files held in memory are kept for their message until the server accepts it;
+  /// by default beside the account's cache.
+  QString outboxFolder() const;
+  void setOutboxFolder(QString folder) { outboxFolder_ = std::move(folder); }
+
+  // ---- uploads and attachments (chat_repository_uploads.cpp) ----
+  /// One file alone (posts, stories, ads, ...): the server's attachment record, with
+  /// "cover": true when a cover was stored. Throws ApiError or UploadFailed.
+  QCoro::Task<QJsonObject> uploadAttachment(Upload upload,
+                                            std::function<void(double)> onProgress = {});
+  /// "too_large", "quota_exceeded" or none (also when the check itself fails).
+  QCoro::Task<std::optional<QString>> uploadProblem(QList<Upload> files);
+  /// The upload fraction of a message while its files go, else none (progressChanged tells).
+  std::optional<double> uploadProgress(const QString& clientMsgId) const;
+  /// Stops the message's upload; the message ends failed and a retry resumes it.
+  void cancelUpload(const QString& clientMsgId);
+
+  static constexpr qint64 defaultChunk = 1 << 20;
+  /// The largest chunk taken from the server (memory per upload depends on it).
+  static constexpr qint64 maxChunk = 8 << 20;
+  static constexpr int maxBusyWaits = 30;
+  static constexpr int maxRetries = 7;
+  /// Answers in a row that do not move the offset forward before the file fails.
+  static constexpr int maxStalls = 5;
+  static constexpr int busyWaitMs = 2'000;
+  static constexpr int chunkSendTimeoutMs = 120'000;
+  static constexpr int chunkReceiveTimeoutMs = 60'000;
+
+  // ---- operations other files own (see chat_repository_stubs.cpp) ----
+  /// Display metadata of a picture or video (preview, size, cover) before it goes.
+  QCoro::Task<Upload> enrichUpload(Upload upload);
   QCoro::Task<> refreshLocks();
   QCoro::Task<> refreshProtectedBots();
   QCoro::Task<QJsonObject> user(qint64 userId);
@@ -296,6 +346,58 @@ private:
   // ---- read state (chat_repository_read.cpp) ----
   QCoro::Task<> markReadIfUnread(qint64 roomId);
 
+  // ---- sending (chat_repository_send.cpp) ----
+  enum class Delivery
+  {
+    Stored,   // the server took it
+    Refused,  // 400..499: the row is failed
+    Unreached // no answer, or the server failed: the row is unchanged
+  };
+  using UploadList = QList<std::shared_ptr<Upload>>;
+  /// Holds a client message id as being delivered while it lives (taken() false when
+  /// someone else already does).
+  class InFlight
+  {
+  public:
+    InFlight(ChatRepository* repo, QString id);
+    ~InFlight();
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    bool taken() const { return taken_; }
+
+  private:
+    std::shared_ptr<const bool> alive_;
+    ChatRepository* repo_;
+    QString id_;
+    bool taken_ = false;
+  };
+  QCoro::Task<Delivery> deliver(qint64 roomId, QString body, QString clientMsgId,
+                                std::optional<qint64> parentSeq, QList<qint64> attachmentIds = {});
+  /// Sets the state of the local row of a client message id.
+  QCoro::Task<> setLocalState(QString clientMsgId, int state);
+  /// The condition of the local row of a client message id (one argument).
+  static QString localRowOf();
+  /// Writes an in-memory file into the outbox folder and points the upload at it.
+  bool keepOnDisk(const QString& clientMsgId, Upload& file);
+  void removeKeptFiles(const QString& clientMsgId);
+  static QList<Upload> snapshot(const UploadList& files);
+
+  // ---- uploads (chat_repository_uploads.cpp) ----
+  struct UploadToken;
+  QCoro::Task<> uploadAndDeliver(qint64 roomId, QString body, QString clientMsgId,
+                                 std::optional<qint64> parentSeq, UploadList files);
+  QCoro::Task<qint64> uploadOne(std::shared_ptr<Upload> file, qint64 size,
+                                std::shared_ptr<UploadToken> token,
+                                std::function<void(qint64)> progress,
+                                std::function<QCoro::Task<>()> persist);
+  QCoro::Task<qint64> askOffset(QString uploadId, qint64 size, std::shared_ptr<UploadToken> token);
+  static void checkCancelled(const UploadToken& token);
+  static qint64 chunkSize(const QJsonValue& value);
+  /// Waits on the window's clock; disposal ends the wait for good.
+  QCoro::Task<> pause(int ms);
+  QCoro::Task<> saveLocalFiles(QString clientMsgId, UploadList files);
+  QCoro::Task<bool> sendCover(std::optional<qint64> attachmentId, std::optional<QByteArray> cover);
+
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<db::AppDb> db_;
   HttpClient& api_;
@@ -323,6 +425,16 @@ private:
   QSet<qint64> protectedBots_;
   QSet<qint64> accepting_; // secret chats whose accept is in flight
   std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;
+
+  // Sending and uploads.
+  bool flushing_ = false;
+  QSet<QString> inFlight_;
+  QSet<QString> linkPreviewOff_;
+  QHash<QString, UploadList> memoryFiles_;
+  QHash<QString, std::shared_ptr<UploadToken>> cancelTokens_;
+  QHash<QString, double> progress_;
+  std::vector<std::unique_ptr<ClockTimer>> pauses_;
+  QString outboxFolder_;
 };
 
 // ---- templates ----

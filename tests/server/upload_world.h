@@ -1,0 +1,94 @@
+#pragma once
+
+// UploadWorld: the server's resumable uploads and attachments on a TestServer, with faults.
+//
+//   UploadWorld uploads(server);
+//   uploads.chunk = 4 * 1024 * 1024;                    // what POST /uploads names
+//   uploads.faults.append({UploadWorld::Fault::DropMidChunk});  // for the next PATCH
+//
+// Routes (under /api/v1): POST /uploads {"name","mime","size",...} -> {"id","chunk"}; GET
+// /uploads/<id> -> {"received"}; PATCH /uploads/<id> (Upload-Offset, raw bytes) ->
+// {"received"}, 409 {"received"} when the offset is not what the server holds; POST
+// /uploads/<id>/complete -> {"id"} (the attachment id); PUT /attachments/<id>/cover; POST
+// /attachments (multipart: file, width, height, duration_ms, preview) -> {"id", ...}; GET
+// /me/usage.
+//
+// Faults apply to PATCH requests, one per request, in order:
+//   DropMidChunk  half of the chunk is kept, then the connection is cut before a reply
+//   Conflict      409 {"received": what the server holds} whatever the offset
+//   Busy          409 {"error": "busy"}
+//   Forget        the upload is forgotten and the request answered 404
+//   ServerError   500, nothing kept
+//   Slow          the reply comes after `delayMs`
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+namespace quorel::test {
+
+class TestServer;
+
+class UploadWorld : public QObject
+{
+  Q_OBJECT
+public:
+  enum class Fault
+  {
+    DropMidChunk,
+    Conflict,
+    Busy,
+    Forget,
+    ServerError,
+    Slow
+  };
+  struct FaultStep
+  {
+    Fault fault;
+    int delayMs = 0;
+  };
+  struct Upload
+  {
+    QJsonObject created; // the body of POST /uploads
+    qint64 size = 0;
+    qint64 received = 0;
+    QByteArray bytes; // when keepBytes
+    qint64 attachmentId = 0;
+  };
+
+  explicit UploadWorld(TestServer& server, QObject* parent = nullptr);
+
+  /// The chunk size POST /uploads names; 0 names none.
+  qint64 chunk = 1024 * 1024;
+  /// Keep what arrives (tests compare it); off for large transfers.
+  bool keepBytes = true;
+  QList<FaultStep> faults;
+  /// GET /me/usage.
+  QJsonObject usage{{"upload_limit", 0}, {"storage_limit", 0}, {"storage_used", 0}};
+
+  QHash<QString, Upload> uploads() const { return uploads_; }
+  /// The upload completed as `attachmentId`.
+  Upload byAttachment(qint64 attachmentId) const;
+  /// Covers stored, by attachment id.
+  QHash<qint64, QByteArray> covers() const { return covers_; }
+  /// Multipart forms of POST /attachments: field name -> value (the file's bytes for "file"),
+  /// plus "filename" and "file-type".
+  QList<QHash<QString, QByteArray>> attachments() const { return attachments_; }
+  /// Forgets an upload (its next request gets 404).
+  void forget(const QString& id) { uploads_.remove(id); }
+
+private:
+  void installRoutes();
+
+  TestServer& server_;
+  QHash<QString, Upload> uploads_;
+  QHash<qint64, QByteArray> covers_;
+  QList<QHash<QString, QByteArray>> attachments_;
+  int nextUpload_ = 1;
+  qint64 nextAttachment_ = 500;
+};
+
+} // namespace quorel::test
