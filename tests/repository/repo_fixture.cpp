@@ -15,9 +15,21 @@ RepoRig::RepoRig(qint64 myId)
   if (!server.listen())
     qFatal("the loopback server cannot listen");
   api = std::make_unique<HttpClient>(clock, HttpClient::Settings{.baseUrl = base() + u"/api/v1"_s});
+  makeRepo();
+}
+
+void RepoRig::restart()
+{
+  repo.reset();
+  db::detail::waitForAbandonedWorkers(10000);
+  makeRepo();
+}
+
+void RepoRig::makeRepo()
+{
   repo = std::make_unique<ChatRepository>(
       std::make_unique<db::AppDb>(u"account"_s, dir.path()), *api, base(),
-      []() -> QCoro::Task<std::optional<QString>> { co_return u"tok-1"_s; }, myId, clock);
+      []() -> QCoro::Task<std::optional<QString>> { co_return u"tok-1"_s; }, world.myId(), clock);
   ChatRepository* r = repo.get();
   QObject::connect(r, &ChatRepository::notification,
                    [this](const QJsonObject& n) { notifications.append(n); });

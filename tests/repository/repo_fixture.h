@@ -26,6 +26,9 @@ struct RepoRig
   static std::unique_ptr<RepoRig> withRoom(int messages, qint64 synced, QJsonObject record = {});
   static constexpr qint64 room7 = 7;
 
+  /// A new repository on the same cache (an application restart); nothing in memory stays.
+  void restart();
+
   /// The server address ("http://127.0.0.1:<port>").
   QString base() const;
   db::AppDb& db() { return repo->db(); }
@@ -46,6 +49,8 @@ struct RepoRig
   void patchRoom(qint64 id, db::RoomsCompanion c);
   /// Requests logged for `method` and `path` (after /api/v1).
   int count(const QByteArray& method, const QString& path) const;
+
+  void makeRepo();
 
   QTemporaryDir dir;
   TestServer server;

@@ -235,7 +235,7 @@ void ChatWorld::installRoutes()
       return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("client_msg_id"));
     for (const QJsonObject& m : std::as_const(messages_[id])) {
       if (m.value("client_msg_id").toString() == clientId)
-        return TestResponse::json(200, m);
+        return TestResponse::json(200, m).withDelay(postDelayMs);
     }
     QJsonArray attachments;
     for (const QJsonValue a : body.value("attachment_ids").toArray())
@@ -247,7 +247,8 @@ void ChatWorld::installRoutes()
                        {"attachments", attachments}};
     if (body.value("parent_seq").isDouble())
       fields.insert("parent_seq", body.value("parent_seq"));
-    return TestResponse::json(200, addMessage(id, fields, sendMessageEvents));
+    return TestResponse::json(200, addMessage(id, fields, sendMessageEvents))
+        .withDelay(postDelayMs);
   });
 
   server_.route("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {

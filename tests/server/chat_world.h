@@ -108,6 +108,8 @@ public:
   bool autoReady = true;
   /// A message the client posts is announced over /rt as well.
   bool sendMessageEvents = true;
+  /// The reply to a posted message comes after this many milliseconds.
+  int postDelayMs = 0;
   bool answerPings = true;
   /// Sends {"t":"ready","machine":...} to every connected client.
   void sendReady();

@@ -110,6 +110,8 @@ void UploadWorld::installRoutes()
       return missing();
     case Fault::ServerError:
       return TestResponse::error(500, QStringLiteral("internal"), QStringLiteral("try later"));
+    case Fault::Refuse:
+      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("no"));
     case Fault::DropMidChunk:
     case Fault::Slow:
       break;
@@ -127,8 +129,7 @@ void UploadWorld::installRoutes()
       it->bytes += bytes;
     if (step.fault == Fault::DropMidChunk)
       return TestResponse::json(200, QJsonObject{{"received", it->received}}).cutOff(0);
-    return TestResponse::json(200, QJsonObject{{"received", it->received}})
-        .withDelay(step.delayMs);
+    return TestResponse::json(200, QJsonObject{{"received", it->received}}).withDelay(step.delayMs);
   });
 
   server_.route("POST", "/api/v1/uploads/<id>/complete", [this](const TestRequest& r) {

@@ -19,6 +19,7 @@
 //   Busy          409 {"error": "busy"}
 //   Forget        the upload is forgotten and the request answered 404
 //   ServerError   500, nothing kept
+//   Refuse        403, nothing kept
 //   Slow          the reply comes after `delayMs`
 
 #include <QtCore/QByteArray>
@@ -43,6 +44,7 @@ public:
     Busy,
     Forget,
     ServerError,
+    Refuse,
     Slow
   };
   struct FaultStep

@@ -158,9 +158,8 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
   for (const auto& [name, value] : request.headers)
     wire.setRawHeader(name, value);
 
-  QNetworkReply* reply = device
-                             ? network_->sendCustomRequest(wire, request.method, device.get())
-                             : network_->sendCustomRequest(wire, request.method, body);
+  QNetworkReply* reply = device ? network_->sendCustomRequest(wire, request.method, device.get())
+                                : network_->sendCustomRequest(wire, request.method, body);
   if (device)
     device.release()->setParent(reply); // read until the reply is over, deleted with it
   const detail::HttpTimeouts timeouts{

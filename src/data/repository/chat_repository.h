@@ -245,6 +245,8 @@ public:
   std::optional<double> uploadProgress(const QString& clientMsgId) const;
   /// Stops the message's upload; the message ends failed and a retry resumes it.
   void cancelUpload(const QString& clientMsgId);
+  /// Uploads waiting out a back-off right now (for tests and diagnostics).
+  int pausedUploads() const { return int(pauses_.size()); }
 
   static constexpr qint64 defaultChunk = 1 << 20;
   /// The largest chunk taken from the server (memory per upload depends on it).

@@ -73,8 +73,8 @@ QCoro::Task<> ChatRepository::send(qint64 roomId, QString body, QString authorNa
   }
 
   const QDateTime now = clock_.now().toUTC();
-  db::MessagesCompanion row = db::MessagesCompanion::insert(
-      roomId, -now.toMSecsSinceEpoch() * 1000, myId_, authorName, body, id, now);
+  db::MessagesCompanion row = db::MessagesCompanion::insert(roomId, -now.toMSecsSinceEpoch() * 1000,
+                                                            myId_, authorName, body, id, now);
   row.parentSeq = options.parentSeq;
   row.localFiles = localFilesText(snapshot(files));
   row.state = files.isEmpty() ? 1 : 3;

@@ -82,8 +82,7 @@ QByteArray quotedParameter(const QString& text)
 // ---- a message's files ----
 
 QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QString clientMsgId,
-                                               std::optional<qint64> parentSeq,
-                                               UploadList files)
+                                               std::optional<qint64> parentSeq, UploadList files)
 {
   const std::shared_ptr<const bool> alive = alive_;
   auto token = std::make_shared<UploadToken>();
@@ -112,9 +111,13 @@ QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QStr
         progress_.insert(clientMsgId, total > 0 ? double(base + bytes) / double(total) : 1.0);
         emit progressChanged(clientMsgId);
       };
-      const auto persist = [this, clientMsgId, files] { return saveLocalFiles(clientMsgId, files); };
+      const auto persist = [this, clientMsgId, files] {
+        return saveLocalFiles(clientMsgId, files);
+      };
       QCoro::Task<qint64> one = uploadOne(files[i], sizes[i], token, progress, persist);
       attachmentIds.append(co_await one);
+      if (sizes[i] == 0)
+        progress(0); // an empty file is done at once
       done += sizes[i];
       co_await saveLocalFiles(clientMsgId, files);
     }
@@ -317,8 +320,8 @@ QCoro::Task<> ChatRepository::pause(int ms)
   // Disposal destroys the timer: this wait then never ends, and nothing here runs again.
   SharedResult<bool>::Awaiter waiting{result};
   co_await waiting;
-  const auto it = std::find_if(pauses_.begin(), pauses_.end(),
-                               [raw](const auto& t) { return t.get() == raw; });
+  const auto it =
+      std::find_if(pauses_.begin(), pauses_.end(), [raw](const auto& t) { return t.get() == raw; });
   if (it != pauses_.end()) {
     it->release()->deleteLater(); // we are inside its signal
     pauses_.erase(it);
@@ -472,8 +475,7 @@ QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
   }
   const HttpResponse response = co_await live(api_.send(request));
   QJsonObject reply = json::object(response.json, u"attachment");
-  const bool covered =
-      co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover);
+  const bool covered = co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover);
   if (covered)
     reply.insert(u"cover"_s, true);
   co_return reply;
