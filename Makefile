@@ -37,13 +37,14 @@ test: deps
 
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_start bench_sync bench_download
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_start bench_sync bench_download bench_transfer
 	@$(BUILD)/bench/bench_db
 	@$(BUILD)/bench/bench_text
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_image
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_start
 	@$(BUILD)/bench/bench_sync
 	@$(BUILD)/bench/bench_download
+	@$(BUILD)/bench/bench_transfer
 
 format:
 	@scripts/check-format.sh --fix

@@ -512,6 +512,8 @@ void TestServer::clearRoutes()
 
 void TestServer::handle(TestRequest request, QTcpSocket* socket)
 {
+  // Replies go out at once (no Nagle wait for the peer's delayed acknowledgement).
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   const QString encodedPath = request.path;
   request.path = QUrl::fromPercentEncoding(encodedPath.toUtf8());
 
