@@ -2,6 +2,7 @@
 
 #include "await.h"
 #include "data/db/db_internal.h"
+#include "data/repository/sealed_bodies.h"
 #include "repo_fixture.h"
 #include "upload_world.h"
 
@@ -479,6 +480,67 @@ private slots:
     await(rig.repo->retry(rig.locals().first()));
     QCOMPARE(rig.onServer(u"cancel"_s), 1);
     QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 1);
+  }
+
+  void aFailedSealFailsOneMessageAndTheFlushGoesOn()
+  {
+    struct Seals : SealedBodies
+    {
+      QCoro::Task<std::optional<QString>> decrypt(qint64, QString) override { co_return {}; }
+      std::optional<QString> cachedPlain(const QString&) const override { return {}; }
+      QCoro::Task<std::optional<QString>> seal(qint64 roomId, QString body) override
+      {
+        if (roomId == 8)
+          throw std::runtime_error("the peer has not accepted");
+        co_return std::nullopt;
+        Q_UNUSED(body);
+      }
+    };
+    SendRig rig;
+    rig.world.addRoom({{"id", 8}});
+    rig.repo->setSecrets(std::make_unique<Seals>());
+    for (const auto& [room, id] : {std::pair{qint64(8), "cid-8"}, std::pair{kRoom, "cid-7"}}) {
+      db::MessagesCompanion row = db::MessagesCompanion::insert(
+          room, room == 8 ? -10 : -9, 1, u"Me"_s, u"text"_s, QString::fromLatin1(id),
+          rig.clock.now().addSecs(room == 8 ? -5 : 0));
+      row.state = 1;
+      await(rig.db().messages().insert(row));
+    }
+    await(rig.repo->flushPending());
+    QCOMPARE(rig.onServer(u"text"_s), 1);
+    const QList<db::Message> secret = rig.messages(8);
+    QCOMPARE(secret.size(), 1);
+    QCOMPARE(secret.first().state, 2);
+  }
+
+  void oldKeptFilesOfGoneMessagesAreSwept()
+  {
+    SendRig rig;
+    QDir().mkpath(rig.repo->outboxFolder());
+    const QString orphan = rig.repo->outboxFolder() + u"/cid-orphan-0"_s;
+    const QString young = rig.repo->outboxFolder() + u"/cid-young-0"_s;
+    const QString failed = rig.repo->outboxFolder() + u"/cid-failed-1"_s;
+    db::MessagesCompanion row = db::MessagesCompanion::insert(kRoom, -5, 1, u"Me"_s, u"pic"_s,
+                                                              u"cid-failed"_s, rig.clock.now());
+    row.state = 2;
+    await(rig.db().messages().insert(row));
+    for (const QString& path : {orphan, young, failed}) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("x");
+    }
+    // File times follow the window's clock, not the machine's.
+    for (const auto& [path, when] : {std::pair{orphan, rig.clock.now().addDays(-1)},
+                                     std::pair{young, rig.clock.now().addSecs(-60)},
+                                     std::pair{failed, rig.clock.now().addDays(-1)}}) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    await(rig.repo->sweepOutbox());
+    QVERIFY(!QFile::exists(orphan));
+    QVERIFY(QFile::exists(young));  // another window may be sending it right now
+    QVERIFY(QFile::exists(failed)); // a retry still needs it
   }
 
   void disposalDuringABackOff()

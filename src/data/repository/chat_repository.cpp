@@ -72,6 +72,7 @@ void ChatRepository::start()
   flushTimer_->setSingleShot(false);
   connect(flushTimer_.get(), &ClockTimer::timeout, this, [this] { ignoreFailure(flushPending()); });
   flushTimer_->start(flushIntervalMs);
+  ignoreFailure(sweepOutbox());
 }
 
 void ChatRepository::dispose()

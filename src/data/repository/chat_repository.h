@@ -233,6 +233,9 @@ public:
   /// by default beside the account's cache.
   QString outboxFolder() const;
   void setOutboxFolder(QString folder) { outboxFolder_ = std::move(folder); }
+  /// Removes kept files older than an hour whose message has no local row any more (it was
+  /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
+  QCoro::Task<> sweepOutbox();
 
   // ---- uploads and attachments (chat_repository_uploads.cpp) ----
   /// One file alone (posts, stories, ads, ...): the server's attachment record, with

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 
@@ -289,6 +290,27 @@ void ChatRepository::removeKeptFiles(const QString& clientMsgId)
   const QStringList names = folder.entryList({clientMsgId + u"-*"_s}, QDir::Files);
   for (const QString& name : names)
     folder.remove(name);
+}
+
+QCoro::Task<> ChatRepository::sweepOutbox()
+{
+  const QDir folder(outboxFolder());
+  if (!folder.exists())
+    co_return;
+  const QDateTime hourAgo = clock_.now().addSecs(-3600);
+  const QFileInfoList files = folder.entryInfoList(QDir::Files);
+  if (files.isEmpty())
+    co_return;
+  const db::Query locals{u"\"seq\" < 0"_s};
+  const QList<db::Message> rows = co_await live(db_->messages().select(locals));
+  QSet<QString> waiting;
+  for (const db::Message& m : rows)
+    waiting.insert(m.clientMsgId);
+  for (const QFileInfo& f : files) {
+    const QString id = f.fileName().section(u'-', 0, -2);
+    if (f.lastModified() < hourAgo && !waiting.contains(id))
+      QFile::remove(f.filePath());
+  }
 }
 
 QList<Upload> ChatRepository::snapshot(const UploadList& files)
