@@ -19,9 +19,12 @@
 //   chat_repository_sync.cpp    room list, resync, gap repair, history
 //   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
 //   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
+//   chat_repository_send.cpp    sending and the outbox
+//   chat_repository_uploads.cpp a message's files (resumable uploads) and attachments
+//   chat_repository_messages.cpp edits, deletions, reactions, locations, polls, ...
 //   chat_repository_stubs.cpp   calls into operations that other files will own
-// Later concerns (sending and uploads, room and account operations) add
-// their own chat_repository_<concern>.cpp.
+// Later concerns (room and account operations, locks, ...) add their own
+// chat_repository_<concern>.cpp.
 //
 // Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
 // cancels the requests in flight and closes the database; a coroutine of the repository
@@ -90,6 +93,26 @@ struct SendOptions
   QList<Upload> files = {};
   bool noLinkPreview = false;
   std::optional<qint64> parentSeq = {};
+};
+
+/// The story a reply refers to (sendStoryReply).
+struct StoryRef
+{
+  qint64 id = 0;
+  std::optional<QString> thumb = {};
+  bool video = false;
+  QString caption = {};
+};
+
+/// A new poll (createPoll). `results`: "always", "after_vote" or "after_close".
+struct PollDraft
+{
+  QString question;
+  QStringList options = {};
+  bool multiple = false;
+  bool anonymous = false;
+  QString results = QStringLiteral("always");
+  std::optional<QDateTime> closesAt = {};
 };
 
 class ChatRepository : public QObject
@@ -262,6 +285,30 @@ public:
   static constexpr int chunkSendTimeoutMs = 120'000;
   static constexpr int chunkReceiveTimeoutMs = 60'000;
 
+  // ---- message operations (chat_repository_messages.cpp) ----
+  // No local row: the realtime events bring the change, except where the reply (the new
+  // message) is stored. Every failure reaches the caller.
+  /// A secret room's new body goes sealed, an empty one too.
+  QCoro::Task<> edit(qint64 roomId, qint64 seq, QString body);
+  QCoro::Task<QJsonValue> remove(qint64 roomId, qint64 seq);
+  QCoro::Task<QJsonValue> removeMany(qint64 roomId, QList<qint64> seqs);
+  QCoro::Task<QJsonValue> forward(qint64 fromRoom, QList<qint64> seqs, QList<qint64> toRooms);
+  QCoro::Task<QJsonValue> react(qint64 roomId, qint64 seq, QString emoji);
+  /// A bot's inline button: its callback data.
+  QCoro::Task<QJsonValue> pressButton(qint64 roomId, qint64 seq, QString data);
+  /// Stores the reply. An accuracy of 0 or none is not sent.
+  QCoro::Task<> sendLocation(qint64 roomId, double latitude, double longitude,
+                             std::optional<double> accuracy = {},
+                             std::optional<qint64> parentSeq = {});
+  /// Stores the reply.
+  QCoro::Task<> sendStoryReply(qint64 roomId, QString body, StoryRef story);
+  /// Stores the reply (the poll's message).
+  QCoro::Task<> createPoll(qint64 roomId, PollDraft poll);
+  /// The poll after the vote, as the server sends it.
+  QCoro::Task<QJsonObject> vote(qint64 pollId, QList<qint64> options);
+  QCoro::Task<QJsonObject> closePoll(qint64 pollId);
+  QCoro::Task<QJsonObject> poll(qint64 pollId);
+
   // ---- operations other files own (see chat_repository_stubs.cpp) ----
   /// Display metadata of a picture or video (preview, size, cover) before it goes.
   QCoro::Task<Upload> enrichUpload(Upload upload);
@@ -386,6 +433,11 @@ private:
   bool keepOnDisk(const QString& clientMsgId, Upload& file);
   void removeKeptFiles(const QString& clientMsgId);
   static QList<Upload> snapshot(const UploadList& files);
+
+  // ---- message operations (chat_repository_messages.cpp) ----
+  QString messagePath(qint64 roomId, qint64 seq, QStringView tail = {}) const;
+  /// Posts a new message and stores the server's reply.
+  QCoro::Task<> postAndStore(QString path, OrderedJson body);
 
   // ---- uploads (chat_repository_uploads.cpp) ----
   struct UploadToken;
