@@ -173,19 +173,33 @@ private slots:
   void offlineSendIsFlushedOnce()
   {
     SendRig rig;
-    rig.server.once("POST", u"/api/v1/rooms/<id>/messages"_s,
-                    TestResponse::json(200, QJsonObject{}).cutOff(0));
+    const int offline = rig.server.reply("POST", u"/api/v1/rooms/<id>/messages"_s,
+                                         TestResponse::json(200, QJsonObject{}).cutOff(0));
+    // Two messages within one millisecond of the clock.
     await(rig.repo->send(kRoom, u"later"_s, u"Me"_s));
-    QCOMPARE(rig.locals().size(), 1);
-    QVERIFY(rig.locals().first().seq < 0);
-    QCOMPARE(rig.locals().first().state, 1);
+    await(rig.repo->send(kRoom, u"later too"_s, u"Me"_s));
+    const QList<db::Message> waiting = rig.locals();
+    QCOMPARE(waiting.size(), 2);
+    for (const db::Message& m : waiting) {
+      QVERIFY(m.seq < 0);
+      QCOMPARE(m.state, 1);
+    }
+    const auto seqOf = [&](const QString& body) {
+      return std::find_if(waiting.cbegin(), waiting.cend(),
+                          [&](const db::Message& m) { return m.body == body; })
+          ->seq;
+    };
+    QCOMPARE(seqOf(u"later"_s), -rig.clock.now().toMSecsSinceEpoch() * 1000);
+    QCOMPARE(seqOf(u"later too"_s), seqOf(u"later"_s) - 1);
     QCOMPARE(rig.onServer(u"later"_s), 0);
 
+    rig.server.removeRoute(offline);
     await(rig.repo->flushPending());
     QVERIFY(rig.locals().isEmpty());
     QCOMPARE(rig.onServer(u"later"_s), 1);
+    QCOMPARE(rig.onServer(u"later too"_s), 1);
     await(rig.repo->flushPending()); // nothing left
-    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s).size(), 2);
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s).size(), 4);
   }
 
   void flushLeavesAMessageInFlightAlone()

@@ -485,6 +485,7 @@ private:
 
   // Sending and uploads.
   bool flushing_ = false;
+  qint64 lastLocalSeq_ = 0; // the seq of the latest local row made here
   QSet<QString> inFlight_;
   QSet<QString> linkPreviewOff_;
   QHash<QString, UploadList> memoryFiles_;

@@ -74,8 +74,14 @@ QCoro::Task<> ChatRepository::send(qint64 roomId, QString body, QString authorNa
   }
 
   const QDateTime now = clock_.now().toUTC();
-  db::MessagesCompanion row = db::MessagesCompanion::insert(roomId, -now.toMSecsSinceEpoch() * 1000,
-                                                            myId_, authorName, body, id, now);
+  // Minus the send time in microseconds; the clock counts milliseconds, so two messages sent
+  // within one get seqs a microsecond apart instead of the same (which the table refuses).
+  qint64 seq = -now.toMSecsSinceEpoch() * 1000;
+  if (seq >= lastLocalSeq_)
+    seq = lastLocalSeq_ - 1;
+  lastLocalSeq_ = seq;
+  db::MessagesCompanion row =
+      db::MessagesCompanion::insert(roomId, seq, myId_, authorName, body, id, now);
   row.parentSeq = options.parentSeq;
   row.localFiles = localFilesText(snapshot(files));
   row.state = files.isEmpty() ? 1 : 3;
