@@ -24,26 +24,12 @@ namespace {
 constexpr qint64 kRoom = 7;
 constexpr qint64 kSecret = 9;
 
-/// Room 9 is secret: its bodies go as "e2e1:" + the text.
-struct Seals : SealedBodies
-{
-  QCoro::Task<std::optional<QString>> decrypt(qint64, QString) override { co_return {}; }
-  std::optional<QString> cachedPlain(const QString&) const override { return {}; }
-  QCoro::Task<std::optional<QString>> seal(qint64 roomId, QString body) override
-  {
-    if (roomId != kSecret)
-      co_return std::nullopt;
-    co_return u"e2e1:"_s + body;
-  }
-};
-
 struct OpsRig : RepoRig
 {
   OpsRig()
   {
     world.addRoom({{"id", kRoom}});
-    world.addRoom({{"id", kSecret}});
-    repo->setSecrets(std::make_unique<Seals>());
+    world.addRoom({{"id", kSecret}, {"type", "secret"}});
   }
 
   /// The body of the only request to `path`, its new client message id made "<id>".
@@ -80,14 +66,6 @@ private slots:
       co_await r->edit(kRoom, 5, u"fixed"_s);
     }) << QByteArray("PATCH")
                           << u"/rooms/7/messages/5"_s << QByteArray(R"({"body":"fixed"})");
-    QTest::newRow("edit, secret") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->edit(kSecret, 5, u"fixed"_s);
-    }) << QByteArray("PATCH") << u"/rooms/9/messages/5"_s
-                                  << QByteArray(R"({"body":"e2e1:fixed"})");
-    QTest::newRow("edit, secret, empty") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->edit(kSecret, 5, QString());
-    }) << QByteArray("PATCH") << u"/rooms/9/messages/5"_s
-                                         << QByteArray(R"({"body":"e2e1:"})");
     QTest::newRow("remove") << Operation([](ChatRepository* r) -> QCoro::Task<> {
       co_await r->remove(kRoom, 5);
     }) << QByteArray("DELETE")
@@ -133,6 +111,23 @@ private slots:
     await(operation(rig.repo.get()));
     QCOMPARE(rig.sentBody(method, path), body);
     QVERIFY(rig.messages(kRoom).isEmpty()); // the realtime events bring the change
+  }
+
+  void anEditInASecretChatIsSealedEvenWhenEmpty_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << u"fixed"_s;
+    QTest::newRow("empty") << QString();
+  }
+
+  void anEditInASecretChatIsSealedEvenWhenEmpty()
+  {
+    QFETCH(QString, text);
+    // No key on this device: sealing fails, and nothing goes out.
+    OpsRig rig;
+    await(rig.repo->refreshRoom(kSecret));
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->edit(kSecret, 5, text)));
+    QCOMPARE(rig.count("PATCH", u"/rooms/9/messages/5"_s), 0);
   }
 
   void newMessages_data()

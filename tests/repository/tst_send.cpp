@@ -498,21 +498,10 @@ private slots:
 
   void aFailedSealFailsOneMessageAndTheFlushGoesOn()
   {
-    struct Seals : SealedBodies
-    {
-      QCoro::Task<std::optional<QString>> decrypt(qint64, QString) override { co_return {}; }
-      std::optional<QString> cachedPlain(const QString&) const override { return {}; }
-      QCoro::Task<std::optional<QString>> seal(qint64 roomId, QString body) override
-      {
-        if (roomId == 8)
-          throw std::runtime_error("the peer has not accepted");
-        co_return std::nullopt;
-        Q_UNUSED(body);
-      }
-    };
     SendRig rig;
-    rig.world.addRoom({{"id", 8}});
-    rig.repo->setSecrets(std::make_unique<Seals>());
+    // A secret chat with no key on this device: its bodies cannot be sealed.
+    rig.world.addRoom({{"id", 8}, {"type", "secret"}});
+    await(rig.repo->refreshRoom(8));
     for (const auto& [room, id] : {std::pair{qint64(8), "cid-8"}, std::pair{kRoom, "cid-7"}}) {
       db::MessagesCompanion row = db::MessagesCompanion::insert(
           room, room == 8 ? -10 : -9, 1, u"Me"_s, u"text"_s, QString::fromLatin1(id),
@@ -522,9 +511,18 @@ private slots:
     }
     await(rig.repo->flushPending());
     QCOMPARE(rig.onServer(u"text"_s), 1);
+    QCOMPARE(rig.world.messages(8).size(), 0);
     const QList<db::Message> secret = rig.messages(8);
     QCOMPARE(secret.size(), 1);
     QCOMPARE(secret.first().state, 2);
+
+    // send() hands the failure to its caller, the row failed; an empty body needs no seal.
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->send(8, u"more"_s, u"Me"_s)));
+    QCOMPARE(rig.messages(8).size(), 2);
+    for (const db::Message& m : rig.messages(8))
+      QCOMPARE(m.state, 2);
+    await(rig.repo->send(8, QString(), u"Me"_s));
+    QCOMPARE(rig.world.messages(8).size(), 1);
   }
 
   void oldKeptFilesOfGoneMessagesAreSwept()
