@@ -496,10 +496,10 @@ private slots:
     QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 1);
   }
 
-  void aFailedSealFailsOneMessageAndTheFlushGoesOn()
+  void aMessageWithoutAKeyWaitsAndTheFlushGoesOn()
   {
     SendRig rig;
-    // A secret chat with no key on this device: its bodies cannot be sealed.
+    // A secret chat with no key on this device: its bodies cannot be sealed yet.
     rig.world.addRoom({{"id", 8}, {"type", "secret"}});
     await(rig.repo->refreshRoom(8));
     for (const auto& [room, id] : {std::pair{qint64(8), "cid-8"}, std::pair{kRoom, "cid-7"}}) {
@@ -510,19 +510,21 @@ private slots:
       await(rig.db().messages().insert(row));
     }
     await(rig.repo->flushPending());
-    QCOMPARE(rig.onServer(u"text"_s), 1);
+    QCOMPARE(rig.onServer(u"text"_s), 1); // the later message went
     QCOMPARE(rig.world.messages(8).size(), 0);
     const QList<db::Message> secret = rig.messages(8);
     QCOMPARE(secret.size(), 1);
-    QCOMPARE(secret.first().state, 2);
+    QCOMPARE(secret.first().state, 1); // still waiting, for the flush after the key arrives
 
-    // send() hands the failure to its caller, the row failed; an empty body needs no seal.
+    // send() hands the failure to its caller, the row waits; an empty body needs no seal.
     QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->send(8, u"more"_s, u"Me"_s)));
     QCOMPARE(rig.messages(8).size(), 2);
     for (const db::Message& m : rig.messages(8))
-      QCOMPARE(m.state, 2);
+      QCOMPARE(m.state, 1);
     await(rig.repo->send(8, QString(), u"Me"_s));
     QCOMPARE(rig.world.messages(8).size(), 1);
+    await(rig.repo->flushPending());
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/8/messages"_s).size(), 1);
   }
 
   void oldKeptFilesOfGoneMessagesAreSwept()

@@ -14,6 +14,7 @@
 #include "data/api_error.h"
 #include "data/json_read.h"
 #include "data/repository/chat_repository.h"
+#include "data/repository/sealed_bodies.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,18 +105,24 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QSt
                                                               QList<qint64> attachmentIds)
 {
   {
-    // A secret room's body goes sealed; a seal that fails (no key on this device yet) fails
-    // this message only.
+    // A secret room's body goes sealed. Without a key on this device yet (the peer has not
+    // accepted) the message stays waiting for a later flush; any other failure of the seal
+    // fails this message only. Either way the error reaches the caller.
     std::exception_ptr failure;
+    bool noKey = false;
     try {
       body = co_await sealBody(roomId, body);
     } catch (const RepositoryDisposed&) {
       throw;
+    } catch (const NoSecretKey&) {
+      noKey = true;
+      failure = std::current_exception();
     } catch (...) {
       failure = std::current_exception();
     }
     if (failure) {
-      co_await setLocalState(clientMsgId, 2);
+      if (!noKey)
+        co_await setLocalState(clientMsgId, 2);
       std::rethrow_exception(failure);
     }
   }
@@ -195,7 +202,8 @@ QCoro::Task<> ChatRepository::flushPending()
     } catch (const RepositoryDisposed&) {
       throw;
     } catch (const std::exception& e) {
-      // One message that cannot go (its seal failed) does not hold up the others.
+      // One message that cannot go (no key for its secret chat yet) does not hold up the
+      // others.
       logFailure(u"outbox: "_s, QString::fromUtf8(e.what()));
     }
   }
