@@ -14,7 +14,7 @@ packages=(
   qt6-shadertools-dev qml6-module-qtqml qml6-module-qtquick-dialogs
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools desktop-file-utils xdg-utils
-  fonts-dejavu-core fonts-jetbrains-mono fonts-noto-color-emoji unicode-data python3-fonttools libicu-dev libarchive-dev
+  fonts-dejavu-core fonts-jetbrains-mono fonts-noto-color-emoji unicode-data unicode-cldr-core python3-fonttools libicu-dev libarchive-dev
   # Audio: Qt Multimedia over GStreamer (Opus/Ogg in base, MP4 in good, AAC through libav),
   # Qt TextToSpeech through speech-dispatcher with espeak-ng's Persian and English voices,
   # the GStreamer tools the tests make their files with, and PulseAudio for a test sound server.

@@ -49,6 +49,7 @@ Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_UpdatePlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_PromosPlugin)
 Q_IMPORT_QML_PLUGIN(Quorel_Features_ResolvePlugin)
+Q_IMPORT_QML_PLUGIN(Quorel_Ui_PickersPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -240,6 +240,11 @@ void Pictures::install(QQmlEngine* engine)
     engine->addImageProvider(kBrand, new BrandImageProvider);
 }
 
+QString Pictures::absolute(const QString& address) const
+{
+  return images_.absolute(address);
+}
+
 QUrl Pictures::net(const QString& address) const
 {
   return sized(address, 0);

@@ -39,6 +39,8 @@ public:
   /// Registers the image providers this object's sources need on `engine` (once).
   void install(QQmlEngine* engine);
 
+  /// A picture address of the account's server made absolute (kept without an account).
+  Q_INVOKABLE QString absolute(const QString& address) const;
   /// A network picture at full size; empty for an empty address.
   Q_INVOKABLE QUrl net(const QString& address) const;
   /// A network picture decoded for `logicalWidth` at `devicePixelRatio` (decodeWidth); an

@@ -121,8 +121,11 @@ inline std::unique_ptr<ViewHost> showView(const QString& file, ThemeChoice theme
   host->window->resize(int(host->item()->width()), int(host->item()->height()));
   host->item()->setParentItem(host->window->contentItem());
   host->window->show();
+  host->window->requestActivate();
   if (!QTest::qWaitForWindowExposed(host->window.get()))
     return nullptr;
+  // Keys go to the active window (on a display server it must be activated).
+  (void)QTest::qWaitForWindowActive(host->window.get());
   return host;
 }
 

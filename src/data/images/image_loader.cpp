@@ -96,12 +96,19 @@ QString ImageLoader::defaultFolder()
 void ImageLoader::setAccount(const QUrl& server, std::function<QString()> token)
 {
   accountOrigin_ = originOf(server);
+  server_ = server.toString(QUrl::StripTrailingSlash);
   token_ = std::move(token);
+}
+
+QString ImageLoader::absolute(const QString& address) const
+{
+  return absoluteAddress(server_, address);
 }
 
 void ImageLoader::clearAccount()
 {
   accountOrigin_.clear();
+  server_.clear();
   token_ = nullptr;
 }
 

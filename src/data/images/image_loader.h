@@ -58,6 +58,8 @@ public:
   /// The signed-in account: requests to the origin of `server` carry its token.
   void setAccount(const QUrl& server, std::function<QString()> token);
   void clearAccount();
+  /// `address` made absolute on the account's server (absoluteAddress).
+  QString absolute(const QString& address) const;
 
   /// Starts loading `address` decoded at `width` pixels (0: full size; a picture narrower
   /// than `width` keeps its own size). A picture in the memory cache is handed over at once;
@@ -107,6 +109,7 @@ private:
   std::unique_ptr<QNetworkAccessManager> network_;
   std::shared_ptr<ImageDiskCache> disk_;
   QString accountOrigin_;
+  QString server_;
   std::function<QString()> token_;
 
   QCache<QString, QImage> memory_;                 // slot (key and width) -> picture; cost in KiB

@@ -229,6 +229,22 @@ NavReply* NavObject::showAnchoredPopup(QQuickItem* context, const QRectF& anchor
                                          routeOptions)));
 }
 
+NavReply* NavObject::showSheet(QQuickItem* context, const QVariant& content,
+                               const QVariantMap& options)
+{
+  Q_UNUSED(context);
+  return reply(root_.push(NavRoute::make(NavRoute::Kind::Sheet, content,
+                                         options.value(QStringLiteral("properties")).toMap())));
+}
+
+NavReply* NavObject::showDialog(QQuickItem* context, const QVariant& content,
+                                const QVariantMap& options)
+{
+  Q_UNUSED(context);
+  return reply(root_.push(NavRoute::make(NavRoute::Kind::Dialog, content,
+                                         options.value(QStringLiteral("properties")).toMap())));
+}
+
 NavReply* NavObject::showTextMenu(QQuickItem* context, const QPointF& anchor,
                                   const QJSValue& groups)
 {

@@ -90,6 +90,14 @@ public:
   Q_INVOKABLE quorel::NavReply* showAnchoredPopup(QQuickItem* context, const QRectF& anchor,
                                                   const QVariant& content, const QSizeF& size,
                                                   const QVariantMap& options = {});
+  /// A modal bottom sheet with a drag handle holding `content` (a Component or a file).
+  /// Options: properties. Answers what the content closes its route with, or undefined.
+  Q_INVOKABLE quorel::NavReply* showSheet(QQuickItem* context, const QVariant& content,
+                                          const QVariantMap& options = {});
+  /// A dialog holding `content` at its own width (within the window's). Options: properties.
+  /// Answers what the content closes its route with, or undefined.
+  Q_INVOKABLE quorel::NavReply* showDialog(QQuickItem* context, const QVariant& content,
+                                           const QVariantMap& options = {});
   /// The text menu: `groups` of entries at `anchor` (window coordinates); a chosen entry runs
   /// its onTap.
   Q_INVOKABLE quorel::NavReply* showTextMenu(QQuickItem* context, const QPointF& anchor,

@@ -1,0 +1,54 @@
+#include "core/phone_input.h"
+
+#include "core/format.h"
+
+namespace quorel {
+
+namespace {
+
+bool isAnyDigit(QChar c)
+{
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669);
+}
+
+} // namespace
+
+QString filterPhoneInput(const QString& text, int nationalDigits)
+{
+  QString kept;
+  kept.reserve(text.size());
+  for (QChar c : text) {
+    if (isAnyDigit(c) || c == u' ')
+      kept += c;
+  }
+  return persianToLatin(kept).left(std::max(0, nationalDigits + 3));
+}
+
+QString phoneReport(const QString& text, const QString& dial, int nationalDigits)
+{
+  QString digits;
+  for (QChar c : text) {
+    if (c >= u'0' && c <= u'9')
+      digits += c;
+  }
+  if (digits.startsWith(u'0'))
+    digits.remove(0, 1);
+  if (digits.size() != nationalDigits)
+    return {};
+  return u'+' + dial + digits;
+}
+
+QString flagEmoji(const QString& countryCode)
+{
+  QString flag;
+  for (QChar c : countryCode.toUpper()) {
+    if (c < u'A' || c > u'Z')
+      return {};
+    const char32_t point = char32_t(c.unicode()) + 127397;
+    flag += QString::fromUcs4(&point, 1);
+  }
+  return flag;
+}
+
+} // namespace quorel

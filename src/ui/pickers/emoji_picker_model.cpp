@@ -1,0 +1,163 @@
+#include "ui/pickers/emoji_picker_model.h"
+
+#include "core/qml_scope.h"
+#include "core/scope.h"
+
+#include <QQmlEngine>
+
+namespace quorel {
+
+EmojiPickerModel::EmojiPickerModel(QObject* parent)
+    : QAbstractListModel(parent)
+{}
+
+EmojiPickerModel::EmojiPickerModel(EmojiRecents* recents, QObject* parent)
+    : QAbstractListModel(parent)
+{
+  attach(recents);
+}
+
+void EmojiPickerModel::componentComplete()
+{
+  if (recents_)
+    return;
+  if (QQmlEngine* engine = qmlEngine(this)) {
+    if (Scope* scope = maybeScopeOf(engine))
+      attach(&scope->read(emojiRecentsProvider));
+  }
+}
+
+void EmojiPickerModel::attach(EmojiRecents* recents)
+{
+  recents_ = recents;
+  // The picker opens on the recent emoji when there are some.
+  if (!categoryChosen_ && recents && !recents->list().isEmpty()) {
+    category_ = int(EmojiCategory::recents);
+    emit categoryChanged();
+    emit titleChanged();
+  }
+  refill();
+}
+
+int EmojiPickerModel::rowCount(const QModelIndex& parent) const
+{
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant EmojiPickerModel::data(const QModelIndex& index, int role) const
+{
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const bool recent = !searching() && category_ == int(EmojiCategory::recents);
+  const int i = rows_[index.row()];
+  const EmojiInfo& info = emojiCatalog()[i];
+  switch (role) {
+  case EmojiRole:
+    return recent ? recentTexts_.value(index.row()) : info.text;
+  case NameRole:
+    return info.name;
+  case TonesRole:
+    return info.tones;
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> EmojiPickerModel::roleNames() const
+{
+  return {{EmojiRole, "emoji"}, {NameRole, "name"}, {TonesRole, "tones"}};
+}
+
+void EmojiPickerModel::setCategory(int category)
+{
+  category = std::clamp(category, 0, kEmojiCategoryCount - 1);
+  categoryChosen_ = true;
+  if (category == category_)
+    return;
+  category_ = category;
+  emit categoryChanged();
+  emit titleChanged();
+  if (!searching())
+    refill();
+}
+
+void EmojiPickerModel::setQuery(const QString& query)
+{
+  if (query == query_)
+    return;
+  const bool wasSearching = searching();
+  query_ = query;
+  emit queryChanged();
+  if (wasSearching != searching())
+    emit titleChanged();
+  refill();
+}
+
+void EmojiPickerModel::setFa(bool fa)
+{
+  if (fa == fa_)
+    return;
+  fa_ = fa;
+  emit faChanged();
+  emit titleChanged();
+}
+
+QString EmojiPickerModel::title() const
+{
+  if (searching())
+    return fa_ ? QStringLiteral("نتایج جستجو") : QStringLiteral("Search results");
+  return emojiCategoryName(EmojiCategory(category_), fa_);
+}
+
+QVariantList EmojiPickerModel::categories() const
+{
+  QVariantList list;
+  for (int i = 0; i < kEmojiCategoryCount; ++i)
+    list << QVariantMap{{QStringLiteral("icon"), emojiCategoryIcon(EmojiCategory(i))},
+                        {QStringLiteral("name"), emojiCategoryName(EmojiCategory(i), fa_)}};
+  return list;
+}
+
+void EmojiPickerModel::pick(const QString& emoji)
+{
+  if (emoji.isEmpty())
+    return;
+  if (recents_)
+    recents_->add(emoji);
+  // The recent list shown stays as it was while the picker is open, so that rows do not
+  // move under the pointer.
+  emit picked(emoji);
+}
+
+QList<int> EmojiPickerModel::rowsNow() const
+{
+  if (searching())
+    return searchEmoji(query_);
+  if (category_ != int(EmojiCategory::recents))
+    return emojiInCategory(EmojiCategory(category_));
+  QList<int> rows;
+  if (recents_) {
+    for (const QString& emoji : recents_->list()) {
+      const int i = emojiIndex(emoji);
+      if (i >= 0)
+        rows << i;
+    }
+  }
+  return rows;
+}
+
+void EmojiPickerModel::refill()
+{
+  beginResetModel();
+  rows_ = rowsNow();
+  recentTexts_.clear();
+  if (!searching() && category_ == int(EmojiCategory::recents) && recents_) {
+    for (const QString& emoji : recents_->list()) {
+      if (emojiIndex(emoji) >= 0)
+        recentTexts_ << emoji;
+    }
+  }
+  endResetModel();
+}
+
+} // namespace quorel

@@ -1,0 +1,74 @@
+#include "ui/pickers/phone_field_model.h"
+
+#include "core/phone_input.h"
+
+namespace quorel {
+
+namespace {
+
+QVariantMap filledIn(const QVariant& country)
+{
+  QVariantMap map = country.toMap();
+  bool ok = false;
+  const int digits = map.value(QStringLiteral("digits")).toInt(&ok);
+  map.insert(QStringLiteral("digits"), ok && digits > 0 ? digits : 10);
+  if (map.value(QStringLiteral("flag")).toString().isEmpty())
+    map.insert(QStringLiteral("flag"), flagEmoji(map.value(QStringLiteral("code")).toString()));
+  return map;
+}
+
+} // namespace
+
+PhoneFieldModel::PhoneFieldModel(QObject* parent)
+    : QObject(parent)
+{}
+
+void PhoneFieldModel::setCountries(const QVariantList& countries)
+{
+  countries_.clear();
+  for (const QVariant& c : countries)
+    countries_ << filledIn(c);
+  index_ = 0;
+  emit countriesChanged();
+  emit countryChanged();
+}
+
+QVariantMap PhoneFieldModel::country() const
+{
+  return countries_.value(index_).toMap();
+}
+
+int PhoneFieldModel::digits() const
+{
+  return country().value(QStringLiteral("digits"), 10).toInt();
+}
+
+QString PhoneFieldModel::edit(const QString& text)
+{
+  const QString filtered = filterPhoneInput(text, digits());
+  if (filtered != text_) {
+    text_ = filtered;
+    emit textChanged();
+  }
+  report();
+  return filtered;
+}
+
+void PhoneFieldModel::chooseCountry(int index)
+{
+  if (index < 0 || index >= countries_.size())
+    return;
+  if (index != index_) {
+    index_ = index;
+    emit countryChanged();
+  }
+  report();
+}
+
+void PhoneFieldModel::report()
+{
+  value_ = phoneReport(text_, country().value(QStringLiteral("dial")).toString(), digits());
+  emit reported(value_);
+}
+
+} // namespace quorel

@@ -1,0 +1,210 @@
+#include "ui/pickers/sticker_panel_model.h"
+
+#include "core/qml_scope.h"
+#include "core/scope.h"
+
+#include <QQmlEngine>
+
+namespace quorel {
+
+int StickerPacksModel::rowCount(const QModelIndex& parent) const
+{
+  return parent.isValid() ? 0 : int(packs_.size());
+}
+
+QVariant StickerPacksModel::data(const QModelIndex& index, int role) const
+{
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const StickerPack& pack = packs_[index.row()];
+  switch (role) {
+  case PackIdRole:
+    return pack.id;
+  case NameRole:
+    return pack.name;
+  case GifRole:
+    return pack.isGif();
+  case CoverUrlRole:
+    return pack.stickers.isEmpty() ? QString() : pack.stickers.first().url;
+  case CoverMimeRole:
+    return pack.stickers.isEmpty() ? QString() : pack.stickers.first().mime;
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> StickerPacksModel::roleNames() const
+{
+  return {{PackIdRole, "packId"},
+          {NameRole, "name"},
+          {GifRole, "gif"},
+          {CoverUrlRole, "coverUrl"},
+          {CoverMimeRole, "coverMime"}};
+}
+
+void StickerPacksModel::setPacks(const QList<StickerPack>& packs)
+{
+  if (packs == packs_)
+    return;
+  beginResetModel();
+  packs_ = packs;
+  endResetModel();
+}
+
+int StickersModel::rowCount(const QModelIndex& parent) const
+{
+  return parent.isValid() ? 0 : int(stickers_.size());
+}
+
+QVariant StickersModel::data(const QModelIndex& index, int role) const
+{
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    return {};
+  const Sticker& s = stickers_[index.row()];
+  switch (role) {
+  case UrlRole:
+    return s.url;
+  case MimeRole:
+    return s.mime;
+  case EmojiRole:
+    return s.emoji;
+  default:
+    return {};
+  }
+}
+
+QHash<int, QByteArray> StickersModel::roleNames() const
+{
+  return {{UrlRole, "url"}, {MimeRole, "mime"}, {EmojiRole, "emoji"}};
+}
+
+void StickersModel::setStickers(const QList<Sticker>& stickers)
+{
+  if (stickers == stickers_)
+    return;
+  beginResetModel();
+  stickers_ = stickers;
+  endResetModel();
+}
+
+StickerPanelModel::StickerPanelModel(QObject* parent)
+    : QObject(parent)
+{}
+
+StickerPanelModel::StickerPanelModel(MyStickers* mine, StickerPickerMemory* memory, QObject* parent)
+    : QObject(parent)
+{
+  attach(mine, memory);
+}
+
+void StickerPanelModel::componentComplete()
+{
+  if (mine_)
+    return;
+  if (QQmlEngine* engine = qmlEngine(this)) {
+    if (Scope* scope = maybeScopeOf(engine))
+      attach(&scope->read(myStickersProvider), &scope->read(stickerPickerMemoryProvider));
+  }
+}
+
+void StickerPanelModel::attach(MyStickers* mine, StickerPickerMemory* memory)
+{
+  mine_ = mine;
+  memory_ = memory;
+  selectedId_ = memory ? memory->lastPack : 0;
+  if (mine)
+    connect(mine, &MyStickers::changed, this, &StickerPanelModel::refresh);
+  refresh();
+}
+
+QString StickerPanelModel::state() const
+{
+  if (!mine_)
+    return QStringLiteral("loading");
+  switch (mine_->state()) {
+  case MyStickers::State::loading:
+    return QStringLiteral("loading");
+  case MyStickers::State::failed:
+    return QStringLiteral("failed");
+  case MyStickers::State::loaded:
+    break;
+  }
+  return QStringLiteral("loaded");
+}
+
+const StickerPack* StickerPanelModel::selected() const
+{
+  if (!mine_ || mine_->packs().isEmpty())
+    return nullptr;
+  for (const StickerPack& pack : mine_->packs()) {
+    if (pack.id == selectedId_)
+      return &pack;
+  }
+  // A remembered pack that is gone: the first one.
+  return &mine_->packs().first();
+}
+
+qint64 StickerPanelModel::selectedId() const
+{
+  const StickerPack* pack = selected();
+  return pack ? pack->id : 0;
+}
+
+QString StickerPanelModel::selectedName() const
+{
+  const StickerPack* pack = selected();
+  return pack ? pack->name : QString();
+}
+
+bool StickerPanelModel::selectedGif() const
+{
+  const StickerPack* pack = selected();
+  return pack && pack->isGif();
+}
+
+bool StickerPanelModel::empty() const
+{
+  return state() == u"loaded" && (!mine_ || mine_->packs().isEmpty());
+}
+
+void StickerPanelModel::selectPack(qint64 id)
+{
+  selectedId_ = id;
+  if (memory_)
+    memory_->lastPack = id;
+  refresh();
+}
+
+void StickerPanelModel::retry()
+{
+  if (mine_)
+    mine_->reload();
+}
+
+void StickerPanelModel::refresh()
+{
+  packs_.setPacks(mine_ ? mine_->packs() : QList<StickerPack>());
+  const StickerPack* pack = selected();
+  stickers_.setStickers(pack ? pack->stickers : QList<Sticker>());
+  emit changed();
+}
+
+void PickerMemory::setLastTab(int tab)
+{
+  if (!memory_ || memory_->lastTab == tab)
+    return;
+  memory_->lastTab = tab;
+  emit lastTabChanged();
+}
+
+void PickerMemory::componentComplete()
+{
+  if (QQmlEngine* engine = qmlEngine(this)) {
+    if (Scope* scope = maybeScopeOf(engine)) {
+      memory_ = &scope->read(stickerPickerMemoryProvider);
+      emit lastTabChanged();
+    }
+  }
+}
+
+} // namespace quorel
