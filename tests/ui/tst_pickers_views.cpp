@@ -212,7 +212,9 @@ private Q_SLOTS:
     QMetaObject::invokeMethod(root, "emojiSheet");
     QTRY_COMPARE(itemsNamed(root, u"emojiGrid"_s).size(), 1);
     QTest::qWait(300);
-    QTest::keyClick(host->window.get(), Qt::Key_Escape);
+    // A tap outside the sheet dismisses it (keys need an active window, which windows of other
+    // tests on the same display may take).
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(10, 10));
     QTRY_COMPARE(root->property("answer").toString(), u"dismissed"_s);
   }
 
@@ -229,7 +231,7 @@ private Q_SLOTS:
       QTest::qWait(400);
       shots << host->window->grabWindow();
       keepSheet(shots, 2, u"day-picker-dialog"_s);
-      QTest::keyClick(host->window.get(), Qt::Key_Escape);
+      QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(10, 10));
       QTRY_COMPARE(root->property("answer").toString(), u"dismissed"_s);
     }
     keepSheet(shots, 2, u"day-picker-dialog"_s);
