@@ -54,12 +54,7 @@ class TestPickerViews : public QObject
   Q_OBJECT
 
 private Q_SLOTS:
-  void initTestCase()
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    initApplication();
-    useOpenGlWhenAvailable();
-  }
+  void initTestCase() { startViewTest(); }
 
   void emojiModel()
   {

@@ -24,12 +24,7 @@ class TestPictures : public QObject
   bool openGl_ = false;
 
 private Q_SLOTS:
-  void initTestCase()
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    initApplication();
-    openGl_ = useOpenGlWhenAvailable();
-  }
+  void initTestCase() { openGl_ = test::startViewTest(); }
 
   void presence_data()
   {

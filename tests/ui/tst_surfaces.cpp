@@ -41,12 +41,7 @@ class TestSurfaces : public QObject
   bool openGl_ = false;
 
 private Q_SLOTS:
-  void initTestCase()
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    initApplication();
-    openGl_ = test::useOpenGlWhenAvailable();
-  }
+  void initTestCase() { openGl_ = test::startViewTest(); }
 
   void bases()
   {

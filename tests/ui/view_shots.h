@@ -8,6 +8,7 @@
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "main/app_main.h"
 #include "screenshot.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,15 @@ inline bool useOpenGlWhenAvailable()
     return false;
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   return true;
+}
+
+/// The start of a view test (its initTestCase): folders in test mode, the application's
+/// set-up, and OpenGL when available. Returns whether OpenGL is used.
+inline bool startViewTest()
+{
+  QStandardPaths::setTestModeEnabled(true);
+  initApplication();
+  return useOpenGlWhenAvailable();
 }
 
 /// Before the application starts: windows open on the display server when one is reachable.
