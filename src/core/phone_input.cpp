@@ -39,16 +39,4 @@ QString phoneReport(const QString& text, const QString& dial, int nationalDigits
   return u'+' + dial + digits;
 }
 
-QString flagEmoji(const QString& countryCode)
-{
-  QString flag;
-  for (QChar c : countryCode.toUpper()) {
-    if (c < u'A' || c > u'Z')
-      return {};
-    const char32_t point = char32_t(c.unicode()) + 127397;
-    flag += QString::fromUcs4(&point, 1);
-  }
-  return flag;
-}
-
 } // namespace quorel

@@ -19,8 +19,4 @@ QString filterPhoneInput(const QString& text, int nationalDigits);
 /// text's ASCII digits, less one leading 0, number exactly `nationalDigits`; otherwise empty.
 QString phoneReport(const QString& text, const QString& dial, int nationalDigits);
 
-/// The flag emoji of a two-letter country code: each letter of the upper-cased code as its
-/// regional indicator symbol (code point + 127397).
-QString flagEmoji(const QString& countryCode);
-
 } // namespace quorel

@@ -215,10 +215,12 @@ private:
 
 } // namespace
 
-Pictures::Pictures(PreviewCache& previews, ImageLoader& images, QObject* parent)
+Pictures::Pictures(PreviewCache& previews, ImageLoader& images, SessionNotifier* session,
+                   QObject* parent)
     : QObject(parent)
     , previews_(previews)
     , images_(images)
+    , session_(session)
 {}
 
 Pictures* Pictures::create(QQmlEngine* engine, QJSEngine*)
@@ -242,7 +244,9 @@ void Pictures::install(QQmlEngine* engine)
 
 QString Pictures::absolute(const QString& address) const
 {
-  return images_.absolute(address);
+  if (!session_ || !session_->session())
+    return address;
+  return session_->session()->absolute(address);
 }
 
 QUrl Pictures::net(const QString& address) const

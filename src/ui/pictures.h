@@ -17,6 +17,7 @@
 #include "ui/tokens.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -33,13 +34,15 @@ class Pictures : public QObject
   QML_SINGLETON
 
 public:
-  Pictures(PreviewCache& previews, ImageLoader& images, QObject* parent = nullptr);
+  Pictures(PreviewCache& previews, ImageLoader& images, SessionNotifier* session = nullptr,
+           QObject* parent = nullptr);
   static Pictures* create(QQmlEngine* engine, QJSEngine*);
 
   /// Registers the image providers this object's sources need on `engine` (once).
   void install(QQmlEngine* engine);
 
-  /// A picture address of the account's server made absolute (kept without an account).
+  /// A picture address of the account's server made absolute (Session::absolute); kept as it
+  /// is while signed out.
   Q_INVOKABLE QString absolute(const QString& address) const;
   /// A network picture at full size; empty for an empty address.
   Q_INVOKABLE QUrl net(const QString& address) const;
@@ -78,6 +81,7 @@ public:
 private:
   PreviewCache& previews_;
   ImageLoader& images_;
+  QPointer<SessionNotifier> session_;
 };
 
 inline const Provider<Pictures> picturesProvider{[](Scope& scope) {

@@ -320,13 +320,6 @@ private Q_SLOTS:
     QCOMPARE(phoneReport(text, u"971"_s, 9), u"+971912345678"_s);
   }
 
-  void flags()
-  {
-    QCOMPARE(flagEmoji(u"IR"_s), u"🇮🇷"_s);
-    QCOMPARE(flagEmoji(u"de"_s), u"🇩🇪"_s);
-    QCOMPARE(flagEmoji(u"1x"_s), QString());
-  }
-
   // ---- stickers ----
 
   void packsAsRead()

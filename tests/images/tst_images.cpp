@@ -3,8 +3,11 @@
 // cache across restarts and its bound, the memory bound, failures and cancellation).
 #include "await.h"
 #include "core/clock.h"
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
 #include "data/images/image_address.h"
 #include "data/images/image_loader.h"
+#include "data/session/session_notifier.h"
 #include "test_server.h"
 
 #include <QBuffer>
@@ -73,6 +76,8 @@ class TestImages : public QObject
   }
 
 private Q_SLOTS:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void stableKeys_data()
   {
     QTest::addColumn<QString>("address");
@@ -325,6 +330,50 @@ private Q_SLOTS:
     images->clearAccount();
     QVERIFY(!await(images->image(own.url(u"/f/a?v=2"_s).toString())).isNull());
     QVERIFY(!own.requestsTo("GET", u"/f/a"_s).last().hasHeader("Authorization"));
+  }
+
+  // The window's loader takes its account from the window's session: the server's origin gets
+  // the current token, a refreshed one at once, and nothing after sign-out.
+  void loaderFollowsTheSession()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/f/a"_s, picture(jpeg_));
+    server.reply("POST", u"/api/v1/auth/refresh"_s,
+                 TestResponse::json(200, QJsonObject{{"access_token", "a2"},
+                                                     {"refresh_token", "r2"},
+                                                     {"expires_in", 3600}}));
+    server.reply("POST", u"/api/v1/auth/logout"_s, TestResponse::empty(204));
+    QTemporaryDir dir;
+    Scope scope;
+    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+    scope.override(secretStoreProvider,
+                   std::make_unique<SecretStore>(
+                       prefs, u"Quorel test images %1"_s.arg(QCoreApplication::applicationPid())));
+    FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
+    Session signedIn;
+    signedIn.server = server.baseUrl().toString();
+    signedIn.info.url = signedIn.server;
+    signedIn.accessToken = u"a1"_s;
+    signedIn.refreshToken = u"r1"_s;
+    signedIn.expiresAt = clock.now().addSecs(3600);
+    scope.override(initialSessionProvider,
+                   std::make_unique<std::optional<Session>>(std::optional<Session>(signedIn)));
+    ImageLoader& images = scope.read(imageLoaderProvider);
+    SessionNotifier& session = scope.read(sessionProvider);
+    auto lastToken = [&server] {
+      return server.requestsTo("GET", u"/f/a"_s).last().header("Authorization");
+    };
+
+    QVERIFY(!await(images.image(server.url(u"/f/a?v=1"_s).toString())).isNull());
+    QCOMPARE(lastToken(), QByteArray("Bearer a1"));
+    QVERIFY(await(session.refresh()).has_value());
+    QVERIFY(!await(images.image(server.url(u"/f/a?v=2"_s).toString())).isNull());
+    QCOMPARE(lastToken(), QByteArray("Bearer a2"));
+    await(session.logout());
+    QVERIFY(!await(images.image(server.url(u"/f/a?v=3"_s).toString())).isNull());
+    QCOMPARE(lastToken(), QByteArray());
   }
 
   void failures_data()

@@ -57,15 +57,6 @@ int decodeWidth(qreal logicalWidth, qreal devicePixelRatio)
   return int(std::ceil(physical / 64) * 64);
 }
 
-QString absoluteAddress(const QString& server, const QString& address)
-{
-  if (address.isEmpty() || address.startsWith(u"http") || server.isEmpty())
-    return address;
-  if (server.endsWith(u'/') || address.startsWith(u'/'))
-    return server + address;
-  return server + u'/' + address;
-}
-
 QString originOf(const QUrl& url)
 {
   const QString scheme = url.scheme().toLower();

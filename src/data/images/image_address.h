@@ -26,11 +26,6 @@ QString sizedFileUrl(const QString& address, const QString& sizeCode);
 /// size) for a width that is not finite or rounds to nothing.
 int decodeWidth(qreal logicalWidth, qreal devicePixelRatio);
 
-/// A picture address of the account's server made absolute: an empty address or one that
-/// begins with "http" is kept; any other gets `server` put in front (a "/" between them when
-/// neither has one). Without a server the address is kept.
-QString absoluteAddress(const QString& server, const QString& address);
-
 /// "scheme://host:port" of an address, with the scheme's default port filled in; empty for an
 /// address that is not http or https.
 QString originOf(const QUrl& url);

@@ -96,20 +96,29 @@ QString ImageLoader::defaultFolder()
 void ImageLoader::setAccount(const QUrl& server, std::function<QString()> token)
 {
   accountOrigin_ = originOf(server);
-  server_ = server.toString(QUrl::StripTrailingSlash);
   token_ = std::move(token);
-}
-
-QString ImageLoader::absolute(const QString& address) const
-{
-  return absoluteAddress(server_, address);
 }
 
 void ImageLoader::clearAccount()
 {
   accountOrigin_.clear();
-  server_.clear();
   token_ = nullptr;
+}
+
+void followSession(ImageLoader& loader, SessionNotifier& session)
+{
+  const QPointer<SessionNotifier> guard(&session);
+  auto apply = [&loader, guard] {
+    if (!guard || !guard->session()) {
+      loader.clearAccount();
+      return;
+    }
+    loader.setAccount(QUrl(guard->session()->server), [guard] {
+      return guard && guard->session() ? guard->session()->accessToken : QString();
+    });
+  };
+  apply();
+  QObject::connect(&session, &SessionNotifier::changed, &loader, apply);
 }
 
 QImage ImageLoader::decode(const QByteArray& bytes, int width)

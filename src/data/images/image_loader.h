@@ -19,6 +19,7 @@
 #include "core/clock.h"
 #include "core/scope.h"
 #include "data/images/image_disk_cache.h"
+#include "data/session/session_notifier.h"
 
 #include <QCache>
 #include <QCoro/QCoroTask>
@@ -58,8 +59,6 @@ public:
   /// The signed-in account: requests to the origin of `server` carry its token.
   void setAccount(const QUrl& server, std::function<QString()> token);
   void clearAccount();
-  /// `address` made absolute on the account's server (absoluteAddress).
-  QString absolute(const QString& address) const;
 
   /// Starts loading `address` decoded at `width` pixels (0: full size; a picture narrower
   /// than `width` keeps its own size). A picture in the memory cache is handed over at once;
@@ -109,7 +108,6 @@ private:
   std::unique_ptr<QNetworkAccessManager> network_;
   std::shared_ptr<ImageDiskCache> disk_;
   QString accountOrigin_;
-  QString server_;
   std::function<QString()> token_;
 
   QCache<QString, QImage> memory_;                 // slot (key and width) -> picture; cost in KiB
@@ -119,12 +117,19 @@ private:
   quint64 nextTicket_ = 0;
 };
 
-/// The window's loader: its disk cache in the user's cache folder ("images").
+/// Keeps `loader`'s account in step with `session`: the session's server, and its access token
+/// as it is at each request (a refreshed token is used at once); none while signed out.
+void followSession(ImageLoader& loader, SessionNotifier& session);
+
+/// The window's loader: its disk cache in the user's cache folder ("images"), its account the
+/// window's session.
 inline const Provider<ImageLoader> imageLoaderProvider{
     [](Scope& scope) {
       ImageLoader::Settings settings;
       settings.folder = ImageLoader::defaultFolder();
-      return std::make_unique<ImageLoader>(scope.read(clockProvider), settings);
+      auto loader = std::make_unique<ImageLoader>(scope.read(clockProvider), settings);
+      followSession(*loader, scope.read(sessionProvider));
+      return loader;
     },
     "imageLoader"};
 

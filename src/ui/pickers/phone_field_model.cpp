@@ -1,6 +1,7 @@
 #include "ui/pickers/phone_field_model.h"
 
 #include "core/phone_input.h"
+#include "data/session/session.h"
 
 namespace quorel {
 
@@ -13,7 +14,8 @@ QVariantMap filledIn(const QVariant& country)
   const int digits = map.value(QStringLiteral("digits")).toInt(&ok);
   map.insert(QStringLiteral("digits"), ok && digits > 0 ? digits : 10);
   if (map.value(QStringLiteral("flag")).toString().isEmpty())
-    map.insert(QStringLiteral("flag"), flagEmoji(map.value(QStringLiteral("code")).toString()));
+    map.insert(QStringLiteral("flag"),
+               Country{map.value(QStringLiteral("code")).toString(), {}, {}, 10}.flag());
   return map;
 }
 
