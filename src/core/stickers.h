@@ -6,9 +6,9 @@
 //   if (mine.state() == MyStickers::State::loaded) for (const StickerPack& p : mine.packs()) ...
 //   mine.reload();   // "Retry", and after the settings pages add or remove a pack
 //
-// The list is fetched once (GET "/stickers/mine" through the account's client) and kept until
-// reload(). Without an account it is empty. The window also remembers, for as long as it runs,
-// the pack last opened in any panel and the tab last chosen in any two-tab picker
+// The list is fetched once and kept until reload(); the window's list, from the account's
+// server, is `myStickersProvider` (data/my_stickers.h). The window also remembers, for as long as
+// it runs, the pack last opened in any panel and the tab last chosen in any two-tab picker
 // (`StickerPickerMemory`); nothing of it is stored.
 
 #include "core/scope.h"
@@ -82,11 +82,6 @@ private:
   quint64 generation_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
-/// The window's pack list. Its account wiring comes with the composer's sticker data; until an
-/// account's client is given to it, it has no packs.
-inline const Provider<MyStickers> myStickersProvider{
-    [](Scope&) { return std::make_unique<MyStickers>(); }, "myStickers"};
 
 /// What the window's pickers remember while it runs.
 struct StickerPickerMemory

@@ -7,6 +7,7 @@
 #include "core/secure_store.h"
 #include "data/images/image_address.h"
 #include "data/images/image_loader.h"
+#include "data/my_stickers.h"
 #include "data/session/session_notifier.h"
 #include "test_server.h"
 
@@ -50,6 +51,32 @@ int countTo(const TestServer& server, const QString& path)
 {
   return int(server.requestsTo("GET", path).size());
 }
+
+/// A window's scope signed in to `server` (tokens a1/r1), with its own preferences file and
+/// credential-store service and a FakeClock.
+struct SignedIn
+{
+  explicit SignedIn(const TestServer& server)
+  {
+    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+    scope.override(secretStoreProvider,
+                   std::make_unique<SecretStore>(
+                       prefs, u"Quorel test images %1"_s.arg(QCoreApplication::applicationPid())));
+    FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
+    Session session;
+    session.server = server.baseUrl().toString();
+    session.info.url = session.server;
+    session.accessToken = u"a1"_s;
+    session.refreshToken = u"r1"_s;
+    session.expiresAt = clock.now().addSecs(3600);
+    scope.override(initialSessionProvider,
+                   std::make_unique<std::optional<Session>>(std::optional<Session>(session)));
+  }
+
+  QTemporaryDir dir;
+  Scope scope;
+};
 
 } // namespace
 
@@ -344,22 +371,8 @@ private Q_SLOTS:
                                                      {"refresh_token", "r2"},
                                                      {"expires_in", 3600}}));
     server.reply("POST", u"/api/v1/auth/logout"_s, TestResponse::empty(204));
-    QTemporaryDir dir;
-    Scope scope;
-    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
-    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    scope.override(secretStoreProvider,
-                   std::make_unique<SecretStore>(
-                       prefs, u"Quorel test images %1"_s.arg(QCoreApplication::applicationPid())));
-    FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
-    Session signedIn;
-    signedIn.server = server.baseUrl().toString();
-    signedIn.info.url = signedIn.server;
-    signedIn.accessToken = u"a1"_s;
-    signedIn.refreshToken = u"r1"_s;
-    signedIn.expiresAt = clock.now().addSecs(3600);
-    scope.override(initialSessionProvider,
-                   std::make_unique<std::optional<Session>>(std::optional<Session>(signedIn)));
+    SignedIn window(server);
+    Scope& scope = window.scope;
     ImageLoader& images = scope.read(imageLoaderProvider);
     SessionNotifier& session = scope.read(sessionProvider);
     auto lastToken = [&server] {
@@ -374,6 +387,23 @@ private Q_SLOTS:
     await(session.logout());
     QVERIFY(!await(images.image(server.url(u"/f/a?v=3"_s).toString())).isNull());
     QCOMPARE(lastToken(), QByteArray());
+  }
+
+  // The window's sticker packs come from the account's server, and none while signed out.
+  void stickerPacksOfTheAccount()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/api/v1/stickers/mine"_s,
+                 TestResponse::json(200, QJsonArray{QJsonObject{{"id", 7}, {"name", "Cats"}}}));
+    SignedIn window(server);
+    Scope& scope = window.scope;
+    MyStickers& mine = scope.read(myStickersProvider);
+    QTRY_COMPARE(mine.state(), MyStickers::State::loaded);
+    QCOMPARE(mine.packs().size(), 1);
+    QCOMPARE(mine.packs().first().name, u"Cats"_s);
+    QCOMPARE(server.requestsTo("GET", u"/api/v1/stickers/mine"_s).last().header("Authorization"),
+             QByteArray("Bearer a1"));
   }
 
   void failures_data()

@@ -5,6 +5,7 @@
 #include "core/emoji.h"
 #include "core/qml_scope.h"
 #include "core/stickers.h"
+#include "data/my_stickers.h"
 #include "main/app_main.h"
 #include "ui/pickers/day_picker_model.h"
 #include "ui/pickers/emoji_picker_model.h"

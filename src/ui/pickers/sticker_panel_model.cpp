@@ -2,6 +2,7 @@
 
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "data/my_stickers.h"
 
 #include <QQmlEngine>
 
