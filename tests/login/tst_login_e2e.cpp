@@ -71,7 +71,7 @@ private slots:
       flow->connectServer();
       QTRY_COMPARE(flow->step(), LoginFlowModel::Phone);
 
-      flow->setTypedNumber(u"+49 15112345678"_s);
+      flow->setPhone(u"+4915112345678"_s);
       QCOMPARE(flow->phone(), u"+4915112345678"_s); // Germany, from the server's list
       flow->sendCode();
       QTRY_COMPARE(flow->step(), LoginFlowModel::Code);

@@ -82,7 +82,7 @@ private slots:
     };
     QVERIFY(settle(*flow));
     QCOMPARE(flow->step(), LoginFlowModel::Phone);
-    flow->setTypedNumber(u"+98 912 123 4567"_s);
+    flow->setPhone(u"+989121234567"_s);
     QCOMPARE(flow->phone(), u"+989121234567"_s);
     shoot();
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
+import Quorel.Ui.Pickers
 import Quorel.Features.Login
 
 // The mobile-number step: the field with the server's countries, Continue, the invite code and
@@ -48,28 +49,16 @@ LoginFrame {
         visible: step.flow.loadingPhone
         running: visible
     }
-    TextField {
+    PhoneField {
         id: number
 
         objectName: "phone"
         width: parent.width
         visible: !step.flow.loadingPhone
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
-        horizontalAlignment: TextInput.AlignLeft
-        placeholderText: "+" + (step.flow.countries[0] ? step.flow.countries[0].dial : "") + " …"
-        inputMethodHints: Qt.ImhDialableCharactersOnly | Qt.ImhNoPredictiveText
-        font: Theme.ts(18, 500)
-        focus: true
-        Accessible.name: S.t("Mobile number", "شماره موبایل")
-        onTextEdited: step.flow.setTypedNumber(text)
-        onAccepted: step.flow.sendCode()
-        Component.onCompleted: forceActiveFocus()
-
-        TextMenuArea {
-            anchors.fill: parent
-            field: number
-        }
+        countries: step.flow.countries
+        autofocus: true
+        onReported: value => step.flow.phone = value
+        onSubmitted: step.flow.sendCode()
     }
     ErrorLine {
         text: step.flow.error

@@ -160,23 +160,6 @@ void LoginFlowModel::setPhone(const QString& phone)
   emit changed();
 }
 
-void LoginFlowModel::setTypedNumber(const QString& text)
-{
-  QString digits;
-  for (const QChar c : text) {
-    if (c.isDigit())
-      digits.append(QChar(u'0' + c.digitValue()));
-  }
-  QString number;
-  for (const Country& c : countries_.isEmpty() ? fallbackCountries() : countries_) {
-    if (digits.startsWith(c.dial) && digits.size() == c.dial.size() + c.digits) {
-      number = u"+"_s + digits;
-      break;
-    }
-  }
-  setPhone(number);
-}
-
 void LoginFlowModel::setProblem(Problem problem, int seconds)
 {
   problem_ = problem;

@@ -123,9 +123,6 @@ public:
   const std::optional<OtpSent>& sent() const { return sent_; }
   const std::optional<ServerInfo>& passwordServer() const { return passwordServer_; }
 
-  /// The number as typed in full ("+98 912 ..."; Persian and Arabic-Indic digits count):
-  /// sets `phone` to the international number when it matches a country of the list.
-  Q_INVOKABLE void setTypedNumber(const QString& text);
   /// Probes the typed workspace address (the Connect button, Enter in the field).
   Q_INVOKABLE void connectServer();
   /// Asks for a one-time code (Continue, submitting the number, "Send the SMS again").
