@@ -26,10 +26,10 @@ struct Running
 };
 
 /// Starts a task without waiting for it.
-std::shared_ptr<Running> launch(QCoro::Task<> task)
+template <typename T> std::shared_ptr<Running> launch(QCoro::Task<T> task)
 {
   auto state = std::make_shared<Running>();
-  [](QCoro::Task<> t, std::shared_ptr<Running> s) -> QCoro::Task<> {
+  [](QCoro::Task<T> t, std::shared_ptr<Running> s) -> QCoro::Task<> {
     try {
       co_await std::move(t);
     } catch (...) {
@@ -50,7 +50,7 @@ struct SendRig : RepoRig
   }
 
   /// Runs `task` to its end, waiting out every back-off on the fake clock; the waits made.
-  QList<qint64> drive(QCoro::Task<> task)
+  template <typename T> QList<qint64> drive(QCoro::Task<T> task)
   {
     QList<qint64> waits;
     const std::shared_ptr<Running> run = launch(std::move(task));

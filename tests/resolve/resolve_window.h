@@ -76,6 +76,20 @@ struct ResolveWindow
     db::detail::waitForAbandonedWorkers(10'000);
   }
 
+  /// Accepts every message posted to any room on `server`, answering its stored record.
+  static void acceptMessages(TestServer& server)
+  {
+    server.route("POST", QStringLiteral("/api/v1/rooms/<id>/messages"), [](const TestRequest& r) {
+      const QJsonObject body = r.jsonObject();
+      return TestResponse::json(201, QJsonObject{{"room_id", r.params.value("id").toLongLong()},
+                                                 {"seq", 1},
+                                                 {"author_id", kMe},
+                                                 {"client_msg_id", body.value("client_msg_id")},
+                                                 {"body", body.value("body")},
+                                                 {"created_at", "2024-05-01T09:00:00Z"}});
+    });
+  }
+
   ChatRepository* repo() { return scope.read(repositoryProvider).get(); }
   Router& router() { return scope.read(routerProvider); }
   Navigator& navigator() { return scope.read(rootNavigatorProvider); }

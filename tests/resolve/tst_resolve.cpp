@@ -48,7 +48,7 @@ void scriptNames(TestServer& server, const QJsonObject& resolved, int resolveSta
                                {"role", "member"},
                                {"last_read_seq", 0},
                                {"last_seq", 0}});
-  server.replyJson("POST", "/api/v1/rooms/<id>/messages", 201, QJsonObject{{"seq", 1}});
+  ResolveWindow::acceptMessages(server);
 }
 
 QJsonObject person(bool closed = false)

@@ -8,6 +8,7 @@
 #include "features/chatpicker/chat_picker_model.h"
 #include "features/chatpicker/share_offer.h"
 #include "resolve/resolve_window.h"
+#include "upload_world.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -85,7 +86,7 @@ private slots:
   {
     QFETCH(int, failingRoom);
     ResolveWindow w;
-    w.server.replyJson("POST", "/api/v1/rooms/<id>/messages", 201, QJsonObject{{"seq", 1}});
+    ResolveWindow::acceptMessages(w.server);
     if (failingRoom)
       w.server.reply("POST", "/api/v1/rooms/9/messages",
                      TestResponse::error(403, u"forbidden"_s, u"Read only"_s));
@@ -107,6 +108,36 @@ private slots:
     QCOMPARE(w.scope.read(toastsProvider).message(), toast ? u"Sent"_s : QString());
     // Offered once: nothing is pending any more.
     QVERIFY(!share.hasPending());
+  }
+
+  void sharedFilesGoWithTheTextAsOneMessage()
+  {
+    ResolveWindow w;
+    UploadWorld uploads(w.server);
+    ResolveWindow::acceptMessages(w.server);
+    const QString path = w.dir.filePath(u"notes.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("shared notes");
+    file.close();
+    ShareIn& share = w.scope.read(shareInProvider);
+    offerSharesThroughPicker(w.scope);
+    QSignalSpy finished(&share, &ShareIn::finished);
+    share.setReady(true);
+    share.receive({u"see attached"_s, {path}});
+    QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
+    w.navigator().pop(QVariantList{7});
+    QVERIFY(finished.wait(5000));
+    const QList<TestRequest> posted = w.server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s);
+    QCOMPARE(posted.size(), 1);
+    QCOMPARE(posted.first().jsonObject().value("body").toString(), u"see attached"_s);
+    const QJsonArray ids = posted.first().jsonObject().value("attachment_ids").toArray();
+    QCOMPARE(ids.size(), 1);
+    const UploadWorld::Upload sent = uploads.byAttachment(ids.first().toInteger());
+    QCOMPARE(sent.bytes, QByteArray("shared notes"));
+    QCOMPARE(sent.created.value("mime").toString(), u"text/plain"_s);
+    QCOMPARE(sent.created.value("name").toString(), u"notes.txt"_s);
+    QCOMPARE(w.scope.read(toastsProvider).message(), u"Sent"_s);
   }
 
   void dismissedPickerSendsNothing()

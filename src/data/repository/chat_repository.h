@@ -244,8 +244,12 @@ public:
   /// Inserts the local row (negative seq; state 1, or 3 with files) and makes the first
   /// delivery (with files: the uploads, then the delivery). Refusals and network failures
   /// end in the row's state, not here; database failures and a failed seal of a message
-  /// without files throw.
-  QCoro::Task<> send(qint64 roomId, QString body, QString authorName, SendOptions options = {});
+  /// without files throw. The new message's client id: localMessage() tells how it went.
+  QCoro::Task<QString> send(qint64 roomId, QString body, QString authorName,
+                            SendOptions options = {});
+  /// The local row of a client message id (state 1 waiting, 2 failed, 3 uploading); none
+  /// once the server's row replaced it (or the row was deleted).
+  QCoro::Task<std::optional<db::Message>> localMessage(QString clientMsgId);
   /// Delivers the waiting rows without files, oldest first (every 15 s and after a resync).
   QCoro::Task<> flushPending();
   /// Sends a failed local message again.

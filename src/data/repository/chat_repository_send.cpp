@@ -55,8 +55,8 @@ ChatRepository::InFlight::~InFlight()
 
 // ---- send ----
 
-QCoro::Task<> ChatRepository::send(qint64 roomId, QString body, QString authorName,
-                                   SendOptions options)
+QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString authorName,
+                                          SendOptions options)
 {
   const QString id = newClientId();
   const InFlight guard(this, id);
@@ -90,11 +90,21 @@ QCoro::Task<> ChatRepository::send(qint64 roomId, QString body, QString authorNa
 
   if (files.isEmpty()) {
     co_await deliver(roomId, body, id, options.parentSeq);
-    co_return;
+    co_return id;
   }
   if (keptInMemory)
     memoryFiles_.insert(id, files);
   co_await uploadAndDeliver(roomId, body, id, options.parentSeq, files);
+  co_return id;
+}
+
+QCoro::Task<std::optional<db::Message>> ChatRepository::localMessage(QString clientMsgId)
+{
+  const db::Query query{localRowOf(), {clientMsgId}};
+  const QList<db::Message> rows = co_await live(db_->messages().select(query));
+  if (rows.isEmpty())
+    co_return std::nullopt;
+  co_return rows.first();
 }
 
 // ---- deliver ----

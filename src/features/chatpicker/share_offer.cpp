@@ -6,6 +6,9 @@
 #include "features/chatpicker/pick_chats.h"
 #include "features/resolve/chat_actions.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -19,13 +22,18 @@ QCoro::Task<> sendShared(Scope& scope, qint64 room, SharedContent content)
   ChatRepository* repo = scope.read(repositoryProvider).get();
   if (!repo)
     throw std::runtime_error("signed out");
-  // PLACEHOLDER: files go with the repository's uploads once sending has them; until then a
-  // share with files is not sent (and "Sent" is not shown).
-  if (!content.files.isEmpty())
-    throw std::runtime_error("files cannot be sent yet");
+  // The text and the files go as one message.
+  QList<Upload> files;
+  const QMimeDatabase types;
+  for (const QString& path : std::as_const(content.files)) {
+    const QMimeType type = types.mimeTypeForFile(path);
+    files.append(Upload{.name = QFileInfo(path).fileName(),
+                        .path = path,
+                        .mime = type.isDefault() ? std::nullopt : std::optional(type.name())});
+  }
   const std::optional<Session>& session = scope.read(sessionProvider).session();
-  auto sending =
-      sendText(*repo, room, content.text, session ? session->profile.displayName : QString());
+  auto sending = sendText(*repo, room, content.text,
+                          session ? session->profile.displayName : QString(), files);
   co_await sending;
 }
 

@@ -3,7 +3,7 @@
 #include "core/ordered_json.h"
 #include "data/repository/chat_repository.h"
 
-#include <QUuid>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +24,20 @@ QCoro::Task<qint64> openDirectChat(ChatRepository& repo, qint64 user)
   co_return room.value(u"id"_s).toInteger();
 }
 
-// PLACEHOLDER: the repository's send (with its outbox and attachments) takes this over.
-QCoro::Task<> sendText(ChatRepository& repo, qint64 room, QString text, QString authorName)
+QCoro::Task<> sendText(ChatRepository& repo, qint64 room, QString text, QString authorName,
+                       QList<Upload> files)
 {
-  Q_UNUSED(authorName)
-  const QString clientMsgId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  auto sending = repo.api().post(
-      u"/rooms/"_s + QString::number(room) + u"/messages"_s,
-      OrderedJson::object().insert(u"client_msg_id"_s, clientMsgId).insert(u"body"_s, text),
-      {.owner = &repo});
-  co_await sending;
+  // The message shows in the chat at once and goes through the outbox; only a refusal (or,
+  // with files, a failed upload) is reported here. A text that could not reach the server
+  // waits for the next flush.
+  SendOptions options;
+  options.files = std::move(files);
+  auto sending = repo.send(room, std::move(text), std::move(authorName), std::move(options));
+  const QString clientMsgId = co_await sending;
+  auto reading = repo.localMessage(clientMsgId);
+  const std::optional<db::Message> left = co_await reading;
+  if (left && left->state == 2)
+    throw std::runtime_error("the message was not accepted");
 }
 
 } // namespace quorel
