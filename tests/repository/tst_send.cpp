@@ -361,6 +361,29 @@ private slots:
     QCOMPARE(rig.onServer(u"empty"_s), 1);
   }
 
+  void theCreateRequestNamesTheFile()
+  {
+    SendRig rig;
+    Upload voice{.name = u"voice.ogg"_s,
+                 .path = rig.file(u"voice.ogg"_s, 300),
+                 .durationMs = 1200,
+                 .waveform = u"AAEC"_s};
+    Upload picture{.name = u"p.png"_s,
+                   .bytes = QByteArray(10, 'p'),
+                   .mime = u"image/png"_s,
+                   .preview = u"data:x"_s,
+                   .width = 4,
+                   .height = 3};
+    await(rig.repo->send(kRoom, u"two"_s, u"Me"_s, {.files = {voice, picture}}));
+    const QList<TestRequest> creates = rig.server.requestsTo("POST", u"/api/v1/uploads"_s);
+    QCOMPARE(creates.size(), 2);
+    // No MIME type: sent as octet-stream; what is not set is left out; keys in this order.
+    QCOMPARE(creates[0].body, QByteArray(R"({"name":"voice.ogg","mime":"application/octet-stream",)"
+                                         R"("size":300,"duration_ms":1200,"waveform":"AAEC"})"));
+    QCOMPARE(creates[1].body, QByteArray(R"({"name":"p.png","mime":"image/png","size":10,)"
+                                         R"("preview":"data:x","width":4,"height":3})"));
+  }
+
   void resumesAfterARestartFromTheServersOffset()
   {
     SendRig rig;
