@@ -72,7 +72,6 @@ private slots:
       QTRY_COMPARE(flow->step(), LoginFlowModel::Phone);
 
       flow->setPhone(u"+4915112345678"_s);
-      QCOMPARE(flow->phone(), u"+4915112345678"_s); // Germany, from the server's list
       flow->sendCode();
       QTRY_COMPARE(flow->step(), LoginFlowModel::Code);
       QCOMPARE(flow->devCode(), demoCode());

@@ -17,6 +17,32 @@ using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// The first text input inside `item`.
+QQuickItem* textInputIn(QQuickItem* item)
+{
+  if (!item || item->inherits("QQuickTextInput"))
+    return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = textInputIn(child))
+      return found;
+  }
+  return nullptr;
+}
+
+/// Types as a user would, one key at a time (sent to the input itself: key clicks through the
+/// window need it to be active, which other tests' windows on the same display may prevent).
+void typeInto(QQuickItem* input, const QString& text)
+{
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(input, &press);
+  }
+}
+
+} // namespace
+
 class TestLoginViews : public QObject
 {
   Q_OBJECT
@@ -82,7 +108,15 @@ private slots:
     };
     QVERIFY(settle(*flow));
     QCOMPARE(flow->step(), LoginFlowModel::Phone);
-    flow->setPhone(u"+989121234567"_s);
+    // The number typed into the step's phone field, in Persian digits with a leading 0,
+    // reaches the flow complete for the server's first country (Iran).
+    auto* input = textInputIn(itemsNamed(host->window->contentItem(), u"phone"_s).value(0));
+    QVERIFY(input);
+    typeInto(input, u"۰۹۱۲ ۱۲۳ ۴۵۶"_s);
+    QCOMPARE(flow->phone(), QString());
+    QVERIFY(!flow->canSendCode());
+    typeInto(input, u"۷"_s);
+    QCOMPARE(input->property("text").toString(), u"0912 123 4567"_s);
     QCOMPARE(flow->phone(), u"+989121234567"_s);
     shoot();
 

@@ -29,16 +29,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+/// The opacity `item` is drawn with: its own times that of every item above it.
+qreal shownOpacity(const QQuickItem* item)
 {
-  QList<QQuickItem*> found;
-  if (!root)
-    return found;
-  if (root->objectName() == name)
-    found << root;
-  for (QQuickItem* child : root->childItems())
-    found << itemsNamed(child, name);
-  return found;
+  qreal opacity = 1;
+  for (; item; item = item->parentItem())
+    opacity *= item->opacity();
+  return opacity;
 }
 
 QVariantList countries()
@@ -196,7 +193,7 @@ private Q_SLOTS:
     QTRY_COMPARE(itemsNamed(root, u"emojiGrid"_s).size(), 1);
     QQuickItem* grid = itemsNamed(root, u"emojiGrid"_s).first();
     QTRY_VERIFY(grid->property("count").toInt() > 0);
-    QTest::qWait(300); // the popup's opening animation
+    QTRY_COMPARE(shownOpacity(grid), 1.0); // the popup's opening animation has run
     const QPointF cell = grid->mapToScene(QPointF(20, 20));
     keepScreenshot(host->window->grabWindow(), u"emoji-popup"_s);
     QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, cell.toPoint());

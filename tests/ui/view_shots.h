@@ -30,6 +30,19 @@
 
 namespace quorel::test {
 
+/// Every item named `name` in the visual tree under `root`, `root` included.
+inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
+{
+  QList<QQuickItem*> found;
+  if (!root)
+    return found;
+  if (root->objectName() == name)
+    found << root;
+  for (QQuickItem* child : root->childItems())
+    found << itemsNamed(child, name);
+  return found;
+}
+
 /// Draws windows through OpenGL when the platform has it, so shader effects (glass, blurs,
 /// gradients) render; otherwise Qt Quick's software renderer draws without them. Returns
 /// whether OpenGL is used. Call before the first window is made.
