@@ -2,6 +2,7 @@
 // and widths, and the standby cover.
 
 #include "audio/fake_audio_engine.h"
+#include "await.h"
 #include "core/audio/audio_controller.h"
 #include "core/clock.h"
 #include "core/home/home_state.h"
@@ -9,6 +10,8 @@
 #include "core/kit/router.h"
 #include "core/method_channel.h"
 #include "data/account/account_slot.h"
+#include "data/db/app_db.h"
+#include "data/db/db_internal.h"
 #include "data/realtime/realtime_client.h"
 #include "data/session/session_notifier.h"
 #include "features/home/home_view.h"
@@ -162,6 +165,39 @@ private slots:
       }
     }
     test::keepSheet(shots, 2, u"home_sheet"_s);
+  }
+
+  // Signed in, the Profile button (and only it) shows the user's picture instead of its icon,
+  // and the Chats button the unread count of the account's cache.
+  void tabBarShowsTheUserAndUnread()
+  {
+    QTemporaryDir dir;
+    auto database = std::make_unique<db::AppDb>(u"acc"_s, dir.path());
+    test::await(database->rooms().insert(
+        db::RoomsCompanion{.id = 1, .type = u"dm"_s, .name = u"Sara"_s, .unread = 3}));
+    auto host = test::showView(
+        QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, u"en"_s, [&](Scope& scope) {
+          Session session;
+          session.server = u"https://chat.example"_s;
+          session.profile.id = 4;
+          session.profile.displayName = u"Sara Rahimi"_s;
+          session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(session));
+          scope.read(accountSlotProvider).set(database.get(), nullptr);
+        });
+    QVERIFY(host);
+    QTRY_COMPARE(host->item()->findChildren<QQuickItem*>(u"tabAvatar"_s).size(), 1);
+    auto* avatar = host->item()->findChild<QQuickItem*>(u"tabAvatar"_s);
+    QCOMPARE(avatar->property("name").toString(), u"Sara Rahimi"_s);
+    QVERIFY(avatar->isVisible());
+    QTRY_COMPARE(host->item()->findChildren<QQuickItem*>(u"tabBadge"_s).size(), 1);
+    QCOMPARE(host->item()->findChild<QQuickItem*>(u"tabBadge"_s)->property("text").toString(),
+             u"3"_s);
+    QTest::qWait(150);
+    keepScreenshot(host->window->grabWindow(), u"home_signed_in_en"_s);
+    host.reset();
+    database.reset();
+    db::detail::waitForAbandonedWorkers(5000);
   }
 
   // The now-playing bar is made from its file only while something plays, in both layouts.

@@ -43,41 +43,42 @@ Item {
             size: 24
             color: button.selected ? Theme.tokens.accent : Theme.tokens.textSecondary
         }
-        Rectangle {
+        Loader {
             anchors.centerIn: parent
-            visible: button.avatarName !== ""
-            width: 26
-            height: 26
-            radius: 13
-            color: "transparent"
-            border.width: 1.6
-            border.color: button.selected ? Theme.tokens.accent : "transparent"
-
-            Avatar {
-                anchors.centerIn: parent
-                size: 22
-                name: button.avatarName
-                imageUrl: button.avatarImage
+            active: button.avatarName !== ""
+            source: "TabAvatar.qml"
+            onLoaded: {
+                item.selected = Qt.binding(() => button.selected)
+                item.name = Qt.binding(() => button.avatarName)
+                item.image = Qt.binding(() => button.avatarImage)
             }
         }
-        Rectangle {
-            visible: button.badge !== ""
+        // The badge, made only while there is one.
+        Loader {
             x: parent.width - 8
             y: -4
-            height: 16
-            width: Math.max(16, badgeLabel.implicitWidth + 8)
-            radius: 8
-            color: Theme.tokens.unreadBadge
+            active: button.badge !== ""
+            sourceComponent: Component {
+                Rectangle {
+                    property alias text: badgeLabel.text
 
-            Text {
-                id: badgeLabel
+                    objectName: "tabBadge"
+                    height: 16
+                    width: Math.max(16, badgeLabel.implicitWidth + 8)
+                    radius: 8
+                    color: Theme.tokens.unreadBadge
 
-                anchors.centerIn: parent
-                textFormat: Text.PlainText
-                text: button.badge
-                font: Theme.ts(10, 600)
-                color: "white"
+                    Text {
+                        id: badgeLabel
+
+                        anchors.centerIn: parent
+                        textFormat: Text.PlainText
+                        font: Theme.ts(10, 600)
+                        color: "white"
+                    }
+                }
             }
+            onLoaded: item.text = Qt.binding(() => button.badge)
         }
     }
 
