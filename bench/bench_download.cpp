@@ -159,16 +159,17 @@ int main(int argc, char** argv)
   serverThread.start();
   const QUrl url(u"http://127.0.0.1:%1/file"_s.arg(server.serverPort()));
 
-  // Warm up once, then take the better of two runs each.
-  bare(url, dir.filePath(u"warm"_s));
-  double bareRate = 0;
-  double serviceRate = 0;
+  // Ours first, while the heap is fresh: a bare transfer lets Qt buffer hundreds of MiB, which
+  // the process keeps and which would hide our own peak. Then the better of two runs each.
   double peakMiB = 0;
+  double serviceRate = service(url, dir.filePath(u"d0"_s), &peakMiB);
+  double bareRate = 0;
   for (int i = 0; i < 2; ++i) {
     bareRate = std::max(bareRate, bare(url, dir.filePath(u"bare"_s)));
     QFile::remove(dir.filePath(u"bare"_s));
-    serviceRate = std::max(serviceRate, service(url, dir.filePath(u"d%1"_s.arg(i)), &peakMiB));
   }
+  double ignored = 0;
+  serviceRate = std::max(serviceRate, service(url, dir.filePath(u"d1"_s), &ignored));
   std::printf("BENCH download.bare_mib_s %.1f\n", bareRate / (1024 * 1024));
   std::printf("BENCH download.mib_s %.1f\n", serviceRate / (1024 * 1024));
   std::printf("BENCH download.ratio %.2f\n", bareRate > 0 ? serviceRate / bareRate : 0.0);

@@ -158,8 +158,12 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
   for (const auto& [name, value] : request.headers)
     wire.setRawHeader(name, value);
 
+  // A streamed download goes without an upload device: with one (even empty), Qt starts the
+  // request later and loses the read buffer's limit, buffering the whole body in memory.
   QNetworkReply* reply = device ? network_->sendCustomRequest(wire, request.method, device.get())
-                                : network_->sendCustomRequest(wire, request.method, body);
+                         : request.sink && body.isEmpty()
+                             ? network_->sendCustomRequest(wire, request.method)
+                             : network_->sendCustomRequest(wire, request.method, body);
   if (device)
     device.release()->setParent(reply); // read until the reply is over, deleted with it
   const detail::HttpTimeouts timeouts{
