@@ -210,13 +210,14 @@ private slots:
     QCOMPARE(fromUri(*fromMemory->preview).size(), preview);
     QVERIFY(!fromMemory->cover && !fromMemory->durationMs);
 
-    // From a file, its type from its name.
+    // From a file, its type from its name (an empty type is none).
     const QString path = dir_.filePath(u"p."_s + QString::fromLatin1(format).toLower());
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     f.close();
-    const auto fromFile = meta({.name = QFileInfo(path).fileName(), .path = path}, fake_);
+    const auto fromFile =
+        meta({.name = QFileInfo(path).fileName(), .path = path, .mime = QString()}, fake_);
     QVERIFY(fromFile);
     QCOMPARE(fromFile->preview, fromMemory->preview);
   }

@@ -155,7 +155,9 @@ std::optional<QString> audioCover(const MediaSource& source)
 
 QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacility& video)
 {
-  const QString mime = source.mime.value_or(mimeFromName(source.name).value_or(QString()));
+  const QString mime = source.mime && !source.mime->isEmpty()
+                           ? *source.mime
+                           : mimeFromName(source.name).value_or(QString());
   try {
     if (mime.startsWith(u"image/"_s) && !mime.contains(u"svg"_s)) {
       auto job = [source]() -> std::optional<TinyPreview> {
