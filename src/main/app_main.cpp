@@ -16,6 +16,7 @@
 #include "core/shell/window_role.h"
 #include "core/update/installers.h"
 #include "core/windows/window_links.h"
+#include "data/downloads/download_handoff.h"
 #include "data/session/session_notifier.h"
 #include "data/session/stored_session.h"
 #include "features/chatpicker/share_offer.h"
@@ -24,6 +25,7 @@
 #include "main/shell_object.h"
 #include "main/shell_pages.h"
 #include "ui/bidi_arrow_keys.h"
+#include "ui/kit/window_handoff.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -194,6 +196,12 @@ bool AppWindow::load()
                      std::make_unique<std::optional<Session>>(storedSession(*scope_)));
   if (!scope_->has(routeFactsProvider))
     scope_->override(routeFactsProvider, makeAccountRouteFacts(*scope_));
+
+  // Finished downloads go to the user through this window's dialogs.
+  if (!scope_->has(downloadHandoffProvider))
+    scope_->override(downloadHandoffProvider,
+                     std::make_unique<WindowHandoff>(scope_->read(rootNavigatorProvider),
+                                                     scope_->read(languageProvider)));
 
   // 10-12. The root of the window's role.
   if (role.isMain())

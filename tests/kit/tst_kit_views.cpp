@@ -7,7 +7,9 @@
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "l10n/language.h"
 #include "main/app_main.h"
+#include "ui/kit/window_handoff.h"
 #include "ui/text/text_actions.h"
 
 #include <QQmlComponent>
@@ -285,6 +287,102 @@ private Q_SLOTS:
     QTest::qWait(200);
     s.nav().top()->close(true);
     QTRY_COMPARE(s.root->property("answer"), QVariant(true));
+  }
+
+  void saveChoices_data()
+  {
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("picked") << QVariant(u"file:///home/u/Downloads/report%20(1).pdf"_s)
+                            << int(SaveChoice::Kind::picked)
+                            << u"/home/u/Downloads/report (1).pdf"_s;
+    QTest::newRow("picked url") << QVariant(QUrl(u"file:///tmp/a.txt"_s))
+                                << int(SaveChoice::Kind::picked) << u"/tmp/a.txt"_s;
+    QTest::newRow("no dialog") << QVariant(u""_s) << int(SaveChoice::Kind::unavailable)
+                               << QString();
+    QTest::newRow("refused") << QVariant(false) << int(SaveChoice::Kind::dismissed) << QString();
+    QTest::newRow("dismissed") << QVariant() << int(SaveChoice::Kind::dismissed) << QString();
+    QTest::newRow("not a file") << QVariant(u"https://example.org/a"_s)
+                                << int(SaveChoice::Kind::dismissed) << QString();
+  }
+  void saveChoices()
+  {
+    QFETCH(QVariant, answer);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    const SaveChoice choice = WindowHandoff::choiceOf(answer);
+    QCOMPARE(int(choice.kind), kind);
+    QCOMPARE(choice.path, path);
+  }
+
+  void downloadHandoff_data() { screens_data(); }
+  void downloadHandoff()
+  {
+    QFETCH(QString, language);
+    Screen s(language);
+    QVERIFY(s.open());
+    WindowHandoff handoff(s.nav(), s.scope.read(languageProvider));
+
+    // A program is opened only after a yes.
+    for (const bool yes : {true, false}) {
+      std::optional<bool> answer;
+      auto ask = [&]() -> QCoro::Task<> {
+        auto asking = handoff.confirmOpenProgram(u"setup.sh"_s);
+        answer = co_await asking;
+      };
+      auto task = ask();
+      QCOMPARE(s.nav().depth(), 2);
+      QVERIFY(s.nav().top()->properties().value(u"message"_s).toString().contains(u"setup.sh"_s));
+      if (yes)
+        keep(s.settle(), u"kit-open-program-"_s + language);
+      else
+        QTest::qWait(200);
+      s.nav().top()->close(yes ? QVariant(true) : QVariant());
+      QTRY_VERIFY(answer.has_value());
+      QCOMPARE(*answer, yes);
+    }
+
+    // The save dialog: a route with the suggested name over the desktop's file dialog, which
+    // answers with a file, a refusal, or not at all (the route dismissed).
+    for (const char* how : {"chosen", "rejected", "dismissed"}) {
+      std::optional<SaveChoice> choice;
+      auto save = [&]() -> QCoro::Task<> {
+        auto asking = handoff.chooseSavePath(u"report.pdf"_s);
+        choice = co_await asking;
+      };
+      auto task = save();
+      QCOMPARE(s.nav().depth(), 2);
+      QCOMPARE(s.nav().top()->content().toUrl(), saveDialogView());
+      QCOMPARE(s.nav().top()->properties().value(u"fileName"_s).toString(), u"report.pdf"_s);
+      QObject* dialog = nullptr;
+      for (QObject* o : s.root->findChildren<QObject*>()) {
+        if (o->metaObject()->indexOfSignal("chosen(QString)") >= 0)
+          dialog = o;
+      }
+      QVERIFY(dialog);
+      QCOMPARE(dialog->property("visible").toBool(), true);
+      if (QByteArray(how) == "chosen")
+        keep(s.settle(), u"kit-save-dialog-"_s + language);
+      else
+        QTest::qWait(200);
+      QVERIFY(!choice);
+      if (QByteArray(how) == "chosen")
+        QMetaObject::invokeMethod(dialog, "chosen",
+                                  Q_ARG(QString, u"file:///tmp/saved/r%C3%A9port.pdf"_s));
+      else if (QByteArray(how) == "rejected")
+        QMetaObject::invokeMethod(dialog, "rejected");
+      else
+        s.nav().top()->close();
+      QTRY_VERIFY(choice.has_value());
+      QCOMPARE(s.nav().depth(), 1);
+      if (QByteArray(how) == "chosen") {
+        QCOMPARE(choice->kind, SaveChoice::Kind::picked);
+        QCOMPARE(choice->path, u"/tmp/saved/réport.pdf"_s);
+      } else {
+        QCOMPARE(choice->kind, SaveChoice::Kind::dismissed);
+      }
+    }
   }
 
   void menuPicksRunTheirKey()
