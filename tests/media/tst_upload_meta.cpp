@@ -2,6 +2,7 @@
 // facts, first frames and compression through ffprobe and ffmpeg on clips made at test time.
 
 #include "await.h"
+#include "data/media/enrich_upload.h"
 #include "data/media/id3.h"
 #include "data/media/media_meta.h"
 #include "data/media/video_facility.h"
@@ -181,7 +182,7 @@ class TstUploadMeta : public QObject
 
   std::optional<MediaMeta> meta(const MediaSource& source, VideoFacility& video)
   {
-    return test::await(mediaMetaOf(source, video));
+    return test::await(mediaMetaOf(source, &video));
   }
 
 private slots:
@@ -247,6 +248,38 @@ private slots:
     if (!mime.isEmpty())
       source.mime = mime;
     QVERIFY(!meta(source, fake_));
+  }
+
+  void uploadsGetTheirMeta()
+  {
+    // A picture: preview and size; what the upload had stays.
+    const Upload photo{
+        .name = u"photo.jpg"_s, .bytes = picture(1000, 500, "JPG"), .waveform = u"keep"_s};
+    const Upload enriched = test::await(enrichUpload(photo, &fake_));
+    QCOMPARE(enriched.width, 1000);
+    QCOMPARE(enriched.height, 500);
+    QCOMPARE(fromUri(*enriched.preview).size(), QSize(24, 12));
+    QCOMPARE(enriched.waveform, u"keep"_s);
+    QCOMPARE(enriched.bytes, photo.bytes);
+
+    // A video on disk: its facts, its first frame as the cover and a preview of that frame.
+    fake_.fail = false;
+    fake_.probe = {1920, 1080, 90, 1234, 2500.4};
+    const Upload clip{.name = u"clip.mp4"_s, .path = u"/x/clip.mp4"_s};
+    const Upload video = test::await(enrichUpload(clip, &fake_));
+    QCOMPARE(video.width, 1080);
+    QCOMPARE(video.height, 1920);
+    QCOMPARE(video.durationMs, 2500);
+    QVERIFY(video.cover && !QImage::fromData(*video.cover).isNull());
+    QCOMPARE(fromUri(*video.preview).size(), QSize(24, 14));
+
+    // Nothing applies, the facility failed or there is none: the upload as it was.
+    const Upload doc{.name = u"notes.qqq"_s, .bytes = "text"_ba};
+    QCOMPARE(test::await(enrichUpload(doc, &fake_)).toLocal().toJson(), doc.toLocal().toJson());
+    QVERIFY(!test::await(enrichUpload(clip, nullptr)).preview);
+    fake_.fail = true;
+    const Upload failed = test::await(enrichUpload(clip, &fake_));
+    QVERIFY(!failed.preview && !failed.width && !failed.cover);
   }
 
   void id3Covers_data()

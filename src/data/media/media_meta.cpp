@@ -153,7 +153,7 @@ std::optional<QString> audioCover(const MediaSource& source)
   return std::nullopt;
 }
 
-QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacility& video)
+QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacility* video)
 {
   const QString mime = source.mime && !source.mime->isEmpty()
                            ? *source.mime
@@ -183,8 +183,8 @@ QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacil
         co_return std::nullopt;
       co_return MediaMeta{*cover, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     }
-    if (mime.startsWith(u"video/"_s) && source.path) {
-      auto asking = nativeVideoInfo(video, *source.path);
+    if (mime.startsWith(u"video/"_s) && source.path && video) {
+      auto asking = nativeVideoInfo(*video, *source.path);
       const std::optional<VideoFacts> facts = co_await asking;
       if (!facts)
         co_return std::nullopt;

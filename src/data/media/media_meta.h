@@ -5,7 +5,7 @@
 // first frame as a cover. Pictures are decoded on worker threads at the size they are needed.
 //
 //   MediaSource source{.name = u"clip.mp4"_s, .path = path};
-//   if (std::optional<MediaMeta> meta = co_await mediaMetaOf(source, video))
+//   if (std::optional<MediaMeta> meta = co_await mediaMetaOf(source, &video))
 //     upload = upload.withMeta(meta->preview, {...});
 //
 // Nothing here throws: a picture that does not decode, a damaged ID3 tag or a video the
@@ -45,8 +45,8 @@ inline constexpr int kPreviewSide = 24;
 inline constexpr int kMaxCoverPreview = 8000;
 
 /// Preview and facts of a picture, an audio file's cover, or a video; none when nothing
-/// applies or it failed.
-QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacility& video);
+/// applies or it failed. Without a video facility, videos get nothing.
+QCoro::Task<std::optional<MediaMeta>> mediaMetaOf(MediaSource source, VideoFacility* video);
 
 /// A picture decoded at 24 pixels on its longer side, as a data URI, with the picture's own
 /// size. Runs on the calling thread (callers put it on a worker).

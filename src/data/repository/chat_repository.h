@@ -41,6 +41,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <deque>
@@ -52,6 +53,8 @@
 #include <vector>
 
 namespace quorel {
+
+class VideoFacility;
 
 namespace secret {
 class SecretStore;
@@ -142,6 +145,14 @@ public:
   /// The secret-chat store (keys, sealing, opening); none until the provider sets it.
   secret::SecretStore* secrets() const { return secrets_.get(); }
   void setSecrets(std::unique_ptr<secret::SecretStore> secrets);
+
+  // ---- upload metadata (chat_repository_media.cpp) ----
+  /// The window's video facility (facts and first frame of a video sent); until the provider
+  /// sets it, videos go without them.
+  void setVideoFacility(VideoFacility* video);
+  /// Adds a file's preview, size, duration and cover before it goes (enrichUpload of
+  /// data/media); the same upload when nothing applies. Never throws.
+  QCoro::Task<Upload> enrichUpload(Upload upload);
 
   // ---- lifetime ----
   /// Starts the realtime link and the 15-second outbox timer.
@@ -314,8 +325,6 @@ public:
   QCoro::Task<QJsonObject> poll(qint64 pollId);
 
   // ---- operations other files own (see chat_repository_stubs.cpp) ----
-  /// Display metadata of a picture or video (preview, size, cover) before it goes.
-  QCoro::Task<Upload> enrichUpload(Upload upload);
   QCoro::Task<> refreshLocks();
   QCoro::Task<> refreshProtectedBots();
   QCoro::Task<QJsonObject> user(qint64 userId);
@@ -467,6 +476,7 @@ private:
   Clock& clock_;
   std::unique_ptr<RealtimeClient> realtime_;
   std::unique_ptr<secret::SecretStore> secrets_;
+  QPointer<VideoFacility> video_;
   // Parent of every request in flight: deleting it cancels them.
   std::unique_ptr<QObject> requests_;
 

@@ -1,7 +1,6 @@
 // ChatRepository: operations that other parts of the repository own, in their plainest form
 // until those parts arrive. Each later file takes its operation over and removes it here.
 //
-//   enrichUpload          upload metadata: files go as they are
 //   refreshLocks,         chat locks and protected bots: nothing locked yet
 //   refreshProtectedBots
 //   user                  account operations: the record of GET /users/{id}
@@ -14,13 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorel {
-
-// STUB: display metadata (previews, sizes, covers) arrives with the upload metadata; until
-// then a file goes as it is.
-QCoro::Task<Upload> ChatRepository::enrichUpload(Upload upload)
-{
-  co_return upload;
-}
 
 // STUB: chat locks arrive with the lock operations; nothing is locked until then.
 QCoro::Task<> ChatRepository::refreshLocks()

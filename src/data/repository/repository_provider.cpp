@@ -5,6 +5,7 @@
 #include "core/secure_store.h"
 #include "data/account/account_slot.h"
 #include "data/http/api_client.h"
+#include "data/media/video_facility.h"
 #include "data/push/push_service.h"
 #include "data/secret/secret.h"
 #include "data/session/session_notifier.h"
@@ -76,6 +77,7 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secretStoreProvider),
                                                          scope.read(sharedPrefsProvider).store,
                                                          notifier.deviceId()));
+  repo->setVideoFacility(&scope.read(videoFacilityProvider));
   auto push = std::make_unique<PushService>(
       [guard](QString platform, QString token) {
         return registerWith(guard, std::move(platform), std::move(token));
