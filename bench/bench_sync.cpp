@@ -23,7 +23,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -160,6 +162,18 @@ RoomsFigures measureRooms(const QString& folder)
     QCoro::waitFor(rig.repo->db().rooms().select()); // the file is open before timing
     auto rooms = rig.repo->db().watchRooms();
     spinUntil([&] { return rooms->ready(); });
+    // The server answers from its own thread, as a server would from its own machine: only
+    // the client's work is timed.
+    QThread serverThread;
+    serverThread.start();
+    rig.server.moveToThread(&serverThread);
+    const auto stopServer = qScopeGuard([&] {
+      QThread* home = QThread::currentThread();
+      QMetaObject::invokeMethod(
+          &rig.server, [&] { rig.server.moveToThread(home); }, Qt::BlockingQueuedConnection);
+      serverThread.quit();
+      serverThread.wait();
+    });
 
     QElapsedTimer parse;
     parse.start();

@@ -181,7 +181,17 @@ private slots:
     QTest::newRow("local, no zone")
         << u"2026-03-01T09:30:15.250"_s
         << QDateTime(QDate(2026, 3, 1), QTime(9, 30, 15, 250), Qt::LocalTime).toUTC();
+    QTest::newRow("space, comma") << u" 2026-03-01 09:30:15,25Z "_s << at;
+    QTest::newRow("offset without colon") << u"2026-03-01T05:00:15.250-0430"_s << at;
+    QTest::newRow("hours-only offset") << u"2026-03-01T11:30:15.250+02"_s << at;
+    QTest::newRow("no seconds") << u"2026-03-01T09:30z"_s
+                                << QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
     QTest::newRow("not a date") << u"tomorrow"_s << QDateTime();
+    QTest::newRow("empty fraction") << u"2026-03-01T09:30:15.Z"_s << QDateTime();
+    QTest::newRow("colon, no minutes") << u"2026-03-01T09:30:15+03:"_s << QDateTime();
+    QTest::newRow("offset hours") << u"2026-03-01T09:30:15+24:00"_s << QDateTime();
+    QTest::newRow("trailing text") << u"2026-03-01T09:30:15Zx"_s << QDateTime();
+    QTest::newRow("short year") << u"226-03-01T09:30:15Z"_s << QDateTime();
     QTest::newRow("bad month") << u"2026-13-01T09:30:15Z"_s << QDateTime();
   }
 

@@ -182,6 +182,9 @@ void setTempDirectoryOnce()
 {
   static std::once_flag once;
   std::call_once(once, [] {
+    // No memory statistics: they take a process-wide lock on every allocation. (Only possible
+    // before SQLite initialises; the call below is its first use.)
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     const QByteArray tmp = QDir::tempPath().toUtf8();
     sqlite3_temp_directory = sqlite3_mprintf("%s", tmp.constData());
   });

@@ -225,7 +225,15 @@ private:
 
   struct ByteArrayHash
   {
-    size_t operator()(const QByteArray& b) const { return qHash(b); }
+    // Statement texts run to kilobytes and are looked up for every row written: the length,
+    // head and tail tell them apart well enough (equality still compares the whole text).
+    size_t operator()(const QByteArray& b) const
+    {
+      constexpr qsizetype part = 48;
+      if (b.size() <= 2 * part)
+        return qHash(b);
+      return qHashMulti(0, b.size(), QByteArrayView(b).first(part), QByteArrayView(b).last(part));
+    }
   };
 
   QString path_;

@@ -8,6 +8,8 @@
 #include "data/repository/record_mapping.h"
 #include "data/secret/secret.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -32,6 +34,55 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
   if (!key2.isEmpty())
     q.addQueryItem(key2, QString::number(value2));
   return q;
+}
+
+struct MappedRooms
+{
+  QList<db::RoomsCompanion> rows;
+  QList<db::UsersCompanion> peers;
+};
+
+/// The rows of a room list, in list order; the first bad record throws. Long lists are mapped
+/// on the thread pool in slices (the records and `online` are only read meanwhile).
+MappedRooms mapRooms(const QJsonArray& list, const QString& server, const QSet<qint64>& online)
+{
+  constexpr qsizetype slice = 128;
+  struct Slice
+  {
+    qsizetype from = 0;
+    MappedRooms out;
+    std::exception_ptr error;
+  };
+  std::vector<Slice> slices;
+  for (qsizetype from = 0; from < list.size(); from += slice)
+    slices.push_back(Slice{.from = from, .out = {}, .error = {}});
+  const auto map = [&](Slice& s) {
+    try {
+      const qsizetype to = std::min(s.from + slice, list.size());
+      s.out.rows.reserve(to - s.from);
+      for (qsizetype i = s.from; i < to; ++i) {
+        const QJsonObject record = json::object(list.at(i), u"room record");
+        s.out.rows.append(records::roomRow(record, server, std::nullopt));
+        if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+          s.out.peers.append(records::peerRow(record, server, online.contains(*peerId)));
+      }
+    } catch (...) {
+      s.error = std::current_exception();
+    }
+  };
+  if (slices.size() > 1)
+    QtConcurrent::blockingMap(slices, map);
+  else if (!slices.empty())
+    map(slices.front());
+  MappedRooms all;
+  all.rows.reserve(list.size());
+  for (Slice& s : slices) {
+    if (s.error)
+      std::rethrow_exception(s.error);
+    all.rows.append(std::move(s.out.rows));
+    all.peers.append(std::move(s.out.peers));
+  }
+  return all;
 }
 
 void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
@@ -107,17 +158,13 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
 QCoro::Task<> ChatRepository::refreshRooms()
 {
   const QJsonArray list = listOf(co_await live(api_.get(u"/rooms"_s, requestOptions())), u"rooms");
-  QList<db::RoomsCompanion> rows;
-  QList<db::UsersCompanion> peers;
+  const MappedRooms mapped = mapRooms(list, server_, onlineUsers_);
+  const QList<db::RoomsCompanion>& rows = mapped.rows;
+  const QList<db::UsersCompanion>& peers = mapped.peers;
   QSet<qint64> listed;
-  rows.reserve(list.size());
-  for (const QJsonValue v : list) {
-    const QJsonObject record = json::object(v, u"room record");
-    rows.append(records::roomRow(record, server_, std::nullopt));
-    listed.insert(rows.last().id.value());
-    if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
-      peers.append(records::peerRow(record, server_, onlineUsers_.contains(*peerId)));
-  }
+  listed.reserve(rows.size());
+  for (const db::RoomsCompanion& row : rows)
+    listed.insert(row.id.value());
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [rows, peers, listed](DbConnection& c) {
     for (const db::RoomsCompanion& row : rows)

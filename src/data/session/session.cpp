@@ -183,33 +183,86 @@ QString isoUtc(const QDateTime& at)
   return at.toUTC().toString(Qt::ISODateWithMs);
 }
 
+namespace {
+
+/// Reads `count` decimal digits at `at` (advancing it); -1 when they are not all there.
+int digitsAt(QStringView t, qsizetype& at, int count)
+{
+  int value = 0;
+  for (int i = 0; i < count; ++i, ++at) {
+    if (at >= t.size() || t[at] < u'0' || t[at] > u'9')
+      return -1;
+    value = value * 10 + (t[at].unicode() - u'0');
+  }
+  return value;
+}
+
+bool charAt(QStringView t, qsizetype& at, char16_t c)
+{
+  if (at < t.size() && t[at] == c) {
+    ++at;
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
 QDateTime parseIsoInstant(const QString& text)
 {
-  static const QRegularExpression iso(QStringLiteral(
-      R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2})(?:[.,]([0-9]+))?)?)"
-      R"((Z|z|[+-][0-9]{2}(?::?[0-9]{2})?)?$)"));
-  const QRegularExpressionMatch m = iso.match(text.trimmed());
-  if (!m.hasMatch())
+  // YYYY-MM-DD[T ]hh:mm[:ss[(.|,)fraction]][Z|z|(+|-)hh[[:]mm]], read by hand: replies carry
+  // thousands of dates.
+  const QStringView t = QStringView(text).trimmed();
+  qsizetype at = 0;
+  const int year = digitsAt(t, at, 4);
+  if (year < 0 || !charAt(t, at, u'-'))
     return {};
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  const QString fraction = m.captured(7);
-  const int ms = fraction.isEmpty() ? 0 : (fraction + QStringLiteral("00")).left(3).toInt();
-  const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+  const int month = digitsAt(t, at, 2);
+  if (month < 0 || !charAt(t, at, u'-'))
+    return {};
+  const int day = digitsAt(t, at, 2);
+  if (day < 0 || !(charAt(t, at, u'T') || charAt(t, at, u' ')))
+    return {};
+  const int hour = digitsAt(t, at, 2);
+  if (hour < 0 || !charAt(t, at, u':'))
+    return {};
+  const int minute = digitsAt(t, at, 2);
+  if (minute < 0)
+    return {};
+  int second = 0;
+  int ms = 0;
+  if (charAt(t, at, u':')) {
+    second = digitsAt(t, at, 2);
+    if (second < 0)
+      return {};
+    if (charAt(t, at, u'.') || charAt(t, at, u',')) {
+      const qsizetype first = at;
+      for (int scale = 100; at < t.size() && t[at] >= u'0' && t[at] <= u'9'; ++at, scale /= 10)
+        ms += (t[at].unicode() - u'0') * scale;
+      if (at == first)
+        return {};
+    }
+  }
+  const QDate date(year, month, day);
+  const QTime time(hour, minute, second, ms);
   if (!date.isValid() || !time.isValid())
     return {};
-  const QString zone = m.captured(8);
-  if (zone.isEmpty())
+  if (at == t.size())
     return QDateTime(date, time, Qt::LocalTime).toUTC();
-  if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0)
+  if ((charAt(t, at, u'Z') || charAt(t, at, u'z')) && at == t.size())
     return QDateTime(date, time, Qt::UTC);
-  const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
-  QString digits = zone.mid(1);
-  digits.remove(QLatin1Char(':'));
-  const int hours = digits.left(2).toInt();
-  const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
-  if (hours > 23 || minutes > 59)
+  const int sign = charAt(t, at, u'-') ? -1 : (charAt(t, at, u'+') ? 1 : 0);
+  const int hours = sign ? digitsAt(t, at, 2) : -1;
+  if (hours < 0)
     return {};
-  return QDateTime(date, time, QTimeZone(sign * (hours * 3600 + minutes * 60))).toUTC();
+  int minutes = 0;
+  if (at < t.size()) {
+    charAt(t, at, u':');
+    minutes = digitsAt(t, at, 2);
+  }
+  if (minutes < 0 || at != t.size() || hours > 23 || minutes > 59)
+    return {};
+  return QDateTime(date, time, Qt::UTC).addSecs(-sign * (hours * 3600 + minutes * 60));
 }
 
 } // namespace quorel
