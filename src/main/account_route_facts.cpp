@@ -2,8 +2,10 @@
 
 #include "core/shell/referral.h"
 #include "data/http/api_client.h"
+#include "data/json_read.h"
 #include "data/pids/pid_lookups.h"
 #include "data/pids/pids.h"
+#include "data/repository/repository_provider.h"
 #include "data/session/session_notifier.h"
 
 #include <QUrl>
@@ -107,6 +109,36 @@ QCoro::Task<std::optional<QString>> AccountRouteFacts::canonicalLocation(const Q
   HttpClient& api = scope_.read(apiClientProvider);
   auto task = quorel::canonicalLocation(api, pids_, location);
   co_return co_await task;
+}
+
+QCoro::Task<std::optional<QString>> AccountRouteFacts::localRoomType(qint64 room)
+{
+  ChatRepository* repo = signedIn() ? scope_.read(repositoryProvider).get() : nullptr;
+  if (!repo)
+    co_return std::nullopt;
+  // A repository that goes meanwhile takes its database along; this wait then never ends,
+  // and the router's time limit answers instead.
+  auto lookup = repo->db().room(room);
+  const std::optional<db::Room> stored = co_await lookup;
+  co_return stored ? std::optional<QString>(stored->type) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AccountRouteFacts::remoteRoomKind(qint64 room)
+{
+  if (!signedIn())
+    co_return std::nullopt;
+  HttpClient& api = scope_.read(apiClientProvider);
+  try {
+    auto request = api.get(u"/rooms/"_s + QString::number(room) + u"/preview"_s);
+    const QJsonObject preview = json::object(co_await request, u"room preview");
+    const std::optional<qint64> owner = json::exactInteger(preview.value(u"owner_id"));
+    if (json::isTrue(preview, u"personal") && owner)
+      co_return u"personal:"_s + QString::number(*owner);
+    const QJsonValue type = preview.value(u"type");
+    co_return type.isString() ? std::optional<QString>(type.toString()) : std::nullopt;
+  } catch (const std::exception&) {
+    co_return std::nullopt; // unknown: the router treats the room as no community
+  }
 }
 
 std::unique_ptr<RouteFacts> makeAccountRouteFacts(Scope& scope)

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the router knows of the signed-in account: the window's session, its public ids and
-// its API client (for canonical addresses). The local database's answers come with the
-// account's repository; until then a room counts as not stored.
+// What the router knows of the signed-in account: the window's session, its public ids, its
+// API client (canonical addresses, a room's kind from the server) and the account's cache
+// through its repository (a stored room's type).
 
 #include "core/scope.h"
 #include "core/shell/route_facts.h"
@@ -20,6 +20,8 @@ public:
 
   bool signedIn() const override;
   bool needsSetup() const override;
+  QCoro::Task<std::optional<QString>> localRoomType(qint64 room) override;
+  QCoro::Task<std::optional<QString>> remoteRoomKind(qint64 room) override;
   qint64 roomOf(const QString& id) const override;
   std::optional<PostRef> postOf(const QString& code) const override;
   std::optional<PublicPage> pageOf(const QString& segment) const override;

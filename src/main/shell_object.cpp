@@ -3,9 +3,11 @@
 #include "core/kit/router.h"
 #include "core/method_channel.h"
 #include "core/qml_scope.h"
+#include "data/repository/repository_provider.h"
 #include "l10n/language.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,8 @@ ShellObject::ShellObject(Scope& scope, QObject* parent)
   // own copy the same way, so its title rule reads the same text.
   updateSavedMessagesTitle();
   connect(&language_, &Language::changed, this, &ShellObject::updateSavedMessagesTitle);
+  if (role_.isMain())
+    followConnection();
 }
 
 ShellObject::~ShellObject() = default;
@@ -58,6 +62,23 @@ void ShellObject::setConnection(ConnectionState* state)
   if (state)
     connect(state, &ConnectionState::deliveredChanged, this, &ShellObject::connectingChanged);
   emit connectingChanged();
+}
+
+void ShellObject::followConnection()
+{
+  // Read on the next turn of the event loop: never inside the QML load or inside the change
+  // (a sign-in or sign-out) that rebuilt the account.
+  const auto read = [this] {
+    if (!scope_.isDisposed())
+      setConnection(&scope_.read(connectionProvider));
+  };
+  connect(&scope_, &Scope::invalidated, this, [this, read](const ProviderBase* provider) {
+    if (provider != &connectionProvider)
+      return;
+    setConnection(nullptr);
+    QTimer::singleShot(0, this, read);
+  });
+  QTimer::singleShot(0, this, read);
 }
 
 void ShellObject::closeKeyboardOutside(QQuickItem* focused, const QPointF& scenePoint)

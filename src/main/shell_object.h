@@ -8,7 +8,9 @@
 //   Shell.closeKeyboardOutside(Window.activeFocusItem, point)
 //
 // It holds the window's role (main, room or mini-app window), the room window's router and
-// title, the connection banner's state and the Saved Messages title.
+// title, the connection banner's state and the Saved Messages title. In the main window the
+// banner follows the account's realtime link (connectionProvider), across sign-ins and
+// sign-outs.
 
 #include "core/scope.h"
 #include "core/shell/room_window.h"
@@ -73,6 +75,8 @@ signals:
 
 private:
   void updateSavedMessagesTitle();
+  /// The banner follows connectionProvider: now (on the next turn) and after every rebuild.
+  void followConnection();
 
   Scope& scope_;
   WindowRole role_;
