@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -343,6 +344,36 @@ private Q_SLOTS:
 
     QCOMPARE(await(db->patchRoom(99, RoomsCompanion{.draft = u"x"_s})), 0);
     QCOMPARE(await(db->patchMessage(1, 1, MessagesCompanion{.starred = true})), 0);
+  }
+
+  void textsRoundTrip_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QString>("stored"); // the name as read back
+    QTest::newRow("empty and ASCII") << QString() << u"Neda"_s << QString();
+    QTest::newRow("Persian") << u"گروه برنامهنویسها"_s << u"ندا"_s << u"گروه برنامهنویسها"_s;
+    QTest::newRow("emoji") << u"🚀 launch 👩‍💻"_s << u"a\u0000b"_s
+                           << u"🚀 launch 👩‍💻"_s;
+    // A lone surrogate becomes U+FFFD in its own text and never reaches the next column.
+    QTest::newRow("lone surrogates")
+        << QString(QChar(0xD83D)) << QChar(0xDE80) + u"x"_s << QString(QChar(0xFFFD));
+  }
+  void textsRoundTrip()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, peer);
+    QFETCH(QString, stored);
+    auto db = open();
+    RoomsCompanion c = roomRow(1);
+    c.name = name;
+    c.peerName = peer;
+    await(db->rooms().insertOrUpdate(c));
+    const Room r = *await(db->room(1));
+    QCOMPARE(r.name, stored);
+    QCOMPARE(r.peerName, QString::fromUtf8(QStringEncoder(QStringEncoder::Utf8).encode(peer)));
+    await(db->patchRoom(1, RoomsCompanion{.peerName = name}));
+    QCOMPARE(await(db->room(1))->peerName, stored);
   }
 
   void wholeRecordNeverClearsNullable()

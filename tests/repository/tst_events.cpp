@@ -265,6 +265,7 @@ private slots:
   {
     auto rig = RepoRig::withRoom(3, 3);
     rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 3});
+    const db::Room was = *rig->room(kRoom);
     const quint64 before = rig->repo->handledJobs();
     // An older message edited: stored, no refresh. The newest one deleted: a refresh in 2 s.
     rig->world.pushEvent(kRoom, u"message.updated"_s,
@@ -275,6 +276,11 @@ private slots:
     QCOMPARE(rig->messages(kRoom).first().body, u"edited"_s);
     QVERIFY(rig->messages(kRoom).last().deleted);
     QCOMPARE(rig->room(kRoom)->syncedSeq, 5);
+    // Preview and counters change only with new messages.
+    QCOMPARE(rig->room(kRoom)->preview, was.preview);
+    QCOMPARE(rig->room(kRoom)->unread, was.unread);
+    QCOMPARE(rig->room(kRoom)->lastMessageAt, was.lastMessageAt);
+    QVERIFY(rig->notifications.isEmpty());
     const int refreshes = rig->count("GET", u"/rooms/7"_s);
     rig->clock.advance(1999);
     QCOMPARE(rig->count("GET", u"/rooms/7"_s), refreshes);

@@ -85,6 +85,10 @@ private slots:
     QTest::newRow("empty text") << QJsonValue(u""_s) << u"-"_s;
     QTest::newRow("null") << QJsonValue(QJsonValue::Null) << u"-"_s;
     QTest::newRow("path") << QJsonValue(u"/a.png"_s) << kServer + u"/a.png"_s;
+    QTest::newRow("no slash") << QJsonValue(u"media/a.png"_s) << kServer + u"/media/a.png"_s;
+    QTest::newRow("two slashes") << QJsonValue(u"//a.png"_s) << kServer + u"/a.png"_s;
+    QTest::newRow("https") << QJsonValue(u"https://cdn.example/a.png"_s)
+                           << u"https://cdn.example/a.png"_s;
   }
   void links()
   {

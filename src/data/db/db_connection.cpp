@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -615,7 +616,38 @@ template <typename C> void DbConnection::checkColumns(const C& c, bool insert) c
 
 namespace {
 
-template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, int first = 1)
+/// The UTF-8 of one row's texts in one buffer, bound without a copy: a row costs one
+/// allocation instead of two per text. It must outlive the statement's step.
+class RowTexts
+{
+public:
+  template <typename C> explicit RowTexts(const C& c)
+  {
+    qsizetype size = 0;
+    TableTraits<RecordOf<C>>::visit(c, [&](const ColumnInfo&, const auto& v) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
+        if (v.present() && !v.isNull())
+          size += v.value().size() * 3;
+      }
+    });
+    buffer_.resize(size);
+  }
+
+  void bind(sqlite3_stmt* s, int i, const QString& text)
+  {
+    char* start = buffer_.data() + used_;
+    char* end = encoder_.appendToBuffer(start, text);
+    used_ += end - start;
+    sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
+  }
+
+private:
+  QByteArray buffer_;
+  qsizetype used_ = 0;
+  QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+};
+
+template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
 {
   using R = RecordOf<C>;
   int index = first;
@@ -624,6 +656,8 @@ template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, int first = 
       return;
     if (v.isNull())
       sqlite3_bind_null(s, index);
+    else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>)
+      texts.bind(s, index, v.value());
     else
       bindTyped(s, index, v.value());
     ++index;
@@ -687,8 +721,9 @@ template <typename C>
 void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
 {
   checkColumns(c, true);
+  RowTexts texts(c); // before the statement: it must outlive the step
   Statement st = prepare(insertSql(c, orUpdate, keepOnUpdate));
-  bindPresent(st.get(), c);
+  bindPresent(st.get(), c, texts);
   st.run();
 }
 
@@ -720,8 +755,9 @@ int DbConnection::update(const C& c, const QString& where, const QVariantList& a
   QByteArray sql = "UPDATE " + quoted(TableTraits<R>::name) + " SET " + sets;
   if (!where.isEmpty())
     sql += " WHERE " + where.toUtf8();
+  RowTexts texts(c); // before the statement: it must outlive the step
   Statement st = prepare(sql);
-  bindPresent(st.get(), c);
+  bindPresent(st.get(), c, texts);
   st.bindAll(args, int(std::popcount(presentMask(c))) + 1);
   return st.run();
 }
