@@ -8,6 +8,7 @@
 //   sync.rooms_ratio   a 2,000-room list reply until watchRooms delivers the rooms, over
 //                      parsing the same JSON alone; lower is better.
 
+#include "bench_common.h"
 #include "chat_world.h"
 #include "core/clock.h"
 #include "core/local_time.h"
@@ -43,19 +44,7 @@ constexpr int kRooms = 2'000;
 constexpr int kRoomRounds = 7;
 constexpr qint64 kRoom = 7;
 
-/// Spins the event loop until `done` holds.
-void spinUntil(const std::function<bool()>& done)
-{
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  poll.start(1);
-  if (!done())
-    loop.exec();
-}
+using bench::spinUntil;
 
 double median(std::vector<double> v)
 {

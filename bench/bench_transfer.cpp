@@ -14,6 +14,7 @@
 // Each transfer has its own function and its own lines in main(); a new direction adds its
 // pair the same way.
 
+#include "bench_common.h"
 #include "chat_world.h"
 #include "core/clock.h"
 #include "core/local_time.h"
@@ -50,40 +51,9 @@ constexpr qint64 kRoom = 7;
 /// The chunk size the loopback server names.
 constexpr qint64 kChunk = 4 * MiB;
 
-/// Spins the event loop until `done` holds.
-void spinUntil(const std::function<bool()>& done)
-{
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done())
-      loop.quit();
-  });
-  poll.start(1);
-  if (!done())
-    loop.exec();
-}
-
-/// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM"); 0 when unknown.
-qint64 statusKiB(const QByteArray& key)
-{
-  QFile status(u"/proc/self/status"_s);
-  if (!status.open(QIODevice::ReadOnly))
-    return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(key + ':'))
-      return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
-  }
-  return 0;
-}
-
-/// Starts measuring the peak resident memory from now (Linux: clear_refs 5).
-void resetPeak()
-{
-  QFile refs(u"/proc/self/clear_refs"_s);
-  if (refs.open(QIODevice::WriteOnly))
-    refs.write("5");
-}
+using bench::resetPeak;
+using bench::spinUntil;
+using bench::statusKiB;
 
 /// A file of `size` bytes of a simple pattern.
 bool writeFile(const QString& path, qint64 size)

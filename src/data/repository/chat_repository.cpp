@@ -12,9 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-namespace {
-
-QString describe(const std::exception_ptr& error)
+QString describeFailure(const std::exception_ptr& error)
 {
   try {
     std::rethrow_exception(error);
@@ -28,8 +26,6 @@ QString describe(const std::exception_ptr& error)
     return u"unknown failure"_s;
   }
 }
-
-} // namespace
 
 QCoro::Task<> ignoreFailure(QCoro::Task<> task)
 {
@@ -167,7 +163,7 @@ QCoro::Task<> ChatRepository::drain()
       for (const std::exception_ptr& error : finished) {
         ++handledJobs_;
         if (error)
-          logFailure(u"realtime frame evt failed: "_s, describe(error));
+          logFailure(u"realtime frame evt failed: "_s, describeFailure(error));
       }
       // The rest go back in front, in order; the first of them then goes alone.
       for (size_t i = jobs.size(); i-- > finished.size();)
@@ -187,7 +183,7 @@ QCoro::Task<> ChatRepository::drain()
     if (*alive)
       ++handledJobs_;
     if (*alive && error)
-      logFailure(u"realtime frame "_s + job.type + u" failed: "_s, describe(error));
+      logFailure(u"realtime frame "_s + job.type + u" failed: "_s, describeFailure(error));
     if (job.done)
       job.done(); // its waiter finds out for itself whether the repository is gone
     if (!*alive)

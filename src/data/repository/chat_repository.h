@@ -80,6 +80,9 @@ public:
 /// `ignoreFailure(repo->refreshRoom(id));`
 QCoro::Task<> ignoreFailure(QCoro::Task<> task);
 
+/// A failure in a few words, for a log line.
+QString describeFailure(const std::exception_ptr& error);
+
 /// The settings of setPrefs; only what is given is changed.
 struct RoomPrefs
 {

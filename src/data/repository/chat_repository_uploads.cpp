@@ -39,19 +39,6 @@ struct ChatRepository::UploadToken
 
 namespace {
 
-QString describeFailure(const std::exception_ptr& error)
-{
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiError& e) {
-    return e.describe();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return u"unknown failure"_s;
-  }
-}
-
 /// An offset the server named; outside 0...size it ends the file.
 qint64 offsetIn(const QJsonValue& value, qint64 size)
 {
