@@ -200,6 +200,29 @@ private slots:
     db::detail::waitForAbandonedWorkers(5000);
   }
 
+  // The narrow layout's drawer makes its panel the first time it opens, in either language.
+  void drawerPanelIsMadeWhenOpened()
+  {
+    QList<QImage> shots;
+    for (const QString& language : {u"fa"_s, u"en"_s}) {
+      auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, language);
+      QVERIFY(host);
+      host->window->resize(700, 760);
+      host->item()->setWidth(700);
+      QObject* drawer = nullptr;
+      QTRY_VERIFY((drawer = host->item()->findChild<QObject*>(u"homeDrawer"_s)));
+      QVERIFY(!host->item()->findChild<QQuickItem*>(u"mainPanel"_s));
+      QMetaObject::invokeMethod(drawer, "open");
+      QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+      QQuickItem* panel = host->item()->findChild<QQuickItem*>(u"mainPanel"_s);
+      QVERIFY(panel && panel->isVisible());
+      QCOMPARE(panel->property("exploreAddress").toString(), u"/explore"_s);
+      QTest::qWait(100);
+      shots << host->window->grabWindow();
+    }
+    test::keepSheet(shots, 2, u"home_drawer_sheet"_s);
+  }
+
   // The now-playing bar is made from its file only while something plays, in both layouts.
   void nowPlayingBarWhilePlaying()
   {

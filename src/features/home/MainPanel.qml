@@ -20,6 +20,7 @@ Rectangle {
     /// Opens the user's Saved Messages room.
     signal openSaved
 
+    objectName: "mainPanel"
     color: Theme.tokens.card
 
     Flickable {

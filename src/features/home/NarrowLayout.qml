@@ -58,21 +58,34 @@ Item {
     Drawer {
         id: drawer
 
+        objectName: "homeDrawer"
         interactive: !narrow.behind
         edge: S.rtl ? Qt.RightEdge : Qt.LeftEdge
         dragMargin: narrow.behind ? 0 : 28
         width: Math.min(320, narrow.width * 0.85)
         height: narrow.height
 
-        MainPanel {
+        // The panel is made the first time the drawer moves (dragged or opened), then kept.
+        property bool used: false
+
+        onPositionChanged: {
+            if (position > 0)
+                used = true
+        }
+
+        Loader {
             anchors.fill: parent
-            profileName: narrow.view ? narrow.view.profileName : ""
-            profileImage: narrow.view ? narrow.view.profileImage : ""
-            username: narrow.view ? narrow.view.username : ""
-            exploreAddress: narrow.view ? narrow.view.exploreAddress : "/explore"
-            adsAddress: narrow.view ? narrow.view.adsAddress : "/a"
-            onClose: drawer.close()
-            onGo: address => narrow.view.go(address)
+            active: drawer.used
+            source: "MainPanel.qml"
+            onLoaded: {
+                item.profileName = Qt.binding(() => narrow.view ? narrow.view.profileName : "")
+                item.profileImage = Qt.binding(() => narrow.view ? narrow.view.profileImage : "")
+                item.username = Qt.binding(() => narrow.view ? narrow.view.username : "")
+                item.exploreAddress = Qt.binding(() => narrow.view ? narrow.view.exploreAddress : "/explore")
+                item.adsAddress = Qt.binding(() => narrow.view ? narrow.view.adsAddress : "/a")
+                item.close.connect(drawer.close)
+                item.go.connect(address => narrow.view.go(address))
+            }
         }
     }
 }
