@@ -519,7 +519,7 @@ private slots:
     QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 1);
   }
 
-  void aMessageWithoutAKeyWaitsAndTheFlushGoesOn()
+  void aMessageWithoutAKeyFailsAndTheFlushGoesOn()
   {
     SendRig rig;
     // A secret chat with no key on this device: its bodies cannot be sealed yet.
@@ -537,13 +537,13 @@ private slots:
     QCOMPARE(rig.world.messages(8).size(), 0);
     const QList<db::Message> secret = rig.messages(8);
     QCOMPARE(secret.size(), 1);
-    QCOMPARE(secret.first().state, 1); // still waiting, for the flush after the key arrives
+    QCOMPARE(secret.first().state, 2); // failed: the user retries it once the chat has a key
 
-    // send() hands the failure to its caller, the row waits; an empty body needs no seal.
+    // send() hands the failure to its caller, the row is failed; an empty body needs no seal.
     QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->send(8, u"more"_s, u"Me"_s)));
     QCOMPARE(rig.messages(8).size(), 2);
     for (const db::Message& m : rig.messages(8))
-      QCOMPARE(m.state, 1);
+      QCOMPARE(m.state, 2);
     await(rig.repo->send(8, QString(), u"Me"_s));
     QCOMPARE(rig.world.messages(8).size(), 1);
     await(rig.repo->flushPending());

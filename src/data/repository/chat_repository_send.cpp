@@ -115,24 +115,19 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QSt
                                                               QList<qint64> attachmentIds)
 {
   {
-    // A secret room's body goes sealed. Without a key on this device yet (the peer has not
-    // accepted) the message stays waiting for a later flush; any other failure of the seal
-    // fails this message only. Either way the error reaches the caller.
+    // A secret room's body goes sealed. A message whose seal fails (no key on this device yet:
+    // the peer has not accepted) is marked failed, so it never holds up the messages behind it;
+    // the user retries it once the chat has a key. The error reaches the caller.
     std::exception_ptr failure;
-    bool noKey = false;
     try {
       body = co_await sealBody(roomId, body);
     } catch (const RepositoryDisposed&) {
       throw;
-    } catch (const NoSecretKey&) {
-      noKey = true;
-      failure = std::current_exception();
     } catch (...) {
       failure = std::current_exception();
     }
     if (failure) {
-      if (!noKey)
-        co_await setLocalState(clientMsgId, 2);
+      co_await setLocalState(clientMsgId, 2);
       std::rethrow_exception(failure);
     }
   }
