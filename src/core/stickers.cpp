@@ -82,7 +82,8 @@ QCoro::Task<> MyStickers::load()
   QJsonValue reply;
   bool ok = true;
   try {
-    reply = co_await fetch_();
+    auto fetch = fetch_();
+    reply = co_await fetch;
   } catch (const std::exception& e) {
     ok = false;
     logFailure(u"stickers: ", QString::fromUtf8(e.what()));

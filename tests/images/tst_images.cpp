@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 using namespace quorel;
@@ -375,17 +376,24 @@ private Q_SLOTS:
     Scope& scope = window.scope;
     ImageLoader& images = scope.read(imageLoaderProvider);
     SessionNotifier& session = scope.read(sessionProvider);
+    // Its disk cache is the user's cache folder, kept across runs: addresses of this run only,
+    // so that a picture of an earlier run on the same port is not served without a request.
+    const QString run = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto address = [&server, &run](int v) {
+      return server.url(u"/f/a?v=%1&run=%2"_s.arg(v).arg(run)).toString();
+    };
     auto lastToken = [&server] {
-      return server.requestsTo("GET", u"/f/a"_s).last().header("Authorization");
+      const QList<TestRequest> got = server.requestsTo("GET", u"/f/a"_s);
+      return got.isEmpty() ? QByteArray("no request") : got.last().header("Authorization");
     };
 
-    QVERIFY(!await(images.image(server.url(u"/f/a?v=1"_s).toString())).isNull());
+    QVERIFY(!await(images.image(address(1))).isNull());
     QCOMPARE(lastToken(), QByteArray("Bearer a1"));
     QVERIFY(await(session.refresh()).has_value());
-    QVERIFY(!await(images.image(server.url(u"/f/a?v=2"_s).toString())).isNull());
+    QVERIFY(!await(images.image(address(2))).isNull());
     QCOMPARE(lastToken(), QByteArray("Bearer a2"));
     await(session.logout());
-    QVERIFY(!await(images.image(server.url(u"/f/a?v=3"_s).toString())).isNull());
+    QVERIFY(!await(images.image(address(3))).isNull());
     QCOMPARE(lastToken(), QByteArray());
   }
 
