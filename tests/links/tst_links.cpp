@@ -5,8 +5,10 @@
 #include "core/links/deep_links.h"
 #include "core/links/link_listener.h"
 #include "core/links/resolve_rules.h"
+#include "core/shell/referral.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -161,6 +163,21 @@ private slots:
     QFETCH(bool, closed);
     const ResolveRequest r = ResolveRequest::fromQuery(u"name1"_s, QUrlQuery(query));
     QTEST(int(userAction(r, bot, closed)), "action");
+  }
+
+  void referralCode()
+  {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"p.json"_s);
+    Referral referral(PrefsStore::open(path));
+    referral.set(u"  ab12 "_s);
+    QCOMPARE(referral.code(), u"AB12"_s);
+    QCOMPARE(PrefsStore::open(path)->getString(u"referral_code"_s), std::optional(u"AB12"_s));
+    QCOMPARE(Referral(PrefsStore::open(path)).code(), u"AB12"_s);
+    // Blanks only remove it.
+    referral.set(u"   "_s);
+    QVERIFY(referral.code().isEmpty());
+    QVERIFY(!PrefsStore::open(path)->contains(u"referral_code"_s));
   }
 
   void resolveHelpers()

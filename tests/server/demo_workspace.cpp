@@ -12,6 +12,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace quorel::test {
@@ -122,7 +123,7 @@ namespace {
 
 // The demo account's rooms, history and realtime link, with a live message or two once a
 // client is online.
-void installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
+ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 {
   auto* world = new ChatWorld(server, kDemoUserId, &server);
   world->setAuthorizer(std::move(authorizer));
@@ -180,6 +181,56 @@ void installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
                              {"body", "Release notes are in the shared folder."},
                              {"created_at", now()}});
     });
+  });
+  return world;
+}
+
+// Public names the demo's links can open: Sara (a person), Kian (who takes no messages) and
+// the team room; pages teach the window their public ids. Direct chats: Sara's is room 2,
+// Kian refuses them.
+void installDemoNames(TestServer& server, ChatWorld* world,
+                      std::function<bool(const TestRequest&)> authorized)
+{
+  const auto known = [](const QString& name) -> QJsonObject {
+    const QString n = name.toLower();
+    if (n == QLatin1String("sara"))
+      return {{"type", "user"},
+              {"id", 2},
+              {"user_pid", "Us4ra2"},
+              {"username", "sara"},
+              {"display_name", "Sara"},
+              {"user", QJsonObject{{"id", 2}, {"is_bot", false}, {"messages_closed", false}}}};
+    if (n == QLatin1String("kian"))
+      return {{"type", "user"},
+              {"id", 3},
+              {"user_pid", "Uk1an3"},
+              {"username", "kian"},
+              {"display_name", "Kian"},
+              {"user", QJsonObject{{"id", 3}, {"is_bot", false}, {"messages_closed", true}}}};
+    if (n == QLatin1String("teamroom"))
+      return {{"type", "room"}, {"room", QJsonObject{{"id", 3}, {"member", true}}}};
+    return {};
+  };
+  const auto answer = [known, authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QJsonObject found = known(r.params.value("name"));
+    return found.isEmpty() ? TestResponse::error(404, QStringLiteral("not_found"),
+                                                 QStringLiteral("Nothing has this name"))
+                           : TestResponse::json(200, found);
+  };
+  server.route("GET", "/api/v1/resolve/<name>", answer);
+  server.route("GET", "/api/v1/pages/<name>", answer);
+  server.route("POST", "/api/v1/rooms/dm", [world, authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 user = r.jsonObject().value("user_id").toInteger();
+    if (user == 2)
+      return TestResponse::json(200, world->roomRecord(2));
+    if (user == 3)
+      return TestResponse::error(403, QStringLiteral("messages_closed"),
+                                 QStringLiteral("Kian takes no messages"));
+    return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such user"));
   });
 }
 
@@ -277,9 +328,10 @@ void installDemoWorkspace(TestServer& server)
     return TestResponse::json(200, demoUser());
   });
 
-  installDemoChat(server, [sessions](const QByteArray& token) {
+  ChatWorld* world = installDemoChat(server, [sessions](const QByteArray& token) {
     return sessions->accessTokens.contains(token);
   });
+  installDemoNames(server, world, authorized);
 }
 
 } // namespace quorel::test
