@@ -185,26 +185,26 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   return world;
 }
 
-// Public names the demo's links can open: Sara (a person), Kian (who takes no messages) and
-// the team room; pages teach the window their public ids. Direct chats: Sara's is room 2,
-// Kian refuses them.
+// Public names the demo's links can open: Sara ("sara_rad", a person), Kian ("kian_moradi",
+// who takes no messages) and the team room ("teamroom"); pages teach the window their public ids.
+// Direct chats: Sara's is room 2, Kian refuses them.
 void installDemoNames(TestServer& server, ChatWorld* world,
                       std::function<bool(const TestRequest&)> authorized)
 {
   const auto known = [](const QString& name) -> QJsonObject {
     const QString n = name.toLower();
-    if (n == QLatin1String("sara"))
+    if (n == QLatin1String("sara_rad"))
       return {{"type", "user"},
               {"id", 2},
               {"user_pid", "Us4ra2"},
-              {"username", "sara"},
+              {"username", "sara_rad"},
               {"display_name", "Sara"},
               {"user", QJsonObject{{"id", 2}, {"is_bot", false}, {"messages_closed", false}}}};
-    if (n == QLatin1String("kian"))
+    if (n == QLatin1String("kian_moradi"))
       return {{"type", "user"},
               {"id", 3},
               {"user_pid", "Uk1an3"},
-              {"username", "kian"},
+              {"username", "kian_moradi"},
               {"display_name", "Kian"},
               {"user", QJsonObject{{"id", 3}, {"is_bot", false}, {"messages_closed", true}}}};
     if (n == QLatin1String("teamroom"))
@@ -224,7 +224,11 @@ void installDemoNames(TestServer& server, ChatWorld* world,
   server.route("POST", "/api/v1/rooms/dm", [world, authorized](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();
-    const qint64 user = r.jsonObject().value("user_id").toInteger();
+    // The client sends a user's public id once it knows it.
+    const QJsonValue named = r.jsonObject().value("user_id");
+    const qint64 user = named.toString() == QLatin1String("Us4ra2")   ? 2
+                        : named.toString() == QLatin1String("Uk1an3") ? 3
+                                                                      : named.toInteger();
     if (user == 2)
       return TestResponse::json(200, world->roomRecord(2));
     if (user == 3)

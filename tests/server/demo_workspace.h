@@ -19,8 +19,8 @@ class TestServer;
 //   GET  /api/v1/me                  (Bearer token from login)
 //   the chat routes of ChatWorld (Bearer token): three rooms (saved, dm, group), history,
 //   events, the saved room, read marks, settings, presence
-//   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara", "kian" (takes no messages) and
-//        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, Kian refuses (403)
+//   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
+//        messages) and "teamroom"; POST /api/v1/rooms/dm: Sara's chat, Kian refuses (403)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong"; a few
 //   seconds after the first client is online, a typing notice and two live messages.
 // Routes added later by a test take precedence over these.

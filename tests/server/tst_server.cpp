@@ -760,13 +760,13 @@ void TstServer::demoNames()
 {
   installDemoWorkspace(*m_server);
   const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
-  const HttpResult sara = send("GET", "/api/v1/resolve/Sara", {}, auth);
+  const HttpResult sara = send("GET", "/api/v1/resolve/Sara_Rad", {}, auth);
   QCOMPARE(sara.status, 200);
   QCOMPARE(sara.object().value("user").toObject().value("id").toInteger(), 2);
   QCOMPARE(send("GET", "/api/v1/pages/teamroom", {}, auth).object().value("type").toString(),
            "room");
   QCOMPARE(send("GET", "/api/v1/pages/nobody", {}, auth).status, 404);
-  QCOMPARE(send("GET", "/api/v1/resolve/sara").status, 401);
+  QCOMPARE(send("GET", "/api/v1/resolve/sara_rad").status, 401);
   const HttpResult direct = send("POST", "/api/v1/rooms/dm", R"({"user_id":2})", auth);
   QCOMPARE(direct.object().value("id").toInteger(), 2);
   QCOMPARE(send("POST", "/api/v1/rooms/dm", R"({"user_id":3})", auth).status, 403);

@@ -1,0 +1,95 @@
+// The real main window, offscreen, signed in to the loopback server's demo workspace: links
+// handed over by the host open a person's chat, the profile of someone who takes no messages,
+// the resolve page's "Not found", and the missing page of an address the server does not know.
+
+#include "await.h"
+#include "core/kit/navigator.h"
+#include "core/kit/router.h"
+#include "core/method_channel.h"
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
+#include "data/session/session_notifier.h"
+#include "data/session/stored_session.h"
+#include "demo_workspace.h"
+#include "features/resolve/missing_page_model.h"
+#include "features/resolve/resolve_model.h"
+#include "main/app_main.h"
+#include "test_server.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+class TestLinksEndToEnd : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void linksFromOutside()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    installDemoWorkspace(server);
+    const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
+
+    QTemporaryDir dir;
+    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    prefs->set(u"language"_s, u"en"_s);
+    const QString service = u"Quorel links e2e %1"_s.arg(QCoreApplication::applicationPid());
+    {
+      AppWindow app({});
+      app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+      app.scope().override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service));
+      app.scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
+      QVERIFY(app.load());
+      QQuickWindow* window = app.window();
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      Router& router = app.scope().read(routerProvider);
+      QTRY_COMPARE(router.location(), u"/login"_s);
+
+      SessionNotifier& session = app.scope().read(sessionProvider);
+      await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
+      QTRY_COMPARE(router.location(), u"/"_s);
+
+      MethodChannel& links = app.scope().read(methodChannelsProvider).channel(channel_names::links);
+      // A person who takes messages: the direct chat.
+      links.send(u"link"_s, u"quorel://resolve?domain=@sara_rad"_s);
+      QTRY_COMPARE(router.location(), u"/rooms/2"_s);
+      // One who takes none: the profile, at the address the server's answer taught.
+      links.send(u"link"_s, u"quorel://resolve?domain=kian_moradi"_s);
+      QTRY_COMPARE(router.location(), u"/kian_moradi"_s);
+      // A name nobody has: the resolve page says so.
+      links.send(u"link"_s, u"quorel://resolve?domain=nobody_here"_s);
+      QTRY_COMPARE(router.location(), u"/resolve/nobody_here"_s);
+      QTRY_VERIFY(window->findChild<ResolveModel*>() &&
+                  window->findChild<ResolveModel*>()->failed());
+      // An address the router cannot place: the missing page asks the server, 404.
+      router.go(u"/nobody"_s);
+      QTRY_VERIFY(window->findChild<MissingPageModel*>());
+      auto* missing = window->findChild<MissingPageModel*>();
+      QTRY_VERIFY(!missing->busy());
+      QVERIFY(missing->notFound());
+      QCOMPARE(missing->name(), u"nobody"_s);
+    }
+    SecretStore store(prefs, service);
+    try {
+      await(store.remove(storedSessionKey()));
+    } catch (...) {
+    }
+  }
+};
+
+QTEST_MAIN(TestLinksEndToEnd)
+#include "tst_links_e2e.moc"
