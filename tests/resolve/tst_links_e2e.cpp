@@ -1,21 +1,25 @@
 // The real main window, offscreen, signed in to the loopback server's demo workspace: links
 // handed over by the host open a person's chat, the profile of someone who takes no messages,
-// the resolve page's "Not found", and the missing page of an address the server does not know.
+// the resolve page's "Not found", and the missing page of an address the server does not know;
+// a file shared into a later start goes to the chat picked in the "Forward to" panel.
 
 #include "await.h"
 #include "core/kit/navigator.h"
 #include "core/kit/router.h"
+#include "core/kit/toasts.h"
 #include "core/method_channel.h"
 #include "core/prefs_store.h"
 #include "core/secure_store.h"
 #include "data/session/session_notifier.h"
 #include "data/session/stored_session.h"
 #include "demo_workspace.h"
+#include "features/chatpicker/chat_picker_model.h"
 #include "features/resolve/missing_page_model.h"
 #include "features/resolve/resolve_model.h"
 #include "main/app_main.h"
 #include "test_server.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -82,6 +86,24 @@ private slots:
       QTRY_VERIFY(!missing->busy());
       QVERIFY(missing->notFound());
       QCOMPARE(missing->name(), u"nobody"_s);
+
+      // A file shared into a later start: the "Forward to" panel, Sara's chat ticked, Send.
+      QFile file(dir.filePath(u"plan.txt"_s));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("the plan");
+      file.close();
+      links.send(u"share"_s, QStringList{file.fileName()});
+      QTRY_VERIFY(window->findChild<ChatPickerModel*>());
+      auto* chats = window->findChild<ChatPickerModel*>();
+      QTRY_VERIFY(chats->rowCount() >= 2);
+      chats->toggle(2);
+      auto* send = window->findChild<QQuickItem*>(u"send"_s);
+      QVERIFY(send && send->isEnabled());
+      QVERIFY(QMetaObject::invokeMethod(send, "clicked"));
+      QTRY_COMPARE(app.scope().read(toastsProvider).message(), u"Sent"_s);
+      const QList<TestRequest> posts = server.requestsTo("POST", u"/api/v1/rooms/2/messages"_s);
+      QCOMPARE(posts.size(), 1);
+      QCOMPARE(posts.first().jsonObject().value("attachment_ids").toArray().size(), 1);
     }
     SecretStore store(prefs, service);
     try {

@@ -22,9 +22,12 @@ namespace {
 
 constexpr qint64 kDirect = 50;
 
-/// The server's side of the names: person 5, bot 6 with a main app and a "store" web app.
-void scriptNames(TestServer& server, const QJsonObject& resolved, int resolveStatus = 200)
+/// The server's side of the names: person 5, bot 6 with a main app and a "store" web app, and
+/// their direct chat.
+void scriptNames(ResolveWindow& w, const QJsonObject& resolved, int resolveStatus = 200)
 {
+  TestServer& server = w.server;
+  w.world.addRoom({{"id", kDirect}, {"type", "dm"}, {"name", ""}});
   if (resolveStatus == 200)
     server.replyJson("GET", "/api/v1/resolve/<name>", 200, resolved);
   else
@@ -136,7 +139,7 @@ private slots:
     QFETCH(QVariantMap, args);
     QFETCH(QJsonObject, resolved);
     ResolveWindow w;
-    scriptNames(w.server, resolved);
+    scriptNames(w, resolved);
     QVERIFY(w.repo());
     ResolveModel model;
     QVERIFY(resolve(w, model, args));
@@ -169,7 +172,7 @@ private slots:
   {
     QFETCH(QVariantMap, args);
     ResolveWindow w;
-    scriptNames(w.server, {}, 404);
+    scriptNames(w, {}, 404);
     w.server.reply("GET", "/api/v1/posts/by-code/<code>",
                    TestResponse::error(404, u"not_found"_s, u"No such post"_s));
     ResolveModel model;
@@ -183,7 +186,7 @@ private slots:
   void refusedChatOpensTheProfile()
   {
     ResolveWindow w;
-    scriptNames(w.server, person());
+    scriptNames(w, person());
     w.server.reply("POST", "/api/v1/rooms/dm",
                    TestResponse::error(403, u"forbidden"_s, u"Not accepted"_s));
     ResolveModel model;
@@ -196,7 +199,7 @@ private slots:
   void otherChatFailureIsAToast()
   {
     ResolveWindow w;
-    scriptNames(w.server, person());
+    scriptNames(w, person());
     w.server.reply("POST", "/api/v1/rooms/dm", TestResponse::error(500, u"oops"_s, u"Oops"_s));
     ResolveModel model;
     QVERIFY(resolve(w, model, {{"name", "someone"}}));
@@ -207,7 +210,7 @@ private slots:
   void signedOutDoesNothing()
   {
     ResolveWindow w(false);
-    scriptNames(w.server, person());
+    scriptNames(w, person());
     ResolveModel model;
     QVERIFY(resolve(w, model, {{"name", "someone"}}));
     QVERIFY(!model.failed());
@@ -226,7 +229,7 @@ private slots:
   {
     QFETCH(bool, yes);
     ResolveWindow w;
-    scriptNames(w.server, bot());
+    scriptNames(w, bot());
     w.scope.read(outsideLinksProvider).note(u"/@shopbot?start=go"_s);
     ResolveModel model;
     QSignalSpy done(&model, &ResolveModel::finished);

@@ -2,6 +2,7 @@
 
 #include "chat_world.h"
 #include "test_server.h"
+#include "upload_world.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
@@ -336,6 +337,8 @@ void installDemoWorkspace(TestServer& server)
     return sessions->accessTokens.contains(token);
   });
   installDemoNames(server, world, authorized);
+  // Files sent with messages (shared in from outside, for one).
+  new UploadWorld(server, &server);
 }
 
 } // namespace quorel::test

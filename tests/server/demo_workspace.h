@@ -21,6 +21,7 @@ class TestServer;
 //   events, the saved room, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages) and "teamroom"; POST /api/v1/rooms/dm: Sara's chat, Kian refuses (403)
+//   the upload routes of UploadWorld (files sent with messages)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong"; a few
 //   seconds after the first client is online, a typing notice and two live messages.
 // Routes added later by a test take precedence over these.

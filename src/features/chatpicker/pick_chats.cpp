@@ -3,6 +3,7 @@
 #include "core/kit/navigator.h"
 
 #include <QCoro/QCoroSignal>
+#include <QJSValue>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,10 @@ QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope)
   if (!route)
     co_return std::nullopt;
   auto closing = qCoro(route, &NavRoute::closed);
-  const QVariant result = co_await closing;
+  QVariant result = co_await closing;
+  // From the panel the ids come as a script array.
+  if (result.typeId() == qMetaTypeId<QJSValue>())
+    result = result.value<QJSValue>().toVariant();
   if (result.typeId() != QMetaType::QVariantList)
     co_return std::nullopt;
   QList<qint64> rooms;

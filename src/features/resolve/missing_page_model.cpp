@@ -75,7 +75,8 @@ QCoro::Task<> MissingPageModel::ask(QString name, quint64 generation)
     ChatRepository* repo = scope_->read(repositoryProvider).get();
     if (!repo)
       throw ApiError::connection(u"signed out"_s);
-    auto asking = repo->api().get(u"/pages/"_s + pathSegment(name), {.owner = repo});
+    // A page that goes (the home screen rebuilt its side) takes its question with it.
+    auto asking = repo->api().get(u"/pages/"_s + pathSegment(name), {.owner = this});
     co_await asking;
     if (self && generation == generation_) {
       // The reply taught the public ids what the name is: the same address now has its page.

@@ -186,7 +186,7 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     const qint64 room = co_await opening;
     if (!self || !repo)
       co_return;
-    auto sending = sendText(*repo, room, u"/start "_s + r.start.trimmed(), QString());
+    auto sending = repo->send(room, u"/start "_s + r.start.trimmed(), QString());
     co_await sending;
     if (self)
       go(roomAddress(room), generation);
