@@ -108,6 +108,13 @@ private slots:
         << u"group"_s << u""_s << false << false << u"Team"_s << u"Ali: 📎"_s << u"/g.png"_s;
     QTest::newRow("not cached") << u""_s << u"hi"_s << false << false << u"Ali"_s << u"Ali: hi"_s
                                 << u""_s;
+    QTest::newRow("secret chat, sealed")
+        << u"secret"_s << u"e2e1:AAAA"_s << false << false << u"Team"_s
+        << u"Ali: You have a new message"_s << u"/g.png"_s;
+    QTest::newRow("direct, sealed, Persian") << u"dm"_s << u"e2e1:AAAA"_s << false << true
+                                             << u"Sara"_s << u"یک پیام تازه دارید"_s << u"/p.png"_s;
+    QTest::newRow("sealed, not cached") << u""_s << u"e2e1:AAAA"_s << false << false << u"Ali"_s
+                                        << u"Ali: You have a new message"_s << u""_s;
     QTest::newRow("locked") << u"dm"_s << u"secret"_s << true << false << u"Quorel"_s
                             << u"You have a new message"_s << u""_s;
     QTest::newRow("locked, Persian") << u"group"_s << u"secret"_s << true << true << u"کورل"_s

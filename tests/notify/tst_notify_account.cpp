@@ -5,8 +5,10 @@
 #include "await.h"
 #include "core/kit/navigator.h"
 #include "core/notify/message_batcher.h"
+#include "core/notify/notification_plan.h"
 #include "data/pids/pids.h"
 #include "data/push/push_service.h"
+#include "data/repository/sealed_bodies.h"
 #include "fake_system.h"
 #include "features/notifications/message_notifier.h"
 #include "resolve/resolve_window.h"
@@ -20,6 +22,19 @@ using namespace quorel;
 using namespace quorel::test;
 
 namespace {
+
+/// A secret store that knows the plain text of some sealed bodies.
+class KnownBodies : public SealedBodies
+{
+public:
+  QHash<QString, QString> plain;
+  QCoro::Task<QString> encrypt(qint64, QString) override { co_return QString(); }
+  QCoro::Task<std::optional<QString>> decrypt(qint64, QString) override { co_return std::nullopt; }
+  std::optional<QString> cachedPlain(qint64, const QString& body) const override
+  {
+    return plain.contains(body) ? std::optional(plain.value(body)) : std::nullopt;
+  }
+};
 
 struct AccountNotifier
 {
@@ -71,6 +86,36 @@ private slots:
     await(a.w.scope.read(sessionProvider).logout());
     QVERIFY(a.w.waitUntil([&] { return !old; }));
     QVERIFY(a.notifier->banner().isEmpty());
+  }
+
+  void secretChatTextIsOpenedOrHidden()
+  {
+    // A sealed body the secret store opened in memory is shown; any other stays hidden.
+    KnownBodies secrets;
+    secrets.plain.insert(u"e2e1:c2VhbGVk"_s, u"see you at six"_s);
+    auto event = [](const QString& body) {
+      return NewMessageEvent::fromJson(
+          {{"room", 77}, {"message", QJsonObject{{"author_name", "Ali"}, {"body", body}}}});
+    };
+    auto textOf = [](const NewMessageEvent& e) {
+      return alertFor(e, std::nullopt, false, false).text;
+    };
+    QCOMPARE(textOf(openSealed(event(u"e2e1:c2VhbGVk"_s), &secrets)), u"Ali: see you at six"_s);
+    QCOMPARE(textOf(openSealed(event(u"e2e1:b3RoZXI="_s), &secrets)),
+             u"Ali: You have a new message"_s);
+    QCOMPARE(textOf(openSealed(event(u"e2e1:c2VhbGVk"_s), nullptr)),
+             u"Ali: You have a new message"_s);
+    QCOMPARE(textOf(openSealed(event(u"plain"_s), &secrets)), u"Ali: plain"_s);
+
+    // Through the layer with the account's own store, which has opened nothing.
+    AccountNotifier a;
+    QVERIFY(a.w.repo() && a.w.repo()->secrets());
+    QTest::qWait(0); // the layer attaches on the next turn
+    QSignalSpy announced(a.notifier.get(), &MessageNotifier::announced);
+    a.notifier->onMessage({{"room", 77}, {"message", event(u"e2e1:c2VhbGVk"_s).message}});
+    a.w.clock->advance(MessageBatcher::kWindowMs);
+    QTRY_COMPARE(announced.size(), 1);
+    QCOMPARE(a.notifier->banner().value(u"text"_s).toString(), u"Ali: You have a new message"_s);
   }
 
   void botAnswers()

@@ -1,9 +1,11 @@
 // The resolve page and the missing page on screen, in English and Persian: a name the server
-// does not know, a missing page's 404 and another failure.
+// does not know, a missing page's 404 and another failure; the "Forward to" panel and the
+// new-message banner.
 
 #include "await.h"
 #include "core/qml_scope.h"
 #include "features/chatpicker/chat_picker_model.h"
+#include "features/notifications/message_notifier.h"
 #include "main/app_main.h"
 #include "resolve/resolve_window.h"
 #include "ui/view_shots.h"
@@ -30,7 +32,7 @@ QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(Q
   engine.addImportPath(u"qrc:/"_s);
   QQmlComponent component(&engine);
   component.setData("import QtQuick\nimport Quorel.Features.Resolve\n"
-                    "import Quorel.Features.ChatPicker\n" +
+                    "import Quorel.Features.ChatPicker\nimport Quorel.Features.Notifications\n" +
                         qml,
                     QUrl());
   std::unique_ptr<QObject> object(component.create());
@@ -127,6 +129,33 @@ private slots:
                               {420, 520});
     QVERIFY(!shot.isNull());
     keepScreenshot(shot, u"chat-picker-"_s + language);
+  }
+
+  void messageBanner_data() { pages_data(); }
+
+  void messageBanner()
+  {
+    QFETCH(QString, language);
+    ResolveWindow w(true, language);
+    MessageNotifier& notifier = w.scope.read(messageNotifierProvider);
+    QList<QImage> shots;
+    for (const QSize size : {QSize(900, 160), QSize(420, 160)}) {
+      notifier.showBanner(
+          7, u"Sara"_s,
+          language == u"fa" ? u"سلام! امروز عصر وقت داری؟ درباره طرح جدید حرف بزنیم  (+2)"_s
+                            : u"Are you around this evening? Let's talk about the new plan  (+2)"_s,
+          QString());
+      shots << shoot(
+          w,
+          language == u"fa" ? "Item { LayoutMirroring.enabled: true; "
+                              "LayoutMirroring.childrenInherit: true; MessageBanner {} }"
+                            : "Item { MessageBanner {} }",
+          [](QObject*) { return true; }, size);
+    }
+    for (const QImage& shot : shots)
+      QVERIFY(!shot.isNull());
+    keepScreenshot(shots[0], u"message-banner-wide-"_s + language);
+    keepScreenshot(shots[1], u"message-banner-narrow-"_s + language);
   }
 };
 

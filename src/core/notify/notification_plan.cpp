@@ -1,6 +1,7 @@
 #include "core/notify/notification_plan.h"
 
 #include "core/format.h"
+#include "core/sealing.h"
 #include "core/text/message_markup.h"
 
 #include <QSet>
@@ -20,14 +21,16 @@ QString appTitle(bool persian)
   return persian ? u"کورل"_s : u"Quorel"_s;
 }
 
+QString newMessageText(bool persian)
+{
+  return persian ? u"یک پیام تازه دارید"_s : u"You have a new message"_s;
+}
+
 Alert alertFor(const NewMessageEvent& event, const std::optional<RoomFacts>& room, bool locked,
                bool persian)
 {
   if (locked)
-    return {event.room,
-            appTitle(persian),
-            persian ? u"یک پیام تازه دارید"_s : u"You have a new message"_s,
-            {}};
+    return {event.room, appTitle(persian), newMessageText(persian), {}};
   const QString author = event.message.value(u"author_name"_s).toString();
   const bool direct = room && room->type == u"dm";
   Alert alert{event.room, {}, {}, {}};
@@ -38,7 +41,13 @@ Alert alertFor(const NewMessageEvent& event, const std::optional<RoomFacts>& roo
   else
     alert.title = room->name;
   const QString body = event.message.value(u"body"_s).toString();
-  alert.text = body.isEmpty() ? u"📎"_s : text::plainText(body);
+  if (body.isEmpty())
+    alert.text = u"📎"_s;
+  else if (isSealedText(body))
+    // A secret chat's text the caller could not open: never the sealed form.
+    alert.text = newMessageText(persian);
+  else
+    alert.text = text::plainText(body);
   if (!direct)
     alert.text = author + u": "_s + alert.text;
   if (room)

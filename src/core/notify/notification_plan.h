@@ -48,7 +48,8 @@ struct Alert
 };
 
 /// The alert of one message. `room` is none when the room is not in the cache; `locked`
-/// hides the content; `persian` chooses the language of the hidden content's texts.
+/// hides the content; `persian` chooses the language of the hidden content's texts. A sealed
+/// body (a secret chat's, which the caller could not open) shows as "You have a new message".
 Alert alertFor(const NewMessageEvent& event, const std::optional<RoomFacts>& room, bool locked,
                bool persian);
 
@@ -78,5 +79,7 @@ BatchPlan planBatch(const std::vector<Alert>& alerts, bool inFront, bool systemA
 
 /// "Quorel" / "کورل".
 QString appTitle(bool persian);
+/// "You have a new message", for texts that may not be shown.
+QString newMessageText(bool persian);
 
 } // namespace quorel

@@ -6,7 +6,7 @@ import Quorel.Ui.Text
 import Quorel.Features.Notifications
 
 // The new-message banner: a card at the top right (across the top in a narrow window) for
-// four seconds, above every page. A tap opens its room; the cross only closes it.
+// four seconds, above every page, in either language. A tap opens its room; the cross only closes it.
 Item {
     id: layer
 
@@ -25,7 +25,9 @@ Item {
         objectName: "messageBanner"
         visible: layer.shown
         y: 8
-        x: Theme.isWide(layer.width) ? (S.rtl ? 8 : layer.width - width - 8) : 8
+        // 8 pixels from the window's right edge in either language (a mirrored layout does not
+        // move an explicit x).
+        x: Theme.isWide(layer.width) ? layer.width - width - 8 : 8
         width: Theme.isWide(layer.width) ? 380 : layer.width - 16
         height: row.implicitHeight + 20
         radius: 10
@@ -66,6 +68,8 @@ Item {
                     width: parent.width
                     text: layer.banner.title ?? ""
                     textFormat: Text.PlainText
+                    // Beside the avatar in either direction, whatever the name's script.
+                    horizontalAlignment: Text.AlignLeft
                     font: Theme.ts(14, 600)
                     color: Theme.tokens.textHeading
                     elide: Text.ElideRight

@@ -14,6 +14,8 @@
 #include "data/pids/pids.h"
 #include "data/push/push_service.h"
 #include "data/repository/repository_provider.h"
+#include "data/repository/sealed_bodies.h"
+#include "data/secret/secret.h"
 #include "l10n/language.h"
 
 #include <QDesktopServices>
@@ -169,6 +171,18 @@ void MessageNotifier::onMessage(const QJsonObject& event)
   batcher_.add(NewMessageEvent::fromJson(event));
 }
 
+NewMessageEvent openSealed(NewMessageEvent event, const SealedBodies* secrets)
+{
+  // A secret chat's body arrives sealed; its plain text is in the secret store's memory once
+  // the message was stored.
+  const QString body = event.message.value(u"body"_s).toString();
+  if (!secrets || !SealedBodies::isSealed(body))
+    return event;
+  if (const std::optional<QString> plain = secrets->cachedPlain(event.room, body))
+    event.message.insert(u"body"_s, *plain);
+  return event;
+}
+
 QCoro::Task<> MessageNotifier::announce(std::vector<NewMessageEvent> batch)
 {
   const std::shared_ptr<bool> alive = alive_;
@@ -198,7 +212,8 @@ QCoro::Task<> MessageNotifier::announce(std::vector<NewMessageEvent> batch)
       }
     }
     const bool locked = locked_ && locked_(event.room);
-    alerts.push_back(alertFor(event, facts, locked, persian));
+    const SealedBodies* secrets = repo_ ? repo_->secrets() : nullptr;
+    alerts.push_back(alertFor(openSealed(event, secrets), facts, locked, persian));
   }
   const BatchPlan plan = planBatch(alerts, inFront_, systemReady_ && system_, persian);
   for (const SystemNote& note : plan.notes)

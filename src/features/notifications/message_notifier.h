@@ -35,6 +35,7 @@
 namespace quorel {
 
 class AccountRepository;
+class SealedBodies;
 class ChatRepository;
 struct PushTap;
 
@@ -104,6 +105,10 @@ private:
   bool systemReady_ = false;
   QVariantMap banner_;
 };
+
+/// `event` with a sealed body opened when `secrets` (may be null) holds its plain text in
+/// memory; otherwise unchanged (alertFor then hides it).
+NewMessageEvent openSealed(NewMessageEvent event, const SealedBodies* secrets);
 
 /// The main window's layer, with the freedesktop service on the session bus.
 extern const Provider<MessageNotifier> messageNotifierProvider;
