@@ -1,22 +1,14 @@
 // The account's repository in a window's scope: built from the session, keyed by server and
 // profile, rebuilt and disposed as the session changes; the providers screens read.
 
+#include "account_scope.h"
 #include "await.h"
-#include "chat_world.h"
-#include "core/clock.h"
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/secure_store.h"
 #include "data/account/total_unread.h"
-#include "data/db/db_internal.h"
 #include "data/repository/chat_providers.h"
 #include "data/repository/repository_provider.h"
-#include "data/session/session_notifier.h"
 #include "demo_workspace.h"
-#include "test_server.h"
 
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorel;
@@ -28,56 +20,17 @@ namespace {
 constexpr qint64 kMe = 42;
 
 /// A window's scope on the loopback server, signed in as `kMe` (or signed out).
-struct Window
+struct Window : AccountScope
 {
   explicit Window(bool signedIn = true)
+      : AccountScope(kMe, signedIn)
   {
-    if (!server.listen())
-      qFatal("the loopback server cannot listen");
     server.replyJson("GET", "/api/v1/me", 200,
                      QJsonObject{{"id", kMe}, {"username", "sara"}, {"display_name", "Sara"}});
-    auto prefs = PrefsStore::open(dir.filePath(u"preferences.json"_s));
-    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    clock = &scope.override(clockProvider,
-                            std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc()));
-    std::optional<Session> session;
-    if (signedIn)
-      session = sessionFor(kMe);
-    scope.override(sessionProvider,
-                   std::make_unique<SessionNotifier>(
-                       session, prefs, SecretStore(prefs, u"quorel-test-repository"_s), *clock));
-  }
-  ~Window()
-  {
-    scope.dispose();
-    db::detail::waitForAbandonedWorkers(10'000);
-  }
-
-  Session sessionFor(qint64 id) const
-  {
-    Session s;
-    s.server = server.baseUrl().toString(QUrl::StripTrailingSlash);
-    s.info.url = s.server;
-    s.profile.id = id;
-    s.profile.username = u"sara"_s;
-    s.accessToken = u"a1"_s;
-    s.refreshToken = u"r1"_s;
-    s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
-    return s;
   }
 
   ChatRepository* repo() { return scope.read(repositoryProvider).get(); }
   SessionNotifier& session() { return scope.read(sessionProvider); }
-  bool waitUntil(const std::function<bool()>& condition)
-  {
-    return server.waitUntil(condition, 5000);
-  }
-
-  QTemporaryDir dir;
-  TestServer server;
-  ChatWorld world{server, kMe};
-  Scope scope;
-  FakeClock* clock = nullptr;
 };
 
 } // namespace

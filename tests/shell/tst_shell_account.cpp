@@ -3,22 +3,13 @@
 // account's cache and the server for a room's kind.
 
 #include "await.h"
-#include "chat_world.h"
-#include "core/clock.h"
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/secure_store.h"
-#include "core/shell/window_role.h"
-#include "data/db/db_internal.h"
 #include "data/repository/repository_provider.h"
-#include "data/session/session_notifier.h"
 #include "main/account_route_facts.h"
 #include "main/shell_object.h"
-#include "test_server.h"
+#include "repository/account_scope.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorel;
@@ -30,48 +21,11 @@ namespace {
 constexpr qint64 kMe = 42;
 
 /// A main window's scope on the loopback server, signed in as `kMe` (or signed out).
-struct Window
+struct Window : AccountScope
 {
   explicit Window(bool signedIn = true)
-  {
-    if (!server.listen())
-      qFatal("the loopback server cannot listen");
-    auto prefs = PrefsStore::open(dir.filePath(u"preferences.json"_s));
-    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    scope.override(windowRoleProvider, std::make_unique<WindowRole>());
-    clock = &scope.override(clockProvider,
-                            std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc()));
-    std::optional<Session> session;
-    if (signedIn) {
-      session.emplace();
-      session->server = server.baseUrl().toString(QUrl::StripTrailingSlash);
-      session->info.url = session->server;
-      session->profile.id = kMe;
-      session->profile.displayName = u"Sara"_s;
-      session->accessToken = u"a1"_s;
-      session->refreshToken = u"r1"_s;
-      session->expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
-    }
-    scope.override(sessionProvider,
-                   std::make_unique<SessionNotifier>(
-                       session, prefs, SecretStore(prefs, u"quorel-test-shell"_s), *clock));
-  }
-  ~Window()
-  {
-    scope.dispose();
-    db::detail::waitForAbandonedWorkers(10'000);
-  }
-
-  bool waitUntil(const std::function<bool()>& condition)
-  {
-    return server.waitUntil(condition, 5000);
-  }
-
-  QTemporaryDir dir;
-  TestServer server;
-  ChatWorld world{server, kMe};
-  Scope scope;
-  FakeClock* clock = nullptr;
+      : AccountScope(kMe, signedIn)
+  {}
 };
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+// A window's scope signed in to the loopback server (or signed out): preferences in a
+// temporary folder, a FakeClock, and a session whose profile is `me`. The account's
+// repository is built on its first read, as in a window.
+//
+//   AccountScope w(42);
+//   ChatRepository* repo = w.scope.read(repositoryProvider).get();
+
+#include "chat_world.h"
+#include "core/clock.h"
+#include "core/preferences.h"
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
+#include "data/db/db_internal.h"
+#include "data/session/session_notifier.h"
+#include "test_server.h"
+
+#include <QTemporaryDir>
+
+namespace quorel::test {
+
+struct AccountScope
+{
+  explicit AccountScope(qint64 me, bool signedIn = true)
+      : world(server, me)
+  {
+    if (!server.listen())
+      qFatal("the loopback server cannot listen");
+    auto prefs = PrefsStore::open(dir.filePath(QStringLiteral("preferences.json")));
+    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+    clock = &scope.override(clockProvider,
+                            std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc()));
+    std::optional<Session> session;
+    if (signedIn)
+      session = sessionFor(me);
+    scope.override(
+        sessionProvider,
+        std::make_unique<SessionNotifier>(
+            session, prefs, SecretStore(prefs, QStringLiteral("quorel-test-account")), *clock));
+  }
+  ~AccountScope()
+  {
+    scope.dispose();
+    db::detail::waitForAbandonedWorkers(10'000);
+  }
+
+  Session sessionFor(qint64 id) const
+  {
+    Session s;
+    s.server = server.baseUrl().toString(QUrl::StripTrailingSlash);
+    s.info.url = s.server;
+    s.profile.id = id;
+    s.profile.username = QStringLiteral("sara");
+    s.accessToken = QStringLiteral("a1");
+    s.refreshToken = QStringLiteral("r1");
+    s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    return s;
+  }
+
+  bool waitUntil(const std::function<bool()>& condition)
+  {
+    return server.waitUntil(condition, 5000);
+  }
+
+  QTemporaryDir dir;
+  TestServer server;
+  ChatWorld world;
+  Scope scope;
+  FakeClock* clock = nullptr;
+};
+
+} // namespace quorel::test
