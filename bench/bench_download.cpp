@@ -4,6 +4,7 @@
 //   BENCH download.peak_mib <growth of the peak resident memory during the service's download>
 // The server streams from its own thread, so both clients meet the same sender.
 
+#include "bench_common.h"
 #include "core/clock.h"
 #include "core/shell/save_outcomes.h"
 #include "data/downloads/downloads.h"
@@ -23,6 +24,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace quorel;
+using quorel::bench::resetPeak;
+using quorel::bench::statusKiB;
 
 namespace {
 
@@ -77,27 +80,6 @@ public:
   QCoro::Task<bool> confirmOpenProgram(QString) override { co_return false; }
   bool openFile(const QString&) override { return false; }
 };
-
-/// A figure of /proc/self/status in KiB ("VmHWM"); 0 when unknown.
-qint64 statusKiB(const QByteArray& key)
-{
-  QFile status(u"/proc/self/status"_s);
-  if (!status.open(QIODevice::ReadOnly))
-    return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(key + ':'))
-      return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
-  }
-  return 0;
-}
-
-/// Starts measuring the peak resident memory from now (Linux: clear_refs 5).
-void resetPeak()
-{
-  QFile refs(u"/proc/self/clear_refs"_s);
-  if (refs.open(QIODevice::WriteOnly))
-    refs.write("5");
-}
 
 double bare(const QUrl& url, const QString& path)
 {
