@@ -11,6 +11,7 @@
 #include "demo_workspace.h"
 #include "features/login/login_flow_model.h"
 #include "main/app_main.h"
+#include "main_window.h"
 #include "test_server.h"
 
 #include "await.h"
@@ -47,15 +48,12 @@ private slots:
     prefs->set(u"language"_s, u"en"_s);
     const QString service = u"Quorel login e2e %1"_s.arg(QCoreApplication::applicationPid());
     {
-      AppWindow app({});
-      app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-      app.scope().override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service));
-      app.scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
-      app.scope().override(defaultServerProvider, std::make_unique<QString>());
-      QVERIFY(app.load());
+      auto shown = showMainWindow(prefs, service, [](Scope& scope) {
+        scope.override(defaultServerProvider, std::make_unique<QString>());
+      });
+      QVERIFY(shown);
+      AppWindow& app = *shown;
       QQuickWindow* window = app.window();
-      window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(window));
       Router& router = app.scope().read(routerProvider);
       QTRY_COMPARE(router.location(), u"/login"_s);
 

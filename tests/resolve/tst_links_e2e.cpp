@@ -17,6 +17,7 @@
 #include "features/resolve/missing_page_model.h"
 #include "features/resolve/resolve_model.h"
 #include "main/app_main.h"
+#include "main_window.h"
 #include "test_server.h"
 
 #include <QFile>
@@ -52,14 +53,10 @@ private slots:
     prefs->set(u"language"_s, u"en"_s);
     const QString service = u"Quorel links e2e %1"_s.arg(QCoreApplication::applicationPid());
     {
-      AppWindow app({});
-      app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-      app.scope().override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service));
-      app.scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
-      QVERIFY(app.load());
+      auto shown = showMainWindow(prefs, service);
+      QVERIFY(shown);
+      AppWindow& app = *shown;
       QQuickWindow* window = app.window();
-      window->show();
-      QVERIFY(QTest::qWaitForWindowExposed(window));
       Router& router = app.scope().read(routerProvider);
       QTRY_COMPARE(router.location(), u"/login"_s);
 

@@ -9,22 +9,15 @@ namespace quorel {
 
 ResolveRequest ResolveRequest::fromQuery(const QString& name, const QUrlQuery& query)
 {
-  auto value = [&](const QString& key) { return query.queryItemValue(key, QUrl::FullyDecoded); };
-  ResolveRequest r;
-  r.name = name;
-  r.start = value(u"start"_s);
-  r.startattach = value(u"startattach"_s);
-  r.choose = value(u"choose"_s);
-  r.app = value(u"app"_s);
-  r.startapp = value(u"startapp"_s);
-  r.post = value(u"post"_s);
-  r.hasStartattach = query.hasQueryItem(u"startattach"_s);
-  r.hasApp = query.hasQueryItem(u"app"_s);
-  r.hasStartapp = query.hasQueryItem(u"startapp"_s);
-  r.profile = value(u"profile"_s) == u"1";
-  r.review = value(u"review"_s) == u"1";
-  r.apply = value(u"apply"_s) == u"1";
-  return r;
+  // The arguments the route table gives the page: texts only when present, flags "1".
+  QVariantMap args{{u"name"_s, name}};
+  for (const QString& key :
+       {u"start"_s, u"startattach"_s, u"choose"_s, u"app"_s, u"startapp"_s, u"post"_s})
+    if (query.hasQueryItem(key))
+      args.insert(key, query.queryItemValue(key, QUrl::FullyDecoded));
+  for (const QString& key : {u"profile"_s, u"review"_s, u"apply"_s})
+    args.insert(key, query.queryItemValue(key, QUrl::FullyDecoded) == u"1");
+  return fromArgs(args);
 }
 
 ResolveRequest ResolveRequest::fromArgs(const QVariantMap& args)

@@ -1,0 +1,42 @@
+#pragma once
+
+// The real main window for end-to-end tests: its own preferences and credential items,
+// signed out at start, loaded and shown offscreen.
+//
+//   auto app = showMainWindow(prefs, service);           // null when it does not load
+//   Router& router = app->scope().read(routerProvider);
+
+#include "core/prefs_store.h"
+#include "core/secure_store.h"
+#include "data/session/session_notifier.h"
+#include "data/session/stored_session.h"
+#include "main/app_main.h"
+
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace quorel::test {
+
+/// `prepare` may override more of the window's scope before it loads.
+inline std::unique_ptr<AppWindow> showMainWindow(std::shared_ptr<PrefsStore> prefs,
+                                                 const QString& service,
+                                                 const std::function<void(Scope&)>& prepare = {})
+{
+  auto app = std::make_unique<AppWindow>(QStringList{});
+  app->scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+  app->scope().override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service));
+  app->scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
+  if (prepare)
+    prepare(app->scope());
+  if (!app->load())
+    return nullptr;
+  app->window()->show();
+  if (!QTest::qWaitForWindowExposed(app->window()))
+    return nullptr;
+  return app;
+}
+
+} // namespace quorel::test
