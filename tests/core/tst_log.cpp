@@ -138,6 +138,11 @@ private slots:
         << "opened https://quorel.app/invite/*** and https://quorel.app/+***";
     QTest::newRow("invite api path") << "POST /api/v1/invites/Xy12ab/join failed: 404"
                                      << "POST /api/v1/invites/***/join failed: 404";
+    QTest::newRow("invite preview path, encoded key") << "GET /api/v1/invites/k%201%2Fx failed: 404"
+                                                      << "GET /api/v1/invites/*** failed: 404";
+    QTest::newRow("push token and sip secret")
+        << R"({"platform":"Linux","token":"fcm-1"} {"extension":"1001","password":"p"})"
+        << R"({"platform":"Linux","token":"***"} {"extension":"1001","password":"***"})";
     QTest::newRow("invite in a link query") << "quorel://join?invite=abc123"
                                             << "quorel://join?invite=***";
     QTest::newRow("password in a url") << "connect wss://1001:s3cret@pbx.example/ws failed"

@@ -18,13 +18,16 @@
 //   chat_repository_events.cpp  realtime frames: room and user events, typing, presence
 //   chat_repository_sync.cpp    room list, resync, gap repair, history
 //   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
+//   chat_repository_account.cpp the account and other users (one request each)
+//   chat_repository_rooms.cpp   rooms, members, invites and the messages of a room
+//   chat_repository_locks.cpp   chat locks and protected bots
+//   chat_repository_calls.cpp   calls, the desk phone and the server's settings
 //   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
 //   chat_repository_send.cpp    sending and the outbox
 //   chat_repository_uploads.cpp a message's files (resumable uploads) and attachments
 //   chat_repository_messages.cpp edits, deletions, reactions, locations, polls, ...
-//   chat_repository_stubs.cpp   calls into operations that other files will own
-// Later concerns (room and account operations, locks, ...) add their own
-// chat_repository_<concern>.cpp.
+//   chat_repository_media.cpp   display metadata of pictures and videos before they go
+// Later concerns add their own chat_repository_<concern>.cpp.
 //
 // Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
 // cancels the requests in flight and closes the database; a coroutine of the repository
@@ -121,6 +124,26 @@ struct PollDraft
   std::optional<QDateTime> closesAt = {};
 };
 
+/// What createRoom sends besides type, name and members.
+struct NewRoomOptions
+{
+  QString description = {};
+  QString privacy = QStringLiteral("private");
+  /// Unset: read-only exactly for a channel.
+  std::optional<bool> readOnly = {};
+  /// Further keys, sent after the others (and replacing any of them).
+  OrderedJson extra = OrderedJson::object();
+};
+
+/// The filters of a message search; only what is given is sent.
+struct MessageSearch
+{
+  std::optional<qint64> room = {};
+  std::optional<qint64> author = {};
+  std::optional<QDateTime> from = {};
+  std::optional<QDateTime> to = {};
+};
+
 class ChatRepository : public QObject
 {
   Q_OBJECT
@@ -174,9 +197,6 @@ public:
 
   // ---- in-memory state read by screens ----
   const QSet<qint64>& onlineUsers() const { return onlineUsers_; }
-  /// Locked chats and when their lock is removed (filled by the chat-lock operations).
-  const QHash<qint64, std::optional<QDateTime>>& roomLocks() const { return roomLocks_; }
-  const QSet<qint64>& protectedBots() const { return protectedBots_; }
   std::optional<qint64> openRoomId() const { return openRoomId_; }
   bool isVisible() const { return visible_; }
 
@@ -327,11 +347,102 @@ public:
   QCoro::Task<QJsonObject> closePoll(qint64 pollId);
   QCoro::Task<QJsonObject> poll(qint64 pollId);
 
-  // ---- operations other files own (see chat_repository_stubs.cpp) ----
+  // ---- account, other users, rooms, members and messages (chat_repository_account.cpp,
+  // chat_repository_rooms.cpp). Records come back as the server sent them; every failure of
+  // the server (or a reply of the wrong shape) is raised. ----
+  /// People a room could not take (their privacy settings), each as text.
+  using NotAddedCallback = std::function<void(const QStringList& notAdded)>;
+
+  QCoro::Task<QJsonArray> sessions();
+  QCoro::Task<> endSession(QString deviceId);
+  QCoro::Task<> changePassword(QString oldPassword, QString newPassword);
+  QCoro::Task<> registerPush(QString platform, QString token);
+  /// PATCH /me; the updated user record.
+  QCoro::Task<QJsonObject> updateProfile(OrderedJson fields);
+  QCoro::Task<QJsonObject> privacy();
+  /// `lastSeen`: "everyone", "contacts" or "nobody".
+  QCoro::Task<QJsonObject> setPrivacy(QString lastSeen, QList<qint64> hideFrom,
+                                      QList<qint64> showTo);
+  QCoro::Task<QJsonArray> blocks();
+  QCoro::Task<QJsonArray> starredAll();
+
+  QCoro::Task<QJsonObject> user(qint64 userId);
+  /// Never lists the account's own user.
+  QCoro::Task<QJsonArray> searchUsers(QString query);
+  QCoro::Task<QJsonArray> directoryUsers(QString query);
+  QCoro::Task<> setBlocked(qint64 userId, bool blocked);
+  QCoro::Task<> setUserNote(qint64 userId, QString note);
+  QCoro::Task<> report(qint64 userId, QString subject, QString reason,
+                       std::optional<qint64> room = {}, std::optional<qint64> seq = {});
+
+  /// The direct chat with `userId` (stored); the Saved Messages room for the account itself.
+  QCoro::Task<qint64> openDirect(qint64 userId);
+  QCoro::Task<qint64> createRoom(QString type, QString name, QList<qint64> members,
+                                 NotAddedCallback onNotAdded, NewRoomOptions options = {});
+  QCoro::Task<> updateRoom(qint64 roomId, OrderedJson fields);
+  /// The room's row goes after the server accepted; its messages stay.
+  QCoro::Task<> deleteRoom(qint64 roomId);
+  QCoro::Task<> leaveRoom(qint64 roomId);
+  QCoro::Task<QJsonArray> members(qint64 roomId);
+  /// Those the room could not take.
+  QCoro::Task<QStringList> addMembers(qint64 roomId, QList<qint64> userIds);
+  QCoro::Task<> removeMember(qint64 roomId, qint64 userId);
+  QCoro::Task<> setRole(qint64 roomId, qint64 userId, QString role);
+  QCoro::Task<QJsonObject> invitePreview(QString key);
+  /// The joined room (stored).
+  QCoro::Task<qint64> joinInvite(QString key);
+  /// The room's new invite key.
+  QCoro::Task<QString> rotateInvite(qint64 roomId);
+
+  QCoro::Task<QJsonArray> search(QString query, MessageSearch filter = {});
+  QCoro::Task<QJsonArray> seenBy(qint64 roomId, qint64 seq);
+  QCoro::Task<QJsonArray> pinned(qint64 roomId);
+  QCoro::Task<QJsonArray> mentioned(qint64 roomId);
+  QCoro::Task<QJsonArray> starredIn(qint64 roomId);
+  QCoro::Task<> setPinned(qint64 roomId, qint64 seq, bool pinned);
+  /// The stored message shows the new state at once, and keeps it when the request fails.
+  QCoro::Task<> setStarred(qint64 roomId, qint64 seq, bool starred);
+  QCoro::Task<QJsonArray> filesIn(qint64 roomId);
+  QCoro::Task<QJsonArray> linksIn(qint64 roomId);
+  /// None when the server has no preview (204, or not an object).
+  QCoro::Task<std::optional<QJsonObject>> linkPreview(QString url);
+  QCoro::Task<QJsonArray> botCommands(qint64 botId);
+
+  // ---- chat locks and protected bots (chat_repository_locks.cpp). Codes never stay on this
+  // device: the server checks every one. ----
+  /// Locked rooms, and when the server removes a lock whose code was reported forgotten.
+  const QHash<qint64, std::optional<QDateTime>>& roomLocks() const { return roomLocks_; }
+  const QSet<qint64>& protectedBots() const { return protectedBots_; }
+  /// Locked and not opened with its code since the last relock.
+  bool isLocked(qint64 roomId) const;
+  /// A direct chat with one of the server's protected bots.
+  bool isProtectedChat(const db::Room& room) const;
+  /// GET /me/locks; a failure leaves the table as it was.
   QCoro::Task<> refreshLocks();
   QCoro::Task<> refreshProtectedBots();
-  QCoro::Task<QJsonObject> user(qint64 userId);
-  QCoro::Task<> registerPush(QString platform, QString token);
+  /// None when the code was right, else an error code: "wait:<seconds>", "wrong_pin",
+  /// "not_locked", another server code, or "error" (no answer, or no code in it).
+  QCoro::Task<std::optional<QString>> unlockRoom(qint64 roomId, QString code);
+  QCoro::Task<std::optional<QString>> setRoomLock(qint64 roomId, QString code,
+                                                  std::optional<QString> current = {});
+  QCoro::Task<std::optional<QString>> removeRoomLock(qint64 roomId, QString code);
+  /// When the server will remove the lock (local time); none on any failure.
+  QCoro::Task<std::optional<QDateTime>> forgotRoomLock(qint64 roomId);
+  /// Every unlocked room asks for its code again (the application went to the background).
+  void relock();
+
+  // ---- calls, phone and server settings (chat_repository_calls.cpp) ----
+  /// {"url", "token", "listen_only"} of the room's call on the media server.
+  QCoro::Task<QJsonObject> joinCall(qint64 roomId, bool ring, bool video);
+  QCoro::Task<> endCall(qint64 roomId);
+  QCoro::Task<> pingCall(qint64 roomId);
+  QCoro::Task<QJsonArray> callLog();
+  QCoro::Task<QJsonObject> sipAccount();
+  /// {"display_name"} of the extension's owner.
+  QCoro::Task<QJsonObject> sipWho(QString extension);
+  QCoro::Task<QJsonObject> adminSettings();
+  QCoro::Task<> setAdminSettings(OrderedJson settings);
+  QCoro::Task<> setAdminSetting(QString key, OrderedJson value);
 
 signals:
   // The broadcast streams; nothing is emitted after dispose().
@@ -470,6 +581,15 @@ private:
   QCoro::Task<> pause(int ms);
   QCoro::Task<> saveLocalFiles(QString clientMsgId, UploadList files);
   QCoro::Task<bool> sendCover(std::optional<qint64> attachmentId, std::optional<QByteArray> cover);
+  // ---- operations (chat_repository_account.cpp, _rooms.cpp, _locks.cpp, _calls.cpp) ----
+  /// GET of a list.
+  QCoro::Task<QJsonArray> getList(QString path, QStringView what, QUrlQuery query = {});
+  QCoro::Task<QJsonObject> getObject(QString path, QStringView what);
+  /// Stores the room record of a reply; its id.
+  QCoro::Task<qint64> storeRoomReply(QJsonValue reply);
+  /// The outcome of a lock request as an error code (none on success).
+  QCoro::Task<std::optional<QString>> lockCall(QByteArray method, QString path, OrderedJson body);
+  void announceLocks();
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<db::AppDb> db_;

@@ -12,6 +12,7 @@
 
 #include "data/json_read.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,14 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   refreshProfile(&notifier, guard);
   ignoreFailure(repo->refreshLocks());
   ignoreFailure(repo->refreshProtectedBots());
+  // Chats opened with their code lock again once the application goes to the background.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, repo.get(),
+                     [r = repo.get()](Qt::ApplicationState state) {
+                       if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+                         r->relock();
+                     });
+  }
   if (!session.profile.isGuest)
     ensureSavedRoom(guard);
   repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secretStoreProvider),

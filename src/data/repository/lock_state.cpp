@@ -1,0 +1,20 @@
+#include "data/repository/lock_state.h"
+
+#include "data/repository/chat_repository.h"
+#include "data/repository/repository_provider.h"
+
+namespace quorel {
+
+LockState::LockState(ChatRepository* repo)
+    : repo_(repo)
+{
+  if (!repo)
+    return;
+  connect(repo, &ChatRepository::lockChanged, this, [this] { emit changed(++revision_); });
+}
+
+const Provider<LockState> lockStateProvider{
+    [](Scope& scope) { return std::make_unique<LockState>(scope.read(repositoryProvider).get()); },
+    "lockState"};
+
+} // namespace quorel

@@ -1,0 +1,39 @@
+#pragma once
+
+// The revision of the account's chat locks and protected bots: screens that show whether a
+// chat is locked or protected rebuild on changed() and then read the repository
+// (isLocked, roomLocks, isProtectedChat).
+//
+//   LockState& locks = scope.read(lockStateProvider);
+//   connect(&locks, &LockState::changed, this, &RoomMenu::rebuild);
+
+#include "core/scope.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace quorel {
+
+class ChatRepository;
+
+class LockState : public QObject
+{
+  Q_OBJECT
+public:
+  /// Without a repository the revision stays 0.
+  explicit LockState(ChatRepository* repo);
+  /// 0 at first, one more for every change of the repository's lock state.
+  int revision() const { return revision_; }
+
+signals:
+  void changed(int revision);
+
+private:
+  QPointer<ChatRepository> repo_;
+  int revision_ = 0;
+};
+
+/// Rebuilt (revision back to 0) with the repository.
+extern const Provider<LockState> lockStateProvider;
+
+} // namespace quorel
