@@ -1,5 +1,6 @@
 // Chat locks and protected bots: the error codes of lock requests, which rooms ask for their
-// code (unlock, relock, a lock removed and set again), and the revision screens rebuild on.
+// code (unlock, relock, a lock removed and set again, the application in the background), and
+// the revision screens rebuild on.
 
 #include "await.h"
 #include "data/api_error.h"
@@ -8,6 +9,7 @@
 #include "outcome.h"
 #include "repo_fixture.h"
 
+#include <QGuiApplication>
 #include <QtTest>
 
 using namespace quorel;
@@ -248,6 +250,37 @@ private slots:
     QCOMPARE(state.revision(), 2);
   }
 
+  void relockInTheBackground_data()
+  {
+    QTest::addColumn<Qt::ApplicationState>("state");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("another window has the focus") << Qt::ApplicationInactive << false;
+    QTest::newRow("back in front") << Qt::ApplicationActive << false;
+    QTest::newRow("hidden") << Qt::ApplicationHidden << true;
+    QTest::newRow("suspended") << Qt::ApplicationSuspended << true;
+  }
+
+  void relockInTheBackground()
+  {
+    QFETCH(Qt::ApplicationState, state);
+    QFETCH(bool, locked);
+    RepoRig rig;
+    Locks locks(rig);
+    locks.rooms = {5};
+    await(rig.repo->refreshLocks());
+    relockInBackground(rig.repo.get());
+    rig.server.replyJson("POST", u"/api/v1/rooms/5/lock/verify"_s, 200, QJsonObject());
+    QCOMPARE(await(rig.repo->unlockRoom(5, u"1"_s)), std::nullopt);
+    QVERIFY(!rig.repo->isLocked(5));
+
+    emit qGuiApp->applicationStateChanged(state);
+    QCOMPARE(rig.repo->isLocked(5), locked);
+
+    // A repository that is gone hears nothing more.
+    rig.repo.reset();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+  }
+
   void disposalEndsALockRequest()
   {
     RepoRig rig;
@@ -265,5 +298,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestLocks)
+QTEST_MAIN(TestLocks)
 #include "tst_locks.moc"

@@ -5,6 +5,7 @@
 #include "await.h"
 #include "data/account/total_unread.h"
 #include "data/repository/chat_providers.h"
+#include "data/repository/lock_state.h"
 #include "data/repository/repository_provider.h"
 #include "demo_workspace.h"
 
@@ -55,6 +56,7 @@ private slots:
     QVERIFY(!w.scope.read(accountSlotProvider).signedIn());
     QVERIFY(!w.scope.read(typingProvider, qint64(1))->hasValue());
     QCOMPARE(w.scope.read(profileProvider, qint64(5))->error(), u"signed out"_s);
+    QCOMPARE(w.scope.read(lockStateProvider).revision(), 0);
     QCOMPARE(w.server.requests().size(), 0);
   }
 
@@ -120,6 +122,33 @@ private slots:
     QVERIFY(w.waitUntil([&] { return !w.scope.read(repositoryProvider).get(); }));
     QVERIFY(!w.scope.read(accountSlotProvider).signedIn());
     QVERIFY(!w.scope.read(connectionProvider).hasValue());
+  }
+
+  void lockStateFollowsTheRepository()
+  {
+    Window w;
+    w.server.replyJson("GET", "/api/v1/me/locks", 200, QJsonArray{QJsonObject{{"room_id", 5}}});
+    w.server.replyJson("GET", "/api/v1/bots/protected", 200, QJsonArray{9});
+    // Sign-in reads the locks and the protected bots: one revision each.
+    QPointer<LockState> first = &w.scope.read(lockStateProvider);
+    QCOMPARE(first->revision(), 0);
+    QVERIFY(w.waitUntil([&] { return first->revision() == 2; }));
+    QVERIFY(w.repo()->isLocked(5));
+    QCOMPARE(w.repo()->protectedBots(), QSet<qint64>{9});
+
+    // Another account: a new repository, its own revision from 0.
+    w.server.replyJson("GET", "/api/v1/me", 200, QJsonObject{{"id", 77}, {"username", "kian"}});
+    Profile other = w.session().session()->profile;
+    other.id = 77;
+    w.session().updateProfile(other);
+    QVERIFY(w.waitUntil([&] { return !first; }));
+    QPointer<LockState> second = &w.scope.read(lockStateProvider);
+    QCOMPARE(second->revision(), 0);
+    QVERIFY(w.waitUntil([&] { return w.repo()->isLocked(5); }));
+    const int before = second->revision();
+    await(w.repo()->refreshLocks());
+    QVERIFY(second);
+    QCOMPARE(second->revision(), before + 1);
   }
 
   void providersFollowTheCache()

@@ -3,6 +3,8 @@
 #include "data/repository/chat_repository.h"
 #include "data/repository/repository_provider.h"
 
+#include <QGuiApplication>
+
 namespace quorel {
 
 LockState::LockState(ChatRepository* repo)
@@ -16,5 +18,17 @@ LockState::LockState(ChatRepository* repo)
 const Provider<LockState> lockStateProvider{
     [](Scope& scope) { return std::make_unique<LockState>(scope.read(repositoryProvider).get()); },
     "lockState"};
+
+void relockInBackground(ChatRepository* repo)
+{
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app || !repo)
+    return;
+  QObject::connect(app, &QGuiApplication::applicationStateChanged, repo,
+                   [repo](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+                       repo->relock();
+                   });
+}
 
 } // namespace quorel

@@ -6,6 +6,9 @@
 //
 //   LockState& locks = scope.read(lockStateProvider);
 //   connect(&locks, &LockState::changed, this, &RoomMenu::rebuild);
+//
+// relockInBackground(repo) makes every chat opened with its code ask for it again once the
+// application is hidden or suspended; repositoryProvider sets it up for each repository.
 
 #include "core/scope.h"
 
@@ -19,6 +22,7 @@ class ChatRepository;
 class LockState : public QObject
 {
   Q_OBJECT
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
 public:
   /// Without a repository the revision stays 0.
   explicit LockState(ChatRepository* repo);
@@ -35,5 +39,9 @@ private:
 
 /// Rebuilt (revision back to 0) with the repository.
 extern const Provider<LockState> lockStateProvider;
+
+/// Calls repo->relock() whenever the application becomes hidden or suspended, for as long as
+/// the repository lives. Nothing without a QGuiApplication.
+void relockInBackground(ChatRepository* repo);
 
 } // namespace quorel

@@ -11,8 +11,8 @@
 #include "data/session/session_notifier.h"
 
 #include "data/json_read.h"
+#include "data/repository/lock_state.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -74,13 +74,7 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   ignoreFailure(repo->refreshLocks());
   ignoreFailure(repo->refreshProtectedBots());
   // Chats opened with their code lock again once the application goes to the background.
-  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    QObject::connect(app, &QGuiApplication::applicationStateChanged, repo.get(),
-                     [r = repo.get()](Qt::ApplicationState state) {
-                       if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-                         r->relock();
-                     });
-  }
+  relockInBackground(repo.get());
   if (!session.profile.isGuest)
     ensureSavedRoom(guard);
   repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secretStoreProvider),
