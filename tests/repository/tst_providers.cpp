@@ -144,7 +144,9 @@ private slots:
     QVERIFY(w.waitUntil([&] { return !first; }));
     QPointer<LockState> second = &w.scope.read(lockStateProvider);
     QCOMPARE(second->revision(), 0);
-    QVERIFY(w.waitUntil([&] { return w.repo()->isLocked(5); }));
+    // Once the new sign-in's reads are in, one more change is one more revision.
+    QVERIFY(w.waitUntil(
+        [&] { return w.repo()->isLocked(5) && w.repo()->protectedBots().contains(9); }));
     const int before = second->revision();
     await(w.repo()->refreshLocks());
     QVERIFY(second);
