@@ -109,7 +109,7 @@ void MessageNotifier::onApplicationState(Qt::ApplicationState state)
     return;
   const bool visible = state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
   ignoreFailure(repo_->setVisible(visible));
-  // PLACEHOLDER: hidden and suspended re-arm the chat locks once the lock operations exist.
+  // Hidden and suspended re-arm the chat locks in the repository itself (relockInBackground).
   if (state == Qt::ApplicationActive) {
     repo_->realtime().resume();
     ignoreFailure(repo_->refreshOnline());
