@@ -1,6 +1,5 @@
 #include "features/resolve/chat_actions.h"
 
-#include "core/ordered_json.h"
 #include "data/repository/chat_repository.h"
 
 #include <stdexcept>
@@ -8,21 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorel {
-
-// PLACEHOLDER: the repository's openDirect (room operations) takes this over.
-QCoro::Task<qint64> openDirectChat(ChatRepository& repo, qint64 user)
-{
-  if (user == repo.myId()) {
-    auto saved = repo.savedRoom();
-    co_return co_await saved;
-  }
-  auto opening = repo.api().post(u"/rooms/dm"_s, OrderedJson::object().insert("user_id", user),
-                                 {.owner = &repo});
-  const QJsonObject room = (co_await opening).toObject();
-  auto storing = repo.storeRoom(room);
-  co_await storing;
-  co_return room.value(u"id"_s).toInteger();
-}
 
 QCoro::Task<> sendText(ChatRepository& repo, qint64 room, QString text, QString authorName,
                        QList<Upload> files)

@@ -1,11 +1,8 @@
 #pragma once
 
-// The two chat operations the resolve page and share-in need of the account's repository:
-// opening a direct chat and sending a message as the user (through the repository's outbox).
-// Opening calls the repository's own operation once it has one; until then it speaks to the
-// server directly.
+// Sending a message as the user (through the repository's outbox), as the resolve page and
+// share-in need it; a refusal is reported. A direct chat is the repository's openDirect.
 //
-//   const qint64 room = co_await openDirectChat(*repo, userId);
 //   co_await sendText(*repo, room, u"/start ref1"_s, QString());
 
 #include "data/repository/upload.h"
@@ -17,10 +14,6 @@
 namespace quorel {
 
 class ChatRepository;
-
-/// The direct chat with `user` (Saved Messages for oneself), stored in the cache; its id.
-/// Throws ApiError (a 403 when the person accepts no messages).
-QCoro::Task<qint64> openDirectChat(ChatRepository& repo, qint64 user);
 
 /// Sends `text` (and `files`) to `room` as the user; throws when the server refused it or a
 /// file could not be uploaded. A text that cannot reach the server now waits in the outbox.

@@ -7,7 +7,6 @@
 #include "core/shell/route_facts.h"
 #include "data/api_error.h"
 #include "data/repository/repository_provider.h"
-#include "features/resolve/chat_actions.h"
 #include "l10n/language.h"
 
 #include <QCoro/QCoroSignal>
@@ -22,7 +21,7 @@ QCoro::Task<> openPerson(Scope& scope, qint64 user, QPointer<QObject> context)
   if (!repo)
     co_return;
   try {
-    auto opening = openDirectChat(*repo, user);
+    auto opening = repo->openDirect(user);
     const qint64 room = co_await opening;
     if (context)
       appGo(scope, u"/rooms/"_s + QString::number(room));

@@ -173,7 +173,7 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     break;
   }
   case UserAction::BotReviews: {
-    auto opening = openDirectChat(*repo, id);
+    auto opening = repo->openDirect(id);
     const qint64 room = co_await opening;
     if (!self)
       co_return;
@@ -182,7 +182,7 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     break;
   }
   case UserAction::BotStart: {
-    auto opening = openDirectChat(*repo, id);
+    auto opening = repo->openDirect(id);
     const qint64 room = co_await opening;
     if (!self || !repo)
       co_return;
@@ -213,7 +213,7 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
   const QString url = botAppUrl(record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
   if (!self || !repo)
     co_return;
-  auto opening = openDirectChat(*repo, bot);
+  auto opening = repo->openDirect(bot);
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
@@ -273,7 +273,7 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   }
   // PLACEHOLDER: picking one of the chats of `choose` comes with the attachment menu's chat
   // sheet; until then the bot's own chat is the chat, as when no kinds are given.
-  auto opening = openDirectChat(*repo, bot);
+  auto opening = repo->openDirect(bot);
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
