@@ -10,6 +10,7 @@
 #include "data/session/session.h"
 #include "outcome.h"
 #include "repo_fixture.h"
+#include "upload_world.h"
 
 #include <QtTest>
 
@@ -380,6 +381,62 @@ private slots:
     QCOMPARE(rig.room(kRoom)->name, u"Rotated"_s);
   }
 
+  void avatars_data()
+  {
+    QTest::addColumn<bool>("room");
+    QTest::addColumn<bool>("fromDisk");
+    QTest::newRow("profile, in memory") << false << false;
+    QTest::newRow("profile, from a file") << false << true;
+    QTest::newRow("room, in memory") << true << false;
+    QTest::newRow("room, from a file") << true << true;
+  }
+
+  void avatars()
+  {
+    QFETCH(bool, room);
+    QFETCH(bool, fromDisk);
+    RepoRig rig(kMe);
+    rig.world.addRoom({{"id", kRoom}, {"name", "Old"}});
+    await(rig.repo->refreshRoom(kRoom));
+    const QString path = room ? u"/api/v1/rooms/7/avatar"_s : u"/api/v1/me/avatar"_s;
+    const QByteArray picture("\x89PNG\r\n--not-a-boundary--\r\n", 26);
+    rig.server.route("PUT", path, [&](const TestRequest&) {
+      rig.world.patchRoom(kRoom, {{"name", "New"}});
+      return TestResponse::json(200, QJsonObject{{"id", kMe}, {"avatar", "a.png"}});
+    });
+    Upload upload{.name = u"my \"face\".png"_s, .mime = u"image/png"_s};
+    if (fromDisk) {
+      QFile file(rig.dir.filePath(u"face.png"_s));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(picture);
+      file.close();
+      upload.path = file.fileName();
+    } else {
+      upload.bytes = picture;
+    }
+    if (room) {
+      await(rig.repo->setRoomAvatar(kRoom, upload));
+      QCOMPARE(rig.room(kRoom)->name, u"New"_s); // read again afterwards
+    } else {
+      QCOMPARE(await(rig.repo->setAvatar(upload)).value(u"avatar"), u"a.png"_s);
+    }
+    const QList<TestRequest> sent = rig.server.requestsTo("PUT", path);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().header("Content-Type").startsWith("multipart/form-data; boundary="));
+    const QHash<QString, QByteArray> parts = formParts(sent.first());
+    QCOMPARE(parts.value(u"file"_s), picture);
+    QCOMPARE(parts.value(u"filename"_s), QByteArray("my %22face%22.png"));
+    QCOMPARE(parts.value(u"file-type"_s), QByteArray("image/png"));
+  }
+
+  void unreadableAvatarSendsNothing()
+  {
+    RepoRig rig(kMe);
+    const Upload upload{.name = u"gone.png"_s, .path = rig.dir.filePath(u"gone.png"_s)};
+    QVERIFY_THROWS_EXCEPTION(UploadFailed, await(rig.repo->setAvatar(upload)));
+    QCOMPARE(rig.count("PUT", u"/me/avatar"_s), 0);
+  }
+
   void joinInviteStoresTheRoom()
   {
     RepoRig rig(kMe);
@@ -417,6 +474,9 @@ void addOperationRows()
             OrderedJson::object().insert("display_name", "S").insert("bio", ""));
       },
       {"PATCH", "/me", R"({"display_name":"S","bio":""})"});
+  row("setAvatar none",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await r.setAvatar(std::nullopt); },
+      {"DELETE", "/me/avatar"});
   row("privacy", [](ChatRepository& r) -> QCoro::Task<> { co_await r.privacy(); },
       {"GET", "/me/privacy"});
   row("setPrivacy",
@@ -472,6 +532,9 @@ void addOperationRows()
         co_await r.updateRoom(kRoom, OrderedJson::object().insert("invite_active", false));
       },
       {"PATCH", "/rooms/7", R"({"invite_active":false})"});
+  row("setRoomAvatar none",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await r.setRoomAvatar(kRoom, std::nullopt); },
+      {"DELETE", "/rooms/7/avatar"});
   row("deleteRoom", [](ChatRepository& r) -> QCoro::Task<> { co_await r.deleteRoom(kRoom); },
       {"DELETE", "/rooms/7"});
   row("leaveRoom", [](ChatRepository& r) -> QCoro::Task<> { co_await r.leaveRoom(kRoom); },

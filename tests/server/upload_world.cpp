@@ -13,7 +13,8 @@ TestResponse missing()
   return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no such upload"));
 }
 
-/// The parts of a multipart/form-data body: name -> content; the file's name and type too.
+} // namespace
+
 QHash<QString, QByteArray> formParts(const TestRequest& r)
 {
   QHash<QString, QByteArray> out;
@@ -54,8 +55,6 @@ QHash<QString, QByteArray> formParts(const TestRequest& r)
   }
   return out;
 }
-
-} // namespace
 
 UploadWorld::UploadWorld(TestServer& server, QObject* parent)
     : QObject(parent)

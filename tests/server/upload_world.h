@@ -32,6 +32,11 @@
 namespace quorel::test {
 
 class TestServer;
+struct TestRequest;
+
+/// The parts of a multipart/form-data body: name -> content; the file's name ("filename") and
+/// type ("file-type") too.
+QHash<QString, QByteArray> formParts(const TestRequest& r);
 
 class UploadWorld : public QObject
 {

@@ -359,6 +359,9 @@ public:
   QCoro::Task<> registerPush(QString platform, QString token);
   /// PATCH /me; the updated user record.
   QCoro::Task<QJsonObject> updateProfile(OrderedJson fields);
+  /// The new profile picture (PUT, a form with the part "file"), or none to remove it (DELETE);
+  /// the updated user record. Throws UploadFailed when the file cannot be read.
+  QCoro::Task<QJsonObject> setAvatar(std::optional<Upload> upload);
   QCoro::Task<QJsonObject> privacy();
   /// `lastSeen`: "everyone", "contacts" or "nobody".
   QCoro::Task<QJsonObject> setPrivacy(QString lastSeen, QList<qint64> hideFrom,
@@ -380,6 +383,8 @@ public:
   QCoro::Task<qint64> createRoom(QString type, QString name, QList<qint64> members,
                                  NotAddedCallback onNotAdded, NewRoomOptions options = {});
   QCoro::Task<> updateRoom(qint64 roomId, OrderedJson fields);
+  /// As setAvatar, for a room; the room is read again afterwards.
+  QCoro::Task<> setRoomAvatar(qint64 roomId, std::optional<Upload> upload);
   /// The room's row goes after the server accepted; its messages stay.
   QCoro::Task<> deleteRoom(qint64 roomId);
   QCoro::Task<> leaveRoom(qint64 roomId);
@@ -585,6 +590,8 @@ private:
   /// GET of a list.
   QCoro::Task<QJsonArray> getList(QString path, QStringView what, QUrlQuery query = {});
   QCoro::Task<QJsonObject> getObject(QString path, QStringView what);
+  /// PUT of a picture as the form part "file" to `path`, or DELETE without one; the reply.
+  QCoro::Task<QJsonValue> sendAvatar(QString path, std::optional<Upload> upload);
   /// Stores the room record of a reply; its id.
   QCoro::Task<qint64> storeRoomReply(QJsonValue reply);
   /// The outcome of a lock request as an error code (none on success).

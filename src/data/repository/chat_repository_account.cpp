@@ -1,10 +1,12 @@
-// ChatRepository: the account (devices, password, profile, privacy, push) and other users
+// ChatRepository: the account (devices, password, profile and its picture, privacy, push) and
+// other users
 // (look-ups, blocking, notes, reports). Each is one request; nothing here touches the cache.
 
 #include "core/ordered_json.h"
 #include "data/json_read.h"
 #include "data/repository/chat_repository.h"
 #include "data/repository/request_parts.h"
+#include "data/repository/upload_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +74,22 @@ QCoro::Task<> ChatRepository::registerPush(QString platform, QString token)
 QCoro::Task<QJsonObject> ChatRepository::updateProfile(OrderedJson fields)
 {
   const QJsonValue reply = co_await live(api_.patch(u"/me"_s, std::move(fields), requestOptions()));
+  co_return json::object(reply, u"user record");
+}
+
+QCoro::Task<QJsonValue> ChatRepository::sendAvatar(QString path, std::optional<Upload> upload)
+{
+  if (!upload)
+    co_return co_await live(api_.del(path, OrderedJson(), requestOptions()));
+  HttpRequest request = fileForm("PUT", std::move(path), *upload);
+  request.owner = requests_.get();
+  const HttpResponse response = co_await live(api_.send(std::move(request)));
+  co_return response.json;
+}
+
+QCoro::Task<QJsonObject> ChatRepository::setAvatar(std::optional<Upload> upload)
+{
+  const QJsonValue reply = co_await sendAvatar(u"/me/avatar"_s, std::move(upload));
   co_return json::object(reply, u"user record");
 }
 

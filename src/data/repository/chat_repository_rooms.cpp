@@ -80,6 +80,12 @@ QCoro::Task<> ChatRepository::updateRoom(qint64 roomId, OrderedJson fields)
   co_await refreshRoom(roomId);
 }
 
+QCoro::Task<> ChatRepository::setRoomAvatar(qint64 roomId, std::optional<Upload> upload)
+{
+  co_await sendAvatar(roomPath(roomId, u"/avatar"), std::move(upload));
+  co_await refreshRoom(roomId);
+}
+
 QCoro::Task<> ChatRepository::deleteRoom(qint64 roomId)
 {
   co_await live(api_.del(roomPath(roomId), OrderedJson(), requestOptions()));

@@ -19,11 +19,10 @@
 #include "data/http/body_device.h"
 #include "data/json_read.h"
 #include "data/repository/chat_repository.h"
+#include "data/repository/upload_form.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
@@ -54,14 +53,6 @@ bool isBusy(const QJsonObject& body)
 {
   const QJsonValue error = body.value(u"error");
   return error == u"busy"_s || error.toObject().value(u"code") == u"busy"_s;
-}
-
-/// Text safe inside a quoted header parameter.
-QByteArray quotedParameter(const QString& text)
-{
-  QByteArray out = text.toUtf8();
-  out.replace('\r', "").replace('\n', "").replace('"', "%22").replace('\\', "%5C");
-  return out;
 }
 
 } // namespace
@@ -405,56 +396,17 @@ QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
   if (!upload.preview && (mime.startsWith(u"image/"_s) || mime.startsWith(u"video/"_s)))
     upload = co_await enrichUpload(std::move(upload));
 
-  QByteArray type = mediaType(upload.mime);
-  if (type.isEmpty()) {
-    const QMimeType guessed =
-        QMimeDatabase().mimeTypeForFile(upload.name, QMimeDatabase::MatchExtension);
-    type = guessed.isDefault() ? QByteArrayLiteral("application/octet-stream")
-                               : guessed.name().toUtf8();
-  }
-  std::shared_ptr<QFile> handle;
-  if (!upload.inMemory()) {
-    handle = std::make_shared<QFile>(upload.path.value_or(QString()));
-    if (!handle->open(QIODevice::ReadOnly))
-      throw UploadFailed("the file cannot be read");
-  }
-
-  const QByteArray boundary =
-      "quorel-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-  const auto field = [&](const char* name, const QByteArray& value) {
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
-           value + "\r\n";
-  };
-  QByteArray head = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; " +
-                    "filename=\"" + quotedParameter(upload.name) + "\"\r\nContent-Type: " + type +
-                    "\r\n\r\n";
-  QByteArray tail = "\r\n";
+  QList<std::pair<QByteArray, QByteArray>> fields;
   if (upload.width)
-    tail += field("width", QByteArray::number(*upload.width));
+    fields.append({"width", QByteArray::number(*upload.width)});
   if (upload.height)
-    tail += field("height", QByteArray::number(*upload.height));
+    fields.append({"height", QByteArray::number(*upload.height)});
   if (upload.durationMs)
-    tail += field("duration_ms", QByteArray::number(*upload.durationMs));
+    fields.append({"duration_ms", QByteArray::number(*upload.durationMs)});
   if (upload.preview)
-    tail += field("preview", upload.preview->toUtf8());
-  tail += "--" + boundary + "--\r\n";
-
-  HttpRequest request;
-  request.method = "POST";
-  request.path = u"/attachments"_s;
+    fields.append({"preview", upload.preview->toUtf8()});
+  HttpRequest request = fileForm("POST", u"/attachments"_s, upload, fields);
   request.owner = requests_.get();
-  request.contentType = "multipart/form-data; boundary=" + boundary;
-  request.bodyDevice = [head, tail, handle, bytes = upload.bytes] {
-    auto device = std::make_unique<BodyDevice>();
-    device->addBytes(head);
-    if (handle)
-      device->addFile(handle, 0, handle->size());
-    else
-      device->addBytes(*bytes);
-    device->addBytes(tail);
-    device->open(QIODevice::ReadOnly);
-    return std::unique_ptr<QIODevice>(std::move(device));
-  };
   if (onProgress) {
     request.onUploadProgress = [onProgress](qint64 sent, qint64 total) {
       onProgress(total < 1 ? 0.0 : double(sent) / double(total));
