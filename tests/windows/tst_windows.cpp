@@ -308,6 +308,24 @@ private Q_SLOTS:
     QCOMPARE(lines, QStringList{u"first"_s}); // the unfinished line is not delivered
   }
 
+  void sendAnswersThroughDeferredDeletes()
+  {
+    // Deferred deletes may be sent apart from other events (a test's wait, the QML engine's
+    // collection do so): a send's answer must not go with its finished sender.
+    Window room(folder(), false);
+    std::optional<bool> delivered;
+    auto send = [&]() -> QCoro::Task<> {
+      auto sending = room.io().sendToMainWindow("{}");
+      delivered = co_await sending;
+    };
+    auto task = send();
+    // Starts the sender: nobody listens, so it finishes within this pass.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(delivered.has_value());
+    QCOMPARE(*delivered, false);
+  }
+
   // ---- windows ----
 
   void sameRoomTwiceBringsItsWindowForward()

@@ -275,7 +275,6 @@ void LocalLineSender::done(bool delivered)
       socket_->abort();
   }
   emit finished(delivered);
-  deleteLater();
 }
 
 } // namespace quorel

@@ -12,7 +12,11 @@
 //
 //   auto* sender = new LocalLineSender(clock, path, line, owner);
 //   connect(sender, &LocalLineSender::finished, ...);   // true when the line was delivered
+//   connect(sender, &LocalLineSender::finished, sender, &QObject::deleteLater);
 //   sender->start();
+//
+// The owner deletes a sender once it has the answer: a sender going on its own could take a
+// queued delivery of `finished` (a coroutine awaiting it through qCoro) with it.
 //
 // Lines end at "\n", "\r\n" or "\r" (a last line may go without). Bytes that are not UTF-8
 // end the reading of their connection; the lines before them are delivered. A line longer
@@ -94,7 +98,7 @@ private:
   std::optional<std::pair<quint64, quint64>> fileId_;
 };
 
-/// Delivers one line (a "\n" is added) and deletes itself after `finished`.
+/// Delivers one line (a "\n" is added). Its owner deletes it after `finished`.
 class LocalLineSender : public QObject
 {
   Q_OBJECT

@@ -138,10 +138,12 @@ QCoro::Task<bool> WindowsIo::send(QString path, QByteArray line)
   if (path.isEmpty())
     co_return false;
   auto* sender = new LocalLineSender(clock_, std::move(path), std::move(line), this);
-  // Subscribed before it starts; a sender destroyed with us never answers.
+  // Subscribed before it starts; a sender destroyed with us never answers. The answer comes
+  // queued on the sender, so it is deleted only once we have it.
   auto finished = qCoro(sender, &LocalLineSender::finished);
   sender->start();
   const bool delivered = co_await finished;
+  sender->deleteLater();
   co_return delivered;
 }
 
@@ -155,6 +157,7 @@ void WindowsIo::post(const QString& path, const QByteArray& line, std::function<
   auto* sender = new LocalLineSender(clock_, path, line, this);
   if (done)
     connect(sender, &LocalLineSender::finished, this, done);
+  connect(sender, &LocalLineSender::finished, sender, &QObject::deleteLater);
   sender->start();
 }
 
