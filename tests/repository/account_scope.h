@@ -16,9 +16,26 @@
 #include "data/session/session_notifier.h"
 #include "test_server.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace quorel::test {
+
+/// Deletes the account databases of every account on `server` from the documents folder.
+/// They are named by server address and account, and the loopback server's port comes back
+/// in later runs: a file left behind would hand a new test the cache of an old one.
+inline void removeAccountDatabases(const QUrl& server)
+{
+  Session s;
+  s.server = server.toString(QUrl::StripTrailingSlash);
+  QString prefix = s.databaseName(); // "quorel_<server>_0"
+  prefix.chop(1);
+  QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  const QStringList files = docs.entryList({prefix + QLatin1Char('*')}, QDir::Files);
+  for (const QString& file : files)
+    docs.remove(file);
+}
 
 struct AccountScope
 {
@@ -27,6 +44,7 @@ struct AccountScope
   {
     if (!server.listen())
       qFatal("the loopback server cannot listen");
+    removeAccountDatabases(server.baseUrl());
     auto prefs = PrefsStore::open(dir.filePath(QStringLiteral("preferences.json")));
     scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
     clock = &scope.override(clockProvider,
@@ -43,6 +61,7 @@ struct AccountScope
   {
     scope.dispose();
     db::detail::waitForAbandonedWorkers(10'000);
+    removeAccountDatabases(server.baseUrl());
   }
 
   Session sessionFor(qint64 id) const

@@ -219,6 +219,7 @@ private slots:
     // The standalone server's workspace, signed in as the demo user through the session.
     TestServer server;
     QVERIFY(server.listen());
+    removeAccountDatabases(server.baseUrl());
     installDemoWorkspace(server);
     QTemporaryDir dir;
     Scope scope;
@@ -245,6 +246,7 @@ private slots:
     QCOMPARE(await(repo->db().room(2))->peerName, u"Sara"_s);
     scope.dispose();
     QVERIFY(db::detail::waitForAbandonedWorkers(10'000));
+    removeAccountDatabases(server.baseUrl());
   }
 };
 
