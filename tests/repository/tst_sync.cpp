@@ -65,6 +65,53 @@ private slots:
     QCOMPARE(rig->seqs(kRoom).size(), 5);
   }
 
+  void longListsAreAllOrNothing_data()
+  {
+    QTest::addColumn<int>("bad"); // the position of a record that is not an object, or -1
+    QTest::newRow("all good") << -1;
+    QTest::newRow("bad in the first slice") << 3;
+    QTest::newRow("bad in a later slice") << 300;
+    QTest::newRow("bad last") << 399;
+  }
+
+  void longListsAreAllOrNothing()
+  {
+    QFETCH(int, bad);
+    auto rig = RepoRig::withRoom(1, 1);
+    await(rig->repo->refreshRooms());
+    QJsonArray list;
+    for (qint64 id = 100; id < 500; ++id) {
+      rig->world.addRoom({{"id", id}, {"type", id % 2 ? "group" : "dm"}});
+      if (id % 2 == 0)
+        rig->world.patchRoom(id, {{"peer_id", 10'000 + id}, {"peer_name", u"Person"_s}});
+      list.append(rig->world.roomRecord(id));
+    }
+    if (bad >= 0)
+      list[bad] = 42;
+    rig->server.reply("GET", u"/api/v1/rooms"_s,
+                      TestResponse::text(200, QString::fromUtf8(QJsonDocument(list).toJson()),
+                                         "application/json"));
+    bool failed = false;
+    try {
+      await(rig->repo->refreshRooms());
+    } catch (const ApiError&) {
+      failed = true;
+    }
+    QCOMPARE(failed, bad >= 0);
+    const QList<db::Room> rooms = await(rig->db().rooms().select());
+    const QList<db::User> users = await(rig->db().users().select());
+    if (failed) { // nothing written, room 7 (not in the new list) kept
+      QCOMPARE(rooms.size(), 1);
+      QCOMPARE(rooms.first().id, kRoom);
+      QVERIFY(users.isEmpty());
+    } else {
+      QCOMPARE(rooms.size(), 400);
+      QCOMPARE(users.size(), 200);
+      QVERIFY(!rig->room(kRoom));
+      QCOMPARE(rig->room(499)->id, 499);
+    }
+  }
+
   void resyncRepairsWhatIsBehind()
   {
     auto rig = std::make_unique<RepoRig>();

@@ -8,7 +8,7 @@
 #include "data/repository/record_mapping.h"
 #include "data/secret/secret.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -36,54 +36,84 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
   return q;
 }
 
-struct MappedRooms
+/// A room list mapped to rows on the thread pool in slices, written slice by slice in list order
+/// as each one is ready, so mapping overlaps the writes. The records, the server address and
+/// `online` are copies the pool only reads.
+class RoomSlices
 {
-  QList<db::RoomsCompanion> rows;
-  QList<db::UsersCompanion> peers;
-};
+public:
+  RoomSlices(QJsonArray list, QString server, QSet<qint64> online)
+      : list_(std::move(list))
+      , server_(std::move(server))
+      , online_(std::move(online))
+  {
+    for (qsizetype from = 0; from < list_.size(); from += slice)
+      slices_.push_back(Slice{.from = from, .rows = {}, .peers = {}, .error = {}});
+  }
+  RoomSlices(const RoomSlices&) = delete;
+  RoomSlices& operator=(const RoomSlices&) = delete;
+  ~RoomSlices() { waitAll(); }
 
-/// The rows of a room list, in list order; the first bad record throws. Long lists are mapped
-/// on the thread pool in slices (the records and `online` are only read meanwhile).
-MappedRooms mapRooms(const QJsonArray& list, const QString& server, const QSet<qint64>& online)
-{
-  constexpr qsizetype slice = 128;
+  /// Maps every slice and hands each to `write` in order. The first bad record throws (its
+  /// own exception, also kept in `mapError`) before its slice is written; slices still mapping
+  /// are waited for.
+  template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
+  {
+    futures_.reserve(slices_.size());
+    for (size_t i = 1; i < slices_.size(); ++i)
+      futures_.push_back(QtConcurrent::run([this, i] { map(slices_[i]); }));
+    for (size_t i = 0; i < slices_.size(); ++i) {
+      if (i == 0)
+        map(slices_[0]);
+      else
+        futures_[i - 1].waitForFinished();
+      Slice& s = slices_[i];
+      if (s.error) {
+        mapError = s.error;
+        std::rethrow_exception(s.error);
+      }
+      write(std::as_const(s.rows), std::as_const(s.peers));
+    }
+  }
+
+private:
+  static constexpr qsizetype slice = 128;
   struct Slice
   {
     qsizetype from = 0;
-    MappedRooms out;
+    QList<db::RoomsCompanion> rows;
+    QList<db::UsersCompanion> peers;
     std::exception_ptr error;
   };
-  std::vector<Slice> slices;
-  for (qsizetype from = 0; from < list.size(); from += slice)
-    slices.push_back(Slice{.from = from, .out = {}, .error = {}});
-  const auto map = [&](Slice& s) {
+
+  void map(Slice& s) const
+  {
     try {
-      const qsizetype to = std::min(s.from + slice, list.size());
-      s.out.rows.reserve(to - s.from);
+      const qsizetype to = std::min(s.from + slice, list_.size());
+      s.rows.reserve(to - s.from);
       for (qsizetype i = s.from; i < to; ++i) {
-        const QJsonObject record = json::object(list.at(i), u"room record");
-        s.out.rows.append(records::roomRow(record, server, std::nullopt));
+        const QJsonObject record = json::object(list_.at(i), u"room record");
+        s.rows.append(records::roomRow(record, server_, std::nullopt));
         if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
-          s.out.peers.append(records::peerRow(record, server, online.contains(*peerId)));
+          s.peers.append(records::peerRow(record, server_, online_.contains(*peerId)));
       }
     } catch (...) {
       s.error = std::current_exception();
     }
-  };
-  if (slices.size() > 1)
-    QtConcurrent::blockingMap(slices, map);
-  else if (!slices.empty())
-    map(slices.front());
-  MappedRooms all;
-  all.rows.reserve(list.size());
-  for (Slice& s : slices) {
-    if (s.error)
-      std::rethrow_exception(s.error);
-    all.rows.append(std::move(s.out.rows));
-    all.peers.append(std::move(s.out.peers));
   }
-  return all;
-}
+
+  void waitAll() noexcept
+  {
+    for (QFuture<void>& f : futures_)
+      f.waitForFinished();
+  }
+
+  const QJsonArray list_;
+  const QString server_;
+  const QSet<qint64> online_;
+  std::vector<Slice> slices_;
+  std::vector<QFuture<void>> futures_;
+};
 
 void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
 {
@@ -158,19 +188,23 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
 QCoro::Task<> ChatRepository::refreshRooms()
 {
   const QJsonArray list = listOf(co_await live(api_.get(u"/rooms"_s, requestOptions())), u"rooms");
-  const MappedRooms mapped = mapRooms(list, server_, onlineUsers_);
-  const QList<db::RoomsCompanion>& rows = mapped.rows;
-  const QList<db::UsersCompanion>& peers = mapped.peers;
-  QSet<qint64> listed;
-  listed.reserve(rows.size());
-  for (const db::RoomsCompanion& row : rows)
-    listed.insert(row.id.value());
+  // A bad record rolls the transaction back; its own error, not the database's, is thrown.
+  auto mapError = std::make_shared<std::exception_ptr>();
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
-  const auto job = [rows, peers, listed](DbConnection& c) {
-    for (const db::RoomsCompanion& row : rows)
-      c.insertOrUpdate(row);
-    for (const db::UsersCompanion& peer : peers)
-      c.insertOrUpdate(peer);
+  const auto job = [list, server = server_, online = onlineUsers_, mapError](DbConnection& c) {
+    QSet<qint64> listed;
+    listed.reserve(list.size());
+    RoomSlices slices(list, server, online);
+    const auto write = [&](const QList<db::RoomsCompanion>& rows,
+                           const QList<db::UsersCompanion>& peers) {
+      for (const db::RoomsCompanion& row : rows) {
+        c.insertOrUpdate(row);
+        listed.insert(row.id.value());
+      }
+      for (const db::UsersCompanion& peer : peers)
+        c.insertOrUpdate(peer);
+    };
+    slices.run(write, *mapError);
     // Rooms the server no longer lists go; their messages stay.
     DbConnection::Statement ids = c.prepare("SELECT \"id\" FROM \"rooms\"");
     QList<qint64> gone;
@@ -182,7 +216,15 @@ QCoro::Task<> ChatRepository::refreshRooms()
     for (qint64 id : gone)
       c.remove<db::Room>(u"\"id\" = ?"_s, {id});
   };
-  co_await live(db_->transaction(job));
+  try {
+    co_await live(db_->transaction(job));
+  } catch (const RepositoryDisposed&) {
+    throw;
+  } catch (...) {
+    if (*mapError)
+      std::rethrow_exception(*mapError);
+    throw;
+  }
 }
 
 QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)
