@@ -1,8 +1,8 @@
 #include "features/chatpicker/pick_chats.h"
 
 #include "core/kit/navigator.h"
+#include "core/kit/route_answer.h"
 
-#include <QCoro/QCoroSignal>
 #include <QJSValue>
 #include <QUrl>
 
@@ -18,7 +18,7 @@ QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope)
                                QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s)));
   if (!route)
     co_return std::nullopt;
-  auto closing = qCoro(route, &NavRoute::closed);
+  auto closing = routeAnswer(route);
   QVariant result = co_await closing;
   // From the panel the ids come as a script array.
   if (result.typeId() == qMetaTypeId<QJSValue>())

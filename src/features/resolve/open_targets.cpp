@@ -1,6 +1,7 @@
 #include "features/resolve/open_targets.h"
 
 #include "core/kit/navigator.h"
+#include "core/kit/route_answer.h"
 #include "core/kit/router.h"
 #include "core/kit/toasts.h"
 #include "core/log.h"
@@ -8,8 +9,6 @@
 #include "data/api_error.h"
 #include "data/repository/repository_provider.h"
 #include "l10n/language.h"
-
-#include <QCoro/QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +60,7 @@ QCoro::Task<bool> confirmInWindow(Scope& scope, QString message, QString confirm
                                               {u"danger"_s, false}}));
   if (!route)
     co_return false;
-  auto closing = qCoro(route, &NavRoute::closed);
+  auto closing = routeAnswer(route);
   const QVariant result = co_await closing;
   co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }

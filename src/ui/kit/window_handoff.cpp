@@ -1,6 +1,6 @@
 #include "ui/kit/window_handoff.h"
 
-#include "core/shared_result.h"
+#include "core/kit/route_answer.h"
 
 #include <QDesktopServices>
 #include <QStandardPaths>
@@ -8,24 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorel {
-
-namespace {
-
-/// Waits for `route` to close (it closes once, also when it is removed); an invalid answer when
-/// it is gone first.
-QCoro::Task<QVariant> closedAnswer(QPointer<NavRoute> route)
-{
-  if (!route)
-    co_return QVariant();
-  auto answer = std::make_shared<SharedResult<QVariant>>();
-  QObject::connect(route.data(), &NavRoute::closed, route.data(),
-                   [answer](const QVariant& result) { answer->setValue(result); });
-  QObject::connect(route.data(), &QObject::destroyed, [answer] { answer->setValue(QVariant()); });
-  SharedResult<QVariant>::Awaiter waiting{answer};
-  co_return co_await waiting;
-}
-
-} // namespace
 
 QUrl saveDialogView()
 {
@@ -58,7 +40,7 @@ QCoro::Task<SaveChoice> WindowHandoff::chooseSavePath(QString suggestedName)
       NavRoute::Kind::Dialog, saveDialogView(),
       {{u"fileName"_s, suggestedName},
        {u"folder"_s, folder.isEmpty() ? QString() : QUrl::fromLocalFile(folder).toString()}}));
-  auto waiting = closedAnswer(route);
+  auto waiting = routeAnswer(route);
   const QVariant answer = co_await waiting;
   co_return choiceOf(answer);
 }
@@ -79,7 +61,7 @@ QCoro::Task<bool> WindowHandoff::confirmOpenProgram(QString name)
             .arg(name)},
        {u"confirmText"_s, s.t(u"Open"_s, u"باز کردن"_s)},
        {u"danger"_s, true}}));
-  auto waiting = closedAnswer(route);
+  auto waiting = routeAnswer(route);
   const QVariant answer = co_await waiting;
   co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
