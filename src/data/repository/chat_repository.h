@@ -359,7 +359,7 @@ public:
   QCoro::Task<> registerPush(QString platform, QString token);
   /// PATCH /me; the updated user record.
   QCoro::Task<QJsonObject> updateProfile(OrderedJson fields);
-  /// The new profile picture (PUT, a form with the part "file"), or none to remove it (DELETE);
+  /// The new profile picture (PUT, a form with the field "file"), or none to remove it (DELETE);
   /// the updated user record. Throws UploadFailed when the file cannot be read.
   QCoro::Task<QJsonObject> setAvatar(std::optional<Upload> upload);
   QCoro::Task<QJsonObject> privacy();

@@ -1,6 +1,6 @@
 #pragma once
 
-// One file sent as a multipart form: the part "file" carries the upload (its bytes in memory,
+// One file sent as a multipart form: its "file" field carries the upload (its bytes in memory,
 // else its file on disk, read piece by piece while it goes), then any text fields.
 //
 //   HttpRequest put = fileForm("PUT", u"/me/avatar"_s, upload);
@@ -17,7 +17,7 @@
 
 namespace quorel {
 
-/// The request (no owner set). The part's type is the upload's media type, else guessed from
+/// The request (no owner set). The file field's type is the upload's media type, else guessed from
 /// its name, else application/octet-stream. Throws UploadFailed when the file cannot be read.
 HttpRequest fileForm(QByteArray method, QString path, const Upload& upload,
                      const QList<std::pair<QByteArray, QByteArray>>& fields = {});

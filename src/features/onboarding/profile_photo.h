@@ -1,6 +1,7 @@
 #pragma once
 
-// The upload of a new profile photo: PUT /me/avatar, a multipart form with the part "file".
+// The upload of a new profile photo: PUT /me/avatar, a multipart form whose "file" field carries
+// the picture.
 
 #include "data/http/http_types.h"
 
