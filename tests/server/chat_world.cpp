@@ -202,6 +202,18 @@ void ChatWorld::onFrame(QWebSocket* socket, const QString& text)
   }
 }
 
+void ChatWorld::roomRoute(const QByteArray& method, const QString& pattern, RoomHandler handler)
+{
+  server_.route(method, pattern, [this, handler = std::move(handler)](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    if (!rooms_.contains(id))
+      return noRoom();
+    return handler(r, id);
+  });
+}
+
 void ChatWorld::installRoutes()
 {
   server_.route("GET", "/api/v1/rooms", [this](const TestRequest& r) {
@@ -213,22 +225,12 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, list);
   });
 
-  server_.route("GET", "/api/v1/rooms/<id>", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("GET", "/api/v1/rooms/<id>", [this](const TestRequest&, qint64 id) {
     return TestResponse::json(200, roomRecord(id));
   });
 
   // Sending: a client message id the room already holds gets the stored message back.
-  server_.route("POST", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("POST", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r, qint64 id) {
     const QJsonObject body = r.jsonObject();
     const QString clientId = body.value("client_msg_id").toString();
     if (clientId.isEmpty())
@@ -251,12 +253,7 @@ void ChatWorld::installRoutes()
         .withDelay(postDelayMs);
   });
 
-  server_.route("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r, qint64 id) {
     const QMap<qint64, QJsonObject>& all = messages_[id];
     const QList<qint64> seqs = all.keys();
     const qint64 limit = std::max<qint64>(queryInt(r, "limit", 50), 0);
@@ -280,12 +277,7 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, list);
   });
 
-  server_.route("GET", "/api/v1/rooms/<id>/events", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("GET", "/api/v1/rooms/<id>/events", [this](const TestRequest& r, qint64 id) {
     const qint64 after = queryInt(r, "after", 0);
     const qint64 limit = queryInt(r, "limit", 200);
     QJsonArray list;
@@ -323,22 +315,12 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{});
   });
 
-  server_.route("POST", "/api/v1/rooms/<id>/unread", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("POST", "/api/v1/rooms/<id>/unread", [this](const TestRequest&, qint64 id) {
     patchRoom(id, {{"unread", std::max<qint64>(1, rooms_[id].value("unread").toInteger())}});
     return TestResponse::json(200, QJsonObject{});
   });
 
-  server_.route("PATCH", "/api/v1/rooms/<id>/prefs", [this](const TestRequest& r) {
-    if (!authorized(r))
-      return unauthorized();
-    const qint64 id = r.params.value("id").toLongLong();
-    if (!rooms_.contains(id))
-      return noRoom();
+  roomRoute("PATCH", "/api/v1/rooms/<id>/prefs", [this](const TestRequest& r, qint64 id) {
     const QJsonObject body = r.jsonObject();
     QJsonObject members;
     if (body.contains("favorite"))

@@ -41,6 +41,7 @@ namespace quorel::test {
 
 class TestServer;
 struct TestRequest;
+struct TestResponse;
 
 class ChatWorld : public QObject
 {
@@ -122,6 +123,10 @@ public:
 private:
   bool authorized(const TestRequest& r) const;
   void installRoutes();
+  /// A route of one known room (`<id>` in the pattern), for a signed-in client: other requests
+  /// get 401, an unknown room 404.
+  using RoomHandler = std::function<TestResponse(const TestRequest&, qint64 roomId)>;
+  void roomRoute(const QByteArray& method, const QString& pattern, RoomHandler handler);
   void onFrame(QWebSocket* socket, const QString& text);
 
   TestServer& server_;
