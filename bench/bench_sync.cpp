@@ -149,6 +149,9 @@ RoomsFigures measureRooms(const QString& folder)
     rig.server.reply("GET", u"/api/v1/rooms"_s,
                      TestResponse::text(200, QString::fromUtf8(body), "application/json"));
     QCoro::waitFor(rig.repo->db().rooms().select()); // the file is open before timing
+    // So is the connection: a signed-in client has talked to its server before its first sync.
+    rig.server.reply("GET", u"/api/v1/ping"_s, TestResponse::json(200, QJsonObject()));
+    QCoro::waitFor(rig.api->get(u"/ping"_s));
     auto rooms = rig.repo->db().watchRooms();
     spinUntil([&] { return rooms->ready(); });
     // The server answers from its own thread, as a server would from its own machine: only
@@ -173,8 +176,15 @@ RoomsFigures measureRooms(const QString& folder)
     const double parseSeconds = parse.nsecsElapsed() / 1e9;
     QElapsedTimer sync;
     sync.start();
+    // Woken by the watch itself rather than by polling, so the figure has no timer's grain.
+    QEventLoop delivered;
+    QObject::connect(rooms.get(), &db::WatchBase::changed, &delivered, [&] {
+      if (rooms->value().size() == kRooms)
+        delivered.quit();
+    });
     QCoro::waitFor(rig.repo->refreshRooms());
-    spinUntil([&] { return rooms->value().size() == kRooms; });
+    if (rooms->value().size() != kRooms)
+      delivered.exec();
     const double syncSeconds = sync.nsecsElapsed() / 1e9;
     syncs.push_back(syncSeconds * 1000);
     parses.push_back(parseSeconds * 1000);

@@ -1,15 +1,19 @@
 #include "core/clock.h"
 #include "core/ordered_json.h"
+#include "core/pool_crew.h"
 #include "core/scope.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <semaphore>
 
 using namespace quorel;
 
@@ -759,6 +763,75 @@ private slots:
     QVERIFY(thread->wait(20000));
     delete thread;
     QVERIFY(ok);
+  }
+
+  // ---- work shared with the thread pool ----
+
+  void poolCrew_runsEveryTaskOnce()
+  {
+    constexpr int count = 500;
+    std::vector<std::atomic<int>> runs(count);
+    {
+      PoolCrew crew(3);
+      for (int i = 0; i < count; ++i)
+        crew.submit([&runs, i] { runs[size_t(i)].fetch_add(1); });
+      crew.finish();
+      for (int i = 0; i < count; ++i)
+        QCOMPARE(runs[size_t(i)].load(), 1);
+      // The crew goes on after finish().
+      crew.submit([&runs] { runs[0].fetch_add(1); });
+    }
+    QCOMPARE(runs[0].load(), 2); // its end waited for the last task
+  }
+
+  void poolCrew_callerWorksWhenThePoolIsBusy()
+  {
+    // Every pool thread is held: the caller alone gets the crew's work done.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    std::counting_semaphore<> release(0);
+    std::atomic<int> holding = 0;
+    for (int i = 0; i < threads; ++i) {
+      pool->start([&] {
+        holding.fetch_add(1);
+        release.acquire();
+      });
+    }
+    QTRY_COMPARE(holding.load(), threads);
+    std::atomic<bool> done = false;
+    std::atomic<int> ranOn = 0;
+    PoolCrew crew(4);
+    crew.submit([&] { ranOn = QThread::currentThread() == qApp->thread() ? 1 : 2; });
+    crew.submit([&] { done = true; });
+    crew.helpUntil([&] { return done.load(); });
+    QCOMPARE(ranOn.load(), 1);
+    release.release(threads);
+    QVERIFY(pool->waitForDone(5000));
+  }
+
+  void poolCrew_cancelDropsWhatHasNotStarted()
+  {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    std::counting_semaphore<> release(0);
+    std::atomic<int> holding = 0;
+    for (int i = 0; i < threads; ++i) {
+      pool->start([&] {
+        holding.fetch_add(1);
+        release.acquire();
+      });
+    }
+    QTRY_COMPARE(holding.load(), threads);
+    std::atomic<int> runs = 0;
+    {
+      PoolCrew crew(2);
+      for (int i = 0; i < 10; ++i)
+        crew.submit([&] { runs.fetch_add(1); });
+      crew.cancel(); // no pool thread was free to start any
+    }
+    release.release(threads);
+    QVERIFY(pool->waitForDone(5000));
+    QCOMPARE(runs.load(), 0);
   }
 
   void json_convertsFromAndToQtJson()

@@ -376,6 +376,58 @@ private Q_SLOTS:
     QCOMPARE(await(db->room(1))->peerName, stored);
   }
 
+  void longResultsKeepOrderAndValues_data()
+  {
+    QTest::addColumn<int>("count");
+    // The first rows are read directly, later ones in batches made into records elsewhere.
+    for (int n : {0, 1, 64, 65, 320, 321, 1500})
+      QTest::addRow("%d rooms", n) << n;
+  }
+  void longResultsKeepOrderAndValues()
+  {
+    QFETCH(int, count);
+    auto db = open();
+    const auto rowOf = [](int i) {
+      RoomsCompanion c = roomRow(i, i % 3 ? u"group"_s : u"dm"_s);
+      c.name = i % 5 ? u"Room %1"_s.arg(i) : u"گروه %1"_s.arg(i);
+      c.description = i % 2 ? QString() : u"🚀 %1"_s.arg(i);
+      c.lastSeq = qint64(i) * 1'000'000'007;
+      c.favorite = i % 4 == 0;
+      c.createdAt = at(9, i % 60, 0);
+      if (i % 7)
+        c.peerName = u"Person %1"_s.arg(i);
+      if (i % 11 == 0)
+        c.lastMessageAt = at(10, 0, i % 60);
+      return c;
+    };
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        for (int i = 1; i <= count; ++i)
+          c.insert(rowOf(i));
+      });
+    }));
+    const QList<Room> rooms = await(db->rooms().select({{}, {}, u"id"_s}));
+    QCOMPARE(rooms.size(), count);
+    for (int i = 1; i <= count; ++i) {
+      const Room& r = rooms[i - 1];
+      const RoomsCompanion want = rowOf(i);
+      QCOMPARE(r.id, i);
+      QCOMPARE(r.type, want.type.value());
+      QCOMPARE(r.name, want.name.value());
+      QCOMPARE(r.description, want.description.value());
+      QCOMPARE(r.lastSeq, want.lastSeq.value());
+      QCOMPARE(r.favorite, want.favorite.value());
+      QCOMPARE(r.createdAt, want.createdAt.value());
+      QCOMPARE(r.createdAt->timeSpec(), Qt::LocalTime);
+      QCOMPARE(r.peerName,
+               want.peerName.present() ? std::optional(want.peerName.value()) : std::nullopt);
+      QCOMPARE(r.lastMessageAt, want.lastMessageAt.present()
+                                    ? std::optional(want.lastMessageAt.value())
+                                    : std::nullopt);
+      QCOMPARE(r.privacy, u"private"_s); // a default
+    }
+  }
+
   void wholeRecordNeverClearsNullable()
   {
     auto db = open();
@@ -739,19 +791,42 @@ private Q_SLOTS:
     QCOMPARE(errorOf(db->room(1)).kind(), DbError::Kind::Io);
   }
 
+  void nullInNotNullColumnIsReported_data()
+  {
+    QTest::addColumn<int>("users");
+    QTest::addColumn<int>("nullAt");
+    QTest::newRow("one row") << 1 << 1;
+    QTest::newRow("read directly") << 500 << 3;
+    QTest::newRow("read in a batch") << 500 << 400;
+  }
   void nullInNotNullColumnIsReported()
   {
-    const QString path = dir_.filePath(u"foreign.sqlite"_s);
-    makeFile(path, 13,
+    QFETCH(int, users);
+    QFETCH(int, nullAt);
+    const QString name = u"foreign%1"_s.arg(QTest::currentDataTag()).remove(u' ');
+    QByteArray rows;
+    for (int i = 1; i <= users; ++i) {
+      rows += "INSERT INTO users (id, username, display_name, status_text, presence, is_bot, "
+              "online) VALUES (" +
+              QByteArray::number(i) + ", 'x', " + (i == nullAt ? "NULL" : "'X'") +
+              ", '', 'online', 0, 0);";
+    }
+    makeFile(dir_.filePath(name + u".sqlite"_s), 13,
              "CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT, display_name TEXT, "
-             "status_text TEXT, presence TEXT, avatar_url TEXT, is_bot INTEGER, online INTEGER);"
-             "INSERT INTO users (id, username) VALUES (4, 'x');");
-    auto db = std::make_unique<AppDb>(u"foreign"_s, dir_.path());
-    auto w = db->watchUser(4);
-    QSignalSpy failed(w.get(), &WatchBase::failed);
-    QVERIFY(failed.wait(5000));
-    QCOMPARE(w->error()->kind(), DbError::Kind::Data);
-    QVERIFY(w->error()->message().contains(u"display_name"_s));
+             "status_text TEXT, presence TEXT, avatar_url TEXT, is_bot INTEGER, online INTEGER);" +
+                 rows);
+    auto db = std::make_unique<AppDb>(name, dir_.path());
+    if (users == 1) {
+      auto w = db->watchUser(nullAt);
+      QSignalSpy failed(w.get(), &WatchBase::failed);
+      QVERIFY(failed.wait(5000));
+      QCOMPARE(w->error()->kind(), DbError::Kind::Data);
+      QVERIFY(w->error()->message().contains(u"display_name"_s));
+    }
+    const DbError e = errorOf(db->users().select({{}, {}, u"id"_s}));
+    QCOMPARE(e.kind(), DbError::Kind::Data);
+    QVERIFY2(e.message().contains(u"display_name"_s), qPrintable(e.message()));
+    QCOMPARE(await(db->users().select({u"id <> ?"_s, {nullAt}, u"id"_s})).size(), users - 1);
   }
 
   void rebuildByVersion_data()

@@ -332,6 +332,20 @@ private Q_SLOTS:
     }));
     QVERIFY(liveStatements(*db) <= DbConnection::kStatementCacheSize);
     QCOMPARE(await(db->messages().select({u"room_id = ?"_s, {1}, u"seq"_s, 3})).size(), 3);
+    // Writes find their statements by the columns they carry: after an eviction they are
+    // prepared again, whether or not theirs went.
+    for (int round = 0; round < 2; ++round) {
+      await(db->run([round](DbConnection& c) {
+        for (int i = 0; i < 3 * DbConnection::kStatementCacheSize; ++i)
+          c.queryInt("SELECT " + QByteArray::number(i));
+        c.insertOrUpdate(RoomsCompanion{.id = 5, .type = u"dm"_s, .name = u"R%1"_s.arg(round)});
+        c.insertOrUpdate(MessagesCompanion::insert(5, 1, 2, u"S"_s, u"b%1"_s.arg(round), u"c"_s,
+                                                   QDateTime::currentDateTime()));
+      }));
+      QCOMPARE(await(db->room(5))->name, u"R%1"_s.arg(round));
+      QCOMPARE(await(db->message(5, 1))->body, u"b%1"_s.arg(round));
+    }
+    QVERIFY(liveStatements(*db) <= DbConnection::kStatementCacheSize);
   }
 
   void programmingErrorsAreTheirOwnKind()

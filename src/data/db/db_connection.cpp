@@ -1,6 +1,7 @@
 #include "data/db/db_connection.h"
 
 #include "core/log.h"
+#include "core/pool_crew.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,8 +13,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace quorel::db {
 
@@ -86,66 +91,226 @@ void bindTyped(sqlite3_stmt* s, int i, const QDateTime& v)
                                          .arg(QLatin1String(table), QLatin1String(col.name)));
 }
 
-void readTyped(sqlite3_stmt* s, int i, qint64& out)
+// ---- reading rows ----
+//
+// A record is read through a source of column values: the statement's current row itself,
+// or a copy of the row taken while the statement stepped on (see RawRows). Column k of a
+// source is the record's k-th column.
+
+/// The columns of the statement's current row, in record order. Each value is taken once,
+/// as SQLite holds it for the row (the connection is used from this thread alone, so the
+/// value needs no lock of its own).
+class StatementRow
 {
-  out = sqlite3_column_int64(s, i);
+public:
+  StatementRow(sqlite3_stmt* stmt, const std::vector<int>& indices)
+      : stmt_(stmt)
+      , indices_(indices.data())
+  {}
+  bool isNull(int k) const { return sqlite3_value_type(value(k)) == SQLITE_NULL; }
+  qint64 integer(int k) const { return sqlite3_value_int64(value(k)); }
+  QByteArrayView text(int k) const
+  {
+    sqlite3_value* v = value(k);
+    // The text first: its size is only right once SQLite has converted the value.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(data, sqlite3_value_bytes(v));
+  }
+
+private:
+  sqlite3_value* value(int k) const { return sqlite3_column_value(stmt_, indices_[k]); }
+  sqlite3_stmt* stmt_;
+  const int* indices_;
+};
+
+/// Which columns of a table are text (QString fields); the rest are read as integers.
+template <typename R> constexpr auto textColumns()
+{
+  std::array<bool, TableTraits<R>::columnCount> text{};
+  for (size_t k = 0; k < text.size(); ++k)
+    text[k] = std::string_view(TableTraits<R>::columns[k].sqlType) == "TEXT";
+  return text;
 }
-void readTyped(sqlite3_stmt* s, int i, bool& out)
+
+/// Rows copied out of a statement as SQLite hands them over (integers, and the bytes of
+/// texts), so they can be turned into records elsewhere while the statement steps on.
+class RawRows
 {
-  out = sqlite3_column_int64(s, i) != 0;
+  struct Value
+  {
+    qint64 integer; // the value, or where a text starts in bytes_
+    qint32 size;    // a text's size in bytes; negative for NULL
+  };
+
+public:
+  RawRows(int columns, int capacity)
+      : columns_(columns)
+      , capacity_(capacity)
+      , values_(new Value[size_t(columns) * size_t(capacity)])
+  {
+    reserveBytes(size_t(capacity) * 256);
+  }
+
+  bool full() const { return rows_ == capacity_; }
+  int rows() const { return rows_; }
+
+  /// Copies the statement's current row; at most `capacity` rows.
+  template <size_t N>
+  void capture(sqlite3_stmt* stmt, const std::vector<int>& indices, const std::array<bool, N>& text)
+  {
+    Value* out = values_.get() + size_t(rows_) * N;
+    for (size_t k = 0; k < N; ++k) {
+      // Taken once per column, as SQLite holds it for the row (see StatementRow).
+      sqlite3_value* v = sqlite3_column_value(stmt, indices[k]);
+      if (sqlite3_value_type(v) == SQLITE_NULL) {
+        out[k] = {0, -1};
+      } else if (text[k]) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        out[k] = {qint64(bytesUsed_), size};
+        std::memcpy(reserveBytes(size_t(size)), data, size_t(size));
+        bytesUsed_ += size_t(size);
+      } else {
+        out[k] = {sqlite3_value_int64(v), 0};
+      }
+    }
+    ++rows_;
+  }
+
+  /// One copied row; valid while the RawRows lives and takes no more rows.
+  class Row
+  {
+  public:
+    Row(const Value* values, const char* bytes)
+        : values_(values)
+        , bytes_(bytes)
+    {}
+    bool isNull(int k) const { return values_[k].size < 0; }
+    qint64 integer(int k) const { return values_[k].integer; }
+    QByteArrayView text(int k) const
+    {
+      return QByteArrayView(bytes_ + values_[k].integer, values_[k].size);
+    }
+
+  private:
+    const Value* values_;
+    const char* bytes_;
+  };
+  Row row(int r) const { return Row(values_.get() + size_t(r) * size_t(columns_), bytes_.get()); }
+
+private:
+  /// Room for `more` bytes past those used.
+  char* reserveBytes(size_t more)
+  {
+    if (bytesUsed_ + more > bytesCapacity_) {
+      const size_t capacity = std::max(bytesCapacity_ * 2, bytesUsed_ + more);
+      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+      if (bytesUsed_)
+        std::memcpy(grown.get(), bytes_.get(), bytesUsed_);
+      bytes_ = std::move(grown);
+      bytesCapacity_ = capacity;
+    }
+    return bytes_.get() + bytesUsed_;
+  }
+
+  int columns_;
+  int capacity_;
+  int rows_ = 0;
+  std::unique_ptr<Value[]> values_;
+  std::unique_ptr<char[]> bytes_;
+  size_t bytesUsed_ = 0;
+  size_t bytesCapacity_ = 0;
+};
+
+template <typename Source> void readTyped(const Source& s, int k, qint64& out)
+{
+  out = s.integer(k);
+}
+template <typename Source> void readTyped(const Source& s, int k, bool& out)
+{
+  out = s.integer(k) != 0;
 }
 // Values that fill most rows' text columns, shared instead of allocated for every row.
-const QString* sharedText(const char* text, int size)
+const QString* sharedText(QByteArrayView text)
 {
   static const QString common[] = {
       QStringLiteral("[]"),  QStringLiteral("text"),    QStringLiteral("member"),
       QStringLiteral("all"), QStringLiteral("private"), QStringLiteral("online"),
       QStringLiteral("dm"),  QStringLiteral("group"),   QStringLiteral("channel"),
   };
-  if (size > 7)
+  if (text.size() > 7)
     return nullptr;
   for (const QString& c : common) {
-    if (c.size() == size && QLatin1StringView(text, size) == c)
+    if (c.size() == text.size() && QLatin1StringView(text) == c)
       return &c;
   }
   return nullptr;
 }
-
-void readTyped(sqlite3_stmt* s, int i, QString& out)
+template <typename Source> void readTyped(const Source& s, int k, QString& out)
 {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-  const int size = sqlite3_column_bytes(s, i);
-  if (size == 0) {
+  const QByteArrayView text = s.text(k);
+  if (text.isEmpty()) {
     out = QString();
-  } else if (const QString* shared = sharedText(text, size)) {
+  } else if (const QString* shared = sharedText(text)) {
     out = *shared;
   } else {
-    out = QString::fromUtf8(text, size);
+    out = QString::fromUtf8(text);
   }
 }
-void readTyped(sqlite3_stmt* s, int i, QDateTime& out)
+template <typename Source> void readTyped(const Source& s, int k, QDateTime& out)
 {
-  out = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(s, i));
+  out = QDateTime::fromSecsSinceEpoch(s.integer(k));
 }
 
-template <typename T>
-void readField(sqlite3_stmt* s, int i, T& out, const char* table, const ColumnInfo& col)
+template <typename Source, typename T>
+void readField(const Source& s, int k, T& out, const char* table, const ColumnInfo& col)
 {
-  if (sqlite3_column_type(s, i) == SQLITE_NULL)
+  if (s.isNull(k))
     nullInColumn(table, col);
-  readTyped(s, i, out);
+  readTyped(s, k, out);
 }
-template <typename T>
-void readField(sqlite3_stmt* s, int i, std::optional<T>& out, const char*, const ColumnInfo&)
+template <typename Source, typename T>
+void readField(const Source& s, int k, std::optional<T>& out, const char*, const ColumnInfo&)
 {
-  if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+  if (s.isNull(k)) {
     out.reset();
   } else {
     T v;
-    readTyped(s, i, v);
+    readTyped(s, k, v);
     out = std::move(v);
   }
 }
+
+/// Fills every field of `r` from the source's columns.
+template <typename R, typename Source> void readInto(R& r, const Source& s)
+{
+  int k = 0;
+  TableTraits<R>::visit(r, [&](const ColumnInfo& col, auto& field) {
+    readField(s, k++, field, TableTraits<R>::name, col);
+  });
+}
+
+/// A batch of copied rows and the records made of them.
+template <typename R> struct RawBatch
+{
+  explicit RawBatch(int rows)
+      : raw(TableTraits<R>::columnCount, rows)
+  {}
+  void decode() noexcept
+  {
+    try {
+      records.resize(raw.rows());
+      R* out = records.data();
+      for (int r = 0; r < raw.rows(); ++r)
+        readInto(out[r], raw.row(r));
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  RawRows raw;
+  QList<R> records;
+  std::exception_ptr error;
+};
 
 int tableBitOf(const char* table)
 {
@@ -309,7 +474,7 @@ void DbConnection::close()
     sqlite3_finalize(cached.stmt);
   cache_.clear();
   indexCache_.clear();
-  sqlCache_.clear();
+  insertStatements_.clear();
   if (db_) {
     if (const int rc = sqlite3_close(db_); rc != SQLITE_OK) {
       // Something still holds the connection; SQLite closes it once that lets go.
@@ -353,12 +518,22 @@ qint64 DbConnection::queryInt(const QByteArray& sql)
   return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
 }
 
-DbConnection::Statement DbConnection::prepare(const QByteArray& sql)
+void DbConnection::checkUsable() const
 {
   if (!db_)
     throw DbError(DbError::Kind::Closed, QStringLiteral("database is closed"));
   if (transactionLost_)
     throw DbError(DbError::Kind::Sql, QStringLiteral("the transaction was already rolled back"));
+}
+
+DbConnection::Statement DbConnection::prepare(const QByteArray& sql)
+{
+  return Statement(&cachedStatement(sql), this);
+}
+
+DbConnection::CachedStatement& DbConnection::cachedStatement(const QByteArray& sql)
+{
+  checkUsable();
   auto it = cache_.find(sql);
   if (it == cache_.end()) {
     if (cache_.size() >= size_t(kStatementCacheSize))
@@ -373,7 +548,7 @@ DbConnection::Statement DbConnection::prepare(const QByteArray& sql)
     it = cache_.emplace(sql, CachedStatement{s}).first;
   }
   it->second.lastUse = ++useClock_;
-  return Statement(&it->second, this);
+  return it->second;
 }
 
 void DbConnection::evictStatements()
@@ -386,6 +561,7 @@ void DbConnection::evictStatements()
       idle.emplace_back(cached.lastUse, sql);
   }
   const size_t count = std::min(idle.size(), size_t(std::max(1, kStatementCacheSize / 4)));
+  insertStatements_.clear(); // some may go
   std::partial_sort(idle.begin(), idle.begin() + qsizetype(count), idle.end());
   for (size_t i = 0; i < count; ++i) {
     auto it = cache_.find(idle[i].second);
@@ -550,10 +726,7 @@ template <typename R>
 R DbConnection::readRecord(sqlite3_stmt* stmt, const std::vector<int>& indices)
 {
   R r;
-  size_t i = 0;
-  TableTraits<R>::visit(r, [&](const ColumnInfo& col, auto& field) {
-    readField(stmt, indices[i++], field, TableTraits<R>::name, col);
-  });
+  readInto(r, StatementRow(stmt, indices));
   return r;
 }
 
@@ -570,9 +743,18 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   st.bindAll(q.args);
   if (q.limit)
     sqlite3_bind_int64(st.get(), int(q.args.size()) + 1, *q.limit);
+
+  // The first rows become records as they are stepped to. Past them the rows are copied out
+  // in batches, each made into records on the thread pool while the statement steps on: a
+  // long result costs little more than stepping through it.
+  constexpr qsizetype directRows = 64;
+  constexpr int batchRows = 256;
+  static constexpr auto text = textColumns<R>();
   QList<R> rows;
-  if (q.limit)
-    rows.reserve(std::min(*q.limit, 1000));
+  rows.reserve(q.limit ? std::min<qsizetype>(*q.limit, 1000) : directRows);
+  std::vector<std::unique_ptr<RawBatch<R>>> batches;
+  // Decoding a batch takes about as long as copying it out: a few helpers keep up.
+  PoolCrew crew(3); // after the batches: its end waits for their decoding before they go
   const std::vector<int>* indices = nullptr;
   while (st.step()) {
     if (!indices) {
@@ -581,7 +763,31 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         it = indexCache_.insert(st.get(), columnIndices<R>(st.get()));
       indices = &it.value();
     }
-    rows.append(readRecord<R>(st.get(), *indices));
+    if (batches.empty() && rows.size() < directRows) {
+      readInto(rows.emplaceBack(), StatementRow(st.get(), *indices));
+      continue;
+    }
+    if (batches.empty() || batches.back()->raw.full()) {
+      if (!batches.empty())
+        crew.submit([batch = batches.back().get()] { batch->decode(); });
+      batches.push_back(std::make_unique<RawBatch<R>>(batchRows));
+    }
+    batches.back()->raw.capture(st.get(), *indices, text);
+  }
+  if (batches.empty())
+    return rows;
+  crew.submit([batch = batches.back().get()] { batch->decode(); });
+  crew.finish();
+  qsizetype total = rows.size();
+  for (const auto& batch : batches) {
+    if (batch->error)
+      std::rethrow_exception(batch->error);
+    total += batch->records.size();
+  }
+  rows.reserve(total);
+  for (const auto& batch : batches) {
+    for (R& r : batch->records)
+      rows.append(std::move(r));
   }
   return rows;
 }
@@ -616,35 +822,71 @@ template <typename C> void DbConnection::checkColumns(const C& c, bool insert) c
 
 namespace {
 
-/// The UTF-8 of one row's texts in one buffer, bound without a copy: a row costs one
-/// allocation instead of two per text. It must outlive the statement's step.
+/// What one pass over a change set tells a write: the columns present, whether every check
+/// passes (a NULL only where allowed and, for an insert, every required column given), and
+/// how many UTF-16 units of text it binds.
+struct RowShape
+{
+  quint64 mask = 0;
+  bool valid = true;
+  qsizetype textUnits = 0;
+};
+
+template <typename C> RowShape shapeOf(const C& c, bool insert)
+{
+  RowShape shape;
+  int i = 0;
+  TableTraits<RecordOf<C>>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present()) {
+      shape.mask |= quint64(1) << i;
+      if (v.isNull()) {
+        shape.valid = shape.valid && col.nullable;
+      } else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
+        shape.textUnits += v.value().size();
+      }
+    } else if (insert && col.required) {
+      shape.valid = false;
+    }
+    ++i;
+  });
+  return shape;
+}
+
+/// The UTF-8 of one row's texts in one buffer the connection keeps, bound without a copy: a
+/// row costs no allocation once the buffer has grown. It must outlive the statement's step.
 class RowTexts
 {
 public:
-  template <typename C> explicit RowTexts(const C& c)
+  RowTexts(QByteArray& buffer, qsizetype textUnits)
+      : buffer_(buffer)
   {
-    qsizetype size = 0;
-    TableTraits<RecordOf<C>>::visit(c, [&](const ColumnInfo&, const auto& v) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
-        if (v.present() && !v.isNull())
-          size += v.value().size() * 3;
-      }
-    });
-    buffer_.resize(size);
+    // A UTF-16 unit never takes more than three bytes of UTF-8.
+    if (buffer_.size() < textUnits * 3)
+      buffer_.resize(textUnits * 3);
   }
 
   void bind(sqlite3_stmt* s, int i, const QString& text)
   {
     char* start = buffer_.data() + used_;
-    char* end = encoder_.appendToBuffer(start, text);
+    // Most texts are ASCII: narrowed unit by unit while checking; the others are encoded.
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    char16_t seen = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+      seen |= units[j];
+      start[j] = char(units[j]);
+    }
+    char* end = start + n;
+    if (seen >= 0x80)
+      end = QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
+                .appendToBuffer(start, text);
     used_ += end - start;
     sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
   }
 
 private:
-  QByteArray buffer_;
+  QByteArray& buffer_;
   qsizetype used_ = 0;
-  QStringEncoder encoder_{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
@@ -664,19 +906,6 @@ template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& te
   });
 }
 
-template <typename C> quint64 presentMask(const C& c)
-{
-  using R = RecordOf<C>;
-  quint64 mask = 0;
-  int i = 0;
-  TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
-    if (v.present())
-      mask |= quint64(1) << i;
-    ++i;
-  });
-  return mask;
-}
-
 } // namespace
 
 template <typename C>
@@ -684,9 +913,6 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
 {
   using R = RecordOf<C>;
   using Tr = TableTraits<R>;
-  const SqlKey key{Tr::tableBit * 4 + (orUpdate ? 1 : 0) + (keepOnUpdate ? 2 : 0), presentMask(c)};
-  if (auto it = sqlCache_.constFind(key); it != sqlCache_.cend())
-    return it.value();
   QByteArray cols, marks, updates;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (!v.present())
@@ -711,18 +937,30 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
   if (orUpdate)
     sql += QByteArray(" ON CONFLICT (") + keyColumns<R>() + ") DO " +
            (updates.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + updates);
-  if (sqlCache_.size() >= 256) // every mix of present columns makes its own text
-    sqlCache_.clear();
-  sqlCache_.insert(key, sql);
   return sql;
 }
 
 template <typename C>
 void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
 {
-  checkColumns(c, true);
-  RowTexts texts(c); // before the statement: it must outlive the step
-  Statement st = prepare(insertSql(c, orUpdate, keepOnUpdate));
+  const RowShape shape = shapeOf(c, true);
+  if (!shape.valid)
+    checkColumns(c, true); // throws, naming every problem
+  // Each mix of present columns has its own statement, found by the mix itself: rows are
+  // written by the thousand, and their statement text runs to kilobytes.
+  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 4 + (orUpdate ? 1 : 0) +
+                       (keepOnUpdate ? 2 : 0),
+                   shape.mask};
+  CachedStatement* cached = insertStatements_.value(key);
+  if (cached) {
+    checkUsable();
+    cached->lastUse = ++useClock_;
+  } else {
+    cached = &cachedStatement(insertSql(c, orUpdate, keepOnUpdate));
+    insertStatements_.insert(key, cached);
+  }
+  RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
+  Statement st(cached, this);
   bindPresent(st.get(), c, texts);
   st.run();
 }
@@ -755,10 +993,11 @@ int DbConnection::update(const C& c, const QString& where, const QVariantList& a
   QByteArray sql = "UPDATE " + quoted(TableTraits<R>::name) + " SET " + sets;
   if (!where.isEmpty())
     sql += " WHERE " + where.toUtf8();
-  RowTexts texts(c); // before the statement: it must outlive the step
+  const RowShape shape = shapeOf(c, false);
+  RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st = prepare(sql);
   bindPresent(st.get(), c, texts);
-  st.bindAll(args, int(std::popcount(presentMask(c))) + 1);
+  st.bindAll(args, int(std::popcount(shape.mask)) + 1);
   return st.run();
 }
 

@@ -208,6 +208,11 @@ private:
   void openFile();
   void rebuildSchemaIfNeeded();
   void evictStatements();
+  /// Throws unless statements can run: the file is open and no failed inner level rolled the
+  /// transaction back.
+  void checkUsable() const;
+  /// The cached statement of `sql`, prepared when new.
+  CachedStatement& cachedStatement(const QByteArray& sql);
   /// The check every write passes before SQL runs: no NULL for a column that is not
   /// nullable and, for an insert, every required column given.
   template <typename C> void checkColumns(const C& c, bool insert) const;
@@ -242,9 +247,12 @@ private:
   quint64 useClock_ = 0;
   // Result column positions of each cached statement, by record field.
   QHash<sqlite3_stmt*, std::vector<int>> indexCache_;
-  // Generated insert statements by (table and mode, present columns).
+  // Insert statements of the cache by (table and mode, present columns); cleared whenever
+  // statements are finalized.
   using SqlKey = std::pair<int, quint64>;
-  QHash<SqlKey, QByteArray> sqlCache_;
+  QHash<SqlKey, CachedStatement*> insertStatements_;
+  // The UTF-8 of the texts a write binds (see RowTexts).
+  QByteArray textBuffer_;
   QByteArray droppingTable_; // for the authorizer
   bool closed_ = false;
   // Set when SQLite rolled back the whole transaction under a savepoint that failed: the

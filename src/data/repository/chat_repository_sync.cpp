@@ -1,6 +1,7 @@
 // ChatRepository: the room list, resynchronisation, gap repair and history.
 
 #include "core/log.h"
+#include "core/pool_crew.h"
 #include "core/shared_result.h"
 #include "data/api_error.h"
 #include "data/json_read.h"
@@ -8,7 +9,9 @@
 #include "data/repository/record_mapping.h"
 #include "data/secret/secret.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -36,9 +39,9 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
   return q;
 }
 
-/// A room list mapped to rows on the thread pool in slices, written slice by slice in list order
-/// as each one is ready, so mapping overlaps the writes. The records, the server address and
-/// `online` are copies the pool only reads.
+/// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
+/// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
+/// the pool too. The records, the server address and `online` are copies the crew only reads.
 class RoomSlices
 {
 public:
@@ -47,51 +50,60 @@ public:
       , server_(std::move(server))
       , online_(std::move(online))
   {
-    for (qsizetype from = 0; from < list_.size(); from += slice)
-      slices_.push_back(Slice{.from = from, .rows = {}, .peers = {}, .error = {}});
+    // Slices grow from the first to the largest: writing starts early, and each later slice
+    // is mapped while the ones before it are written.
+    qsizetype size = firstSlice;
+    for (qsizetype from = 0; from < list_.size(); from += size, size = std::min(size * 2, slice))
+      slices_.push_back(std::make_unique<Slice>(from, std::min(from + size, list_.size())));
   }
   RoomSlices(const RoomSlices&) = delete;
   RoomSlices& operator=(const RoomSlices&) = delete;
-  ~RoomSlices() { waitAll(); }
+  ~RoomSlices() { crew_.cancel(); }
 
   /// Maps every slice and hands each to `write` in order. The first bad record throws (its
-  /// own exception, also kept in `mapError`) before its slice is written; slices still mapping
-  /// are waited for.
+  /// own exception, also kept in `mapError`) before its slice is written; slices not yet
+  /// started are dropped, those under way are waited for.
   template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
   {
-    futures_.reserve(slices_.size());
+    // The first slice is this thread's own: writing never waits for a pool thread to start.
     for (size_t i = 1; i < slices_.size(); ++i)
-      futures_.push_back(QtConcurrent::run([this, i] { map(slices_[i]); }));
-    for (size_t i = 0; i < slices_.size(); ++i) {
-      if (i == 0)
-        map(slices_[0]);
-      else
-        futures_[i - 1].waitForFinished();
-      Slice& s = slices_[i];
-      if (s.error) {
-        mapError = s.error;
-        std::rethrow_exception(s.error);
+      crew_.submit([this, slice = slices_[i].get()] { map(*slice); });
+    if (!slices_.empty())
+      map(*slices_.front());
+    for (const auto& s : slices_) {
+      crew_.helpUntil([slice = s.get()] { return slice->mapped.load(std::memory_order_acquire); });
+      if (s->error) {
+        mapError = s->error;
+        std::rethrow_exception(s->error);
       }
-      write(std::as_const(s.rows), std::as_const(s.peers));
+      write(std::as_const(s->rows), std::as_const(s->peers));
+      QThreadPool::globalInstance()->start(
+          [rows = std::exchange(s->rows, {}), peers = std::exchange(s->peers, {})] {});
     }
   }
 
 private:
+  static constexpr qsizetype firstSlice = 16;
   static constexpr qsizetype slice = 128;
   struct Slice
   {
-    qsizetype from = 0;
+    Slice(qsizetype from, qsizetype to)
+        : from(from)
+        , to(to)
+    {}
+    const qsizetype from;
+    const qsizetype to;
     QList<db::RoomsCompanion> rows;
     QList<db::UsersCompanion> peers;
     std::exception_ptr error;
+    std::atomic<bool> mapped = false;
   };
 
-  void map(Slice& s) const
+  void map(Slice& s) const noexcept
   {
     try {
-      const qsizetype to = std::min(s.from + slice, list_.size());
-      s.rows.reserve(to - s.from);
-      for (qsizetype i = s.from; i < to; ++i) {
+      s.rows.reserve(s.to - s.from);
+      for (qsizetype i = s.from; i < s.to; ++i) {
         const QJsonObject record = json::object(list_.at(i), u"room record");
         s.rows.append(records::roomRow(record, server_, std::nullopt));
         if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
@@ -100,19 +112,14 @@ private:
     } catch (...) {
       s.error = std::current_exception();
     }
-  }
-
-  void waitAll() noexcept
-  {
-    for (QFuture<void>& f : futures_)
-      f.waitForFinished();
+    s.mapped.store(true, std::memory_order_release);
   }
 
   const QJsonArray list_;
   const QString server_;
   const QSet<qint64> online_;
-  std::vector<Slice> slices_;
-  std::vector<QFuture<void>> futures_;
+  std::vector<std::unique_ptr<Slice>> slices_;
+  PoolCrew crew_{4}; // last: it ends first, while the slices it works on are still there
 };
 
 void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
@@ -192,6 +199,14 @@ QCoro::Task<> ChatRepository::refreshRooms()
   auto mapError = std::make_shared<std::exception_ptr>();
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [list, server = server_, online = onlineUsers_, mapError](DbConnection& c) {
+    // The rooms stored before, read while the table may still be empty (a first sync): those
+    // the server no longer lists go below; their messages stay.
+    QList<qint64> stored;
+    {
+      DbConnection::Statement ids = c.prepare("SELECT \"id\" FROM \"rooms\"");
+      while (ids.step())
+        stored.append(DbConnection::columnInt(ids, 0));
+    }
     QSet<qint64> listed;
     listed.reserve(list.size());
     RoomSlices slices(list, server, online);
@@ -205,16 +220,10 @@ QCoro::Task<> ChatRepository::refreshRooms()
         c.insertOrUpdate(peer);
     };
     slices.run(write, *mapError);
-    // Rooms the server no longer lists go; their messages stay.
-    DbConnection::Statement ids = c.prepare("SELECT \"id\" FROM \"rooms\"");
-    QList<qint64> gone;
-    while (ids.step()) {
-      const qint64 id = DbConnection::columnInt(ids, 0);
+    for (qint64 id : std::as_const(stored)) {
       if (!listed.contains(id))
-        gone.append(id);
+        c.remove<db::Room>(u"\"id\" = ?"_s, {id});
     }
-    for (qint64 id : gone)
-      c.remove<db::Room>(u"\"id\" = ?"_s, {id});
   };
   try {
     co_await live(db_->transaction(job));
