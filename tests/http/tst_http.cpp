@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "data/api_error.h"
 #include "data/http/http_client.h"
+#include "data/json_parse.h"
 #include "outcome.h"
 #include "test_server.h"
 
@@ -222,6 +223,52 @@ private slots:
     // Safe for logs: no address, no body.
     QVERIFY(!e.describe().contains(u"127.0.0.1"_s));
     QVERIFY(!e.describe().contains(u"<html"_s));
+  }
+
+  // ---- long bodies ----
+
+  void longListsParseAsFromJson_data()
+  {
+    QTest::addColumn<QByteArray>("body");
+    const auto many = [](const QByteArray& element, const QByteArray& gap = ",") {
+      QByteArray list = "[";
+      for (int i = 0; i < 50; ++i)
+        list += (i ? gap : QByteArray()) + element;
+      return list + "]";
+    };
+    QTest::newRow("objects") << many("{\"id\":1,\"name\":\"Room\"}");
+    QTest::newRow("brackets in strings") << many("{\"a\":\"],[{,}\",\"b\":[\"]\"]}");
+    QTest::newRow("escapes") << many("[\"\\\\\",  \"\\\"],\", \"x\\\\\\\"y\", \"\\u005d,\"]");
+    QTest::newRow("nested") << many("[[1,[2,3]],{\"x\":[4,{\"y\":[]}]}]");
+    QTest::newRow("spaces") << "\n\t " + many(" {\"a\" : 1} ", " ,\r\n ") + " \n";
+    QTest::newRow("scalars") << many("1, \"two\", null, true, -3.5e2");
+    QTest::newRow("Persian") << many("{\"name\":\"گروه، برنامه نویس ها\"}");
+    QTest::newRow("one element") << QByteArray("[{\"a\":[1,2,3]}]");
+    QTest::newRow("object") << QByteArray("{\"list\":[1,2,3],\"more\":[4,5]}");
+    // Bodies that are not valid: the error is the one of a whole parse.
+    QTest::newRow("comma at the end") << QByteArray("[1,2,3,]");
+    QTest::newRow("two commas") << many("1").replace("1,1", "1,,1");
+    QTest::newRow("comma at the start") << QByteArray("[,1,2,3]");
+    QTest::newRow("never closed") << QByteArray("[1,2,3");
+    QTest::newRow("text after") << many("1") + " x";
+    QTest::newRow("second value") << many("1") + many("2");
+    QTest::newRow("unbalanced") << QByteArray("[{\"a\":1],2,3]");
+    QTest::newRow("bad element") << many("1").replace("1,1,1", "1,nul,1");
+    QTest::newRow("open string") << QByteArray("[1,\"a,2,3]");
+  }
+  void longListsParseAsFromJson()
+  {
+    QFETCH(QByteArray, body);
+    QJsonParseError want;
+    const QJsonDocument expected = QJsonDocument::fromJson(body, &want);
+    // Split from the first byte, and from a length no body here reaches.
+    for (qsizetype splitFrom : {qsizetype(0), qsizetype(1) << 30}) {
+      QJsonParseError got{-1, QJsonParseError::GarbageAtEnd};
+      const QJsonDocument doc = json::parseDocument(body, &got, splitFrom);
+      QCOMPARE(doc, expected);
+      QCOMPARE(got.error, want.error);
+      QCOMPARE(got.offset, want.offset);
+    }
   }
 
   void apiErrorCodeOfOtherErrors()

@@ -1,5 +1,7 @@
 #include "data/http/http_call.h"
 
+#include "data/json_parse.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkReply>
@@ -77,7 +79,7 @@ std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
   const bool jsonDeclared = declaresJson(contentType);
   if (!response.body.trimmed().isEmpty() && (jsonDeclared || contentType.isEmpty())) {
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(response.body, &parseError);
+    const QJsonDocument doc = json::parseDocument(response.body, &parseError);
     if (parseError.error == QJsonParseError::NoError)
       response.json = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
     else if (jsonDeclared && response.status >= 200 && response.status < 300)
