@@ -186,7 +186,7 @@ private Q_SLOTS:
   void miniAppArgumentIsPaddedBase64Url()
   {
     // "??>" encodes to "Pz8-" in base64url; one byte more needs padding.
-    QCOMPARE(miniAppWindowArgument(u"??>"_s), u"--quorel-miniapp=Pz8-"_s);
+    QCOMPARE(miniAppWindowArgument(u"?\?>"_s), u"--quorel-miniapp=Pz8-"_s);
     QCOMPARE(miniAppWindowArgument(u"?"_s), u"--quorel-miniapp=Pw=="_s);
     QCOMPARE(roomWindowArgument(42), u"--quorel-room=42"_s);
   }

@@ -22,8 +22,8 @@ struct MiniAppLaunch
   std::optional<qint64> roomId;
   /// "inline_button", "keyboard", "menu", "link", "inline", "attach", "side_menu" or "tab".
   QString from = QStringLiteral("inline_button");
-  QString startParam;
-  QString buttonText;
+  QString startParam{};
+  QString buttonText{};
 
   /// The JSON text of the launch (every key, "room_id" null when none).
   QString toJson() const;

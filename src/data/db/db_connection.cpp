@@ -751,10 +751,12 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   constexpr int batchRows = 256;
   static constexpr auto text = textColumns<R>();
   QList<R> rows;
-  rows.reserve(q.limit ? std::min<qsizetype>(*q.limit, 1000) : directRows);
+  if (q.limit)
+    rows.reserve(std::min(*q.limit, 1000));
   std::vector<std::unique_ptr<RawBatch<R>>> batches;
-  // Decoding a batch takes about as long as copying it out: a few helpers keep up.
-  PoolCrew crew(3); // after the batches: its end waits for their decoding before they go
+  // Made with the first batch. Decoding a batch takes about as long as copying it out: a few
+  // helpers keep up. After the batches: its end waits for their decoding before they go.
+  std::optional<PoolCrew> crew;
   const std::vector<int>* indices = nullptr;
   while (st.step()) {
     if (!indices) {
@@ -768,16 +770,18 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
       continue;
     }
     if (batches.empty() || batches.back()->raw.full()) {
-      if (!batches.empty())
-        crew.submit([batch = batches.back().get()] { batch->decode(); });
+      if (batches.empty())
+        crew.emplace(3);
+      else
+        crew->submit([batch = batches.back().get()] { batch->decode(); });
       batches.push_back(std::make_unique<RawBatch<R>>(batchRows));
     }
     batches.back()->raw.capture(st.get(), *indices, text);
   }
   if (batches.empty())
     return rows;
-  crew.submit([batch = batches.back().get()] { batch->decode(); });
-  crew.finish();
+  crew->submit([batch = batches.back().get()] { batch->decode(); });
+  crew->finish();
   qsizetype total = rows.size();
   for (const auto& batch : batches) {
     if (batch->error)
