@@ -165,6 +165,40 @@ inline const FamilyProvider<Holder, int> holderFamily{[](Scope& s, const int&) {
 
 } // namespace
 
+/// Holds every thread of the global pool until it goes, so work handed to the pool waits;
+/// when it goes, the pool runs what waited and is idle again.
+class PoolHold
+{
+public:
+  PoolHold()
+  {
+    for (int i = 0; i < threads_; ++i) {
+      QThreadPool::globalInstance()->start([this] {
+        holding_.fetch_add(1);
+        release_.acquire();
+      });
+    }
+  }
+  ~PoolHold()
+  {
+    release_.release(threads_);
+    QThreadPool::globalInstance()->waitForDone(5000);
+  }
+  PoolHold(const PoolHold&) = delete;
+  PoolHold& operator=(const PoolHold&) = delete;
+
+  /// True once every pool thread is held.
+  bool holding() const
+  {
+    return QTest::qWaitFor([this] { return holding_.load() == threads_; }, 5000);
+  }
+
+private:
+  const int threads_ = QThreadPool::globalInstance()->maxThreadCount();
+  std::counting_semaphore<> release_{0};
+  std::atomic<int> holding_ = 0;
+};
+
 class TestCore : public QObject
 {
   Q_OBJECT
@@ -787,17 +821,8 @@ private slots:
   void poolCrew_callerWorksWhenThePoolIsBusy()
   {
     // Every pool thread is held: the caller alone gets the crew's work done.
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    std::counting_semaphore<> release(0);
-    std::atomic<int> holding = 0;
-    for (int i = 0; i < threads; ++i) {
-      pool->start([&] {
-        holding.fetch_add(1);
-        release.acquire();
-      });
-    }
-    QTRY_COMPARE(holding.load(), threads);
+    PoolHold hold;
+    QVERIFY(hold.holding());
     std::atomic<bool> done = false;
     std::atomic<int> ranOn = 0;
     PoolCrew crew(4);
@@ -805,33 +830,20 @@ private slots:
     crew.submit([&] { done = true; });
     crew.helpUntil([&] { return done.load(); });
     QCOMPARE(ranOn.load(), 1);
-    release.release(threads);
-    QVERIFY(pool->waitForDone(5000));
   }
 
   void poolCrew_cancelDropsWhatHasNotStarted()
   {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    std::counting_semaphore<> release(0);
-    std::atomic<int> holding = 0;
-    for (int i = 0; i < threads; ++i) {
-      pool->start([&] {
-        holding.fetch_add(1);
-        release.acquire();
-      });
-    }
-    QTRY_COMPARE(holding.load(), threads);
     std::atomic<int> runs = 0;
     {
+      PoolHold hold;
+      QVERIFY(hold.holding());
       PoolCrew crew(2);
       for (int i = 0; i < 10; ++i)
         crew.submit([&] { runs.fetch_add(1); });
       crew.cancel(); // no pool thread was free to start any
     }
-    release.release(threads);
-    QVERIFY(pool->waitForDone(5000));
-    QCOMPARE(runs.load(), 0);
+    QCOMPARE(runs.load(), 0); // nor when the pool was free again
   }
 
   void json_convertsFromAndToQtJson()
