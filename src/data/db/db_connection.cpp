@@ -722,14 +722,6 @@ std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& 
   return indices;
 }
 
-template <typename R>
-R DbConnection::readRecord(sqlite3_stmt* stmt, const std::vector<int>& indices)
-{
-  R r;
-  readInto(r, StatementRow(stmt, indices));
-  return r;
-}
-
 template <typename R> QList<R> DbConnection::select(const Query& q)
 {
   QByteArray sql = "SELECT * FROM " + quoted(TableTraits<R>::name);
@@ -806,24 +798,6 @@ template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
   return rows.takeFirst();
 }
 
-template <typename C> void DbConnection::checkColumns(const C& c, bool insert) const
-{
-  using R = RecordOf<C>;
-  QStringList problems;
-  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
-    if (v.present() && v.isNull() && !col.nullable)
-      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
-    else if (insert && col.required && !v.present())
-      problems.append(QStringLiteral("%1 is required").arg(QLatin1String(col.name)));
-  });
-  if (!problems.isEmpty())
-    throw DbError(DbError::Kind::Data,
-                  QStringLiteral("invalid %1 for %2: %3")
-                      .arg(insert ? QStringLiteral("row") : QStringLiteral("change"),
-                           QLatin1String(TableTraits<R>::name),
-                           problems.join(QStringLiteral(", "))));
-}
-
 namespace {
 
 /// What one pass over a change set tells a write: the columns present, whether every check
@@ -836,11 +810,15 @@ struct RowShape
   qsizetype textUnits = 0;
 };
 
-template <typename C> RowShape shapeOf(const C& c, bool insert)
+/// The shape of a change set that passes the check every write passes before SQL runs: no
+/// NULL for a column that is not nullable and, for an insert, every required column given.
+/// Otherwise throws, naming every problem.
+template <typename C> RowShape checkedShape(const C& c, bool insert)
 {
+  using R = RecordOf<C>;
   RowShape shape;
   int i = 0;
-  TableTraits<RecordOf<C>>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (v.present()) {
       shape.mask |= quint64(1) << i;
       if (v.isNull()) {
@@ -853,7 +831,19 @@ template <typename C> RowShape shapeOf(const C& c, bool insert)
     }
     ++i;
   });
-  return shape;
+  if (shape.valid)
+    return shape;
+  QStringList problems;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present() && v.isNull() && !col.nullable)
+      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
+    else if (insert && col.required && !v.present())
+      problems.append(QStringLiteral("%1 is required").arg(QLatin1String(col.name)));
+  });
+  throw DbError(DbError::Kind::Data,
+                QStringLiteral("invalid %1 for %2: %3")
+                    .arg(insert ? QStringLiteral("row") : QStringLiteral("change"),
+                         QLatin1String(TableTraits<R>::name), problems.join(QStringLiteral(", "))));
 }
 
 /// The UTF-8 of one row's texts in one buffer the connection keeps, bound without a copy: a
@@ -947,9 +937,7 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
 template <typename C>
 void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
 {
-  const RowShape shape = shapeOf(c, true);
-  if (!shape.valid)
-    checkColumns(c, true); // throws, naming every problem
+  const RowShape shape = checkedShape(c, true);
   // Each mix of present columns has its own statement, found by the mix itself: rows are
   // written by the thousand, and their statement text runs to kilobytes.
   const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 4 + (orUpdate ? 1 : 0) +
@@ -983,7 +971,7 @@ template <typename C>
 int DbConnection::update(const C& c, const QString& where, const QVariantList& args)
 {
   using R = RecordOf<C>;
-  checkColumns(c, false);
+  const RowShape shape = checkedShape(c, false);
   QByteArray sets;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (!v.present())
@@ -997,7 +985,6 @@ int DbConnection::update(const C& c, const QString& where, const QVariantList& a
   QByteArray sql = "UPDATE " + quoted(TableTraits<R>::name) + " SET " + sets;
   if (!where.isEmpty())
     sql += " WHERE " + where.toUtf8();
-  const RowShape shape = shapeOf(c, false);
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st = prepare(sql);
   bindPresent(st.get(), c, texts);
@@ -1043,8 +1030,8 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
   template void DbConnection::insertOrUpdate<C>(const C&);                                         \
   template int DbConnection::update<C>(const C&, const QString&, const QVariantList&);             \
   template int DbConnection::remove<R>(const QString&, const QVariantList&);                       \
-  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&);         \
-  template R DbConnection::readRecord<R>(sqlite3_stmt*, const std::vector<int>&);
+  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&);
+
 QUOREL_INSTANTIATE(Room, RoomsCompanion)
 QUOREL_INSTANTIATE(Message, MessagesCompanion)
 QUOREL_INSTANTIATE(User, UsersCompanion)

@@ -131,11 +131,10 @@ public:
   /// negative seq) in one transaction; the stored row keeps its starred flag.
   void upsertMessage(const MessagesCompanion& c);
 
-  /// Result rows of a statement are read into records by column name, optionally under a
-  /// table prefix ("m.seq"), so joined queries can map both sides.
+  /// Where each of a record's columns is in a statement's result rows, found by name,
+  /// optionally under a table prefix ("m.seq").
   template <typename R>
   static std::vector<int> columnIndices(sqlite3_stmt* stmt, const QString& prefix = {});
-  template <typename R> static R readRecord(sqlite3_stmt* stmt, const std::vector<int>& indices);
 
   /// Prepared statements kept for reuse; beyond this, the least recently used is finalized.
   static constexpr int kStatementCacheSize = 48;
@@ -213,9 +212,6 @@ private:
   void checkUsable() const;
   /// The cached statement of `sql`, prepared when new.
   CachedStatement& cachedStatement(const QByteArray& sql);
-  /// The check every write passes before SQL runs: no NULL for a column that is not
-  /// nullable and, for an insert, every required column given.
-  template <typename C> void checkColumns(const C& c, bool insert) const;
   template <typename C>
   void writeRow(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
   template <typename C>
