@@ -11,7 +11,7 @@ packages=(
   qt6-websockets-dev qt6-httpserver-dev qt6-svg-dev qt6-tools-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-templates
-  qt6-shadertools-dev qml6-module-qtqml qml6-module-qtquick-dialogs
+  qt6-shadertools-dev qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-dialogs
   # The file dialogs' own form where the desktop offers none (save dialog, picture picker).
   qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
