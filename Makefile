@@ -21,7 +21,9 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the test server's demo workspace on 127.0.0.1:8787 and the application against it.
-run: deps build
+# Builds only those two programs; `make test` builds the rest.
+run: deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target Quorel quorel-test-server
 	@scripts/run-demo.sh $(BUILD)
 
 # Installs the program, its desktop entry and icon under PREFIX (the user's ~/.local by

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -782,6 +783,66 @@ private Q_SLOTS:
     QVERIFY(!QFileInfo::exists(folder)); // nothing touches the disk before the first statement
     await(db->rooms().insert(roomRow(1)));
     QVERIFY(QFileInfo::exists(folder + u"/nested.sqlite"_s));
+  }
+
+  // Caches of earlier versions sat in the documents folder; they move to the data folder once,
+  // with the write-ahead log that may hold their last commits and the files of their outbox.
+  void cacheMovesOutOfDocuments_data()
+  {
+    QTest::addColumn<bool>("newOneExists");
+    QTest::newRow("only the old one") << false;
+    QTest::newRow("both: the new one wins") << true;
+  }
+  void cacheMovesOutOfDocuments()
+  {
+    QFETCH(bool, newOneExists);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray saved[] = {qgetenv("HOME"), qgetenv("XDG_DATA_HOME"),
+                                qgetenv("XDG_CONFIG_HOME")};
+    const auto restore = qScopeGuard([&] {
+      qputenv("HOME", saved[0]);
+      qputenv("XDG_DATA_HOME", saved[1]);
+      qputenv("XDG_CONFIG_HOME", saved[2]);
+    });
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString accounts = AppDb::accountsFolder();
+    QVERIFY(documents.startsWith(home.path()));
+    QVERIFY(accounts.startsWith(home.filePath(u"data"_s)));
+    QVERIFY(QDir().mkpath(documents));
+
+    // An old cache as a program that was killed leaves it: its last room only in the log.
+    const QString stage = home.filePath(u"stage"_s);
+    {
+      auto old = std::make_unique<AppDb>(u"acc"_s, stage);
+      await(old->rooms().insert(roomRow(7)));
+      for (const QString& file : {u"acc.sqlite"_s, u"acc.sqlite-wal"_s, u"acc.sqlite-shm"_s})
+        QVERIFY(QFile::copy(stage + u'/' + file, documents + u'/' + file));
+    }
+    QVERIFY(QFileInfo(documents + u"/acc.sqlite-wal"_s).size() > 0);
+    QVERIFY(QDir().mkpath(documents + u"/outbox-acc"_s));
+    QFile waiting(documents + u"/outbox-acc/cid-1-0"_s);
+    QVERIFY(waiting.open(QIODevice::WriteOnly));
+    waiting.close();
+    if (newOneExists) {
+      auto current = std::make_unique<AppDb>(u"acc"_s, accounts);
+      await(current->rooms().insert(roomRow(8)));
+    }
+    QVERIFY(detail::waitForAbandonedWorkers(10000));
+
+    auto db = std::make_unique<AppDb>(u"acc"_s);
+    QCOMPARE(db->filePath(), accounts + u"/acc.sqlite"_s);
+    const QList<Room> rooms = await(db->rooms().select());
+    QCOMPARE(rooms.size(), 1);
+    QCOMPARE(rooms.first().id, newOneExists ? 8 : 7);
+    QCOMPARE(QFileInfo::exists(documents + u"/acc.sqlite"_s), newOneExists);
+    QCOMPARE(QFileInfo::exists(documents + u"/acc.sqlite-wal"_s), newOneExists);
+    QCOMPARE(QFileInfo::exists(accounts + u"/outbox-acc/cid-1-0"_s), !newOneExists);
+    QCOMPARE(QFileInfo(accounts).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions{});
   }
 
   void badNameFails()

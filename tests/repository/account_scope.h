@@ -22,7 +22,7 @@
 
 namespace quorel::test {
 
-/// Deletes the account databases of every account on `server` from the documents folder.
+/// Deletes the account databases of every account on `server` from the accounts folder.
 /// They are named by server address and account, and the loopback server's port comes back
 /// in later runs: a file left behind would hand a new test the cache of an old one.
 inline void removeAccountDatabases(const QUrl& server)
@@ -31,7 +31,7 @@ inline void removeAccountDatabases(const QUrl& server)
   s.server = server.toString(QUrl::StripTrailingSlash);
   QString prefix = s.databaseName(); // "quorel_<server>_0"
   prefix.chop(1);
-  QDir docs(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  QDir docs(db::AppDb::accountsFolder());
   const QStringList files = docs.entryList({prefix + QLatin1Char('*')}, QDir::Files);
   for (const QString& file : files)
     docs.remove(file);

@@ -4,6 +4,7 @@
 #include "data/db/db_worker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -18,6 +19,40 @@ void detail::postResult(Mailbox& mailbox, std::function<void()> fn)
 
 namespace {
 
+/// Moves the cache `name` (its file, the journal files beside it and the folder of files that
+/// wait in its outbox) from the folder earlier versions used into `dir`, once: only when `dir`
+/// has no such cache yet. Returns false when the file stays where it was.
+bool adoptLegacyCache(const QString& name, const QDir& dir)
+{
+  const QString legacy = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (legacy.isEmpty())
+    return true;
+  const QDir old(legacy);
+  const QString file = name + QStringLiteral(".sqlite");
+  if (old == dir || !old.exists(file) || dir.exists(file))
+    return true;
+  if (!dir.mkpath(QStringLiteral(".")))
+    return false;
+  // The journal goes first: a database file that arrived without its write-ahead log would
+  // lose what was committed into the log.
+  for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    if (old.exists(file + suffix) &&
+        !QFile::rename(old.filePath(file + suffix), dir.filePath(file + suffix))) {
+      return false;
+    }
+  }
+  if (!QFile::rename(old.filePath(file), dir.filePath(file))) {
+    // Put the journal back with its file, which stays in the old place.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::rename(dir.filePath(file + suffix), old.filePath(file + suffix));
+    return false;
+  }
+  const QString outbox = QStringLiteral("outbox-") + name;
+  if (old.exists(outbox) && !dir.exists(outbox))
+    QDir().rename(old.filePath(outbox), dir.filePath(outbox));
+  return true;
+}
+
 QString resolvePath(const QString& name, const QString& folder, QString* error)
 {
   // The name becomes one file name: it must not reach into other folders.
@@ -27,16 +62,29 @@ QString resolvePath(const QString& name, const QString& folder, QString* error)
     return {};
   }
   QString dir = folder;
-  if (dir.isEmpty())
-    dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dir.isEmpty()) {
-    *error = QStringLiteral("no documents folder");
-    return {};
+    dir = AppDb::accountsFolder();
+    if (dir.isEmpty()) {
+      *error = QStringLiteral("no data folder");
+      return {};
+    }
+    // The caches hold the account's messages: the folder is the user's alone.
+    if (QDir().mkpath(dir))
+      QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!adoptLegacyCache(name, QDir(dir))) {
+      dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
   }
   return QDir(dir).filePath(name + QStringLiteral(".sqlite"));
 }
 
 } // namespace
+
+QString AppDb::accountsFolder()
+{
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return base.isEmpty() ? QString() : base + QStringLiteral("/accounts");
+}
 
 AppDb::AppDb(const QString& name, const QString& folder, QObject* parent)
     : QObject(parent)

@@ -43,9 +43,14 @@ public:
   static constexpr int schemaVersion = kSchemaVersion;
 
   /// `name` is the account's database name; the file is `<name>.sqlite` in `folder`, by
-  /// default the user's documents folder. Nothing is opened until the first statement.
+  /// default `accountsFolder()`. Nothing is opened until the first statement.
   explicit AppDb(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
   ~AppDb() override;
+
+  /// Where account caches live by default: the application's private data folder (on Linux
+  /// under the XDG data home), never a folder where people keep their own files. A cache
+  /// that earlier versions kept in the documents folder is moved here when it is first opened.
+  static QString accountsFolder();
 
   /// The database file, or empty when the name or folder is unusable (every statement then
   /// fails with that error).
