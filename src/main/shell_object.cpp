@@ -103,7 +103,7 @@ void ShellObject::showRoomTitle(const QString& type, const QString& name, const 
 
 void ShellObject::updateSavedMessagesTitle()
 {
-  const QString title = language_.s().t(u"Saved Messages"_s, u"پیامهای ذخیرهشده"_s);
+  const QString title = language_.s().t(u"Saved Messages"_s, u"پیام\u200Cهای ذخیره\u200Cشده"_s);
   if (title == savedMessagesTitle_)
     return;
   savedMessagesTitle_ = title;

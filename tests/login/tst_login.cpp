@@ -317,7 +317,7 @@ private slots:
     flow.setPhone(kPhone);
     flow.sendCode();
     QVERIFY(settle(flow));
-    QCOMPARE(flow.error(), u"ارسال دوبارهی پیامک تا 45 ثانیهی دیگر"_s);
+    QCOMPARE(flow.error(), u"ارسال دوباره\u200Cی پیامک تا 45 ثانیه\u200Cی دیگر"_s);
   }
 
   void countdownNeverNegative()

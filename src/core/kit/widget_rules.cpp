@@ -77,13 +77,13 @@ QString textMenuLabel(TextMenuItem item, bool fa)
   case TextMenuItem::copy:
     return fa ? QStringLiteral("کپی") : QStringLiteral("Copy");
   case TextMenuItem::paste:
-    return fa ? QStringLiteral("جای‌گذاری") : QStringLiteral("Paste");
+    return fa ? QStringLiteral("جای\u200Cگذاری") : QStringLiteral("Paste");
   case TextMenuItem::selectAll:
     return fa ? QStringLiteral("انتخاب همه") : QStringLiteral("Select all");
   case TextMenuItem::searchWeb:
     return fa ? QStringLiteral("جستجو در وب") : QStringLiteral("Search Web");
   case TextMenuItem::share:
-    return fa ? QStringLiteral("اشتراکگذاری") : QStringLiteral("Share");
+    return fa ? QStringLiteral("اشتراک\u200Cگذاری") : QStringLiteral("Share");
   case TextMenuItem::lookUp:
     return fa ? QStringLiteral("جستجو") : QStringLiteral("Look Up");
   case TextMenuItem::other:

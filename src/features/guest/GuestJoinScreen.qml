@@ -24,7 +24,7 @@ Rectangle {
             return;
         }
         Nav.confirm(screen, S.t("You are signed in to an account. Join as a guest and leave it on this window?",
-                                "با یک حساب وارد شدهاید. به عنوان مهمان وارد میشوید و از این حساب در این پنجره خارج میشوید؟"),
+                                "با یک حساب وارد شده‌اید. به عنوان مهمان وارد می‌شوید و از این حساب در این پنجره خارج می‌شوید؟"),
                     { danger: true }).then(yes => {
             if (yes)
                 guest.join();
@@ -127,7 +127,7 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: S.t("Guests see only this conversation and its calls.",
-                              "مهمانها فقط همین گفتگو و تماسهای آن را میبینند.")
+                              "مهمان‌ها فقط همین گفتگو و تماس‌های آن را می‌بینند.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter

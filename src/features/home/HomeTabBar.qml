@@ -36,7 +36,7 @@ GlassBar {
             tab: 1
             selected: bar.view !== null && bar.view.selectedButton === 1
             en: "Apps"
-            fa: "برنامهها"
+            fa: "برنامه‌ها"
             icon: "auto_awesome"
             onTapped: tab => bar.view.select(tab)
         }
@@ -57,7 +57,7 @@ GlassBar {
             tab: 2
             selected: bar.view !== null && bar.view.selectedButton === 3
             en: "Ads"
-            fa: "آگهیها"
+            fa: "آگهی‌ها"
             icon: "campaign"
             onTapped: tab => bar.view.select(tab)
         }

@@ -114,7 +114,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Ads", "آگهیها")
+                title: S.t("Ads", "آگهی‌ها")
                 icon: "campaign"
                 color: Theme.tokens.text
                 onTapped: {
@@ -124,7 +124,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Businesses", "کسبوکارها")
+                title: S.t("Businesses", "کسب‌وکارها")
                 icon: "storefront"
                 color: Theme.tokens.text
                 onTapped: {
@@ -134,7 +134,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Communities", "انجمنها")
+                title: S.t("Communities", "انجمن‌ها")
                 icon: "groups"
                 color: Theme.tokens.text
                 onTapped: {
@@ -154,7 +154,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Apps", "برنامهها")
+                title: S.t("Apps", "برنامه‌ها")
                 icon: "auto_awesome"
                 color: Theme.tokens.text
                 onTapped: {
@@ -174,7 +174,7 @@ Rectangle {
             }
             ListItem {
                 width: parent.width
-                title: S.t("Saved Messages", "پیامهای ذخیرهشده")
+                title: S.t("Saved Messages", "پیام‌های ذخیره‌شده")
                 icon: "bookmark_border"
                 color: Theme.tokens.text
                 onTapped: {

@@ -22,7 +22,7 @@ Item {
         visible: content.view !== null && content.view.effectiveTab === 1
         sourceComponent: Component {
             Placeholder {
-                title: S.t("Apps", "برنامهها")
+                title: S.t("Apps", "برنامه‌ها")
             }
         }
     }
@@ -47,7 +47,7 @@ Item {
             height: parent.height - (content.backBar ? y : 0)
             title: {
                 switch (content.kind) {
-                case "adsPage": return S.t("Ads", "آگهیها")
+                case "adsPage": return S.t("Ads", "آگهی‌ها")
                 case "exploreTab": return S.t("Explore", "شبکه")
                 case "settingsPane": return S.t("Settings", "تنظیمات")
                 case "ownProfile": return S.t("Profile", "پروفایل")

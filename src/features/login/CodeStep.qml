@@ -11,7 +11,7 @@ LoginFrame {
     property LoginFlowModel flow
     readonly property bool totp: flow.step === LoginFlowModel.Totp
 
-    title: totp ? S.t("Two-step verification", "تأیید دومرحلهای")
+    title: totp ? S.t("Two-step verification", "تأیید دومرحله‌ای")
                 : S.t("Enter the code", "کد تأیید را وارد کنید")
     versionLine: flow.versionLine
     onBack: flow.back()
@@ -57,7 +57,7 @@ LoginFrame {
         width: parent.width
         visible: step.flow.devCode !== ""
         topPadding: 4
-        text: S.t("Test code (no SMS on this server): ", "کد آزمایشی (این سرور پیامک نمیفرستد): ")
+        text: S.t("Test code (no SMS on this server): ", "کد آزمایشی (این سرور پیامک نمی‌فرستد): ")
               + step.flow.devCode
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

@@ -35,7 +35,7 @@ LoginFrame {
         Text {
             width: parent.width
             text: S.t("Enter your mobile number. We will send you a code.",
-                      "شماره موبایل خود را وارد کنید. یک کد برایتان میفرستیم.")
+                      "شماره موبایل خود را وارد کنید. یک کد برایتان می‌فرستیم.")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -121,7 +121,7 @@ QString LoginFlowModel::smsButtonText() const
     return secondsLeft_ > 0 ? login::smsInsteadIn(s, secondsLeft_)
                             : s.t(u"Get the code by SMS"_s, u"دریافت کد با پیامک"_s);
   return secondsLeft_ > 0 ? login::smsAgainIn(s, secondsLeft_)
-                          : s.t(u"Send the SMS again"_s, u"ارسال دوبارهی پیامک"_s);
+                          : s.t(u"Send the SMS again"_s, u"ارسال دوباره\u200Cی پیامک"_s);
 }
 
 QVariantMap LoginFlowModel::passwordServerJson() const

@@ -32,29 +32,30 @@ QString smsAgainIn(const S& s, int seconds)
 {
   const QString n = QString::number(seconds);
   return s.t(u"Send the SMS again in "_s + n + u"s"_s,
-             u"ارسال دوبارهی پیامک تا "_s + n + u" ثانیهی دیگر"_s);
+             u"ارسال دوباره\u200Cی پیامک تا "_s + n + u" ثانیه\u200Cی دیگر"_s);
 }
 
 QString smsInsteadIn(const S& s, int seconds)
 {
   const QString n = QString::number(seconds);
   return s.t(u"Get the code by SMS in "_s + n + u"s"_s,
-             u"دریافت کد با پیامک تا "_s + n + u" ثانیهی دیگر"_s);
+             u"دریافت کد با پیامک تا "_s + n + u" ثانیه\u200Cی دیگر"_s);
 }
 
 QString codeExplanation(const S& s, bool totp, bool viaApp, int length, const QString& number)
 {
   if (totp)
     return s.t(u"Enter the 6-digit code from your authenticator app (Google Authenticator)."_s,
-               u"کد ۶ رقمی برنامهی احراز هویت (Google Authenticator) را وارد کنید."_s);
+               u"کد ۶ رقمی برنامه\u200Cی احراز هویت (Google Authenticator) را وارد کنید."_s);
   const QString n = QString::number(length);
   if (viaApp)
     return s.t(u"We sent a "_s + n +
                    u"-digit code to the Quorel app on your other device (in the chat with "
                    u"@devizuror).\nCan't reach it? In a minute you can get the code by SMS."_s,
                u"کد "_s + n +
-                   u" رقمی را به برنامهی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی «ربات "
-                   u"کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد میتوانید کد را با پیامک بگیرید."_s);
+                   u" رقمی را به برنامه\u200Cی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی "
+                   u"«ربات کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد می\u200Cتوانید کد را با "
+                   u"پیامک بگیرید."_s);
   // The number reads left to right inside Persian text.
   const QString isolated = QChar(0x2066) + number + QChar(0x2069);
   return s.t(u"We sent a "_s + n + u"-digit code by SMS to "_s + isolated,

@@ -52,7 +52,7 @@ Rectangle {
                 Title { text: S.t("Your username", "نام کاربری شما") }
                 Explanation {
                     text: S.t("People can find you by your username without having your number. We suggest this one: keep it, or write your own.",
-                              "دیگران با نام کاربری شما را پیدا میکنند، بدون اینکه شمارهتان را داشته باشند. این نام را برای شما پیشنهاد کردهایم. میتوانید همین را نگه دارید یا نام دلخواهتان را بنویسید.")
+                              "دیگران با نام کاربری شما را پیدا می‌کنند، بدون اینکه شماره‌تان را داشته باشند. این نام را برای شما پیشنهاد کرده‌ایم. می‌توانید همین را نگه دارید یا نام دلخواهتان را بنویسید.")
                 }
                 LabeledField {
                     width: parent.width
@@ -221,7 +221,7 @@ Rectangle {
                 }
                 Explanation {
                     text: S.t("Your account is ready. Chat with friends, create groups and channels, and keep notes in Saved Messages.",
-                              "حساب شما آماده است. با دوستانتان گفتگو کنید، گروه و کانال بسازید و یادداشتهایتان را در «پیامهای ذخیرهشده» نگه دارید.")
+                              "حساب شما آماده است. با دوستانتان گفتگو کنید، گروه و کانال بسازید و یادداشت‌هایتان را در «پیام‌های ذخیره‌شده» نگه دارید.")
                     font: Theme.ts(15)
                     lineHeight: 1.7
                 }

@@ -146,7 +146,8 @@ QCoro::Task<> OnboardingModel::runSaveUsername(QString name)
       if (!self || e.kind() == ApiError::Kind::Cancelled)
         co_return;
       if (e.status() == 409 && e.code() == u"reserved")
-        toastFailure(u"This ID is reserved"_s, u"این نام رزرو شده است و نمیشود آن را برداشت"_s);
+        toastFailure(u"This ID is reserved"_s,
+                     u"این نام رزرو شده است و نمی\u200Cشود آن را برداشت"_s);
       else if (e.status() == 409)
         toastFailure(u"This ID is taken"_s, u"قبلاً گرفته شده است"_s);
       else if (e.status() == 400)

@@ -80,12 +80,12 @@ QString UsernameFieldModel::statusText() const
   if (state_ == u"taken")
     return s.t(u"This ID is taken"_s, u"قبلاً گرفته شده است"_s);
   if (state_ == u"reserved")
-    return s.t(u"This ID is reserved"_s, u"این نام رزرو شده است و نمیشود آن را برداشت"_s);
+    return s.t(u"This ID is reserved"_s, u"این نام رزرو شده است و نمی\u200Cشود آن را برداشت"_s);
   if (state_ == u"invalid")
     return s.t(u"5–32 letters, digits or _, starting with a letter"_s,
                u"۵ تا ۳۲ حرف انگلیسی، عدد یا _ و شروع با حرف"_s);
   if (state_ == u"empty")
-    return s.t(u"The username cannot be empty"_s, u"نام کاربری نمیتواند خالی باشد"_s);
+    return s.t(u"The username cannot be empty"_s, u"نام کاربری نمی\u200Cتواند خالی باشد"_s);
   if (state_ == u"failed")
     return s.t(u"Not checked. See your internet connection and type it again."_s,
                u"بررسی نشد. اتصال اینترنت را ببینید و دوباره بنویسید."_s);

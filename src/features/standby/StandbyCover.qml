@@ -71,7 +71,7 @@ Item {
                 textFormat: Text.PlainText
                 lineHeight: 1.6
                 text: S.t("You have Quorel open in another tab or browser on this computer, so this page was paused.",
-                          "شما پیامرسان کورل را در صفحهی دیگری روی همین رایانه باز کردهاید؛ برای همین این صفحه را برایتان غیرفعال کردیم.")
+                          "شما پیام‌رسان کورل را در صفحه‌ی دیگری روی همین رایانه باز کرده‌اید؛ برای همین این صفحه را برایتان غیرفعال کردیم.")
                 font: Theme.ts(14)
                 color: Theme.tokens.textSecondary
             }

@@ -10,7 +10,7 @@
 //               { title: S.t("Leave", "خروج"), confirmText: S.t("Leave", "خروج"), danger: true })
 //      .then(yes => { if (yes) model.leave() })
 //   Nav.promptText(row, S.t("Rename", "تغییر نام"), { initial: name }).then(text => ...)
-//   Nav.showActions(row, [ { label: S.t("Mute", "بیصدا"), icon: "notifications_off",
+//   Nav.showActions(row, [ { label: S.t("Mute", "بی‌صدا"), icon: "notifications_off",
 //                            onTap: () => model.mute() },
 //                          { label: S.t("Delete", "حذف"), icon: "delete", danger: true,
 //                            id: "delete" } ], { at: Qt.point(x, y) })   // no `at`: a sheet

@@ -56,7 +56,7 @@ QCoro::Task<bool> WindowHandoff::confirmOpenProgram(QString name)
        {u"message"_s,
         s.t(u"The file \u201c%1\u201d can run programs on this computer. Open it only if you "
             "trust its sender."_s,
-            u"فایل «%1» میتواند روی این رایانه برنامه اجرا کند. فقط اگر به فرستنده آن "
+            u"فایل «%1» می\u200Cتواند روی این رایانه برنامه اجرا کند. فقط اگر به فرستنده آن "
             "اعتماد دارید آن را باز کنید."_s)
             .arg(name)},
        {u"confirmText"_s, s.t(u"Open"_s, u"باز کردن"_s)},

@@ -43,7 +43,7 @@ Item {
         anchors.margins: 24
         visible: stickers.empty
         text: S.t("No sticker packs yet. Add some in Settings › Stickers and GIFs.",
-                  "هنوز بستهی استیکری ندارید. از تنظیمات › استیکر و گیف اضافه کنید.")
+                  "هنوز بسته‌ی استیکری ندارید. از تنظیمات › استیکر و گیف اضافه کنید.")
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter

@@ -254,7 +254,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: Player.volumeIcon
                 iconSize: 22
-                tip: S.t("Mute", "بیصدا")
+                tip: S.t("Mute", "بی‌صدا")
                 onClicked: Player.toggleMute()
             }
             PlayerSlider {

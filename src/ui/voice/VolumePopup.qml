@@ -60,7 +60,7 @@ Popup {
             anchors.verticalCenter: parent.verticalCenter
             icon: Player.volumeOff ? "volume_off" : "volume_up"
             iconSize: 22
-            tip: S.t("Mute", "بیصدا")
+            tip: S.t("Mute", "بی‌صدا")
             onClicked: Player.toggleMute()
         }
         PlayerSlider {
