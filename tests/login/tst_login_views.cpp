@@ -1,16 +1,21 @@
 // The sign-in steps on screen, in English and Persian: each step is reached through the flow
 // against the loopback server and shot.
 
+#include "core/format.h"
 #include "core/secure_store.h"
 #include "data/session/server_address.h"
 #include "data/session/session_notifier.h"
 #include "demo_workspace.h"
 #include "features/login/login_flow_model.h"
+#include "features/login/login_texts.h"
 #include "features/onboarding/onboarding_model.h"
+#include "l10n/s.h"
 #include "main/app_main.h"
 #include "test_server.h"
+#include "ui/text_style.h"
 #include "ui/view_shots.h"
 
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace quorel;
@@ -222,6 +227,47 @@ private slots:
     QCOMPARE(flow->step(), LoginFlowModel::Code);
     QVERIFY(flow->explanation().contains(u"+49 151 123 456 78"_s) ||
             flow->explanation().contains(u"+۴۹ ۱۵۱ ۱۲۳ ۴۵۶ ۷۸"_s));
+  }
+
+  void numberReadsLeftToRight_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("isolated");
+    QTest::addColumn<bool>("plusFirst");
+    QTest::newRow("fa") << u"fa"_s << true << true;
+    QTest::newRow("en") << u"en"_s << true << true;
+    // Without the isolate the plus sign drifts to the far end of the number in Persian text.
+    QTest::newRow("fa, bare number") << u"fa"_s << false << false;
+  }
+
+  // Laid out as the screen lays it out, the number of the code step has its plus sign at its
+  // left and its groups in order, in both languages.
+  void numberReadsLeftToRight()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, isolated);
+    QFETCH(bool, plusFirst);
+    const SEn en;
+    const SFa fa;
+    const S& s = language == u"fa" ? static_cast<const S&>(fa) : static_cast<const S&>(en);
+    const QString number = digitsOf(s.isFa(), u"+98 912 123 4567"_s);
+    QString text = login::codeExplanation(s, false, false, 5, u"+98 912 123 4567"_s);
+    if (!isolated)
+      text.remove(QChar(0x2066)).remove(QChar(0x2069));
+    QVERIFY(text.contains(number));
+    QTextLayout layout(text, QFont(vazirmatnFamily(370), 15));
+    QTextOption option;
+    option.setTextDirection(s.isFa() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(4000);
+    layout.endLayout();
+    const int at = int(text.indexOf(number));
+    const qreal plus = line.cursorToX(at);
+    const qreal dial = line.cursorToX(at + 1);
+    const qreal last = line.cursorToX(at + int(number.size()) - 4);
+    QCOMPARE(plus < dial && dial < last, plusFirst);
   }
 
   void credentialHints_data()

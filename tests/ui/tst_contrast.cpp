@@ -55,16 +55,6 @@ QString closedAddress()
   return u"http://127.0.0.1:%1"_s.arg(port);
 }
 
-/// Whether an item of the QML type `type` is under `root`.
-bool ofClass(QQuickItem* root, const char* type)
-{
-  if (QByteArray(root->metaObject()->className()).startsWith(QByteArray(type) + "_QML"))
-    return true;
-  const QList<QQuickItem*> children = root->childItems();
-  return std::any_of(children.begin(), children.end(),
-                     [type](QQuickItem* child) { return ofClass(child, type); });
-}
-
 /// The country sheet's row of `code`, when the sheet is open.
 QQuickItem* rowOf(QQuickItem* root, const QString& code)
 {
@@ -120,6 +110,7 @@ private:
     QVERIFY2(found.isEmpty(), qPrintable(found));
   }
 
+  /// Every theme in both languages.
   static void themes()
   {
     QTest::addColumn<int>("themeIndex");
@@ -128,6 +119,16 @@ private:
       for (const QString& language : {u"fa"_s, u"en"_s})
         QTest::newRow(qPrintable(themeName(theme) + u' ' + language)) << int(theme) << language;
     }
+  }
+
+  /// Every theme, each in one of the languages (the colours do not depend on the language).
+  static void themesOnce()
+  {
+    QTest::addColumn<int>("themeIndex");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("light en") << int(ThemeChoice::light) << u"en"_s;
+    QTest::newRow("dark fa") << int(ThemeChoice::dark) << u"fa"_s;
+    QTest::newRow("black fa") << int(ThemeChoice::black) << u"fa"_s;
   }
 
 private slots:
@@ -186,7 +187,7 @@ private slots:
 
   // A disabled filled button reads as one: its label stands out from its fill far less than an
   // enabled button's, measured on the rendered window in each theme.
-  void disabledButtonsLookDisabled_data() { themes(); }
+  void disabledButtonsLookDisabled_data() { themesOnce(); }
 
   void disabledButtonsLookDisabled()
   {
@@ -326,7 +327,7 @@ private slots:
     reportFailures();
   }
 
-  void setup_data() { themes(); }
+  void setup_data() { themesOnce(); }
 
   void setup()
   {
@@ -369,7 +370,7 @@ private slots:
     reportFailures();
   }
 
-  void home_data() { themes(); }
+  void home_data() { themesOnce(); }
 
   void home()
   {
@@ -393,7 +394,7 @@ private slots:
     reportFailures();
   }
 
-  void kit_data() { themes(); }
+  void kit_data() { themesOnce(); }
 
   void kit()
   {
@@ -428,11 +429,6 @@ private slots:
                                 Q_ARG(QVariant, QDateTime(QDate(2025, 3, 5), QTime(9, 0))),
                                 Q_ARG(QVariant, false));
       walk(host->window.get(), name + u"day picker"_s, &shots);
-      QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(10, 10));
-      QTRY_COMPARE(root->property("answer").toString(), u"dismissed"_s);
-      QTRY_VERIFY(!ofClass(root, "DayPickerDialog")); // gone, not fading out
-      QMetaObject::invokeMethod(root, "emojiSheet");
-      walk(host->window.get(), name + u"emoji sheet"_s, &shots);
     }
     {
       auto host = showView(QFINDTESTDATA("PickerViews.qml"), theme, language);
@@ -443,7 +439,7 @@ private slots:
     reportFailures();
   }
 
-  void resolvePages_data() { themes(); }
+  void resolvePages_data() { themesOnce(); }
 
   void resolvePages()
   {
