@@ -263,11 +263,14 @@ private slots:
     QTextLine line = layout.createLine();
     line.setLineWidth(4000);
     layout.endLayout();
+    // Positions inside the number only (its ends border on the sentence): after the plus sign,
+    // inside the dialling code, inside the first and the last group.
     const int at = int(text.indexOf(number));
-    const qreal plus = line.cursorToX(at);
-    const qreal dial = line.cursorToX(at + 1);
-    const qreal last = line.cursorToX(at + int(number.size()) - 4);
-    QCOMPARE(plus < dial && dial < last, plusFirst);
+    const qreal afterPlus = line.cursorToX(at + 1);
+    const qreal inDial = line.cursorToX(at + 2);
+    const qreal inFirst = line.cursorToX(at + 5);
+    const qreal inLast = line.cursorToX(at + int(number.size()) - 2);
+    QCOMPARE(afterPlus < inDial && inDial < inFirst && inFirst < inLast, plusFirst);
   }
 
   void credentialHints_data()
