@@ -2,6 +2,8 @@
 
 #include "core/format.h"
 
+#include <algorithm>
+
 namespace quorel {
 
 namespace {
@@ -37,6 +39,34 @@ QString phoneReport(const QString& text, const QString& dial, int nationalDigits
   if (digits.size() != nationalDigits)
     return {};
   return u'+' + dial + digits;
+}
+
+QString spacedPhone(const QString& international, const QStringList& dials)
+{
+  if (international.size() < 2 || !international.startsWith(u'+'))
+    return international;
+  const QString digits = international.mid(1);
+  for (const QChar c : digits) {
+    if (c < u'0' || c > u'9')
+      return international;
+  }
+  QString dial;
+  for (const QString& d : dials) {
+    if (!d.isEmpty() && d.size() > dial.size() && d.size() < digits.size() && digits.startsWith(d))
+      dial = d;
+  }
+  if (dial.isEmpty())
+    return international;
+  const QString national = digits.mid(dial.size());
+  QString out = u'+' + dial;
+  qsizetype at = 0;
+  while (at < national.size()) {
+    const qsizetype left = national.size() - at;
+    const qsizetype take = left == 4 ? 4 : std::min<qsizetype>(3, left);
+    out += u' ' + national.mid(at, take);
+    at += take;
+  }
+  return out;
 }
 
 } // namespace quorel

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // A business trust badge by its code ("identity", "reviewed", "licensed", "trusted",
@@ -31,7 +30,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered && badge.visible
-    ToolTip.text: badge.look.label !== undefined ? badge.look.label : ""
-    ToolTip.delay: 500
+    KitToolTip {
+        shown: hover.hovered && badge.visible
+        delay: 500
+        text: badge.look.label !== undefined ? badge.look.label : ""
+    }
 }

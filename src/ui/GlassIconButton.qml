@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // A round glass button of 40 pixels around an icon of 20.8; the tooltip is also its
@@ -53,7 +52,9 @@ Glass {
         onClicked: button.clicked()
     }
 
-    ToolTip.visible: tooltip.length > 0 && area.containsMouse
-    ToolTip.text: tooltip
-    ToolTip.delay: 600
+    KitToolTip {
+        shown: button.tooltip.length > 0 && area.containsMouse
+        delay: 600
+        text: button.tooltip
+    }
 }

@@ -320,6 +320,32 @@ private Q_SLOTS:
     QCOMPARE(phoneReport(text, u"971"_s, 9), u"+971912345678"_s);
   }
 
+  void spacedNumbers_data()
+  {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("dials");
+    QTest::addColumn<QString>("shown");
+    const QStringList dials{u"98"_s, u"49"_s, u"971"_s, u"1"_s};
+    QTest::newRow("Iran, ten digits") << u"+989123456789"_s << dials << u"+98 912 345 6789"_s;
+    QTest::newRow("UAE, nine digits") << u"+971501234567"_s << dials << u"+971 501 234 567"_s;
+    QTest::newRow("Germany, eleven digits")
+        << u"+4915112345678"_s << dials << u"+49 151 123 456 78"_s;
+    QTest::newRow("the longest dialling code wins")
+        << u"+19715012345"_s << QStringList{u"1"_s, u"1971"_s} << u"+1971 501 2345"_s;
+    QTest::newRow("unknown dialling code") << u"+331234567"_s << dials << u"+331234567"_s;
+    QTest::newRow("not a number") << u"+98 912"_s << dials << u"+98 912"_s;
+    QTest::newRow("no plus") << u"989123456789"_s << dials << u"989123456789"_s;
+    QTest::newRow("empty") << QString() << dials << QString();
+  }
+
+  void spacedNumbers()
+  {
+    QFETCH(QString, number);
+    QFETCH(QStringList, dials);
+    QFETCH(QString, shown);
+    QCOMPARE(spacedPhone(number, dials), shown);
+  }
+
   // ---- stickers ----
 
   void packsAsRead()

@@ -167,6 +167,51 @@ private slots:
     test::keepSheet(shots, 2, u"home_sheet"_s);
   }
 
+  void wideTabTitles_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("notTitle");
+    QTest::newRow("ads, en") << u"en"_s << 2 << u"Ads"_s << u"Explore"_s;
+    QTest::newRow("ads, fa") << u"fa"_s << 2 << QString() << u"شبکه"_s;
+    QTest::newRow("profile, en") << u"en"_s << 4 << u"Profile"_s << u"Settings"_s;
+    QTest::newRow("profile, fa") << u"fa"_s << 4 << u"پروفایل"_s << u"تنظیمات"_s;
+    QTest::newRow("explore, en") << u"en"_s << 5 << u"Explore"_s << u"Ads"_s;
+  }
+
+  // The wide list column is named after the tab the user chose.
+  void wideTabTitles()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, tab);
+    QFETCH(QString, title);
+    QFETCH(QString, notTitle);
+    auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, language,
+                               [tab](Scope& scope) { scope.read(tabProvider).set(tab); });
+    QVERIFY(host);
+    auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
+    QVERIFY(home);
+    auto* view = home->property("view").value<HomeView*>();
+    QVERIFY(view);
+    QTRY_COMPARE(view->effectiveTab(), tab);
+    QVERIFY(view->wide());
+    const QList<QQuickItem*> named = test::itemsNamed(host->window->contentItem(), u"tabContent"_s);
+    QCOMPARE(named.size(), 1);
+    const QString shown = named.first()->property("title").toString();
+    if (!title.isEmpty())
+      QCOMPARE(shown, title);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(shown != notTitle, qPrintable(shown));
+    // The detail pane beside an ads list is the Ads tab's too.
+    const QList<QQuickItem*> detail =
+        test::itemsNamed(host->window->contentItem(), u"detailContent"_s);
+    if (tab == 2) {
+      QCOMPARE(detail.size(), 1);
+      QCOMPARE(detail.first()->property("title").toString(), shown);
+    }
+  }
+
   // Signed in, the Profile button (and only it) shows the user's picture instead of its icon,
   // and the Chats button the unread count of the account's cache.
   void tabBarShowsTheUserAndUnread()

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -174,7 +175,8 @@ private slots:
     QVERIFY(settle(flow));
     QCOMPARE(flow.codeLength(), int(demoCode().size()));
     QCOMPARE(flow.devCode(), demoCode());
-    QVERIFY(flow.explanation().contains(QChar(0x2066) + kPhone + QChar(0x2069)));
+    // The number as people read it: the dialling code, then the national digits in groups.
+    QVERIFY(flow.explanation().contains(QChar(0x2066) + u"+98 912 123 4567"_s + QChar(0x2069)));
     flow.verify(demoCode());
     QVERIFY(settle(flow));
     QVERIFY(window.scope.read(sessionProvider).signedIn());
@@ -317,7 +319,105 @@ private slots:
     flow.setPhone(kPhone);
     flow.sendCode();
     QVERIFY(settle(flow));
-    QCOMPARE(flow.error(), u"ارسال دوباره\u200Cی پیامک تا 45 ثانیه\u200Cی دیگر"_s);
+    QCOMPARE(flow.error(), u"ارسال دوباره\u200Cی پیامک تا ۴۵ ثانیه\u200Cی دیگر"_s);
+  }
+
+  void connectFailures_data()
+  {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<TestResponse>("reply");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("persian");
+    const QString notOurs = u"This address is not a Quorel server"_s;
+    const QString unreachable = u"Could not reach the server"_s;
+    QTest::newRow("nothing listens")
+        << u"closed"_s << TestResponse() << unreachable << u"ارتباط با سرور برقرار نشد"_s;
+    QTest::newRow("a gateway without its server")
+        << u"here"_s << TestResponse::error(503, u"x"_s, u"y"_s) << unreachable
+        << u"ارتباط با سرور برقرار نشد"_s;
+    QTest::newRow("another kind of server") << u"here"_s << TestResponse::error(404, u"x"_s, u"y"_s)
+                                            << notOurs << u"این آدرس یک سرور کورل نیست"_s;
+    QTest::newRow("an answer without a name")
+        << u"here"_s << TestResponse::json(200, QJsonObject{{"version", "1"}}) << notOurs
+        << u"این آدرس یک سرور کورل نیست"_s;
+  }
+
+  void connectFailures()
+  {
+    QFETCH(QString, where);
+    QFETCH(TestResponse, reply);
+    QFETCH(QString, english);
+    QFETCH(QString, persian);
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      LoginWindow window(language);
+      LoginFlowModel flow;
+      flow.attach(window.scope, QString());
+      if (where == u"closed") {
+        flow.setAddress(closedAddress());
+      } else {
+        server_.reply("GET", u"/api/v1/server/info"_s, reply);
+        flow.setAddress(address());
+      }
+      flow.connectServer();
+      QVERIFY(settle(flow));
+      QCOMPARE(flow.step(), LoginFlowModel::Server);
+      QCOMPARE(flow.error(), language == u"en" ? english : persian);
+    }
+  }
+
+  void digitsAndDirection_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("en") << u"en"_s << u"+98 912 123 4567"_s << u"12345"_s << u"58"_s << u"5"_s;
+    QTest::newRow("fa") << u"fa"_s << u"+۹۸ ۹۱۲ ۱۲۳ ۴۵۶۷"_s << u"۱۲۳۴۵"_s << u"۵۸"_s << u"۵"_s;
+  }
+
+  // Numbers in Persian text are written with Persian digits; the phone number, the test code
+  // and the version read left to right (isolated), the plus sign at the number's start.
+  void digitsAndDirection()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, number);
+    QFETCH(QString, code);
+    QFETCH(QString, seconds);
+    QFETCH(QString, length);
+    LoginWindow window(language);
+    server_.replyJson(
+        "POST", u"/api/v1/auth/otp"_s, 200,
+        QJsonObject{{"phone", kPhone}, {"retry_after", 60}, {"via", "sms"}, {"dev_code", "12345"}});
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QVERIFY(settle(flow));
+    flow.setPhone(kPhone);
+    flow.sendCode();
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.step(), LoginFlowModel::Code);
+    window.clock->advance(2000);
+    QCOMPARE(flow.secondsLeft(), 58);
+
+    const QString isolated = QChar(0x2066) + number + QChar(0x2069);
+    QVERIFY2(flow.explanation().contains(isolated), qPrintable(flow.explanation()));
+    QVERIFY2(flow.explanation().contains(length + (language == u"en" ? u"-digit"_s : u" "_s)),
+             qPrintable(flow.explanation()));
+    QVERIFY2(flow.smsButtonText().contains(seconds), qPrintable(flow.smsButtonText()));
+    QVERIFY2(flow.testCodeLine().endsWith(QChar(0x2066) + code + QChar(0x2069)),
+             qPrintable(flow.testCodeLine()));
+    QVERIFY(flow.versionLine().contains(QChar(0x2066)));
+    QCOMPARE(flow.devCode(), u"12345"_s); // what is typed stays Latin
+    if (language == u"en") {
+      QCOMPARE(flow.explanation(), u"We sent a 5-digit code by SMS to "_s + isolated);
+      QCOMPARE(flow.smsButtonText(), u"Send the SMS again in 58s"_s);
+      return;
+    }
+    // No Latin digit is left in the Persian texts.
+    static const QRegularExpression latin(u"[0-9]"_s);
+    for (const QString& text :
+         {flow.explanation(), flow.smsButtonText(), flow.testCodeLine(), flow.versionLine()})
+      QVERIFY2(!text.contains(latin), qPrintable(text));
   }
 
   void countdownNeverNegative()
@@ -692,7 +792,10 @@ private slots:
              u"این آدرس یک سرور کورل نیست"_s);
     QCOMPARE(login::smsInsteadIn(en, 7), u"Get the code by SMS in 7s"_s);
     QCOMPARE(login::codeExplanation(en, true, false, 5, {}).left(21), u"Enter the 6-digit cod"_s);
-    QCOMPARE(login::versionLine(fa, u"1.2.3"_s), u"نسخه اپلیکیشن: 1.2.3"_s);
+    QCOMPARE(login::versionLine(fa, u"1.2.3"_s), u"نسخه اپلیکیشن: \u2066۱.۲.۳\u2069"_s);
+    QCOMPARE(login::versionLine(en, u"1.2.3"_s), u"App version: \u20661.2.3\u2069"_s);
+    QCOMPARE(login::inviteCodeLabel(fa, u"AB12"_s), u"کد معرف: \u2066AB12\u2069"_s);
+    QVERIFY(login::smsInsteadIn(fa, 17).contains(u" ۱۷ "_s));
   }
 };
 

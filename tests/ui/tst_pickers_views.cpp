@@ -23,6 +23,8 @@
 
 #include "test_server.h"
 
+#include <algorithm>
+
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
@@ -156,6 +158,31 @@ private Q_SLOTS:
     QCOMPARE(reports.count(), before + 1);
     phone.chooseCountry(9);
     QCOMPARE(reports.count(), before + 1);
+  }
+
+  void phoneFieldKeepsTheChosenCountry()
+  {
+    PhoneFieldModel phone;
+    phone.setCountries(countries());
+    phone.edit(u"15112345678"_s);
+    phone.chooseCountry(2);
+    QSignalSpy reports(&phone, &PhoneFieldModel::reported);
+    // The owner hands the same list again (its bindings re-ran): Germany stays chosen.
+    phone.setCountries(countries());
+    QCOMPARE(phone.countryIndex(), 2);
+    QCOMPARE(phone.dial(), u"49"_s);
+    QCOMPARE(reports.count(), 0);
+    // A new list that still offers Germany keeps it, at its new place.
+    QVariantList reordered = countries();
+    std::reverse(reordered.begin(), reordered.end());
+    phone.setCountries(reordered);
+    QCOMPARE(phone.countryIndex(), 0);
+    QCOMPARE(phone.dial(), u"49"_s);
+    // A list without it falls back to its first country and reports for it.
+    phone.setCountries(countries().mid(0, 2));
+    QCOMPARE(phone.dial(), u"98"_s);
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.last().at(0).toString(), QString());
   }
 
   void dayPickerModel()

@@ -208,7 +208,9 @@ QCoro::Task<ServerInfo> SessionNotifier::probe(QString address)
   } catch (const ApiError& e) {
     if (e.isCancelled())
       throw;
-    throw NotQuorelServer();
+    const bool gateway = e.status() >= 502 && e.status() <= 504;
+    throw NotQuorelServer(e.kind() == ApiError::Kind::Connection ||
+                          e.kind() == ApiError::Kind::Timeout || gateway);
   }
   if (!reply.isObject())
     throw NotQuorelServer();

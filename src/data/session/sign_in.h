@@ -8,8 +8,8 @@
 //   } catch (const LoginFailure& f) {    // f.rejected, f.smsFailed, or neither
 //   }
 //
-// probe() throws NotQuorelServer. Other errors (a reply without a required member, a
-// cancellation) reach the caller as the ApiError they are.
+// probe() throws NotQuorelServer (unreachable, or not this product). Other errors (a reply without
+// a required member, a cancellation) reach the caller as the ApiError they are.
 
 #include <QJsonValue>
 #include <QString>
@@ -58,11 +58,20 @@ public:
   bool smsFailed;
 };
 
-/// The address does not answer as a server of this product.
+/// The address does not answer as a server of this product. `unreachable`: nothing answered
+/// at all (no connection, a time-out, a gateway without its server), as opposed to an answer
+/// that is not this product's.
 class NotQuorelServer : public std::exception
 {
 public:
-  const char* what() const noexcept override { return "not a Quorel server"; }
+  explicit NotQuorelServer(bool unreachable = false)
+      : unreachable(unreachable)
+  {}
+  const char* what() const noexcept override
+  {
+    return unreachable ? "the server could not be reached" : "not a Quorel server";
+  }
+  bool unreachable;
 };
 
 } // namespace quorel

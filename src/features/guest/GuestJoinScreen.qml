@@ -92,7 +92,7 @@ Rectangle {
                     width: parent.width
                     label: S.t("Your name", "نام شما")
 
-                    TextField {
+                    KitTextField {
                         id: yourName
 
                         objectName: "guest-name"
@@ -103,11 +103,6 @@ Rectangle {
                         onTextEdited: guest.name = text
                         onAccepted: screen.enter()
                         Component.onCompleted: forceActiveFocus()
-
-                        TextMenuArea {
-                            anchors.fill: parent
-                            field: yourName
-                        }
                     }
                 }
                 KitButton {
@@ -122,6 +117,7 @@ Rectangle {
                         height: 22
                         visible: guest.busy
                         running: visible
+                        palette.dark: Theme.theme.buttonForeground
                     }
                 }
                 Text {

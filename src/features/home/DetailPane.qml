@@ -40,11 +40,16 @@ Item {
         anchors.fill: parent
         active: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
         sourceComponent: Component {
-            Placeholder {}
+            Placeholder {
+                objectName: "detailContent"
+            }
         }
         onLoaded: {
+            // The explore pane at the ads is the Ads tab's.
             item.title = Qt.binding(() => pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
-                                        : pane.kind === "exploreMain" ? S.t("Explore", "شبکه")
+                                        : pane.kind === "exploreMain"
+                                          ? (pane.view && pane.view.effectiveTab === 2 ? S.t("Ads", "آگهیها")
+                                                                                        : S.t("Explore", "شبکه"))
                                         : S.t("Settings page", "صفحه‌ی تنظیمات"))
             item.detail = Qt.binding(() => pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : "")
         }

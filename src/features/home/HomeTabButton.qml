@@ -41,7 +41,7 @@ Item {
             name: button.icon
             variant: button.selected ? "round" : "outlined"
             size: 24
-            color: button.selected ? Theme.tokens.accent : Theme.tokens.textSecondary
+            color: button.selected ? Theme.tokens.link : Theme.tokens.textSecondary
         }
         Loader {
             anchors.centerIn: parent
@@ -91,7 +91,7 @@ Item {
         textFormat: Text.PlainText
         text: S.t(button.en, button.fa)
         font: Theme.ts(10.5, 600)
-        color: button.selected ? Theme.tokens.accent : Theme.tokens.textSecondary
+        color: button.selected ? Theme.tokens.link : Theme.tokens.textSecondary
     }
 
     HoverHandler {

@@ -45,11 +45,15 @@ Item {
         Placeholder {
             width: parent.width
             height: parent.height - (content.backBar ? y : 0)
+            objectName: "tabContent"
+            // Named after the tab the user chose: the wide Ads tab shows the explore tab at the
+            // ads, and the wide Profile tab the settings list beside the profile.
             title: {
+                const tab = content.view ? content.view.effectiveTab : 0;
                 switch (content.kind) {
                 case "adsPage": return S.t("Ads", "آگهی‌ها")
-                case "exploreTab": return S.t("Explore", "شبکه")
-                case "settingsPane": return S.t("Settings", "تنظیمات")
+                case "exploreTab": return tab === 2 ? S.t("Ads", "آگهی‌ها") : S.t("Explore", "شبکه")
+                case "settingsPane": return tab === 4 ? S.t("Profile", "پروفایل") : S.t("Settings", "تنظیمات")
                 case "ownProfile": return S.t("Profile", "پروفایل")
                 case "contacts": return S.t("Contacts", "مخاطبین")
                 default: return S.t("Chats", "گفتگوها")

@@ -21,7 +21,7 @@ LoginFrame {
         name: step.totp ? "verified_user" : (step.flow.viaApp ? "mark_chat_unread" : "sms")
         variant: "round"
         size: 56
-        color: Theme.tokens.accent
+        color: Theme.tokens.link
     }
     Text {
         width: parent.width
@@ -57,35 +57,36 @@ LoginFrame {
         width: parent.width
         visible: step.flow.devCode !== ""
         topPadding: 4
-        text: S.t("Test code (no SMS on this server): ", "کد آزمایشی (این سرور پیامک نمی‌فرستد): ")
-              + step.flow.devCode
+        text: step.flow.testCodeLine
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         font: Theme.ts(13)
-        color: Theme.tokens.warning
+        // The warning colour of the light set is too pale for small text on white.
+        color: Theme.dark ? Theme.tokens.warning : Theme.tokens.textSecondary
     }
     BusyIndicator {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: step.flow.busy
         running: visible
+        palette.dark: Theme.tokens.accent
     }
     Item {
         width: parent.width
         height: changeNumber.implicitHeight
         visible: !step.totp && !step.flow.busy
 
-        Button {
+        KitTextButton {
             id: changeNumber
 
+            objectName: "change-number"
             anchors.left: parent.left
-            flat: true
             text: S.t("Change number", "تغییر شماره")
             onClicked: step.flow.back()
         }
-        Button {
+        KitTextButton {
+            objectName: "sms-button"
             anchors.right: parent.right
-            flat: true
             enabled: step.flow.smsButtonEnabled
             text: step.flow.smsButtonText
             onClicked: step.flow.pressSmsButton()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
 import Quorel.Features.Login
@@ -32,7 +31,7 @@ LoginFrame {
         width: parent.width
         label: S.t("Workspace title", "عنوان فضای کاری")
 
-        TextField {
+        KitTextField {
             width: parent.width
             enabled: false
             text: step.flow.passwordServerName
@@ -42,7 +41,7 @@ LoginFrame {
         width: parent.width
         label: S.t("Username or email", "نام کاربری یا ایمیل")
 
-        TextField {
+        KitTextField {
             id: user
 
             objectName: "username"
@@ -50,25 +49,20 @@ LoginFrame {
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
             horizontalAlignment: TextInput.AlignLeft
-            placeholderText: "Username"
+            placeholderText: S.t("Username", "نام کاربری")
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             focus: true
             Accessible.name: S.t("Username or email", "نام کاربری یا ایمیل")
             onTextEdited: form.user = text
             onAccepted: password.forceActiveFocus()
             Component.onCompleted: forceActiveFocus()
-
-            TextMenuArea {
-                anchors.fill: parent
-                field: user
-            }
         }
     }
     LabeledField {
         width: parent.width
         label: S.t("Password", "رمز عبور")
 
-        TextField {
+        KitTextField {
             id: password
 
             property bool hidden: true
@@ -79,7 +73,7 @@ LoginFrame {
             LayoutMirroring.childrenInherit: true
             horizontalAlignment: TextInput.AlignLeft
             rightPadding: 44
-            placeholderText: "Password"
+            placeholderText: S.t("Password", "رمز عبور")
             echoMode: hidden ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhHiddenText
             Accessible.name: S.t("Password", "رمز عبور")

@@ -48,6 +48,7 @@ LoginFrame {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: step.flow.loadingPhone
         running: visible
+        palette.dark: Theme.tokens.accent
     }
     PhoneField {
         id: number
@@ -74,14 +75,13 @@ LoginFrame {
             visible: step.flow.busy
         }
     }
-    Button {
+    KitTextButton {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: step.flow.referralCode !== "" && !step.flow.inviteOpen
-        flat: true
-        text: S.t("Invite code: ", "کد معرف: ") + step.flow.referralCode
+        text: step.flow.inviteLabel
         onClicked: step.flow.openInvite()
     }
-    TextField {
+    KitTextField {
         id: invite
 
         objectName: "referral-code"
@@ -94,22 +94,15 @@ LoginFrame {
         font.capitalization: Font.AllUppercase
         onVisibleChanged: if (visible) text = step.flow.referralCode
         onTextEdited: step.flow.setReferral(text)
-
-        TextMenuArea {
-            anchors.fill: parent
-            field: invite
-        }
     }
-    Button {
+    KitTextButton {
         anchors.horizontalCenter: parent.horizontalCenter
         visible: step.flow.referralCode === "" && !step.flow.inviteOpen
-        flat: true
         text: S.t("Have an invite code?", "کد معرف دارید؟")
         onClicked: step.flow.openInvite()
     }
-    Button {
+    KitTextButton {
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
         text: S.t("Sign in with a username", "ورود با نام کاربری")
         onClicked: step.flow.showServerStep()
     }

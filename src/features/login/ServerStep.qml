@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
 import Quorel.Features.Login
@@ -23,7 +22,7 @@ LoginFrame {
         width: parent.width
         label: S.t("Workspace address", "آدرس فضای کاری")
 
-        TextField {
+        KitTextField {
             id: address
 
             width: parent.width
@@ -38,11 +37,6 @@ LoginFrame {
             onTextEdited: step.flow.address = text
             onAccepted: step.flow.connectServer()
             Component.onCompleted: forceActiveFocus()
-
-            TextMenuArea {
-                anchors.fill: parent
-                field: address
-            }
         }
     }
     ErrorLine {

@@ -2,6 +2,7 @@
 
 #include "core/app_info.h"
 #include "core/log.h"
+#include "core/phone_input.h"
 #include "core/qml_scope.h"
 #include "core/shell/referral.h"
 #include "data/api_error.h"
@@ -102,7 +103,11 @@ QString LoginFlowModel::explanation() const
   if (!language_)
     return {};
   const QString number = sent_ && !sent_->phone.isEmpty() ? sent_->phone : phone_;
-  return login::codeExplanation(language_->s(), step_ == Totp, viaApp(), codeLength(), number);
+  QStringList dials;
+  for (const Country& c : countries_.isEmpty() ? fallbackCountries() : countries_)
+    dials << c.dial;
+  return login::codeExplanation(language_->s(), step_ == Totp, viaApp(), codeLength(),
+                                spacedPhone(number, dials));
 }
 
 QString LoginFlowModel::devCode() const
@@ -110,6 +115,12 @@ QString LoginFlowModel::devCode() const
   if (step_ == Totp || !sent_ || !sent_->devCode)
     return {};
   return *sent_->devCode;
+}
+
+QString LoginFlowModel::testCodeLine() const
+{
+  const QString code = devCode();
+  return code.isEmpty() || !language_ ? QString() : login::testCodeLine(language_->s(), code);
 }
 
 QString LoginFlowModel::smsButtonText() const
@@ -134,6 +145,11 @@ QVariantMap LoginFlowModel::passwordServerJson() const
 QString LoginFlowModel::referralCode() const
 {
   return referral_ ? referral_->code() : QString();
+}
+
+QString LoginFlowModel::inviteLabel() const
+{
+  return language_ ? login::inviteCodeLabel(language_->s(), referralCode()) : QString();
 }
 
 QString LoginFlowModel::versionLine() const
@@ -177,6 +193,14 @@ void LoginFlowModel::setStep(Step step)
 void LoginFlowModel::clearCode()
 {
   emit codeCleared();
+}
+
+void LoginFlowModel::setCountries(const QList<Country>& countries)
+{
+  const QVariantList before = this->countries();
+  countries_ = countries;
+  if (this->countries() != before)
+    emit countriesChanged();
 }
 
 void LoginFlowModel::showServerStep()
@@ -283,7 +307,7 @@ QCoro::Task<bool> LoginFlowModel::loadDefault()
     if (!self)
       co_return false;
     phoneServer_ = info;
-    countries_ = list;
+    setCountries(list);
   } catch (const NotQuorelServer&) {
     ok = false;
   }
@@ -326,15 +350,15 @@ QCoro::Task<> LoginFlowModel::runConnect(QString typed)
       if (!guard.model)
         co_return;
       phoneServer_ = info;
-      countries_ = list;
+      setCountries(list);
       step_ = Phone;
     } else {
       passwordServer_ = info;
       step_ = Username;
     }
-  } catch (const NotQuorelServer&) {
+  } catch (const NotQuorelServer& e) {
     if (guard.model)
-      problem_ = Problem::NotQuorelServer;
+      problem_ = e.unreachable ? Problem::Unreachable : Problem::NotQuorelServer;
   } catch (...) {
     logUnexpected(std::current_exception());
   }

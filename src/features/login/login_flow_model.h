@@ -50,7 +50,7 @@ class LoginFlowModel : public QObject, public QQmlParserStatus
   /// The default server is being probed and the phone field waits for it.
   Q_PROPERTY(bool loadingPhone READ loadingPhone NOTIFY changed)
   /// Countries of the phone field ({code, dial, name, digits}); never empty.
-  Q_PROPERTY(QVariantList countries READ countries NOTIFY changed)
+  Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
   /// The complete international number, or "" while the number is incomplete.
   Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
   Q_PROPERTY(bool canSendCode READ canSendCode NOTIFY changed)
@@ -63,6 +63,8 @@ class LoginFlowModel : public QObject, public QQmlParserStatus
   Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
   /// The code the server sent back in the clear (a server that sends no SMS), or "".
   Q_PROPERTY(QString devCode READ devCode NOTIFY changed)
+  /// The line that shows `devCode`, "" without one.
+  Q_PROPERTY(QString testCodeLine READ testCodeLine NOTIFY changed)
   Q_PROPERTY(QString smsButtonText READ smsButtonText NOTIFY changed)
   Q_PROPERTY(bool smsButtonEnabled READ smsButtonEnabled NOTIFY changed)
   /// The workspace the username step signs in to.
@@ -70,6 +72,8 @@ class LoginFlowModel : public QObject, public QQmlParserStatus
   Q_PROPERTY(QString passwordServerName READ passwordServerName NOTIFY changed)
   /// The stored invite code, and whether its field is open.
   Q_PROPERTY(QString referralCode READ referralCode NOTIFY changed)
+  /// The stored invite code's button: "Invite code: " and the code.
+  Q_PROPERTY(QString inviteLabel READ inviteLabel NOTIFY changed)
   Q_PROPERTY(bool inviteOpen READ inviteOpen NOTIFY changed)
   Q_PROPERTY(QString versionLine READ versionLine NOTIFY changed)
 
@@ -111,12 +115,14 @@ public:
   bool viaApp() const;
   QString explanation() const;
   QString devCode() const;
+  QString testCodeLine() const;
   QString smsButtonText() const;
   bool smsButtonEnabled() const { return !busy_ && secondsLeft_ == 0; }
   /// The ServerInfo in its JSON form, {} when none.
   QVariantMap passwordServerJson() const;
   QString passwordServerName() const { return passwordServer_ ? passwordServer_->name : QString(); }
   QString referralCode() const;
+  QString inviteLabel() const;
   bool inviteOpen() const { return inviteOpen_; }
   QString versionLine() const;
   const std::optional<ServerInfo>& phoneServer() const { return phoneServer_; }
@@ -146,6 +152,8 @@ public:
 
 signals:
   void changed();
+  /// The countries of the phone field changed (a new phone server).
+  void countriesChanged();
   /// The code field is to be emptied.
   void codeCleared();
 
@@ -163,6 +171,7 @@ private:
   void setProblem(login::Problem problem, int seconds = 0);
   void setStep(Step step);
   void clearCode();
+  void setCountries(const QList<Country>& countries);
 
   SessionNotifier* session_ = nullptr;
   Language* language_ = nullptr;

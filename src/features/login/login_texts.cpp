@@ -1,5 +1,8 @@
 #include "features/login/login_texts.h"
 
+#include "core/format.h"
+#include "core/text_direction.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorel::login {
@@ -30,14 +33,14 @@ QString problemText(const S& s, Problem problem, int seconds)
 
 QString smsAgainIn(const S& s, int seconds)
 {
-  const QString n = QString::number(seconds);
+  const QString n = digitsOf(s.isFa(), QString::number(seconds));
   return s.t(u"Send the SMS again in "_s + n + u"s"_s,
              u"ارسال دوباره\u200Cی پیامک تا "_s + n + u" ثانیه\u200Cی دیگر"_s);
 }
 
 QString smsInsteadIn(const S& s, int seconds)
 {
-  const QString n = QString::number(seconds);
+  const QString n = digitsOf(s.isFa(), QString::number(seconds));
   return s.t(u"Get the code by SMS in "_s + n + u"s"_s,
              u"دریافت کد با پیامک تا "_s + n + u" ثانیه\u200Cی دیگر"_s);
 }
@@ -47,24 +50,35 @@ QString codeExplanation(const S& s, bool totp, bool viaApp, int length, const QS
   if (totp)
     return s.t(u"Enter the 6-digit code from your authenticator app (Google Authenticator)."_s,
                u"کد ۶ رقمی برنامه\u200Cی احراز هویت (Google Authenticator) را وارد کنید."_s);
-  const QString n = QString::number(length);
+  const QString n = digitsOf(s.isFa(), QString::number(length));
   if (viaApp)
     return s.t(u"We sent a "_s + n +
                    u"-digit code to the Quorel app on your other device (in the chat with "
                    u"@devizuror).\nCan't reach it? In a minute you can get the code by SMS."_s,
                u"کد "_s + n +
-                   u" رقمی را به برنامه\u200Cی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی "
-                   u"«ربات کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد می\u200Cتوانید کد را با "
-                   u"پیامک بگیرید."_s);
-  // The number reads left to right inside Persian text.
-  const QString isolated = QChar(0x2066) + number + QChar(0x2069);
+                   u" رقمی را به برنامه\u200Cی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی «ربات "
+                   u"کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد می\u200Cتوانید کد را با پیامک بگیرید."_s);
+  // The number reads left to right inside Persian text, with the plus sign at its start.
+  const QString isolated = ltrIsolate(digitsOf(s.isFa(), number));
   return s.t(u"We sent a "_s + n + u"-digit code by SMS to "_s + isolated,
              u"کد "_s + n + u" رقمی با پیامک به "_s + isolated + u" فرستاده شد"_s);
 }
 
 QString versionLine(const S& s, const QString& version)
 {
-  return s.t(u"App version: "_s, u"نسخه اپلیکیشن: "_s) + version;
+  return s.t(u"App version: "_s, u"نسخه اپلیکیشن: "_s) + ltrIsolate(digitsOf(s.isFa(), version));
+}
+
+QString testCodeLine(const S& s, const QString& code)
+{
+  return s.t(u"Test code (no SMS on this server): "_s,
+             u"کد آزمایشی (این سرور پیامک نمی‌فرستد): "_s) +
+         ltrIsolate(digitsOf(s.isFa(), code));
+}
+
+QString inviteCodeLabel(const S& s, const QString& code)
+{
+  return s.t(u"Invite code: "_s, u"کد معرف: "_s) + ltrIsolate(code);
 }
 
 } // namespace quorel::login

@@ -1,7 +1,8 @@
 #pragma once
 
 // The texts of the sign-in screens, in the window's language. Numbers inside them (code
-// lengths, seconds) keep Latin digits in both languages.
+// lengths, seconds, the version) are written with Persian digits in Persian; phone numbers,
+// codes and the version read left to right inside Persian text (isolated).
 
 #include "l10n/s.h"
 
@@ -30,10 +31,16 @@ QString smsAgainIn(const S& s, int seconds);
 QString smsInsteadIn(const S& s, int seconds);
 
 /// The explanation of the code steps: `totp`, else a code of `length` digits sent to the app
-/// (`viaApp`) or by SMS to `number`.
+/// (`viaApp`) or by SMS to `number` (as shown, e.g. "+98 912 345 6789").
 QString codeExplanation(const S& s, bool totp, bool viaApp, int length, const QString& number);
 
 /// "App version: 1.2.3" under every step.
 QString versionLine(const S& s, const QString& version);
+
+/// "Test code (no SMS on this server): 12345", the code sent back by a server without SMS.
+QString testCodeLine(const S& s, const QString& code);
+
+/// "Invite code: ABC12", the stored invite code on its button.
+QString inviteCodeLabel(const S& s, const QString& code);
 
 } // namespace quorel::login

@@ -124,13 +124,14 @@ Rectangle {
                             name: "add_a_photo"
                             variant: "round"
                             size: 34
-                            color: Theme.tokens.accent
+                            color: Theme.tokens.link
                         }
                     }
                     BusyIndicator {
                         anchors.centerIn: parent
                         visible: model.uploading
                         running: visible
+                        palette.dark: Theme.tokens.accent
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -138,9 +139,8 @@ Rectangle {
                         onClicked: picker.open()
                     }
                 }
-                Button {
+                KitTextButton {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
                     text: S.t("Add a photo", "افزودن تصویر")
                     onClicked: picker.open()
                 }
@@ -148,7 +148,7 @@ Rectangle {
                     width: parent.width
                     label: S.t("First name", "نام")
 
-                    TextField {
+                    KitTextField {
                         id: firstName
 
                         objectName: "first-name"
@@ -160,18 +160,13 @@ Rectangle {
                         onTextEdited: model.first = text
                         onVisibleChanged: if (visible) forceActiveFocus()
                         onAccepted: lastName.forceActiveFocus()
-
-                        TextMenuArea {
-                            anchors.fill: parent
-                            field: firstName
-                        }
                     }
                 }
                 LabeledField {
                     width: parent.width
                     label: S.t("Last name", "نام خانوادگی")
 
-                    TextField {
+                    KitTextField {
                         id: lastName
 
                         objectName: "last-name"
@@ -180,11 +175,6 @@ Rectangle {
                         Accessible.name: S.t("Last name", "نام خانوادگی")
                         onTextEdited: model.last = text
                         onAccepted: model.save()
-
-                        TextMenuArea {
-                            anchors.fill: parent
-                            field: lastName
-                        }
                     }
                 }
                 WaitButton {
@@ -194,9 +184,8 @@ Rectangle {
                     text: S.t("Continue", "ادامه")
                     onClicked: model.save()
                 }
-                Button {
+                KitTextButton {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
                     text: S.t("Back", "بازگشت")
                     onClicked: model.backToUsername()
                 }
@@ -268,7 +257,7 @@ Rectangle {
             text: waitButton.busy ? "" : waitButton.text
             textFormat: Text.PlainText
             font: waitButton.font
-            color: Theme.theme.buttonForeground
+            color: waitButton.enabled ? Theme.theme.buttonForeground : Theme.tokens.disabled
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

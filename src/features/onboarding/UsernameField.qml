@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
 import Quorel.Features.Onboarding
@@ -15,7 +14,7 @@ Column {
 
     spacing: 6
 
-    TextField {
+    KitTextField {
         id: input
 
         objectName: "username"
@@ -58,10 +57,6 @@ Column {
             icon: "casino"
             tooltip: S.t("Another suggestion", "پیشنهاد دیگر")
             onPressed: root.model.suggest()
-        }
-        TextMenuArea {
-            anchors.fill: parent
-            field: input
         }
     }
     Text {

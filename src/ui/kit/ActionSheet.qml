@@ -27,7 +27,7 @@ Column {
             id: row
 
             required property var modelData
-            readonly property color ink: modelData.danger === true ? Theme.tokens.danger : Theme.tokens.text
+            readonly property color ink: modelData.danger === true ? (Theme.dark ? Theme.tokens.dangerStrong : Theme.tokens.danger) : Theme.tokens.text
 
             width: parent ? parent.width : 0
             height: 48

@@ -63,7 +63,7 @@ Rectangle {
             DialogButton {
                 text: dialog.confirmText
                 strong: true
-                ink: dialog.danger ? Theme.tokens.danger : Theme.tokens.accent
+                ink: dialog.danger ? (Theme.dark ? Theme.tokens.dangerStrong : Theme.tokens.danger) : Theme.tokens.link
                 onClicked: Nav.close(dialog, true)
             }
         }

@@ -14,7 +14,7 @@ Item {
     property string icon
     property bool busy: false
     readonly property bool active: !busy && Nav.hasHandler(action, "pressed()")
-    readonly property color ink: active ? Theme.tokens.accent : Theme.tokens.disabled
+    readonly property color ink: active ? Theme.tokens.link : Theme.tokens.disabled
     signal pressed
 
     implicitWidth: content.implicitWidth + 20 + 4

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // An icon button of a header: `icon` in the text colour, or a ready view instead.
@@ -44,8 +43,11 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.pressed()
-        ToolTip.visible: containsMouse && button.tooltip !== ""
-        ToolTip.delay: 600
-        ToolTip.text: button.tooltip
+
+        KitToolTip {
+            shown: mouse.containsMouse && button.tooltip !== ""
+            delay: 600
+            text: button.tooltip
+        }
     }
 }

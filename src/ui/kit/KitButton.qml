@@ -17,7 +17,9 @@ Button {
         text: button.text
         textFormat: Text.PlainText
         font: button.font
-        color: Theme.theme.buttonForeground
+        // Disabled, the label fades to the theme's disabled colour: on the soft fill a white
+        // label would read as a button to press.
+        color: button.enabled ? Theme.theme.buttonForeground : Theme.tokens.disabled
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -30,7 +32,7 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: "black"
-            opacity: button.down ? 0.12 : (button.hovered ? 0.05 : 0)
+            opacity: !button.enabled ? 0 : button.down ? 0.12 : (button.hovered ? 0.05 : 0)
         }
     }
 }

@@ -37,7 +37,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: Theme.tokens.popup(Theme.dark ? Qt.tint(Theme.tokens.card, Qt.rgba(1, 1, 1, 0.07))
+        color: Theme.tokens.popup(Theme.dark ? Qt.tint(Theme.tokens.card, Qt.rgba(1, 1, 1, 0.04))
                                              : Theme.tokens.card)
         border.width: 1
         border.color: Theme.tokens.popupEdge(Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.08))

@@ -8,7 +8,7 @@ Item {
     property var option: ({})
     readonly property bool divider: option.divider === true
     readonly property bool danger: option.danger === true
-    readonly property color ink: danger ? Theme.tokens.danger : Theme.tokens.text
+    readonly property color ink: danger ? (Theme.dark ? Theme.tokens.dangerStrong : Theme.tokens.danger) : Theme.tokens.text
     signal picked(var option)
 
     implicitHeight: divider ? 8.5 : 34

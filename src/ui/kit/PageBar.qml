@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
 
@@ -57,7 +56,8 @@ Rectangle {
             name: bar.close ? "close" : (S.rtl ? "arrow_forward_ios" : "arrow_back_ios_new")
             variant: "round"
             size: bar.close ? 24 : 20
-            color: Theme.tokens.accent
+            // The accent's readable shade: the dark set's accent is too deep on its pages.
+            color: Theme.tokens.link
         }
         MouseArea {
             id: backMouse
@@ -66,9 +66,12 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: bar.goBack()
-            ToolTip.visible: containsMouse
-            ToolTip.delay: 600
-            ToolTip.text: bar.close ? S.t("Close", "بستن") : S.t("Back", "بازگشت")
+
+            KitToolTip {
+                shown: backMouse.containsMouse
+                delay: 600
+                text: bar.close ? S.t("Close", "بستن") : S.t("Back", "بازگشت")
+            }
         }
         Accessible.role: Accessible.Button
         Accessible.name: bar.close ? S.t("Close", "بستن") : S.t("Back", "بازگشت")

@@ -85,7 +85,7 @@ Rectangle {
             DialogButton {
                 text: dialog.confirmText
                 strong: true
-                ink: Theme.tokens.accent
+                ink: Theme.tokens.link
                 onClicked: Nav.close(dialog, field.text)
             }
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Kit
 
@@ -51,9 +50,12 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: bar.back()
-            ToolTip.visible: containsMouse
-            ToolTip.delay: 600
-            ToolTip.text: S.t("Back", "بازگشت")
+
+            KitToolTip {
+                shown: mouse.containsMouse
+                delay: 600
+                text: S.t("Back", "بازگشت")
+            }
         }
     }
     Text {

@@ -19,7 +19,7 @@ Item {
         name: tab.modelData.icon
         variant: "outlined"
         size: 22
-        color: tab.current ? Theme.tokens.accent : Theme.tokens.textHint
+        color: tab.current ? Theme.tokens.link : Theme.tokens.textHint
     }
 
     Rectangle {

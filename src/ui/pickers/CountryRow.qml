@@ -12,6 +12,7 @@ Rectangle {
 
     signal tapped
 
+    objectName: "country-" + modelData.code
     width: parent ? parent.width : 0
     height: 52
     color: current ? Theme.tokens.selection : rowArea.containsMouse ? Theme.tokens.hover : "transparent"
@@ -53,7 +54,7 @@ Rectangle {
         text: "\u2066+" + row.modelData.dial + "\u2069"
         textFormat: Text.PlainText
         font: Theme.ts(14)
-        color: Theme.tokens.textSecondary
+        color: row.current ? Theme.tokens.text : Theme.tokens.textSecondary
     }
 
     MouseArea {

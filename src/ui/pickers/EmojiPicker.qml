@@ -39,7 +39,8 @@ Rectangle {
             anchors.margins: 8
             height: 34
             radius: 10
-            color: Theme.tokens.fill
+            // The lighter fill keeps the hint readable.
+            color: Theme.tokens.fillAlt
 
             Icon {
                 id: searchIcon

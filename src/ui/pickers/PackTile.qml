@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // One pack of the sticker panel's strip.
@@ -54,7 +53,9 @@ Item {
         onClicked: tile.chosen(tile.packId)
     }
 
-    ToolTip.visible: tileArea.containsMouse
-    ToolTip.text: name
-    ToolTip.delay: 400
+    KitToolTip {
+        shown: tileArea.containsMouse
+        delay: 400
+        text: tile.name
+    }
 }

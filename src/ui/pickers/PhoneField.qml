@@ -25,7 +25,8 @@ Rectangle {
     implicitWidth: 320
     implicitHeight: Math.max(countryButton.implicitHeight, number.implicitHeight + 32)
     radius: 14
-    color: Theme.tokens.fill
+    // The input fill of the kit's fields: on the neutral fill the hint would be too faint.
+    color: Theme.theme.inputFill
     border.width: 1
     border.color: Theme.tokens.separator
     LayoutMirroring.enabled: false
@@ -43,6 +44,8 @@ Rectangle {
         }).then(index => {
             if (index !== undefined && index !== null)
                 phone.chooseCountry(index);
+            // Typing and Enter go on in the number once the sheet is gone.
+            number.forceActiveFocus();
         });
     }
 
@@ -52,6 +55,7 @@ Rectangle {
         Item {
             id: countryButton
 
+            objectName: "country-button"
             implicitWidth: countryRow.implicitWidth + 28
             implicitHeight: countryRow.implicitHeight + 28
             width: implicitWidth

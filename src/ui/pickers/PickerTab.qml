@@ -28,7 +28,7 @@ Rectangle {
             name: tabButton.modelData.icon
             variant: "outlined"
             size: 18
-            color: tabButton.current ? Theme.tokens.accent : Theme.tokens.textHint
+            color: tabButton.current ? Theme.tokens.link : Theme.tokens.textHint
         }
 
         Text {
@@ -36,7 +36,7 @@ Rectangle {
             text: tabButton.modelData.label
             textFormat: Text.PlainText
             font: Theme.ts(13, tabButton.current ? 700 : 500)
-            color: tabButton.current ? Theme.tokens.accent : Theme.tokens.textSecondary
+            color: tabButton.current ? Theme.tokens.link : Theme.tokens.textSecondary
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // One sticker of the sticker panel's grid.
@@ -43,7 +42,9 @@ Item {
         }
     }
 
-    ToolTip.visible: cellArea.containsMouse && emoji.length > 0
-    ToolTip.text: emoji
-    ToolTip.delay: 300
+    KitToolTip {
+        shown: cellArea.containsMouse && cell.emoji.length > 0
+        delay: 300
+        text: cell.emoji
+    }
 }

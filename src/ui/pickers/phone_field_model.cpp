@@ -27,12 +27,31 @@ PhoneFieldModel::PhoneFieldModel(QObject* parent)
 
 void PhoneFieldModel::setCountries(const QVariantList& countries)
 {
-  countries_.clear();
+  QVariantList next;
   for (const QVariant& c : countries)
-    countries_ << filledIn(c);
-  index_ = 0;
+    next << filledIn(c);
+  if (next == countries_)
+    return;
+  // The chosen country stays chosen while the new list still offers it; otherwise the first
+  // one is.
+  const QVariantMap chosen = country();
+  int index = 0;
+  for (int i = 0; i < next.size(); ++i) {
+    const QVariantMap c = next.at(i).toMap();
+    if (!chosen.isEmpty() &&
+        c.value(QStringLiteral("code")) == chosen.value(QStringLiteral("code")) &&
+        c.value(QStringLiteral("dial")) == chosen.value(QStringLiteral("dial"))) {
+      index = i;
+      break;
+    }
+  }
+  const bool moved = next.value(index).toMap() != chosen;
+  countries_ = next;
+  index_ = index;
   emit countriesChanged();
   emit countryChanged();
+  if (moved && !text_.isEmpty())
+    report();
 }
 
 QVariantMap PhoneFieldModel::country() const

@@ -11,7 +11,8 @@
 //   TextInput { onTextEdited: text = phone.edit(text) }
 //
 // A country is {code, dial, name, digits (10 when absent), flag (made from the code when
-// absent)}. The first country is chosen until another is.
+// absent)}. The first country is chosen until another is; a new list keeps the chosen country
+// when it still offers it.
 
 #include <QObject>
 #include <QVariant>

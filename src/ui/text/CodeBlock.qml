@@ -86,9 +86,12 @@ Item {
                 height: 32
                 hoverEnabled: true
                 Accessible.name: S.t("Copy", "کپی")
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: S.t("Copy", "کپی")
+
+                KitToolTip {
+                    shown: copyButton.hovered
+                    delay: 500
+                    text: S.t("Copy", "کپی")
+                }
                 onClicked: TextActions.copy(root.code, S.t("Copied to clipboard", "کپی شد"))
 
                 background: Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 
 // A transport button of the player: a rounded icon in a 38 x 44 touch area with its tooltip.
@@ -37,7 +36,9 @@ Item {
         onClicked: button.clicked()
     }
 
-    ToolTip.visible: area.containsMouse && button.tip !== ""
-    ToolTip.text: button.tip
-    ToolTip.delay: 600
+    KitToolTip {
+        shown: area.containsMouse && button.tip !== ""
+        delay: 600
+        text: button.tip
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Ui.Voice
 
@@ -40,7 +39,9 @@ Item {
         onClicked: Player.cycleSpeed()
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: S.t("Playback speed", "سرعت پخش")
-    ToolTip.delay: 600
+    KitToolTip {
+        shown: area.containsMouse
+        delay: 600
+        text: S.t("Playback speed", "سرعت پخش")
+    }
 }

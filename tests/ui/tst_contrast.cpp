@@ -1,0 +1,494 @@
+// Every built screen in the light, dark and black themes: each visible text must stand out from
+// what is drawn behind it (4.5:1, 3:1 for large text and icons), measured on the rendered
+// window. Screens: the sign-in steps (address, number, invite code, country sheet, code, second
+// factor, username and password), first-run setup, home narrow and wide with the settings
+// sidebar, the resolve and missing pages, and the kit's pages, sheets, menus, dialogs, toasts
+// and pickers.
+
+#include "contrast_walk.h"
+#include "core/clock.h"
+#include "core/home/home_state.h"
+#include "core/kit/toasts.h"
+#include "core/secure_store.h"
+#include "data/session/server_address.h"
+#include "data/session/session_notifier.h"
+#include "demo_workspace.h"
+#include "features/login/login_flow_model.h"
+#include "features/onboarding/onboarding_model.h"
+#include "resolve/resolve_window.h"
+#include "test_server.h"
+#include "view_shots.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString themeName(ThemeChoice theme)
+{
+  switch (theme) {
+  case ThemeChoice::light:
+    return u"light"_s;
+  case ThemeChoice::dark:
+    return u"dark"_s;
+  case ThemeChoice::black:
+    return u"black"_s;
+  case ThemeChoice::system:
+    break;
+  }
+  return u"system"_s;
+}
+
+/// An address where nothing listens.
+QString closedAddress()
+{
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return u"http://127.0.0.1:%1"_s.arg(port);
+}
+
+/// The country sheet's row of `code`, when the sheet is open.
+QQuickItem* rowOf(QQuickItem* root, const QString& code)
+{
+  return itemsNamed(root, u"country-"_s + code).value(0);
+}
+
+/// The sign-in screen on show (the navigator may keep a copy of the first page under it).
+QQuickItem* shownLoginFlow(QQuickItem* root)
+{
+  for (QQuickItem* item : itemsNamed(root, QStringLiteral("loginFlow"))) {
+    if (item->isVisible())
+      return item;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+class TestContrast : public QObject
+{
+  Q_OBJECT
+
+private:
+  TestServer server_;
+  QString failures_;
+  int screens_ = 0;
+
+  QString address() const { return server_.baseUrl().toString(QUrl::StripTrailingSlash); }
+
+  bool settle(const LoginFlowModel& flow)
+  {
+    return server_.waitUntil([&] { return !flow.busy() && !flow.loading(); }, 5000);
+  }
+
+  /// Walks the window as it stands once transitions have run; findings are gathered and the
+  /// test fails at its end with all of them.
+  void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr)
+  {
+    QTest::qWait(450);
+    const int measured = measuredTexts(window);
+    QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
+    qDebug().noquote() << screen << u"texts measured:"_s << measured;
+    failures_ += describe(screen, lowContrastTexts(window));
+    ++screens_;
+    if (shots)
+      *shots << window->grabWindow();
+  }
+
+  void reportFailures()
+  {
+    const QString found = failures_;
+    failures_.clear();
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+  }
+
+  /// Every theme in both languages.
+  static void themes()
+  {
+    QTest::addColumn<int>("themeIndex");
+    QTest::addColumn<QString>("language");
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"fa"_s, u"en"_s})
+        QTest::newRow(qPrintable(themeName(theme) + u' ' + language)) << int(theme) << language;
+    }
+  }
+
+  /// Every theme, each in one of the languages (the colours do not depend on the language).
+  static void themesOnce()
+  {
+    QTest::addColumn<int>("themeIndex");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("light en") << int(ThemeChoice::light) << u"en"_s;
+    QTest::newRow("dark fa") << int(ThemeChoice::dark) << u"fa"_s;
+    QTest::newRow("black fa") << int(ThemeChoice::black) << u"fa"_s;
+  }
+
+private slots:
+  void initTestCase()
+  {
+    startViewTest();
+    QVERIFY(server_.listen());
+  }
+
+  void init()
+  {
+    server_.clearRoutes();
+    server_.clearRequests();
+    installDemoWorkspace(server_);
+  }
+
+  // The measure itself: known pairs give their published ratios.
+  void ratios_data()
+  {
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(0x33, 0x66, 0x99) << QColor(0x33, 0x66, 0x99) << 1.0;
+    QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    QTest::newRow("grey 777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+  }
+
+  void ratios()
+  {
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY2(std::abs(contrastRatio(a, b) - ratio) < 0.01,
+             qPrintable(QString::number(contrastRatio(a, b))));
+    QCOMPARE(contrastRatio(a, b), contrastRatio(b, a));
+  }
+
+  // The walk finds a faint text on a real window and passes a readable one.
+  void walkFindsFaintText()
+  {
+    auto host = showView(QFINDTESTDATA("ContrastSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QTest::qWait(100);
+    const QList<ContrastFinding> found = lowContrastTexts(host->window.get());
+    QStringList names;
+    for (const ContrastFinding& f : found)
+      names << f.text;
+    // Faint grey and half-transparent black on white, light grey on a grey card; the large
+    // grey heading passes at 3:1, the disabled label is left out.
+    QCOMPARE(names, (QStringList{u"faint"_s, u"half black"_s, u"on the card"_s, u"search"_s}));
+    for (const ContrastFinding& f : found)
+      QVERIFY(f.ratio < f.needed);
+    QVERIFY(measuredTexts(host->window.get()) >= 6);
+  }
+
+  // A disabled filled button reads as one: its label stands out from its fill far less than an
+  // enabled button's, measured on the rendered window in each theme.
+  void disabledButtonsLookDisabled_data() { themesOnce(); }
+
+  void disabledButtonsLookDisabled()
+  {
+    QFETCH(int, themeIndex);
+    QFETCH(QString, language);
+    auto host = showView(QFINDTESTDATA("ButtonsSample.qml"), ThemeChoice(themeIndex), language);
+    QVERIFY(host);
+    QTest::qWait(100);
+    const QImage shot = host->window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shot.width() / qMax<qreal>(1, host->window->width());
+    // The label's contrast with the fill: the fill is the button's commonest colour, the label
+    // its pixel furthest from it.
+    const auto labelContrast = [&](const QString& name) {
+      QQuickItem* button = itemsNamed(host->item(), name).value(0);
+      if (!button)
+        return 0.0;
+      const QRectF box =
+          button->mapRectToScene(QRectF(8, 8, button->width() - 16, button->height() - 16));
+      const QRect area = QRectF(box.topLeft() * scale, box.size() * scale).toAlignedRect();
+      QHash<QRgb, int> counts;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+          ++counts[shot.pixel(x, y)];
+      }
+      QRgb fill = 0;
+      int most = -1;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+          most = it.value();
+          fill = it.key();
+        }
+      }
+      double best = 1;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(fill)));
+      return best;
+    };
+    const double enabled = labelContrast(u"enabled"_s);
+    const double disabled = labelContrast(u"disabled"_s);
+    QVERIFY2(enabled >= 4.5, qPrintable(QString::number(enabled)));
+    QVERIFY2(disabled > 1.01, "the disabled label is not drawn at all");
+    QVERIFY2(disabled < enabled * 0.6,
+             qPrintable(u"enabled %1:1, disabled %2:1"_s.arg(enabled).arg(disabled)));
+  }
+
+  void login_data() { themes(); }
+
+  void login()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    const QString file = QFINDTESTDATA("../login/LoginWindowSample.qml");
+    const QString name = themeName(theme) + u' ' + language + u" login "_s;
+    QList<QImage> shots;
+
+    // Without a default server: the address step, then its error line.
+    {
+      auto host = showView(file, theme, language, [](Scope& scope) {
+        scope.override(defaultServerProvider, std::make_unique<QString>());
+      });
+      QVERIFY(host);
+      QQuickItem* root = host->window->contentItem();
+      QTRY_VERIFY(shownLoginFlow(root));
+      auto* flow = shownLoginFlow(root)->property("flow").value<LoginFlowModel*>();
+      QVERIFY(flow);
+      walk(host->window.get(), name + u"address"_s);
+      flow->setAddress(closedAddress());
+      flow->connectServer();
+      QVERIFY(settle(*flow));
+      QVERIFY(!flow->error().isEmpty());
+      walk(host->window.get(), name + u"address error"_s, &shots);
+    }
+
+    auto host = showView(file, theme, language, [this](Scope& scope) {
+      scope.override(defaultServerProvider, std::make_unique<QString>(address()));
+      scope.override(clockProvider, std::make_unique<FakeClock>());
+    });
+    QVERIFY(host);
+    QQuickWindow* window = host->window.get();
+    QQuickItem* root = window->contentItem();
+    QTRY_VERIFY(shownLoginFlow(root));
+    auto* flow = shownLoginFlow(root)->property("flow").value<LoginFlowModel*>();
+    QVERIFY(flow);
+    QVERIFY(settle(*flow));
+    walk(window, name + u"number"_s, &shots);
+
+    // The country sheet over the number step.
+    QQuickItem* field = itemsNamed(shownLoginFlow(root), u"phone"_s).value(0);
+    QVERIFY(field);
+    QVERIFY(QMetaObject::invokeMethod(field, "pickCountry"));
+    QTRY_VERIFY(rowOf(root, u"DE"_s));
+    walk(window, name + u"country sheet"_s, &shots);
+    QQuickItem* iran = rowOf(root, u"IR"_s);
+    QVERIFY(iran);
+    QVERIFY(QMetaObject::invokeMethod(iran, "tapped"));
+    QTRY_VERIFY(!rowOf(root, u"IR"_s));
+
+    // The invite-code field.
+    flow->openInvite();
+    walk(window, name + u"invite code"_s);
+
+    // The code step while the SMS button counts down, with the test code.
+    server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
+                      QJsonObject{{"phone", "+989121234567"},
+                                  {"retry_after", 60},
+                                  {"via", "sms"},
+                                  {"dev_code", "12345"}});
+    flow->setPhone(u"+989121234567"_s);
+    flow->sendCode();
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Code);
+    walk(window, name + u"code"_s, &shots);
+
+    // A refused code, then the second factor.
+    server_.reply("POST", u"/api/v1/auth/otp/verify"_s, TestResponse::error(401, u"x"_s, u"y"_s));
+    flow->verify(u"00000"_s);
+    QVERIFY(settle(*flow));
+    walk(window, name + u"wrong code"_s);
+    server_.replyJson("POST", u"/api/v1/auth/otp/verify"_s, 200,
+                      QJsonObject{{"totp_required", true}, {"ticket", "t-1"}});
+    flow->verify(u"12345"_s);
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Totp);
+    walk(window, name + u"second factor"_s);
+
+    // The address step with its title bar, then the username and password step.
+    flow->back();
+    flow->showServerStep();
+    walk(window, name + u"address with title"_s);
+    flow->connectServer();
+    QVERIFY(settle(*flow));
+    QCOMPARE(flow->step(), LoginFlowModel::Username);
+    walk(window, name + u"username"_s, &shots);
+
+    keepSheet(shots, int(shots.size()), u"contrast_login_"_s + themeName(theme) + u'_' + language);
+    reportFailures();
+  }
+
+  void setup_data() { themesOnce(); }
+
+  void setup()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    server_.replyJson("PATCH", u"/api/v1/me"_s, 200,
+                      QJsonObject{{"id", 5},
+                                  {"username", "sara5"},
+                                  {"first_name", "Mina"},
+                                  {"display_name", "Mina Rad"}});
+    auto host = showView(
+        QFINDTESTDATA("../login/OnboardingSample.qml"), theme, language, [this](Scope& scope) {
+          Session s;
+          s.server = address();
+          s.info.url = address();
+          s.profile.id = 5;
+          s.profile.username = u"sara5"_s;
+          s.accessToken = u"a5"_s;
+          s.refreshToken = u"r5"_s;
+          s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+          scope.override(secretStoreProvider,
+                         std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+                                                       u"Quorel contrast test"_s));
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
+        });
+    QVERIFY(host);
+    auto* setup = host->object->property("setup").value<OnboardingModel*>();
+    QVERIFY(setup);
+    const QString name = themeName(theme) + u' ' + language + u" setup "_s;
+    walk(host->window.get(), name + u"username"_s);
+    setup->saveUsername();
+    QCOMPARE(setup->page(), OnboardingModel::NamePage);
+    walk(host->window.get(), name + u"name"_s);
+    setup->setFirst(u"Mina"_s);
+    setup->save();
+    QVERIFY(server_.waitUntil([&] { return !setup->busy(); }, 5000));
+    QCOMPARE(setup->page(), OnboardingModel::WelcomePage);
+    walk(host->window.get(), name + u"welcome"_s);
+    reportFailures();
+  }
+
+  void home_data() { themesOnce(); }
+
+  void home()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    for (const int width : {700, 1200}) {
+      QList<QImage> shots;
+      for (const int tab : {0, 2, 6}) {
+        auto host = showView(QFINDTESTDATA("../home/HomeSample.qml"), theme, language,
+                             [tab](Scope& scope) { scope.read(tabProvider).set(tab); });
+        QVERIFY(host);
+        host->window->resize(width, 760);
+        host->item()->setWidth(width);
+        walk(host->window.get(),
+             u"%1 %2 home tab %3 at %4"_s.arg(themeName(theme), language).arg(tab).arg(width),
+             &shots);
+      }
+      keepSheet(shots, 3, u"contrast_home_%1_%2_%3"_s.arg(themeName(theme), language).arg(width));
+    }
+    reportFailures();
+  }
+
+  void kit_data() { themesOnce(); }
+
+  void kit()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    const QString name = themeName(theme) + u' ' + language + u" kit "_s;
+    QList<QImage> shots;
+    {
+      auto host = showView(QFINDTESTDATA("../kit/KitScreens.qml"), theme, language);
+      QVERIFY(host);
+      QQuickItem* root = host->item();
+      QMetaObject::invokeMethod(root, "pushSettings");
+      walk(host->window.get(), name + u"settings page"_s, &shots);
+      QMetaObject::invokeMethod(root, "sheet");
+      walk(host->window.get(), name + u"action sheet"_s, &shots);
+      QTest::keyClick(host->window.get(), Qt::Key_Escape);
+      QMetaObject::invokeMethod(root, "menu", Q_ARG(QVariant, 600), Q_ARG(QVariant, 200));
+      walk(host->window.get(), name + u"menu"_s, &shots);
+      QTest::keyClick(host->window.get(), Qt::Key_Escape);
+      QMetaObject::invokeMethod(root, "ask");
+      walk(host->window.get(), name + u"confirm dialog"_s, &shots);
+      QTest::keyClick(host->window.get(), Qt::Key_Escape);
+      host->scope.read(toastsProvider).show(u"Copied"_s);
+      walk(host->window.get(), name + u"toast"_s, &shots);
+    }
+    {
+      auto host = showView(QFINDTESTDATA("PickersSample.qml"), theme, language);
+      QVERIFY(host);
+      QQuickItem* root = host->item();
+      QMetaObject::invokeMethod(root, "days",
+                                Q_ARG(QVariant, QDateTime(QDate(2025, 3, 5), QTime(9, 0))),
+                                Q_ARG(QVariant, false));
+      walk(host->window.get(), name + u"day picker"_s, &shots);
+    }
+    {
+      auto host = showView(QFINDTESTDATA("PickerViews.qml"), theme, language);
+      QVERIFY(host);
+      walk(host->window.get(), name + u"pickers"_s, &shots);
+    }
+    keepSheet(shots, 3, u"contrast_kit_"_s + themeName(theme) + u'_' + language);
+    reportFailures();
+  }
+
+  void resolvePages_data() { themesOnce(); }
+
+  void resolvePages()
+  {
+    QFETCH(int, themeIndex);
+    QFETCH(QString, language);
+    const auto theme = ThemeChoice(themeIndex);
+    ResolveWindow w(true, language);
+    w.scope.read(preferencesProvider).patch([theme](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    w.server.reply("GET", "/api/v1/resolve/<name>",
+                   TestResponse::error(404, u"not_found"_s, u"No such name"_s));
+    w.server.reply("GET", "/api/v1/pages/nobody",
+                   TestResponse::error(404, u"not_found"_s, u"No such page"_s));
+    w.server.reply("GET", "/api/v1/pages/later", TestResponse::error(503, u"busy"_s, u"Busy"_s));
+    const QList<std::pair<QByteArray, QString>> pages{
+        {"ResolveScreen { args: ({ name: \"nobody_here\" }) }", u"resolve"_s},
+        {"MissingPage { name: \"nobody\" }", u"missing"_s},
+        {"MissingPage { name: \"later\" }", u"missing"_s}};
+    for (const auto& [qml, model] : pages) {
+      QQmlEngine engine;
+      attachScope(&engine, &w.scope);
+      engine.addImportPath(u"qrc:/"_s);
+      QQmlComponent component(&engine);
+      component.setData("import QtQuick\nimport Quorel.Features.Resolve\n" + qml, QUrl());
+      std::unique_ptr<QObject> object(component.create());
+      auto* item = qobject_cast<QQuickItem*>(object.get());
+      QVERIFY2(item, qPrintable(component.errorString()));
+      QQuickWindow window;
+      window.resize(420, 360);
+      item->setParentItem(window.contentItem());
+      item->setSize(QSizeF(420, 360));
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      QObject* state = object->property(model.toLatin1()).value<QObject*>();
+      QVERIFY(state);
+      QVERIFY(w.waitUntil([&] {
+        return state->property("failed").toBool() ||
+               (model == u"missing" && !state->property("busy").toBool());
+      }));
+      walk(&window, themeName(theme) + u' ' + language + u' ' + QString::fromUtf8(qml));
+      item->setParentItem(nullptr);
+    }
+    reportFailures();
+  }
+
+  void cleanupTestCase() { QVERIFY(screens_ > 0); }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestContrast)
+#include "tst_contrast.moc"
