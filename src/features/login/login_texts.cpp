@@ -52,12 +52,13 @@ QString codeExplanation(const S& s, bool totp, bool viaApp, int length, const QS
                u"کد ۶ رقمی برنامه\u200Cی احراز هویت (Google Authenticator) را وارد کنید."_s);
   const QString n = digitsOf(s.isFa(), QString::number(length));
   if (viaApp)
-    return s.t(u"We sent a "_s + n +
-                   u"-digit code to the Quorel app on your other device (in the chat with "
-                   u"@devizuror).\nCan't reach it? In a minute you can get the code by SMS."_s,
-               u"کد "_s + n +
-                   u" رقمی را به برنامه\u200Cی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی «ربات "
-                   u"کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد می\u200Cتوانید کد را با پیامک بگیرید."_s);
+    return s.t(
+        u"We sent a "_s + n +
+            u"-digit code to the Quorel app on your other device (in the chat with "
+            u"@devizuror).\nCan't reach it? In a minute you can get the code by SMS."_s,
+        u"کد "_s + n +
+            u" رقمی را به برنامه\u200Cی کورل روی دستگاه دیگرتان فرستادیم (در گفتگوی «ربات "
+            u"کورل»).\nبه آن دسترسی ندارید؟ یک دقیقه بعد می\u200Cتوانید کد را با پیامک بگیرید."_s);
   // The number reads left to right inside Persian text, with the plus sign at its start.
   const QString isolated = ltrIsolate(digitsOf(s.isFa(), number));
   return s.t(u"We sent a "_s + n + u"-digit code by SMS to "_s + isolated,
