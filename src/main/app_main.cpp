@@ -1,6 +1,7 @@
 #include "main/app_main.h"
 
 #include "core/audio/sounds.h"
+#include "core/away/away_watch.h"
 #include "core/kit/navigator.h"
 #include "core/kit/toasts.h"
 #include "core/links/link_listener.h"
@@ -213,6 +214,8 @@ bool AppWindow::load()
   QQuickWindow* root = window();
   if (!root)
     return false;
+  // Whether the program is in the background depends on all of its windows.
+  AwayWatch::instance().watchWindow(root);
   // Visual arrow keys in right-to-left fields; the window owns the filter.
   new BidiArrowKeys(root,
                     [scope = scope_.get()] { return scope->read(languageProvider).rightToLeft(); });

@@ -1,5 +1,7 @@
 #include "runner/host.h"
 
+#include "core/away/away_watch.h"
+#include "core/away/desktop_signals.h"
 #include "core/method_channel.h"
 #include "core/scope.h"
 #include "main/app_main.h"
@@ -67,6 +69,13 @@ Host::Host(HostOptions options, QObject* parent)
     ownBadge_ = std::make_unique<DBusLauncherBadge>(QDBusConnection::sessionBus(), kDesktopId);
     options_.badge = ownBadge_.get();
   }
+  // Chats opened with their code lock again when the screen locks or the system sleeps.
+  if (!options_.desktopSignals) {
+    ownDesktopSignals_ = std::make_unique<DBusDesktopSignals>(QDBusConnection::sessionBus(),
+                                                              QDBusConnection::systemBus());
+    options_.desktopSignals = ownDesktopSignals_.get();
+  }
+  AwayWatch::instance().listen(*options_.desktopSignals);
   tray_ = std::make_unique<Tray>(*options_.trayView, *options_.badge);
   if (auto* view = dynamic_cast<SystemTrayView*>(options_.trayView))
     view->attach(*tray_);

@@ -29,7 +29,8 @@ class QWindow;
 
 namespace quorel {
 class AppWindow;
-}
+class DesktopSignals;
+} // namespace quorel
 
 namespace quorel::host {
 
@@ -43,6 +44,8 @@ struct HostOptions
   TrayView* trayView = nullptr;
   /// The launcher badge; the session bus's launcher entry when null.
   LauncherBadge* badge = nullptr;
+  /// The screen saver, the session's lock and sleep; the session and system buses when null.
+  DesktopSignals* desktopSignals = nullptr;
   /// Runs on every new window before its view loads (tests give it a preferences store).
   std::function<void(AppWindow&)> prepareWindow;
   /// Ends the event loop; QCoreApplication::quit when empty.
@@ -103,6 +106,7 @@ private:
   HostOptions options_;
   std::unique_ptr<TrayView> ownTrayView_;
   std::unique_ptr<LauncherBadge> ownBadge_;
+  std::unique_ptr<DesktopSignals> ownDesktopSignals_;
   std::unique_ptr<Tray> tray_;
   Links links_;
   std::unique_ptr<AppWindow> main_;

@@ -3,6 +3,7 @@
 // the revision screens rebuild on.
 
 #include "await.h"
+#include "core/away/desktop_signals.h"
 #include "data/api_error.h"
 #include "data/db/db_internal.h"
 #include "data/repository/lock_state.h"
@@ -252,33 +253,47 @@ private slots:
 
   void relockInTheBackground_data()
   {
-    QTest::addColumn<Qt::ApplicationState>("state");
+    QTest::addColumn<QString>("event");
     QTest::addColumn<bool>("locked");
-    QTest::newRow("another window has the focus") << Qt::ApplicationInactive << false;
-    QTest::newRow("back in front") << Qt::ApplicationActive << false;
-    QTest::newRow("hidden") << Qt::ApplicationHidden << true;
-    QTest::newRow("suspended") << Qt::ApplicationSuspended << true;
+    QTest::newRow("another window has the focus") << u"inactive"_s << false;
+    QTest::newRow("back in front") << u"active"_s << false;
+    QTest::newRow("hidden") << u"hidden"_s << true;
+    QTest::newRow("suspended") << u"suspended"_s << true;
+    QTest::newRow("the session is locked") << u"locked"_s << true;
+    QTest::newRow("the screen saver goes off") << u"saver off"_s << false;
   }
 
   void relockInTheBackground()
   {
-    QFETCH(Qt::ApplicationState, state);
+    QFETCH(QString, event);
     QFETCH(bool, locked);
     RepoRig rig;
     Locks locks(rig);
     locks.rooms = {5};
     await(rig.repo->refreshLocks());
     relockInBackground(rig.repo.get());
+    DesktopSignals desktop;
+    AwayWatch::instance().listen(desktop);
     rig.server.replyJson("POST", u"/api/v1/rooms/5/lock/verify"_s, 200, QJsonObject());
     QCOMPARE(await(rig.repo->unlockRoom(5, u"1"_s)), std::nullopt);
     QVERIFY(!rig.repo->isLocked(5));
 
-    emit qGuiApp->applicationStateChanged(state);
+    const QHash<QString, Qt::ApplicationState> states{{u"inactive"_s, Qt::ApplicationInactive},
+                                                      {u"active"_s, Qt::ApplicationActive},
+                                                      {u"hidden"_s, Qt::ApplicationHidden},
+                                                      {u"suspended"_s, Qt::ApplicationSuspended}};
+    if (states.contains(event))
+      emit qGuiApp->applicationStateChanged(states.value(event));
+    else if (event == u"locked"_s)
+      emit desktop.sessionLocked();
+    else
+      emit desktop.screenSaverChanged(false);
     QCOMPARE(rig.repo->isLocked(5), locked);
 
     // A repository that is gone hears nothing more.
     rig.repo.reset();
     emit qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    emit desktop.sessionLocked();
   }
 
   void disposalEndsALockRequest()

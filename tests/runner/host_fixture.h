@@ -1,8 +1,9 @@
 #pragma once
 
-// A host with a tray and a badge of the test's own, windows with their own preferences and
-// an exit that only counts.
+// A host with a tray, a badge and desktop signals of the test's own, windows with their own
+// preferences and an exit that only counts.
 
+#include "core/away/desktop_signals.h"
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/scope.h"
@@ -20,6 +21,7 @@ struct HostFixture
   QSettings settings{dir.filePath(QStringLiteral("host.ini")), QSettings::IniFormat};
   FakeTrayView trayView;
   FakeBadge badge;
+  quorel::DesktopSignals desktop;
   int exits = 0;
   std::unique_ptr<quorel::host::Host> host;
 
@@ -29,6 +31,7 @@ struct HostFixture
     options.settings = &settings;
     options.trayView = &trayView;
     options.badge = &badge;
+    options.desktopSignals = &desktop;
     options.prepareWindow = [this](quorel::AppWindow& window) {
       window.scope().override(quorel::sharedPrefsProvider,
                               std::make_unique<quorel::SharedPrefs>(quorel::PrefsStore::open(

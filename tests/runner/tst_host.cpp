@@ -1,3 +1,4 @@
+#include "core/away/away_watch.h"
 #include "core/method_channel.h"
 #include "main/app_main.h"
 #include "runner/single_instance.h"
@@ -186,6 +187,36 @@ private Q_SLOTS:
     QVERIFY(!g.host->tray().hidesMainWindowOnClose());
     g.host->mainQWindow()->close();
     QVERIFY(!g.host->mainQWindow()->isVisible());
+  }
+
+  // The program goes to the background once none of its windows is on screen (a room window
+  // minimised, the main window hidden to the tray), and when the desktop locks its screen.
+  void awayWhenNoWindowIsOnScreen()
+  {
+    HostFixture f;
+    QVERIFY(f.start());
+    QWindow* main = f.host->mainQWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    f.mainChannel(channel_names::tray).invoke(u"setup"_s);
+    f.mainChannel(channel_names::multiWindow).invoke(u"create"_s, u"--quorel-room=5"_s);
+    QWindow* room = f.host->extraAppWindows().constFirst()->window();
+    AwayWatch& watch = AwayWatch::instance();
+    QSignalSpy away(&watch, &AwayWatch::wentAway);
+    using Seen = QList<QWindow::Visibility>;
+    QTRY_COMPARE(watch.windows(), (Seen{QWindow::Windowed, QWindow::Windowed}));
+
+    room->showMinimized();
+    QTRY_COMPARE(watch.windows(), (Seen{QWindow::Windowed, QWindow::Minimized}));
+    QCOMPARE(away.size(), 0);
+    main->close();
+    QTRY_COMPARE(watch.windows(), (Seen{QWindow::Hidden, QWindow::Minimized}));
+    QCOMPARE(away.size(), 1);
+
+    f.host->tray().openWindow();
+    QTRY_COMPARE(watch.windows(), (Seen{QWindow::Windowed, QWindow::Minimized}));
+    QCOMPARE(away.size(), 1);
+    emit f.desktop.sessionLocked();
+    QCOMPARE(away.size(), 2);
   }
 
   void trayCountReachesTheBadge()

@@ -3,8 +3,6 @@
 #include "data/repository/chat_repository.h"
 #include "data/repository/repository_provider.h"
 
-#include <QGuiApplication>
-
 namespace quorel {
 
 LockState::LockState(ChatRepository* repo)
@@ -19,16 +17,10 @@ const Provider<LockState> lockStateProvider{
     [](Scope& scope) { return std::make_unique<LockState>(scope.read(repositoryProvider).get()); },
     "lockState"};
 
-void relockInBackground(ChatRepository* repo)
+void relockInBackground(ChatRepository* repo, AwayWatch& away)
 {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (!app || !repo)
-    return;
-  QObject::connect(app, &QGuiApplication::applicationStateChanged, repo,
-                   [repo](Qt::ApplicationState state) {
-                     if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-                       repo->relock();
-                   });
+  if (repo)
+    QObject::connect(&away, &AwayWatch::wentAway, repo, &ChatRepository::relock);
 }
 
 } // namespace quorel

@@ -8,8 +8,10 @@
 //   connect(&locks, &LockState::changed, this, &RoomMenu::rebuild);
 //
 // relockInBackground(repo) makes every chat opened with its code ask for it again once the
-// application is hidden or suspended; repositoryProvider sets it up for each repository.
+// application goes to the background (AwayWatch, core/away/away_watch.h); repositoryProvider
+// sets it up for each repository.
 
+#include "core/away/away_watch.h"
 #include "core/scope.h"
 
 #include <QObject>
@@ -40,8 +42,9 @@ private:
 /// Rebuilt (revision back to 0) with the repository.
 extern const Provider<LockState> lockStateProvider;
 
-/// Calls repo->relock() whenever the application becomes hidden or suspended, for as long as
-/// the repository lives. Nothing without a QGuiApplication.
-void relockInBackground(ChatRepository* repo);
+/// Calls repo->relock() whenever the application goes to the background (`away` says when:
+/// every window minimised or hidden, the screen locked, the system about to sleep), for as
+/// long as the repository lives.
+void relockInBackground(ChatRepository* repo, AwayWatch& away = AwayWatch::instance());
 
 } // namespace quorel

@@ -109,7 +109,8 @@ void MessageNotifier::onApplicationState(Qt::ApplicationState state)
     return;
   const bool visible = state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
   ignoreFailure(repo_->setVisible(visible));
-  // Hidden and suspended re-arm the chat locks in the repository itself (relockInBackground).
+  // Going to the background re-arms the chat locks in the repository itself
+  // (relockInBackground).
   if (state == Qt::ApplicationActive) {
     repo_->realtime().resume();
     ignoreFailure(repo_->refreshOnline());
