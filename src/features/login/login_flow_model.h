@@ -164,8 +164,9 @@ private:
   void setStep(Step step);
   void clearCode();
 
-  SessionNotifier* session_ = nullptr;
-  Language* language_ = nullptr;
+  // Members of the window's scope, which may go before this model does.
+  QPointer<SessionNotifier> session_;
+  QPointer<Language> language_;
   Clock* clock_ = nullptr;
   Referral* referral_ = nullptr;
   QString defaultAddress_;
