@@ -31,5 +31,6 @@ SwipeBack {
         anchors.fill: parent
         roomId: page.roomId
         jump: page.jump
+        back: true
     }
 }

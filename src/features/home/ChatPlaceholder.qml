@@ -6,7 +6,5 @@ Placeholder {
     property int roomId: 0
     property int jump: 0
 
-    title: S.t("Chat", "گفتگو")
-    detail: S.t("Room ", "اتاق ") + S.digits(roomId)
-            + (jump > 0 ? S.t(", message ", "، پیام ") + S.digits(jump) : "")
+    screen: "chat"
 }

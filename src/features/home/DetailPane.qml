@@ -42,11 +42,6 @@ Item {
         sourceComponent: Component {
             Placeholder {}
         }
-        onLoaded: {
-            item.title = Qt.binding(() => pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
-                                        : pane.kind === "exploreMain" ? S.t("Explore", "شبکه")
-                                        : S.t("Settings page", "صفحه‌ی تنظیمات"))
-            item.detail = Qt.binding(() => pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : "")
-        }
+        onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
 }
