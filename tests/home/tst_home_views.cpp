@@ -118,6 +118,73 @@ private slots:
     QVERIFY(view.appsVisited());
   }
 
+  // An explore address shows the placeholder of its place, named, never the address.
+  void exploreAddressesNameTheirScreens_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("businesses, narrow") << u"/b"_s << 700.0 << u"explorePage"_s << u"businesses"_s;
+    QTest::newRow("businesses, wide") << u"/b"_s << 1200.0 << u"tabs"_s << u"businesses"_s;
+    QTest::newRow("communities, narrow")
+        << u"/communities"_s << 700.0 << u"tabs"_s << u"communities"_s;
+    QTest::newRow("short videos, narrow") << u"/reels"_s << 700.0 << u"explorePage"_s << u"reels"_s;
+    QTest::newRow("for you, wide") << u"/explore"_s << 1200.0 << u"tabs"_s << u"forYou"_s;
+    QTest::newRow("ads, narrow") << u"/a"_s << 700.0 << u"tabs"_s << u"ads"_s;
+    QTest::newRow("an ad, narrow") << u"/a/ABCD2345"_s << 700.0 << u"explorePage"_s << u"ad"_s;
+    QTest::newRow("an ad, wide") << u"/a/ABCD2345"_s << 1200.0 << u"tabs"_s << u"ad"_s;
+    QTest::newRow("a person, wide") << u"/profile/9"_s << 1200.0 << u"tabs"_s << u"profile"_s;
+  }
+
+  void exploreAddressesNameTheirScreens()
+  {
+    QFETCH(QString, address);
+    QFETCH(qreal, width);
+    QFETCH(QString, layout);
+    QFETCH(QString, screen);
+    Window w;
+    HomeView view;
+    view.setWidth(width);
+    view.setExplore(address);
+    view.attach(w.scope);
+    QCOMPARE(view.layout(), layout);
+    // Narrow, the page alone or the tab's column; wide, the detail pane beside the tab.
+    const QString shown = layout == u"explorePage" ? view.exploreScreen()
+                          : width < 750            ? view.contentScreen()
+                                                   : view.detailScreen();
+    QCOMPARE(shown, screen);
+  }
+
+  // Back of a tab that fixes its own address: along the trail, and out of the tab even when
+  // the tab was restored at start with nothing to go back to.
+  void tabBackLeavesTheTab()
+  {
+    Window w;
+    Router& router = w.scope.read(routerProvider);
+    w.scope.read(tabProvider).set(home::settingsTab);
+    HomeView restored;
+    restored.setWidth(700);
+    restored.attach(w.scope);
+    QVERIFY(restored.settingsBack());
+    router.go(u"/"_s);
+    restored.back();
+    QCOMPARE(router.location(), u"/me"_s);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::profileTab);
+
+    // Opened from the chats: back to them.
+    router.go(u"/rooms/4"_s);
+    router.go(u"/contacts"_s);
+    HomeView contacts;
+    contacts.setWidth(700);
+    contacts.setTab(home::contactsTab);
+    contacts.attach(w.scope);
+    QTRY_COMPARE(w.scope.read(tabProvider).state(), home::contactsTab);
+    contacts.back();
+    QCOMPARE(router.location(), u"/rooms/4"_s);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::chatsTab);
+  }
+
   void tabTapsNavigate()
   {
     Window w;

@@ -46,7 +46,7 @@ void ResolveModel::componentComplete()
 
 void ResolveModel::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   schedule();
 }
 
@@ -76,20 +76,21 @@ void ResolveModel::schedule()
 
 void ResolveModel::close()
 {
-  if (scope_)
-    appBack(*scope_);
+  if (Scope* scope = scope_.get())
+    appBack(*scope);
 }
 
 void ResolveModel::go(const QString& location, quint64 generation)
 {
   if (current(generation))
-    appGo(*scope_, location);
+    appGo(scope(), location);
 }
 
 QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
 {
   QPointer<ResolveModel> self(this);
-  ChatRepository* repo = scope_->read(repositoryProvider).get();
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  ChatRepository* repo = account && current(generation) ? account->get() : nullptr;
   // Signed out: the router shows the sign-in screen and replays the link after it.
   if (repo) {
     try {
@@ -137,7 +138,7 @@ QCoro::Task<> ResolveModel::open(ChatRepository* repository, ResolveRequest r, q
     go(roomAddress(room.value(u"id"_s).toInteger()), generation);
   else
     // The room's page replaces this one; nothing more is done here afterwards.
-    openPublicRoom(*scope_, room);
+    openPublicRoom(scope(), room);
 }
 
 QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveRequest r,
@@ -148,13 +149,13 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
   UserAction action =
       userAction(r, user.value(u"is_bot"_s).toBool(), user.value(u"messages_closed"_s).toBool());
   // A link from outside may not act as the user unasked; declined, the chat opens.
-  if (actsForUser(action) && scope_->read(outsideLinksProvider).take(r.name)) {
-    const S& s = scope_->read(languageProvider).s();
+  if (actsForUser(action) && scope().read(outsideLinksProvider).take(r.name)) {
+    const S& s = scope().read(languageProvider).s();
     const QString message = s.t(u"This link will send a message to @"_s + r.name +
                                     u" or open its app for you. Continue?"_s,
                                 u"این پیوند از طرف شما به @"_s + r.name +
                                     u" پیام خواهد فرستاد یا برنامه آن را باز خواهد کرد. ادامه؟"_s);
-    auto asking = confirmInWindow(*scope_, message, s.t(u"Continue"_s, u"ادامه"_s));
+    auto asking = confirmInWindow(scope(), message, s.t(u"Continue"_s, u"ادامه"_s));
     const bool yes = co_await asking;
     if (!self || !repo || !current(generation))
       co_return;
@@ -193,11 +194,11 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     break;
   }
   case UserAction::Profile:
-    go(profileAddress(scope_->read(routeFactsProvider).userPath(id), r.review, r.apply),
+    go(profileAddress(scope().read(routeFactsProvider).userPath(id), r.review, r.apply),
        generation);
     break;
   case UserAction::OpenPerson: {
-    auto opening = openPerson(*scope_, id, QPointer<QObject>(this));
+    auto opening = openPerson(scope(), id, QPointer<QObject>(this));
     co_await opening;
     break;
   }
@@ -217,14 +218,32 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
-  if (!url.isEmpty())
-    openMiniApp(*scope_, {.botId = bot,
-                          .url = url,
-                          .botName = QString(),
-                          .roomId = room,
-                          .from = u"link"_s,
-                          .startParam = r.startapp});
+  // The bot's chat opens either way; the user is told when the app does not.
   go(roomAddress(room), generation);
+  const S& s = scope().read(languageProvider).s();
+  if (url.isEmpty()) {
+    scope()
+        .read(toastsProvider)
+        .show(r.hasApp ? s.t(u"This bot has no such app"_s,
+                             u"این ربات چنین برنامه‌ای ندارد"_s)
+                       : s.t(u"This bot has no app"_s,
+                             u"این ربات برنامه‌ای ندارد"_s));
+    co_return;
+  }
+  // The chat's page replaces this one: what follows uses the window, not the page.
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = bot,
+                                         .url = url,
+                                         .botName = QString(),
+                                         .roomId = room,
+                                         .from = u"link"_s,
+                                         .startParam = r.startapp});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
 }
 
 QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
@@ -246,9 +265,9 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   bool usable = attachBot.has_value() && attachBot->value(u"added"_s).toBool();
   if (attachBot && !usable) {
     // Adding the bot to the attachment menu is asked first.
-    const S& s = scope_->read(languageProvider).s();
+    const S& s = scope().read(languageProvider).s();
     const QString name = attachBot->value(u"name"_s).toString();
-    auto asking = confirmInWindow(*scope_,
+    auto asking = confirmInWindow(scope(),
                                   s.t(u"Add "_s + name + u" to the attachment menu?"_s,
                                       name + u" به منوی پیوست اضافه شود؟"_s),
                                   s.t(u"Add"_s, u"افزودن"_s));
@@ -265,7 +284,8 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
       } catch (const ApiError& e) {
         if (e.isCancelled())
           throw;
-        scope_->read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+        if (self && current(generation))
+          scope().read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
       }
       if (!self || !repo || !current(generation))
         co_return;
@@ -277,14 +297,22 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
-  if (usable)
-    openMiniApp(*scope_, {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
-                          .url = attachBot->value(u"url"_s).toString(),
-                          .botName = attachBot->value(u"name"_s).toString(),
-                          .roomId = room,
-                          .from = u"attach"_s,
-                          .startParam = r.startattach});
   go(roomAddress(room), generation);
+  if (!usable)
+    co_return;
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
+                                         .url = attachBot->value(u"url"_s).toString(),
+                                         .botName = attachBot->value(u"name"_s).toString(),
+                                         .roomId = room,
+                                         .from = u"attach"_s,
+                                         .startParam = r.startattach});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
 }
 
 } // namespace quorel
