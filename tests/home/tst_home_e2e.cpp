@@ -30,7 +30,7 @@ namespace {
 
 QQuickItem* shown(QQuickWindow* window, const QString& name)
 {
-  for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>(name)) {
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
     if (item->isVisible() && item->width() > 0 && item->height() > 0)
       return item;
   }
@@ -53,6 +53,8 @@ struct Narrow
     installDemoWorkspace(server);
     prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
     prefs->set(u"language"_s, language);
+    // Persian in the dark theme, English in the light one: both are looked at.
+    prefs->set(u"theme"_s, language == u"fa" ? u"dark"_s : u"light"_s);
     if (storedTab)
       prefs->set(u"last_tab"_s, *storedTab);
     app = showMainWindow(prefs, service);
@@ -138,13 +140,15 @@ private slots:
     QVERIFY(w.open(language));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     QObject* drawer = nullptr;
-    QTRY_VERIFY((drawer = w.window()->contentItem()->findChild<QObject*>(u"homeDrawer"_s)));
+    QTRY_VERIFY((drawer = w.window()->findChild<QObject*>(u"homeDrawer"_s)));
     QMetaObject::invokeMethod(drawer, "open");
     QQuickItem* entry = nullptr;
     QTRY_VERIFY((entry = shown(w.window(), u"drawer:"_s + row)));
+    QPointer<QObject> open(drawer);
     QMetaObject::invokeMethod(entry, "tapped");
     QTRY_COMPARE(w.router().location(), location);
-    QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
+    // The drawer closed (or went with the layout that held it).
+    QTRY_VERIFY(!open || open->property("position").toReal() == 0.0);
     QTRY_VERIFY2(namesItsScreen(w.window(), screen, language), qPrintable(screen));
     QTest::qWait(100);
     keepScreenshot(w.window()->grabWindow(), u"drawer_"_s + row + u'_' + language);

@@ -5,6 +5,7 @@
 // or the application's own keys.
 
 #include "await.h"
+#include "core/app_info.h"
 #include "core/clock.h"
 #include "core/home/screen_names.h"
 #include "core/kit/navigator.h"
@@ -46,13 +47,13 @@ QString site(const QString& path)
 
 QString webApp(const QString& path)
 {
-  return u"https://app."_s + siteHost() + path;
+  return u"https://"_s + webAppHost() + path;
 }
 
 /// The visible item named `name`, or null.
 QQuickItem* shown(QQuickWindow* window, const QString& name)
 {
-  for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>(name)) {
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
     if (item->isVisible() && item->width() > 0 && item->height() > 0)
       return item;
   }
@@ -71,8 +72,10 @@ QStringList internalTexts(QQuickWindow* window)
   QStringList ids = home::namedScreens();
   ids << u"ads"_s << u"user"_s << u"room"_s << u"missing"_s << u"home"_s;
   QStringList found;
-  for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>()) {
-    if (!item->isVisible() || !item->inherits("QQuickText"))
+  for (QQuickItem* item : window->findChildren<QQuickItem*>()) {
+    // Icons are texts of the icon font, named by their ligatures ("explore").
+    if (!item->isVisible() || !item->inherits("QQuickText") ||
+        QByteArray(item->metaObject()->className()).startsWith("Icon_QMLTYPE"))
       continue;
     const QString text = item->property("text").toString();
     if (text.contains(json) || text.contains(keys) || ids.contains(text.trimmed()) ||
@@ -142,7 +145,7 @@ private slots:
          u"inviteScreen"_s},
         {"site /p code", site(u"/p/ABCDEFGHIJ"_s), u"fa"_s, u"/p/ABCDEFGHIJ"_s,
          u"placeholder:ads"_s},
-        {"referral", site(u"/r/AB12cd"_s), u"en"_s, u"/"_s, u"placeholder:chats"_s},
+        {"referral", webApp(u"/r/AB12cd"_s), u"en"_s, u"/"_s, u"placeholder:chats"_s},
         {"mini app", u"quorel://resolve?domain=shopbot&appname=store&startapp=x1"_s, u"en"_s,
          u"/rooms/4"_s, u"placeholder:chat"_s, QString(), true, 1},
         {"main app", site(u"/@shopbot?startapp=x2"_s), u"fa"_s, u"/rooms/4"_s,

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 
 // Stands in for the chat view until the conversation screens arrive.
 Placeholder {

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,

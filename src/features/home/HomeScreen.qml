@@ -1,6 +1,4 @@
 import QtQuick
-import Quorel.Ui
-import Quorel.Ui.Kit
 import Quorel.Features.Home
 import Quorel.Features.Promos
 

@@ -42,7 +42,7 @@ Item {
                                                                           : S.t("Settings", "تنظیمات"))
                 // Back leaves the tab even when there is nothing to go back to (a tab restored
                 // at start).
-                item.goBack = () => content.view.back()
+                item.backAction = () => content.view.back()
             }
         }
         Placeholder {

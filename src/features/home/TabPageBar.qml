@@ -7,7 +7,7 @@ PageBar {
     objectName: "pageBack"
 
     /// What Back does.
-    property var goBack: () => Nav.appBack()
+    property var backAction: () => Nav.appBack()
 
-    onBack: goBack()
+    onBack: backAction()
 }

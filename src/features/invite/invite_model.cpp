@@ -3,15 +3,18 @@
 #include "core/kit/router.h"
 #include "core/log.h"
 #include "core/qml_scope.h"
+#include "data/account/account_slot.h"
 #include "data/api_error.h"
 #include "data/http/api_client.h"
 #include "data/http/http_types.h"
+#include "data/repository/repository_provider.h"
 #include "data/session/session_notifier.h"
 #include "l10n/language.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +36,22 @@ void InviteModel::attach(Scope& scope)
 {
   scope_.attach(scope);
   connect(&scope.read(languageProvider), &Language::changed, this, &InviteModel::changed);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+          &InviteModel::accountChanged);
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &repositoryProvider)
+      accountChanged();
+  });
   start();
+}
+
+void InviteModel::accountChanged()
+{
+  if (!awaitingAccount_)
+    return;
+  awaitingAccount_ = false;
+  // Not from inside the change: the repository may be in the making.
+  QTimer::singleShot(0, this, &InviteModel::start);
 }
 
 void InviteModel::setKey(const QString& key)
@@ -88,6 +106,13 @@ void InviteModel::start()
   const SessionNotifier* session = scope_.read(sessionProvider);
   if (!session || key_.isEmpty() || started_ || !session->signedIn())
     return;
+  // Right after the sign-in the account's client and repository are made anew: the preview
+  // is asked once they are there.
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  if (!account || !account->get()) {
+    awaitingAccount_ = true;
+    return;
+  }
   started_ = true;
   load(key_);
 }
@@ -105,8 +130,15 @@ QCoro::Task<> InviteModel::load(QString key)
     const QJsonValue reply = co_await std::move(asking);
     preview = reply.toObject().toVariantMap();
   } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled)
+    if (e.kind() == ApiError::Kind::Cancelled) {
+      // The account's client was replaced under the request: ask again on the new one.
+      if (self && scope_) {
+        started_ = false;
+        awaitingAccount_ = true;
+        accountChanged();
+      }
       co_return;
+    }
   }
   if (!self)
     co_return;

@@ -65,6 +65,7 @@ signals:
 
 private:
   void start();
+  void accountChanged();
   QCoro::Task<> load(QString key);
   QCoro::Task<> join(QString key);
 
@@ -73,6 +74,8 @@ private:
   QVariantMap preview_;
   bool failed_ = false;
   bool started_ = false;
+  /// Waiting for the account's repository (a link replayed right after the sign-in).
+  bool awaitingAccount_ = false;
   bool busy_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "core/qml_scope.h"
 #include "core/shell/route_facts.h"
 #include "core/windows/mini_app_launch.h"
+#include "data/account/account_slot.h"
 #include "data/api_error.h"
 #include "data/http/http_types.h"
 #include "data/repository/repository_provider.h"
@@ -47,6 +48,20 @@ void ResolveModel::componentComplete()
 void ResolveModel::attach(Scope& scope)
 {
   scope_.attach(scope);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+          &ResolveModel::accountChanged);
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &repositoryProvider)
+      accountChanged();
+  });
+  schedule();
+}
+
+void ResolveModel::accountChanged()
+{
+  if (!awaitingAccount_)
+    return;
+  awaitingAccount_ = false;
   schedule();
 }
 
@@ -91,7 +106,10 @@ QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
   QPointer<ResolveModel> self(this);
   const AccountRepository* account = scope_.read(repositoryProvider);
   ChatRepository* repo = account && current(generation) ? account->get() : nullptr;
-  // Signed out: the router shows the sign-in screen and replays the link after it.
+  // Signed out: the router shows the sign-in screen and replays the link after it, which may
+  // come before the account's repository is there.
+  if (!repo && current(generation))
+    awaitingAccount_ = true;
   if (repo) {
     try {
       auto opening = open(repo, request, generation);
@@ -100,6 +118,12 @@ QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
       if (self && !e.isCancelled() && current(generation)) {
         failed_ = true;
         emit changed();
+      }
+      // The account was replaced under the request (the sign-in that replayed the link): once
+      // more on the new one.
+      if (self && e.isCancelled() && current(generation)) {
+        awaitingAccount_ = true;
+        accountChanged();
       }
     } catch (const std::exception& e) {
       // The repository went away, or its cache failed: nothing is shown for it.

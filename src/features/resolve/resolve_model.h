@@ -59,6 +59,7 @@ signals:
 
 private:
   void schedule();
+  void accountChanged();
   QCoro::Task<> run(ResolveRequest request, quint64 generation);
   QCoro::Task<> open(ChatRepository* repo, ResolveRequest request, quint64 generation);
   QCoro::Task<> openUser(QPointer<ChatRepository> repo, ResolveRequest request, QJsonObject user,
@@ -74,6 +75,9 @@ private:
   void go(const QString& location, quint64 generation);
 
   ScopeLink scope_;
+  /// The run found no account yet (a link replayed right after the sign-in, before the
+  /// account's repository is made): it runs again once the account is there.
+  bool awaitingAccount_ = false;
   QVariantMap args_;
   bool failed_ = false;
   bool scheduled_ = false;
