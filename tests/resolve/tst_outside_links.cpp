@@ -25,6 +25,7 @@
 #include "main/app_main.h"
 #include "main_window.h"
 #include "test_server.h"
+#include "ui/text_style.h"
 
 #include "../ui/screenshot.h"
 
@@ -71,11 +72,13 @@ QStringList internalTexts(QQuickWindow* window)
       "MiniAppWindow|miniApp|systemRoom)\\b"_s);
   QStringList ids = home::namedScreens();
   ids << u"ads"_s << u"user"_s << u"room"_s << u"missing"_s << u"home"_s;
+  const QStringList icons{iconFamily(u"filled"_s), iconFamily(u"outlined"_s),
+                          iconFamily(u"round"_s)};
   QStringList found;
   for (QQuickItem* item : window->findChildren<QQuickItem*>()) {
-    // Icons are texts of the icon font, named by their ligatures ("explore").
+    // Icons are texts of the icon font, named by their ligatures ("explore", "tag").
     if (!item->isVisible() || !item->inherits("QQuickText") ||
-        QByteArray(item->metaObject()->className()).startsWith("Icon_QMLTYPE"))
+        icons.contains(item->property("font").value<QFont>().family()))
       continue;
     const QString text = item->property("text").toString();
     if (text.contains(json) || text.contains(keys) || ids.contains(text.trimmed()) ||
