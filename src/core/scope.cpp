@@ -175,6 +175,7 @@ void Scope::dispose()
 {
   if (disposed_ || disposing_)
     return;
+  emit disposing();
   disposing_ = true;
   while (!members_.empty()) {
     std::unique_ptr<Member> member = std::move(members_.back());

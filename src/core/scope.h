@@ -238,6 +238,8 @@ public:
   /// nothing more. Called by the destructor.
   void dispose();
   bool isDisposed() const { return disposed_; }
+  /// False from the start of dispose() on: members are going or gone.
+  bool isLive() const { return !disposing_ && !disposed_; }
 
   /// Number of existing members (family values not counted).
   int memberCount() const { return int(members_.size()); }
@@ -245,6 +247,9 @@ public:
 signals:
   /// A member was disposed by invalidate() or override(): `provider == &someProvider`.
   void invalidated(const quorel::ProviderBase* provider);
+  /// dispose() starts: every member is still there, and none is after it returns. Objects
+  /// outside the scope that hold on to members let go here.
+  void disposing();
 
 private:
   using Owned = std::unique_ptr<void, void (*)(void*)>;

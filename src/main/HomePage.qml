@@ -7,7 +7,7 @@ import Quorel.Features.Resolve
 // The routed home page: one page (key "home") for nearly every address, whose arguments change
 // in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
 // or "missing"). The missing page is built; the other screens come with their own parts and
-// show marked placeholders here.
+// show the marked placeholders of their screens here (their names, never the arguments).
 Item {
     id: page
 
@@ -16,17 +16,6 @@ Item {
     property var tab
     property var explore
     property var side
-
-    function sideScreen(kind) {
-        switch (kind) {
-        case "systemRoom":
-            return "SystemRoomScreen";
-        case "profile":
-            return "PersonProfilePage";
-        default:
-            return "PublicRoomPreview";
-        }
-    }
 
     HomeScreen {
         anchors.fill: parent
@@ -49,9 +38,9 @@ Item {
         id: sidePage
 
         // The page is built in this file's context, where `page` is in scope.
-        ShellPlaceholder {
-            screen: page.side ? page.sideScreen(page.side.kind) : "" // qmllint disable unqualified
-            detail: JSON.stringify(page.side) // qmllint disable unqualified
+        Placeholder {
+            screen: page.side ? ScreenNames.sideScreen(page.side) : "" // qmllint disable unqualified
+            back: true
         }
     }
 }

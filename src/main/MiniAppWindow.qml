@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Main
 import Quorel.Ui.Kit
+import Quorel.Features.Home
 
 // The mini-app window (`MiniAppWindowApp`), opened with its first launch. Its pages and
 // socket come with the mini apps.
@@ -22,9 +23,8 @@ ApplicationWindow {
 
     NavigatorHost {
         initialPage: Component {
-            ShellPlaceholder {
-                screen: "MiniAppWindow"
-                detail: Shell.miniAppLaunch
+            Placeholder {
+                screen: "miniApp"
             }
         }
     }

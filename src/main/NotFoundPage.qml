@@ -4,9 +4,7 @@ import Quorel.Ui.Kit
 
 // An address of no route.
 Rectangle {
-    property string title
-    property var args: ({})
-
+    objectName: "notFoundPage"
     color: Theme.tokens.background
 
     EmptyState {

@@ -1,13 +1,10 @@
 import QtQuick
-import Quorel.Ui
-import Quorel.Main
+import Quorel.Features.Home
 
-// A routed page whose screen comes later (sign-in, setup, link resolution, guest join,
-// invitations, calls, reels).
-ShellPlaceholder {
-    property string title
+// A routed page whose screen comes later (a short video, a call): the marked placeholder of
+// its screen, with Back.
+Placeholder {
     property var args: ({})
 
-    screen: title
-    detail: JSON.stringify(args)
+    back: true
 }

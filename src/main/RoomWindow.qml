@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Main
 import Quorel.Ui.Kit
+import Quorel.Features.Home
 
 // A room window (`RoomWindowApp`): one chat, its own one-route router, the text scale and the
 // arrow keys of right-to-left fields; none of the main window's layers. The window's socket
@@ -23,10 +24,9 @@ ApplicationWindow {
 
     NavigatorHost {
         initialPage: Component {
-            ShellPlaceholder {
-                screen: "ChatScreen"
-                detail: S.t("Room " + S.digits(Shell.roomId), "گفتگوی " + S.digits(Shell.roomId))
-                        + (Shell.jump > 0 ? " · " + S.digits(Shell.jump) : "")
+            ChatPlaceholder {
+                roomId: Shell.roomId
+                jump: Shell.jump
             }
         }
     }

@@ -6,24 +6,23 @@ namespace quorel {
 
 namespace {
 
-/// Screens of later work show a marked placeholder with their name.
-QString placeholderTitle(PageSpec::Kind kind)
+/// Screens of later work show the marked placeholder of their screen (an id of
+/// core/home/screen_names.h).
+QString placeholderScreen(PageSpec::Kind kind)
 {
   switch (kind) {
+  case PageSpec::Kind::Reel:
+    return u"reel"_s;
+  case PageSpec::Kind::Call:
+    return u"call"_s;
   case PageSpec::Kind::Login:
   case PageSpec::Kind::Setup:
   case PageSpec::Kind::GuestJoin:
   case PageSpec::Kind::Invite:
   case PageSpec::Kind::Resolve:
-    break; // built
-  case PageSpec::Kind::Reel:
-    return u"Short video"_s;
-  case PageSpec::Kind::Call:
-    return u"Call"_s;
   case PageSpec::Kind::NotFound:
-    return u"Not found"_s;
   case PageSpec::Kind::Home:
-    break;
+    break; // built
   }
   return {};
 }
@@ -62,8 +61,8 @@ std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
     properties.insert(u"key"_s, page.args.value(u"key"_s));
   } else if (page.kind == PageSpec::Kind::Resolve) {
     properties.insert(u"args"_s, page.args);
-  } else if (page.kind != PageSpec::Kind::Login && page.kind != PageSpec::Kind::Setup) {
-    properties.insert(u"title"_s, placeholderTitle(page.kind));
+  } else if (page.kind == PageSpec::Kind::Reel || page.kind == PageSpec::Kind::Call) {
+    properties.insert(u"screen"_s, placeholderScreen(page.kind));
     properties.insert(u"args"_s, page.args);
   }
   auto route = NavRoute::make(NavRoute::Kind::Page, pageContent(page.kind), properties);

@@ -2,6 +2,7 @@
 #include "core/ordered_json.h"
 #include "core/pool_crew.h"
 #include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -363,6 +364,47 @@ private slots:
     QCOMPARE(journal, QStringList({"+base", "-base"}));
     QVERIFY_THROWS_EXCEPTION(ScopeError, scope.read(baseProvider));
     QVERIFY_THROWS_EXCEPTION(ScopeError, scope.read(userProvider, qint64(1)));
+  }
+
+  void scope_linkIsEmptyBeforeAttachAndOnceDisposing()
+  {
+    ScopeLink link;
+    QVERIFY(!link);
+    QCOMPARE(link.read(baseProvider), nullptr);
+    QVERIFY(journal.isEmpty()); // nothing was made for it
+
+    auto scope = std::make_unique<Scope>();
+    link.attach(*scope);
+    QCOMPARE(link.get(), scope.get());
+    Recorded* base = link.read(baseProvider);
+    QVERIFY(base);
+    QCOMPARE(base, &scope->read(baseProvider));
+
+    // `disposing` comes while every member is still there (and the link still gives the
+    // scope), so that whoever holds on to members can let go; from then on the link is empty.
+    int disposing = 0;
+    bool stillThere = false;
+    QObject::connect(scope.get(), &Scope::disposing, scope.get(), [&] {
+      ++disposing;
+      stillThere = scope->memberCount() == 1 && link.get() == scope.get();
+    });
+    scope->dispose();
+    scope->dispose();
+    QCOMPARE(disposing, 1);
+    QVERIFY(stillThere);
+    QVERIFY(!link);
+    QCOMPARE(link.read(baseProvider), nullptr);
+    QCOMPARE(journal, QStringList({"+base", "-base"}));
+
+    // Gone altogether.
+    ScopeLink other;
+    {
+      Scope shortLived;
+      other.attach(shortLived);
+      QVERIFY(other);
+    }
+    QVERIFY(!other);
+    QCOMPARE(other.read(baseProvider), nullptr);
   }
 
   void scope_familySharesPerKeyAndDropsWhenReleased()

@@ -1,11 +1,14 @@
 // The home screen's decisions, its stored tab, the menu-bar item's calls and the unread total.
 
 #include "await.h"
+#include "core/home/explore_place.h"
 #include "core/home/home_rules.h"
 #include "core/home/home_state.h"
+#include "core/home/screen_names.h"
 #include "core/kit/layout_rules.h"
 #include "core/method_channel.h"
 #include "core/prefs_store.h"
+#include "core/shell/route_facts.h"
 #include "core/tray_io.h"
 #include "data/account/account_slot.h"
 #include "data/account/total_unread.h"
@@ -35,6 +38,25 @@ std::optional<ExplorePlace> place(const QString& view, const QString& code = {})
 {
   return ExplorePlace{view, code};
 }
+
+/// Public ids the window has learned: "alice" is a person (3), "club" a room (42), the post
+/// code "Pc1" room 42's post 9.
+class KnownIds : public RouteFacts
+{
+public:
+  std::optional<PostRef> postOf(const QString& code) const override
+  {
+    return code == u"Pc1" ? std::optional(PostRef{42, 9}) : std::nullopt;
+  }
+  std::optional<PublicPage> pageOf(const QString& segment) const override
+  {
+    if (segment == u"alice")
+      return PublicPage{3, true};
+    if (segment == u"club")
+      return PublicPage{42, false};
+    return std::nullopt;
+  }
+};
 
 } // namespace
 
@@ -389,6 +411,113 @@ private slots:
     QTRY_COMPARE(total.value(), 14);
     slot.set(nullptr, nullptr);
     QCOMPARE(total.value(), 0);
+  }
+
+  void explorePlaces_data()
+  {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("for you") << u"/explore?topic=art"_s << u"forYou"_s << QString();
+    QTest::newRow("following") << u"/explore/following?topic=art"_s << u"following"_s << QString();
+    QTest::newRow("browse") << u"/communities/explore"_s << u"browse"_s << QString();
+    QTest::newRow("communities") << u"/communities"_s << u"communities"_s << QString();
+    QTest::newRow("businesses") << u"/b"_s << u"businesses"_s << QString();
+    QTest::newRow("ads of /p") << u"/p"_s << u"ads"_s << QString();
+    QTest::newRow("ads of a /p code") << u"/p/ABCDEFGHI"_s << u"ads"_s << QString();
+    QTest::newRow("ads") << u"/a"_s << u"ads"_s << QString();
+    QTest::newRow("ads, trailing slash") << u"/a/"_s << u"ads"_s << QString();
+    QTest::newRow("one ad") << u"/a/ABCD2345/blue-bike"_s << u"ad"_s << u"ABCD2345"_s;
+    QTest::newRow("a category") << u"/a/abcd2345"_s << u"ads"_s << u"abcd2345"_s;
+    QTest::newRow("reels") << u"/reels"_s << u"reels"_s << QString();
+    QTest::newRow("tag") << u"/tag/a%20b"_s << u"tag"_s << QString();
+    QTest::newRow("empty tag") << u"/tag/"_s << u"forYou"_s << QString();
+    QTest::newRow("known post") << u"/post/Pc1"_s << u"post"_s << QString();
+    QTest::newRow("unknown post") << u"/post/Zz9"_s << u"forYou"_s << QString();
+    QTest::newRow("post under a page") << u"/club/post/Pc1"_s << u"post"_s << QString();
+    QTest::newRow("post by room and seq") << u"/post/12/7"_s << u"post"_s << QString();
+    QTest::newRow("seq no number") << u"/post/12/x"_s << u"forYou"_s << QString();
+    QTest::newRow("room") << u"/explore/room/5"_s << u"room"_s << QString();
+    QTest::newRow("person by id") << u"/profile/42?tab=media"_s << u"user"_s << QString();
+    QTest::newRow("no person") << u"/profile/0"_s << u"forYou"_s << QString();
+    QTest::newRow("person by name") << u"/alice"_s << u"user"_s << QString();
+    QTest::newRow("room by name") << u"/club"_s << u"room"_s << QString();
+    QTest::newRow("reserved word") << u"/Settings"_s << u"forYou"_s << QString();
+    QTest::newRow("unknown name") << u"/nobody"_s << u"forYou"_s << QString();
+  }
+
+  void explorePlaces()
+  {
+    QFETCH(QString, location);
+    KnownIds facts;
+    const ExplorePlace place = explorePlaceOf(location, facts);
+    QTEST(place.view, "view");
+    QTEST(place.code, "code");
+  }
+
+  void placeholdersNameTheirScreens()
+  {
+    // Every screen a placeholder can stand for has a name in both languages, and no name is
+    // the application's own key.
+    QStringList screens{u"reel"_s, u"call"_s, u"miniApp"_s, u"chat"_s, u"preview"_s};
+    for (Content c : {Content::chatsList, Content::apps, Content::adsPage, Content::exploreTab,
+                      Content::settingsPane, Content::ownProfile, Content::contacts})
+      for (const QString& view : {u"forYou"_s, u"following"_s, u"communities"_s, u"ads"_s})
+        for (int tab : {chatsTab, adsTab, profileTab, exploreTab, settingsTab})
+          screens << contentScreen(c, {view, {}}, tab);
+    for (const QString& view :
+         {u"forYou"_s, u"following"_s, u"communities"_s, u"browse"_s, u"businesses"_s, u"ads"_s,
+          u"ad"_s, u"reels"_s, u"tag"_s, u"post"_s, u"user"_s, u"room"_s, u"somethingNew"_s}) {
+      screens << exploreScreen({view, {}});
+      screens << detailScreen(Detail::exploreMain, {view, {}});
+    }
+    for (Detail d : {Detail::settingsPage, Detail::chat, Detail::ownProfile})
+      screens << detailScreen(d, {u"forYou"_s, {}});
+    for (const QString& kind : {u"inbox"_s, u"starred"_s, u"deleted"_s})
+      screens << systemRoomScreen(kind);
+    static const QRegularExpression latin(u"[A-Za-z]"_s);
+    static const QRegularExpression arabicScript(u"[\u0600-\u06FF]"_s);
+    for (const QString& screen : std::as_const(screens)) {
+      const ScreenName name = screenName(screen);
+      QVERIFY2(!name.en.isEmpty() && !name.fa.isEmpty(), qPrintable(screen));
+      QVERIFY2(name.en != screen, qPrintable(screen));
+      QVERIFY2(!name.fa.contains(latin) && name.fa.contains(arabicScript), qPrintable(name.fa));
+      QVERIFY2(namedScreens().contains(screen), qPrintable(screen));
+    }
+    QVERIFY(screenName(u"nothing"_s).en.isEmpty());
+    QCOMPARE(detailScreen(Detail::empty, {u"forYou"_s, {}}), QString());
+    // Persian names keep their zero-width non-joiners.
+    QCOMPARE(screenName(u"apps"_s).fa, u"برنامه\u200cها"_s);
+    QCOMPARE(screenName(u"businesses"_s).fa, u"کسب\u200cوکارها"_s);
+    QCOMPARE(screenName(u"settingsPage"_s).fa, u"صفحه\u200cی تنظیمات"_s);
+    QCOMPARE(exploreScreen({u"user"_s, {}}), u"profile"_s);
+    QCOMPARE(contentScreen(Content::exploreTab, {u"user"_s, {}}, exploreTab), u"explore"_s);
+    QCOMPARE(contentScreen(Content::exploreTab, {u"communities"_s, {}}, exploreTab),
+             u"communities"_s);
+  }
+
+  // The wide Ads and Profile tabs show the explore and settings lists; the lists are named
+  // after the tab the user chose.
+  void listColumnIsTheTabs_data()
+  {
+    QTest::addColumn<int>("content");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("ads tab") << int(Content::exploreTab) << u"ads"_s << int(adsTab) << u"ads"_s;
+    QTest::newRow("explore tab") << int(Content::exploreTab) << u"forYou"_s << int(exploreTab)
+                                 << u"forYou"_s;
+    QTest::newRow("profile tab") << int(Content::settingsPane) << u"forYou"_s << int(profileTab)
+                                 << u"profile"_s;
+    QTest::newRow("settings tab") << int(Content::settingsPane) << u"forYou"_s << int(settingsTab)
+                                  << u"settings"_s;
+  }
+  void listColumnIsTheTabs()
+  {
+    QFETCH(int, content);
+    QFETCH(QString, view);
+    QFETCH(int, tab);
+    QTEST(contentScreen(Content(content), {view, {}}, tab), "screen");
   }
 };
 

@@ -118,6 +118,73 @@ private slots:
     QVERIFY(view.appsVisited());
   }
 
+  // An explore address shows the placeholder of its place, named, never the address.
+  void exploreAddressesNameTheirScreens_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("businesses, narrow") << u"/b"_s << 700.0 << u"explorePage"_s << u"businesses"_s;
+    QTest::newRow("businesses, wide") << u"/b"_s << 1200.0 << u"tabs"_s << u"businesses"_s;
+    QTest::newRow("communities, narrow")
+        << u"/communities"_s << 700.0 << u"tabs"_s << u"communities"_s;
+    QTest::newRow("short videos, narrow") << u"/reels"_s << 700.0 << u"explorePage"_s << u"reels"_s;
+    QTest::newRow("for you, wide") << u"/explore"_s << 1200.0 << u"tabs"_s << u"forYou"_s;
+    QTest::newRow("ads, narrow") << u"/a"_s << 700.0 << u"tabs"_s << u"ads"_s;
+    QTest::newRow("an ad, narrow") << u"/a/ABCD2345"_s << 700.0 << u"explorePage"_s << u"ad"_s;
+    QTest::newRow("an ad, wide") << u"/a/ABCD2345"_s << 1200.0 << u"tabs"_s << u"ad"_s;
+    QTest::newRow("a person, wide") << u"/profile/9"_s << 1200.0 << u"tabs"_s << u"profile"_s;
+  }
+
+  void exploreAddressesNameTheirScreens()
+  {
+    QFETCH(QString, address);
+    QFETCH(qreal, width);
+    QFETCH(QString, layout);
+    QFETCH(QString, screen);
+    Window w;
+    HomeView view;
+    view.setWidth(width);
+    view.setExplore(address);
+    view.attach(w.scope);
+    QCOMPARE(view.layout(), layout);
+    // Narrow, the page alone or the tab's column; wide, the detail pane beside the tab.
+    const QString shown = layout == u"explorePage" ? view.exploreScreen()
+                          : width < 750            ? view.contentScreen()
+                                                   : view.detailScreen();
+    QCOMPARE(shown, screen);
+  }
+
+  // Back of a tab that fixes its own address: along the trail, and out of the tab even when
+  // the tab was restored at start with nothing to go back to.
+  void tabBackLeavesTheTab()
+  {
+    Window w;
+    Router& router = w.scope.read(routerProvider);
+    w.scope.read(tabProvider).set(home::settingsTab);
+    HomeView restored;
+    restored.setWidth(700);
+    restored.attach(w.scope);
+    QVERIFY(restored.settingsBack());
+    router.go(u"/"_s);
+    restored.back();
+    QCOMPARE(router.location(), u"/me"_s);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::profileTab);
+
+    // Opened from the chats: back to them.
+    router.go(u"/rooms/4"_s);
+    router.go(u"/contacts"_s);
+    HomeView contacts;
+    contacts.setWidth(700);
+    contacts.setTab(home::contactsTab);
+    contacts.attach(w.scope);
+    QTRY_COMPARE(w.scope.read(tabProvider).state(), home::contactsTab);
+    contacts.back();
+    QCOMPARE(router.location(), u"/rooms/4"_s);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::chatsTab);
+  }
+
   void tabTapsNavigate()
   {
     Window w;
@@ -171,20 +238,21 @@ private slots:
   {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("notTitle");
-    QTest::newRow("ads, en") << u"en"_s << 2 << u"Ads"_s << u"Explore"_s;
-    QTest::newRow("ads, fa") << u"fa"_s << 2 << QString() << u"شبکه"_s;
-    QTest::newRow("profile, en") << u"en"_s << 4 << u"Profile"_s << u"Settings"_s;
-    QTest::newRow("profile, fa") << u"fa"_s << 4 << u"پروفایل"_s << u"تنظیمات"_s;
-    QTest::newRow("explore, en") << u"en"_s << 5 << u"Explore"_s << u"Ads"_s;
+    QTest::newRow("ads, en") << u"en"_s << 2 << u"ads"_s << u"Ads"_s << u"Explore"_s;
+    QTest::newRow("ads, fa") << u"fa"_s << 2 << u"ads"_s << u"آگهی\u200Cها"_s << u"شبکه"_s;
+    QTest::newRow("profile, en") << u"en"_s << 4 << u"profile"_s << u"Profile"_s << u"Settings"_s;
+    QTest::newRow("profile, fa") << u"fa"_s << 4 << u"profile"_s << u"پروفایل"_s << u"تنظیمات"_s;
   }
 
-  // The wide list column is named after the tab the user chose.
+  // The wide list column and the pane beside it are named after the tab the user chose.
   void wideTabTitles()
   {
     QFETCH(QString, language);
     QFETCH(int, tab);
+    QFETCH(QString, screen);
     QFETCH(QString, title);
     QFETCH(QString, notTitle);
     auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, language,
@@ -196,20 +264,19 @@ private slots:
     QVERIFY(view);
     QTRY_COMPARE(view->effectiveTab(), tab);
     QVERIFY(view->wide());
-    const QList<QQuickItem*> named = test::itemsNamed(host->window->contentItem(), u"tabContent"_s);
-    QCOMPARE(named.size(), 1);
-    const QString shown = named.first()->property("title").toString();
-    if (!title.isEmpty())
-      QCOMPARE(shown, title);
-    QVERIFY(!shown.isEmpty());
-    QVERIFY2(shown != notTitle, qPrintable(shown));
-    // The detail pane beside an ads list is the Ads tab's too.
-    const QList<QQuickItem*> detail =
-        test::itemsNamed(host->window->contentItem(), u"detailContent"_s);
-    if (tab == 2) {
-      QCOMPARE(detail.size(), 1);
-      QCOMPARE(detail.first()->property("title").toString(), shown);
+    QStringList shown;
+    const QList<QQuickItem*> all = host->window->contentItem()->findChildren<QQuickItem*>();
+    for (QQuickItem* item : all) {
+      if (item->objectName().startsWith(u"placeholder:"_s) && item->isVisible())
+        shown << item->property("title").toString();
     }
+    // The list column and the pane beside it.
+    const QList<QQuickItem*> named =
+        test::itemsNamed(host->window->contentItem(), u"placeholder:"_s + screen);
+    QCOMPARE(named.size(), 2);
+    for (QQuickItem* item : named)
+      QCOMPARE(item->property("title").toString(), title);
+    QVERIFY2(!shown.contains(notTitle), qPrintable(shown.join(u", "_s)));
   }
 
   // Signed in, the Profile button (and only it) shows the user's picture instead of its icon,

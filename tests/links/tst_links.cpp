@@ -108,17 +108,22 @@ private slots:
       return MethodResult::done(u"quorel://join?invite=abcdef"_s);
     });
     QStringList opened;
+    QStringList invalid;
     OutsideLinks outside;
     LinkListener listener(
-        channel, [&](const QString& p) { opened << p; }, &outside);
+        channel, [&](const QString& p) { opened << p; }, &outside, {},
+        [&](const QString& link) { invalid << link; });
     QCOMPARE(asked, 1);
     QCOMPARE(opened, QStringList{u"/invite/abcdef"_s});
 
     channel.send(u"link"_s, u"quorel://resolve?domain=mybot1&start=go"_s);
-    channel.send(u"link"_s, u"quorel://resolve?domain=ab"_s);   // no path: ignored
+    channel.send(u"link"_s, u"quorel://resolve?domain=ab"_s);   // no path: said so
+    channel.send(u"link"_s, u"https://example.com/@news1"_s);   // a foreign site: said so
     channel.send(u"link"_s, 42);                                // not a text: ignored
     channel.send(u"other"_s, u"quorel://join?invite=abcdef"_s); // other call: ignored
     QCOMPARE(opened, (QStringList{u"/invite/abcdef"_s, u"/@mybot1?start=go"_s}));
+    QCOMPARE(invalid,
+             (QStringList{u"quorel://resolve?domain=ab"_s, u"https://example.com/@news1"_s}));
     QVERIFY(outside.take(u"MyBot1"_s));
     QVERIFY(!outside.take(u"mybot1"_s)); // once
   }

@@ -21,6 +21,9 @@ namespace quorel::test {
 namespace {
 
 constexpr qint64 kDemoUserId = 1;
+constexpr qint64 kShopBotId = 4;
+constexpr qint64 kShopBotRoom = 4;
+constexpr qint64 kBookClubRoom = 5;
 
 struct SeedMessage
 {
@@ -131,6 +134,15 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   world->setMachine(QStringLiteral("demo-machine"));
   world->addUser({{"id", 2}, {"username", "sara"}, {"display_name", "Sara"}});
   world->addUser({{"id", 3}, {"username", "kian"}, {"display_name", "Kian"}});
+  world->addUser({{"id", kShopBotId},
+                  {"username", "shopbot"},
+                  {"display_name", "Shop bot"},
+                  {"is_bot", true},
+                  {"bot_info",
+                   QJsonObject{{"main_app", "https://shop.example/app"},
+                               {"web_apps",
+                                QJsonArray{QJsonObject{{"short_name", "store"},
+                                                       {"url", "https://shop.example/store"}}}}}}});
   world->setOnline(2, true);
   for (const SeedRoom& room : kRooms) {
     QJsonObject record{{"id", room.id},
@@ -187,8 +199,9 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 }
 
 // Public names the demo's links can open: Sara ("sara_rad", a person), Kian ("kian_moradi",
-// who takes no messages) and the team room ("teamroom"); pages teach the window their public ids.
-// Direct chats: Sara's is room 2, Kian refuses them.
+// who takes no messages), the shop's bot ("shopbot", with a main app and the app "store") and
+// the team room ("teamroom"); pages teach the window their public ids. Direct chats: Sara's is
+// room 2, the bot's room 4 (made when first opened), Kian refuses them.
 void installDemoNames(TestServer& server, ChatWorld* world,
                       std::function<bool(const TestRequest&)> authorized)
 {
@@ -208,6 +221,13 @@ void installDemoNames(TestServer& server, ChatWorld* world,
               {"username", "kian_moradi"},
               {"display_name", "Kian"},
               {"user", QJsonObject{{"id", 3}, {"is_bot", false}, {"messages_closed", true}}}};
+    if (n == QLatin1String("shopbot"))
+      return {
+          {"type", "user"},
+          {"id", kShopBotId},
+          {"username", "shopbot"},
+          {"display_name", "Shop bot"},
+          {"user", QJsonObject{{"id", kShopBotId}, {"is_bot", true}, {"messages_closed", false}}}};
     if (n == QLatin1String("teamroom"))
       return {{"type", "room"}, {"room", QJsonObject{{"id", 3}, {"member", true}}}};
     return {};
@@ -232,10 +252,68 @@ void installDemoNames(TestServer& server, ChatWorld* world,
                                                                       : named.toInteger();
     if (user == 2)
       return TestResponse::json(200, world->roomRecord(2));
+    if (user == kShopBotId) {
+      if (!world->hasRoom(kShopBotRoom))
+        world->addRoom({{"id", kShopBotRoom},
+                        {"type", "dm"},
+                        {"name", "Shop bot"},
+                        {"role", "member"},
+                        {"peer_id", kShopBotId},
+                        {"peer_name", "Shop bot"},
+                        {"peer_username", "shopbot"},
+                        {"peer_is_bot", true}});
+      return TestResponse::json(200, world->roomRecord(kShopBotRoom));
+    }
     if (user == 3)
       return TestResponse::error(403, QStringLiteral("messages_closed"),
                                  QStringLiteral("Kian takes no messages"));
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such user"));
+  });
+}
+
+// Invite links: "TEAMinvite1" to the team room (the demo user belongs to it) and "BOOKclub22"
+// to the book club (room 5, joined through the link).
+void installDemoInvites(TestServer& server, ChatWorld* world,
+                        std::function<bool(const TestRequest&)> authorized)
+{
+  const auto preview = [world](const QString& key) -> QJsonObject {
+    if (key == QLatin1String("TEAMinvite1"))
+      return {{"id", 3},
+              {"name", "Quorel Team"},
+              {"type", "group"},
+              {"member_count", 3},
+              {"description", "Where the Quorel team talks."},
+              {"member", true}};
+    if (key == QLatin1String("BOOKclub22"))
+      return {{"id", kBookClubRoom},
+              {"name", "Book club"},
+              {"type", "group"},
+              {"member_count", 12},
+              {"description", "One book a month."},
+              {"member", world->hasRoom(kBookClubRoom)}};
+    return {};
+  };
+  server.route("GET", "/api/v1/invites/<key>", [preview, authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QJsonObject found = preview(r.params.value("key"));
+    return found.isEmpty() ? TestResponse::error(404, QStringLiteral("not_found"),
+                                                 QStringLiteral("No such invite link"))
+                           : TestResponse::json(200, found);
+  });
+  server.route("POST", "/api/v1/invites/<key>/join", [world, authorized](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    if (r.params.value("key") != QLatin1String("BOOKclub22"))
+      return TestResponse::error(404, QStringLiteral("not_found"),
+                                 QStringLiteral("No such invite link"));
+    if (!world->hasRoom(kBookClubRoom))
+      world->addRoom({{"id", kBookClubRoom},
+                      {"type", "group"},
+                      {"name", "Book club"},
+                      {"role", "member"},
+                      {"created_at", seedStart().toString(Qt::ISODate)}});
+    return TestResponse::json(200, world->roomRecord(kBookClubRoom));
   });
 }
 
@@ -337,6 +415,7 @@ void installDemoWorkspace(TestServer& server)
     return sessions->accessTokens.contains(token);
   });
   installDemoNames(server, world, authorized);
+  installDemoInvites(server, world, authorized);
   // Files sent with messages (shared in from outside, for one).
   new UploadWorld(server, &server);
 }

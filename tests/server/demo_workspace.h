@@ -20,7 +20,11 @@ class TestServer;
 //   the chat routes of ChatWorld (Bearer token): three rooms (saved, dm, group), history,
 //   events, the saved room, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
-//        messages) and "teamroom"; POST /api/v1/rooms/dm: Sara's chat, Kian refuses (403)
+//        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
+//        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
+//        opened), Kian refuses (403)
+//   GET  /api/v1/invites/<key>, POST .../join: "TEAMinvite1" (the team room, a member already)
+//        and "BOOKclub22" (the book club, room 5, joined through the link)
 //   the upload routes of UploadWorld (files sent with messages)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong"; a few
 //   seconds after the first client is online, a typing notice and two live messages.

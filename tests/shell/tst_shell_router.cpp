@@ -363,6 +363,38 @@ private Q_SLOTS:
     QCOMPARE(w.app().rememberedLink(), u"/@alice"_s);
   }
 
+  void outsideLinksWaitForSignIn_data()
+  {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("remembered");
+    // Addresses the redirect alone would drop once the window was signed in.
+    QTest::newRow("a chat") << u"/rooms/5"_s << u"/rooms/5"_s;
+    QTest::newRow("the settings") << u"/settings"_s << u"/settings"_s;
+    QTest::newRow("a call") << u"/call/5?video=1"_s << u"/call/5?video=1"_s;
+    // A referral link keeps its code and needs nothing more.
+    QTest::newRow("referral") << u"/r/AB12cd"_s << QString();
+  }
+
+  void outsideLinksWaitForSignIn()
+  {
+    QFETCH(QString, link);
+    QFETCH(QString, remembered);
+    World w;
+    w.facts->session = true;
+    QCOMPARE(w.go(u"/"_s), u"/"_s);
+    w.facts->signOut();
+    QCOMPARE(w.router().location(), u"/login"_s);
+    // Typed or tapped inside the window, such an address is not kept ...
+    w.go(link);
+    QVERIFY(w.app().rememberedLink().isEmpty());
+    // ... but a link from outside was meant, and is opened after the sign-in.
+    w.app().openLink(link);
+    QTRY_COMPARE(w.router().location(), u"/login"_s);
+    QCOMPARE(w.app().rememberedLink(), remembered);
+    w.facts->signIn(u"Sara"_s);
+    QTRY_COMPARE(w.router().location(), remembered.isEmpty() ? u"/"_s : remembered);
+  }
+
   void firstStartOpensExploreWhenLeftThere()
   {
     World w;

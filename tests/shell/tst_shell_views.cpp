@@ -167,7 +167,7 @@ private Q_SLOTS:
           return MethodResult::done();
         });
     QVERIFY(w.app.load());
-    QVERIFY(w.window()->findChild<QQuickItem*>(u"placeholder:ChatScreen"_s));
+    QVERIFY(w.window()->findChild<QQuickItem*>(u"placeholder:chat"_s));
     QVERIFY(!w.window()->findChild<QQuickItem*>(u"layer:LockGate"_s));
     ShellObject& shell = w.app.scope().read(shellObjectProvider);
     QVERIFY(shell.isRoomWindow());
@@ -190,7 +190,7 @@ private Q_SLOTS:
   {
     Window good({u"multi_window"_s, u"3"_s, miniAppWindowArgument(u"{\"bot_id\":1}"_s)});
     QVERIFY(good.app.load());
-    QVERIFY(good.window()->findChild<QQuickItem*>(u"placeholder:MiniAppWindow"_s));
+    QVERIFY(good.window()->findChild<QQuickItem*>(u"placeholder:miniApp"_s));
     // A launch that is not a JSON object ends that window only, logged.
     Window bad({u"multi_window"_s, u"4"_s, miniAppWindowArgument(u"nope"_s)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^mini app window: "_s));

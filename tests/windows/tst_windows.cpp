@@ -365,21 +365,32 @@ private Q_SLOTS:
 
     // Nobody listens: a window opens with the launch in its argument.
     bool done = false;
-    auto open = [&]() -> QCoro::Task<> {
-      co_await main.io().openMiniAppWindow(launch);
+    bool opened = false;
+    auto open = [&](Window& from) -> QCoro::Task<> {
+      opened = co_await from.io().openMiniAppWindow(launch);
       done = true;
     };
-    auto first = open();
+    auto first = open(main);
     QTRY_VERIFY(done);
+    QVERIFY(opened);
     QCOMPARE(host.created, QStringList{miniAppWindowArgument(launch)});
+
+    // Nobody listens and the host opens no windows: it says so.
+    Window hostless(folder(), true);
+    done = false;
+    QTest::ignoreMessage(QtWarningMsg, "window: the host opens no extra windows");
+    auto refused = open(hostless);
+    QTRY_VERIFY(done);
+    QVERIFY(!opened);
 
     // The mini-app window listens: the launch arrives there and no window is made.
     Window miniApp(folder(), false);
     QStringList launches;
     QVERIFY(miniApp.io().listenMiniAppLaunches([&](const QString& line) { launches << line; }));
     done = false;
-    auto second = open();
+    auto second = open(main);
     QTRY_VERIFY(done);
+    QVERIFY(opened);
     QTRY_COMPARE(launches, QStringList{launch});
     QCOMPARE(host.created.size(), 1);
   }

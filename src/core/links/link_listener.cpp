@@ -1,8 +1,10 @@
 #include "core/links/link_listener.h"
 
+#include "core/kit/toasts.h"
 #include "core/links/deep_links.h"
 #include "core/share/share_in.h"
 #include "core/shell/app_router.h"
+#include "l10n/language.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -31,10 +33,11 @@ bool OutsideLinks::take(const QString& name)
 }
 
 LinkListener::LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside, Share share,
-                           QObject* parent)
+                           Invalid invalid, QObject* parent)
     : QObject(parent)
     , open_(std::move(open))
     , share_(std::move(share))
+    , invalid_(std::move(invalid))
     , outside_(outside)
 {
   connect(&channel, &MethodChannel::received, this,
@@ -59,8 +62,11 @@ void LinkListener::openLink(const QVariant& link)
   if (link.typeId() != QMetaType::QString)
     return;
   const std::optional<QString> path = appPathForLink(link.toString());
-  if (!path)
+  if (!path) {
+    if (invalid_)
+      invalid_(link.toString());
     return;
+  }
   if (outside_)
     outside_->note(*path);
   open_(*path);
@@ -74,6 +80,11 @@ const Provider<LinkListener> linkListenerProvider{
           &scope.read(outsideLinksProvider),
           [&scope](const QStringList& files) {
             scope.read(shareInProvider).receive({QString(), files});
+          },
+          [&scope](const QString&) {
+            const S& s = scope.read(languageProvider).s();
+            scope.read(toastsProvider)
+                .show(s.t(u"This link is not valid"_s, u"این لینک معتبر نیست"_s));
           });
     },
     "linkListener"};

@@ -2,8 +2,9 @@
 
 // Links the host hands the main window over "quorel/links": "link" calls as they come, and
 // the link the program was started with, asked once with "initial". Each is mapped with
-// appPathForLink and the path handed to `open` (the router's). Links that give no path are
-// ignored without a message.
+// appPathForLink and the path handed to `open` (the router's). A link that gives no path
+// (malformed, foreign, or failing its pattern) is handed to `invalid`, which tells the user.
+// The main window's listener shows "This link is not valid" for it.
 //
 //   LinkListener links(channels.channel(channel_names::links),
 //                      [&](const QString& path) { router.openLink(path); });
@@ -44,17 +45,20 @@ public:
   using Open = std::function<void(const QString& path)>;
   /// Files shared into the application (absolute paths).
   using Share = std::function<void(const QStringList& files)>;
+  /// A link that names nothing this application opens.
+  using Invalid = std::function<void(const QString& link)>;
 
   /// Listens on `channel` and asks it for the initial link at once (and, with `share`, the
   /// files a start was given). `outside` (may be null) notes every path opened.
   LinkListener(MethodChannel& channel, Open open, OutsideLinks* outside = nullptr, Share share = {},
-               QObject* parent = nullptr);
+               Invalid invalid = {}, QObject* parent = nullptr);
 
 private:
   void openLink(const QVariant& link);
 
   Open open_;
   Share share_;
+  Invalid invalid_;
   OutsideLinks* outside_;
 };
 

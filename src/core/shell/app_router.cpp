@@ -43,6 +43,8 @@ QCoro::Task<> feedRace(QCoro::Task<std::optional<QString>> task, std::shared_ptr
   }
 }
 
+const QRegularExpression kReferral(u"^/r/([A-Za-z0-9]{4,16})/?$"_s);
+
 QString encodedPath(const QString& location)
 {
   return QUrl(location).path(QUrl::FullyEncoded);
@@ -129,6 +131,13 @@ void AppRouter::start()
 void AppRouter::openLink(const QString& location)
 {
   firstNavigation_ = false;
+  // A link from outside was meant: signed out, it waits for the sign-in whatever it names,
+  // not only the links the redirect keeps. Guest links need no sign-in and a referral link has
+  // done its work once its code is kept.
+  const QString path = encodedPath(location);
+  if (!signedIn_ && !path.startsWith(u"/guest/") && !kReferral.match(path).hasMatch() &&
+      path != u"/login")
+    remembered_ = location;
   router_.go(location);
 }
 
@@ -232,7 +241,6 @@ QCoro::Task<bool> AppRouter::isCommunity(qint64 room)
 
 QCoro::Task<std::optional<QString>> AppRouter::redirect(const QString& location)
 {
-  static const QRegularExpression kReferral(u"^/r/([A-Za-z0-9]{4,16})/?$"_s);
   static const QRegularExpression kRoom(u"^/rooms/([0-9A-Za-z]+)/?$"_s);
   std::shared_ptr<bool> alive = alive_;
   const QString path = encodedPath(location);

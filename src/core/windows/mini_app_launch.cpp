@@ -23,14 +23,15 @@ QString MiniAppLaunch::toJson() const
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QCoro::Task<> openMiniApp(Scope& scope, MiniAppLaunch launch)
+QCoro::Task<bool> openMiniApp(Scope& scope, MiniAppLaunch launch)
 {
   try {
     auto opening = scope.read(windowsIoProvider).openMiniAppWindow(launch.toJson());
-    co_await opening;
+    co_return co_await opening;
   } catch (const std::exception& e) {
     logFailure(u"mini app window: ", QString::fromUtf8(e.what()));
   }
+  co_return false;
 }
 
 } // namespace quorel

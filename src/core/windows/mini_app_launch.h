@@ -29,7 +29,7 @@ struct MiniAppLaunch
   QString toJson() const;
 };
 
-/// Hands the launch to the mini-app window; failures are logged, never thrown.
-QCoro::Task<> openMiniApp(Scope& scope, MiniAppLaunch launch);
+/// Hands the launch to the mini-app window; false when it could not (logged, never thrown).
+QCoro::Task<bool> openMiniApp(Scope& scope, MiniAppLaunch launch);
 
 } // namespace quorel

@@ -102,14 +102,14 @@ void WindowsIo::openRoomWindow(qint64 roomId)
   QTimer::singleShot(0, this, [this, roomId] { openWindow(roomWindowArgument(roomId)); });
 }
 
-QCoro::Task<> WindowsIo::openMiniAppWindow(QString launchJson)
+QCoro::Task<bool> WindowsIo::openMiniAppWindow(QString launchJson)
 {
   QPointer self(this);
   auto delivery = send(miniAppSocketPath(), launchJson.toUtf8());
   const bool delivered = co_await delivery;
   if (!self || delivered)
-    co_return;
-  openWindow(miniAppWindowArgument(launchJson));
+    co_return delivered;
+  co_return openWindow(miniAppWindowArgument(launchJson));
 }
 
 void WindowsIo::closeOwnWindow()

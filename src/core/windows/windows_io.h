@@ -51,8 +51,9 @@ public:
   bool openWindow(const QString& argument);
   /// Opens the room's window on the next turn of the event loop and returns at once.
   void openRoomWindow(qint64 roomId);
-  /// Hands the launch to the mini-app window; when none listens, opens one with it.
-  QCoro::Task<> openMiniAppWindow(QString launchJson);
+  /// Hands the launch to the mini-app window; when none listens, opens one with it. False
+  /// when neither could be done.
+  QCoro::Task<bool> openMiniAppWindow(QString launchJson);
   /// Asks the host to close this window.
   void closeOwnWindow();
 

@@ -23,7 +23,7 @@ void ChatPickerModel::componentComplete()
 
 void ChatPickerModel::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   repo_ = scope.read(repositoryProvider).get();
   subscription_ = std::make_unique<QObject>();
   if (db::Watch<QList<db::Room>>* rooms = scope.read(roomsProvider).watch())

@@ -11,7 +11,7 @@
 // Roles: roomId (int), title (text: the peer's name for a direct chat, else the room's name),
 // avatarUrl (absolute address, "" when none), kind (the room's type), selected (bool).
 
-#include "core/scope.h"
+#include "core/scope_link.h"
 #include "data/db/records.h"
 
 #include <QAbstractListModel>
@@ -80,7 +80,7 @@ private:
   };
   void rebuild();
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
   QPointer<ChatRepository> repo_;
   QList<Row> all_;
   QList<Row> rows_;

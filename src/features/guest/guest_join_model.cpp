@@ -35,12 +35,13 @@ void GuestJoinModel::componentComplete()
 
 void GuestJoinModel::attach(Scope& scope, const QString& guestServer)
 {
-  scope_ = &scope;
-  session_ = &scope.read(sessionProvider);
+  scope_.attach(scope);
   server_ = guestServer;
-  // A fresh client: no base address, no token, no interceptors (nobody is signed in yet).
+  // A fresh client: no base address, no token, no interceptors (nobody is signed in yet). It
+  // runs on the window's clock, so it goes with the window's scope.
   client_ = std::make_unique<HttpClient>(scope.read(clockProvider), HttpClient::Settings{});
-  connect(session_, &SessionNotifier::changed, this, &GuestJoinModel::changed);
+  connect(&scope, &Scope::disposing, this, [this] { client_.reset(); });
+  connect(&scope.read(sessionProvider), &SessionNotifier::changed, this, &GuestJoinModel::changed);
   connect(&scope.read(languageProvider), &Language::changed, this, &GuestJoinModel::changed);
   startCheck();
 }
@@ -69,7 +70,8 @@ QString GuestJoinModel::roomName() const
 
 bool GuestJoinModel::replacesSession() const
 {
-  return session_ && session_->session() && !session_->session()->profile.isGuest;
+  const SessionNotifier* session = scope_.read(sessionProvider);
+  return session && session->session() && !session->session()->profile.isGuest;
 }
 
 void GuestJoinModel::startCheck()
@@ -111,7 +113,7 @@ QCoro::Task<> GuestJoinModel::check(QString key)
 
 void GuestJoinModel::join()
 {
-  if (!session_ || busy_ || name_.trimmed().isEmpty() || server_.isEmpty())
+  if (!scope_ || busy_ || name_.trimmed().isEmpty() || server_.isEmpty())
     return;
   runJoin(name_);
 }
@@ -119,12 +121,14 @@ void GuestJoinModel::join()
 QCoro::Task<> GuestJoinModel::runJoin(QString name)
 {
   QPointer<GuestJoinModel> self(this);
-  Scope* scope = scope_;
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session)
+    co_return;
   busy_ = true;
   emit changed();
   std::optional<qint64> room;
   try {
-    QCoro::Task<qint64> joining = session_->joinAsGuest(server_, guestKey_, name);
+    QCoro::Task<qint64> joining = session->joinAsGuest(server_, guestKey_, name);
     room = co_await std::move(joining);
   } catch (const ApiError& e) {
     if (e.kind() != ApiError::Kind::Cancelled)
@@ -136,6 +140,9 @@ QCoro::Task<> GuestJoinModel::runJoin(QString name)
     co_return;
   busy_ = false;
   emit changed();
+  Scope* scope = scope_.get();
+  if (!scope)
+    co_return;
   if (room) {
     appGo(*scope, u"/rooms/"_s + QString::number(*room));
     co_return;

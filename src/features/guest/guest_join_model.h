@@ -9,7 +9,7 @@
 // Guests always join on the build's default server. Joining while an account is signed in
 // replaces that account's session in this window: the view asks first (`replacesSession`).
 
-#include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -76,8 +76,7 @@ private:
   QCoro::Task<> check(QString key);
   QCoro::Task<> runJoin(QString name);
 
-  Scope* scope_ = nullptr;
-  SessionNotifier* session_ = nullptr;
+  ScopeLink scope_;
   QString server_;
   std::unique_ptr<HttpClient> client_;
   QString guestKey_;

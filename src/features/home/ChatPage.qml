@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 import Quorel.Ui.Kit
 import Quorel.Features.Home
 
@@ -31,5 +30,6 @@ SwipeBack {
         anchors.fill: parent
         roomId: page.roomId
         jump: page.jump
+        back: true
     }
 }

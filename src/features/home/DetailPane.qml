@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
@@ -40,18 +39,8 @@ Item {
         anchors.fill: parent
         active: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
         sourceComponent: Component {
-            Placeholder {
-                objectName: "detailContent"
-            }
+            Placeholder {}
         }
-        onLoaded: {
-            // The explore pane at the ads is the Ads tab's.
-            item.title = Qt.binding(() => pane.kind === "ownProfile" ? S.t("Profile", "پروفایل")
-                                        : pane.kind === "exploreMain"
-                                          ? (pane.view && pane.view.effectiveTab === 2 ? S.t("Ads", "آگهیها")
-                                                                                        : S.t("Explore", "شبکه"))
-                                        : S.t("Settings page", "صفحه‌ی تنظیمات"))
-            item.detail = Qt.binding(() => pane.kind === "exploreMain" && pane.view ? pane.view.exploreView : "")
-        }
+        onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
 }

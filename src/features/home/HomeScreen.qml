@@ -1,6 +1,4 @@
 import QtQuick
-import Quorel.Ui
-import Quorel.Ui.Kit
 import Quorel.Features.Home
 import Quorel.Features.Promos
 
@@ -75,10 +73,10 @@ Item {
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage"
         source: "Placeholder.qml"
-        // The explore page of the location, full screen (placeholder).
+        // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
-            item.title = Qt.binding(() => S.t("Explore page", "صفحه‌ی شبکه"))
-            item.detail = Qt.binding(() => view.exploreView + " " + view.exploreCode)
+            item.screen = Qt.binding(() => view.exploreScreen)
+            item.back = true
         }
     }
     Loader {

@@ -93,6 +93,7 @@ Rectangle {
             }
 
             ListItem {
+                objectName: "drawer:chats"
                 width: parent.width
                 title: S.t("Chats", "گفتگوها")
                 icon: "chat_bubble_outline"
@@ -103,6 +104,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:explore"
                 width: parent.width
                 title: S.t("Explore", "شبکه")
                 icon: "explore"
@@ -113,6 +115,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:ads"
                 width: parent.width
                 title: S.t("Ads", "آگهی‌ها")
                 icon: "campaign"
@@ -123,6 +126,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:businesses"
                 width: parent.width
                 title: S.t("Businesses", "کسب‌وکارها")
                 icon: "storefront"
@@ -133,6 +137,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:communities"
                 width: parent.width
                 title: S.t("Communities", "انجمن‌ها")
                 icon: "groups"
@@ -143,6 +148,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:reels"
                 width: parent.width
                 title: S.t("Short videos", "ویدیوهای کوتاه")
                 icon: "slow_motion_video"
@@ -153,6 +159,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:apps"
                 width: parent.width
                 title: S.t("Apps", "برنامه‌ها")
                 icon: "auto_awesome"
@@ -163,6 +170,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:contacts"
                 width: parent.width
                 title: S.t("Contacts", "مخاطبین")
                 icon: "people"
@@ -173,6 +181,7 @@ Rectangle {
                 }
             }
             ListItem {
+                objectName: "drawer:saved"
                 width: parent.width
                 title: S.t("Saved Messages", "پیام‌های ذخیره‌شده")
                 icon: "bookmark_border"
@@ -186,6 +195,7 @@ Rectangle {
                 width: parent.width
             }
             ListItem {
+                objectName: "drawer:settings"
                 width: parent.width
                 title: S.t("Settings", "تنظیمات")
                 icon: "settings"

@@ -85,6 +85,7 @@ Item {
                 item.adsAddress = Qt.binding(() => narrow.view ? narrow.view.adsAddress : "/a")
                 item.close.connect(drawer.close)
                 item.go.connect(address => narrow.view.go(address))
+                item.openSaved.connect(() => narrow.view.openSaved())
             }
         }
     }

@@ -22,7 +22,7 @@ Item {
         visible: content.view !== null && content.view.effectiveTab === 1
         sourceComponent: Component {
             Placeholder {
-                title: S.t("Apps", "برنامه‌ها")
+                screen: "apps"
             }
         }
     }
@@ -40,32 +40,15 @@ Item {
             onLoaded: {
                 item.title = Qt.binding(() => content.kind === "contacts" ? S.t("Contacts", "مخاطبین")
                                                                           : S.t("Settings", "تنظیمات"))
+                // Back leaves the tab even when there is nothing to go back to (a tab restored
+                // at start).
+                item.backAction = () => content.view.back()
             }
         }
         Placeholder {
             width: parent.width
             height: parent.height - (content.backBar ? y : 0)
-            objectName: "tabContent"
-            // Named after the tab the user chose: the wide Ads tab shows the explore tab at the
-            // ads, and the wide Profile tab the settings list beside the profile.
-            title: {
-                const tab = content.view ? content.view.effectiveTab : 0;
-                switch (content.kind) {
-                case "adsPage": return S.t("Ads", "آگهی‌ها")
-                case "exploreTab": return tab === 2 ? S.t("Ads", "آگهی‌ها") : S.t("Explore", "شبکه")
-                case "settingsPane": return tab === 4 ? S.t("Profile", "پروفایل") : S.t("Settings", "تنظیمات")
-                case "ownProfile": return S.t("Profile", "پروفایل")
-                case "contacts": return S.t("Contacts", "مخاطبین")
-                default: return S.t("Chats", "گفتگوها")
-                }
-            }
-            detail: {
-                if (content.kind === "chatsList" && content.roomId > 0)
-                    return S.t("Selected chat: ", "گفتگوی انتخاب‌شده: ") + S.digits(content.roomId)
-                if (content.kind === "adsPage" && content.view)
-                    return content.view.adsAddress
-                return ""
-            }
+            screen: content.view ? content.view.contentScreen : "chats"
         }
     }
 }

@@ -1,7 +1,13 @@
 import Quorel.Ui.Kit
 
-// The page bar with Back over a tab's content (contacts, the narrow settings list), loaded from
-// this file only when such a tab shows.
+// The page bar with Back over a tab's content (contacts, the narrow settings list) or a
+// placeholder that fills the window, loaded from this file only when it shows. Back goes back
+// along the trail unless its owner says otherwise.
 PageBar {
-    onBack: Nav.appBack()
+    objectName: "pageBack"
+
+    /// What Back does.
+    property var backAction: () => Nav.appBack()
+
+    onBack: backAction()
 }

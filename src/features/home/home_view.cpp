@@ -1,15 +1,24 @@
 #include "features/home/home_view.h"
 
+#include "core/home/explore_place.h"
 #include "core/home/home_state.h"
+#include "core/home/screen_names.h"
 #include "core/kit/layout_rules.h"
 #include "core/kit/router.h"
+#include "core/kit/toasts.h"
+#include "core/log.h"
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/qml_scope.h"
 #include "core/scope.h"
+#include "core/shell/route_facts.h"
+#include "core/shell/route_table.h"
 #include "core/tray_io.h"
 #include "data/account/account_slot.h"
 #include "data/account/total_unread.h"
+#include "data/api_error.h"
+#include "data/repository/chat_repository.h"
+#include "data/repository/repository_provider.h"
 #include "data/session/session_notifier.h"
 #include "l10n/language.h"
 
@@ -101,7 +110,7 @@ void HomeView::componentComplete()
 
 void HomeView::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeView::rebuild);
   connect(&scope.read(sidebarSettingsProvider), &SidebarSettings::changed, this,
           &HomeView::rebuild);
@@ -171,6 +180,14 @@ void HomeView::setWidth(qreal v)
 
 std::optional<ExplorePlace> HomeView::explorePlace() const
 {
+  if (explore_.typeId() == QMetaType::QString) {
+    const QString location = explore_.toString();
+    if (location.isEmpty())
+      return std::nullopt;
+    if (const RouteFacts* facts = scope_.read(routeFactsProvider))
+      return explorePlaceOf(location, *facts);
+    return explorePlaceOf(location, RouteFacts());
+  }
   const QVariantMap map = explore_.toMap();
   if (map.isEmpty())
     return std::nullopt;
@@ -193,16 +210,39 @@ QString HomeView::content() const
   return contentName(tabContent(effective_, wide(), signedIn()));
 }
 
-QString HomeView::detail() const
+QString HomeView::contentScreen() const
+{
+  return home::contentScreen(tabContent(effective_, wide(), signedIn()),
+                             exploreOrDefault(explorePlace(), effective_), effective_);
+}
+
+QString HomeView::detailScreen() const
+{
+  return home::detailScreen(detailPane(detailInputs()),
+                            exploreOrDefault(explorePlace(), effective_));
+}
+
+QString HomeView::exploreScreen() const
+{
+  return home::exploreScreen(exploreOrDefault(explorePlace(), effective_));
+}
+
+DetailInputs HomeView::detailInputs() const
 {
   DetailInputs in;
   in.effective = effective_;
   in.hasRoom = roomId_ > 0;
   in.hasSide = hasSide_;
   in.signedIn = signedIn();
-  in.sidebarSettings = scope_ && scope_->read(sidebarSettingsProvider).state();
+  const SidebarSettings* sidebar = scope_.read(sidebarSettingsProvider);
+  in.sidebarSettings = sidebar && sidebar->state();
   in.hasExplore = explorePlace().has_value();
-  return detailName(detailPane(in));
+  return in;
+}
+
+QString HomeView::detail() const
+{
+  return detailName(detailPane(detailInputs()));
 }
 
 bool HomeView::settingsBack() const
@@ -217,7 +257,8 @@ int HomeView::selectedButton() const
 
 bool HomeView::appsVisited() const
 {
-  return scope_ && scope_->read(homeMemoryProvider).appsVisited;
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory && memory->appsVisited;
 }
 
 QString HomeView::exploreView() const
@@ -232,15 +273,17 @@ QString HomeView::exploreCode() const
 
 const Session* HomeView::session() const
 {
-  if (!scope_ || !scope_->has(sessionProvider))
+  Scope* scope = scope_.get();
+  if (!scope || !scope->has(sessionProvider))
     return nullptr;
-  const std::optional<Session>& session = scope_->read(sessionProvider).session();
+  const std::optional<Session>& session = scope->read(sessionProvider).session();
   return session ? &*session : nullptr;
 }
 
 bool HomeView::signedIn() const
 {
-  return session() || (scope_ && scope_->read(accountSlotProvider).signedIn());
+  const AccountSlot* slot = scope_.read(accountSlotProvider);
+  return session() || (slot && slot->signedIn());
 }
 
 int HomeView::guestRoomId() const
@@ -271,39 +314,44 @@ QString HomeView::profileImage() const
 
 int HomeView::unread() const
 {
-  const qint64 total = scope_ ? scope_->read(totalUnreadProvider).value() : 0;
+  const TotalUnread* unread = scope_.read(totalUnreadProvider);
+  const qint64 total = unread ? unread->value() : 0;
   return int(std::min<qint64>(total, INT_MAX));
 }
 
 QString HomeView::adsAddress() const
 {
-  return scope_ ? scope_->read(homeMemoryProvider).adsAddress : u"/a"_s;
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory ? memory->adsAddress : u"/a"_s;
 }
 
 QString HomeView::exploreAddress() const
 {
-  return scope_ ? scope_->read(homeMemoryProvider).exploreAddress : u"/explore"_s;
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory ? memory->exploreAddress : u"/explore"_s;
 }
 
 QString HomeView::wallpaper() const
 {
-  return scope_ ? scope_->read(preferencesProvider).state().wallpaper : u"none"_s;
+  const PreferencesNotifier* prefs = scope_.read(preferencesProvider);
+  return prefs ? prefs->state().wallpaper : u"none"_s;
 }
 
 void HomeView::rebuild()
 {
-  if (!scope_)
+  Scope* scope = scope_.get();
+  if (!scope)
     return;
   const std::optional<int> tab = tab_ >= 0 ? std::optional<int>(tab_) : std::nullopt;
-  effective_ = home::effectiveTab(tab, scope_->read(tabProvider).state(), explorePlace(),
-                                  scope_->read(sidebarSettingsProvider).state());
-  HomeMemory& memory = scope_->read(homeMemoryProvider);
+  effective_ = home::effectiveTab(tab, scope->read(tabProvider).state(), explorePlace(),
+                                  scope->read(sidebarSettingsProvider).state());
+  HomeMemory& memory = scope->read(homeMemoryProvider);
   if (effective_ == adsTab)
     memory.adsAddress = home::adsAddress(exploreOrDefault(explorePlace(), effective_).code);
   if (effective_ == appsTab)
     memory.appsVisited = true;
   if (!behind_)
-    updateTray();
+    updateTray(*scope);
   emit changed();
   if (!afterBuildQueued_) {
     afterBuildQueued_ = true;
@@ -314,20 +362,21 @@ void HomeView::rebuild()
 void HomeView::afterBuild()
 {
   afterBuildQueued_ = false;
-  if (!scope_)
+  Scope* scope = scope_.get();
+  if (!scope)
     return;
-  TabNotifier& tabs = scope_->read(tabProvider);
+  TabNotifier& tabs = scope->read(tabProvider);
   if (tab_ >= 0 && tab_ != tabs.state() && !behind_)
     tabs.set(tab_);
-  SidebarSettings& sidebar = scope_->read(sidebarSettingsProvider);
+  SidebarSettings& sidebar = scope->read(sidebarSettingsProvider);
   if (sidebar.state() && !explorePlace())
     sidebar.set(false);
 }
 
-void HomeView::updateTray()
+void HomeView::updateTray(Scope& scope)
 {
-  const S& s = scope_->read(languageProvider).s();
-  TrayItem& tray = scope_->read(trayItemProvider);
+  const S& s = scope.read(languageProvider).s();
+  TrayItem& tray = scope.read(trayItemProvider);
   tray.setup(s.t(u"Open Quorel"_s, u"باز کردن کورل"_s), s.t(u"Quit Quorel"_s, u"خروج از کورل"_s),
              s.t(u"Quorel"_s, u"کورل"_s));
   tray.setCount(unread());
@@ -335,9 +384,10 @@ void HomeView::updateTray()
 
 void HomeView::select(int index)
 {
-  if (!scope_)
+  Scope* scope = scope_.get();
+  if (!scope)
     return;
-  scope_->read(tabProvider).set(index);
+  scope->read(tabProvider).set(index);
   TabTapInputs in;
   in.hasExplore = explorePlace().has_value();
   in.effective = effective_;
@@ -346,30 +396,88 @@ void HomeView::select(int index)
   in.exploreAddress = exploreAddress();
   in.exploreNews = exploreNews();
   const TabTap tap = tabTap(index, in);
-  if (!tap.section.isEmpty() && scope_->has(sharedPrefsProvider))
-    rememberSection(scope_->read(sharedPrefsProvider), tap.section);
-  scope_->read(sidebarSettingsProvider).set(false);
+  if (!tap.section.isEmpty() && scope->has(sharedPrefsProvider))
+    rememberSection(scope->read(sharedPrefsProvider), tap.section);
+  scope->read(sidebarSettingsProvider).set(false);
   if (tap.go)
-    appGo(*scope_, *tap.go);
+    appGo(*scope, *tap.go);
 }
 
 void HomeView::openTrack(const QVariantMap& track)
 {
   const std::optional<QString> address =
       trackAddress(track.value(u"room_id"_s).toLongLong(), track.value(u"seq"_s).toLongLong());
-  if (address && scope_)
-    appGo(*scope_, *address);
+  if (Scope* scope = scope_.get(); address && scope)
+    appGo(*scope, *address);
 }
 
 void HomeView::go(const QString& address)
 {
-  if (scope_)
-    appGo(*scope_, address);
+  if (Scope* scope = scope_.get())
+    appGo(*scope, address);
+}
+
+void HomeView::back()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  NavTrail& trail = scope->read(navTrailProvider);
+  TabNotifier& tabs = scope->read(tabProvider);
+  if (trail.canGoBack()) {
+    // An address that fixes no tab shows the stored one, which would be this tab again: such
+    // addresses ("/", a chat) belong to the chats.
+    const QStringList& entries = trail.entries();
+    if (tabOfPath(locationPath(entries.at(entries.size() - 2))) < 0)
+      tabs.set(chatsTab);
+    appBack(*scope);
+    return;
+  }
+  const int to = highlightedTab(effective_);
+  tabs.set(to);
+  appGo(*scope, tabPath(to, adsAddress(), exploreAddress()));
+}
+
+void HomeView::openSaved()
+{
+  runOpenSaved();
+}
+
+QCoro::Task<> HomeView::runOpenSaved()
+{
+  QPointer<HomeView> self(this);
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  QPointer<ChatRepository> repo = account ? account->get() : nullptr;
+  if (!repo)
+    co_return;
+  std::optional<qint64> room;
+  try {
+    auto asking = repo->savedRoom();
+    room = co_await asking;
+  } catch (const ApiError& e) {
+    if (e.isCancelled())
+      co_return;
+    logFailure(u"saved messages: ", e.describe());
+  } catch (const std::exception& e) {
+    logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
+  }
+  Scope* scope = self ? scope_.get() : nullptr;
+  if (!scope)
+    co_return;
+  if (room && *room > 0) {
+    appGo(*scope, u"/rooms/"_s + QString::number(*room));
+    co_return;
+  }
+  const S& s = scope->read(languageProvider).s();
+  scope->read(toastsProvider)
+      .show(s.t(u"Saved Messages could not be opened"_s,
+                u"پیام‌های ذخیره‌شده باز نشد"_s));
 }
 
 QString HomeView::badgeText(int count) const
 {
-  return tabBadgeText(count, scope_ && scope_->read(languageProvider).isFa());
+  const Language* language = scope_.read(languageProvider);
+  return tabBadgeText(count, language && language->isFa());
 }
 
 } // namespace quorel

@@ -11,7 +11,9 @@
 //   Loader { sourceComponent: view.layout === "chatPage" ? chatPage : ... }
 
 #include "core/home/home_rules.h"
+#include "core/scope_link.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantMap>
@@ -19,7 +21,6 @@
 
 namespace quorel {
 
-class Scope;
 struct Session;
 
 class HomeView : public QObject, public QQmlParserStatus
@@ -33,7 +34,8 @@ class HomeView : public QObject, public QQmlParserStatus
   Q_PROPERTY(int jump READ jump WRITE setJump NOTIFY inputsChanged)
   /// -1 when the address fixes no tab.
   Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY inputsChanged)
-  /// {view, code}; null or empty when no explore location is open.
+  /// The explore address ("/communities", "/a/ABCD2345", ...), or a {view, code} map; null or
+  /// empty when no explore location is open.
   Q_PROPERTY(QVariant explore READ explore WRITE setExplore NOTIFY inputsChanged)
   Q_PROPERTY(bool hasSide READ hasSide WRITE setHasSide NOTIFY inputsChanged)
   Q_PROPERTY(bool behind READ behind WRITE setBehind NOTIFY inputsChanged)
@@ -58,6 +60,11 @@ class HomeView : public QObject, public QQmlParserStatus
   /// its ad code or category.
   Q_PROPERTY(QString exploreView READ exploreView NOTIFY changed)
   Q_PROPERTY(QString exploreCode READ exploreCode NOTIFY changed)
+  /// The screens the placeholders of the list column, the detail pane and the full-screen
+  /// explore page stand for (ids of core/home/screen_names.h).
+  Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
+  Q_PROPERTY(QString detailScreen READ detailScreen NOTIFY changed)
+  Q_PROPERTY(QString exploreScreen READ exploreScreen NOTIFY changed)
 
   // Watched state.
   Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
@@ -110,6 +117,9 @@ public:
   bool appsVisited() const;
   QString exploreView() const;
   QString exploreCode() const;
+  QString contentScreen() const;
+  QString detailScreen() const;
+  QString exploreScreen() const;
   bool signedIn() const;
   bool guestRoom() const { return guestRoomId() > 0; }
   int guestRoomId() const;
@@ -128,6 +138,13 @@ public:
   Q_INVOKABLE void openTrack(const QVariantMap& track);
   /// The main panel's rows and header: closes nothing itself, goes to `address` (replacing).
   Q_INVOKABLE void go(const QString& address);
+  /// Back of the contacts and settings tabs: one address back (the chats tab for an address
+  /// that fixes no tab), or, with nothing to go back to (a tab restored at start), the tab it
+  /// shows as in the tab bar (settings → Profile, contacts → Chats).
+  Q_INVOKABLE void back();
+  /// The main panel's Saved Messages: the user's own Saved Messages room; a toast when it
+  /// cannot be had.
+  Q_INVOKABLE void openSaved();
   /// The tab bar's badge text for `count` ("" below 1, "99+" from 100) in the window's digits.
   Q_INVOKABLE QString badgeText(int count) const;
 
@@ -137,13 +154,15 @@ signals:
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
+  home::DetailInputs detailInputs() const;
   /// The window's session; none while signed out or before the window read its session.
   const Session* session() const;
   void rebuild();
   void afterBuild();
-  void updateTray();
+  void updateTray(Scope& scope);
+  QCoro::Task<> runOpenSaved();
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
   int roomId_ = 0;
   int jump_ = 0;
   int tab_ = -1;

@@ -11,6 +11,7 @@ Rectangle {
     property string key
     readonly property alias invite: model
 
+    objectName: "inviteScreen"
     color: Theme.tokens.background
 
     InviteModel {
@@ -33,6 +34,7 @@ Rectangle {
         width: parent.width
 
         Text {
+            objectName: "inviteFailed"
             anchors.centerIn: parent
             visible: model.failed
             text: S.t("This invite link is not valid", "این لینک دعوت معتبر نیست")

@@ -3,15 +3,18 @@
 #include "core/kit/router.h"
 #include "core/log.h"
 #include "core/qml_scope.h"
+#include "data/account/account_slot.h"
 #include "data/api_error.h"
 #include "data/http/api_client.h"
 #include "data/http/http_types.h"
+#include "data/repository/repository_provider.h"
 #include "data/session/session_notifier.h"
 #include "l10n/language.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -31,10 +34,24 @@ void InviteModel::componentComplete()
 
 void InviteModel::attach(Scope& scope)
 {
-  scope_ = &scope;
-  language_ = &scope.read(languageProvider);
-  connect(language_, &Language::changed, this, &InviteModel::changed);
+  scope_.attach(scope);
+  connect(&scope.read(languageProvider), &Language::changed, this, &InviteModel::changed);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+          &InviteModel::accountChanged);
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &repositoryProvider)
+      accountChanged();
+  });
   start();
+}
+
+void InviteModel::accountChanged()
+{
+  if (!awaitingAccount_)
+    return;
+  awaitingAccount_ = false;
+  // Not from inside the change: the repository may be in the making.
+  QTimer::singleShot(0, this, &InviteModel::start);
 }
 
 void InviteModel::setKey(const QString& key)
@@ -59,8 +76,8 @@ QString InviteModel::kind() const
 QString InviteModel::avatarUrl() const
 {
   const QString path = preview_.value(u"avatar_url"_s).toString();
-  const SessionNotifier& session = scope_->read(sessionProvider);
-  return session.session() ? session.session()->absolute(path) : QString();
+  const SessionNotifier* session = scope_.read(sessionProvider);
+  return session && session->session() ? session->session()->absolute(path) : QString();
 }
 
 QString InviteModel::description() const
@@ -70,9 +87,10 @@ QString InviteModel::description() const
 
 QString InviteModel::members() const
 {
-  if (!language_)
+  const Language* language = scope_.read(languageProvider);
+  if (!language)
     return {};
-  const S& s = language_->s();
+  const S& s = language->s();
   const qint64 count = preview_.value(u"member_count"_s).toLongLong();
   return s.t(s.count(count) + u" members"_s, s.count(count) + u" عضو"_s);
 }
@@ -85,8 +103,16 @@ bool InviteModel::member() const
 void InviteModel::start()
 {
   // Only a signed-in window asks; the router sends everybody else to sign in first.
-  if (!scope_ || key_.isEmpty() || started_ || !scope_->read(sessionProvider).signedIn())
+  const SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || key_.isEmpty() || started_ || !session->signedIn())
     return;
+  // Right after the sign-in the account's client and repository are made anew: the preview
+  // is asked once they are there.
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  if (!account || !account->get()) {
+    awaitingAccount_ = true;
+    return;
+  }
   started_ = true;
   load(key_);
 }
@@ -96,13 +122,23 @@ QCoro::Task<> InviteModel::load(QString key)
   QPointer<InviteModel> self(this);
   QVariantMap preview;
   try {
-    HttpClient& api = scope_->read(apiClientProvider);
-    QCoro::Task<QJsonValue> asking = api.get(u"/invites/"_s + pathSegment(key));
+    HttpClient* api = scope_.read(apiClientProvider);
+    if (!api)
+      co_return;
+    // The request goes with the page.
+    QCoro::Task<QJsonValue> asking = api->get(u"/invites/"_s + pathSegment(key), {.owner = this});
     const QJsonValue reply = co_await std::move(asking);
     preview = reply.toObject().toVariantMap();
   } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled)
+    if (e.kind() == ApiError::Kind::Cancelled) {
+      // The account's client was replaced under the request: ask again on the new one.
+      if (self && scope_) {
+        started_ = false;
+        awaitingAccount_ = true;
+        accountChanged();
+      }
       co_return;
+    }
   }
   if (!self)
     co_return;
@@ -113,10 +149,11 @@ QCoro::Task<> InviteModel::load(QString key)
 
 void InviteModel::open()
 {
-  if (!scope_ || busy_ || !loaded())
+  Scope* scope = scope_.get();
+  if (!scope || busy_ || !loaded())
     return;
   if (member()) {
-    appGo(*scope_, u"/rooms/"_s + QString::number(preview_.value(u"id"_s).toLongLong()));
+    appGo(*scope, u"/rooms/"_s + QString::number(preview_.value(u"id"_s).toLongLong()));
     return;
   }
   join(key_);
@@ -125,13 +162,15 @@ void InviteModel::open()
 QCoro::Task<> InviteModel::join(QString key)
 {
   QPointer<InviteModel> self(this);
-  Scope* scope = scope_;
+  HttpClient* api = scope_.read(apiClientProvider);
+  if (!api)
+    co_return;
   busy_ = true;
   emit changed();
   qint64 room = 0;
   try {
-    HttpClient& api = scope->read(apiClientProvider);
-    QCoro::Task<QJsonValue> joining = api.post(u"/invites/"_s + pathSegment(key) + u"/join"_s);
+    QCoro::Task<QJsonValue> joining =
+        api->post(u"/invites/"_s + pathSegment(key) + u"/join"_s, {}, {.owner = this});
     const QJsonValue reply = co_await std::move(joining);
     room = reply.toObject().value(u"id"_s).toInteger();
   } catch (const ApiError& e) {
@@ -142,7 +181,7 @@ QCoro::Task<> InviteModel::join(QString key)
     co_return;
   busy_ = false;
   emit changed();
-  if (room > 0)
+  if (Scope* scope = scope_.get(); scope && room > 0)
     appGo(*scope, u"/rooms/"_s + QString::number(room));
 }
 

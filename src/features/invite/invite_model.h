@@ -6,7 +6,7 @@
 //   InviteModel { id: invite; key: screen.key }
 //   KitButton { text: invite.member ? "Open" : "Join"; onClicked: invite.open() }
 
-#include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,8 +15,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
-
-class Language;
 
 class InviteModel : public QObject, public QQmlParserStatus
 {
@@ -67,15 +65,17 @@ signals:
 
 private:
   void start();
+  void accountChanged();
   QCoro::Task<> load(QString key);
   QCoro::Task<> join(QString key);
 
-  Scope* scope_ = nullptr;
-  Language* language_ = nullptr;
+  ScopeLink scope_;
   QString key_;
   QVariantMap preview_;
   bool failed_ = false;
   bool started_ = false;
+  /// Waiting for the account's repository (a link replayed right after the sign-in).
+  bool awaitingAccount_ = false;
   bool busy_ = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -71,8 +72,9 @@ signals:
 private:
   QCoro::Task<> run(QString user, QString password);
 
-  SessionNotifier* session_ = nullptr;
-  Language* language_ = nullptr;
+  // Members of the window's scope, which may go before this model does.
+  QPointer<SessionNotifier> session_;
+  QPointer<Language> language_;
   QVariantMap serverJson_;
   std::optional<ServerInfo> server_;
   QString user_;

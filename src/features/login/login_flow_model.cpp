@@ -61,6 +61,11 @@ void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
   language_ = &scope.read(languageProvider);
   clock_ = &scope.read(clockProvider);
   referral_ = &scope.read(referralProvider);
+  connect(&scope, &Scope::disposing, this, [this] {
+    timer_.reset();
+    clock_ = nullptr;
+    referral_ = nullptr;
+  });
   defaultAddress_ = defaultAddress.trimmed();
   address_ = defaultAddress_;
   connect(language_, &Language::changed, this, &LoginFlowModel::changed);
@@ -236,7 +241,7 @@ void LoginFlowModel::openInvite()
 
 void LoginFlowModel::setReferral(const QString& text)
 {
-  if (!referral_)
+  if (!referral_ || !session_)
     return;
   referral_->set(text);
   session_->setPendingReferral(referral_->code());

@@ -173,8 +173,9 @@ private:
   void clearCode();
   void setCountries(const QList<Country>& countries);
 
-  SessionNotifier* session_ = nullptr;
-  Language* language_ = nullptr;
+  // Members of the window's scope, which may go before this model does.
+  QPointer<SessionNotifier> session_;
+  QPointer<Language> language_;
   Clock* clock_ = nullptr;
   Referral* referral_ = nullptr;
   QString defaultAddress_;

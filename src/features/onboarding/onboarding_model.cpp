@@ -40,13 +40,11 @@ void OnboardingModel::componentComplete()
 
 void OnboardingModel::attach(Scope& scope)
 {
-  scope_ = &scope;
-  session_ = &scope.read(sessionProvider);
-  language_ = &scope.read(languageProvider);
+  scope_.attach(scope);
   usernameField_.attach(scope);
   usernameOk_ = !usernameField_.text().isEmpty();
-  connect(session_, &SessionNotifier::changed, this, &OnboardingModel::changed);
-  connect(language_, &Language::changed, this, &OnboardingModel::changed);
+  connect(&scope.read(sessionProvider), &SessionNotifier::changed, this, &OnboardingModel::changed);
+  connect(&scope.read(languageProvider), &Language::changed, this, &OnboardingModel::changed);
   emit changed();
 }
 
@@ -71,45 +69,57 @@ void OnboardingModel::setLast(const QString& last)
   emit changed();
 }
 
+const Session* OnboardingModel::session() const
+{
+  const SessionNotifier* session = scope_.read(sessionProvider);
+  return session && session->session() ? &*session->session() : nullptr;
+}
+
 QString OnboardingModel::avatarUrl() const
 {
-  if (!session_ || !session_->session())
+  const Session* session = this->session();
+  if (!session)
     return {};
-  const Session& s = *session_->session();
+  const Session& s = *session;
   return s.absolute(s.profile.avatarUrl);
 }
 
 QString OnboardingModel::displayName() const
 {
-  if (!session_ || !session_->session())
+  const Session* session = this->session();
+  if (!session)
     return first_.trimmed();
-  const Profile& p = session_->session()->profile;
+  const Profile& p = session->profile;
   return p.displayName.isEmpty() ? (first_.trimmed() + u' ' + last_.trimmed()).trimmed()
                                  : p.displayName;
 }
 
 qint64 OnboardingModel::userId() const
 {
-  return session_ && session_->session() ? session_->session()->profile.id : 0;
+  const Session* session = this->session();
+  return session ? session->profile.id : 0;
 }
 
 QString OnboardingModel::welcomeTitle() const
 {
-  if (!language_)
+  const Language* language = scope_.read(languageProvider);
+  if (!language)
     return {};
   QString name;
-  if (session_ && session_->session())
-    name = session_->session()->profile.firstName;
+  if (const Session* session = this->session())
+    name = session->profile.firstName;
   if (name.isEmpty())
     name = first_.trimmed();
   // A Latin name isolated, so that the Persian sentence keeps its direction.
   const QString isolated = QChar(0x2068) + name + QChar(0x2069);
-  return language_->s().t(u"Welcome, "_s + name + u"!"_s, isolated + u"، خوش آمدید!"_s);
+  return language->s().t(u"Welcome, "_s + name + u"!"_s, isolated + u"، خوش آمدید!"_s);
 }
 
 void OnboardingModel::toastFailure(const QString& en, const QString& fa)
 {
-  scope_->read(toastsProvider).show(language_->s().t(en, fa));
+  Scope* scope = scope_.get();
+  if (scope)
+    scope->read(toastsProvider).show(scope->read(languageProvider).s().t(en, fa));
 }
 
 // ---- the username ----
@@ -124,8 +134,10 @@ void OnboardingModel::saveUsername()
 QCoro::Task<> OnboardingModel::runSaveUsername(QString name)
 {
   QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_;
-  SessionNotifier* session = session_;
+  Scope* scope = scope_.get();
+  if (!scope)
+    co_return;
+  SessionNotifier* session = &scope->read(sessionProvider);
   bool saved = false;
   if (session->session() && name == session->session()->profile.username) {
     // The suggested name kept as it is: nothing to store.
@@ -140,7 +152,8 @@ QCoro::Task<> OnboardingModel::runSaveUsername(QString name)
       const QJsonValue reply = co_await std::move(storing);
       if (!self)
         co_return;
-      session->updateProfile(Profile::fromJson(reply.toObject()));
+      if (SessionNotifier* now = scope_.read(sessionProvider))
+        now->updateProfile(Profile::fromJson(reply.toObject()));
       saved = true;
     } catch (const ApiError& e) {
       if (!self || e.kind() == ApiError::Kind::Cancelled)
@@ -182,8 +195,9 @@ void OnboardingModel::save()
 QCoro::Task<> OnboardingModel::runSave(QString first, QString last)
 {
   QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_;
-  SessionNotifier* session = session_;
+  Scope* scope = scope_.get();
+  if (!scope)
+    co_return;
   busy_ = true;
   emit changed();
   try {
@@ -192,11 +206,12 @@ QCoro::Task<> OnboardingModel::runSave(QString first, QString last)
         u"/me"_s,
         OrderedJson::object().insert(u"first_name"_s, first).insert(u"last_name"_s, last));
     const QJsonValue reply = co_await std::move(storing);
-    if (self) {
-      done_ = true;
-      emit changed();
-    }
-    session->updateProfile(Profile::fromJson(reply.toObject()));
+    if (!self)
+      co_return;
+    done_ = true;
+    emit changed();
+    if (SessionNotifier* session = scope_.read(sessionProvider))
+      session->updateProfile(Profile::fromJson(reply.toObject()));
   } catch (const ApiError& e) {
     if (self && e.kind() != ApiError::Kind::Cancelled)
       toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
@@ -209,8 +224,8 @@ QCoro::Task<> OnboardingModel::runSave(QString first, QString last)
 
 void OnboardingModel::start()
 {
-  if (scope_)
-    appGo(*scope_, u"/"_s);
+  if (Scope* scope = scope_.get())
+    appGo(*scope, u"/"_s);
 }
 
 // ---- the photo ----
@@ -225,8 +240,9 @@ void OnboardingModel::setPhoto(const QUrl& file)
 QCoro::Task<> OnboardingModel::runPhoto(QString path)
 {
   QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_;
-  SessionNotifier* session = session_;
+  Scope* scope = scope_.get();
+  if (!scope)
+    co_return;
   uploading_ = true;
   emit changed();
   bool ok = false;
@@ -236,7 +252,10 @@ QCoro::Task<> OnboardingModel::runPhoto(QString path)
       HttpClient& api = scope->read(apiClientProvider);
       QCoro::Task<HttpResponse> sending = api.send(*upload);
       const HttpResponse reply = co_await std::move(sending);
-      session->updateProfile(Profile::fromJson(reply.json.toObject()));
+      if (!self)
+        co_return;
+      if (SessionNotifier* session = scope_.read(sessionProvider))
+        session->updateProfile(Profile::fromJson(reply.json.toObject()));
       ok = true;
     }
   } catch (const ApiError& e) {

@@ -9,7 +9,7 @@
 //
 // Pages move forward only on success; "Back" on the name page is the only way back.
 
-#include "core/scope.h"
+#include "core/scope_link.h"
 #include "features/onboarding/username_field_model.h"
 
 #include <QCoro/QCoroTask>
@@ -22,6 +22,7 @@ namespace quorel {
 
 class Language;
 class SessionNotifier;
+struct Session;
 
 class OnboardingModel : public QObject, public QQmlParserStatus
 {
@@ -96,10 +97,10 @@ private:
   QCoro::Task<> runSave(QString first, QString last);
   QCoro::Task<> runPhoto(QString path);
   void toastFailure(const QString& en, const QString& fa);
+  /// The window's session; none without one (or without the scope).
+  const Session* session() const;
 
-  Scope* scope_ = nullptr;
-  SessionNotifier* session_ = nullptr;
-  Language* language_ = nullptr;
+  ScopeLink scope_;
   UsernameFieldModel usernameField_;
   bool usernameOk_ = false;
   bool busy_ = false;

@@ -33,21 +33,22 @@ void UsernameFieldModel::componentComplete()
 
 void UsernameFieldModel::attach(Scope& scope)
 {
-  scope_ = &scope;
-  language_ = &scope.read(languageProvider);
-  session_ = &scope.read(sessionProvider);
+  scope_.attach(scope);
   timer_ = scope.read(clockProvider).createTimer();
   timer_->setSingleShot(true);
   connect(timer_.get(), &ClockTimer::timeout, this,
           [this] { check(text_.trimmed(), generation_); });
-  connect(language_, &Language::changed, this, &UsernameFieldModel::changed);
+  // The timer runs on the window's clock: it goes before the clock does.
+  connect(&scope, &Scope::disposing, this, [this] { timer_.reset(); });
+  connect(&scope.read(languageProvider), &Language::changed, this, &UsernameFieldModel::changed);
   text_ = filter(ownName());
   emit changed();
 }
 
 QString UsernameFieldModel::ownName() const
 {
-  return session_ && session_->session() ? session_->session()->profile.username : QString();
+  const SessionNotifier* session = scope_.read(sessionProvider);
+  return session && session->session() ? session->session()->profile.username : QString();
 }
 
 QString UsernameFieldModel::filter(const QString& text)
@@ -72,9 +73,10 @@ bool UsernameFieldModel::ok() const
 
 QString UsernameFieldModel::statusText() const
 {
-  if (!language_)
+  const Language* language = scope_.read(languageProvider);
+  if (!language)
     return {};
-  const S& s = language_->s();
+  const S& s = language->s();
   if (state_ == u"available")
     return s.t(u"Available"_s, u"آزاد است"_s);
   if (state_ == u"taken")
@@ -124,8 +126,10 @@ QCoro::Task<> UsernameFieldModel::check(QString name, quint64 generation)
   QPointer<UsernameFieldModel> self(this);
   QString verdict;
   try {
-    HttpClient& api = scope_->read(apiClientProvider);
-    QCoro::Task<QJsonValue> asking = api.get(u"/handles/"_s + pathSegment(name));
+    HttpClient* api = scope_.read(apiClientProvider);
+    if (!api)
+      co_return;
+    QCoro::Task<QJsonValue> asking = api->get(u"/handles/"_s + pathSegment(name));
     const QJsonObject reply = (co_await std::move(asking)).toObject();
     if (reply.value(u"available"_s).toBool())
       verdict = u"available"_s;
@@ -153,7 +157,9 @@ void UsernameFieldModel::suggest()
 QCoro::Task<> UsernameFieldModel::runSuggest()
 {
   QPointer<UsernameFieldModel> self(this);
-  Scope* scope = scope_;
+  Scope* scope = scope_.get();
+  if (!scope)
+    co_return;
   suggesting_ = true;
   emit changed();
   std::optional<QString> suggested;
@@ -179,6 +185,9 @@ QCoro::Task<> UsernameFieldModel::runSuggest()
     co_return;
   }
   emit changed();
+  scope = scope_.get();
+  if (!scope)
+    co_return;
   const S& s = scope->read(languageProvider).s();
   scope->read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
 }

@@ -11,7 +11,7 @@
 // check that comes back for a name no longer in the field is dropped.
 
 #include "core/clock.h"
-#include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -77,9 +77,7 @@ private:
   QCoro::Task<> check(QString name, quint64 generation);
   QCoro::Task<> runSuggest();
 
-  Scope* scope_ = nullptr;
-  Language* language_ = nullptr;
-  SessionNotifier* session_ = nullptr;
+  ScopeLink scope_;
   std::unique_ptr<ClockTimer> timer_;
   QString text_;
   QString state_;

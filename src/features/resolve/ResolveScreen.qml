@@ -27,6 +27,7 @@ Rectangle {
     }
 
     Column {
+        objectName: "resolveNotFound"
         anchors.centerIn: parent
         width: Math.min(360, parent.width - 48)
         visible: model.failed

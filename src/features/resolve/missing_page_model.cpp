@@ -29,7 +29,7 @@ void MissingPageModel::componentComplete()
 
 void MissingPageModel::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   schedule();
 }
 
@@ -50,8 +50,8 @@ void MissingPageModel::retry()
 
 void MissingPageModel::close()
 {
-  if (scope_)
-    appBack(*scope_);
+  if (Scope* scope = scope_.get())
+    appBack(*scope);
 }
 
 void MissingPageModel::schedule()
@@ -72,7 +72,9 @@ QCoro::Task<> MissingPageModel::ask(QString name, quint64 generation)
   QPointer<MissingPageModel> self(this);
   bool notFound = false;
   try {
-    ChatRepository* repo = scope_->read(repositoryProvider).get();
+    ChatRepository* repo = nullptr;
+    if (AccountRepository* holder = scope_.read(repositoryProvider))
+      repo = holder->get();
     if (!repo)
       throw ApiError::connection(u"signed out"_s);
     // A page that goes (the home screen rebuilt its side) takes its question with it.
@@ -80,7 +82,8 @@ QCoro::Task<> MissingPageModel::ask(QString name, quint64 generation)
     co_await asking;
     if (self && generation == generation_) {
       // The reply taught the public ids what the name is: the same address now has its page.
-      scope_->read(appRouterProvider).refresh();
+      if (AppRouter* router = scope_.read(appRouterProvider))
+        router->refresh();
       emit answered();
     }
     co_return;

@@ -7,7 +7,7 @@
 //
 //   MissingPageModel { name: page.name }
 
-#include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -54,7 +54,7 @@ private:
   void schedule();
   QCoro::Task<> ask(QString name, quint64 generation);
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
   QString name_;
   bool busy_ = true;
   bool notFound_ = false;

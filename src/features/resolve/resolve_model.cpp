@@ -8,6 +8,7 @@
 #include "core/qml_scope.h"
 #include "core/shell/route_facts.h"
 #include "core/windows/mini_app_launch.h"
+#include "data/account/account_slot.h"
 #include "data/api_error.h"
 #include "data/http/http_types.h"
 #include "data/repository/repository_provider.h"
@@ -46,7 +47,21 @@ void ResolveModel::componentComplete()
 
 void ResolveModel::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+          &ResolveModel::accountChanged);
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &repositoryProvider)
+      accountChanged();
+  });
+  schedule();
+}
+
+void ResolveModel::accountChanged()
+{
+  if (!awaitingAccount_)
+    return;
+  awaitingAccount_ = false;
   schedule();
 }
 
@@ -76,21 +91,25 @@ void ResolveModel::schedule()
 
 void ResolveModel::close()
 {
-  if (scope_)
-    appBack(*scope_);
+  if (Scope* scope = scope_.get())
+    appBack(*scope);
 }
 
 void ResolveModel::go(const QString& location, quint64 generation)
 {
   if (current(generation))
-    appGo(*scope_, location);
+    appGo(scope(), location);
 }
 
 QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
 {
   QPointer<ResolveModel> self(this);
-  ChatRepository* repo = scope_->read(repositoryProvider).get();
-  // Signed out: the router shows the sign-in screen and replays the link after it.
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  ChatRepository* repo = account && current(generation) ? account->get() : nullptr;
+  // Signed out: the router shows the sign-in screen and replays the link after it, which may
+  // come before the account's repository is there.
+  if (!repo && current(generation))
+    awaitingAccount_ = true;
   if (repo) {
     try {
       auto opening = open(repo, request, generation);
@@ -99,6 +118,12 @@ QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
       if (self && !e.isCancelled() && current(generation)) {
         failed_ = true;
         emit changed();
+      }
+      // The account was replaced under the request (the sign-in that replayed the link): once
+      // more on the new one.
+      if (self && e.isCancelled() && current(generation)) {
+        awaitingAccount_ = true;
+        accountChanged();
       }
     } catch (const std::exception& e) {
       // The repository went away, or its cache failed: nothing is shown for it.
@@ -137,7 +162,7 @@ QCoro::Task<> ResolveModel::open(ChatRepository* repository, ResolveRequest r, q
     go(roomAddress(room.value(u"id"_s).toInteger()), generation);
   else
     // The room's page replaces this one; nothing more is done here afterwards.
-    openPublicRoom(*scope_, room);
+    openPublicRoom(scope(), room);
 }
 
 QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveRequest r,
@@ -148,13 +173,13 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
   UserAction action =
       userAction(r, user.value(u"is_bot"_s).toBool(), user.value(u"messages_closed"_s).toBool());
   // A link from outside may not act as the user unasked; declined, the chat opens.
-  if (actsForUser(action) && scope_->read(outsideLinksProvider).take(r.name)) {
-    const S& s = scope_->read(languageProvider).s();
+  if (actsForUser(action) && scope().read(outsideLinksProvider).take(r.name)) {
+    const S& s = scope().read(languageProvider).s();
     const QString message = s.t(u"This link will send a message to @"_s + r.name +
                                     u" or open its app for you. Continue?"_s,
                                 u"این پیوند از طرف شما به @"_s + r.name +
                                     u" پیام خواهد فرستاد یا برنامه آن را باز خواهد کرد. ادامه؟"_s);
-    auto asking = confirmInWindow(*scope_, message, s.t(u"Continue"_s, u"ادامه"_s));
+    auto asking = confirmInWindow(scope(), message, s.t(u"Continue"_s, u"ادامه"_s));
     const bool yes = co_await asking;
     if (!self || !repo || !current(generation))
       co_return;
@@ -193,11 +218,11 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     break;
   }
   case UserAction::Profile:
-    go(profileAddress(scope_->read(routeFactsProvider).userPath(id), r.review, r.apply),
+    go(profileAddress(scope().read(routeFactsProvider).userPath(id), r.review, r.apply),
        generation);
     break;
   case UserAction::OpenPerson: {
-    auto opening = openPerson(*scope_, id, QPointer<QObject>(this));
+    auto opening = openPerson(scope(), id, QPointer<QObject>(this));
     co_await opening;
     break;
   }
@@ -217,14 +242,32 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
-  if (!url.isEmpty())
-    openMiniApp(*scope_, {.botId = bot,
-                          .url = url,
-                          .botName = QString(),
-                          .roomId = room,
-                          .from = u"link"_s,
-                          .startParam = r.startapp});
+  // The bot's chat opens either way; the user is told when the app does not.
   go(roomAddress(room), generation);
+  const S& s = scope().read(languageProvider).s();
+  if (url.isEmpty()) {
+    scope()
+        .read(toastsProvider)
+        .show(r.hasApp ? s.t(u"This bot has no such app"_s,
+                             u"این ربات چنین برنامه‌ای ندارد"_s)
+                       : s.t(u"This bot has no app"_s,
+                             u"این ربات برنامه‌ای ندارد"_s));
+    co_return;
+  }
+  // The chat's page replaces this one: what follows uses the window, not the page.
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = bot,
+                                         .url = url,
+                                         .botName = QString(),
+                                         .roomId = room,
+                                         .from = u"link"_s,
+                                         .startParam = r.startapp});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
 }
 
 QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
@@ -246,9 +289,9 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   bool usable = attachBot.has_value() && attachBot->value(u"added"_s).toBool();
   if (attachBot && !usable) {
     // Adding the bot to the attachment menu is asked first.
-    const S& s = scope_->read(languageProvider).s();
+    const S& s = scope().read(languageProvider).s();
     const QString name = attachBot->value(u"name"_s).toString();
-    auto asking = confirmInWindow(*scope_,
+    auto asking = confirmInWindow(scope(),
                                   s.t(u"Add "_s + name + u" to the attachment menu?"_s,
                                       name + u" به منوی پیوست اضافه شود؟"_s),
                                   s.t(u"Add"_s, u"افزودن"_s));
@@ -265,7 +308,8 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
       } catch (const ApiError& e) {
         if (e.isCancelled())
           throw;
-        scope_->read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+        if (self && current(generation))
+          scope().read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
       }
       if (!self || !repo || !current(generation))
         co_return;
@@ -277,14 +321,22 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   const qint64 room = co_await opening;
   if (!self || !current(generation))
     co_return;
-  if (usable)
-    openMiniApp(*scope_, {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
-                          .url = attachBot->value(u"url"_s).toString(),
-                          .botName = attachBot->value(u"name"_s).toString(),
-                          .roomId = room,
-                          .from = u"attach"_s,
-                          .startParam = r.startattach});
   go(roomAddress(room), generation);
+  if (!usable)
+    co_return;
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
+                                         .url = attachBot->value(u"url"_s).toString(),
+                                         .botName = attachBot->value(u"name"_s).toString(),
+                                         .roomId = room,
+                                         .from = u"attach"_s,
+                                         .startParam = r.startattach});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
 }
 
 } // namespace quorel

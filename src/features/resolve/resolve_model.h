@@ -11,7 +11,7 @@
 // about first; declined, the bot's chat opens without acting.
 
 #include "core/links/resolve_rules.h"
-#include "core/scope.h"
+#include "core/scope_link.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -59,6 +59,7 @@ signals:
 
 private:
   void schedule();
+  void accountChanged();
   QCoro::Task<> run(ResolveRequest request, quint64 generation);
   QCoro::Task<> open(ChatRepository* repo, ResolveRequest request, quint64 generation);
   QCoro::Task<> openUser(QPointer<ChatRepository> repo, ResolveRequest request, QJsonObject user,
@@ -67,11 +68,16 @@ private:
                            quint64 generation);
   QCoro::Task<> startAttach(QPointer<ChatRepository> repo, ResolveRequest request, qint64 bot,
                             quint64 generation);
-  /// Still this run, on a live page.
-  bool current(quint64 generation) const { return generation == generation_; }
+  /// Still this run, on a live page of a window that is still there.
+  bool current(quint64 generation) const { return generation == generation_ && scope_; }
+  /// The window's scope; only while current().
+  Scope& scope() const { return *scope_.get(); }
   void go(const QString& location, quint64 generation);
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
+  /// The run found no account yet (a link replayed right after the sign-in, before the
+  /// account's repository is made): it runs again once the account is there.
+  bool awaitingAccount_ = false;
   QVariantMap args_;
   bool failed_ = false;
   bool scheduled_ = false;

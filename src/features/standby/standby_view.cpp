@@ -27,7 +27,7 @@ void StandbyView::componentComplete()
 
 void StandbyView::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &StandbyView::follow);
   follow();
 }
@@ -36,7 +36,8 @@ void StandbyView::follow()
 {
   disconnect(standbyConnection_);
   disconnect(endedConnection_);
-  client_ = scope_->read(accountSlotProvider).realtime();
+  const AccountSlot* slot = scope_.read(accountSlotProvider);
+  client_ = slot ? slot->realtime() : nullptr;
   if (client_) {
     standbyConnection_ =
         connect(client_, &RealtimeClient::standbyChanged, this, &StandbyView::update);
@@ -59,8 +60,8 @@ void StandbyView::update()
 
 void StandbyView::stopAudio()
 {
-  if (shown_ && scope_)
-    scope_->read(audioProvider).stop();
+  if (AudioController* audio = scope_.read(audioProvider); audio && shown_)
+    audio->stop();
 }
 
 void StandbyView::activate()

@@ -4,6 +4,8 @@
 // down for another page of this machine. Showing it stops the window's audio; `activate` takes
 // the link back (the cover goes at once, before the new link is up).
 
+#include "core/scope_link.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -11,7 +13,6 @@
 
 namespace quorel {
 
-class Scope;
 class RealtimeClient;
 
 class StandbyView : public QObject, public QQmlParserStatus
@@ -44,7 +45,7 @@ private:
   void update();
   void stopAudio();
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
   QPointer<RealtimeClient> client_;
   QMetaObject::Connection standbyConnection_;
   QMetaObject::Connection endedConnection_;

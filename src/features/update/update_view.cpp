@@ -40,8 +40,10 @@ void UpdateView::componentComplete()
 
 void UpdateView::attach(Scope& scope)
 {
-  scope_ = &scope;
+  scope_.attach(scope);
   notifier_ = &scope.read(updateProvider);
+  // The delay runs on the window's clock: it goes before the clock does.
+  connect(&scope, &Scope::disposing, this, [this] { delay_.reset(); });
   connect(notifier_, &UpdateNotifier::changed, this, &UpdateView::changed);
   emit changed();
   startWatching();
@@ -61,7 +63,7 @@ void UpdateView::startWatching()
   if (!watcher_ || !scope_ || watching_)
     return;
   watching_ = true;
-  delay_ = scope_->read(clockProvider).createTimer();
+  delay_ = scope_.get()->read(clockProvider).createTimer();
   delay_->setSingleShot(true);
   connect(delay_.get(), &ClockTimer::timeout, this, &UpdateView::decideWhatsNew);
   delay_->start(whatsNewDelayMs);
@@ -69,7 +71,7 @@ void UpdateView::startWatching()
 
 void UpdateView::decideWhatsNew()
 {
-  if (!notifier_)
+  if (!notifier_ || !scope_)
     return;
   QPointer<UpdateView> self(this);
   auto run = [](QPointer<UpdateView> self, QPointer<UpdateNotifier> notifier,
@@ -79,7 +81,7 @@ void UpdateView::decideWhatsNew()
     if (self && !notes.isEmpty())
       emit self->whatsNew(notesToList(notes));
   };
-  run(self, notifier_, scope_->read(sharedPrefsProvider).store);
+  run(self, notifier_, scope_.get()->read(sharedPrefsProvider).store);
 }
 
 QString UpdateView::phase() const

@@ -9,6 +9,7 @@
 // `notes` and the argument of whatsNew are lists of {version, date (a Date or null),
 // sections: [{title, label, tone, items}]}; `tone` is "added", "changed", "fixed" or "other".
 
+#include "core/scope_link.h"
 #include "core/update/release_notes.h"
 
 #include <QObject>
@@ -21,7 +22,6 @@
 
 namespace quorel {
 
-class Scope;
 class UpdateNotifier;
 class ClockTimer;
 
@@ -83,7 +83,7 @@ private:
   void startWatching();
   void decideWhatsNew();
 
-  Scope* scope_ = nullptr;
+  ScopeLink scope_;
   QPointer<UpdateNotifier> notifier_;
   std::unique_ptr<ClockTimer> delay_;
   bool watcher_ = false;

@@ -28,6 +28,7 @@ void DayPickerModel::componentComplete()
       if (Scope* scope = maybeScopeOf(engine)) {
         calendar_ = scope->read(calendarProvider).value();
         clock_ = &scope->read(clockProvider);
+        connect(scope, &Scope::disposing, this, [this] { clock_ = nullptr; });
       }
     }
   }

@@ -103,8 +103,10 @@ void StickerPanelModel::componentComplete()
   if (mine_)
     return;
   if (QQmlEngine* engine = qmlEngine(this)) {
-    if (Scope* scope = maybeScopeOf(engine))
+    if (Scope* scope = maybeScopeOf(engine)) {
       attach(&scope->read(myStickersProvider), &scope->read(stickerPickerMemoryProvider));
+      connect(scope, &Scope::disposing, this, [this] { memory_ = nullptr; });
+    }
   }
 }
 
@@ -203,6 +205,7 @@ void PickerMemory::componentComplete()
   if (QQmlEngine* engine = qmlEngine(this)) {
     if (Scope* scope = maybeScopeOf(engine)) {
       memory_ = &scope->read(stickerPickerMemoryProvider);
+      connect(scope, &Scope::disposing, this, [this] { memory_ = nullptr; });
       emit lastTabChanged();
     }
   }

@@ -35,6 +35,12 @@ void VoiceCardModel::attach(AudioController& audio, Language& language, Clock& c
   audio_ = &audio;
   language_ = &language;
   clock_ = &clock;
+  // The player, the language and the clock are the window's and may go first: a waiting timer
+  // of the clock goes with the player.
+  connect(&audio, &QObject::destroyed, this, [this] {
+    failureWait_.reset();
+    clock_ = nullptr;
+  });
   connect(&audio, &AudioController::changed, this, &VoiceCardModel::refresh);
   connect(&audio, &AudioController::relayChanged, this, &VoiceCardModel::refresh);
   connect(&audio, &AudioController::elsewhereChanged, this, &VoiceCardModel::refresh);
@@ -102,7 +108,7 @@ void VoiceCardModel::refresh()
 
 void VoiceCardModel::press()
 {
-  if (!audio_ || !track_.valid())
+  if (!audio_ || !clock_ || !track_.valid())
     return;
   // Waiting starts before the request, so a failure during it is caught.
   failureWait_ = clock_->createTimer();

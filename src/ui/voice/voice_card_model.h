@@ -88,7 +88,7 @@ private:
   void onFailed(const Track& track);
 
   QPointer<AudioController> audio_;
-  Language* language_ = nullptr;
+  QPointer<Language> language_;
   Clock* clock_ = nullptr;
   QVariantMap trackJson_;
   Track track_;
