@@ -58,6 +58,27 @@ struct Client
   std::unique_ptr<ChatRepository> repo;
 };
 
+struct Running
+{
+  bool done = false;
+  std::exception_ptr error;
+};
+
+/// Starts a task without waiting for it.
+std::shared_ptr<Running> launch(QCoro::Task<> task)
+{
+  auto state = std::make_shared<Running>();
+  [](QCoro::Task<> t, std::shared_ptr<Running> s) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (...) {
+      s->error = std::current_exception();
+    }
+    s->done = true;
+  }(std::move(task), state);
+  return state;
+}
+
 } // namespace
 
 class TestSecretChats : public QObject
@@ -112,6 +133,28 @@ class TestSecretChats : public QObject
     if (looked.isEmpty() && !looked.wait(5000))
       qWarning("no answer from the credential store");
     return store.isMine(room);
+  }
+
+  /// An active secret chat `roomId` between user 1 on device A (this client, its key kept) and
+  /// user 2 on device B, stored in the rig's cache; user 2's key pair.
+  KeyPair keyedRoom(RepoRig& rig, secret::SecretStore& store, qint64 roomId)
+  {
+    const KeyPair own = newKeyPair();
+    const KeyPair peer = newKeyPair();
+    rig.world.addRoom(
+        {{"id", roomId},
+         {"type", "secret"},
+         {"secret", QJsonObject{{"initiator", 1},
+                                {"initiator_device", deviceA},
+                                {"initiator_key", secret::SecretStore::keyText(own.publicKey)},
+                                {"peer", 2},
+                                {"peer_device", deviceB},
+                                {"peer_key", secret::SecretStore::keyText(peer.publicKey)},
+                                {"state", "active"}}}});
+    await(rig.repo->refreshRoom(roomId));
+    written_.append(secret::SecretStore::itemKey(1, roomId));
+    await(store.keepKey(roomId, own));
+    return peer;
   }
 
   /// The routes of secret chats: POST /secret-chats makes room `roomId` started by user 1,
@@ -385,6 +428,136 @@ private slots:
     const db::Room closed = rig.room(room).value();
     QCOMPARE(secret::SecretStore::stateOf(closed), u"closed"_s);
     QCOMPARE(secret::SecretStore::keysOf(closed).value("ttl_seconds").toInt(), 30);
+  }
+
+  // A secret chat whose room row leaves the cache (not listed at a resync, "room.deleted",
+  // deleted, left, or the cache cleared by another window) never gets a body in the clear:
+  // each body on the wire is sealed, or the call fails.
+  void anUnknownRoomGetsNoPlainBody_data()
+  {
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("call");
+    for (const char* gone : {"not listed", "room.deleted", "delete", "leave", "cleared"}) {
+      for (const char* call : {"flush", "send", "edit"})
+        QTest::addRow("%s, %s", gone, call)
+            << QString::fromLatin1(gone) << QString::fromLatin1(call);
+    }
+  }
+
+  void anUnknownRoomGetsNoPlainBody()
+  {
+    QFETCH(QString, gone);
+    QFETCH(QString, call);
+    const qint64 room = 80;
+    const QString messages = u"/api/v1/rooms/80/messages"_s;
+    RepoRig rig(1);
+    rig.world.sendMessageEvents = false;
+    QVERIFY(rig.startOnline());
+    keyedRoom(rig, *attachStore(*rig.repo, deviceA), room);
+    rig.server.route("DELETE", u"/api/v1/rooms/<id>"_s, [&](const TestRequest&) {
+      rig.world.removeRoom(room);
+      return TestResponse::json(200, QJsonObject{});
+    });
+    rig.server.route("POST", u"/api/v1/rooms/<id>/leave"_s, [&](const TestRequest&) {
+      rig.world.removeRoom(room);
+      return TestResponse::json(200, QJsonObject{});
+    });
+    rig.server.route("PATCH", u"/api/v1/rooms/<id>/messages/<seq>"_s,
+                     [](const TestRequest&) { return TestResponse::json(200, QJsonObject{}); });
+    const auto roomGoes = [&] {
+      if (gone == u"not listed") {
+        rig.world.removeRoom(room);
+        await(rig.repo->resync());
+      } else if (gone == u"room.deleted") {
+        const quint64 before = rig.repo->handledJobs();
+        rig.world.pushEvent(room, u"room.deleted"_s);
+        QVERIFY(rig.waitHandled(before + 1));
+      } else if (gone == u"delete") {
+        await(rig.repo->deleteRoom(room));
+      } else if (gone == u"leave") {
+        await(rig.repo->leaveRoom(room));
+      } else {
+        db::AppDb other(u"account"_s, rig.dir.path()); // another window on the same cache
+        await(other.clearAll());
+      }
+      QVERIFY(!rig.room(room));
+    };
+
+    bool failed = false;
+    if (call == u"flush") {
+      // Two messages wait (the server could not be reached); the room goes while the flush
+      // posts the first.
+      const int offline = rig.server.reply("POST", u"/api/v1/rooms/<id>/messages"_s,
+                                           TestResponse::json(200, QJsonObject{}).cutOff(0));
+      await(rig.repo->send(room, u"first"_s, u"Me"_s));
+      await(rig.repo->send(room, u"second"_s, u"Me"_s));
+      QVERIFY(!rig.server.requestsTo("POST", messages).isEmpty());
+      rig.server.removeRoute(offline);
+      rig.world.postDelayMs = 400;
+      const qsizetype before = rig.server.requestsTo("POST", messages).size();
+      const std::shared_ptr<Running> flushing = launch(rig.repo->flushPending());
+      QVERIFY(
+          rig.waitUntil([&] { return rig.server.requestsTo("POST", messages).size() > before; }));
+      roomGoes();
+      if (QTest::currentTestFailed())
+        return;
+      QVERIFY(rig.waitUntil([&] { return flushing->done; }));
+      if (flushing->error)
+        std::rethrow_exception(flushing->error);
+      // Nothing of the room is left waiting to go out.
+      for (const db::Message& m : rig.messages(room))
+        QVERIFY(m.state != 1);
+    } else {
+      roomGoes();
+      if (QTest::currentTestFailed())
+        return;
+      try {
+        if (call == u"send")
+          await(rig.repo->send(room, u"after"_s, u"Me"_s));
+        else
+          await(rig.repo->edit(room, 1, u"fixed"_s));
+      } catch (const NoSecretKey&) {
+        failed = true;
+      }
+    }
+
+    int bodies = 0;
+    for (const TestRequest& r : rig.server.requests()) {
+      const bool post = r.method == "POST" && r.path == messages;
+      const bool patch = r.method == "PATCH" && r.path.startsWith(messages + u'/');
+      if (!post && !patch)
+        continue;
+      ++bodies;
+      const QString body = r.jsonObject().value("body").toString();
+      QVERIFY2(secret::SecretStore::isSealed(body), qPrintable(u"in the clear: "_s + body));
+    }
+    if (call != u"flush")
+      QVERIFY(failed || bodies > 0);
+  }
+
+  // Two servers whose secret chats carry the same account and room ids: each keeps its own
+  // key, and each chat still opens after the other was made.
+  void twoServersWithTheSameIds()
+  {
+    const qint64 room = 90;
+    RepoRig first(1);
+    RepoRig second(1);
+    const KeyPair peerOfFirst = keyedRoom(first, *attachStore(*first.repo, deviceA), room);
+    const KeyPair peerOfSecond = keyedRoom(second, *attachStore(*second.repo, deviceA), room);
+    // Fresh stores: nothing derived is kept in memory.
+    secret::SecretStore* a = attachStore(*first.repo, deviceA);
+    secret::SecretStore* b = attachStore(*second.repo, deviceA);
+    const auto sealedBy = [&](RepoRig& rig, const KeyPair& peer, const QString& text) {
+      const QJsonObject keys = secret::SecretStore::keysOf(rig.room(room).value());
+      const QByteArray own = strictBase64(keys.value("initiator_key").toString()).value();
+      return sealText(roomKey(peer.privateKey, peer.publicKey, own, room).value(), text);
+    };
+    const QString toFirst = sealedBy(first, peerOfFirst, u"on the first server"_s);
+    const QString toSecond = sealedBy(second, peerOfSecond, u"on the second server"_s);
+    QCOMPARE(await(a->decrypt(room, toFirst)), u"on the first server"_s);
+    QCOMPARE(await(b->decrypt(room, toSecond)), u"on the second server"_s);
+    QVERIFY(secret::SecretStore::isSealed(await(first.repo->sealBody(room, u"x"_s))));
+    QVERIFY(secret::SecretStore::isSealed(await(second.repo->sealBody(room, u"y"_s))));
   }
 
   // A key an earlier installation kept in the preferences opens the chat and moves into the
