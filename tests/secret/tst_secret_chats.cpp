@@ -10,6 +10,7 @@
 #include "repo_fixture.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
@@ -99,9 +100,9 @@ class TestSecretChats : public QObject
     return repo.secrets();
   }
 
-  void writeKey(qint64 myId, qint64 roomId, const QByteArray& privateKey)
+  void writeKey(const RepoRig& rig, qint64 myId, qint64 roomId, const QByteArray& privateKey)
   {
-    const QString item = secret::SecretStore::itemKey(myId, roomId);
+    const QString item = secret::SecretStore::itemKey(rig.base(), myId, roomId);
     written_.append(item);
     await(credentials().write(item, secret::SecretStore::keyText(privateKey)));
   }
@@ -113,9 +114,11 @@ class TestSecretChats : public QObject
     const QJsonObject body =
         rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
     const QByteArray pub = strictBase64(body.value("public_key").toString()).value();
-    const QString item =
-        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
-                                                                QByteArray::OmitTrailingEquals));
+    const QString server =
+        QString(rig.base()).replace(QRegularExpression(u"[^a-zA-Z0-9]"_s), u"_"_s);
+    const QString item = u"e2e_priv_"_s + server + u"_1_new_"_s +
+                         QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
+                                                          QByteArray::OmitTrailingEquals));
     written_.append(item);
     return item;
   }
@@ -135,9 +138,15 @@ class TestSecretChats : public QObject
     return store.isMine(room);
   }
 
-  /// An active secret chat `roomId` between user 1 on device A (this client, its key kept) and
-  /// user 2 on device B, stored in the rig's cache; user 2's key pair.
-  KeyPair keyedRoom(RepoRig& rig, secret::SecretStore& store, qint64 roomId)
+  struct Chat
+  {
+    KeyPair own;
+    KeyPair peer;
+  };
+
+  /// An active secret chat `roomId` between user 1 on device A (this client) and user 2 on
+  /// device B, on the rig's server and in its cache; no key kept.
+  static Chat secretRoom(RepoRig& rig, qint64 roomId)
   {
     const KeyPair own = newKeyPair();
     const KeyPair peer = newKeyPair();
@@ -152,9 +161,24 @@ class TestSecretChats : public QObject
                                 {"peer_key", secret::SecretStore::keyText(peer.publicKey)},
                                 {"state", "active"}}}});
     await(rig.repo->refreshRoom(roomId));
-    written_.append(secret::SecretStore::itemKey(1, roomId));
-    await(store.keepKey(roomId, own));
-    return peer;
+    return Chat{own, peer};
+  }
+
+  /// secretRoom with this device's key kept; user 2's key pair.
+  KeyPair keyedRoom(RepoRig& rig, secret::SecretStore& store, qint64 roomId)
+  {
+    const Chat chat = secretRoom(rig, roomId);
+    written_.append(secret::SecretStore::itemKey(rig.base(), 1, roomId));
+    await(store.keepKey(roomId, chat.own));
+    return chat.peer;
+  }
+
+  /// `text` as user 2 seals it in the rig's chat `roomId`.
+  static QString sealedByPeer(RepoRig& rig, qint64 roomId, const KeyPair& peer, const QString& text)
+  {
+    const QJsonObject keys = secret::SecretStore::keysOf(rig.room(roomId).value());
+    const QByteArray own = strictBase64(keys.value("initiator_key").toString()).value();
+    return sealText(roomKey(peer.privateKey, peer.publicKey, own, roomId).value(), text);
   }
 
   /// The routes of secret chats: POST /secret-chats makes room `roomId` started by user 1,
@@ -262,7 +286,7 @@ private slots:
     RepoRig rig(1);
     secret::SecretStore* store = attachStore(*rig.repo, deviceA);
     if (keyStored)
-      writeKey(1, roomId, newKeyPair().privateKey);
+      writeKey(rig, 1, roomId, newKeyPair().privateKey);
     const db::Room room = roomWith(roomId, secretJson);
     QCOMPARE(secret::SecretStore::stateOf(room), state);
     if (state == u"pending" && !secretJson.startsWith(u'{'))
@@ -300,7 +324,7 @@ private slots:
     QVERIFY(pub && pub->size() == 32);
     QVERIFY(!done);
     const QString newItem = startKeyItem(rig);
-    written_.append(secret::SecretStore::itemKey(1, 40));
+    written_.append(secret::SecretStore::itemKey(rig.base(), 1, 40));
     const std::optional<QString> kept = await(credentials().read(newItem));
     QVERIFY(kept);
     QCOMPARE(publicKeyOf(strictBase64(*kept).value()), *pub);
@@ -308,7 +332,7 @@ private slots:
     QVERIFY(rig.waitUntil([&] { return done; }));
     QCOMPARE(started, 40);
     // Moved to the room's item once the room is known.
-    QCOMPARE(await(credentials().read(secret::SecretStore::itemKey(1, 40))), kept);
+    QCOMPARE(await(credentials().read(secret::SecretStore::itemKey(rig.base(), 1, 40))), kept);
     QCOMPARE(await(credentials().read(newItem)), std::nullopt);
 
     // A refused start keeps nothing.
@@ -355,7 +379,8 @@ private slots:
     Client peer(rig, 2);
     secret::SecretStore* a = attachStore(*rig.repo, deviceA);
     secret::SecretStore* b = attachStore(*peer.repo, deviceB);
-    written_ << secret::SecretStore::itemKey(1, room) << secret::SecretStore::itemKey(2, room);
+    written_ << secret::SecretStore::itemKey(rig.base(), 1, room)
+             << secret::SecretStore::itemKey(rig.base(), 2, room);
     QVERIFY(rig.startOnline());
     peer.repo->start();
 
@@ -389,7 +414,12 @@ private slots:
     const QString sealedHello = await(rig.repo->sealBody(room, hello));
     QVERIFY(secret::SecretStore::isSealed(sealedHello));
     QCOMPARE(a->cachedPlain(room, sealedHello), hello); // the sender's own copy
+    // A room the cache knows as another kind gets the text as it is; one it does not know
+    // gets nothing.
+    rig.world.addRoom({{"id", 7}, {"type", "group"}});
+    await(rig.repo->refreshRoom(7));
     QCOMPARE(await(rig.repo->sealBody(7, u"plain room"_s)), u"plain room"_s);
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->sealBody(8, u"unknown room"_s)));
     // A new message of files only goes out empty; an edit to nothing is sealed.
     QCOMPARE(await(rig.repo->sealBody(room, QString())), QString());
     const QString sealedEmpty =
@@ -547,13 +577,8 @@ private slots:
     // Fresh stores: nothing derived is kept in memory.
     secret::SecretStore* a = attachStore(*first.repo, deviceA);
     secret::SecretStore* b = attachStore(*second.repo, deviceA);
-    const auto sealedBy = [&](RepoRig& rig, const KeyPair& peer, const QString& text) {
-      const QJsonObject keys = secret::SecretStore::keysOf(rig.room(room).value());
-      const QByteArray own = strictBase64(keys.value("initiator_key").toString()).value();
-      return sealText(roomKey(peer.privateKey, peer.publicKey, own, room).value(), text);
-    };
-    const QString toFirst = sealedBy(first, peerOfFirst, u"on the first server"_s);
-    const QString toSecond = sealedBy(second, peerOfSecond, u"on the second server"_s);
+    const QString toFirst = sealedByPeer(first, room, peerOfFirst, u"on the first server"_s);
+    const QString toSecond = sealedByPeer(second, room, peerOfSecond, u"on the second server"_s);
     QCOMPARE(await(a->decrypt(room, toFirst)), u"on the first server"_s);
     QCOMPARE(await(b->decrypt(room, toSecond)), u"on the second server"_s);
     QVERIFY(secret::SecretStore::isSealed(await(first.repo->sealBody(room, u"x"_s))));
@@ -570,8 +595,10 @@ private slots:
     secret::SecretStore* store = attachStore(*rig.repo, deviceA);
     const KeyPair own = newKeyPair();
     const KeyPair other = newKeyPair();
-    const QString item = secret::SecretStore::itemKey(1, room);
-    written_.append(item);
+    // Named as earlier versions named it, without the server.
+    const QString item = secret::SecretStore::legacyItemKey(1, room);
+    const QString moved = secret::SecretStore::itemKey(rig.base(), 1, room);
+    written_ << item << moved;
     prefs_->set(item, secret::SecretStore::keyText(own.privateKey));
     rig.world.addRoom(
         {{"id", room},
@@ -588,7 +615,37 @@ private slots:
     const QString sealed = sealText(key, u"from the peer"_s);
     QCOMPARE(await(store->decrypt(room, sealed)), u"from the peer"_s);
     QVERIFY(!prefs_->contains(item));
-    QCOMPARE(await(credentials().read(item)), secret::SecretStore::keyText(own.privateKey));
+    QCOMPARE(await(credentials().read(moved)), secret::SecretStore::keyText(own.privateKey));
+    QCOMPARE(await(credentials().read(item)), std::nullopt);
+  }
+
+  // A key kept under the name of earlier versions (account and room, no server) belongs to one
+  // server's chat: another server's chat with the same ids neither takes nor moves it, its
+  // own server's chat moves it under its own name.
+  void anOldKeyNameServesOnlyItsServer()
+  {
+    const qint64 room = 95;
+    RepoRig first(1);
+    RepoRig second(1);
+    const Chat onFirst = secretRoom(first, room);
+    secretRoom(second, room);
+    const QString old = secret::SecretStore::legacyItemKey(1, room);
+    const QString firstItem = secret::SecretStore::itemKey(first.base(), 1, room);
+    const QString secondItem = secret::SecretStore::itemKey(second.base(), 1, room);
+    written_ << old << firstItem << secondItem;
+    const QString key = secret::SecretStore::keyText(onFirst.own.privateKey);
+    await(credentials().write(old, key));
+
+    attachStore(*second.repo, deviceA);
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(second.repo->sealBody(room, u"x"_s)));
+    QCOMPARE(await(credentials().read(old)), key);
+    QCOMPARE(await(credentials().read(secondItem)), std::nullopt);
+
+    secret::SecretStore* a = attachStore(*first.repo, deviceA);
+    const QString sealed = sealedByPeer(first, room, onFirst.peer, u"still here"_s);
+    QCOMPARE(await(a->decrypt(room, sealed)), u"still here"_s);
+    QCOMPARE(await(credentials().read(firstItem)), key);
+    QCOMPARE(await(credentials().read(old)), std::nullopt);
   }
 };
 
