@@ -30,6 +30,9 @@ struct OpsRig : RepoRig
   {
     world.addRoom({{"id", kRoom}});
     world.addRoom({{"id", kSecret}, {"type", "secret"}});
+    // The cache knows room 7: an edit goes in the clear only where the room is known not to
+    // be a secret chat.
+    await(repo->refreshRoom(kRoom));
   }
 
   /// The body of the only request to `path`, its new client message id made "<id>".

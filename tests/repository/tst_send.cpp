@@ -40,13 +40,16 @@ template <typename T> std::shared_ptr<Running> launch(QCoro::Task<T> task)
   return state;
 }
 
-/// A sending rig: room 7 on the server, the repository not started (no timers, no link).
+/// A sending rig: room 7 on the server and in the cache, the repository not started (no
+/// timers, no link), the request log empty.
 struct SendRig : RepoRig
 {
   SendRig()
       : uploads(server)
   {
     world.addRoom({{"id", kRoom}});
+    await(repo->refreshRoom(kRoom));
+    server.clearRequests();
   }
 
   /// Runs `task` to its end, waiting out every back-off on the fake clock; the waits made.
@@ -118,6 +121,33 @@ struct SendRig : RepoRig
         out.append(r.header("Upload-Offset"));
     }
     return out;
+  }
+
+  /// The bodies of room 7 on the server, in the server's order.
+  QStringList serverOrder()
+  {
+    QStringList out;
+    for (const QJsonObject& m : world.messages(kRoom))
+      out.append(m.value("body").toString());
+    return out;
+  }
+
+  /// The client ids of every message post to room 7, in the order they arrived.
+  QStringList postedIds() const
+  {
+    QStringList out;
+    for (const TestRequest& r : server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s))
+      out.append(r.jsonObject().value("client_msg_id").toString());
+    return out;
+  }
+
+  std::optional<db::Message> local(const QString& body)
+  {
+    for (const db::Message& m : locals()) {
+      if (m.body == body)
+        return m;
+    }
+    return std::nullopt;
   }
 
   UploadWorld uploads;
@@ -548,6 +578,134 @@ private slots:
     QCOMPARE(rig.world.messages(8).size(), 1);
     await(rig.repo->flushPending());
     QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/8/messages"_s).size(), 1);
+  }
+
+  // Within a room the server receives messages in the order they were written, whatever
+  // the faults on the way; a message discarded or cancelled before its post never goes.
+  void orderAndDiscard_data()
+  {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("ordered"); // else: the marked message is never posted
+    QTest::newRow("new send while one waits") << u"send while waiting"_s << true;
+    QTest::newRow("flush past a 5xx") << u"flush past 5xx"_s << true;
+    QTest::newRow("flush past a time-out") << u"flush past time-out"_s << true;
+    QTest::newRow("discard during a flush") << u"discard in flush"_s << false;
+    QTest::newRow("discard during a cover upload") << u"discard in cover"_s << false;
+    QTest::newRow("cancel during a cover upload") << u"cancel in cover"_s << false;
+  }
+
+  void orderAndDiscard()
+  {
+    QFETCH(QString, scenario);
+    QFETCH(bool, ordered);
+    SendRig rig;
+    const QString route = u"/api/v1/rooms/<id>/messages"_s;
+    const auto posts = [&] { return rig.postedIds().size(); };
+    QString marked; // the client id that must never be posted
+
+    if (scenario == u"send while waiting") {
+      rig.server.once("POST", route, TestResponse::json(200, QJsonObject{}).cutOff(0));
+      await(rig.repo->send(kRoom, u"one"_s, u"Me"_s));
+      QCOMPARE(rig.local(u"one"_s)->state, 1);
+      await(rig.repo->send(kRoom, u"two"_s, u"Me"_s));
+    } else if (scenario.startsWith(u"flush past")) {
+      const int offline =
+          rig.server.reply("POST", route, TestResponse::json(200, QJsonObject{}).cutOff(0));
+      await(rig.repo->send(kRoom, u"one"_s, u"Me"_s));
+      await(rig.repo->send(kRoom, u"two"_s, u"Me"_s));
+      QCOMPARE(rig.locals().size(), 2);
+      rig.server.removeRoute(offline);
+      const int before = posts();
+      if (scenario.endsWith(u"5xx")) {
+        rig.server.once("POST", route, TestResponse::error(503, u"down"_s, u"down"_s));
+        await(rig.repo->flushPending());
+      } else {
+        // No answer until the client gives up (its time-outs run on the window's clock).
+        rig.server.once("POST", route, TestResponse::json(200, QJsonObject{}).withDelay(20'000));
+        const std::shared_ptr<Running> flushing = launch(rig.repo->flushPending());
+        QVERIFY(rig.waitUntil([&] { return posts() > before; }));
+        for (int i = 0; i < 40 && !flushing->done && posts() == before + 1; ++i) {
+          rig.clock.advance(30'000);
+          rig.waitUntil([&] { return flushing->done || posts() > before + 1; }, 100);
+        }
+        QVERIFY(rig.waitUntil([&] { return flushing->done; }));
+      }
+      QCOMPARE(rig.serverOrder(), QStringList{}); // the first one got no answer
+    } else if (scenario == u"discard in flush") {
+      const int offline =
+          rig.server.reply("POST", route, TestResponse::json(200, QJsonObject{}).cutOff(0));
+      await(rig.repo->send(kRoom, u"one"_s, u"Me"_s));
+      await(rig.repo->send(kRoom, u"two"_s, u"Me"_s));
+      rig.server.removeRoute(offline);
+      rig.world.postDelayMs = 300;
+      const db::Message two = rig.local(u"two"_s).value();
+      marked = two.clientMsgId;
+      const QString one = rig.local(u"one"_s)->clientMsgId;
+      const std::shared_ptr<Running> flushing = launch(rig.repo->flushPending());
+      QVERIFY(rig.waitUntil([&] { return rig.postedIds().endsWith(one); }));
+      await(rig.repo->discardLocal(two)); // while "one" is on its way
+      QVERIFY(rig.waitUntil([&] { return flushing->done; }));
+      QCOMPARE(rig.serverOrder(), QStringList{u"one"_s});
+    } else {
+      // The cover of a video goes after its upload, before the message.
+      rig.server.route("PUT", u"/api/v1/attachments/<id>/cover"_s,
+                       [](const TestRequest&) { return TestResponse::empty(204).withDelay(400); });
+      const Upload video{.name = u"v.mp4"_s,
+                         .path = rig.file(u"v.mp4"_s, 2000),
+                         .mime = u"video/mp4"_s,
+                         .cover = QByteArray("COVER")};
+      const std::shared_ptr<Running> sending =
+          launch(rig.repo->send(kRoom, u"covered"_s, u"Me"_s, {.files = {video}}));
+      QVERIFY(rig.server.waitForRequest(
+          [](const TestRequest& r) { return r.method == "PUT" && r.path.endsWith(u"/cover"); }));
+      const db::Message row = rig.local(u"covered"_s).value();
+      marked = row.clientMsgId;
+      if (scenario == u"discard in cover")
+        await(rig.repo->discardLocal(row));
+      else
+        rig.repo->cancelUpload(marked);
+      QVERIFY(rig.waitUntil([&] { return sending->done; }));
+      if (scenario == u"cancel in cover")
+        QCOMPARE(rig.local(u"covered"_s)->state, 2); // failed; a retry sends it
+      else
+        QVERIFY(rig.locals().isEmpty());
+    }
+
+    await(rig.repo->flushPending());
+    await(rig.repo->flushPending());
+    if (ordered) {
+      QCOMPARE(rig.serverOrder(), (QStringList{u"one"_s, u"two"_s}));
+      QVERIFY(rig.locals().isEmpty());
+    } else {
+      QVERIFY(!marked.isEmpty());
+      QVERIFY2(!rig.postedIds().contains(marked), "a discarded or cancelled message was posted");
+    }
+  }
+
+  // A file held in memory is written to the outbox folder on a worker thread: send() hands
+  // control back to the interface at once, and the copy on disk is what goes.
+  void inMemoryFilesAreKeptOffTheInterfaceThread()
+  {
+    SendRig rig;
+    rig.server.setLogBodyLimit(4096);
+    QByteArray bytes(32 * MiB, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+      bytes[i] = char(i * 131 % 253);
+    const auto kept = [&] {
+      static const QRegularExpression name(u"^[0-9a-f-]{36}-[0-9]+$"_s);
+      return QDir(rig.repo->outboxFolder()).entryList(QDir::Files).filter(name);
+    };
+    const std::shared_ptr<Running> sending = launch(rig.repo->send(
+        kRoom, u"pasted"_s, u"Me"_s, {.files = {Upload{.name = u"p.png"_s, .bytes = bytes}}}));
+    // The copy is still being written when send() returns to its caller.
+    QVERIFY(!sending->done);
+    QCOMPARE(kept(), QStringList{});
+    QVERIFY(rig.waitUntil([&] { return sending->done; }, 60'000));
+    QVERIFY(!sending->error);
+    QCOMPARE(rig.onServer(u"pasted"_s), 1);
+    const qint64 id = rig.world.messages(kRoom).last().value("attachments")[0]["id"].toInteger();
+    QVERIFY(rig.uploads.byAttachment(id).bytes == bytes);
+    QCOMPARE(kept(), QStringList{}); // accepted: the copy is gone
   }
 
   void oldKeptFilesOfGoneMessagesAreSwept()

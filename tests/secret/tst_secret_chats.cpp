@@ -10,6 +10,7 @@
 #include "repo_fixture.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
@@ -58,6 +59,27 @@ struct Client
   std::unique_ptr<ChatRepository> repo;
 };
 
+struct Running
+{
+  bool done = false;
+  std::exception_ptr error;
+};
+
+/// Starts a task without waiting for it.
+std::shared_ptr<Running> launch(QCoro::Task<> task)
+{
+  auto state = std::make_shared<Running>();
+  [](QCoro::Task<> t, std::shared_ptr<Running> s) -> QCoro::Task<> {
+    try {
+      co_await std::move(t);
+    } catch (...) {
+      s->error = std::current_exception();
+    }
+    s->done = true;
+  }(std::move(task), state);
+  return state;
+}
+
 } // namespace
 
 class TestSecretChats : public QObject
@@ -78,9 +100,9 @@ class TestSecretChats : public QObject
     return repo.secrets();
   }
 
-  void writeKey(qint64 myId, qint64 roomId, const QByteArray& privateKey)
+  void writeKey(const RepoRig& rig, qint64 myId, qint64 roomId, const QByteArray& privateKey)
   {
-    const QString item = secret::SecretStore::itemKey(myId, roomId);
+    const QString item = secret::SecretStore::itemKey(rig.base(), myId, roomId);
     written_.append(item);
     await(credentials().write(item, secret::SecretStore::keyText(privateKey)));
   }
@@ -92,9 +114,11 @@ class TestSecretChats : public QObject
     const QJsonObject body =
         rig.server.requestsTo("POST", u"/api/v1/secret-chats"_s).last().jsonObject();
     const QByteArray pub = strictBase64(body.value("public_key").toString()).value();
-    const QString item =
-        u"e2e_priv_1_new_"_s + QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
-                                                                QByteArray::OmitTrailingEquals));
+    const QString server =
+        QString(rig.base()).replace(QRegularExpression(u"[^a-zA-Z0-9]"_s), u"_"_s);
+    const QString item = u"e2e_priv_"_s + server + u"_1_new_"_s +
+                         QString::fromLatin1(pub.toBase64(QByteArray::Base64UrlEncoding |
+                                                          QByteArray::OmitTrailingEquals));
     written_.append(item);
     return item;
   }
@@ -112,6 +136,49 @@ class TestSecretChats : public QObject
     if (looked.isEmpty() && !looked.wait(5000))
       qWarning("no answer from the credential store");
     return store.isMine(room);
+  }
+
+  struct Chat
+  {
+    KeyPair own;
+    KeyPair peer;
+  };
+
+  /// An active secret chat `roomId` between user 1 on device A (this client) and user 2 on
+  /// device B, on the rig's server and in its cache; no key kept.
+  static Chat secretRoom(RepoRig& rig, qint64 roomId)
+  {
+    const KeyPair own = newKeyPair();
+    const KeyPair peer = newKeyPair();
+    rig.world.addRoom(
+        {{"id", roomId},
+         {"type", "secret"},
+         {"secret", QJsonObject{{"initiator", 1},
+                                {"initiator_device", deviceA},
+                                {"initiator_key", secret::SecretStore::keyText(own.publicKey)},
+                                {"peer", 2},
+                                {"peer_device", deviceB},
+                                {"peer_key", secret::SecretStore::keyText(peer.publicKey)},
+                                {"state", "active"}}}});
+    await(rig.repo->refreshRoom(roomId));
+    return Chat{own, peer};
+  }
+
+  /// secretRoom with this device's key kept; user 2's key pair.
+  KeyPair keyedRoom(RepoRig& rig, secret::SecretStore& store, qint64 roomId)
+  {
+    const Chat chat = secretRoom(rig, roomId);
+    written_.append(secret::SecretStore::itemKey(rig.base(), 1, roomId));
+    await(store.keepKey(roomId, chat.own));
+    return chat.peer;
+  }
+
+  /// `text` as user 2 seals it in the rig's chat `roomId`.
+  static QString sealedByPeer(RepoRig& rig, qint64 roomId, const KeyPair& peer, const QString& text)
+  {
+    const QJsonObject keys = secret::SecretStore::keysOf(rig.room(roomId).value());
+    const QByteArray own = strictBase64(keys.value("initiator_key").toString()).value();
+    return sealText(roomKey(peer.privateKey, peer.publicKey, own, roomId).value(), text);
   }
 
   /// The routes of secret chats: POST /secret-chats makes room `roomId` started by user 1,
@@ -219,7 +286,7 @@ private slots:
     RepoRig rig(1);
     secret::SecretStore* store = attachStore(*rig.repo, deviceA);
     if (keyStored)
-      writeKey(1, roomId, newKeyPair().privateKey);
+      writeKey(rig, 1, roomId, newKeyPair().privateKey);
     const db::Room room = roomWith(roomId, secretJson);
     QCOMPARE(secret::SecretStore::stateOf(room), state);
     if (state == u"pending" && !secretJson.startsWith(u'{'))
@@ -257,7 +324,7 @@ private slots:
     QVERIFY(pub && pub->size() == 32);
     QVERIFY(!done);
     const QString newItem = startKeyItem(rig);
-    written_.append(secret::SecretStore::itemKey(1, 40));
+    written_.append(secret::SecretStore::itemKey(rig.base(), 1, 40));
     const std::optional<QString> kept = await(credentials().read(newItem));
     QVERIFY(kept);
     QCOMPARE(publicKeyOf(strictBase64(*kept).value()), *pub);
@@ -265,7 +332,7 @@ private slots:
     QVERIFY(rig.waitUntil([&] { return done; }));
     QCOMPARE(started, 40);
     // Moved to the room's item once the room is known.
-    QCOMPARE(await(credentials().read(secret::SecretStore::itemKey(1, 40))), kept);
+    QCOMPARE(await(credentials().read(secret::SecretStore::itemKey(rig.base(), 1, 40))), kept);
     QCOMPARE(await(credentials().read(newItem)), std::nullopt);
 
     // A refused start keeps nothing.
@@ -312,7 +379,8 @@ private slots:
     Client peer(rig, 2);
     secret::SecretStore* a = attachStore(*rig.repo, deviceA);
     secret::SecretStore* b = attachStore(*peer.repo, deviceB);
-    written_ << secret::SecretStore::itemKey(1, room) << secret::SecretStore::itemKey(2, room);
+    written_ << secret::SecretStore::itemKey(rig.base(), 1, room)
+             << secret::SecretStore::itemKey(rig.base(), 2, room);
     QVERIFY(rig.startOnline());
     peer.repo->start();
 
@@ -346,7 +414,12 @@ private slots:
     const QString sealedHello = await(rig.repo->sealBody(room, hello));
     QVERIFY(secret::SecretStore::isSealed(sealedHello));
     QCOMPARE(a->cachedPlain(room, sealedHello), hello); // the sender's own copy
+    // A room the cache knows as another kind gets the text as it is; one it does not know
+    // gets nothing.
+    rig.world.addRoom({{"id", 7}, {"type", "group"}});
+    await(rig.repo->refreshRoom(7));
     QCOMPARE(await(rig.repo->sealBody(7, u"plain room"_s)), u"plain room"_s);
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(rig.repo->sealBody(8, u"unknown room"_s)));
     // A new message of files only goes out empty; an edit to nothing is sealed.
     QCOMPARE(await(rig.repo->sealBody(room, QString())), QString());
     const QString sealedEmpty =
@@ -387,6 +460,131 @@ private slots:
     QCOMPARE(secret::SecretStore::keysOf(closed).value("ttl_seconds").toInt(), 30);
   }
 
+  // A secret chat whose room row leaves the cache (not listed at a resync, "room.deleted",
+  // deleted, left, or the cache cleared by another window) never gets a body in the clear:
+  // each body on the wire is sealed, or the call fails.
+  void anUnknownRoomGetsNoPlainBody_data()
+  {
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("call");
+    for (const char* gone : {"not listed", "room.deleted", "delete", "leave", "cleared"}) {
+      for (const char* call : {"flush", "send", "edit"})
+        QTest::addRow("%s, %s", gone, call)
+            << QString::fromLatin1(gone) << QString::fromLatin1(call);
+    }
+  }
+
+  void anUnknownRoomGetsNoPlainBody()
+  {
+    QFETCH(QString, gone);
+    QFETCH(QString, call);
+    const qint64 room = 80;
+    const QString messages = u"/api/v1/rooms/80/messages"_s;
+    RepoRig rig(1);
+    rig.world.sendMessageEvents = false;
+    QVERIFY(rig.startOnline());
+    keyedRoom(rig, *attachStore(*rig.repo, deviceA), room);
+    rig.server.route("DELETE", u"/api/v1/rooms/<id>"_s, [&](const TestRequest&) {
+      rig.world.removeRoom(room);
+      return TestResponse::json(200, QJsonObject{});
+    });
+    rig.server.route("POST", u"/api/v1/rooms/<id>/leave"_s, [&](const TestRequest&) {
+      rig.world.removeRoom(room);
+      return TestResponse::json(200, QJsonObject{});
+    });
+    rig.server.route("PATCH", u"/api/v1/rooms/<id>/messages/<seq>"_s,
+                     [](const TestRequest&) { return TestResponse::json(200, QJsonObject{}); });
+    const auto roomGoes = [&] {
+      if (gone == u"not listed") {
+        rig.world.removeRoom(room);
+        await(rig.repo->resync());
+      } else if (gone == u"room.deleted") {
+        const quint64 before = rig.repo->handledJobs();
+        rig.world.pushEvent(room, u"room.deleted"_s);
+        QVERIFY(rig.waitHandled(before + 1));
+      } else if (gone == u"delete") {
+        await(rig.repo->deleteRoom(room));
+      } else if (gone == u"leave") {
+        await(rig.repo->leaveRoom(room));
+      } else {
+        db::AppDb other(u"account"_s, rig.dir.path()); // another window on the same cache
+        await(other.clearAll());
+      }
+      QVERIFY(!rig.room(room));
+    };
+
+    bool failed = false;
+    if (call == u"flush") {
+      // Two messages wait (the server could not be reached); the room goes while the flush
+      // posts the first.
+      const int offline = rig.server.reply("POST", u"/api/v1/rooms/<id>/messages"_s,
+                                           TestResponse::json(200, QJsonObject{}).cutOff(0));
+      await(rig.repo->send(room, u"first"_s, u"Me"_s));
+      await(rig.repo->send(room, u"second"_s, u"Me"_s));
+      QVERIFY(!rig.server.requestsTo("POST", messages).isEmpty());
+      rig.server.removeRoute(offline);
+      rig.world.postDelayMs = 400;
+      const qsizetype before = rig.server.requestsTo("POST", messages).size();
+      const std::shared_ptr<Running> flushing = launch(rig.repo->flushPending());
+      QVERIFY(
+          rig.waitUntil([&] { return rig.server.requestsTo("POST", messages).size() > before; }));
+      roomGoes();
+      if (QTest::currentTestFailed())
+        return;
+      QVERIFY(rig.waitUntil([&] { return flushing->done; }));
+      if (flushing->error)
+        std::rethrow_exception(flushing->error);
+      // Nothing of the room is left waiting to go out.
+      for (const db::Message& m : rig.messages(room))
+        QVERIFY(m.state != 1);
+    } else {
+      roomGoes();
+      if (QTest::currentTestFailed())
+        return;
+      try {
+        if (call == u"send")
+          await(rig.repo->send(room, u"after"_s, u"Me"_s));
+        else
+          await(rig.repo->edit(room, 1, u"fixed"_s));
+      } catch (const NoSecretKey&) {
+        failed = true;
+      }
+    }
+
+    int bodies = 0;
+    for (const TestRequest& r : rig.server.requests()) {
+      const bool post = r.method == "POST" && r.path == messages;
+      const bool patch = r.method == "PATCH" && r.path.startsWith(messages + u'/');
+      if (!post && !patch)
+        continue;
+      ++bodies;
+      const QString body = r.jsonObject().value("body").toString();
+      QVERIFY2(secret::SecretStore::isSealed(body), qPrintable(u"in the clear: "_s + body));
+    }
+    if (call != u"flush")
+      QVERIFY(failed || bodies > 0);
+  }
+
+  // Two servers whose secret chats carry the same account and room ids: each keeps its own
+  // key, and each chat still opens after the other was made.
+  void twoServersWithTheSameIds()
+  {
+    const qint64 room = 90;
+    RepoRig first(1);
+    RepoRig second(1);
+    const KeyPair peerOfFirst = keyedRoom(first, *attachStore(*first.repo, deviceA), room);
+    const KeyPair peerOfSecond = keyedRoom(second, *attachStore(*second.repo, deviceA), room);
+    // Fresh stores: nothing derived is kept in memory.
+    secret::SecretStore* a = attachStore(*first.repo, deviceA);
+    secret::SecretStore* b = attachStore(*second.repo, deviceA);
+    const QString toFirst = sealedByPeer(first, room, peerOfFirst, u"on the first server"_s);
+    const QString toSecond = sealedByPeer(second, room, peerOfSecond, u"on the second server"_s);
+    QCOMPARE(await(a->decrypt(room, toFirst)), u"on the first server"_s);
+    QCOMPARE(await(b->decrypt(room, toSecond)), u"on the second server"_s);
+    QVERIFY(secret::SecretStore::isSealed(await(first.repo->sealBody(room, u"x"_s))));
+    QVERIFY(secret::SecretStore::isSealed(await(second.repo->sealBody(room, u"y"_s))));
+  }
+
   // A key an earlier installation kept in the preferences opens the chat and moves into the
   // credential store.
   void keyFromThePreferences()
@@ -397,8 +595,10 @@ private slots:
     secret::SecretStore* store = attachStore(*rig.repo, deviceA);
     const KeyPair own = newKeyPair();
     const KeyPair other = newKeyPair();
-    const QString item = secret::SecretStore::itemKey(1, room);
-    written_.append(item);
+    // Named as earlier versions named it, without the server.
+    const QString item = secret::SecretStore::legacyItemKey(1, room);
+    const QString moved = secret::SecretStore::itemKey(rig.base(), 1, room);
+    written_ << item << moved;
     prefs_->set(item, secret::SecretStore::keyText(own.privateKey));
     rig.world.addRoom(
         {{"id", room},
@@ -415,7 +615,37 @@ private slots:
     const QString sealed = sealText(key, u"from the peer"_s);
     QCOMPARE(await(store->decrypt(room, sealed)), u"from the peer"_s);
     QVERIFY(!prefs_->contains(item));
-    QCOMPARE(await(credentials().read(item)), secret::SecretStore::keyText(own.privateKey));
+    QCOMPARE(await(credentials().read(moved)), secret::SecretStore::keyText(own.privateKey));
+    QCOMPARE(await(credentials().read(item)), std::nullopt);
+  }
+
+  // A key kept under the name of earlier versions (account and room, no server) belongs to one
+  // server's chat: another server's chat with the same ids neither takes nor moves it, its
+  // own server's chat moves it under its own name.
+  void anOldKeyNameServesOnlyItsServer()
+  {
+    const qint64 room = 95;
+    RepoRig first(1);
+    RepoRig second(1);
+    const Chat onFirst = secretRoom(first, room);
+    secretRoom(second, room);
+    const QString old = secret::SecretStore::legacyItemKey(1, room);
+    const QString firstItem = secret::SecretStore::itemKey(first.base(), 1, room);
+    const QString secondItem = secret::SecretStore::itemKey(second.base(), 1, room);
+    written_ << old << firstItem << secondItem;
+    const QString key = secret::SecretStore::keyText(onFirst.own.privateKey);
+    await(credentials().write(old, key));
+
+    attachStore(*second.repo, deviceA);
+    QVERIFY_THROWS_EXCEPTION(NoSecretKey, await(second.repo->sealBody(room, u"x"_s)));
+    QCOMPARE(await(credentials().read(old)), key);
+    QCOMPARE(await(credentials().read(secondItem)), std::nullopt);
+
+    secret::SecretStore* a = attachStore(*first.repo, deviceA);
+    const QString sealed = sealedByPeer(first, room, onFirst.peer, u"still here"_s);
+    QCOMPARE(await(a->decrypt(room, sealed)), u"still here"_s);
+    QCOMPARE(await(credentials().read(firstItem)), key);
+    QCOMPARE(await(credentials().read(old)), std::nullopt);
   }
 };
 

@@ -33,6 +33,22 @@ db::Room roomRow(qint64 id, const QString& type, const QString& name,
   return r;
 }
 
+/// The chats the picker lists are the account's rooms: the server lists those a test picks,
+/// and the cache holds them.
+void cacheRooms(ResolveWindow& w, const QList<qint64>& ids)
+{
+  QJsonArray list;
+  for (const qint64 id : ids)
+    list.append(QJsonObject{{"id", id},
+                            {"type", "group"},
+                            {"name", u"Room "_s + QString::number(id)},
+                            {"last_seq", 0},
+                            {"role", "member"},
+                            {"last_read_seq", 0}});
+  w.server.replyJson("GET", u"/api/v1/rooms"_s, 200, list);
+  await(w.repo()->refreshRooms());
+}
+
 } // namespace
 
 class TestShareFlow : public QObject
@@ -99,6 +115,7 @@ private slots:
     share.setReady(true);
     QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
     QCOMPARE(w.navigator().top()->kind(), NavRoute::Kind::Panel);
+    cacheRooms(w, {7, 9, 3});
     w.navigator().pop(QVariantList{7, 9, 3});
     QVERIFY(finished.wait(5000));
     QCOMPARE(w.posted(7), QStringList{u"look at this"_s});
@@ -126,6 +143,7 @@ private slots:
     share.setReady(true);
     share.receive({u"see attached"_s, {path}});
     QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
+    cacheRooms(w, {7});
     w.navigator().pop(QVariantList{7});
     QVERIFY(finished.wait(5000));
     const QList<TestRequest> posted = w.server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s);

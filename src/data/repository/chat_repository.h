@@ -34,6 +34,7 @@
 // that is still waiting then ends without touching it (every wait goes through live()).
 
 #include "core/clock.h"
+#include "core/shared_result.h"
 #include "data/db/app_db.h"
 #include "data/http/http_client.h"
 #include "data/realtime/realtime_client.h"
@@ -270,8 +271,10 @@ public:
     Edit
   };
   /// The body as it is posted to `roomId`: sealed in a secret chat (NoSecretKey when this
-  /// device has no key for it), unchanged elsewhere. The outbox calls it right before each
-  /// post, the edit operation before its PATCH.
+  /// device has no key for it), unchanged in a room the cache knows to be another kind. A room
+  /// the cache does not know (left, deleted, no longer listed, cleared) could be a secret
+  /// chat: NoSecretKey too. The outbox calls it right before each post (with what the message
+  /// noted about its room when it was written), the edit operation before its PATCH.
   QCoro::Task<QString> sealBody(qint64 roomId, QString text, BodyUse use = BodyUse::Send);
 
   // ---- sending and the outbox (chat_repository_send.cpp) ----
@@ -284,7 +287,8 @@ public:
   /// The local row of a client message id (state 1 waiting, 2 failed, 3 uploading); none
   /// once the server's row replaced it (or the row was deleted).
   QCoro::Task<std::optional<db::Message>> localMessage(QString clientMsgId);
-  /// Delivers the waiting rows without files, oldest first (every 15 s and after a resync).
+  /// Delivers the waiting rows, room by room in the order they were written (every 15 s and
+  /// after a resync); a room stops at its first message the server did not answer.
   QCoro::Task<> flushPending();
   /// Sends a failed local message again.
   QCoro::Task<> retry(db::Message row);
@@ -512,6 +516,9 @@ private:
   QCoro::Task<> onProfile(QJsonObject data);
   void refreshLater(qint64 roomId);
   QCoro::Task<> refetchMessage(qint64 roomId, qint64 seq);
+  /// The room is gone for this account (left, deleted): its messages still waiting or
+  /// uploading here end failed, and their uploads stop (chat_repository_send.cpp).
+  QCoro::Task<> failWaiting(qint64 roomId);
 
   // ---- sync (chat_repository_sync.cpp) ----
   /// Opens a record's sealed body into the store's memory (the record keeps it sealed).
@@ -530,12 +537,19 @@ private:
   // ---- read state (chat_repository_read.cpp) ----
   QCoro::Task<> markReadIfUnread(qint64 roomId);
 
+  // ---- secret chats (chat_repository_secret.cpp) ----
+  /// sealBody, knowing what the message noted about its room when it was written (none:
+  /// nothing; the room's row alone then tells, and a room without one gets nothing plain).
+  QCoro::Task<QString> sealFor(qint64 roomId, QString text, BodyUse use,
+                               std::optional<bool> notedSecret);
+
   // ---- sending (chat_repository_send.cpp) ----
   enum class Delivery
   {
-    Stored,   // the server took it
-    Refused,  // 400..499: the row is failed
-    Unreached // no answer, or the server failed: the row is unchanged
+    Stored,    // the server took it
+    Refused,   // 400..499: the row is failed
+    Unreached, // no answer, or the server failed: the row is unchanged
+    Gone       // deleted, cancelled or no longer waiting before the post: nothing was sent
   };
   using UploadList = QList<std::shared_ptr<Upload>>;
   /// Holds a client message id as being delivered while it lives (taken() false when
@@ -555,14 +569,54 @@ private:
     QString id_;
     bool taken_ = false;
   };
-  QCoro::Task<Delivery> deliver(qint64 roomId, QString body, QString clientMsgId,
-                                std::optional<qint64> parentSeq, QList<qint64> attachmentIds = {});
+  /// Posts the waiting messages of a room one at a time in the order they were written, with
+  /// the room's turn held. It stops at the first message the server did not answer (that one
+  /// and those behind it wait; one with files ends failed) and at a message whose files are
+  /// still uploading here (its upload goes on from there). A refused message, or one whose
+  /// seal fails, ends failed and does not hold the rest. The failure of `own`'s seal is
+  /// handed back; others are logged.
+  struct Drained
+  {
+    std::exception_ptr ownFailure; // none when `own` went, waits, or was not met
+  };
+  QCoro::Task<Drained> drainRoom(qint64 roomId, QString own = {});
+  /// Seals and posts one waiting row, unless it went (or stopped waiting) meanwhile: it is
+  /// read again right before the post.
+  QCoro::Task<Delivery> postRow(db::Message row, QList<qint64> attachmentIds);
+  /// Starts a drain nobody waits for (messages held behind an upload that ended failed).
+  QCoro::Task<> drainInBackground(qint64 roomId);
+  /// One delivery to a room at a time: waits for the room's turn (FIFO), which lasts until
+  /// the RoomTurn made after it goes.
+  QCoro::Task<> enterRoom(qint64 roomId);
+  void leaveRoomTurn(qint64 roomId);
+  class RoomTurn
+  {
+  public:
+    RoomTurn(ChatRepository* repo, qint64 roomId)
+        : alive_(repo->alive_)
+        , repo_(repo)
+        , roomId_(roomId)
+    {}
+    ~RoomTurn()
+    {
+      if (*alive_)
+        repo_->leaveRoomTurn(roomId_);
+    }
+    RoomTurn(const RoomTurn&) = delete;
+    RoomTurn& operator=(const RoomTurn&) = delete;
+
+  private:
+    std::shared_ptr<const bool> alive_;
+    ChatRepository* repo_;
+    qint64 roomId_;
+  };
   /// Sets the state of the local row of a client message id.
   QCoro::Task<> setLocalState(QString clientMsgId, int state);
   /// The condition of the local row of a client message id (one argument).
   static QString localRowOf();
-  /// Writes an in-memory file into the outbox folder and points the upload at it.
-  bool keepOnDisk(const QString& clientMsgId, Upload& file);
+  /// Writes the files held in memory into the outbox folder on a worker thread and points
+  /// them at their copies; true when one of them could not be written (it stays in memory).
+  QCoro::Task<bool> keepOnDisk(QString clientMsgId, UploadList files);
   void removeKeptFiles(const QString& clientMsgId);
   static QList<Upload> snapshot(const UploadList& files);
 
@@ -573,19 +627,24 @@ private:
 
   // ---- uploads (chat_repository_uploads.cpp) ----
   struct UploadToken;
-  QCoro::Task<> uploadAndDeliver(qint64 roomId, QString body, QString clientMsgId,
-                                 std::optional<qint64> parentSeq, UploadList files);
+  /// Uploads the message's files one after another, then posts it in its place in the room's
+  /// queue. Every failure ends in the row's state 2.
+  QCoro::Task<> uploadAndDeliver(qint64 roomId, QString clientMsgId, UploadList files);
   QCoro::Task<qint64> uploadOne(std::shared_ptr<Upload> file, qint64 size,
                                 std::shared_ptr<UploadToken> token,
                                 std::function<void(qint64)> progress,
                                 std::function<QCoro::Task<>()> persist);
   QCoro::Task<qint64> askOffset(QString uploadId, qint64 size, std::shared_ptr<UploadToken> token);
   static void checkCancelled(const UploadToken& token);
+  /// The user cancelled the upload of the message (its token says so).
+  bool uploadCancelled(const QString& clientMsgId) const;
   static qint64 chunkSize(const QJsonValue& value);
   /// Waits on the window's clock; disposal ends the wait for good.
   QCoro::Task<> pause(int ms);
   QCoro::Task<> saveLocalFiles(QString clientMsgId, UploadList files);
-  QCoro::Task<bool> sendCover(std::optional<qint64> attachmentId, std::optional<QByteArray> cover);
+  /// PUT of a cover; `owner` holds the request (an upload's token cancels it).
+  QCoro::Task<bool> sendCover(std::optional<qint64> attachmentId, std::optional<QByteArray> cover,
+                              QObject* owner);
   // ---- operations (chat_repository_account.cpp, _rooms.cpp, _locks.cpp, _calls.cpp) ----
   /// GET of a list.
   QCoro::Task<QJsonArray> getList(QString path, QStringView what, QUrlQuery query = {});
@@ -631,6 +690,16 @@ private:
   bool flushing_ = false;
   qint64 lastLocalSeq_ = 0; // the seq of the latest local row made here
   QSet<QString> inFlight_;
+  // Per room, whether a delivery holds its turn and who waits for it, in order.
+  struct RoomQueue
+  {
+    std::deque<std::shared_ptr<SharedResult<void>>> waiting;
+  };
+  std::unordered_map<qint64, RoomQueue> roomQueues_;
+  // Messages whose files are all uploaded: their attachment ids, until they are posted.
+  QHash<QString, QList<qint64>> readyFiles_;
+  // Messages the user deleted whose row is being removed right now.
+  QSet<QString> discarded_;
   QSet<QString> linkPreviewOff_;
   QHash<QString, UploadList> memoryFiles_;
   QHash<QString, std::shared_ptr<UploadToken>> cancelTokens_;

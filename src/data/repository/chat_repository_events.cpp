@@ -395,6 +395,7 @@ QCoro::Task<> ChatRepository::apply(qint64 roomId, qint64 seq, QString type, QJs
     // (Lists are built before a co_await: GCC 12 rejects initializer lists inside one.)
     const QVariantList args{roomId};
     co_await live(db_->rooms().remove(u"\"id\" = ?"_s, args));
+    co_await failWaiting(roomId);
   }
 }
 

@@ -91,6 +91,7 @@ QCoro::Task<> ChatRepository::deleteRoom(qint64 roomId)
   co_await live(api_.del(roomPath(roomId), OrderedJson(), requestOptions()));
   const QVariantList args{roomId};
   co_await live(db_->rooms().remove(u"\"id\" = ?"_s, args));
+  co_await failWaiting(roomId);
 }
 
 QCoro::Task<> ChatRepository::leaveRoom(qint64 roomId)
@@ -98,6 +99,7 @@ QCoro::Task<> ChatRepository::leaveRoom(qint64 roomId)
   co_await live(api_.post(roomPath(roomId, u"/leave"), OrderedJson(), requestOptions()));
   const QVariantList args{roomId};
   co_await live(db_->rooms().remove(u"\"id\" = ?"_s, args));
+  co_await failWaiting(roomId);
 }
 
 // ---- members and invites ----

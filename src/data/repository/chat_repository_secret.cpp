@@ -92,13 +92,26 @@ QCoro::Task<> ChatRepository::setSecretTimer(qint64 roomId, int seconds)
 
 QCoro::Task<QString> ChatRepository::sealBody(qint64 roomId, QString text, BodyUse use)
 {
+  co_return co_await sealFor(roomId, std::move(text), use, std::nullopt);
+}
+
+QCoro::Task<QString> ChatRepository::sealFor(qint64 roomId, QString text, BodyUse use,
+                                             std::optional<bool> notedSecret)
+{
   // A new message with no text (files only) goes out as the empty text; an edit seals
   // whatever it is given.
   if (use == BodyUse::Send && text.isEmpty())
     co_return text;
   const std::optional<db::Room> row = co_await live(db_->room(roomId));
-  if (!row || row->type != u"secret")
+  const bool secret = notedSecret.value_or(false) || (row && row->type == u"secret");
+  if (!secret) {
+    // Plain text only where the room is known not to be a secret chat. A room the cache no
+    // longer holds (left, deleted, not listed at a resync, cleared by another window) could
+    // be one: nothing goes.
+    if (!row && !notedSecret)
+      throw NoSecretKey();
     co_return text;
+  }
   co_return co_await live(storeOf(secrets_.get()).encrypt(roomId, std::move(text)));
 }
 

@@ -3,12 +3,19 @@
 // A message becomes a local row at once (negative seq: minus the send time in microseconds;
 // state 1 waiting, 3 uploading, 2 failed), then goes to the server. Whichever of the reply
 // and the realtime event is stored first replaces the local row (same client message id).
-// Rows without files that could not reach the server wait for the 15-second flush; rows with
-// files go through the upload path (chat_repository_uploads.cpp).
 //
-// An id is delivered by one operation at a time (inFlight_): the flush leaves alone a message
-// that send, retry or an earlier flush is still delivering, so this client never posts a
-// message twice at once.
+// Each room is one ordered queue: every post of a new message goes through drainRoom, which
+// holds the room's turn and posts the room's waiting rows oldest first, so the server receives
+// a room's messages in the order they were written. A row the server did not answer stops the
+// room (it and the rows behind it wait for the 15-second flush); a row it refused, or one that
+// cannot be sealed, ends failed and lets the rest go. A message whose files still upload here
+// holds the rows behind it until its own upload path posts it. Rows are read again right
+// before each post, so a message deleted meanwhile (here or in another window) never goes.
+//
+// What the local row notes in `meta` when it is written: whether its room is a secret chat
+// ({"secret_room": true|false}; nothing when the cache did not know the room). The seal
+// before each post goes by it, so a message to a secret chat whose room row left the cache
+// meanwhile is sealed or fails, and never goes in the clear.
 
 #include "core/log.h"
 #include "data/api_error.h"
@@ -16,11 +23,14 @@
 #include "data/repository/chat_repository.h"
 #include "data/repository/sealed_bodies.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +41,73 @@ namespace {
 QString newClientId()
 {
   return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+const QString kSecretRoom = u"secret_room"_s;
+
+/// The note a new local row keeps about its room: whether it is a secret chat, as far as the
+/// cache knows when the row is written.
+QString roomNote(const std::optional<db::Room>& room)
+{
+  if (!room)
+    return {};
+  const QJsonObject note{{kSecretRoom, room->type == u"secret"}};
+  return QString::fromUtf8(QJsonDocument(note).toJson(QJsonDocument::Compact));
+}
+
+/// What a local row noted about its room; none when it noted nothing (or was written before
+/// rows kept the note).
+std::optional<bool> notedSecret(const db::Message& row)
+{
+  if (row.meta.isEmpty())
+    return std::nullopt;
+  const QJsonValue noted = QJsonDocument::fromJson(row.meta.toUtf8()).object().value(kSecretRoom);
+  if (!noted.isBool())
+    return std::nullopt;
+  return noted.toBool();
+}
+
+/// The local rows of a room still to be posted, oldest first (local seqs fall with time).
+db::Query waitingIn(qint64 roomId)
+{
+  return db::Query{u"\"room_id\" = ? AND \"seq\" < 0 AND \"state\" IN (1, 3)"_s,
+                   {roomId},
+                   u"\"created_at\" ASC, \"seq\" DESC"_s};
+}
+
+/// A file held in memory, and where its copy goes.
+struct MemoryFile
+{
+  qsizetype index;
+  QByteArray bytes;
+};
+
+/// Writes the copies (on a worker thread); the path of each, or an empty text where the write
+/// failed.
+QStringList writeCopies(const QString& folder, const QString& clientMsgId,
+                        const QList<MemoryFile>& files)
+{
+  QStringList paths;
+  const bool made = QDir().mkpath(folder);
+  if (made)
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const MemoryFile& f : files) {
+    QString path;
+    if (made) {
+      // The client id is ours (a UUID); the index keeps two files of one message apart.
+      int index = int(f.index);
+      do {
+        path = folder + u'/' + clientMsgId + u'-' + QString::number(index++);
+      } while (QFile::exists(path));
+      QSaveFile out(path);
+      if (out.open(QIODevice::WriteOnly) && out.write(f.bytes) == f.bytes.size() && out.commit())
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+      else
+        path.clear();
+    }
+    paths.append(path);
+  }
+  return paths;
 }
 
 } // namespace
@@ -69,10 +146,8 @@ QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString a
   // Files held only in memory go to the outbox folder first, so that a retry (also after a
   // restart) still has them; when that fails they stay in memory for this run.
   bool keptInMemory = false;
-  for (const std::shared_ptr<Upload>& f : std::as_const(files)) {
-    if (f->inMemory() && !keepOnDisk(id, *f))
-      keptInMemory = true;
-  }
+  if (std::any_of(files.cbegin(), files.cend(), [](const auto& f) { return f->inMemory(); }))
+    keptInMemory = co_await live(keepOnDisk(id, files));
 
   const QDateTime now = clock_.now().toUTC();
   // Minus the send time in microseconds; the clock counts milliseconds, so two messages sent
@@ -86,15 +161,19 @@ QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString a
   row.parentSeq = options.parentSeq;
   row.localFiles = localFilesText(snapshot(files));
   row.state = files.isEmpty() ? 1 : 3;
+  const std::optional<db::Room> room = co_await live(db_->room(roomId));
+  row.meta = roomNote(room);
   co_await live(db_->messages().insert(row));
 
   if (files.isEmpty()) {
-    co_await deliver(roomId, body, id, options.parentSeq);
+    const Drained drained = co_await drainRoom(roomId, id);
+    if (drained.ownFailure)
+      std::rethrow_exception(drained.ownFailure);
     co_return id;
   }
   if (keptInMemory)
     memoryFiles_.insert(id, files);
-  co_await uploadAndDeliver(roomId, body, id, options.parentSeq, files);
+  co_await uploadAndDeliver(roomId, id, files);
   co_return id;
 }
 
@@ -107,48 +186,153 @@ QCoro::Task<std::optional<db::Message>> ChatRepository::localMessage(QString cli
   co_return rows.first();
 }
 
-// ---- deliver ----
+// ---- a room's queue ----
 
-QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QString body,
-                                                              QString clientMsgId,
-                                                              std::optional<qint64> parentSeq,
-                                                              QList<qint64> attachmentIds)
+QCoro::Task<> ChatRepository::enterRoom(qint64 roomId)
 {
-  {
-    // A secret room's body goes sealed. A message whose seal fails (no key on this device yet:
-    // the peer has not accepted) is marked failed, so it never holds up the messages behind it;
-    // the user retries it once the chat has a key. The error reaches the caller.
+  const auto it = roomQueues_.find(roomId);
+  if (it == roomQueues_.end()) {
+    roomQueues_.emplace(roomId, RoomQueue{});
+    co_return;
+  }
+  auto turn = std::make_shared<SharedResult<void>>();
+  it->second.waiting.push_back(turn);
+  SharedResult<void>::Awaiter waiting{turn};
+  co_await waiting; // handed over by leaveRoomTurn
+}
+
+void ChatRepository::leaveRoomTurn(qint64 roomId)
+{
+  const auto it = roomQueues_.find(roomId);
+  if (it == roomQueues_.end())
+    return;
+  if (it->second.waiting.empty()) {
+    roomQueues_.erase(it);
+    return;
+  }
+  std::shared_ptr<SharedResult<void>> next = std::move(it->second.waiting.front());
+  it->second.waiting.pop_front();
+  // The next one goes on a later turn of the event loop, not inside this one's unwinding.
+  QMetaObject::invokeMethod(
+      this, [next] { next->setValue(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<ChatRepository::Drained> ChatRepository::drainRoom(qint64 roomId, QString own)
+{
+  co_await live(enterRoom(roomId));
+  const RoomTurn turn(this, roomId);
+  std::exception_ptr ownFailure;
+  QSet<QString> passed; // rows this drain has handled or leaves to someone else
+  for (;;) {
+    // The rows ahead of the next one are all among those passed: no more need be read.
+    db::Query query = waitingIn(roomId);
+    query.limit = int(passed.size()) + 1;
+    const QList<db::Message> rows = co_await live(db_->messages().select(query));
+    const auto next = std::find_if(rows.cbegin(), rows.cend(), [&](const db::Message& m) {
+      return !passed.contains(m.clientMsgId);
+    });
+    if (next == rows.cend())
+      break;
+    const db::Message row = *next;
+    passed.insert(row.clientMsgId); // each row once per drain, whatever becomes of it
+    const bool withFiles = row.state == 3 || !localFileObjects(row.localFiles).isEmpty();
+    QList<qint64> attachmentIds;
+    if (withFiles) {
+      const auto ready = readyFiles_.constFind(row.clientMsgId);
+      if (ready != readyFiles_.cend() && row.state == 1) {
+        attachmentIds = *ready;
+      } else if (cancelTokens_.contains(row.clientMsgId)) {
+        break; // its files still upload here: the rows behind it wait for it
+      } else {
+        // Files of an earlier run or of another window: their upload path (a retry) posts
+        // them.
+        continue;
+      }
+    }
+
+    Delivery delivery = Delivery::Gone;
     std::exception_ptr failure;
     try {
-      body = co_await sealBody(roomId, body);
+      delivery = co_await postRow(row, attachmentIds);
     } catch (const RepositoryDisposed&) {
       throw;
     } catch (...) {
       failure = std::current_exception();
     }
     if (failure) {
-      co_await setLocalState(clientMsgId, 2);
+      // Not sealed (no key on this device yet), or the reply could not be stored: the row
+      // does not hold up the others.
+      if (row.clientMsgId == own)
+        ownFailure = failure;
+      else
+        logFailure(u"outbox: "_s, describeFailure(failure));
+      continue;
+    }
+    if (delivery == Delivery::Unreached) {
+      if (withFiles)
+        co_await setLocalState(row.clientMsgId, 2); // a message with files does not wait
+      break;
+    }
+  }
+  co_return Drained{ownFailure};
+}
+
+QCoro::Task<> ChatRepository::drainInBackground(qint64 roomId)
+{
+  const Drained drained = co_await drainRoom(roomId);
+  if (drained.ownFailure)
+    std::rethrow_exception(drained.ownFailure);
+}
+
+// ---- one post ----
+
+QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
+                                                              QList<qint64> attachmentIds)
+{
+  QString body;
+  {
+    // A secret room's body goes sealed. A message whose seal fails (no key on this device yet:
+    // the peer has not accepted; or a room the cache no longer knows) is marked failed, so it
+    // never holds up the messages behind it; the user retries it once the chat has a key.
+    std::exception_ptr failure;
+    try {
+      body = co_await sealFor(row.roomId, row.body, BodyUse::Send, notedSecret(row));
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      co_await setLocalState(row.clientMsgId, 2);
       std::rethrow_exception(failure);
     }
   }
 
-  OrderedJson request = OrderedJson::object()
-                            .insert(u"client_msg_id"_s, clientMsgId)
-                            .insert(u"body"_s, body)
-                            .insert(u"parent_seq"_s, parentSeq ? OrderedJson(*parentSeq) : nullptr);
+  // Right before the post: the row is still there and still waiting (the user may have
+  // deleted it, here or in another window, or cancelled its upload).
+  const std::optional<db::Message> current = co_await localMessage(row.clientMsgId);
+  if (!current || current->state != 1 || discarded_.contains(row.clientMsgId) ||
+      uploadCancelled(row.clientMsgId))
+    co_return Delivery::Gone;
+
+  OrderedJson request =
+      OrderedJson::object()
+          .insert(u"client_msg_id"_s, row.clientMsgId)
+          .insert(u"body"_s, body)
+          .insert(u"parent_seq"_s, row.parentSeq ? OrderedJson(*row.parentSeq) : nullptr);
   if (!attachmentIds.isEmpty()) {
     OrderedJson ids = OrderedJson::array();
     for (qint64 a : std::as_const(attachmentIds))
       ids.append(a);
     request.insert(u"attachment_ids"_s, ids);
   }
-  if (linkPreviewOff_.contains(clientMsgId))
+  if (linkPreviewOff_.contains(row.clientMsgId))
     request.insert(u"no_link_preview"_s, true);
 
   QJsonValue reply;
   std::optional<ApiError> failure;
   try {
-    reply = co_await live(api_.post(roomPath(roomId, u"/messages"), request, requestOptions()));
+    reply = co_await live(api_.post(roomPath(row.roomId, u"/messages"), request, requestOptions()));
   } catch (const ApiError& e) {
     failure = e;
   }
@@ -156,10 +340,15 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QSt
     if (failure->kind() != ApiError::Kind::BadResponse || failure->status() < 400 ||
         failure->status() >= 500)
       co_return Delivery::Unreached;
-    co_await setLocalState(clientMsgId, 2);
+    co_await setLocalState(row.clientMsgId, 2);
     co_return Delivery::Refused;
   }
-  linkPreviewOff_.remove(clientMsgId);
+  linkPreviewOff_.remove(row.clientMsgId);
+  if (!attachmentIds.isEmpty()) {
+    // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
+    memoryFiles_.remove(row.clientMsgId);
+    removeKeptFiles(row.clientMsgId);
+  }
   co_await upsertMsg(json::object(reply, u"message record"));
   co_return Delivery::Stored;
 }
@@ -174,6 +363,16 @@ QCoro::Task<> ChatRepository::setLocalState(QString clientMsgId, int state)
 QString ChatRepository::localRowOf()
 {
   return u"\"client_msg_id\" = ? AND \"seq\" < 0"_s;
+}
+
+QCoro::Task<> ChatRepository::failWaiting(qint64 roomId)
+{
+  const db::Query query = waitingIn(roomId);
+  const QList<db::Message> rows = co_await live(db_->messages().select(query));
+  for (const db::Message& row : rows)
+    cancelUpload(row.clientMsgId);
+  const db::MessagesCompanion failed{.state = 2};
+  co_await live(db_->messages().update(failed, query.where, query.args));
 }
 
 // ---- the outbox ----
@@ -196,21 +395,15 @@ QCoro::Task<> ChatRepository::flushPending()
   } const flag{alive, flushing_};
 
   const QList<db::Message> rows = co_await live(db_->pendingMessages());
+  QList<qint64> rooms; // by their oldest waiting message
   for (const db::Message& row : rows) {
-    if (!localFileObjects(row.localFiles).isEmpty())
-      continue; // their delivery belongs to the upload path
-    const InFlight guard(this, row.clientMsgId);
-    if (!guard.taken())
-      continue; // send, retry or another run is delivering it right now
-    try {
-      co_await deliver(row.roomId, row.body, row.clientMsgId, row.parentSeq);
-    } catch (const RepositoryDisposed&) {
-      throw;
-    } catch (const std::exception& e) {
-      // One message that cannot go (no key for its secret chat yet) does not hold up the
-      // others.
-      logFailure(u"outbox: "_s, QString::fromUtf8(e.what()));
-    }
+    if (!rooms.contains(row.roomId))
+      rooms.append(row.roomId);
+  }
+  for (const qint64 room : std::as_const(rooms)) {
+    // Every row's failure is logged by the drain; one room's stop does not hold the others.
+    const Drained drained = co_await drainRoom(room);
+    Q_UNUSED(drained);
   }
 }
 
@@ -233,7 +426,7 @@ QCoro::Task<> ChatRepository::retry(db::Message row)
     for (const QJsonObject& o : stored)
       files.append(std::make_shared<Upload>(Upload::fromLocal(o)));
     co_await live(db_->patchMessage(row.roomId, row.seq, uploading));
-    co_await uploadAndDeliver(row.roomId, row.body, row.clientMsgId, row.parentSeq, files);
+    co_await uploadAndDeliver(row.roomId, row.clientMsgId, files);
     co_return;
   }
   if (memoryFiles_.contains(row.clientMsgId)) {
@@ -243,7 +436,7 @@ QCoro::Task<> ChatRepository::retry(db::Message row)
       kept[i]->attachmentId = json::optNullableInteger(stored[i], u"attachment_id");
     }
     co_await live(db_->patchMessage(row.roomId, row.seq, uploading));
-    co_await uploadAndDeliver(row.roomId, row.body, row.clientMsgId, row.parentSeq, kept);
+    co_await uploadAndDeliver(row.roomId, row.clientMsgId, kept);
     co_return;
   }
   if (!stored.isEmpty()) {
@@ -254,18 +447,24 @@ QCoro::Task<> ChatRepository::retry(db::Message row)
   }
   const db::MessagesCompanion waiting{.state = 1};
   co_await live(db_->patchMessage(row.roomId, row.seq, waiting));
-  co_await deliver(row.roomId, row.body, row.clientMsgId, row.parentSeq);
+  // It takes its place among the room's waiting messages by when it was written.
+  const Drained drained = co_await drainRoom(row.roomId, row.clientMsgId);
+  if (drained.ownFailure)
+    std::rethrow_exception(drained.ownFailure);
 }
 
 QCoro::Task<> ChatRepository::discardLocal(db::Message row)
 {
   if (!row.isLocal())
     co_return;
+  // A delivery that read the row just before this removal sees the mark before it posts.
+  discarded_.insert(row.clientMsgId);
   cancelUpload(row.clientMsgId);
   memoryFiles_.remove(row.clientMsgId);
   linkPreviewOff_.remove(row.clientMsgId);
   const QVariantList args{row.roomId, row.seq};
   co_await live(db_->messages().remove(u"\"room_id\" = ? AND \"seq\" = ?"_s, args));
+  discarded_.remove(row.clientMsgId);
   removeKeptFiles(row.clientMsgId);
 }
 
@@ -279,26 +478,30 @@ QString ChatRepository::outboxFolder() const
   return cache.absolutePath() + u"/outbox-"_s + cache.completeBaseName();
 }
 
-bool ChatRepository::keepOnDisk(const QString& clientMsgId, Upload& file)
+QCoro::Task<bool> ChatRepository::keepOnDisk(QString clientMsgId, UploadList files)
 {
+  // A pasted picture or a recording can be large: the interface thread does not wait for the
+  // disk (the bytes are shared with the worker, not copied).
+  QList<MemoryFile> inMemory;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (files[i]->inMemory())
+      inMemory.append(MemoryFile{i, *files[i]->bytes});
+  }
   const QString folder = outboxFolder();
-  if (!QDir().mkpath(folder))
-    return false;
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  // The client id is ours (a UUID); the index keeps two files of one message apart.
-  int index = 0;
-  QString path;
-  do {
-    path = folder + u'/' + clientMsgId + u'-' + QString::number(index++);
-  } while (QFile::exists(path));
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size() ||
-      !out.commit())
-    return false;
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-  file.path = path;
-  file.bytes.reset();
-  return true;
+  QFuture<QStringList> writing = QtConcurrent::run(
+      [folder, clientMsgId, inMemory] { return writeCopies(folder, clientMsgId, inMemory); });
+  const QStringList paths = co_await writing;
+  bool keptInMemory = false;
+  for (qsizetype i = 0; i < inMemory.size(); ++i) {
+    Upload& file = *files[inMemory[i].index];
+    if (paths.value(i).isEmpty()) {
+      keptInMemory = true;
+      continue;
+    }
+    file.path = paths[i];
+    file.bytes.reset();
+  }
+  co_return keptInMemory;
 }
 
 void ChatRepository::removeKeptFiles(const QString& clientMsgId)

@@ -59,8 +59,7 @@ bool isBusy(const QJsonObject& body)
 
 // ---- a message's files ----
 
-QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QString clientMsgId,
-                                               std::optional<qint64> parentSeq, UploadList files)
+QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString clientMsgId, UploadList files)
 {
   const std::shared_ptr<const bool> alive = alive_;
   auto token = std::make_shared<UploadToken>();
@@ -68,6 +67,7 @@ QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QStr
   cancelTokens_.insert(clientMsgId, token);
 
   bool failed = false;
+  bool drained = false;
   std::exception_ptr failure;
   try {
     QList<qint64> sizes;
@@ -99,15 +99,20 @@ QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QStr
       done += sizes[i];
       co_await saveLocalFiles(clientMsgId, files);
     }
+    // Cancelled (or deleted) while the last file or its cover went: nothing is posted.
+    checkCancelled(*token);
+    // The post takes its place in the room's queue: the room's older waiting messages go
+    // first.
+    readyFiles_.insert(clientMsgId, attachmentIds);
     co_await setLocalState(clientMsgId, 1);
-    const Delivery delivery = co_await deliver(roomId, body, clientMsgId, parentSeq, attachmentIds);
-    if (delivery == Delivery::Stored) {
-      // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
-      memoryFiles_.remove(clientMsgId);
-      removeKeptFiles(clientMsgId);
-    } else if (delivery == Delivery::Unreached) {
-      failed = true; // the flush does not deliver rows with files
-    }
+    drained = true;
+    const Drained posted = co_await drainRoom(roomId, clientMsgId);
+    if (posted.ownFailure)
+      std::rethrow_exception(posted.ownFailure);
+    // Still waiting: held behind a message the server did not answer, or not answered itself.
+    // A message with files does not wait for the flush.
+    const std::optional<db::Message> left = co_await localMessage(clientMsgId);
+    failed = left && left->state == 1;
   } catch (const RepositoryDisposed&) {
     throw;
   } catch (...) {
@@ -117,11 +122,16 @@ QCoro::Task<> ChatRepository::uploadAndDeliver(qint64 roomId, QString body, QStr
   if (failure)
     logFailure(u"upload failed: "_s, describeFailure(failure));
   progress_.remove(clientMsgId);
+  readyFiles_.remove(clientMsgId);
   if (cancelTokens_.value(clientMsgId) == token)
     cancelTokens_.remove(clientMsgId);
   delete token->owner.data();
   if (failed)
     co_await setLocalState(clientMsgId, 2);
+  // Messages written after this one waited for its upload; without a post of its own
+  // nothing took them further.
+  if (!drained)
+    ignoreFailure(drainInBackground(roomId));
 }
 
 QCoro::Task<qint64> ChatRepository::uploadOne(std::shared_ptr<Upload> file, qint64 size,
@@ -259,7 +269,8 @@ QCoro::Task<qint64> ChatRepository::uploadOne(std::shared_ptr<Upload> file, qint
   const RequestOptions options{.owner = token->owner.data()};
   const QJsonValue completed = co_await live(api_.post(path + u"/complete"_s, {}, options));
   file->attachmentId = json::requireInteger(json::object(completed, u"upload"), u"id");
-  co_await sendCover(file->attachmentId, file->cover);
+  // The cover is the message's request too: a cancellation stops it.
+  co_await sendCover(file->attachmentId, file->cover, token->owner.data());
   co_return *file->attachmentId;
 }
 
@@ -276,6 +287,12 @@ void ChatRepository::checkCancelled(const UploadToken& token)
 {
   if (token.cancelled || !token.owner)
     throw ApiError::cancelled();
+}
+
+bool ChatRepository::uploadCancelled(const QString& clientMsgId) const
+{
+  const std::shared_ptr<UploadToken> token = cancelTokens_.value(clientMsgId);
+  return token && (token->cancelled || !token->owner);
 }
 
 qint64 ChatRepository::chunkSize(const QJsonValue& value)
@@ -314,14 +331,14 @@ QCoro::Task<> ChatRepository::saveLocalFiles(QString clientMsgId, UploadList fil
 }
 
 QCoro::Task<bool> ChatRepository::sendCover(std::optional<qint64> attachmentId,
-                                            std::optional<QByteArray> cover)
+                                            std::optional<QByteArray> cover, QObject* owner)
 {
-  if (!attachmentId || !cover)
+  if (!attachmentId || !cover || !owner)
     co_return false;
   HttpRequest request;
   request.method = "PUT";
   request.path = u"/attachments/"_s + QString::number(*attachmentId) + u"/cover"_s;
-  request.owner = requests_.get();
+  request.owner = owner;
   request.contentType = "application/octet-stream";
   request.bodyDevice = [bytes = *cover] {
     auto device = std::make_unique<BodyDevice>();
@@ -414,7 +431,8 @@ QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
   }
   const HttpResponse response = co_await live(api_.send(request));
   QJsonObject reply = json::object(response.json, u"attachment");
-  const bool covered = co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover);
+  const bool covered =
+      co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover, requests_.get());
   if (covered)
     reply.insert(u"cover"_s, true);
   co_return reply;

@@ -16,8 +16,9 @@
 //
 // A new message's empty body stays empty; an edit seals even an empty text.
 // sealBody throws NoSecretKey while the chat has no key on this device (the peer has not
-// accepted yet, the chat lives on another device of the user, the private key is gone):
-// nothing is sent then, and the message is marked failed.
+// accepted yet, the chat lives on another device of the user, the private key is gone), and
+// for a room the cache no longer knows (it could be a secret chat): nothing is sent then, and
+// the message is marked failed.
 
 #include <QCoro/QCoroTask>
 #include <QString>

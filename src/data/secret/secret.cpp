@@ -4,6 +4,7 @@
 #include "data/repository/chat_repository.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,41 @@ std::optional<QByteArray> keyBytes(const QString& text)
   return key;
 }
 
+/// Whether a stored private key is the one of `ownPublicKey` (a room's own key as its server
+/// recorded it).
+bool isKeyOf(const QString& privateKey, const QString& ownPublicKey)
+{
+  const std::optional<QByteArray> priv = keyBytes(privateKey);
+  const std::optional<QByteArray> own = keyBytes(ownPublicKey);
+  return priv && own && publicKeyOf(*priv) == *own;
+}
+
+QString serverPart(const QString& server)
+{
+  static const QRegularExpression other(u"[^a-zA-Z0-9]"_s);
+  QString part = server;
+  return part.replace(other, u"_"_s);
+}
+
+/// Moves a key found under another name to `to`; false (and nothing removed) when the credential
+/// store refuses the write.
+QCoro::Task<bool> moveItem(quorel::SecretStore credentials, QString from, QString to, QString text)
+{
+  try {
+    co_await credentials.write(to, text);
+    co_await credentials.remove(from);
+    co_return true;
+  } catch (const SecretStoreError&) {
+    co_return false;
+  }
+}
+
+QString publicKeyPart(const QByteArray& publicKey)
+{
+  return QString::fromLatin1(
+      publicKey.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
 } // namespace
 
 SecretStore::SecretStore(ChatRepository& repository, quorel::SecretStore credentials,
@@ -57,16 +93,32 @@ SecretStore::~SecretStore()
   *alive_ = false;
 }
 
-QString SecretStore::itemKey(qint64 myId, qint64 roomId)
+QString SecretStore::itemKey(const QString& server, qint64 myId, qint64 roomId)
+{
+  return u"e2e_priv_"_s + serverPart(server) + u'_' + QString::number(myId) + u'_' +
+         QString::number(roomId);
+}
+
+QString SecretStore::legacyItemKey(qint64 myId, qint64 roomId)
 {
   return u"e2e_priv_"_s + QString::number(myId) + u'_' + QString::number(roomId);
 }
 
+QString SecretStore::itemKey(qint64 roomId) const
+{
+  return itemKey(repository_.server(), repository_.myId(), roomId);
+}
+
 QString SecretStore::newKeyItem(const QByteArray& publicKey) const
 {
+  return u"e2e_priv_"_s + serverPart(repository_.server()) + u'_' +
+         QString::number(repository_.myId()) + u"_new_"_s + publicKeyPart(publicKey);
+}
+
+QString SecretStore::legacyNewKeyItem(const QByteArray& publicKey) const
+{
   return u"e2e_priv_"_s + QString::number(repository_.myId()) + u"_new_"_s +
-         QString::fromLatin1(
-             publicKey.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+         publicKeyPart(publicKey);
 }
 
 QString SecretStore::keyText(const QByteArray& key)
@@ -98,7 +150,7 @@ QCoro::Task<> SecretStore::keepKey(qint64 roomId, KeyPair pair, bool fromNewKey)
   const std::shared_ptr<bool> alive = alive_;
   const quorel::SecretStore credentials = credentials_;
   const QString newItem = newKeyItem(pair.publicKey);
-  const QString item = itemKey(repository_.myId(), roomId);
+  const QString item = itemKey(roomId);
   if (fromNewKey) {
     try {
       co_await credentials.write(item, keyText(pair.privateKey));
@@ -122,32 +174,40 @@ QCoro::Task<std::optional<QByteArray>> SecretStore::privateKey(qint64 roomId, QS
   const std::shared_ptr<bool> alive = alive_;
   const quorel::SecretStore credentials = credentials_;
   const std::shared_ptr<PrefsStore> prefs = prefs_;
-  const QString item = itemKey(repository_.myId(), roomId);
+  const QString item = itemKey(roomId);
+  const QString legacyItem = legacyItemKey(repository_.myId(), roomId);
+  const std::optional<QByteArray> ownKey = keyBytes(ownPublicKey);
 
   std::optional<QString> text = co_await credentials.read(item);
-  if (!text && prefs) {
-    // An earlier installation kept it in the preferences: it moves into the credential store.
-    prefs->reload();
-    text = prefs->getString(item);
-    if (text) {
-      try {
-        co_await credentials.write(item, *text);
-        prefs->remove(item);
-      } catch (const SecretStoreError&) {
-      }
+  if (!text && *alive) {
+    // Earlier versions named the item by account and room only, whatever the server: it is
+    // this room's key only when it is the key of the own public key this server recorded
+    // (another server's chat with the same ids keeps its own).
+    std::optional<QString> legacy = co_await credentials.read(legacyItem);
+    bool inPrefs = false;
+    if (!legacy && prefs) {
+      // An earlier installation kept it in the preferences.
+      prefs->reload();
+      legacy = prefs->getString(legacyItem);
+      inPrefs = legacy.has_value();
+    }
+    if (legacy && isKeyOf(*legacy, ownPublicKey)) {
+      text = legacy;
+      const bool moved = co_await moveItem(credentials, legacyItem, item, *legacy);
+      if (moved && inPrefs)
+        prefs->remove(legacyItem);
     }
   }
-  if (!text && *alive && !ownPublicKey.isEmpty()) {
+  if (!text && *alive && ownKey) {
     // A chat started here whose room item could not be written after the start.
-    if (const std::optional<QByteArray> pub = keyBytes(ownPublicKey)) {
-      const QString newItem = newKeyItem(*pub);
-      text = co_await credentials.read(newItem);
-      if (text) {
-        try {
-          co_await credentials.write(item, *text);
-          co_await credentials.remove(newItem);
-        } catch (const SecretStoreError&) {
-        }
+    QStringList newItems;
+    newItems << newKeyItem(*ownKey) << legacyNewKeyItem(*ownKey);
+    for (const QString& newItem : std::as_const(newItems)) {
+      const std::optional<QString> kept = co_await credentials.read(newItem);
+      if (kept && isKeyOf(*kept, ownPublicKey)) {
+        text = kept;
+        co_await moveItem(credentials, newItem, item, *kept);
+        break;
       }
     }
   }

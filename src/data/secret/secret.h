@@ -6,8 +6,9 @@
 // A secret chat is a room of type "secret" between two users whose bodies the server only
 // sees sealed. Each side makes an X25519 key pair on one installation; the public keys travel
 // in the room's "secret" object (the `secret` column), the private key stays in the credential
-// store under "e2e_priv_<myId>_<roomId>". Both sides derive the room key with HKDF-SHA-256
-// and seal every body with AES-256-GCM ("e2e1:" + Base64, core/sealing.h).
+// store under "e2e_priv_<server>_<myId>_<roomId>" (itemKey: ids are each server's own, so the
+// server is part of the name). Both sides derive the room key with HKDF-SHA-256 and seal every
+// body with AES-256-GCM ("e2e1:" + Base64, core/sealing.h).
 //
 //   secret::SecretStore* chats = repo->secrets();
 //   const qint64 room = co_await repo->startSecretChat(userId);
@@ -89,8 +90,13 @@ public:
   /// Whether the room's row exists and is a secret chat.
   QCoro::Task<bool> isSecretRoom(qint64 roomId);
 
-  /// The credential-store item of the private key of a room.
-  static QString itemKey(qint64 myId, qint64 roomId);
+  /// The credential-store item of the private key of a room of an account on a server: the
+  /// server address with every character outside [a-zA-Z0-9] made "_" (as the account's cache
+  /// is named), the account id and the room id.
+  static QString itemKey(const QString& server, qint64 myId, qint64 roomId);
+  /// The name earlier versions gave that item, without the server. Such an item is taken only
+  /// for a room whose own public key it matches (its server's), and moved under itemKey.
+  static QString legacyItemKey(qint64 myId, qint64 roomId);
   /// Plain texts kept at most; the cache is emptied once it holds more.
   static constexpr int plainCacheLimit = 5'000;
 
@@ -103,6 +109,8 @@ private:
   QCoro::Task<std::optional<QByteArray>> privateKey(qint64 roomId, QString ownPublicKey);
   QCoro::Task<> lookUpKey(qint64 roomId, QString ownPublicKey);
   QString newKeyItem(const QByteArray& publicKey) const;
+  QString legacyNewKeyItem(const QByteArray& publicKey) const;
+  QString itemKey(qint64 roomId) const;
   void setHasKey(qint64 roomId, bool has);
   void remember(qint64 roomId, const QString& sealed, const QString& plain);
 
