@@ -95,6 +95,12 @@ public:
   QCoro::Task<std::optional<Session>> fresh();
   /// Exchanges the refresh token for new tokens; joins a refresh already running. None when
   /// the server refused and nothing newer was stored (the user is then signed out).
+  ///
+  /// fresh() and refresh() answer for the account (server and profile) of the state they
+  /// started on: when the user signs out meanwhile they give none; when another account or
+  /// server is signed in meanwhile they fail with a cancellation and leave that session alone,
+  /// whatever the old server answered. A sign-in elsewhere also forgets the refresh in flight,
+  /// so the new account's callers get a refresh of their own.
   QCoro::Task<std::optional<Session>> refresh();
 
   // ---- changes ----
@@ -133,6 +139,11 @@ private:
   QCoro::Task<> signIn(ServerInfo info, QJsonValue reply, std::optional<qint64> guestRoom = {});
   QCoro::Task<> runRefresh(std::shared_ptr<RefreshResult> pending);
   QCoro::Task<std::optional<Session>> doRefresh(std::optional<Session> start, int round);
+  /// The state no longer belongs to the account of `start` (signed out, or another account).
+  bool movedOn(const Session& start) const;
+  /// What a token call started on another account gives: none while signed out, otherwise it
+  /// throws a cancellation.
+  std::optional<Session> movedOnResult() const;
   OrderedJson withDevice(OrderedJson body);
 
   std::optional<Session> state_;
