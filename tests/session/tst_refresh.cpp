@@ -59,10 +59,11 @@ struct TokenServer
 void installOtherServer(TestServer& server)
 {
   server.route("POST", u"/api/v1/auth/login"_s, [](const TestRequest&) {
-    return TestResponse::json(200, QJsonObject{{"access_token", "b1"},
-                                               {"refresh_token", "rb1"},
-                                               {"expires_in", 3600},
-                                               {"user", QJsonObject{{"id", 7}, {"username", "kian"}}}});
+    return TestResponse::json(200,
+                              QJsonObject{{"access_token", "b1"},
+                                          {"refresh_token", "rb1"},
+                                          {"expires_in", 3600},
+                                          {"user", QJsonObject{{"id", 7}, {"username", "kian"}}}});
   });
   server.route("POST", u"/api/v1/auth/refresh"_s, [](const TestRequest& r) {
     if (r.jsonObject().value("refresh_token").toString() != u"rb1")
