@@ -138,6 +138,8 @@ void SessionNotifier::replaceState(std::optional<Session> value)
   const QString before = state_ ? state_->server : QString();
   const qint64 beforeId = state_ ? state_->profile.id : 0;
   state_ = std::move(value);
+  if (state_)
+    endReason_ = EndReason::None;
   const QString after = state_ ? state_->server : QString();
   const qint64 afterId = state_ ? state_->profile.id : 0;
   // A refresh still running belongs to the account before: whoever asks now gets one of their
@@ -149,7 +151,8 @@ void SessionNotifier::replaceState(std::optional<Session> value)
     emit serverChanged();
 }
 
-std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value)
+std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value,
+                                                             EndReason reason)
 {
   auto written = std::make_shared<Write>();
   const quint64 generation = ++writeGeneration_;
@@ -178,6 +181,8 @@ std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Sessi
     written->setValue();
   }(this, store_, generation, std::move(text), written);
 
+  if (!value)
+    endReason_ = reason; // before the change: whoever reacts to it can read why
   replaceState(std::move(value));
   return written;
 }
@@ -503,7 +508,7 @@ QCoro::Task<std::optional<Session>> SessionNotifier::doRefresh(std::optional<Ses
         co_return std::optional<Session>(stored);
       co_return co_await doRefresh(stored, round + 1);
     }
-    set(std::nullopt);
+    set(std::nullopt, EndReason::Refused);
     co_return std::nullopt;
   }
 

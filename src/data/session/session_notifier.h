@@ -57,6 +57,14 @@ public:
   /// signed in on this run only.
   bool remembered() const { return remembered_; }
 
+  /// Why the window is signed out.
+  enum class EndReason
+  {
+    None,    // signed in, never signed in, or signed out by the user
+    Refused, // the server refused to renew the session
+  };
+  EndReason endReason() const { return endReason_; }
+
   /// The installation's device id (a UUID made on first use, kept in the preferences).
   QString deviceId();
   /// The device fields of every sign-in and refresh body: device_id, device_name, os,
@@ -130,7 +138,8 @@ private:
   bool isFresh(const Session& s) const;
   std::optional<Session> current() const;
   /// Makes `value` the state and starts storing it; the returned write ends when it is stored.
-  std::shared_ptr<Write> set(std::optional<Session> value);
+  /// `reason` is why a sign-out happens.
+  std::shared_ptr<Write> set(std::optional<Session> value, EndReason reason = EndReason::None);
   /// Takes a session another window stored: the state only.
   void adopt(const Session& stored);
   void replaceState(std::optional<Session> value);
@@ -155,6 +164,7 @@ private:
   QString pendingReferral_;
   quint64 writeGeneration_ = 0;
   bool remembered_ = true;
+  EndReason endReason_ = EndReason::None;
 };
 
 /// The session the window starts with: the entry point fills it with the stored session.
