@@ -1,6 +1,7 @@
 // The sign-in flow's view models against the loopback server: the steps and how they follow
 // each other, the error line of every failure, the resend countdown, and the username step.
 
+#include "await.h"
 #include "core/kit/router.h"
 #include "core/kit/toasts.h"
 #include "data/session/session_notifier.h"
@@ -286,6 +287,55 @@ private slots:
     QCOMPARE(form.user(), u"demo"_s); // kept as typed
     QCOMPARE(form.password(), u"pw"_s);
     QVERIFY(!window.scope.read(sessionProvider).signedIn());
+  }
+
+  void sessionEndedNotice_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("refused"); // the server refused the refresh; else the user signed out
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("refused, English")
+        << u"en"_s << true << u"Your session has ended. Please sign in again."_s;
+    QTest::newRow("refused, Persian")
+        << u"fa"_s << true << u"نشست شما به پایان رسید. لطفاً دوباره وارد شوید."_s;
+    QTest::newRow("signed out by the user") << u"en"_s << false << QString();
+  }
+
+  void sessionEndedNotice()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, refused);
+    QFETCH(QString, notice);
+    LoginWindow window(language);
+    Session old;
+    old.server = address();
+    old.info.url = address();
+    old.profile.id = 1;
+    old.accessToken = u"unknown"_s; // tokens the demo server never issued
+    old.refreshToken = u"unknown"_s;
+    old.expiresAt = window.clock->now().addSecs(3600);
+    window.scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(old));
+    SessionNotifier& session = window.scope.read(sessionProvider);
+    if (refused)
+      QCOMPARE(await(session.refresh()), std::nullopt);
+    else
+      await(session.logout());
+    QVERIFY(!session.signedIn());
+
+    LoginFlowModel flow;
+    flow.attach(window.scope, address());
+    QCOMPARE(flow.error(), notice);
+    QVERIFY(settle(flow));
+    QCOMPARE(flow.error(), notice); // the default server's probe keeps it
+    flow.setPhone(kPhone);          // the user's first step clears it
+    QCOMPARE(flow.error(), QString());
+
+    // Signed in again and out by the user: the next sign-in screen has nothing to explain.
+    await(session.login(await(session.probe(address())), u"demo"_s, demoPassword()));
+    await(session.logout());
+    LoginFlowModel next;
+    next.attach(window.scope, address());
+    QCOMPARE(next.error(), QString());
   }
 
   void unreachableDefault()

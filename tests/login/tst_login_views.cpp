@@ -1,6 +1,7 @@
 // The sign-in steps on screen, in English and Persian: each step is reached through the flow
 // against the loopback server and shot.
 
+#include "await.h"
 #include "core/format.h"
 #include "core/secure_store.h"
 #include "data/session/server_address.h"
@@ -304,6 +305,42 @@ private slots:
     QCOMPARE(itemsNamed(root, u"password"_s).first()->property("placeholderText").toString(),
              password);
   }
+
+  // Sent back to sign in because the server refused to renew the session: the phone step says
+  // so, in every theme.
+  void sessionEnded()
+  {
+    QFETCH(QString, language);
+    QList<QImage> shots;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      auto host = showView(QFINDTESTDATA("LoginSample.qml"), theme, language, [this](Scope& scope) {
+        scope.override(defaultServerProvider, std::make_unique<QString>(address()));
+        scope.override(secretStoreProvider,
+                       std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+                                                     u"Quorel login views test"_s));
+        Session s;
+        s.server = address();
+        s.info.url = address();
+        s.profile.id = 5;
+        s.accessToken = u"unknown"_s; // tokens the demo server never issued
+        s.refreshToken = u"unknown"_s;
+        s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+        scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
+        await(scope.read(sessionProvider).refresh());
+      });
+      QVERIFY(host);
+      auto* flow = host->object->property("flow").value<LoginFlowModel*>();
+      QVERIFY(flow);
+      QVERIFY(settle(*flow));
+      QCOMPARE(flow->step(), LoginFlowModel::Phone);
+      QVERIFY(!flow->error().isEmpty());
+      QTest::qWait(50);
+      shots.append(host->window->grabWindow());
+    }
+    keepSheet(shots, int(shots.size()), u"login_session_ended_"_s + language);
+  }
+
+  void sessionEnded_data() { steps_data(); }
 
   void setupPages_data() { steps_data(); }
 

@@ -3,6 +3,7 @@
 
 #include "chat_world.h"
 #include "core/clock.h"
+#include "data/api_error.h"
 #include "data/realtime/connection_state.h"
 #include "data/realtime/realtime_client.h"
 #include "test_server.h"
@@ -187,6 +188,83 @@ private slots:
       QVERIFY(rig.waitBackoff());
       QCOMPARE(rig.client->attempts(), 1);
     }
+  }
+
+  void aRefusedTokenIsRenewed_data()
+  {
+    QTest::addColumn<QString>("renewal");
+    // "accepted": the renewed token opens the link; "refused again": the server refuses the
+    // renewed token as well; "signed out": the refresh was refused; "no connection": the
+    // refresh failed.
+    QTest::newRow("accepted") << u"accepted"_s;
+    QTest::newRow("refused again") << u"refused again"_s;
+    QTest::newRow("signed out") << u"signed out"_s;
+    QTest::newRow("no connection") << u"no connection"_s;
+  }
+  void aRefusedTokenIsRenewed()
+  {
+    QFETCH(QString, renewal);
+    Rig rig;
+    QStringList refused; // the tokens the renewal was asked to replace
+    rig.client->setTokenRenewal(
+        [&refused, renewal](QString old) -> QCoro::Task<std::optional<QString>> {
+          refused.append(old);
+          if (renewal == u"signed out")
+            co_return std::nullopt;
+          if (renewal == u"no connection")
+            throw ApiError::connection(u"no route"_s);
+          co_return u"tok-%1"_s.arg(refused.size() + 1);
+        });
+    QSet<QString> accepted;
+    if (renewal == u"accepted")
+      accepted = {u"tok-2"_s, u"tok-3"_s};
+    rig.world.setAuthorizer([&accepted](const QByteArray& t) { return accepted.contains(t); });
+    rig.client->start();
+
+    // The refusal of tok-1 asks for one renewal at once; no back-off is waited for.
+    QVERIFY(rig.server.waitUntil([&] { return !refused.isEmpty(); }, kWaitMs));
+    QCOMPARE(refused.first(), u"tok-1"_s);
+    if (renewal == u"accepted") {
+      QVERIFY(rig.waitOnline());
+      QCOMPARE(rig.world.authTokens(), (QStringList{u"tok-1"_s, u"tok-2"_s}));
+      QCOMPARE(rig.client->attempts(), 0);
+      QCOMPARE(refused.size(), 1);
+      // Refused again later, on a link that was up: renewed again at once.
+      accepted = {u"tok-3"_s};
+      rig.server.dropWebSockets();
+      QVERIFY(rig.waitBackoff());
+      rig.clock.advance(rig.client->reconnectDelayMs()); // the plain token: tok-1, refused
+      QVERIFY(rig.server.waitUntil([&] { return refused.size() == 2; }, kWaitMs));
+      QCOMPARE(refused.at(1), u"tok-1"_s);
+      QVERIFY(rig.waitOnline());
+      QCOMPARE(rig.world.authTokens().constLast(), u"tok-3"_s);
+      return;
+    }
+    if (renewal == u"signed out") {
+      // Nothing more: the window is signed out and its repository goes.
+      QTest::qWait(200);
+      rig.clock.advance(120'000);
+      QTest::qWait(100);
+      QCOMPARE(rig.server.webSocketHistory().size(), 1);
+      QCOMPARE(rig.client->reconnectDelayMs(), -1);
+      QCOMPARE(rig.client->currentStatus(), ConnectionStatus::Connecting);
+      QCOMPARE(refused.size(), 1);
+      return;
+    }
+    // The renewed token refused too, or no renewal: the back-off runs, and the connect after
+    // it renews again rather than offering the refused token.
+    QVERIFY(rig.waitBackoff());
+    const qint64 delay = rig.client->reconnectDelayMs();
+    QVERIFY2(delay >= 1000 && delay <= 1999, qPrintable(QString::number(delay)));
+    const int sockets = int(rig.server.webSocketHistory().size());
+    QCOMPARE(sockets, renewal == u"refused again" ? 2 : 1);
+    QCOMPARE(refused.size(), 1);
+    rig.clock.advance(delay);
+    QVERIFY(rig.server.waitUntil([&] { return refused.size() == 2; }, kWaitMs));
+    QCOMPARE(refused.at(1), renewal == u"refused again" ? u"tok-2"_s : u"tok-1"_s);
+    QVERIFY(rig.waitBackoff());
+    QVERIFY(rig.client->reconnectDelayMs() >= 2000);
+    QCOMPARE(rig.world.authTokens().count(u"tok-1"_s), 1); // never offered again
   }
 
   void silence_data()

@@ -192,7 +192,7 @@ void ChatWorld::onFrame(QWebSocket* socket, const QString& text)
     const QString token = frame.value("token").toString();
     authTokens_.append(token);
     if (authorizer_ && !authorizer_(token.toUtf8())) {
-      socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unauthorized"));
+      socket->close(QWebSocketProtocol::CloseCode(kTokenRefused), QStringLiteral("unauthorized"));
       return;
     }
     if (autoReady)

@@ -20,8 +20,9 @@
 // authorizer set, requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
-// {"t":"ready","machine":machine()} (unless autoReady is off); {"t":"ping"} by "pong" (unless
-// answerPings is off). presence.watch and typing frames are kept in TestServer's frame log.
+// {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
+// with kTokenRefused (4401); {"t":"ping"} by "pong" (unless answerPings is off).
+// presence.watch and typing frames are kept in TestServer's frame log.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -49,6 +50,8 @@ class ChatWorld : public QObject
 
 public:
   using Authorizer = std::function<bool(const QByteArray& token)>;
+  /// The close code of a socket whose auth frame carried a refused token.
+  static constexpr int kTokenRefused = 4401;
 
   /// Installs the routes on `server`; `myId` is the signed-in user.
   explicit ChatWorld(TestServer& server, qint64 myId = 1, QObject* parent = nullptr);

@@ -18,6 +18,13 @@
 
 namespace quorel::test {
 
+// Access tokens issued in this run. Tokens are never logged.
+struct DemoSessions
+{
+  QSet<QByteArray> accessTokens;
+  QSet<QByteArray> refreshTokens;
+};
+
 namespace {
 
 constexpr qint64 kDemoUserId = 1;
@@ -63,13 +70,6 @@ QDateTime seedStart()
 {
   return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
 }
-
-// Access tokens issued in this run. Tokens are never logged.
-struct DemoSessions
-{
-  QSet<QByteArray> accessTokens;
-  QSet<QByteArray> refreshTokens;
-};
 
 QByteArray randomToken()
 {
@@ -319,7 +319,25 @@ void installDemoInvites(TestServer& server, ChatWorld* world,
 
 } // namespace
 
-void installDemoWorkspace(TestServer& server)
+DemoWorkspace::DemoWorkspace(TestServer& server, std::shared_ptr<DemoSessions> sessions)
+    : server_(&server)
+    , sessions_(std::move(sessions))
+{}
+
+void DemoWorkspace::expireAccessTokens()
+{
+  sessions_->accessTokens.clear();
+}
+
+void DemoWorkspace::restart()
+{
+  sessions_->accessTokens.clear();
+  sessions_->refreshTokens.clear();
+  if (server_)
+    server_->closeWebSockets(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("restart"));
+}
+
+DemoWorkspace installDemoWorkspace(TestServer& server)
 {
   auto sessions = std::make_shared<DemoSessions>();
   const auto authorized = [sessions](const TestRequest& r) {
@@ -418,6 +436,7 @@ void installDemoWorkspace(TestServer& server)
   installDemoInvites(server, world, authorized);
   // Files sent with messages (shared in from outside, for one).
   new UploadWorld(server, &server);
+  return DemoWorkspace(server, sessions);
 }
 
 } // namespace quorel::test

@@ -1,10 +1,32 @@
 #pragma once
 
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+
+#include <memory>
 
 namespace quorel::test {
 
 class TestServer;
+struct DemoSessions;
+
+// The server side of an installed demo workspace, for tests that change it under a client.
+class DemoWorkspace
+{
+public:
+  DemoWorkspace(TestServer& server, std::shared_ptr<DemoSessions> sessions);
+
+  // The access tokens issued so far are refused from now on (HTTP 401, websocket closed with
+  // 4401); their refresh tokens still get new ones.
+  void expireAccessTokens();
+  // As after a restart of a server that keeps its sessions in memory: every token issued so
+  // far, access and refresh, is unknown, and the connected websockets go away.
+  void restart();
+
+private:
+  QPointer<TestServer> server_;
+  std::shared_ptr<DemoSessions> sessions_;
+};
 
 // Seeds `server` with a small demo workspace, enough to sign in and look around:
 //   GET  /api/v1/server-info, /api/v1/server/info
@@ -26,10 +48,11 @@ class TestServer;
 //   GET  /api/v1/invites/<key>, POST .../join: "TEAMinvite1" (the team room, a member already)
 //        and "BOOKclub22" (the book club, room 5, joined through the link)
 //   the upload routes of UploadWorld (files sent with messages)
-//   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong"; a few
-//   seconds after the first client is online, a typing notice and two live messages.
+//   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
+//   other token closes the socket with 4401; a few seconds after the first client is online,
+//   a typing notice and two live messages.
 // Routes added later by a test take precedence over these.
-void installDemoWorkspace(TestServer& server);
+DemoWorkspace installDemoWorkspace(TestServer& server);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

@@ -153,6 +153,8 @@ private slots:
   void demoNames();
   void demoRealtime();
   void demoSavedRoomAndEvents();
+  void demoExpiryAndRestart_data();
+  void demoExpiryAndRestart();
 };
 
 QNetworkReply* TstServer::start(const QByteArray& method, const QString& pathAndQuery,
@@ -846,6 +848,7 @@ void TstServer::demoRealtime()
   QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QAbstractSocket::ConnectedState, kWaitMs);
   stranger.sendTextMessage(R"({"t":"auth","token":"not-a-token"})");
   QTRY_COMPARE_WITH_TIMEOUT(strangerClosed.size(), 1, kWaitMs);
+  QCOMPARE(int(stranger.closeCode()), 4401);
   QCOMPARE(closed.size(), 0);
 }
 
@@ -859,6 +862,43 @@ void TstServer::demoSavedRoomAndEvents()
   QCOMPARE(events.array().size(), 2);
   QCOMPARE(events.array().first().toObject().value("type").toString(), "message.new");
   QCOMPARE(send("GET", "/api/v1/rooms/3/events", {}, {}).status, 401);
+}
+
+void TstServer::demoExpiryAndRestart_data()
+{
+  QTest::addColumn<bool>("restart");
+  QTest::newRow("access tokens expire") << false;
+  QTest::newRow("restart") << true;
+}
+
+void TstServer::demoExpiryAndRestart()
+{
+  QFETCH(bool, restart);
+  DemoWorkspace demo = installDemoWorkspace(*m_server);
+  const HttpResult login =
+      send("POST", "/api/v1/auth/login",
+           QJsonDocument(QJsonObject{{"username", "demo"}, {"password", demoPassword()}}).toJson());
+  const QString access = login.object().value("access_token").toString();
+  const QString refresh = login.object().value("refresh_token").toString();
+  QWebSocket client;
+  QSignalSpy closed(&client, &QWebSocket::disconnected);
+  client.open(m_server->wsUrl());
+  QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+  QCOMPARE(send("GET", "/api/v1/me", {}, {{"Authorization", bearer(access)}}).status, 200);
+
+  if (restart)
+    demo.restart();
+  else
+    demo.expireAccessTokens();
+  QCOMPARE(send("GET", "/api/v1/me", {}, {{"Authorization", bearer(access)}}).status, 401);
+  const HttpResult renewed = send("POST", "/api/v1/auth/refresh",
+                                  QJsonDocument(QJsonObject{{"refresh_token", refresh}}).toJson());
+  QCOMPARE(renewed.status, restart ? 401 : 200);
+  // A restart ends the connected sockets; an expiry leaves them to the next auth frame.
+  if (restart)
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, kWaitMs);
+  else
+    QCOMPARE(closed.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstServer)

@@ -39,9 +39,10 @@ struct TokenServer
     });
     server.route("POST", u"/api/v1/auth/refresh"_s, [this](const TestRequest& r) {
       if (cutRefresh)
-        return TestResponse::json(200, QJsonObject{}).cutOff(0);
+        return TestResponse::json(200, QJsonObject{}).cutOff(0).withDelay(refreshDelayMs);
       if (refuseAll || r.jsonObject().value("refresh_token").toString() != refresh)
-        return TestResponse::error(401, u"invalid_refresh_token"_s, u"Refused"_s);
+        return TestResponse::error(401, u"invalid_refresh_token"_s, u"Refused"_s)
+            .withDelay(refreshDelayMs);
       ++issued;
       access = u"a%1"_s.arg(issued);
       QJsonObject reply{{"access_token", access}, {"expires_in", 3600}};
@@ -54,6 +55,24 @@ struct TokenServer
   }
 };
 
+/// Another server the user signs in to, as Kian (id 7): tokens b1/rb1, then b2/rb2.
+void installOtherServer(TestServer& server)
+{
+  server.route("POST", u"/api/v1/auth/login"_s, [](const TestRequest&) {
+    return TestResponse::json(200,
+                              QJsonObject{{"access_token", "b1"},
+                                          {"refresh_token", "rb1"},
+                                          {"expires_in", 3600},
+                                          {"user", QJsonObject{{"id", 7}, {"username", "kian"}}}});
+  });
+  server.route("POST", u"/api/v1/auth/refresh"_s, [](const TestRequest& r) {
+    if (r.jsonObject().value("refresh_token").toString() != u"rb1")
+      return TestResponse::error(401, u"invalid_refresh_token"_s, u"Refused"_s);
+    return TestResponse::json(
+        200, QJsonObject{{"access_token", "b2"}, {"refresh_token", "rb2"}, {"expires_in", 3600}});
+  });
+}
+
 } // namespace
 
 class TestRefresh : public QObject
@@ -62,6 +81,7 @@ class TestRefresh : public QObject
 
 private:
   TestServer server_;
+  TestServer other_;
   TokenServer tokens_;
   Pids pids_;
   std::unique_ptr<NotifierFixture> f_;
@@ -99,12 +119,18 @@ private:
   }
 
 private slots:
-  void initTestCase() { QVERIFY(server_.listen()); }
+  void initTestCase()
+  {
+    QVERIFY(server_.listen());
+    QVERIFY(other_.listen());
+    installOtherServer(other_);
+  }
 
   void init()
   {
     server_.clearRoutes();
     server_.clearRequests();
+    other_.clearRequests();
     tokens_ = TokenServer{};
     tokens_.install(server_);
   }
@@ -326,6 +352,83 @@ private slots:
     QTRY_VERIFY(call->done);
     QVERIFY(call->apiError() && call->apiError()->isCancelled());
     QTest::qWait(300); // the refresh reply lands on nothing
+  }
+
+  void aLateAnswerOfTheOldServer_data()
+  {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("refused") << u"refused"_s;
+    QTest::newRow("accepted") << u"accepted"_s;
+    QTest::newRow("network error") << u"network error"_s;
+  }
+
+  // The refresh of server A answers after the user signed in to server B: the answer is about
+  // A's session only. B's session stays, in memory and stored; A's waiters get nothing of it.
+  void aLateAnswerOfTheOldServer()
+  {
+    QFETCH(QString, answer);
+    signedIn(30); // due: the request hook refreshes before the request goes out
+    tokens_.refreshDelayMs = 400;
+    tokens_.refuseAll = answer == u"refused";
+    tokens_.cutRefresh = answer == u"network error";
+    auto call = track(api_->get(u"/rooms/3/messages"_s));
+    auto waiter = track(notifier().refresh());
+    QVERIFY(server_.waitForRequest("POST", u"/api/v1/auth/refresh"_s));
+
+    ServerInfo info;
+    info.url = other_.baseUrl().toString(QUrl::StripTrailingSlash);
+    info.name = u"Other"_s;
+    await(notifier().login(info, u"kian"_s, u"pw"_s));
+    const std::optional<Session> b = notifier().session();
+    QCOMPARE(b->server, info.url);
+    // A refresh asked for now is B's own, not a share of A's.
+    auto ofB = track(notifier().refresh());
+
+    QTRY_VERIFY(call->done && waiter->done && ofB->done);
+    QCOMPARE(refreshes(), 1);
+    QVERIFY(!ofB->error);
+    QVERIFY(ofB->value && ofB->value->has_value());
+    QCOMPARE((*ofB->value)->accessToken, u"b2"_s);
+    QCOMPARE(other_.requestsTo("POST", u"/api/v1/auth/refresh"_s).size(), 1);
+    const std::optional<Session> renewed = notifier().session();
+    QCOMPARE(renewed->server, info.url);
+    QCOMPARE(renewed->profile.id, 7);
+    QCOMPARE(renewed->accessToken, u"b2"_s);
+    QVERIFY(f_->waitStored(renewed));
+    QTest::qWait(50);
+    QCOMPARE(f_->stored(), renewed);
+
+    // A's waiter: none or a cancellation, never B's session.
+    if (waiter->error)
+      QVERIFY(waiter->apiError() && waiter->apiError()->isCancelled());
+    else
+      QCOMPARE(*waiter->value, std::nullopt);
+    // A's request never went out with B's token.
+    QVERIFY(call->error);
+    for (const TestRequest& r : server_.requests())
+      QVERIFY2(!r.header("Authorization").startsWith("Bearer b"), r.path.toUtf8());
+  }
+
+  // A 401 of server A that arrives after the sign-in to B refreshes nothing of B's and is
+  // not replayed with B's token.
+  void aLateUnauthorizedOfTheOldServer()
+  {
+    signedIn();
+    server_.route("GET", u"/api/v1/rooms/<id>/messages"_s, [](const TestRequest&) {
+      return TestResponse::error(401, u"unauthorized"_s, u"x"_s).withDelay(300);
+    });
+    auto call = track(api_->get(u"/rooms/3/messages"_s));
+    QVERIFY(server_.waitForRequest("GET", u"/api/v1/rooms/3/messages"_s));
+    ServerInfo info;
+    info.url = other_.baseUrl().toString(QUrl::StripTrailingSlash);
+    await(notifier().login(info, u"kian"_s, u"pw"_s));
+
+    QTRY_VERIFY(call->done);
+    QCOMPARE(call->apiError()->status(), 401);
+    QCOMPARE(refreshes(), 0);
+    QCOMPARE(other_.requestsTo("POST", u"/api/v1/auth/refresh"_s).size(), 0);
+    QCOMPARE(calls().size(), 1);
+    QCOMPARE(notifier().session()->accessToken, u"b1"_s);
   }
 
   void theClientIsRebuiltOnlyWhenTheServerChanges()

@@ -12,7 +12,7 @@ std::unique_ptr<HttpClient> makeApiClient(SessionNotifier& session, Pids& pids, 
   auto client = std::make_unique<HttpClient>(
       clock, HttpClient::Settings{.baseUrl = server + QStringLiteral("/api/v1")});
   client->addInterceptor(std::make_shared<PidInterceptor>(pids));
-  client->addInterceptor(std::make_shared<AuthInterceptor>(session));
+  client->addInterceptor(std::make_shared<AuthInterceptor>(session, server));
   return client;
 }
 

@@ -7,16 +7,10 @@ namespace quorel {
 
 namespace {
 
-/// A relative path, or an absolute address of the session's own server.
-bool goesToServer(const HttpRequest& request, const QString& server)
+bool sameOrigin(const QUrl& a, const QUrl& b)
 {
-  if (!request.path.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
-    return true;
-  const QUrl target(request.path);
-  const QUrl own(server);
-  return target.scheme().compare(own.scheme(), Qt::CaseInsensitive) == 0 &&
-         target.host().compare(own.host(), Qt::CaseInsensitive) == 0 &&
-         target.port(-1) == own.port(-1);
+  return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+         a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
 QByteArray bearer(const Session& s)
@@ -28,9 +22,19 @@ const QByteArray kAuthorization = QByteArrayLiteral("Authorization");
 
 } // namespace
 
-AuthInterceptor::AuthInterceptor(SessionNotifier& session)
+AuthInterceptor::AuthInterceptor(SessionNotifier& session, QString server)
     : session_(&session)
+    , server_(std::move(server))
 {}
+
+bool AuthInterceptor::goesTo(const HttpRequest& request, const QString& server) const
+{
+  if (server.isEmpty())
+    return false;
+  if (!request.path.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+    return !server_.isEmpty() && sameOrigin(QUrl(server_), QUrl(server));
+  return sameOrigin(QUrl(request.path), QUrl(server));
+}
 
 QString AuthInterceptor::retriedKey()
 {
@@ -42,11 +46,11 @@ QCoro::Task<> AuthInterceptor::onRequest(HttpRequest& request)
   const QPointer<SessionNotifier> session = session_;
   if (!session)
     co_return;
-  if (session->session() && !goesToServer(request, session->session()->server))
+  if (session->session() && !goesTo(request, session->session()->server))
     co_return;
   // Throws the refresh's error (no connection, ...): the request fails with it.
   const std::optional<Session> fresh = co_await session->fresh();
-  if (fresh && goesToServer(request, fresh->server))
+  if (fresh && goesTo(request, fresh->server))
     request.setHeader(kAuthorization, bearer(*fresh));
   else
     request.removeHeader(kAuthorization);
@@ -60,11 +64,11 @@ AuthInterceptor::onError(const ApiError& error, HttpRequest& request, HttpClient
     co_return std::nullopt;
   const QPointer<SessionNotifier> session = session_;
   const QPointer<HttpClient> replayVia(&client);
-  if (!session || (session->session() && !goesToServer(request, session->session()->server)))
+  if (!session || (session->session() && !goesTo(request, session->session()->server)))
     co_return std::nullopt;
 
   const std::optional<Session> refreshed = co_await session->refresh();
-  if (!refreshed)
+  if (!refreshed || !goesTo(request, refreshed->server))
     co_return std::nullopt; // refused: signed out; the caller gets the 401
   if (!replayVia)
     throw ApiError::cancelled();

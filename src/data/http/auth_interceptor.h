@@ -4,7 +4,9 @@
 // "Authorization: Bearer <access token>" of a session whose token is good for another minute
 // (SessionNotifier::fresh); a 401 refreshes the token once (joining a refresh already
 // running) and replays the request. A replayed request is marked "retried" and is never
-// replayed again. Requests to another origin never get the token.
+// replayed again. Requests to another origin never get the token, and neither do the relative
+// requests of a client built for another server than the session's (a client that outlived a
+// sign-in elsewhere).
 
 #include "data/http/http_interceptor.h"
 
@@ -17,7 +19,8 @@ class SessionNotifier;
 class AuthInterceptor : public HttpInterceptor
 {
 public:
-  explicit AuthInterceptor(SessionNotifier& session);
+  /// `server` is the address the client's relative paths go to ("" while signed out).
+  AuthInterceptor(SessionNotifier& session, QString server);
 
   QCoro::Task<> onRequest(HttpRequest& request) override;
   QCoro::Task<std::optional<HttpResponse>> onError(const ApiError& error, HttpRequest& request,
@@ -27,7 +30,11 @@ public:
   static QString retriedKey();
 
 private:
+  /// The request goes to `server`'s origin.
+  bool goesTo(const HttpRequest& request, const QString& server) const;
+
   QPointer<SessionNotifier> session_;
+  QString server_;
 };
 
 } // namespace quorel

@@ -89,12 +89,19 @@ void RealtimeClient::connectNow()
 QCoro::Task<> RealtimeClient::openSocket(quint64 attempt)
 {
   QPointer<RealtimeClient> self(this);
-  // A copy: the source's captures must outlive the wait even if this client does not.
+  // A refused token is replaced through the renewal rather than asked for again.
+  const bool renewing = refusedToken_.has_value() && bool(renew_);
+  // Copies: the functions' captures must outlive the wait even if this client does not.
   const TokenSource source = token_;
+  const TokenRenewal renew = renew_;
+  const QString refused = refusedToken_.value_or(QString());
   std::optional<QString> token;
   bool failed = false;
   try {
-    token = co_await source();
+    if (renewing)
+      token = co_await renew(refused);
+    else
+      token = co_await source();
   } catch (const std::exception& e) {
     failed = true;
     logFailure(u"realtime token failed: ", QString::fromUtf8(e.what()));
@@ -113,9 +120,13 @@ QCoro::Task<> RealtimeClient::openSocket(quint64 attempt)
   }
   if (!token)
     co_return; // signed out: stay connecting, schedule nothing
+  if (renewing)
+    refusedToken_.reset();
 
   auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   socket_ = ws;
+  socketToken_ = *token;
+  socketRenewed_ = renewing;
   connect(ws, &QWebSocket::connected, this, [this, ws, t = *token] {
     if (ws == socket_)
       onOpened(ws, t);
@@ -130,10 +141,31 @@ QCoro::Task<> RealtimeClient::openSocket(quint64 attempt)
     noteFrame();
     logFailure(u"realtime frame failed: ", u"not a text frame"_s);
   });
-  connect(ws, &QWebSocket::disconnected, this, [this, ws] { scheduleReconnect(ws); });
+  connect(ws, &QWebSocket::disconnected, this, [this, ws] { onEnded(ws); });
   connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-          [this, ws] { scheduleReconnect(ws); });
+          [this, ws] { onEnded(ws); });
   ws->open(endpoint());
+}
+
+void RealtimeClient::onEnded(QWebSocket* socket)
+{
+  if (closed_ || socket != socket_)
+    return;
+  if (int(socket->closeCode()) != tokenRefusedCode) {
+    scheduleReconnect(socket);
+    return;
+  }
+  // Refused for its token: the next connect renews it. Once at once; a renewed token that is
+  // refused as well waits out the back-off first.
+  refusedToken_ = socketToken_;
+  if (!renew_ || socketRenewed_) {
+    scheduleReconnect(socket);
+    return;
+  }
+  dropSocket(true);
+  setStatus(ConnectionStatus::Connecting);
+  if (!paused_)
+    connectNow();
 }
 
 void RealtimeClient::onOpened(QWebSocket* socket, const QString& token)
@@ -178,6 +210,8 @@ void RealtimeClient::onText(const QString& text)
     const QJsonValue m = frame.value(u"machine");
     machine_ = m.isString() ? m.toString() : QString();
     attempts_ = 0;
+    refusedToken_.reset();
+    socketRenewed_ = false;
     setStatus(ConnectionStatus::Online);
   }
   if (onFrame_)

@@ -13,6 +13,10 @@
 // - A heartbeat pings every 30 s; a link silent for more than 75 s at a tick is dropped.
 // - A lost link is rebuilt after 1, 2, 4, 8, 16, then 30 s, each plus 0-999 ms of jitter,
 //   without limit; "ready" starts the count again.
+// - A socket the server closes for its token (4401) asks the token renewal for a new token
+//   and connects again at once. When the renewed token is refused as well, the back-off runs
+//   and every later connect renews again until a link is up. A renewal that gives none
+//   (the refresh was refused: signed out) stops the client like a token source that gives none.
 // - "page.active" for this machine from another page stands the window down: the link closes
 //   and `standby` stays true until activate().
 // - At most one socket is open or opening at any time, whatever the order of back-off
@@ -55,6 +59,12 @@ public:
   using FrameHandler = std::function<void(const QJsonObject&)>;
   /// Yields the access token to authenticate with; none when signed out.
   using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
+  /// Yields a new access token in place of `refused`, which the server refused; none when
+  /// signed out.
+  using TokenRenewal = std::function<QCoro::Task<std::optional<QString>>(QString refused)>;
+
+  /// The close code of a socket whose token the server refused.
+  static constexpr int tokenRefusedCode = 4401;
 
   /// `server` is the session's address ("https://host[:port]", no trailing slash). Nothing
   /// connects before start().
@@ -65,6 +75,9 @@ public:
   /// The realtime endpoint of a server address: "http" at its start becomes "ws", then "/rt".
   static QUrl endpointFor(const QString& server);
   QUrl endpoint() const { return endpointFor(server_); }
+
+  /// How to replace a refused token; without one a refused socket only backs off.
+  void setTokenRenewal(TokenRenewal renew) { renew_ = std::move(renew); }
 
   void start();
   /// Writes the frame while online; otherwise drops it without a word.
@@ -115,6 +128,8 @@ private:
   void onOpened(QWebSocket* socket, const QString& token);
   void onText(const QString& text);
   void onHeartbeat(QWebSocket* socket);
+  /// The socket ended or failed: a refusal of its token, or a lost link.
+  void onEnded(QWebSocket* socket);
   /// The link of `socket` (or none) is lost: clear it and, unless paused, back off.
   void scheduleReconnect(QWebSocket* socket);
   void setStatus(ConnectionStatus status);
@@ -125,6 +140,7 @@ private:
   FrameHandler onFrame_;
   QString server_;
   TokenSource token_;
+  TokenRenewal renew_;
   Clock& clock_;
 
   ConnectionStatus status_ = ConnectionStatus::Connecting;
@@ -141,6 +157,11 @@ private:
   // The connect that is waiting for its token, if any; a newer attempt number retires it.
   quint64 attempt_ = 0;
   bool tokenPending_ = false;
+  // The token the current socket authenticated with, and whether it came from a renewal.
+  QString socketToken_;
+  bool socketRenewed_ = false;
+  // Set by a refusal: the next connect renews this token instead of asking the token source.
+  std::optional<QString> refusedToken_;
   std::unique_ptr<ClockTimer> heartbeat_;
   QWebSocket* heartbeatSocket_ = nullptr;
   std::unique_ptr<ClockTimer> backoff_;

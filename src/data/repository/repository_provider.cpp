@@ -21,15 +21,39 @@ namespace quorel {
 
 namespace {
 
-/// The access token of a fresh session, none when signed out.
-QCoro::Task<std::optional<QString>> freshToken(QPointer<SessionNotifier> session)
+/// The access token of a fresh session of the account `server` and `id`; none when signed out
+/// or when the window went on to another account (its repository is about to go).
+QCoro::Task<std::optional<QString>> freshToken(QPointer<SessionNotifier> session, QString server,
+                                               qint64 id)
 {
   if (!session)
     co_return std::nullopt;
   const std::optional<Session> fresh = co_await session->fresh();
-  if (!fresh)
+  if (!fresh || fresh->server != server || fresh->profile.id != id)
     co_return std::nullopt;
   co_return fresh->accessToken;
+}
+
+/// A token in place of `refused`, which the realtime endpoint refused: the session's current
+/// one when it changed meanwhile (a request's refresh, another window), else a refreshed one.
+/// None when the refresh was refused (the window is then signed out) or the window went on to
+/// another account.
+QCoro::Task<std::optional<QString>> renewedToken(QPointer<SessionNotifier> session, QString server,
+                                                 qint64 id, QString refused)
+{
+  if (!session)
+    co_return std::nullopt;
+  const std::optional<Session>& now = session->session();
+  if (!now || now->server != server || now->profile.id != id)
+    co_return std::nullopt;
+  if (now->accessToken != refused) {
+    QCoro::Task<std::optional<QString>> current = freshToken(session, server, id);
+    co_return co_await std::move(current);
+  }
+  const std::optional<Session> renewed = co_await session->refresh();
+  if (!renewed || renewed->server != server || renewed->profile.id != id)
+    co_return std::nullopt;
+  co_return renewed->accessToken;
 }
 
 /// GET /me: the profile goes to the session; a failure is ignored.
@@ -65,8 +89,14 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   const Session session = *notifier.session();
   auto repo = std::make_unique<ChatRepository>(
       std::make_unique<db::AppDb>(session.databaseName()), api, session.server,
-      [notifier = QPointer<SessionNotifier>(&notifier)] { return freshToken(notifier); },
+      [notifier = QPointer<SessionNotifier>(&notifier), server = session.server,
+       id = session.profile.id] { return freshToken(notifier, server, id); },
       session.profile.id, clock);
+  repo->realtime().setTokenRenewal([notifier = QPointer<SessionNotifier>(&notifier),
+                                    server = session.server,
+                                    id = session.profile.id](QString refused) {
+    return renewedToken(notifier, server, id, std::move(refused));
+  });
   repo->start();
   const QPointer<ChatRepository> guard(repo.get());
   ignoreFailure(notifier.refreshInfo());

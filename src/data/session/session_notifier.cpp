@@ -136,14 +136,23 @@ bool SessionNotifier::isFresh(const Session& s) const
 void SessionNotifier::replaceState(std::optional<Session> value)
 {
   const QString before = state_ ? state_->server : QString();
+  const qint64 beforeId = state_ ? state_->profile.id : 0;
   state_ = std::move(value);
+  if (state_)
+    endReason_ = EndReason::None;
   const QString after = state_ ? state_->server : QString();
+  const qint64 afterId = state_ ? state_->profile.id : 0;
+  // A refresh still running belongs to the account before: whoever asks now gets one of their
+  // own.
+  if (before != after || beforeId != afterId)
+    refreshing_.reset();
   emit changed();
   if (before != after)
     emit serverChanged();
 }
 
-std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value)
+std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value,
+                                                             EndReason reason)
 {
   auto written = std::make_shared<Write>();
   const quint64 generation = ++writeGeneration_;
@@ -172,6 +181,8 @@ std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Sessi
     written->setValue();
   }(this, store_, generation, std::move(text), written);
 
+  if (!value)
+    endReason_ = reason; // before the change: whoever reacts to it can read why
   replaceState(std::move(value));
   return written;
 }
@@ -407,10 +418,11 @@ QCoro::Task<std::optional<Session>> SessionNotifier::fresh()
   if (isFresh(*state_))
     co_return current();
   QPointer<SessionNotifier> self(this);
+  const Session start = *state_;
   const std::optional<Session> stored = co_await loadStoredSessionOrNone(store_);
   ensureAlive(self);
-  if (!state_)
-    co_return std::nullopt;
+  if (movedOn(start))
+    co_return movedOnResult();
   // Another window refreshed: take its tokens.
   if (stored && stored->server == state_->server && stored->refreshToken != state_->refreshToken &&
       isFresh(*stored)) {
@@ -462,19 +474,34 @@ QCoro::Task<std::optional<Session>> SessionNotifier::doRefresh(std::optional<Ses
       OrderedJson::object().insert(QStringLiteral("refresh_token"), start->refreshToken);
   QJsonValue reply;
   bool refused = false;
+  std::exception_ptr failure;
   try {
     reply = co_await plain_->post(api(start->server, "/api/v1/auth/refresh"), withDevice(body));
   } catch (const ApiError& e) {
-    if (!statusIn(e, {401}))
-      throw;
-    refused = true;
+    if (statusIn(e, {401}))
+      refused = true;
+    else
+      failure = std::current_exception();
   }
   ensureAlive(self);
+  // The answer is about `start`'s account only: after a sign-out or a sign-in elsewhere it
+  // changes nothing and gives nothing.
+  if (movedOn(*start))
+    co_return movedOnResult();
+  if (failure)
+    std::rethrow_exception(failure);
 
   if (refused) {
+    // Signed in again or tokens adopted while the refresh ran: they stand.
+    if (state_->refreshToken != start->refreshToken)
+      co_return current();
     // Another window may have refreshed first with the same refresh token.
     const std::optional<Session> stored = co_await loadStoredSessionOrNone(store_);
     ensureAlive(self);
+    if (movedOn(*start))
+      co_return movedOnResult();
+    if (state_->refreshToken != start->refreshToken)
+      co_return current();
     constexpr int maxAdoptions = 3;
     if (stored && stored->server == start->server && stored->refreshToken != start->refreshToken &&
         round < maxAdoptions) {
@@ -483,7 +510,7 @@ QCoro::Task<std::optional<Session>> SessionNotifier::doRefresh(std::optional<Ses
         co_return std::optional<Session>(stored);
       co_return co_await doRefresh(stored, round + 1);
     }
-    set(std::nullopt);
+    set(std::nullopt, EndReason::Refused);
     co_return std::nullopt;
   }
 
@@ -492,9 +519,9 @@ QCoro::Task<std::optional<Session>> SessionNotifier::doRefresh(std::optional<Ses
   const std::optional<QString> rotated = json::optNullableText(o, u"refresh_token");
   const QDateTime expiresAt = clock_.now().addSecs(json::requireInteger(o, u"expires_in"));
 
-  // The session may have changed while the refresh ran. Signed out, signed in again, or
-  // tokens adopted from another window: that state stands.
-  if (!state_ || state_->server != start->server || state_->refreshToken != start->refreshToken)
+  // Signed in again or tokens adopted from another window while the refresh ran: that state
+  // stands.
+  if (state_->refreshToken != start->refreshToken)
     co_return current();
   // Otherwise the new tokens go onto the current state (keeping a newer profile or info).
   Session next = state_->copyWith({.accessToken = access,
@@ -502,6 +529,18 @@ QCoro::Task<std::optional<Session>> SessionNotifier::doRefresh(std::optional<Ses
                                    .expiresAt = expiresAt});
   set(next);
   co_return next;
+}
+
+bool SessionNotifier::movedOn(const Session& start) const
+{
+  return !state_ || state_->server != start.server || state_->profile.id != start.profile.id;
+}
+
+std::optional<Session> SessionNotifier::movedOnResult() const
+{
+  if (!state_)
+    return std::nullopt;
+  throw ApiError::cancelled();
 }
 
 } // namespace quorel

@@ -57,6 +57,14 @@ public:
   /// signed in on this run only.
   bool remembered() const { return remembered_; }
 
+  /// Why the window is signed out.
+  enum class EndReason
+  {
+    None,    // signed in, never signed in, or signed out by the user
+    Refused, // the server refused to renew the session
+  };
+  EndReason endReason() const { return endReason_; }
+
   /// The installation's device id (a UUID made on first use, kept in the preferences).
   QString deviceId();
   /// The device fields of every sign-in and refresh body: device_id, device_name, os,
@@ -95,6 +103,12 @@ public:
   QCoro::Task<std::optional<Session>> fresh();
   /// Exchanges the refresh token for new tokens; joins a refresh already running. None when
   /// the server refused and nothing newer was stored (the user is then signed out).
+  ///
+  /// fresh() and refresh() answer for the account (server and profile) of the state they
+  /// started on: when the user signs out meanwhile they give none; when another account or
+  /// server is signed in meanwhile they fail with a cancellation and leave that session alone,
+  /// whatever the old server answered. A sign-in elsewhere also forgets the refresh in flight,
+  /// so the new account's callers get a refresh of their own.
   QCoro::Task<std::optional<Session>> refresh();
 
   // ---- changes ----
@@ -124,7 +138,8 @@ private:
   bool isFresh(const Session& s) const;
   std::optional<Session> current() const;
   /// Makes `value` the state and starts storing it; the returned write ends when it is stored.
-  std::shared_ptr<Write> set(std::optional<Session> value);
+  /// `reason` is why a sign-out happens.
+  std::shared_ptr<Write> set(std::optional<Session> value, EndReason reason = EndReason::None);
   /// Takes a session another window stored: the state only.
   void adopt(const Session& stored);
   void replaceState(std::optional<Session> value);
@@ -133,6 +148,11 @@ private:
   QCoro::Task<> signIn(ServerInfo info, QJsonValue reply, std::optional<qint64> guestRoom = {});
   QCoro::Task<> runRefresh(std::shared_ptr<RefreshResult> pending);
   QCoro::Task<std::optional<Session>> doRefresh(std::optional<Session> start, int round);
+  /// The state no longer belongs to the account of `start` (signed out, or another account).
+  bool movedOn(const Session& start) const;
+  /// What a token call started on another account gives: none while signed out, otherwise it
+  /// throws a cancellation.
+  std::optional<Session> movedOnResult() const;
   OrderedJson withDevice(OrderedJson body);
 
   std::optional<Session> state_;
@@ -144,6 +164,7 @@ private:
   QString pendingReferral_;
   quint64 writeGeneration_ = 0;
   bool remembered_ = true;
+  EndReason endReason_ = EndReason::None;
 };
 
 /// The session the window starts with: the entry point fills it with the stored session.

@@ -70,6 +70,10 @@ void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
   address_ = defaultAddress_;
   connect(language_, &Language::changed, this, &LoginFlowModel::changed);
   step_ = defaultAddress_.isEmpty() ? Server : Phone;
+  // Sent here because the server refused to renew the session: the error line says so until
+  // the user does something.
+  if (session_->endReason() == SessionNotifier::EndReason::Refused)
+    problem_ = Problem::SessionEnded;
   emit changed();
   if (step_ == Phone)
     runLoadDefault();

@@ -11,7 +11,9 @@
 //   }
 //
 // All server work goes through the window's SessionNotifier. The flow never navigates: a
-// successful sign-in changes the session, and the router leaves /login. A call that ends after
+// successful sign-in changes the session, and the router leaves /login. When the window was
+// signed out because the server refused to renew its session, the error line starts with
+// "Your session has ended. Please sign in again." A call that ends after
 // the model is gone changes nothing.
 
 #include "core/clock.h"

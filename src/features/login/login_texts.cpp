@@ -27,6 +27,9 @@ QString problemText(const S& s, Problem problem, int seconds)
     return s.t(u"The code is not right"_s, u"کد درست نیست"_s);
   case Problem::WrongCredentials:
     return s.t(u"Wrong username or password"_s, u"نام کاربری یا رمز عبور اشتباه است"_s);
+  case Problem::SessionEnded:
+    return s.t(u"Your session has ended. Please sign in again."_s,
+               u"نشست شما به پایان رسید. لطفاً دوباره وارد شوید."_s);
   }
   return {};
 }

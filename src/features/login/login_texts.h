@@ -14,13 +14,14 @@ namespace quorel::login {
 enum class Problem
 {
   None,
-  NotQuorelServer, // the typed address is not a server of this product
-  Unreachable,     // the server could not be reached, or any other failure of a call
-  BadNumber,       // the code request was refused for the number
-  SmsFailed,       // the server could not send the SMS
-  Wait,            // rate limit before any code was sent (with the seconds to wait)
-  WrongCode,       // the one-time or authenticator code was refused
-  WrongCredentials // username or password refused
+  NotQuorelServer,  // the typed address is not a server of this product
+  Unreachable,      // the server could not be reached, or any other failure of a call
+  BadNumber,        // the code request was refused for the number
+  SmsFailed,        // the server could not send the SMS
+  Wait,             // rate limit before any code was sent (with the seconds to wait)
+  WrongCode,        // the one-time or authenticator code was refused
+  WrongCredentials, // username or password refused
+  SessionEnded      // not a failure of the flow: the server refused to renew the last session
 };
 
 /// The error line of `problem`; `seconds` is the wait of Problem::Wait.
