@@ -7,6 +7,7 @@
 #include "data/downloads/download_files.h"
 #include "data/downloads/downloads.h"
 #include "server/test_server.h"
+#include "server/test_tls.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,6 +388,29 @@ private slots:
     QVERIFY(server_.requests().isEmpty());
     QVERIFY(!QFileInfo::exists(downloads_->target(u"9"_s, u"x.txt"_s)));
     QVERIFY(announced_.isEmpty());
+  }
+
+  // An attachment is used as it comes, unchecked: its address may not send it on to another
+  // origin, not even over https.
+  void noRedirectToAnotherOrigin()
+  {
+    const test::LoopbackTls& tls = test::LoopbackTls::instance();
+    QVERIFY(tls.isValid());
+    TestServer from;
+    TestServer to;
+    from.useTls(tls.serverConfiguration());
+    to.useTls(tls.serverConfiguration());
+    QVERIFY(from.listen());
+    QVERIFY(to.listen());
+    from.reply("GET", u"/files/f"_s,
+               TestResponse::empty(302).withHeader("Location", to.url(u"/files/f"_s).toEncoded()));
+    to.reply("GET", u"/files/f"_s,
+             TestResponse{200, {{"Content-Type", "application/octet-stream"}}, body_});
+    test::await(downloads_->start(u"9"_s, from.url(u"/files/f"_s).toString(), u"x.bin"_s));
+    QVERIFY(!from.requests().isEmpty());
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QVERIFY(to.requests().isEmpty());
+    QVERIFY(!QFileInfo::exists(downloads_->target(u"9"_s, u"x.bin"_s)));
   }
 
   void aFileAlreadyOnDiskIsDone()

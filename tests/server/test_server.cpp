@@ -9,6 +9,7 @@
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QSslConfiguration>
 #include <QtNetwork/QTcpSocket>
 #include <QtWebSockets/QWebSocket>
 
@@ -426,6 +427,12 @@ bool TestServer::listen(quint16 port)
   return m_port != 0;
 }
 
+void TestServer::useTls(const QSslConfiguration& tls)
+{
+  m_backend->sslSetup(tls);
+  m_tls = true;
+}
+
 bool TestServer::isListening() const
 {
   return m_port != 0;
@@ -439,7 +446,7 @@ quint16 TestServer::port() const
 QUrl TestServer::baseUrl() const
 {
   QUrl u;
-  u.setScheme(QStringLiteral("http"));
+  u.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));
   u.setHost(QStringLiteral("127.0.0.1"));
   u.setPort(m_port);
   return u;
@@ -453,7 +460,7 @@ QUrl TestServer::url(const QString& pathAndQuery) const
 QUrl TestServer::wsUrl(const QString& path) const
 {
   QUrl u = baseUrl().resolved(QUrl(path));
-  u.setScheme(QStringLiteral("ws"));
+  u.setScheme(m_tls ? QStringLiteral("wss") : QStringLiteral("ws"));
   return u;
 }
 

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class QSslConfiguration;
 class QTcpSocket;
 class QWebSocket;
 
@@ -113,9 +114,12 @@ public:
 
   // Binds 127.0.0.1 only; port 0 lets the OS choose. False when the port cannot be bound.
   bool listen(quint16 port = 0);
+  // Speaks HTTPS (and wss) with `tls` (its certificate and key, see test_tls.h) instead of
+  // plain HTTP; call before listen().
+  void useTls(const QSslConfiguration& tls);
   bool isListening() const;
   quint16 port() const;
-  QUrl baseUrl() const;                                          // http://127.0.0.1:port
+  QUrl baseUrl() const;                                          // http(s)://127.0.0.1:port
   QUrl url(const QString& pathAndQuery) const;                   // baseUrl() + "/api/v1/x?y=1"
   QUrl wsUrl(const QString& path = QStringLiteral("/rt")) const; // ws://127.0.0.1:port/rt
 
@@ -213,6 +217,7 @@ private:
   QList<ConnectHandler> m_connectHandlers;
   QList<FrameHandler> m_frameHandlers;
   quint16 m_port = 0;
+  bool m_tls = false;
   qsizetype m_logBodyLimit = -1;
 };
 

@@ -364,6 +364,96 @@ if [ "$1" = attach ]; then mkdir -p "$5/New.app"; cat "$6" > "$5/New.app/version
     QVERIFY(!QFileInfo(stage + u"/lib/libx.so.1"_s).isExecutable());
   }
 
+  // A link is judged by where it leads once the links of the archive are followed, made
+  // before it or after it, not by its text. A file "secret" lies next to the staging folder.
+  void unpackLinks_data()
+  {
+    QTest::addColumn<QList<ArchiveItem>>("items");
+    QTest::addColumn<QString>("probe");      // read through the links after the unpack
+    QTest::addColumn<QByteArray>("content"); // what it reads; null: the archive is refused
+    using I = ArchiveItem;
+    const QList<I> climb{{I::Dir, u"sub"_s, {}},
+                         {I::Link, u"sub/up"_s, ".."},
+                         {I::Link, u"a"_s, "sub"},
+                         {I::Link, u"c"_s, "a/up/.."}};
+    QTest::newRow("climb through earlier links")
+        << (climb + QList<I>{{I::Link, u"leak"_s, "c/secret"}}) << u"leak"_s << QByteArray();
+    QList<I> toEtc = climb;
+    QString previous = u"c"_s;
+    for (int i = 1; i <= 40; ++i) {
+      toEtc.append({I::Link, u"e%1"_s.arg(i), (previous + u"/.."_s).toUtf8()});
+      previous = u"e%1"_s.arg(i);
+    }
+    toEtc.append({I::Link, u"etc"_s, (previous + u"/etc"_s).toUtf8()});
+    QTest::newRow("climb to /etc") << toEtc << u"etc/passwd"_s << QByteArray();
+    QTest::newRow("a deep link to the top, then up") << QList<I>{{I::Dir, u"x/y"_s, {}},
+                                                                 {I::Link, u"x/y/z"_s, "../.."},
+                                                                 {I::Link, u"w"_s, "x/y/z/.."},
+                                                                 {I::Link, u"leak"_s, "w/secret"}}
+                                                     << u"leak"_s << QByteArray();
+    // Each link leads inside when it is made; the later ones open the way.
+    QTest::newRow("links made before the links they pass")
+        << QList<I>{{I::Link, u"c"_s, "a/up/.."},
+                    {I::Link, u"leak"_s, "c/secret"},
+                    {I::Dir, u"sub"_s, {}},
+                    {I::Link, u"sub/up"_s, ".."},
+                    {I::Link, u"a"_s, "sub"}}
+        << u"leak"_s << QByteArray();
+    QTest::newRow("links in a loop")
+        << QList<I>{{I::Link, u"l1"_s, "l2"}, {I::Link, u"l2"_s, "l1"}} << u"l1"_s << QByteArray();
+
+    // An application bundle's framework, its links listed before what they name.
+    const QString fw = u"Quorel.app/Contents/Frameworks/QtCore.framework/"_s;
+    QTest::newRow("framework versions")
+        << QList<I>{{I::Link, fw + u"QtCore"_s, "Versions/Current/QtCore"},
+                    {I::Link, fw + u"Resources"_s, "Versions/Current/Resources"},
+                    {I::Dir, fw + u"Versions/A/Resources"_s, {}},
+                    {I::File, fw + u"Versions/A/QtCore"_s, "core"},
+                    {I::File, fw + u"Versions/A/Resources/Info.plist"_s, "plist"},
+                    {I::Link, fw + u"Versions/Current"_s, "A"}}
+        << fw + u"Resources/Info.plist"_s << QByteArray("plist");
+    QTest::newRow("library versions") << QList<I>{{I::Link, u"lib/libx.so"_s, "libx.so.1"},
+                                                  {I::Link, u"lib/libx.so.1"_s, "libx.so.1.2.3"},
+                                                  {I::File, u"lib/libx.so.1.2.3"_s, "lib"}}
+                                      << u"lib/libx.so"_s << QByteArray("lib");
+    QTest::newRow("a sibling folder")
+        << QList<I>{{I::File, u"lib/quorel/quorel"_s, "exe"},
+                    {I::Link, u"bin/quorel"_s, "../lib/quorel/quorel"}}
+        << u"bin/quorel"_s << QByteArray("exe");
+    QTest::newRow("up through a link and down again")
+        << QList<I>{{I::File, u"lib/qt/plugins/x.so"_s, "plugin"},
+                    {I::Link, u"plugins"_s, "lib/qt/plugins"},
+                    {I::Link, u"x"_s, "plugins/../plugins/x.so"}}
+        << u"x"_s << QByteArray("plugin");
+    QTest::newRow("through a link to the top")
+        << QList<I>{{I::Link, u"sub/top"_s, ".."},
+                    {I::Link, u"via"_s, "sub/top/sub/top/lib/f"},
+                    {I::File, u"lib/f"_s, "f"}}
+        << u"via"_s << QByteArray("f");
+  }
+
+  void unpackLinks()
+  {
+    QFETCH(QList<ArchiveItem>, items);
+    QFETCH(QString, probe);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"secret"_s), "secret"));
+    const QString archive = dir.filePath(u"a.tar.gz"_s);
+    QVERIFY(writeArchive(archive, items));
+    const QString stage = dir.filePath(u"stage"_s);
+    const std::optional<QString> error = unpackArchive(archive, stage);
+    if (content.isNull()) {
+      QVERIFY(error.has_value());
+      QVERIFY2(error->startsWith(u"a link leads outside the archive: "_s), qPrintable(*error));
+      // Nothing of a refused archive stays behind.
+      QVERIFY(!QFileInfo::exists(stage));
+    } else {
+      QCOMPARE(error, std::nullopt);
+      QCOMPARE(readFile(stage + u"/"_s + probe), content);
+    }
+  }
+
   // A fake install folder is swapped for the release's and started again.
   void linuxInstallSwapsAndStarts()
   {

@@ -8,6 +8,7 @@
 #include "data/session/session_notifier.h"
 #include "data/update/update_notifier.h"
 #include "test_server.h"
+#include "test_tls.h"
 #include "window_fixture.h"
 
 #include <QCryptographicHash>
@@ -45,14 +46,14 @@ class TestUpdateNet : public QObject
   QString filePath(const QString& v) const { return u"/files/"_s + v + u"/"_s + asset(v); }
 
   void offer(const QString& version, const std::optional<QString>& digest,
-             const QString& changelog = {})
+             const QString& changelog = {}, const QString& files = {})
   {
     QJsonObject entry;
     if (digest)
       entry.insert(u"sha256"_s, *digest);
     server_.replyJson(
         "GET", u"/api/v1/app/release"_s, 200,
-        QJsonObject{{u"base"_s, base() + u"/files"_s},
+        QJsonObject{{u"base"_s, files.isEmpty() ? base() + u"/files"_s : files},
                     {u"latest"_s, QJsonObject{{u"version"_s, version},
                                               {u"files"_s, QJsonObject{{asset(version), entry}}}}},
                     {u"changelog"_s, changelog}});
@@ -196,6 +197,57 @@ private slots:
     QVERIFY(server_.requestsTo("GET", filePath(u"26.8.0"_s)).isEmpty());
     QVERIFY(!QFileInfo::exists(updates(u"update.json"_s)));
     QVERIFY(u.downloadPage().endsWith(u"/apps"_s));
+  }
+
+  // The release host sends the image on to a file host of another origin: a download that is
+  // checked against its digest follows over https, never down to plain http.
+  void releaseHostRedirectsToAFileHost_data()
+  {
+    QTest::addColumn<bool>("secureFileHost");
+    QTest::newRow("https to https") << true;
+    QTest::newRow("https to http") << false;
+  }
+
+  void releaseHostRedirectsToAFileHost()
+  {
+    QFETCH(bool, secureFileHost);
+    const LoopbackTls& tls = LoopbackTls::instance();
+    QVERIFY(tls.isValid());
+    TestServer releases;
+    releases.useTls(tls.serverConfiguration());
+    QVERIFY(releases.listen());
+    TestServer files;
+    if (secureFileHost)
+      files.useTls(tls.serverConfiguration());
+    QVERIFY(files.listen());
+
+    const QString version = u"26.8.0"_s;
+    offer(version, sha(image_), {}, releases.url(u"/dl"_s).toString());
+    releases.reply("GET", u"/dl/"_s + version + u"/"_s + asset(version),
+                   TestResponse::text(302, u"moved"_s)
+                       .withHeader("Location", files.url(u"/blob/7f3a?sig=x"_s).toEncoded()));
+    TestResponse blob;
+    blob.headers = {{"Content-Type", "application/octet-stream"}};
+    blob.body = image_;
+    files.reply("GET", u"/blob/7f3a"_s, blob);
+
+    UpdateNotifier& u = notifier();
+    await(u.check());
+    QCOMPARE(u.state().mode, UpdateMode::Auto);
+    QCOMPARE(releases.requests().size(), 1);
+    if (secureFileHost) {
+      QCOMPARE(u.state().phase, UpdatePhase::Ready);
+      QCOMPARE(files.requests().size(), 1);
+      QCOMPARE(files.requests().first().query.queryItemValue(u"sig"_s), u"x"_s);
+      QVERIFY(!files.requests().first().hasHeader("Authorization"));
+      QFile stored(updates(asset(version)));
+      QVERIFY(stored.open(QIODevice::ReadOnly));
+      QCOMPARE(stored.readAll(), image_);
+    } else {
+      QCOMPARE(u.state().phase, UpdatePhase::Available);
+      QVERIFY(files.requests().isEmpty());
+      QVERIFY(QDir(updates({})).entryList(QDir::Files).isEmpty());
+    }
   }
 
   void userDownloadAfterAFailure()

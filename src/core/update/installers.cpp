@@ -14,6 +14,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <filesystem>
+
 namespace quorel {
 
 namespace {
@@ -32,16 +34,51 @@ bool startScript(const QString& path)
   return QProcess::startDetached(QStringLiteral("/bin/sh"), {path});
 }
 
-// `relative` (an archive path or a link target seen from `base`, both relative to the
-// staging root) stays inside the root.
-bool staysInside(const QString& base, const QString& relative)
+// Links followed at most while one path is resolved (the kernel's own limit); more is a loop.
+constexpr int kMaxLinkHops = 40;
+
+std::filesystem::path nativePath(const QString& path)
 {
-  if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
-    return false;
-  const QString joined = base.isEmpty() ? relative : base + QLatin1Char('/') + relative;
-  const QString clean = QDir::cleanPath(joined);
-  return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../")) &&
-         !clean.startsWith(QLatin1Char('/'));
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Where `parts` (a path relative to the staging folder `root`, split at "/") leads when the
+// links already made in `root` are followed the way the system follows them: ".." after a
+// link leaves the folder the link leads to. False when the path leaves `root`, leads through
+// an absolute link, or passes more than kMaxLinkHops links. A part that does not exist (yet)
+// is taken as a plain folder: once it is made, the links are resolved again.
+bool resolvesInside(const QString& root, QStringList parts)
+{
+  QStringList at; // the folders reached, each a real one or not yet made
+  int hops = 0;
+  while (!parts.isEmpty()) {
+    const QString part = parts.takeFirst();
+    if (part.isEmpty() || part == QLatin1String("."))
+      continue;
+    if (part == QLatin1String("..")) {
+      if (at.isEmpty())
+        return false;
+      at.removeLast();
+      continue;
+    }
+    const std::filesystem::path here =
+        nativePath(root + QLatin1Char('/') + (at + QStringList{part}).join(QLatin1Char('/')));
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(here, error))) {
+      at.append(part);
+      continue;
+    }
+    if (++hops > kMaxLinkHops)
+      return false;
+    const std::filesystem::path target = std::filesystem::read_symlink(here, error);
+    if (error)
+      return false;
+    const QString text = QFile::decodeName(QByteArray::fromStdString(target.native()));
+    if (text.isEmpty() || text.startsWith(QLatin1Char('/')))
+      return false;
+    parts = text.split(QLatin1Char('/')) + parts;
+  }
+  return true;
 }
 
 bool hasDotDot(const QString& path)
@@ -122,12 +159,10 @@ bool LinuxInstaller::install(const UpdateMarker& marker, const UpdateFolder& fol
   return startScript(script);
 }
 
-std::optional<QString> unpackArchive(const QString& archivePath, const QString& target)
+namespace {
+
+std::optional<QString> unpackInto(const QString& archivePath, const QString& target)
 {
-  if (QFileInfo::exists(target))
-    return QStringLiteral("the staging folder exists");
-  if (!QDir().mkpath(target))
-    return QStringLiteral("cannot create the staging folder");
   ArchiveReader reader;
   archive_read_support_filter_gzip(reader.a);
   archive_read_support_format_tar(reader.a);
@@ -136,6 +171,7 @@ std::optional<QString> unpackArchive(const QString& archivePath, const QString& 
     return QStringLiteral("cannot open the archive: ") +
            QString::fromUtf8(archive_error_string(reader.a));
 
+  QStringList links; // made so far, relative to `target`
   archive_entry* entry = nullptr;
   int status;
   while ((status = archive_read_next_header(reader.a, &entry)) == ARCHIVE_OK) {
@@ -168,11 +204,15 @@ std::optional<QString> unpackArchive(const QString& archivePath, const QString& 
         return QStringLiteral("cannot create ") + path;
     } else if (type == AE_IFLNK) {
       const QString link = QString::fromUtf8(archive_entry_symlink(entry));
-      if (!staysInside(parent, link))
+      // Judged by where it leads through the links made so far, not by its text: "c ->
+      // a/up/.." reads as "a", but climbs out when a and a/up are links.
+      if (link.isEmpty() || link.startsWith(QLatin1Char('/')) ||
+          !resolvesInside(target, parent.split(QLatin1Char('/')) + link.split(QLatin1Char('/'))))
         return QStringLiteral("a link leads outside the archive: ") + path;
       QDir().mkpath(QFileInfo(out).absolutePath());
       if (QFileInfo(out).exists() || QFileInfo(out).isSymLink() || !QFile::link(link, out))
         return QStringLiteral("cannot create the link ") + path;
+      links.append(path);
     } else if (type == AE_IFREG) {
       QDir().mkpath(QFileInfo(out).absolutePath());
       QFile file(out);
@@ -204,7 +244,28 @@ std::optional<QString> unpackArchive(const QString& archivePath, const QString& 
   if (status != ARCHIVE_EOF)
     return QStringLiteral("the archive is damaged: ") +
            QString::fromUtf8(archive_error_string(reader.a));
+  // A link made early may pass through links made after it; each must still lead inside now
+  // that all of them are there.
+  for (const QString& link : std::as_const(links)) {
+    if (!resolvesInside(target, link.split(QLatin1Char('/'))))
+      return QStringLiteral("a link leads outside the archive: ") + link;
+  }
   return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> unpackArchive(const QString& archivePath, const QString& target)
+{
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    return QStringLiteral("the staging folder exists");
+  if (!QDir().mkpath(target))
+    return QStringLiteral("cannot create the staging folder");
+  std::optional<QString> error = unpackInto(archivePath, target);
+  // Nothing of a refused archive stays behind (removing follows no link).
+  if (error)
+    QDir(target).removeRecursively();
+  return error;
 }
 
 QString linuxApplyScript(qint64 pid, const QString& folder, const QString& staged,

@@ -14,7 +14,8 @@
 //   for the first bundle of the downloaded disk image by `apply.sh` (macApplyScript).
 // - Linux (LinuxInstaller): a self-contained install folder, the executable's folder holding
 //   the stamp file "quorel.install" that the release archive carries. The archive is unpacked
-//   beside it (folder + ".new"; absolute paths, ".." and links leading outside are refused),
+//   beside it (folder + ".new"; absolute paths, "..", and links that lead outside once the
+//   archive's other links are followed, are refused),
 //   and `apply-linux.sh` swaps the folders once this process has ended, moving the old one
 //   back when the swap fails, then starts the executable again. A folder the user cannot
 //   write (a distribution package) is not self-installable: the update screens offer the
@@ -78,8 +79,10 @@ private:
 std::unique_ptr<Installer> platformInstaller();
 
 /// Unpacks the gzip-compressed tar archive `archive` into `target` (which must not exist).
-/// Refuses entries with absolute paths or "..", links leading outside `target`, and anything
-/// but files, folders and symbolic links. Gives the error, or none on success.
+/// Refuses entries with absolute paths or "..", writes through links, and anything but files,
+/// folders and symbolic links. Every link must lead inside `target` when it is resolved
+/// through the other links of the archive (loops refused). Gives the error, or none on
+/// success; a refused archive leaves nothing behind.
 std::optional<QString> unpackArchive(const QString& archive, const QString& target);
 
 /// The Linux swap script: waits for `pid` to end, moves `folder` aside, moves `staged` into

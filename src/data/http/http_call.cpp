@@ -61,6 +61,11 @@ ApiError transportError(QNetworkReply::NetworkError e)
 
 } // namespace
 
+bool isRedirectStatus(int status)
+{
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
 {
   const QNetworkReply::NetworkError error = reply->error();
@@ -171,7 +176,7 @@ void HttpCall::onReadyRead()
 void HttpCall::onDownloadProgress(qint64 received, qint64 total)
 {
   activity();
-  if (!stream_.sink || phase_ == Phase::Done)
+  if (!stream_.sink || phase_ == Phase::Done || returnsRedirect())
     return;
   if (!pump())
     return;
@@ -209,12 +214,18 @@ bool HttpCall::drain()
   return true;
 }
 
+bool HttpCall::returnsRedirect() const
+{
+  return returnRedirects_ && reply_ &&
+         isRedirectStatus(reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
 bool HttpCall::takeHead()
 {
   if (headTaken_ || !stream_.onHead || !reply_)
     return true;
   const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid())
+  if (!status.isValid() || returnsRedirect())
     return true;
   headTaken_ = true;
   const bool accepted = stream_.onHead(status.toInt(), reply_->rawHeaderPairs());
@@ -256,6 +267,14 @@ void HttpCall::onFinished()
 {
   if (phase_ == Phase::Done || !reply_)
     return;
+  if (returnsRedirect() && reply_->error() == QNetworkReply::NoError &&
+      reply_->hasRawHeader("Location")) {
+    HttpResponse redirect;
+    redirect.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    redirect.headers = reply_->rawHeaderPairs();
+    complete(std::move(redirect));
+    return;
+  }
   if (stream_.sink && !pump())
     return;
   complete(outcomeOf(reply_));

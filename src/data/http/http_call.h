@@ -61,6 +61,10 @@ public:
     uploadProgress_ = std::move(progress);
   }
 
+  /// A redirect completes the call as a response (its status and headers, no body) instead of
+  /// failing it, for the client to follow; the stream sees nothing of it.
+  void returnRedirects() { returnRedirects_ = true; }
+
   /// Where outcomes are delivered from: callers always resume from the event loop, never
   /// inside a signal of the reply or a destructor.
   static QObject* deliveryContext();
@@ -89,6 +93,8 @@ private:
   bool drain();
   /// Hands the reply's head to the stream once; false when a 2xx head was refused.
   bool takeHead();
+  /// The reply is a redirect that this call hands back (returnRedirects()).
+  bool returnsRedirect() const;
   void onFinished();
   void onTimeout();
   void complete(std::variant<HttpResponse, ApiError> outcome, bool notify = true);
@@ -104,7 +110,11 @@ private:
   HttpStream stream_;
   bool headTaken_ = false;
   std::function<void(qint64, qint64)> uploadProgress_;
+  bool returnRedirects_ = false;
 };
+
+/// 301, 302, 303, 307 and 308: the reply names another address in "Location".
+bool isRedirectStatus(int status);
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.
 std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply);

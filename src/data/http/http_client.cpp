@@ -27,7 +27,35 @@ bool isAbsolute(const QString& path)
          path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+/// "scheme://host:port" of an http or https address; empty for anything else.
+QString originOf(const QUrl& url)
+{
+  const QString scheme = url.scheme().toLower();
+  if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    return {};
+  return scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+         QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+}
+
+/// The client follows the redirects of this request itself (see HttpRequest::verifiedDownload).
+bool followsRedirectsItself(const HttpRequest& request)
+{
+  return request.verifiedDownload && request.method == "GET" && !request.hasBody();
+}
+
 } // namespace
+
+bool redirectAllowed(const QUrl& from, const QUrl& to, bool verifiedDownload)
+{
+  const QString origin = originOf(from);
+  const QString target = originOf(to);
+  if (origin.isEmpty() || target.isEmpty() || !to.userInfo().isEmpty())
+    return false;
+  if (origin == target)
+    return true;
+  return verifiedDownload && from.scheme().toLower() == QLatin1String("https") &&
+         to.scheme().toLower() == QLatin1String("https");
+}
 
 QByteArray HttpRequest::header(QByteArrayView name) const
 {
@@ -96,6 +124,7 @@ void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor)
 
 void HttpClient::cancelAll()
 {
+  ++cancelRounds_;
   const std::vector<detail::HttpCall*> running = std::exchange(calls_, {});
   for (detail::HttpCall* call : running) {
     call->disconnect(this);
@@ -130,13 +159,44 @@ QUrl HttpClient::urlOf(const HttpRequest& request) const
 
 QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
 {
-  const QUrl url = urlOf(request);
+  QUrl url = urlOf(request);
   if (!url.isValid())
     throw ApiError::connection(QStringLiteral("not a usable http or https address"));
+  if (!followsRedirectsItself(request))
+    co_return co_await exchange(request, url, false);
 
+  QPointer<HttpClient> self(this);
+  // Between two redirects no call runs: a cancellation then is seen here.
+  const quint64 round = cancelRounds_;
+  const bool owned = !request.owner.isNull();
+  HttpRequest hop = request;
+  for (int redirects = 0;; ++redirects) {
+    HttpResponse response = co_await self->exchange(hop, url, true);
+    if (!detail::isRedirectStatus(response.status))
+      co_return response;
+    if (!self || self->cancelRounds_ != round || (owned && hop.owner.isNull()))
+      throw ApiError::cancelled();
+    QUrl next = url.resolved(QUrl::fromEncoded(response.header("Location"), QUrl::TolerantMode));
+    next.setFragment({});
+    if (redirects >= kMaxRedirects || !next.isValid() || !redirectAllowed(url, next, true))
+      throw ApiError::connection(QStringLiteral("redirect refused"));
+    // The credentials were meant for the request's own origin; once it has been left they
+    // stay behind, also when a later hop comes back.
+    if (originOf(next) != originOf(url))
+      hop.removeHeader("Authorization");
+    url = next;
+  }
+}
+
+QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request, QUrl url,
+                                               bool returnRedirects)
+{
   QNetworkRequest wire(url);
   wire.setTransferTimeout(0);
   wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  if (returnRedirects)
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      QNetworkRequest::ManualRedirectPolicy);
   QByteArray body;
   std::unique_ptr<QIODevice> device;
   if (request.bodyDevice) {
@@ -176,6 +236,8 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
                            {request.sink, request.onDownloadProgress, request.onResponseHead});
   if (request.onUploadProgress)
     call->setUploadProgress(request.onUploadProgress);
+  if (returnRedirects)
+    call->returnRedirects();
   calls_.push_back(call);
   connect(call, &detail::HttpCall::over, this, &HttpClient::forget);
 

@@ -20,7 +20,8 @@
 //   aborts the request at once; the caller then resumes with a cancelled ApiError. Callers
 //   always resume from the event loop, never inside a destructor. A coroutine whose object
 //   may be gone by then checks a QPointer (or isCancelled()) before touching it.
-// - Redirects are followed only within the same origin; only http and https are spoken.
+// - Redirects are followed only within the same origin (redirectAllowed), except by a
+//   verified download (HttpRequest::verifiedDownload); only http and https are spoken.
 
 #include "core/clock.h"
 #include "data/api_error.h"
@@ -41,10 +42,18 @@ namespace detail {
 class HttpCall;
 }
 
+/// Whether a request at `from` may follow a redirect to `to`: within one origin (scheme, host
+/// and port), or, for a verified download, from https to https at another origin. Nothing else,
+/// and never to anything but http and https.
+bool redirectAllowed(const QUrl& from, const QUrl& to, bool verifiedDownload);
+
 class HttpClient : public QObject
 {
   Q_OBJECT
 public:
+  /// Redirects a verified download follows at most.
+  static constexpr int kMaxRedirects = 5;
+
   struct Settings
   {
     /// Prefix of relative paths ("https://chat.example.org/api/v1"); may be empty.
@@ -92,8 +101,12 @@ public:
 private:
   QCoro::Task<QJsonValue> verb(QByteArray method, QString path, OrderedJson body,
                                RequestOptions options);
-  /// The request on the wire, without interceptors.
+  /// The request on the wire, without interceptors; follows the redirects of a verified
+  /// download itself.
   QCoro::Task<HttpResponse> transport(const HttpRequest& request);
+  /// One exchange with `url`. With `returnRedirects`, a redirect is not followed: it completes
+  /// as a response with its status and headers.
+  QCoro::Task<HttpResponse> exchange(const HttpRequest& request, QUrl url, bool returnRedirects);
   void forget(detail::HttpCall* call);
 
   Clock& clock_;
@@ -101,6 +114,8 @@ private:
   std::unique_ptr<QNetworkAccessManager> network_;
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
   std::vector<detail::HttpCall*> calls_;
+  /// cancelAll() calls so far: a download between two redirects stops as well.
+  quint64 cancelRounds_ = 0;
 };
 
 } // namespace quorel

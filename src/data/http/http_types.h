@@ -58,6 +58,12 @@ struct HttpRequest
   std::function<std::unique_ptr<QIODevice>()> bodyDevice;
   /// Upload progress of this request: bytes of the body sent, its size.
   std::function<void(qint64, qint64)> onUploadProgress;
+  /// The caller checks the body against a digest it trusts before using it (a release file
+  /// and its SHA-256). Such a GET may follow https redirects to other origins, as a release
+  /// host that sends the file on to a file host does; from the first hop that leaves the
+  /// request's origin on, it goes without "Authorization". Every other request follows
+  /// redirects within its own origin only.
+  bool verifiedDownload = false;
 
   QByteArray header(QByteArrayView name) const;
   /// Replaces every header `name` (case-insensitive) with one of `value`.

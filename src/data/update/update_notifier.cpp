@@ -266,8 +266,17 @@ QCoro::Task<> UpdateNotifier::runDownload(std::shared_ptr<Download> result, QStr
         self->onProgress(received, total);
         return true;
       };
+      HttpRequest request;
+      request.path = url;
+      request.setHeader("Accept", "*/*");
+      request.sink = file.get();
+      request.onDownloadProgress = progress;
+      request.owner = this;
+      // Nothing of the file is used before its digest matches (below), so it may come from a
+      // file host the release host sends it on to.
+      request.verifiedDownload = true;
       HttpClient& client = *plain_;
-      co_await client.download(url, file.get(), progress, this);
+      co_await client.send(std::move(request));
       file->close();
       QFuture<std::optional<QString>> hashing = QtConcurrent::run(sha256OfFile, part);
       const std::optional<QString> digest = co_await hashing;

@@ -18,8 +18,9 @@
 //
 // The file goes to "<name>.part" in the update folder, streamed through the HTTP client's
 // download (never held in memory), is checked against the digest (a mismatch deletes the
-// ".part"), renamed, and the marker `update.json` written. One download per version runs at a
-// time; a user-started download joins the background one and shows its progress.
+// ".part"), renamed, and the marker `update.json` written. Being checked, the download may
+// follow https redirects to another origin (a file host), without credentials. One download per
+// version runs at a time; a user-started download joins the background one and shows its progress.
 
 #include "core/clock.h"
 #include "core/prefs_store.h"
