@@ -12,6 +12,7 @@
 #include "core/preferences.h"
 #include "core/prefs_store.h"
 #include "core/secure_store.h"
+#include "data/db/app_db.h"
 #include "data/db/db_internal.h"
 #include "data/session/session_notifier.h"
 #include "test_server.h"
