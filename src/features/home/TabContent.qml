@@ -42,7 +42,7 @@ Item {
                                                                           : S.t("Settings", "تنظیمات"))
                 // Back leaves the tab even when there is nothing to go back to (a tab restored
                 // at start).
-                item.backAction = () => content.view.back()
+                item.view = Qt.binding(() => content.view)
             }
         }
         Placeholder {

@@ -1,4 +1,5 @@
 import Quorel.Ui.Kit
+import Quorel.Features.Home
 
 // The page bar with Back over a tab's content (contacts, the narrow settings list) or a
 // placeholder that fills the window, loaded from this file only when it shows. Back goes back
@@ -6,8 +7,8 @@ import Quorel.Ui.Kit
 PageBar {
     objectName: "pageBack"
 
-    /// What Back does.
-    property var backAction: () => Nav.appBack()
+    /// The home screen whose own Back this bar runs; none: Back goes back along the trail.
+    property HomeView view: null
 
-    onBack: backAction()
+    onBack: view ? view.back() : Nav.appBack()
 }
