@@ -255,8 +255,16 @@ private slots:
     QFETCH(QString, screen);
     QFETCH(QString, title);
     QFETCH(QString, notTitle);
-    auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, language,
-                               [tab](Scope& scope) { scope.read(tabProvider).set(tab); });
+    // Signed in: the Profile tab shows the user's profile beside its list.
+    auto host = test::showView(
+        QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, language, [tab](Scope& scope) {
+          Session session;
+          session.server = u"https://chat.example"_s;
+          session.profile.id = 4;
+          session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(session));
+          scope.read(tabProvider).set(tab);
+        });
     QVERIFY(host);
     auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
     QVERIFY(home);
