@@ -43,65 +43,113 @@ QString describe(const JobOutcome& outcome)
       .arg(outcome.errorText);
 }
 
-QCoro::Task<std::optional<QString>> readItem(std::shared_ptr<PrefsStore> prefs, QString service,
-                                             QString key)
+CredentialBackend::Outcome outcomeOf(const JobOutcome& job)
 {
-  auto* job = new QKeychain::ReadPasswordJob(service);
-  job->setKey(key);
-  const JobOutcome outcome = co_await run(job);
-  if (outcome.error == QKeychain::NoError)
+  switch (job.error) {
+  case QKeychain::NoError:
+    return {CredentialBackend::Status::Ok, job.text, {}};
+  case QKeychain::EntryNotFound:
+    return {CredentialBackend::Status::NotFound, {}, describe(job)};
+  default:
+    return {CredentialBackend::Status::Failed, {}, describe(job)};
+  }
+}
+
+class KeychainBackend final : public CredentialBackend
+{
+public:
+  QCoro::Task<Outcome> read(QString service, QString key) override
+  {
+    auto* job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(key);
+    const JobOutcome done = co_await run(job);
+    co_return outcomeOf(done);
+  }
+  QCoro::Task<Outcome> write(QString service, QString key, QString value) override
+  {
+    auto* job = new QKeychain::WritePasswordJob(service);
+    job->setKey(key);
+    job->setTextData(value);
+    const JobOutcome done = co_await run(job);
+    co_return outcomeOf(done);
+  }
+  QCoro::Task<Outcome> remove(QString service, QString key) override
+  {
+    auto* job = new QKeychain::DeletePasswordJob(service);
+    job->setKey(key);
+    const JobOutcome done = co_await run(job);
+    co_return outcomeOf(done);
+  }
+};
+
+using Status = CredentialBackend::Status;
+
+/// Throws SecretStoreError when `checked` and the credential store could not be asked and
+/// there is no clear copy to fall back to.
+QCoro::Task<std::optional<QString>> readItem(std::shared_ptr<CredentialBackend> backend,
+                                             std::shared_ptr<PrefsStore> prefs, QString service,
+                                             QString key, bool checked)
+{
+  const CredentialBackend::Outcome outcome = co_await backend->read(service, key);
+  if (outcome.status == Status::Ok)
     co_return outcome.text;
 
-  if (!prefs)
+  std::optional<QString> copy;
+  if (prefs) {
+    // Another process may have written (or removed) the clear copy meanwhile.
+    prefs->reload();
+    copy = prefs->getString(SecretStore::clearCopyKey(key));
+  }
+  if (!copy) {
+    if (checked && outcome.status == Status::Failed)
+      throw SecretStoreError(outcome.error.toStdString());
     co_return std::nullopt;
-  // Another process may have written (or removed) the clear copy meanwhile.
-  prefs->reload();
-  const std::optional<QString> copy = prefs->getString(SecretStore::clearCopyKey(key));
-  if (!copy)
-    co_return std::nullopt;
+  }
 
-  if (outcome.error == QKeychain::EntryNotFound) {
+  if (outcome.status == Status::NotFound) {
     // Move the clear copy into the credential store; it stays where it is if that fails.
-    auto* move = new QKeychain::WritePasswordJob(service);
-    move->setKey(key);
-    move->setTextData(*copy);
-    const JobOutcome moved = co_await run(move);
-    if (moved.error == QKeychain::NoError)
+    const CredentialBackend::Outcome moved = co_await backend->write(service, key, *copy);
+    if (moved.status == Status::Ok)
       prefs->remove(SecretStore::clearCopyKey(key));
   }
   co_return copy;
 }
 
-QCoro::Task<> writeItem(std::shared_ptr<PrefsStore> prefs, QString service, QString key,
+QCoro::Task<> writeItem(std::shared_ptr<CredentialBackend> backend,
+                        std::shared_ptr<PrefsStore> prefs, QString service, QString key,
                         QString value)
 {
-  auto* job = new QKeychain::WritePasswordJob(service);
-  job->setKey(key);
-  job->setTextData(value);
-  const JobOutcome outcome = co_await run(job);
+  const CredentialBackend::Outcome outcome = co_await backend->write(service, key, value);
   // Removed in any case, so that a later read cannot return an older value.
   if (prefs)
     prefs->remove(SecretStore::clearCopyKey(key));
-  if (outcome.error != QKeychain::NoError)
-    throw SecretStoreError(describe(outcome).toStdString());
+  if (outcome.status != Status::Ok)
+    throw SecretStoreError(outcome.error.toStdString());
 }
 
-QCoro::Task<> removeItem(std::shared_ptr<PrefsStore> prefs, QString service, QString key)
+QCoro::Task<> removeItem(std::shared_ptr<CredentialBackend> backend,
+                         std::shared_ptr<PrefsStore> prefs, QString service, QString key)
 {
-  auto* job = new QKeychain::DeletePasswordJob(service);
-  job->setKey(key);
-  const JobOutcome outcome = co_await run(job);
-  if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
-    logFailure(u"secure store: delete failed: ", describe(outcome));
+  const CredentialBackend::Outcome outcome = co_await backend->remove(service, key);
+  if (outcome.status == Status::Failed)
+    logFailure(u"secure store: delete failed: ", outcome.error);
   if (prefs)
     prefs->remove(SecretStore::clearCopyKey(key));
 }
 
 } // namespace
 
-SecretStore::SecretStore(std::shared_ptr<PrefsStore> prefs, QString service)
+std::shared_ptr<CredentialBackend> keychainBackend()
+{
+  static const std::shared_ptr<CredentialBackend> backend = std::make_shared<KeychainBackend>();
+  return backend;
+}
+
+SecretStore::SecretStore(std::shared_ptr<PrefsStore> prefs, QString service,
+                         std::shared_ptr<CredentialBackend> backend)
     : prefs_(std::move(prefs))
     , service_(std::move(service))
+    , backend_(backend ? std::move(backend) : keychainBackend())
 {}
 
 QString SecretStore::defaultService()
@@ -116,17 +164,22 @@ QString SecretStore::clearCopyKey(const QString& key)
 
 QCoro::Task<std::optional<QString>> SecretStore::read(const QString& key) const
 {
-  return readItem(prefs_, service_, key);
+  return readItem(backend_, prefs_, service_, key, false);
+}
+
+QCoro::Task<std::optional<QString>> SecretStore::readChecked(const QString& key) const
+{
+  return readItem(backend_, prefs_, service_, key, true);
 }
 
 QCoro::Task<> SecretStore::write(const QString& key, const QString& value) const
 {
-  return writeItem(prefs_, service_, key, value);
+  return writeItem(backend_, prefs_, service_, key, value);
 }
 
 QCoro::Task<> SecretStore::remove(const QString& key) const
 {
-  return removeItem(prefs_, service_, key);
+  return removeItem(backend_, prefs_, service_, key);
 }
 
 } // namespace quorel

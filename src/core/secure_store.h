@@ -14,7 +14,10 @@
 // ever written to the preferences or any other file in the clear: when the credential store
 // cannot take a value, write() says so and the value is kept nowhere.
 //
-// The object holds no state besides its service name; calls may outlive it.
+// The items live in a CredentialBackend: the platform's credential store (keychainBackend()),
+// or a stand-in of a test that can play a locked or missing store.
+//
+// The object holds no state besides its service name and backend; calls may outlive it.
 
 #include "core/prefs_store.h"
 #include "core/scope.h"
@@ -36,11 +39,39 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+/// Where the items are kept. Every call answers once; none throws.
+class CredentialBackend
+{
+public:
+  enum class Status
+  {
+    Ok,
+    NotFound, // the store answered: no such item
+    Failed,   // the store could not be asked or refused (locked, missing, access denied)
+  };
+  struct Outcome
+  {
+    Status status = Status::Ok;
+    QString text;  // the item's value (read)
+    QString error; // why it failed, never the secret
+  };
+
+  virtual ~CredentialBackend() = default;
+  virtual QCoro::Task<Outcome> read(QString service, QString key) = 0;
+  virtual QCoro::Task<Outcome> write(QString service, QString key, QString value) = 0;
+  virtual QCoro::Task<Outcome> remove(QString service, QString key) = 0;
+};
+
+/// The platform's credential store through QtKeychain (one shared object).
+std::shared_ptr<CredentialBackend> keychainBackend();
+
 class SecretStore
 {
 public:
-  /// `prefs` holds earlier clear copies ("secret_" keys); may be null.
-  explicit SecretStore(std::shared_ptr<PrefsStore> prefs, QString service = defaultService());
+  /// `prefs` holds earlier clear copies ("secret_" keys); may be null. `backend` null = the
+  /// platform's credential store.
+  explicit SecretStore(std::shared_ptr<PrefsStore> prefs, QString service = defaultService(),
+                       std::shared_ptr<CredentialBackend> backend = nullptr);
 
   /// The service name of the installation's items.
   static QString defaultService();
@@ -49,6 +80,9 @@ public:
   /// The item `key`, or none. Never fails: a failing credential store reads as "no item"
   /// (after the fallback to an earlier clear copy).
   QCoro::Task<std::optional<QString>> read(const QString& key) const;
+  /// Like read(), but throws SecretStoreError when the credential store could not be asked
+  /// (locked, missing) and there is no clear copy: "nothing stored" and "could not look" differ.
+  QCoro::Task<std::optional<QString>> readChecked(const QString& key) const;
   /// Stores `value` under `key` and removes any clear copy. Throws SecretStoreError when the
   /// credential store did not take the value.
   QCoro::Task<> write(const QString& key, const QString& value) const;
@@ -61,6 +95,7 @@ public:
 private:
   std::shared_ptr<PrefsStore> prefs_;
   QString service_;
+  std::shared_ptr<CredentialBackend> backend_;
 };
 
 /// The window's credential store, over the window's preferences.

@@ -11,7 +11,8 @@ import Quorel.Features.Update
 // outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
 // fields (AppWindow), the screen lock, update watcher, contact sync, share-in, incoming calls,
 // save toasts (C++, SaveToasts), in-app notifications and the phone, around a stack of the
-// router's page, the connection banner, the mini-app layer and the standby cover.
+// router's page under the keyring banner, the connection banner, the mini-app layer and the
+// standby cover.
 ApplicationWindow {
     id: root
 
@@ -41,11 +42,26 @@ ApplicationWindow {
 
         anchors.fill: parent
 
-        // The router's pages, floating routes, toasts, the pointer guard and Escape.
-        NavigatorHost {}
-        ConnectionBanner {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 72
+        // "Your sign-in could not be saved", above the pages while it shows.
+        KeyringBanner {
+            id: keyringBanner
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+        }
+        Item {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: keyringBanner.bottom
+            anchors.bottom: parent.bottom
+
+            // The router's pages, floating routes, toasts, the pointer guard and Escape.
+            NavigatorHost {}
+            ConnectionBanner {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 72
+            }
         }
         LayerSlot {
             layerName: "MiniAppLayer"

@@ -99,23 +99,23 @@ inline const Provider<MainWindowParts> mainWindowPartsProvider{
     },
     "mainWindowParts"};
 
-/// The stored session, waited for before the window is built; any failure is no session.
-std::optional<Session> storedSession(Scope& scope)
+/// The stored session, waited for before the window is built.
+StartSession storedSession(Scope& scope)
 {
   QEventLoop loop;
   bool done = false;
-  std::optional<Session> session;
+  StartSession start;
   auto wait = [](SecretStore store, QEventLoop& loop, bool& done,
-                 std::optional<Session>& session) -> QCoro::Task<> {
-    auto task = loadStoredSessionOrNone(std::move(store));
-    session = co_await task;
+                 StartSession& start) -> QCoro::Task<> {
+    auto task = loadStartSession(std::move(store));
+    start = co_await task;
     done = true;
     loop.quit();
   };
-  wait(scope.read(secretStoreProvider), loop, done, session);
+  wait(scope.read(secretStoreProvider), loop, done, start);
   if (!done)
     loop.exec();
-  return session;
+  return start;
 }
 
 QUrl rootOf(const WindowRole& role)
@@ -191,10 +191,16 @@ bool AppWindow::load()
                      std::make_unique<SharedPrefs>(PrefsStore::open(PrefsStore::defaultPath())));
   // 7. The referral code.
   scope_->read(referralProvider);
-  // 8-9. The stored session (none on any failure), and the router's view of the account.
-  if (!scope_->has(initialSessionProvider))
+  // 8-9. The stored session (none on any failure; the window says so when the credential
+  // store could not be read), and the router's view of the account.
+  if (!scope_->has(initialSessionProvider)) {
+    StartSession start = storedSession(*scope_);
     scope_->override(initialSessionProvider,
-                     std::make_unique<std::optional<Session>>(storedSession(*scope_)));
+                     std::make_unique<std::optional<Session>>(std::move(start.session)));
+    if (!scope_->has(initialSessionUnreadProvider))
+      scope_->override(initialSessionUnreadProvider,
+                       std::make_unique<InitialSessionUnread>(start.unread));
+  }
   if (!scope_->has(routeFactsProvider))
     scope_->override(routeFactsProvider, makeAccountRouteFacts(*scope_));
 

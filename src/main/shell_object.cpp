@@ -4,6 +4,7 @@
 #include "core/method_channel.h"
 #include "core/qml_scope.h"
 #include "data/repository/repository_provider.h"
+#include "data/session/session_notifier.h"
 #include "l10n/language.h"
 
 #include <QQmlEngine>
@@ -28,8 +29,13 @@ ShellObject::ShellObject(Scope& scope, QObject* parent)
   // own copy the same way, so its title rule reads the same text.
   updateSavedMessagesTitle();
   connect(&language_, &Language::changed, this, &ShellObject::updateSavedMessagesTitle);
-  if (role_.isMain())
+  if (role_.isMain()) {
     followConnection();
+    // The notifier lives as long as the scope, which outlives this singleton.
+    session_ = &scope.read(sessionProvider);
+    connect(session_, &SessionNotifier::rememberedChanged, this,
+            &ShellObject::signInUnsavedChanged);
+  }
 }
 
 ShellObject::~ShellObject() = default;
@@ -52,6 +58,27 @@ qint64 ShellObject::jump() const
 bool ShellObject::connecting() const
 {
   return connection_ && connection_->connecting();
+}
+
+bool ShellObject::signInUnsaved() const
+{
+  return session_ && !session_->remembered();
+}
+
+void ShellObject::retrySignInSave()
+{
+  if (!session_ || retrying_)
+    return;
+  retrying_ = true;
+  emit retryingSignInSaveChanged();
+  [](QPointer<ShellObject> self, SessionNotifier* session) -> QCoro::Task<> {
+    co_await session->retryRemember();
+    // The view may have closed meanwhile.
+    if (!self)
+      co_return;
+    self->retrying_ = false;
+    emit self->retryingSignInSaveChanged();
+  }(this, session_);
 }
 
 void ShellObject::setConnection(ConnectionState* state)

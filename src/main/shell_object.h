@@ -5,12 +5,14 @@
 //   import Quorel.Main
 //   Text { text: Shell.savedMessagesTitle }
 //   ConnectionBanner {}                       // follows Shell.connecting
+//   KeyringBanner {}                          // follows Shell.signInUnsaved
 //   Shell.closeKeyboardOutside(Window.activeFocusItem, point)
 //
 // It holds the window's role (main, room or mini-app window), the room window's router and
 // title, the connection banner's state and the Saved Messages title. In the main window the
 // banner follows the account's realtime link (connectionProvider), across sign-ins and
-// sign-outs.
+// sign-outs; the keyring banner follows whether the credential store keeps the sign-in
+// (SessionNotifier::remembered), and its Retry asks the store again.
 
 #include "core/scope.h"
 #include "core/shell/room_window.h"
@@ -30,6 +32,7 @@ class QJSEngine;
 namespace quorel {
 
 class Language;
+class SessionNotifier;
 
 class ShellObject : public QObject
 {
@@ -43,6 +46,8 @@ class ShellObject : public QObject
   Q_PROPERTY(int jump READ jumpValue NOTIFY roomChanged)
   Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged)
   Q_PROPERTY(QString savedMessagesTitle READ savedMessagesTitle NOTIFY savedMessagesTitleChanged)
+  Q_PROPERTY(bool signInUnsaved READ signInUnsaved NOTIFY signInUnsavedChanged)
+  Q_PROPERTY(bool retryingSignInSave READ retryingSignInSave NOTIFY retryingSignInSaveChanged)
 
 public:
   ShellObject(Scope& scope, QObject* parent = nullptr);
@@ -58,6 +63,14 @@ public:
   int jumpValue() const { return int(jump()); }
   bool connecting() const;
   QString savedMessagesTitle() const { return savedMessagesTitle_; }
+  /// The main window's sign-in is not in the credential store (locked or missing): not stored
+  /// after a sign-in, or not readable at start.
+  bool signInUnsaved() const;
+  bool retryingSignInSave() const { return retrying_; }
+
+  /// Asks the credential store again (stores the sign-in, or reads it when signed out). Does
+  /// nothing while a retry runs.
+  Q_INVOKABLE void retrySignInSave();
 
   /// The connection banner follows `state` (none: no account, nothing shown).
   void setConnection(ConnectionState* state);
@@ -72,6 +85,8 @@ signals:
   void roomChanged();
   void connectingChanged();
   void savedMessagesTitleChanged();
+  void signInUnsavedChanged();
+  void retryingSignInSaveChanged();
 
 private:
   void updateSavedMessagesTitle();
@@ -83,6 +98,8 @@ private:
   Language& language_;
   std::unique_ptr<RoomWindowRouter> roomRouter_;
   QPointer<ConnectionState> connection_;
+  SessionNotifier* session_ = nullptr; // the main window's
+  bool retrying_ = false;
   QString savedMessagesTitle_;
 };
 

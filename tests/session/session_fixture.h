@@ -52,3 +52,4 @@ struct NotifierFixture
 
 int runSignInTests(int argc, char** argv);
 int runRefreshTests(int argc, char** argv);
+int runKeyringTests(int argc, char** argv);

@@ -81,6 +81,10 @@ int runChild()
     info.url = server.baseUrl().toString();
     await(notifier.login(info, u"sara"_s, u"pw"_s));
     out = u"signedIn=%1 remembered=%2"_s.arg(notifier.signedIn()).arg(notifier.remembered());
+  } else if (mode == u"start") {
+    // What a window starts with.
+    const StartSession start = await(loadStartSession(store));
+    out = u"session=%1 unread=%2"_s.arg(start.session.has_value()).arg(start.unread);
   } else if (mode == u"write") {
     try {
       await(store.write(u"item"_s, u"from-child"_s));
@@ -439,6 +443,7 @@ int main(int argc, char** argv)
   int failures = QTest::qExec(&records, argc, argv);
   failures += runSignInTests(argc, argv);
   failures += runRefreshTests(argc, argv);
+  failures += runKeyringTests(argc, argv);
   return failures;
 }
 

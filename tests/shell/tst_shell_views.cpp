@@ -19,6 +19,7 @@
 #include "main/shell_object.h"
 #include "ui/theme_object.h"
 
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,11 +27,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../fake_keyring.h"
 #include "../ui/screenshot.h"
 #include "../ui/view_shots.h"
 
 using namespace quorel;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(quorel::test::FakeKeyring::State)
 
 namespace {
 
@@ -292,6 +296,96 @@ private Q_SLOTS:
     const QImage shot = window->grabWindow();
     QVERIFY(!shot.isNull());
     keepScreenshot(shot, u"shell-home-%1-%2"_s.arg(language).arg(width));
+  }
+
+  // ---- the keyring locked or missing ----
+
+  void keyringBanner_data()
+  {
+    QTest::addColumn<test::FakeKeyring::State>("state");
+    QTest::addColumn<bool>("atStart"); // else: after a sign-in whose session it refused
+    QTest::newRow("locked at start") << test::FakeKeyring::State::Locked << true;
+    QTest::newRow("missing at start") << test::FakeKeyring::State::Missing << true;
+    QTest::newRow("locked at sign-in") << test::FakeKeyring::State::Locked << false;
+    QTest::newRow("missing at sign-in") << test::FakeKeyring::State::Missing << false;
+  }
+
+  void keyringBanner()
+  {
+    QFETCH(test::FakeKeyring::State, state);
+    QFETCH(bool, atStart);
+    QTemporaryDir dir;
+    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    prefs->set(u"language"_s, u"en"_s);
+    auto keyring = std::make_shared<test::FakeKeyring>();
+    const QString service = u"quorel-test-shell"_s;
+    const QString itemKey = service + u"/session"_s;
+    Session session;
+    session.server = u"https://example.invalid"_s;
+    session.info.url = session.server;
+    session.profile.id = 3;
+    session.profile.displayName = u"Sara"_s;
+    session.accessToken = u"shell-access"_s;
+    session.refreshToken = u"shell-refresh"_s;
+    session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+    if (atStart)
+      keyring->items.insert(itemKey, QString::fromUtf8(session.toJson().toJson()));
+    keyring->state = state;
+
+    AppWindow app({});
+    app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+    app.scope().override(secretStoreProvider,
+                         std::make_unique<SecretStore>(prefs, service, keyring));
+    // At start the window reads the stored session itself, as the program does.
+    if (!atStart)
+      app.scope().override(initialSessionProvider,
+                           std::make_unique<std::optional<Session>>(session));
+    QVERIFY(app.load());
+    app.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+    SessionNotifier& notifier = app.scope().read(sessionProvider);
+    if (!atStart) {
+      // The signed-in window stores its session again (new tokens, profile or server info).
+      notifier.updateInfo(notifier.session()->info);
+    }
+    QCOMPARE(notifier.signedIn(), !atStart);
+
+    auto* banner = app.window()->findChild<QQuickItem*>(u"keyringBanner"_s);
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QVERIFY(banner->height() > 0);
+    auto* message = app.window()->findChild<QQuickItem*>(u"keyringMessage"_s);
+    QVERIFY(message);
+    QCOMPARE(message->property("text").toString(),
+             u"Your sign-in could not be saved: the system keyring is locked or missing"_s);
+    keepScreenshot(
+        app.window()->grabWindow(),
+        u"keyring_banner_%1"_s.arg(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_')));
+
+    auto* retry = app.window()->findChild<QQuickItem*>(u"keyringRetry"_s);
+    QVERIFY(retry);
+    const auto clickRetry = [&] {
+      const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
+      QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    // Still locked or missing: the message stays.
+    const int calls = keyring->calls;
+    clickRetry();
+    QTRY_VERIFY(keyring->calls > calls);
+    QTRY_VERIFY(retry->isEnabled());
+    QVERIFY(banner->isVisible());
+
+    // Unlocked (or started): Retry reaches it, the message goes and the sign-in is kept.
+    keyring->state = test::FakeKeyring::State::Available;
+    clickRetry();
+    QTRY_VERIFY(!banner->isVisible());
+    QCOMPARE(banner->height(), 0.0);
+    QVERIFY(notifier.signedIn());
+    QCOMPARE(notifier.session()->accessToken, u"shell-access"_s);
+    QVERIFY(keyring->items.contains(itemKey));
+    QFile file(dir.filePath(u"p.json"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("shell-access")); // never in the clear
   }
 };
 

@@ -2,9 +2,10 @@
 // what is drawn behind it (4.5:1, 3:1 for large text and icons), measured on the rendered
 // window. Screens: the sign-in steps (address, number, invite code, country sheet, code, second
 // factor, username and password), first-run setup, home narrow and wide with the settings
-// sidebar, the resolve and missing pages, and the kit's pages, sheets, menus, dialogs, toasts
-// and pickers.
+// sidebar, the resolve and missing pages, the kit's pages, sheets, menus, dialogs, toasts
+// and pickers, and the main window's keyring banner over the sign-in screen and over home.
 
+#include "await.h"
 #include "contrast_walk.h"
 #include "core/clock.h"
 #include "core/home/home_state.h"
@@ -13,8 +14,10 @@
 #include "data/session/server_address.h"
 #include "data/session/session_notifier.h"
 #include "demo_workspace.h"
+#include "fake_keyring.h"
 #include "features/login/login_flow_model.h"
 #include "features/onboarding/onboarding_model.h"
+#include "main/app_main.h"
 #include "resolve/resolve_window.h"
 #include "test_server.h"
 #include "view_shots.h"
@@ -483,6 +486,64 @@ private slots:
       }));
       walk(&window, themeName(theme) + u' ' + language + u' ' + QString::fromUtf8(qml));
       item->setParentItem(nullptr);
+    }
+    reportFailures();
+  }
+
+  void keyringBanner_data() { themes(); }
+
+  void keyringBanner()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    for (const bool signedIn : {false, true}) {
+      QList<QImage> shots;
+      for (const int width : {700, 1200}) {
+        QTemporaryDir dir;
+        auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+        auto keyring = std::make_shared<FakeKeyring>();
+        keyring->state = FakeKeyring::State::Locked;
+        AppWindow app({});
+        app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+        app.scope().read(preferencesProvider).patch([&](Preferences p) {
+          p.theme = theme;
+          p.language = language;
+          return p;
+        });
+        app.scope().override(secretStoreProvider,
+                             std::make_unique<SecretStore>(prefs, u"contrast"_s, keyring));
+        QVERIFY(app.load());
+        QQuickWindow* window = app.window();
+        window->resize(width, 760);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        SessionNotifier& session = app.scope().read(sessionProvider);
+        if (signedIn) {
+          // Signs in to the demo account: the keyring refuses the new session.
+          const ServerInfo info = await(session.probe(address()));
+          await(session.login(info, u"demo"_s, demoPassword()));
+          QVERIFY(session.signedIn());
+        }
+        auto* banner = window->findChild<QQuickItem*>(u"keyringBanner"_s);
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        walk(window,
+             u"%1 %2 keyring banner %3 at %4"_s
+                 .arg(themeName(theme), language, signedIn ? u"home"_s : u"sign-in"_s)
+                 .arg(width),
+             &shots);
+      }
+      // The two widths side by side (the narrow shot padded to the wide one).
+      QImage sheet(shots[0].width() + shots[1].width(),
+                   std::max(shots[0].height(), shots[1].height()), QImage::Format_ARGB32);
+      sheet.fill(Qt::gray);
+      QPainter painter(&sheet);
+      painter.drawImage(0, 0, shots[0]);
+      painter.drawImage(shots[0].width(), 0, shots[1]);
+      painter.end();
+      keepScreenshot(sheet, u"contrast_keyring_%1_%2_%3"_s.arg(themeName(theme), language,
+                                                               signedIn ? u"home"_s : u"login"_s));
     }
     reportFailures();
   }

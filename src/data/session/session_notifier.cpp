@@ -151,8 +151,7 @@ void SessionNotifier::replaceState(std::optional<Session> value)
     emit serverChanged();
 }
 
-std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value,
-                                                             EndReason reason)
+std::shared_ptr<SessionNotifier::Write> SessionNotifier::store(const std::optional<Session>& value)
 {
   auto written = std::make_shared<Write>();
   const quint64 generation = ++writeGeneration_;
@@ -174,17 +173,69 @@ std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Sessi
       logFailure(u"session: the sign-in will not be remembered on this device: ",
                  QString::fromUtf8(e.what()));
     }
-    if (self && self->writeGeneration_ == generation && self->remembered_ != stored) {
-      self->remembered_ = stored;
-      emit self->rememberedChanged();
-    }
+    if (self && self->writeGeneration_ == generation)
+      self->setRemembered(stored);
     written->setValue();
   }(this, store_, generation, std::move(text), written);
+  return written;
+}
 
+std::shared_ptr<SessionNotifier::Write> SessionNotifier::set(std::optional<Session> value,
+                                                             EndReason reason)
+{
+  std::shared_ptr<Write> written = store(value);
   if (!value)
     endReason_ = reason; // before the change: whoever reacts to it can read why
   replaceState(std::move(value));
   return written;
+}
+
+void SessionNotifier::setRemembered(bool remembered)
+{
+  if (remembered_ == remembered)
+    return;
+  remembered_ = remembered;
+  emit rememberedChanged();
+}
+
+void SessionNotifier::markUnreadAtStart()
+{
+  if (!state_)
+    setRemembered(false);
+}
+
+QCoro::Task<bool> SessionNotifier::retryRemember()
+{
+  if (remembered_)
+    co_return true;
+  QPointer<SessionNotifier> self(this);
+  if (state_) {
+    const std::shared_ptr<Write> written = store(state_);
+    Write::Awaiter stored{written};
+    co_await stored;
+    co_return self && self->remembered_;
+  }
+
+  // Signed out: the stored session is read again. A write started meanwhile (a sign-in) wins.
+  const quint64 generation = ++writeGeneration_;
+  std::optional<Session> stored;
+  bool readable = true;
+  try {
+    stored = co_await loadStoredSession(store_);
+  } catch (const SecretStoreError& e) {
+    readable = false;
+    logFailure(u"session: the stored sign-in still cannot be read: ", QString::fromUtf8(e.what()));
+  } catch (const std::exception&) {
+    // Not a session: nothing to take, and the store itself answered.
+  }
+  if (!self)
+    co_return false;
+  if (writeGeneration_ != generation)
+    co_return remembered_;
+  setRemembered(readable);
+  if (stored && !state_)
+    adopt(*stored);
+  co_return remembered_;
 }
 
 void SessionNotifier::adopt(const Session& stored)

@@ -10,7 +10,9 @@
 //   SessionNotifier& session = scope.read(sessionProvider);
 //   const ServerInfo info = co_await session.probe(typedAddress);   // NotQuorelServer
 //   co_await session.login(info, username, password);               // LoginFailure
-//   if (!session.remembered()) ... // signed in, but the credential store refused the session
+//   if (!session.remembered()) ... // the credential store refused the session, or could not
+//                                  // be read at start (locked or missing)
+//   co_await session.retryRemember(); // stores (or, signed out, reads) the session again
 //
 // Every change of the session goes through one place: the state changes at once (changed(),
 // and serverChanged() when the server differs) and the stored session follows a moment later.
@@ -53,9 +55,18 @@ public:
 
   const std::optional<Session>& session() const { return state_; }
   bool signedIn() const { return state_.has_value(); }
-  /// False when the last write of the session to the credential store failed: the user is
-  /// signed in on this run only.
+  /// False when the last write of the session to the credential store failed (the user is
+  /// signed in on this run only), or when the stored session could not be read at start
+  /// (the credential store was locked or missing) and no retry has read it since.
   bool remembered() const { return remembered_; }
+  /// The stored session could not be read at start: remembered() is false until a retry or a
+  /// sign-in reaches the credential store.
+  void markUnreadAtStart();
+  /// Tries the credential store again while remembered() is false: signed in, it stores the
+  /// session again; signed out, it reads the stored session and takes it when there is one.
+  /// Gives remembered() afterwards (false when the notifier is gone). A change of the session
+  /// meanwhile wins over the retry.
+  QCoro::Task<bool> retryRemember();
 
   /// Why the window is signed out.
   enum class EndReason
@@ -140,6 +151,10 @@ private:
   /// Makes `value` the state and starts storing it; the returned write ends when it is stored.
   /// `reason` is why a sign-out happens.
   std::shared_ptr<Write> set(std::optional<Session> value, EndReason reason = EndReason::None);
+  /// Starts storing `value` (none: deleting the item) in the background; the last one started
+  /// decides remembered().
+  std::shared_ptr<Write> store(const std::optional<Session>& value);
+  void setRemembered(bool remembered);
   /// Takes a session another window stored: the state only.
   void adopt(const Session& stored);
   void replaceState(std::optional<Session> value);
@@ -171,12 +186,24 @@ private:
 inline const Provider<std::optional<Session>> initialSessionProvider{
     [](Scope&) { return std::make_unique<std::optional<Session>>(); }, "initialSession"};
 
+/// Whether the entry point could not read the stored session because the credential store was
+/// locked or missing (not: nothing stored). The window then starts signed out and says so.
+struct InitialSessionUnread
+{
+  bool unread = false;
+};
+inline const Provider<InitialSessionUnread> initialSessionUnreadProvider{
+    [](Scope&) { return std::make_unique<InitialSessionUnread>(); }, "initialSessionUnread"};
+
 /// The window's sign-in state.
 inline const Provider<SessionNotifier> sessionProvider{
     [](Scope& s) {
-      return std::make_unique<SessionNotifier>(s.read(initialSessionProvider),
-                                               s.read(sharedPrefsProvider).store,
-                                               s.read(secretStoreProvider), s.read(clockProvider));
+      auto notifier = std::make_unique<SessionNotifier>(
+          s.read(initialSessionProvider), s.read(sharedPrefsProvider).store,
+          s.read(secretStoreProvider), s.read(clockProvider));
+      if (s.read(initialSessionUnreadProvider).unread)
+        notifier->markUnreadAtStart();
+      return notifier;
     },
     "session"};
 

@@ -1,5 +1,6 @@
 #include "data/session/stored_session.h"
 
+#include "core/log.h"
 #include "data/json_read.h"
 
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ QString storedSessionKey()
 
 QCoro::Task<std::optional<Session>> loadStoredSession(SecretStore store)
 {
-  const std::optional<QString> text = co_await store.read(storedSessionKey());
+  const std::optional<QString> text = co_await store.readChecked(storedSessionKey());
   if (!text)
     co_return std::nullopt;
   QJsonParseError error;
@@ -23,6 +24,20 @@ QCoro::Task<std::optional<Session>> loadStoredSession(SecretStore store)
     throw ApiError::format(QStringLiteral("the stored session is not JSON"));
   co_return Session::fromJson(json::object(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(),
                                            u"the stored session"));
+}
+
+QCoro::Task<StartSession> loadStartSession(SecretStore store)
+{
+  StartSession start;
+  try {
+    start.session = co_await loadStoredSession(std::move(store));
+  } catch (const SecretStoreError& e) {
+    start.unread = true;
+    logFailure(u"session: the stored sign-in cannot be read: ", QString::fromUtf8(e.what()));
+  } catch (const std::exception& e) {
+    logFailure(u"session: the stored sign-in is unusable: ", QString::fromUtf8(e.what()));
+  }
+  co_return start;
 }
 
 QCoro::Task<std::optional<Session>> loadStoredSessionOrNone(SecretStore store)
