@@ -1,5 +1,6 @@
 #include "main/app_main.h"
 
+#include "core/audio/mpris_now_playing.h"
 #include "core/audio/sounds.h"
 #include "core/kit/navigator.h"
 #include "core/kit/toasts.h"
@@ -221,6 +222,8 @@ bool AppWindow::load()
 
 void AppWindow::startMainWindow()
 {
+  // The desktop's media controls show and steer this window's player (before it is built).
+  publishNowPlaying(*scope_);
   scope_->read(mainWindowPartsProvider);
 }
 
