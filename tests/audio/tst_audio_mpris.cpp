@@ -553,6 +553,24 @@ private Q_SLOTS:
     QVERIFY(other.sees(instanceName()));
   }
 
+  void playerGoneWhilePlaying()
+  {
+    requireBus();
+    Published p(u"gone"_s, dir_.path());
+    Track t = testTrack(u"a"_s);
+    t.cover = pngCover(Qt::red);
+    p.audio->playFrom(t, {});
+    QTRY_VERIFY(!p.mpris.ownedName().isEmpty());
+    const QString name = p.mpris.ownedName();
+    // The window's player is torn down (its scope goes) while the controls still show it.
+    p.audio.reset();
+    QVERIFY(p.mpris.ownedName().isEmpty());
+    QCOMPARE(p.mpris.shown().value(u"PlaybackStatus"_s), QVariant(u"Stopped"_s));
+    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+    Desktop desktop(u"gone"_s);
+    QTRY_VERIFY(!desktop.sees(name));
+  }
+
   void clearedBeforeTheBusAnswers()
   {
     requireBus();

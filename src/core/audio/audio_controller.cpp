@@ -39,6 +39,9 @@ AudioController::~AudioController()
   engine_->disconnect(this);
   focus_.release(this);
   engine_->unload();
+  // The system's display outlives the player; it must not go on showing a track nobody plays.
+  if (current_)
+    nowPlaying_.clear();
 }
 
 // ---- opening and clearing ----
