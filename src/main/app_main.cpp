@@ -1,5 +1,6 @@
 #include "main/app_main.h"
 
+#include "core/audio/mpris_now_playing.h"
 #include "core/audio/sounds.h"
 #include "core/away/away_watch.h"
 #include "core/kit/navigator.h"
@@ -230,6 +231,8 @@ bool AppWindow::load()
 
 void AppWindow::startMainWindow()
 {
+  // The desktop's media controls show and steer this window's player (before it is built).
+  publishNowPlaying(*scope_);
   scope_->read(mainWindowPartsProvider);
 }
 

@@ -9,9 +9,12 @@
 
 #include "await.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 
 using namespace quorel;
@@ -43,11 +46,17 @@ class FakeSpeechEngine final : public SpeechEngine
 public:
   QStringList languages{u"fa-IR"_s, u"en-US"_s};
   QStringList calls;
+  /// The threads it was made, used and destroyed on.
+  std::shared_ptr<QList<QThread*>> threads = std::make_shared<QList<QThread*>>();
+
+  FakeSpeechEngine() { *threads << QThread::currentThread(); }
+  ~FakeSpeechEngine() override { *threads << QThread::currentThread(); }
   bool hasLanguage(const QString& tag) override { return languages.contains(tag); }
   void setLanguage(const QString& tag) override { calls << u"language "_s + tag; }
   void stop() override { calls << u"stop"_s; }
   bool say(const QString& text) override
   {
+    *threads << QThread::currentThread();
     calls << u"say "_s + text;
     return true;
   }
@@ -406,6 +415,55 @@ private Q_SLOTS:
     engine->languages = {u"en-US"_s};
     QVERIFY(!test::await(speech.speakNative(u"سلام"_s))); // no Persian voice
     QCOMPARE(engine->calls.size(), 6);
+  }
+
+  void speakingNeverWaitsForTheEngine()
+  {
+    // An engine that takes long to be made, as the platform's does while it lists its voices.
+    FakeSpeechEngine* engine = nullptr;
+    std::shared_ptr<QList<QThread*>> threads;
+    {
+      Speech speech([&] {
+        QThread::msleep(400);
+        auto fake = std::make_unique<FakeSpeechEngine>();
+        engine = fake.get();
+        threads = fake->threads;
+        return fake;
+      });
+      QElapsedTimer timer;
+      timer.start();
+      QCoro::Task<bool> first = speech.speakNative(u"Hello there"_s);
+      QCoro::Task<bool> second = speech.speakNative(u"سلام"_s); // while the engine is made
+      QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+      QVERIFY(test::await(std::move(first)));
+      QVERIFY(timer.elapsed() >= 400); // the answer came once the engine was there
+      QVERIFY(test::await(std::move(second)));
+      QCOMPARE(engine->calls, (QStringList{u"language en-US"_s, u"stop"_s, u"say Hello there"_s,
+                                           u"language fa-IR"_s, u"stop"_s, u"say سلام"_s}));
+    }
+    // Made, used and destroyed on one thread that is not the caller's.
+    QCOMPARE(threads->size(), 4);
+    QCOMPARE(threads->count(threads->first()), 4);
+    QVERIFY(threads->first() != QThread::currentThread());
+  }
+
+  void goingAwayWhileTheEngineIsMade()
+  {
+    std::atomic<bool> making = false;
+    std::atomic<bool> made = false;
+    {
+      Speech speech([&] {
+        making = true;
+        QThread::msleep(200);
+        made = true;
+        return std::make_unique<FakeSpeechEngine>();
+      });
+      // Never resumes: its speech goes away first.
+      QCoro::Task<bool> pending = speech.speakNative(u"Hello"_s);
+      QTRY_VERIFY(making);
+    }
+    QVERIFY(made); // the speech waited for the thread's job; its answer reaches nothing
+    QTest::qWait(50);
   }
 };
 

@@ -12,10 +12,12 @@
 #include "core/clock.h"
 
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quorel;
@@ -283,8 +285,31 @@ private Q_SLOTS:
     QSKIP("speech-dispatcher's voice listing is too slow under the address sanitizer");
 #endif
     Speech speech;
-    QVERIFY(test::await(speech.speakNative(u"سلام، این یک آزمایش است"_s)));
+    QSignalSpy silent(&speech, &Speech::silent);
+    // The engine is made while the window goes on: the first call returns at once.
+    QElapsedTimer timer;
+    timer.start();
+    QCoro::Task<bool> first = speech.speakNative(u"سلام، این یک آزمایش است"_s);
+    const qint64 held = timer.elapsed();
+    // How long the window's event loop stalls at most while the engine is made.
+    qint64 last = timer.elapsed();
+    qint64 longestStall = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+      longestStall = std::max(longestStall, timer.elapsed() - last);
+      last = timer.elapsed();
+    });
+    tick.start(5);
+    const bool started = test::await(std::move(first));
+    tick.stop();
+    qInfo("first speech: the call held the caller %lld ms; speaking started after %lld ms; "
+          "the event loop stalled at most %lld ms meanwhile",
+          held, timer.elapsed(), longestStall);
+    QVERIFY2(held < 50, qPrintable(QString::number(held)));
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.count() == 1, 30'000); // spoken to its end
     QVERIFY(test::await(speech.speakNative(u"Hello, this is a test"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.count() == 2, 30'000);
   }
 };
 

@@ -34,9 +34,13 @@ public:
   QList<Info> updates;
   int clears = 0;
   CommandHandler handler;
+  QList<Micros> progress_;
+  QList<Micros> seeks;
   void update(const Info& info) override { updates << info; }
   void clear() override { ++clears; }
   void onCommand(CommandHandler h) override { handler = std::move(h); }
+  void progress(Micros position, std::optional<Micros>) override { progress_ << position; }
+  void seeked(Micros position) override { seeks << position; }
 };
 
 struct Player
@@ -465,6 +469,43 @@ private Q_SLOTS:
     p.nowPlaying.handler(u"dance"_s, std::nullopt);
     p.nowPlaying.handler(u"play"_s, std::nullopt);
     QVERIFY(p.audio->playback().playing);
+    p.nowPlaying.handler(u"stop"_s, std::nullopt);
+    QVERIFY(!p.audio->current());
+    QCOMPARE(p.engine->unloads, 1);
+  }
+
+  void publishedTrackAndItsMoves()
+  {
+    Player p;
+    QList<Track> list = tracks(2);
+    list[1].cover = u"data:image/png;base64,iVBORw0KGgo="_s;
+    p.audio->playFrom(list[1], list);
+    QCOMPARE(p.nowPlaying.updates.last().url, list[1].url);
+    QCOMPARE(p.nowPlaying.updates.last().cover, list[1].cover);
+    QVERIFY(p.nowPlaying.updates.last().hasPrevious);
+    // Ticks go to the live position, not to the published state.
+    p.engine->reach(5s);
+    p.engine->reach(6s);
+    QCOMPARE(p.nowPlaying.progress_.mid(p.nowPlaying.progress_.size() - 2),
+             (QList<Micros>{5s, 6s}));
+    QVERIFY(p.nowPlaying.seeks.isEmpty());
+    // Moves within the track are told: a seek, the restart of previous (past 3 s), and the
+    // rewind at the end of the queue while a playlist panel is open.
+    p.audio->seek(2s);
+    p.engine->reach(4s);
+    p.audio->previous();
+    QCOMPARE(p.audio->index(), 1);
+    p.audio->panelOpened();
+    p.engine->finish();
+    QCOMPARE(p.nowPlaying.seeks, (QList<Micros>{2s, 0s, 0s}));
+    // Opening another track is a new track, not a move.
+    p.audio->playAt(0);
+    QCOMPARE(p.nowPlaying.seeks.size(), 3);
+    QCOMPARE(p.nowPlaying.updates.last().cover, QString());
+    // Nothing to tell without a track.
+    p.audio->stop();
+    p.audio->seek(1s);
+    QCOMPARE(p.nowPlaying.seeks.size(), 3);
   }
 
   // ---- toggle and the queue loader ----

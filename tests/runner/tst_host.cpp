@@ -1,3 +1,4 @@
+#include "core/audio/mpris_now_playing.h"
 #include "core/away/away_watch.h"
 #include "core/method_channel.h"
 #include "main/app_main.h"
@@ -72,6 +73,22 @@ private Q_SLOTS:
         f.channel(extra, channel_names::multiWindow).invoke(u"windows"_s).value.toList();
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0].toMap().value(u"argument"_s).toString(), u"--quorel-room=5"_s);
+  }
+
+  void mediaControlsServeTheMainWindowOnly()
+  {
+    HostFixture f;
+    QVERIFY(f.start());
+    auto* main =
+        dynamic_cast<MprisNowPlaying*>(&f.host->mainWindow()->scope().read(nowPlayingProvider));
+    QVERIFY(main);
+    QVERIFY(main->canRaise()); // through the main window's own channel
+    QVERIFY(f.mainChannel(channel_names::multiWindow)
+                .invoke(u"create"_s, u"--quorel-room=5"_s)
+                .implemented);
+    AppWindow& extra = *f.host->extraAppWindows().constFirst();
+    // A room window's audio plays in the main window, which alone shows it to the desktop.
+    QVERIFY(!dynamic_cast<MprisNowPlaying*>(&extra.scope().read(nowPlayingProvider)));
   }
 
   void windowChannelActsOnItsOwnWindow()

@@ -39,6 +39,9 @@ AudioController::~AudioController()
   engine_->disconnect(this);
   focus_.release(this);
   engine_->unload();
+  // The system's display outlives the player; it must not go on showing a track nobody plays.
+  if (current_)
+    nowPlaying_.clear();
 }
 
 // ---- opening and clearing ----
@@ -79,7 +82,7 @@ void AudioController::publish()
   }
   const AudioSnapshot& s = playback();
   nowPlaying_.update({current_->title, current_->subtitle, s.duration, s.position, s.playing,
-                      speed_, hasNext(), index_ > 0});
+                      speed_, hasNext(), index_ > 0, current_->url, current_->coverData()});
 }
 
 void AudioController::yieldFocus()
@@ -109,10 +112,13 @@ void AudioController::onEngine()
   }
   // The end handling may have opened another track; publish what holds now.
   const AudioSnapshot& now = playback();
-  if (current_ && now.url == current_->url && now.playing != publishedPlaying_) {
+  if (!current_ || now.url != current_->url)
+    return;
+  if (now.playing != publishedPlaying_) {
     publishedPlaying_ = now.playing;
     publish();
   }
+  nowPlaying_.progress(now.position, now.duration);
 }
 
 void AudioController::onEnded()
@@ -125,7 +131,7 @@ void AudioController::onEnded()
     clear();
   } else {
     // An open playlist keeps showing the queue, the last track back at its start.
-    engine_->seek(Micros(0));
+    restart();
     emit changed();
     publish();
   }
@@ -259,13 +265,22 @@ void AudioController::previous()
   if (playback().position <= kRestartWindow && index_ > 0)
     open(index_ - 1);
   else
-    engine_->seek(Micros(0));
+    restart();
+}
+
+void AudioController::restart()
+{
+  engine_->seek(Micros(0));
+  if (current_)
+    nowPlaying_.seeked(Micros(0));
 }
 
 void AudioController::seek(Micros position)
 {
   ended_ = false;
   engine_->seek(position);
+  if (current_)
+    nowPlaying_.seeked(position);
 }
 
 void AudioController::setVolume(double volume)
@@ -334,6 +349,8 @@ void AudioController::command(const QString& word, std::optional<qint64> millise
     pause();
   } else if (word == u"toggle") {
     pauseOrResume();
+  } else if (word == u"stop") {
+    stop();
   } else if (word == u"next") {
     next();
   } else if (word == u"previous") {

@@ -154,6 +154,8 @@ private:
   void yieldFocus();
   void onEngine();
   void onEnded();
+  /// Back to the start of the current track.
+  void restart();
   QCoro::Task<> toggleLocal(Track track, TrackQueueLoader loader);
   QCoro::Task<> toggleRemote(Track track, TrackQueueLoader loader);
 

@@ -1,8 +1,10 @@
 #include "core/audio/speech.h"
 
 #include "core/log.h"
+#include "core/shared_result.h"
 
 #include <QTextToSpeech>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -42,9 +44,20 @@ public:
     tts_.say(text);
     return tts_.state() != QTextToSpeech::Error;
   }
+  void onSilent(std::function<void()> done) override
+  {
+    QObject::connect(&tts_, &QTextToSpeech::stateChanged, &tts_,
+                     [this, done = std::move(done)](QTextToSpeech::State state) {
+                       const bool wasSpeaking = speaking_;
+                       speaking_ = state == QTextToSpeech::Speaking;
+                       if (wasSpeaking && !speaking_ && state != QTextToSpeech::Paused)
+                         done();
+                     });
+  }
 
 private:
   QTextToSpeech tts_;
+  bool speaking_ = false;
 };
 
 } // namespace
@@ -54,34 +67,100 @@ std::unique_ptr<SpeechEngine> createSpeechEngine()
   return std::make_unique<QtSpeechEngine>();
 }
 
-Speech::Speech(EngineFactory factory)
-    : factory_(std::move(factory))
+// ---- the speech thread ----
+
+/// The thread that makes, keeps and drives the engine. Jobs run in the order posted; the
+/// engine is destroyed on the thread when its event loop ends.
+class Speech::Worker final : public QThread
+{
+public:
+  Worker(EngineFactory factory, Speech& owner)
+      : factory_(std::move(factory))
+      , owner_(owner)
+      , jobs_(new QObject)
+  {
+    setObjectName(u"speech"_s);
+    jobs_->moveToThread(this);
+  }
+
+  ~Worker() override
+  {
+    quit();
+    wait();
+    delete jobs_; // still here when the thread never ran
+  }
+
+  void speak(const QString& text, std::shared_ptr<SharedResult<bool>> result)
+  {
+    if (!isRunning())
+      start();
+    QMetaObject::invokeMethod(
+        jobs_,
+        [this, text, result] {
+          const bool ok = speakHere(text);
+          QMetaObject::invokeMethod(
+              &owner_, [result, ok] { result->setValue(ok); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+  }
+
+protected:
+  void run() override
+  {
+    exec();
+    engine_.reset();
+    delete jobs_;
+    jobs_ = nullptr;
+  }
+
+private:
+  bool speakHere(const QString& text)
+  {
+    try {
+      if (!engine_) {
+        engine_ = factory_();
+        if (!engine_)
+          return false;
+        engine_->onSilent([owner = &owner_] {
+          QMetaObject::invokeMethod(
+              owner, [owner] { emit owner->silent(); }, Qt::QueuedConnection);
+        });
+      }
+      const QString language = speechLanguageFor(text);
+      if (!engine_->hasLanguage(language))
+        return false;
+      engine_->setLanguage(language);
+      engine_->stop();
+      return engine_->say(text);
+    } catch (const std::exception& error) {
+      logFailure(u"speech: ", QString::fromUtf8(error.what()));
+      return false;
+    }
+  }
+
+  EngineFactory factory_;
+  Speech& owner_;
+  QObject* jobs_; // lives on the thread: queued calls to it are the jobs
+  std::unique_ptr<SpeechEngine> engine_;
+};
+
+Speech::Speech(EngineFactory factory, QObject* parent)
+    : QObject(parent)
+    , worker_(std::make_unique<Worker>(std::move(factory), *this))
 {}
 
-Speech::~Speech() = default;
-
-bool Speech::speak(const QString& text)
+Speech::~Speech()
 {
-  try {
-    if (!engine_)
-      engine_ = factory_();
-    if (!engine_)
-      return false;
-    const QString language = speechLanguageFor(text);
-    if (!engine_->hasLanguage(language))
-      return false;
-    engine_->setLanguage(language);
-    engine_->stop();
-    return engine_->say(text);
-  } catch (const std::exception& error) {
-    logFailure(u"speech: ", QString::fromUtf8(error.what()));
-    return false;
-  }
+  // The thread goes first: nothing it does may reach this object once it is being destroyed.
+  worker_.reset();
 }
 
 QCoro::Task<bool> Speech::speakNative(QString text)
 {
-  co_return speak(text);
+  auto result = std::make_shared<SharedResult<bool>>();
+  worker_->speak(text, result);
+  SharedResult<bool>::Awaiter waiting{result};
+  co_return co_await waiting;
 }
 
 QCoro::Task<std::optional<QString>> Speech::speechUrl()
