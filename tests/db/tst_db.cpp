@@ -518,6 +518,57 @@ private Q_SLOTS:
     QCOMPARE(m.body, u"a, refreshed"_s);
   }
 
+  void roomUpsertKeepsWhatNewerEventsBrought_data()
+  {
+    QTest::addColumn<qint64>("record"); // the record's last_seq against the row's 6; 0: none
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("older record") << qint64(5) << true;
+    QTest::newRow("same point") << qint64(6) << false;
+    QTest::newRow("newer record") << qint64(7) << false;
+    QTest::newRow("no last_seq") << qint64(0) << false;
+  }
+  void roomUpsertKeepsWhatNewerEventsBrought()
+  {
+    QFETCH(qint64, record);
+    QFETCH(bool, kept);
+    auto db = open();
+    RoomsCompanion row = roomRow(1);
+    row.lastSeq = 6;
+    row.lastMessageAt = at(10, 0, 0);
+    row.hidden = false;
+    row.unread = 3;
+    row.mentions = 1;
+    row.preview = u"six"_s;
+    row.previewKind = u"poll"_s;
+    row.previewAuthor = 2;
+    row.previewAuthorName = u"Sara"_s;
+    await(db->run([row](DbConnection& c) { c.upsertRoom(row); })); // a new row
+    RoomsCompanion late = roomRow(1);
+    late.name = u"Renamed"_s;
+    if (record)
+      late.lastSeq = record;
+    late.lastMessageAt = at(9, 0, 0);
+    late.hidden = true;
+    late.unread = 0;
+    late.mentions = 0;
+    late.preview = u"five"_s;
+    late.previewKind = u"text"_s;
+    late.previewAuthor = Change<qint64>::null();
+    late.previewAuthorName = u""_s;
+    await(db->run([late](DbConnection& c) { c.upsertRoom(late); }));
+    const Room r = *await(db->room(1));
+    QCOMPARE(r.name, u"Renamed"_s); // the record's, however old
+    QCOMPARE(r.lastSeq, kept || !record ? 6 : record);
+    QCOMPARE(r.lastMessageAt, kept ? at(10, 0, 0) : at(9, 0, 0));
+    QCOMPARE(r.hidden, !kept);
+    QCOMPARE(r.unread, kept ? 3 : 0);
+    QCOMPARE(r.mentions, kept ? 1 : 0);
+    QCOMPARE(r.preview, kept ? u"six"_s : u"five"_s);
+    QCOMPARE(r.previewKind, kept ? u"poll"_s : u"text"_s);
+    QCOMPARE(r.previewAuthor, kept ? std::optional<qint64>(2) : std::nullopt);
+    QCOMPARE(r.previewAuthorName, kept ? u"Sara"_s : u""_s);
+  }
+
   void upsertFromOtherDeviceDeletesNothing()
   {
     auto db = open();

@@ -902,11 +902,29 @@ template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& te
 
 } // namespace
 
-template <typename C>
-QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOnUpdate)
+namespace {
+
+/// The columns of a room that events keep up to date between refreshes (see upsertRoom).
+bool followsEvents(const char* column)
+{
+  static constexpr const char* columns[] = {
+      "last_seq",     "last_message_at", "hidden",
+      "unread",       "mentions",        "preview",
+      "preview_kind", "preview_author",  "preview_author_name",
+  };
+  return std::any_of(std::begin(columns), std::end(columns),
+                     [column](const char* c) { return qstrcmp(c, column) == 0; });
+}
+
+} // namespace
+
+template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpdate, Keep keep)
 {
   using R = RecordOf<C>;
   using Tr = TableTraits<R>;
+  bool guarded = false;
+  if constexpr (std::is_same_v<R, Room>)
+    guarded = keep == Keep::NewerRoom && c.lastSeq.present();
   QByteArray cols, marks, updates;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (!v.present())
@@ -920,11 +938,17 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
     const bool isKey = std::is_same_v<R, Message>
                            ? (qstrcmp(col.name, "room_id") == 0 || qstrcmp(col.name, "seq") == 0)
                            : qstrcmp(col.name, "id") == 0;
-    if (isKey || (keepOnUpdate && qstrcmp(col.name, keepOnUpdate) == 0))
+    if (isKey || (keep == Keep::Starred && qstrcmp(col.name, "starred") == 0))
       return;
     if (!updates.isEmpty())
       updates += ", ";
-    updates += quoted(col.name) + " = excluded." + quoted(col.name);
+    const QByteArray name = quoted(col.name);
+    // Every expression reads the row as it was before this update.
+    if (guarded && followsEvents(col.name))
+      updates += name + " = CASE WHEN excluded.\"last_seq\" < \"last_seq\" THEN " + name +
+                 " ELSE excluded." + name + " END";
+    else
+      updates += name + " = excluded." + name;
   });
   QByteArray sql = "INSERT INTO " + quoted(Tr::name);
   sql += cols.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ')';
@@ -934,21 +958,19 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
   return sql;
 }
 
-template <typename C>
-void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
+template <typename C> void DbConnection::writeRow(const C& c, bool orUpdate, Keep keep)
 {
   const RowShape shape = checkedShape(c, true);
   // Each mix of present columns has its own statement, found by the mix itself: rows are
   // written by the thousand, and their statement text runs to kilobytes.
-  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 4 + (orUpdate ? 1 : 0) +
-                       (keepOnUpdate ? 2 : 0),
+  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(keep) * 2 + (orUpdate ? 1 : 0),
                    shape.mask};
   CachedStatement* cached = insertStatements_.value(key);
   if (cached) {
     checkUsable();
     cached->lastUse = ++useClock_;
   } else {
-    cached = &cachedStatement(insertSql(c, orUpdate, keepOnUpdate));
+    cached = &cachedStatement(insertSql(c, orUpdate, keep));
     insertStatements_.insert(key, cached);
   }
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
@@ -1018,8 +1040,13 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
     }
     // An existing row keeps its starred flag: the update half leaves `starred` alone, which
     // is the same as carrying the stored flag over into the change set.
-    writeRow(c, true, "starred");
+    writeRow(c, true, Keep::Starred);
   });
+}
+
+void DbConnection::upsertRoom(const RoomsCompanion& c)
+{
+  writeRow(c, true, Keep::NewerRoom);
 }
 
 // The three tables' instantiations.

@@ -130,6 +130,10 @@ public:
   /// Stores a server message and retires its local twin (same room and client message id,
   /// negative seq) in one transaction; the stored row keeps its starred flag.
   void upsertMessage(const MessagesCompanion& c);
+  /// Stores a server room record: inserts it, or writes its present columns into the stored
+  /// row. A record older than the row (a lower `last_seq`) leaves what newer events brought:
+  /// `last_seq`, the preview, `last_message_at`, `hidden`, `unread` and `mentions`.
+  void upsertRoom(const RoomsCompanion& c);
 
   /// Where each of a record's columns is in a statement's result rows, found by name,
   /// optionally under a table prefix ("m.seq").
@@ -212,10 +216,15 @@ private:
   void checkUsable() const;
   /// The cached statement of `sql`, prepared when new.
   CachedStatement& cachedStatement(const QByteArray& sql);
-  template <typename C>
-  void writeRow(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
-  template <typename C>
-  QByteArray insertSql(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
+  /// What the update half of an insert-or-update leaves alone.
+  enum class Keep
+  {
+    Nothing,
+    Starred,   // a message's flag
+    NewerRoom, // a room's event-driven columns, when the row's last_seq is higher
+  };
+  template <typename C> void writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing);
+  template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep);
 
   // SQLite's change notifications: every row written marks its table pending; a commit
   // moves the pending tables to committed, a rollback forgets them.

@@ -18,18 +18,20 @@ using db::DbConnection;
 enum class Check
 {
   NoRoom,  // not stored: the list is refreshed instead
-  Applied, // already applied: nothing to do
+  Applied, // already applied, or already counted in the room: nothing to do
   Gap,     // events are missing: repair
-  InStep,  // the next event, or a room never loaded
+  InStep,  // the next event, or a newer one of a room never loaded
 };
 
-/// Where event `seq` stands against the room's sync point.
+/// Where event `seq` stands against the room's sync point. A room never loaded has none:
+/// there `last_seq` tells what the room row already holds (the list that stored it, or an
+/// earlier event), so an event at or below it is not counted again.
 Check checkEvent(const std::optional<db::Room>& room, qint64 seq)
 {
   if (!room)
     return Check::NoRoom;
   const qint64 synced = room->syncedSeq;
-  if (synced > 0 && seq <= synced)
+  if (synced > 0 ? seq <= synced : seq <= room->lastSeq)
     return Check::Applied;
   if (synced > 0 && seq > synced + 1)
     return Check::Gap;

@@ -176,14 +176,15 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
 QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
 {
   // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
-  // insert-or-update keeps a stored room's and a new room takes the defaults.
+  // insert-or-update keeps a stored room's and a new room takes the defaults. A record read
+  // before events the chain has applied since keeps their preview and counters (upsertRoom).
   const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt);
   std::optional<db::UsersCompanion> peer;
   if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
     peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [row, peer](DbConnection& c) {
-    c.insertOrUpdate(row);
+    c.upsertRoom(row);
     if (peer)
       c.insertOrUpdate(*peer);
   };
@@ -213,7 +214,7 @@ QCoro::Task<> ChatRepository::refreshRooms()
     const auto write = [&](const QList<db::RoomsCompanion>& rows,
                            const QList<db::UsersCompanion>& peers) {
       for (const db::RoomsCompanion& row : rows) {
-        c.insertOrUpdate(row);
+        c.upsertRoom(row);
         listed.insert(row.id.value());
       }
       for (const db::UsersCompanion& peer : peers)
