@@ -145,10 +145,10 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QSt
   if (linkPreviewOff_.contains(clientMsgId))
     request.insert(u"no_link_preview"_s, true);
 
-  QJsonValue reply;
+  Received reply;
   std::optional<ApiError> failure;
   try {
-    reply = co_await live(api_.post(roomPath(roomId, u"/messages"), request, requestOptions()));
+    reply = co_await receive("POST", roomPath(roomId, u"/messages"), request, requestOptions());
   } catch (const ApiError& e) {
     failure = e;
   }
@@ -160,7 +160,7 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::deliver(qint64 roomId, QSt
     co_return Delivery::Refused;
   }
   linkPreviewOff_.remove(clientMsgId);
-  co_await upsertMsg(json::object(reply, u"message record"));
+  co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
   co_return Delivery::Stored;
 }
 

@@ -18,11 +18,25 @@ bool absent(const QJsonValue& v)
   return v.isUndefined() || v.isNull();
 }
 
-/// The compact JSON of a member, `fallback` when it is absent or null.
-QString jsonText(const QJsonObject& o, QStringView key, const QString& fallback)
+/// The compact JSON of a member, `fallback` when it is absent or null; members in the order
+/// of the record's text, when it is known.
+QString jsonText(const QJsonObject& o, QLatin1StringView key, const QString& fallback,
+                 const json::ReceivedText& text)
 {
   const QJsonValue v = o.value(key);
-  return absent(v) ? fallback : compactJson(v);
+  if (absent(v))
+    return fallback;
+  if (!text.isEmpty() && json::hasMemberOrder(v)) {
+    const QString received = text.member(key).compact();
+    if (!received.isEmpty())
+      return received;
+  }
+  return compactJson(v);
+}
+
+bool isSystem(const QJsonObject& m)
+{
+  return m.value(u"kind") == u"system"_s;
 }
 
 /// Flags the server sets by giving a date: true when the member is present and not null.
@@ -81,8 +95,17 @@ QDateTime requireDate(const QJsonObject& o, QStringView key)
   return readDate(v, key);
 }
 
+bool roomNeedsText(const QJsonObject& r)
+{
+  if (json::hasMemberOrder(r.value(u"secret")) || json::hasMemberOrder(r.value(u"call")))
+    return true;
+  const QJsonValue last = r.value(u"last_message");
+  return last.isObject() && isSystem(last.toObject()) &&
+         json::hasMemberOrder(last.toObject().value(u"meta"));
+}
+
 db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
-                           const std::optional<db::Room>& existing)
+                           const std::optional<db::Room>& existing, const json::ReceivedText& text)
 {
   using json::isTrue;
   using json::optInteger;
@@ -121,7 +144,7 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
       .feedOnly = isTrue(r, u"feed_only"),
       .bridgeNetwork = optText(r, u"bridge_network"),
       .commentsEnabled = isTrue(r, u"comments_enabled"),
-      .secret = jsonText(r, u"secret", {}),
+      .secret = jsonText(r, "secret"_L1, {}, text),
       .unread = optInteger(r, u"unread", 0),
       .mentions = optInteger(r, u"mentions", 0),
       .peerId = optNullableInteger(r, u"peer_id"),
@@ -136,8 +159,10 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
       .inviteKey = optNullableText(r, u"invite_key"),
       .inviteActive = r.value(u"invite_active") != QJsonValue(false),
       .memberCount = optInteger(r, u"member_count", 0),
-      .call = jsonText(r, u"call", {}),
-      .preview = hasLast ? previewOf(last) : QString(),
+      .call = jsonText(r, "call"_L1, {}, text),
+      .preview = hasLast ? previewOf(last, isSystem(last) ? text.member("last_message"_L1)
+                                                          : json::ReceivedText())
+                         : QString(),
       .previewKind = hasLast ? optText(last, u"kind", u"text"_s) : u"text"_s,
       .previewAuthor = hasLast ? optNullableInteger(last, u"author_id") : std::nullopt,
       .previewAuthorName = hasLast ? optText(last, u"author_name") : QString(),
@@ -163,7 +188,7 @@ db::UsersCompanion peerRow(const QJsonObject& r, const QString& server, bool onl
   };
 }
 
-db::MessagesCompanion messageRow(const QJsonObject& m)
+db::MessagesCompanion messageRow(const QJsonObject& m, const json::ReceivedText& text)
 {
   const QJsonValue comments = m.value(u"comments");
   std::optional<qint64> commentCount = 0;
@@ -179,28 +204,28 @@ db::MessagesCompanion messageRow(const QJsonObject& m)
       .authorName = json::optText(m, u"author_name"),
       .kind = json::optText(m, u"kind", u"text"_s),
       .body = json::optText(m, u"body"),
-      .meta = jsonText(m, u"meta", {}),
+      .meta = jsonText(m, "meta"_L1, {}, text),
       .parentSeq = json::optNullableInteger(m, u"parent_seq"),
       .clientMsgId = json::requireText(m, u"client_msg_id"),
       .createdAt = requireDate(m, u"created_at"),
       .editedAt = optDate(m, u"edited_at"),
       .pinnedAt = optDate(m, u"pinned_at"),
       .deleted = json::isTrue(m, u"deleted"),
-      .reactions = jsonText(m, u"reactions", u"[]"_s),
-      .attachments = jsonText(m, u"attachments", u"[]"_s),
-      .mentions = jsonText(m, u"mentions", u"[]"_s),
+      .reactions = jsonText(m, "reactions"_L1, u"[]"_s, text),
+      .attachments = jsonText(m, "attachments"_L1, u"[]"_s, text),
+      .mentions = jsonText(m, "mentions"_L1, u"[]"_s, text),
       .comments = *commentCount,
       .state = 0,
       .localFiles = u"[]"_s,
   };
 }
 
-db::Message messageRecord(const QJsonObject& message)
+db::Message messageRecord(const QJsonObject& message, const json::ReceivedText& text)
 {
   QJsonObject m = message;
   if (absent(m.value(u"client_msg_id")))
     m.insert(u"client_msg_id"_s, u""_s);
-  const db::MessagesCompanion set = messageRow(m);
+  const db::MessagesCompanion set = messageRow(m, text);
   db::Message row;
 #define QUOREL_TAKE(T, f, c, n, d, r) take(row.f, set.f);
   QUOREL_MESSAGE_COLUMNS(QUOREL_TAKE)
@@ -209,14 +234,14 @@ db::Message messageRecord(const QJsonObject& message)
   return row;
 }
 
-QString previewOf(const QJsonObject& m)
+QString previewOf(const QJsonObject& m, const json::ReceivedText& received)
 {
   if (json::isTrue(m, u"deleted"))
     return {};
   const QString kind = m.value(u"kind").toString();
   if (kind == u"system") {
     const QJsonValue meta = m.value(u"meta");
-    return absent(meta) ? u"{}"_s : compactJson(meta);
+    return absent(meta) ? u"{}"_s : jsonText(m, "meta"_L1, {}, received);
   }
   QString text = m.value(u"body").toString();
   text.replace(u'\n', u' ');
