@@ -110,7 +110,7 @@ private:
         const QJsonObject record = json::object(list_.at(i), u"room record");
         s.rows.append(records::roomRow(record, server_, std::nullopt,
                                        records::roomNeedsText(record) ? textOf(i) : noText()));
-        if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+        if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
           s.peers.append(records::peerRow(record, server_, online_.contains(*peerId)));
       }
     } catch (...) {
@@ -200,7 +200,7 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText t
   // before events the chain has applied since keeps their preview and counters (upsertRoom).
   const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, text);
   std::optional<db::UsersCompanion> peer;
-  if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+  if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
     peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [row, peer](DbConnection& c) {

@@ -39,7 +39,9 @@ QString compactJson(const QJsonValue& value);
 /// An optional ISO-8601 date: none when absent or null; a text with a zone designator is that
 /// instant, one without is local time. Any other value, or an unreadable text, throws.
 std::optional<QDateTime> optDate(const QJsonObject& o, QStringView key);
+std::optional<QDateTime> optDate(const QJsonObject& o, QLatin1StringView key);
 QDateTime requireDate(const QJsonObject& o, QStringView key);
+QDateTime requireDate(const QJsonObject& o, QLatin1StringView key);
 
 /// A room record as a change set of `rooms`. With the stored row, its local `draft` and
 /// `marked_unread` are carried over; `synced_seq` is never part of it.
