@@ -569,6 +569,89 @@ private Q_SLOTS:
     QCOMPARE(r.previewAuthorName, kept ? u"Sara"_s : u""_s);
   }
 
+  // Rooms a connection has just inserted are read back without decoding their rows: what it
+  // reads must be what another window, which decodes them, reads.
+  void roomsReadBackAsWritten_data()
+  {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("kept"); // rooms taken as written by the reads
+    QTest::newRow("nothing") << u"nothing"_s << 2;
+    QTest::newRow("patched by this window") << u"patched"_s << 1;
+    QTest::newRow("removed by this window") << u"removed"_s << 1;
+    QTest::newRow("written by another window") << u"other window"_s << 0;
+    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0;
+    QTest::newRow("the next write transaction") << u"next transaction"_s << 1;
+  }
+  void roomsReadBackAsWritten()
+  {
+    QFETCH(QString, after);
+    QFETCH(int, kept);
+    const QString name =
+        u"fresh-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    auto other = open(name); // another window on the file: it decodes every row it reads
+    RoomsCompanion full = roomRow(1, u"dm"_s);
+    full.name = u"گفت‌وگو 😀"_s;
+    full.description = u""_s;
+    full.lastSeq = 12;
+    full.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 250), Qt::UTC);
+    full.createdAt = Change<QDateTime>::null();
+    full.peerId = 5;
+    full.peerName = Change<QString>::null();
+    full.hidden = true;
+    full.unread = 3;
+    full.preview = QString(QChar(0)) + u"image/jpeg"_s;
+    RoomsCompanion minimal = roomRow(2); // the rest from the column defaults
+    RoomsCompanion odd = roomRow(3);
+    odd.name = QString(QChar(0xD800)) + u"x"_s; // stored replaced: read back as stored
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        c.upsertRoom(full);
+        c.upsertRoom(minimal);
+        c.upsertRoom(odd);
+        if (after == u"rolled back") {
+          try {
+            c.transaction([&] {
+              c.upsertRoom(roomRow(4));
+              throw std::runtime_error("undone");
+            });
+          } catch (const std::runtime_error&) {
+          }
+        }
+      });
+    }));
+    if (after == u"patched")
+      QCOMPARE(await(db->patchRoom(1, RoomsCompanion{.unread = 9})), 1);
+    else if (after == u"removed")
+      QCOMPARE(await(db->rooms().remove(u"\"id\" = 2"_s)), 1);
+    else if (after == u"other window")
+      QCOMPARE(await(other->patchRoom(2, RoomsCompanion{.name = u"Theirs"_s})), 1);
+    else if (after == u"next transaction")
+      await(db->run([](DbConnection& c) { c.transaction([&] { c.upsertRoom(roomRow(4)); }); }));
+    const QList<Room> mine = await(db->rooms().select());
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
+    const QList<Room> decoded = await(other->rooms().select());
+    QCOMPARE(mine.size(), decoded.size());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+      const auto a = toColumns(mine[i]);
+      const auto b = toColumns(decoded[i]);
+      for (qsizetype k = 0; k < a.size(); ++k) {
+        const QVariant& x = a[k].second;
+        const QVariant& y = b[k].second;
+        QVERIFY2(x == y && x.isNull() == y.isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QString)
+          QVERIFY2(x.toString().isNull() == y.toString().isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QDateTime)
+          QCOMPARE(x.toDateTime().timeSpec(), y.toDateTime().timeSpec());
+      }
+    }
+    // Watches read the same way.
+    auto watch = db->watchAllRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watch->ready(); }, 5000));
+    QCOMPARE(watch->value().size(), decoded.size());
+    QCOMPARE(watch->value().first().name, decoded.first().name);
+  }
+
   void upsertFromOtherDeviceDeletesNothing()
   {
     auto db = open();
