@@ -596,6 +596,7 @@ private Q_SLOTS:
     full.lastSeq = 12;
     full.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 250), Qt::UTC);
     full.createdAt = Change<QDateTime>::null();
+    full.muteUntil = QDateTime(); // stored as NULL
     full.peerId = 5;
     full.peerName = Change<QString>::null();
     full.hidden = true;
