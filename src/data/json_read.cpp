@@ -11,14 +11,14 @@ bool absent(const QJsonValue& v)
   return v.isUndefined() || v.isNull();
 }
 
-[[noreturn]] void missing(QStringView key)
+template <typename Key> [[noreturn]] void missing(Key key)
 {
-  throw ApiError::format(QStringLiteral("`%1` is missing").arg(key));
+  throw ApiError::format(QStringLiteral("`%1` is missing").arg(key.toString()));
 }
 
-[[noreturn]] void mistyped(QStringView key, QStringView expected)
+template <typename Key> [[noreturn]] void mistyped(Key key, QStringView expected)
 {
-  throw ApiError::format(QStringLiteral("`%1` is not %2").arg(key, expected));
+  throw ApiError::format(QStringLiteral("`%1` is not %2").arg(key.toString(), expected));
 }
 
 } // namespace
@@ -52,7 +52,11 @@ QJsonObject object(const QJsonValue& v, QStringView what)
   return v.toObject();
 }
 
-QString requireText(const QJsonObject& o, QStringView key)
+namespace {
+
+// The readers for both forms of a member's name.
+
+template <typename Key> QString requireTextOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -62,7 +66,7 @@ QString requireText(const QJsonObject& o, QStringView key)
   return v.toString();
 }
 
-QString optText(const QJsonObject& o, QStringView key, const QString& fallback)
+template <typename Key> QString optTextOf(const QJsonObject& o, Key key, const QString& fallback)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -72,7 +76,7 @@ QString optText(const QJsonObject& o, QStringView key, const QString& fallback)
   return v.toString();
 }
 
-std::optional<QString> optNullableText(const QJsonObject& o, QStringView key)
+template <typename Key> std::optional<QString> optNullableTextOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -82,7 +86,7 @@ std::optional<QString> optNullableText(const QJsonObject& o, QStringView key)
   return v.toString();
 }
 
-qint64 requireInteger(const QJsonObject& o, QStringView key)
+template <typename Key> qint64 requireIntegerOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -93,12 +97,7 @@ qint64 requireInteger(const QJsonObject& o, QStringView key)
   return *i;
 }
 
-qint64 optInteger(const QJsonObject& o, QStringView key, qint64 fallback)
-{
-  return optNullableInteger(o, key).value_or(fallback);
-}
-
-std::optional<qint64> optNullableInteger(const QJsonObject& o, QStringView key)
+template <typename Key> std::optional<qint64> optNullableIntegerOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -109,7 +108,7 @@ std::optional<qint64> optNullableInteger(const QJsonObject& o, QStringView key)
   return i;
 }
 
-QJsonObject requireObject(const QJsonObject& o, QStringView key)
+template <typename Key> QJsonObject requireObjectOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -119,7 +118,7 @@ QJsonObject requireObject(const QJsonObject& o, QStringView key)
   return v.toObject();
 }
 
-QJsonObject optObject(const QJsonObject& o, QStringView key)
+template <typename Key> QJsonObject optObjectOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -129,10 +128,54 @@ QJsonObject optObject(const QJsonObject& o, QStringView key)
   return v.toObject();
 }
 
-bool isTrue(const QJsonObject& o, QStringView key)
+template <typename Key> bool isTrueOf(const QJsonObject& o, Key key)
 {
   const QJsonValue v = o.value(key);
   return v.isBool() && v.toBool();
 }
+
+} // namespace
+
+#define QUOREL_JSON_READERS(Key)                                                                   \
+  QString requireText(const QJsonObject& o, Key key)                                               \
+  {                                                                                                \
+    return requireTextOf(o, key);                                                                  \
+  }                                                                                                \
+  QString optText(const QJsonObject& o, Key key, const QString& fallback)                          \
+  {                                                                                                \
+    return optTextOf(o, key, fallback);                                                            \
+  }                                                                                                \
+  std::optional<QString> optNullableText(const QJsonObject& o, Key key)                            \
+  {                                                                                                \
+    return optNullableTextOf(o, key);                                                              \
+  }                                                                                                \
+  qint64 requireInteger(const QJsonObject& o, Key key)                                             \
+  {                                                                                                \
+    return requireIntegerOf(o, key);                                                               \
+  }                                                                                                \
+  qint64 optInteger(const QJsonObject& o, Key key, qint64 fallback)                                \
+  {                                                                                                \
+    return optNullableIntegerOf(o, key).value_or(fallback);                                        \
+  }                                                                                                \
+  std::optional<qint64> optNullableInteger(const QJsonObject& o, Key key)                          \
+  {                                                                                                \
+    return optNullableIntegerOf(o, key);                                                           \
+  }                                                                                                \
+  QJsonObject requireObject(const QJsonObject& o, Key key)                                         \
+  {                                                                                                \
+    return requireObjectOf(o, key);                                                                \
+  }                                                                                                \
+  QJsonObject optObject(const QJsonObject& o, Key key)                                             \
+  {                                                                                                \
+    return optObjectOf(o, key);                                                                    \
+  }                                                                                                \
+  bool isTrue(const QJsonObject& o, Key key)                                                       \
+  {                                                                                                \
+    return isTrueOf(o, key);                                                                       \
+  }
+
+QUOREL_JSON_READERS(QStringView)
+QUOREL_JSON_READERS(QLatin1StringView)
+#undef QUOREL_JSON_READERS
 
 } // namespace quorel::json

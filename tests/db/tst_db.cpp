@@ -519,6 +519,141 @@ private Q_SLOTS:
     QCOMPARE(m.body, u"a, refreshed"_s);
   }
 
+  void roomUpsertKeepsWhatNewerEventsBrought_data()
+  {
+    QTest::addColumn<qint64>("record"); // the record's last_seq against the row's 6; 0: none
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("older record") << qint64(5) << true;
+    QTest::newRow("same point") << qint64(6) << false;
+    QTest::newRow("newer record") << qint64(7) << false;
+    QTest::newRow("no last_seq") << qint64(0) << false;
+  }
+  void roomUpsertKeepsWhatNewerEventsBrought()
+  {
+    QFETCH(qint64, record);
+    QFETCH(bool, kept);
+    auto db = open();
+    RoomsCompanion row = roomRow(1);
+    row.lastSeq = 6;
+    row.lastMessageAt = at(10, 0, 0);
+    row.hidden = false;
+    row.unread = 3;
+    row.mentions = 1;
+    row.preview = u"six"_s;
+    row.previewKind = u"poll"_s;
+    row.previewAuthor = 2;
+    row.previewAuthorName = u"Sara"_s;
+    await(db->run([row](DbConnection& c) { c.upsertRoom(row); })); // a new row
+    RoomsCompanion late = roomRow(1);
+    late.name = u"Renamed"_s;
+    if (record)
+      late.lastSeq = record;
+    late.lastMessageAt = at(9, 0, 0);
+    late.hidden = true;
+    late.unread = 0;
+    late.mentions = 0;
+    late.preview = u"five"_s;
+    late.previewKind = u"text"_s;
+    late.previewAuthor = Change<qint64>::null();
+    late.previewAuthorName = u""_s;
+    await(db->run([late](DbConnection& c) { c.upsertRoom(late); }));
+    const Room r = *await(db->room(1));
+    QCOMPARE(r.name, u"Renamed"_s); // the record's, however old
+    QCOMPARE(r.lastSeq, kept || !record ? 6 : record);
+    QCOMPARE(r.lastMessageAt, kept ? at(10, 0, 0) : at(9, 0, 0));
+    QCOMPARE(r.hidden, !kept);
+    QCOMPARE(r.unread, kept ? 3 : 0);
+    QCOMPARE(r.mentions, kept ? 1 : 0);
+    QCOMPARE(r.preview, kept ? u"six"_s : u"five"_s);
+    QCOMPARE(r.previewKind, kept ? u"poll"_s : u"text"_s);
+    QCOMPARE(r.previewAuthor, kept ? std::optional<qint64>(2) : std::nullopt);
+    QCOMPARE(r.previewAuthorName, kept ? u"Sara"_s : u""_s);
+  }
+
+  // Rooms a connection has just inserted are read back without decoding their rows: what it
+  // reads must be what another window, which decodes them, reads.
+  void roomsReadBackAsWritten_data()
+  {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("kept"); // rooms taken as written by the reads
+    QTest::newRow("nothing") << u"nothing"_s << 2;
+    QTest::newRow("patched by this window") << u"patched"_s << 1;
+    QTest::newRow("removed by this window") << u"removed"_s << 1;
+    QTest::newRow("written by another window") << u"other window"_s << 0;
+    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0;
+    QTest::newRow("the next write transaction") << u"next transaction"_s << 1;
+  }
+  void roomsReadBackAsWritten()
+  {
+    QFETCH(QString, after);
+    QFETCH(int, kept);
+    const QString name =
+        u"fresh-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    auto other = open(name); // another window on the file: it decodes every row it reads
+    RoomsCompanion full = roomRow(1, u"dm"_s);
+    full.name = u"گفت‌وگو 😀"_s;
+    full.description = u""_s;
+    full.lastSeq = 12;
+    full.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 250), Qt::UTC);
+    full.createdAt = Change<QDateTime>::null();
+    full.muteUntil = QDateTime(); // stored as NULL
+    full.peerId = 5;
+    full.peerName = Change<QString>::null();
+    full.hidden = true;
+    full.unread = 3;
+    full.preview = QString(QChar(0)) + u"image/jpeg"_s;
+    RoomsCompanion minimal = roomRow(2); // the rest from the column defaults
+    RoomsCompanion odd = roomRow(3);
+    odd.name = QString(QChar(0xD800)) + u"x"_s; // stored replaced: read back as stored
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        c.upsertRoom(full);
+        c.upsertRoom(minimal);
+        c.upsertRoom(odd);
+        if (after == u"rolled back") {
+          try {
+            c.transaction([&] {
+              c.upsertRoom(roomRow(4));
+              throw std::runtime_error("undone");
+            });
+          } catch (const std::runtime_error&) {
+          }
+        }
+      });
+    }));
+    if (after == u"patched")
+      QCOMPARE(await(db->patchRoom(1, RoomsCompanion{.unread = 9})), 1);
+    else if (after == u"removed")
+      QCOMPARE(await(db->rooms().remove(u"\"id\" = 2"_s)), 1);
+    else if (after == u"other window")
+      QCOMPARE(await(other->patchRoom(2, RoomsCompanion{.name = u"Theirs"_s})), 1);
+    else if (after == u"next transaction")
+      await(db->run([](DbConnection& c) { c.transaction([&] { c.upsertRoom(roomRow(4)); }); }));
+    const QList<Room> mine = await(db->rooms().select());
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
+    const QList<Room> decoded = await(other->rooms().select());
+    QCOMPARE(mine.size(), decoded.size());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+      const auto a = toColumns(mine[i]);
+      const auto b = toColumns(decoded[i]);
+      for (qsizetype k = 0; k < a.size(); ++k) {
+        const QVariant& x = a[k].second;
+        const QVariant& y = b[k].second;
+        QVERIFY2(x == y && x.isNull() == y.isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QString)
+          QVERIFY2(x.toString().isNull() == y.toString().isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QDateTime)
+          QCOMPARE(x.toDateTime().timeSpec(), y.toDateTime().timeSpec());
+      }
+    }
+    // Watches read the same way.
+    auto watch = db->watchAllRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watch->ready(); }, 5000));
+    QCOMPARE(watch->value().size(), decoded.size());
+    QCOMPARE(watch->value().first().name, decoded.first().name);
+  }
+
   void upsertFromOtherDeviceDeletesNothing()
   {
     auto db = open();

@@ -79,23 +79,143 @@ private slots:
 
   void unsyncedRoomOnlyFollows()
   {
-    // The server says the room is at 20; an event with a lower number must not lower it.
+    // The server listed the room at 30: an event at or below that was counted in the list
+    // and changes nothing; a later one counts once, stores no message, and moves last_seq.
     auto rig = RepoRig::withRoom(20, 0);
     rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 30});
+    const db::Room was = *rig->room(kRoom);
     const quint64 before = rig->repo->handledJobs();
     rig->world.pushMessage(kRoom, {{"body", "hello"}, {"mentions", QJsonArray{1}}});
     QVERIFY(rig->waitHandled(before + 1));
-    const db::Room room = *rig->room(kRoom);
+    db::Room room = *rig->room(kRoom);
+    QCOMPARE(room.lastSeq, 30);
+    QCOMPARE(room.preview, was.preview);
+    QCOMPARE(room.unread, was.unread);
+    QCOMPARE(room.mentions, was.mentions);
+    QVERIFY(rig->notifications.isEmpty());
+    rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 10});
+    rig->world.pushMessage(kRoom, {{"body", "hello"}, {"mentions", QJsonArray{1}}});
+    QVERIFY(rig->waitHandled(before + 2));
+    room = *rig->room(kRoom);
     QCOMPARE(rig->seqs(kRoom), QList<qint64>{});
     QCOMPARE(room.syncedSeq, 0);
-    QCOMPARE(room.lastSeq, 30);
+    QCOMPARE(room.lastSeq, 22);
     QCOMPARE(room.preview, u"hello"_s);
+    QCOMPARE(room.unread, was.unread + 1);
+    QCOMPARE(room.mentions, was.mentions + 1);
+    QCOMPARE(rig->notifications.size(), 1);
+  }
+
+  void olderNewsNeverRollsTheRoomBack_data()
+  {
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("notified");
+    // Each way brings the room's state as of message 5 after message 6 was applied or
+    // counted: a frame seen twice, a frame queued behind the resync that listed the room
+    // with it, and a refresh that read the room before message 6 and lands after it.
+    const QList<std::pair<const char*, int>> ways{
+        {"stale frame", 1},   {"frame behind a resync", 0},
+        {"refreshRoom", 1},   {"refreshLater", 1},
+        {"markUnread", 1},    {"updateRoom", 1},
+        {"setRoomAvatar", 1}, {"rotateInvite", 1},
+        {"refreshRooms", 1},  {"clearCache", 0},
+    };
+    for (bool loaded : {true, false}) {
+      for (const auto& [way, notified] : ways)
+        QTest::addRow("%s, %s", loaded ? "loaded" : "never opened", way)
+            << loaded << QString::fromLatin1(way) << notified;
+    }
+  }
+  void olderNewsNeverRollsTheRoomBack()
+  {
+    QFETCH(bool, loaded);
+    QFETCH(QString, way);
+    QFETCH(int, notified);
+    auto rig = RepoRig::withRoom(5, loaded ? 5 : 0);
+    RepoRig& r = *rig;
+    r.server.route("PATCH", "/api/v1/rooms/7",
+                   [](const TestRequest&) { return TestResponse::json(200, QJsonObject{}); });
+    r.server.route("DELETE", "/api/v1/rooms/7/avatar",
+                   [](const TestRequest&) { return TestResponse::empty(); });
+    r.server.route("POST", "/api/v1/rooms/7/invite/rotate", [](const TestRequest&) {
+      return TestResponse::json(200, QJsonObject{{"invite_key", "k2"}});
+    });
+    // The server counts a new message as unread, as it would.
+    const auto countOne = [&] {
+      const qint64 unread = r.world.roomRecord(kRoom).value("unread").toInteger();
+      r.world.patchRoom(kRoom, {{"unread", unread + 1}});
+    };
+    const auto pushFresh = [&] {
+      countOne();
+      r.world.pushMessage(kRoom, {{"body", "fresh"}});
+    };
+    // A refresh whose record is read before message 6 and stored after the chain applied it.
+    bool released = false;
+    const auto readBeforeFresh = [&](const char* path, bool list) {
+      r.server.once("GET", QString::fromLatin1(path), [&, list](const TestRequest&) {
+        QJsonObject record = r.world.roomRecord(kRoom);
+        record.insert("name", "Read before");
+        const quint64 applied = r.repo->handledJobs() + 1;
+        pushFresh();
+        const QJsonValue body = list ? QJsonValue(QJsonArray{record}) : QJsonValue(record);
+        return TestResponse::json(200, body).heldUntil([&, applied] {
+          released = r.repo->handledJobs() >= applied;
+          return released;
+        });
+      });
+    };
+    std::shared_ptr<Outcome<void>> op;
+    std::shared_ptr<Outcome<QString>> rotated;
+    const quint64 before = r.repo->handledJobs();
+    if (way == u"stale frame") {
+      pushFresh();
+      QVERIFY(r.waitHandled(before + 1));
+      r.server.sendFrame(r.world.eventFrame(kRoom, 6));
+      QVERIFY(r.waitHandled(before + 2));
+    } else if (way == u"frame behind a resync") {
+      countOne();
+      r.world.addMessage(kRoom, {{"body", "fresh"}});
+      r.world.sendReady();
+      r.server.sendFrame(r.world.eventFrame(kRoom, 6));
+      QVERIFY(r.waitHandled(before + 2));
+    } else if (way == u"refreshLater") {
+      r.world.pushEvent(kRoom, u"member.joined"_s, {{"user_id", 5}});
+      QVERIFY(r.waitHandled(before + 1));
+      readBeforeFresh("/api/v1/rooms/7", false);
+      r.clock.advance(2000);
+      // The delayed refresh has no caller to wait for: the name its record brings shows
+      // that it was stored.
+      QVERIFY(r.waitUntil([&] { return r.room(kRoom)->name == u"Read before"; }));
+    } else {
+      const bool list = way == u"refreshRooms" || way == u"clearCache";
+      readBeforeFresh(list ? "/api/v1/rooms" : "/api/v1/rooms/7", list);
+      if (way == u"refreshRoom")
+        op = track(r.repo->refreshRoom(kRoom));
+      else if (way == u"markUnread")
+        op = track(r.repo->markUnread(kRoom));
+      else if (way == u"updateRoom")
+        op = track(r.repo->updateRoom(kRoom, OrderedJson::object().insert("name", "Team")));
+      else if (way == u"setRoomAvatar")
+        op = track(r.repo->setRoomAvatar(kRoom, std::nullopt));
+      else if (way == u"rotateInvite")
+        rotated = track(r.repo->rotateInvite(kRoom));
+      else if (way == u"refreshRooms")
+        op = track(r.repo->refreshRooms());
+      else
+        op = track(r.repo->clearCache());
+      QVERIFY(r.waitUntil([&] { return op ? op->done : rotated->done; }));
+      QVERIFY(!(op ? op->error : rotated->error));
+      QVERIFY(released);
+      QCOMPARE(r.room(kRoom)->name, u"Read before"_s); // the late record was stored
+    }
+    const db::Room room = *r.room(kRoom);
+    const qint64 last = r.world.lastSeq(kRoom);
+    QCOMPARE(room.lastSeq, last);
+    QCOMPARE(room.syncedSeq, loaded && way != u"clearCache" ? last : 0);
+    QCOMPARE(room.preview, u"fresh"_s);
     QCOMPARE(room.unread, 1);
-    QCOMPARE(room.mentions, 1);
-    rig->patchRoom(kRoom, db::RoomsCompanion{.lastSeq = 10});
-    rig->world.pushMessage(kRoom);
-    QVERIFY(rig->waitHandled(before + 2));
-    QCOMPARE(rig->room(kRoom)->lastSeq, 22);
+    QCOMPARE(r.notifications.size(), notified);
   }
 
   void unknownRoomRefreshesTheList()

@@ -1,9 +1,11 @@
 // Server records to cache rows, previews and the unread badge: pure functions, no server.
 
 #include "data/api_error.h"
+#include "data/json_text.h"
 #include "data/repository/record_mapping.h"
 #include "data/repository/sealed_bodies.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace quorel;
@@ -315,6 +317,137 @@ private slots:
     QFETCH(QJsonObject, changes);
     QFETCH(QString, preview);
     QCOMPARE(records::previewOf(with(baseMessage(), changes)), preview);
+  }
+
+  // ---- the server's member order ----
+
+  void receivedTextIsCompactJson_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    // Members already in name order: the compact text is exactly QJsonDocument's.
+    QTest::newRow("spaces") << QByteArray(" { \"a\" : [ 1 , 2 ] ,\n\t\"b\" : { } } ");
+    QTest::newRow("escapes") << QByteArray("{\"a\":\"q\\\"b\\\\s\\/n\\n\\t\\u0001\\u00e9\"}");
+    QTest::newRow("persian and emoji") << QByteArray("[\"سلام\", \"\\ud83d\\ude00\", \"😀\"]");
+    QTest::newRow("lone surrogate") << QByteArray("[\"\\ud800x\"]");
+    QTest::newRow("numbers") << QByteArray("[1.0, 1e2, -0, 0.5, -12, 9007199254740993, 1E-7]");
+    QTest::newRow("beyond 64 bits") << QByteArray("[123456789012345678901234]");
+    QTest::newRow("literals") << QByteArray("[true, false, null]");
+    QTest::newRow("brackets in strings") << QByteArray("{\"a\":\"}]{[,:\\\"\",\"b\":[\"]\"]}");
+    QTest::newRow("scalar") << QByteArray(" \"x\" ");
+  }
+  void receivedTextIsCompactJson()
+  {
+    QFETCH(QByteArray, text);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QByteArray expected = QJsonDocument(doc.array()).toJson(QJsonDocument::Compact);
+    const QString compact = json::ReceivedText(text).compact();
+    QCOMPARE(u"["_s + compact + u"]"_s, QString::fromUtf8(expected));
+  }
+
+  void receivedTextFindsMembers_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // compact; empty: not found
+    const QByteArray record =
+        "{ \"t\" : \"evt\", \"data\" : {\"z\": \"}\", \"meta\": {\"y\": 2, \"b\": [3, {\"d\": 4, "
+        "\"c\": 5}]}},"
+        " \"meta\" : 1, \"s\\u0065q\" : 9, \"dup\": 1, \"dup\": {\"k\": 2, \"j\": 3} }";
+    QTest::newRow("nested value")
+        << record << u"data"_s << u"{\"z\":\"}\",\"meta\":{\"y\":2,\"b\":[3,{\"d\":4,\"c\":5}]}}"_s;
+    QTest::newRow("top level only") << record << u"meta"_s << u"1"_s;
+    QTest::newRow("escaped name") << record << u"seq"_s << u"9"_s;
+    QTest::newRow("repeated name: the last") << record << u"dup"_s << u"{\"k\":2,\"j\":3}"_s;
+    QTest::newRow("absent") << record << u"room"_s << u""_s;
+    QTest::newRow("not an object") << QByteArray("[{\"a\":1}]") << u"a"_s << u""_s;
+    QTest::newRow("empty object") << QByteArray("{ }") << u"a"_s << u""_s;
+  }
+  void receivedTextFindsMembers()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray latin = key.toLatin1();
+    const json::ReceivedText member = json::ReceivedText(text).member(QLatin1StringView(latin));
+    QCOMPARE(member.isEmpty(), value.isEmpty());
+    QCOMPARE(member.compact(), value);
+  }
+
+  void receivedTextElements()
+  {
+    const json::ReceivedText list(QByteArray(" [ {\"b\":1,\"a\":\"],\"} , 2 ,\"x\", [ ] ] "));
+    const QList<json::ReceivedText> elements = list.elements();
+    QStringList compact;
+    for (const json::ReceivedText& e : elements)
+      compact.append(e.compact());
+    QCOMPARE(compact, (QStringList{u"{\"b\":1,\"a\":\"],\"}"_s, u"2"_s, u"\"x\""_s, u"[]"_s}));
+    QCOMPARE(elements.first().member("a"_L1).compact(), u"\"],\""_s);
+    QVERIFY(json::ReceivedText(QByteArray("[]")).elements().isEmpty());
+    QVERIFY(json::ReceivedText(QByteArray("{\"a\":[1]}")).elements().isEmpty());
+  }
+
+  void jsonColumnsKeepTheServerOrder_data()
+  {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("room");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("expected");
+    const QByteArray room =
+        "{\"id\": 7, \"type\": \"secret\", \"name\": \"Team\", \"last_seq\": 12, \"role\": "
+        "\"member\","
+        " \"last_read_seq\": 10, \"secret\": {\"state\": \"active\", \"initiator\": 1, \"peer\": "
+        "2},"
+        " \"call\": {\"id\": \"c1\", \"video\": false, \"by\": 2},"
+        " \"last_message\": {\"room_id\": 7, \"seq\": 12, \"author_id\": 2, \"kind\": \"system\","
+        " \"client_msg_id\": \"c\", \"created_at\": \"2024-05-01T09:00:00Z\","
+        " \"meta\": {\"event\": \"join\", \"actor\": {\"name\": \"Sara\", \"id\": 2}}}}";
+    QTest::newRow("secret") << room << true << u"secret"_s
+                            << u"{\"state\":\"active\",\"initiator\":1,\"peer\":2}"_s;
+    QTest::newRow("call") << room << true << u"call"_s
+                          << u"{\"id\":\"c1\",\"video\":false,\"by\":2}"_s;
+    QTest::newRow("system preview")
+        << room << true << u"preview"_s
+        << u"{\"event\":\"join\",\"actor\":{\"name\":\"Sara\",\"id\":2}}"_s;
+    const QByteArray message =
+        "{\"room_id\": 7, \"seq\": 3, \"author_id\": 2, \"client_msg_id\": \"c-3\","
+        " \"created_at\": \"2024-05-01T09:00:00Z\", \"meta\": {\"w\": 640, \"h\": 480.0},"
+        " \"attachments\": [{\"url\": \"/f/1\", \"mime\": \"image/png\", \"size\": 3}],"
+        " \"reactions\": [{\"emoji\": \"👍\", \"users\": [3, 2], \"count\": 2}], \"mentions\": [3, "
+        "1]}";
+    QTest::newRow("meta") << message << false << u"meta"_s << u"{\"w\":640,\"h\":480}"_s;
+    QTest::newRow("attachments") << message << false << u"attachments"_s
+                                 << u"[{\"url\":\"/f/1\",\"mime\":\"image/png\",\"size\":3}]"_s;
+    QTest::newRow("reactions") << message << false << u"reactions"_s
+                               << u"[{\"emoji\":\"👍\",\"users\":[3,2],\"count\":2}]"_s;
+    QTest::newRow("mentions") << message << false << u"mentions"_s << u"[3,1]"_s;
+  }
+  void jsonColumnsKeepTheServerOrder()
+  {
+    QFETCH(QByteArray, record);
+    QFETCH(bool, room);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+    const QJsonObject json = QJsonDocument::fromJson(record).object();
+    const json::ReceivedText text(record);
+    const auto columns = room ? toColumns(records::roomRow(json, kServer, {}, text))
+                              : toColumns(records::messageRow(json, text));
+    for (const auto& [name, value] : columns) {
+      if (name == column) {
+        QCOMPARE(value.toString(), expected);
+        return;
+      }
+    }
+    QFAIL(qPrintable(u"no column "_s + column));
+  }
+
+  void systemPreviewKeepsTheServerOrder()
+  {
+    const QByteArray record = "{\"kind\": \"system\", \"meta\": {\"b\": 1, \"a\": 2}}";
+    const QJsonObject json = QJsonDocument::fromJson(record).object();
+    QCOMPARE(records::previewOf(json, json::ReceivedText(record)), u"{\"b\":1,\"a\":2}"_s);
+    QCOMPARE(records::previewOf(json), u"{\"a\":2,\"b\":1}"_s); // the text unknown: sorted
   }
 
   // A sealed preview or body as shown: opened through the store's memory of its room.

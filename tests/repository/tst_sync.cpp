@@ -26,6 +26,37 @@ void storeMessages(RepoRig& rig, qint64 from, qint64 to)
     await(rig.db().upsertMessage(records::messageRow(rig.world.messageRecord(kRoom, seq))));
 }
 
+// Records as a server writes them, members in its own order (not sorted by name).
+QByteArray messageText(qint64 seq)
+{
+  return R"({"room_id": 7, "seq": )" + QByteArray::number(seq) +
+         R"(, "author_id": 2, "kind": "system", "body": "", "client_msg_id": "srv-7-)" +
+         QByteArray::number(seq) +
+         R"(", "created_at": "2024-05-01T09:00:00Z", "meta": {"event": "join", "by": 2},)"
+         R"( "attachments": [{"url": "/f/1", "mime": "image/png"}],)"
+         R"( "reactions": [{"emoji": "👍", "count": 1}], "mentions": []})";
+}
+const QString kMeta = uR"({"event":"join","by":2})"_s;
+const QString kAttachments = uR"([{"url":"/f/1","mime":"image/png"}])"_s;
+const QString kReactions = uR"([{"emoji":"👍","count":1}])"_s;
+
+QByteArray roomText(qint64 lastSeq)
+{
+  return R"({"id": 7, "type": "group", "name": "Team", "role": "member", "last_read_seq": 0,)"
+         R"( "last_seq": )" +
+         QByteArray::number(lastSeq) +
+         R"(, "secret": {"state": "active", "initiator": 1}, "call": {"id": "c1", "by": 2},)"
+         R"( "last_message": )" +
+         messageText(lastSeq) + "}";
+}
+const QString kSecret = uR"({"state":"active","initiator":1})"_s;
+const QString kCall = uR"({"id":"c1","by":2})"_s;
+
+TestResponse jsonText(const QByteArray& body)
+{
+  return TestResponse::text(200, QString::fromUtf8(body), "application/json");
+}
+
 int typingFrames(const TestServer& server)
 {
   int n = 0;
@@ -109,6 +140,66 @@ private slots:
       QCOMPARE(users.size(), 200);
       QVERIFY(!rig->room(kRoom));
       QCOMPARE(rig->room(499)->id, 499);
+    }
+  }
+
+  void storedJsonKeepsTheServersOrder_data()
+  {
+    QTest::addColumn<QString>("source");
+    for (const char* source : {"room list", "one room", "room of an operation", "history page",
+                               "repair page", "new message frame", "updated message frame"})
+      QTest::newRow(source) << QString::fromLatin1(source);
+  }
+  void storedJsonKeepsTheServersOrder()
+  {
+    QFETCH(QString, source);
+    auto rig = RepoRig::withRoom(1, 1);
+    RepoRig& r = *rig;
+    std::optional<qint64> message; // the message whose columns are checked
+    bool preview = false;          // whether the room's preview comes from that message
+    if (source == u"room list") {
+      r.server.reply("GET", u"/api/v1/rooms"_s, jsonText("[" + roomText(1) + "]"));
+      await(r.repo->refreshRooms());
+    } else if (source == u"one room") {
+      r.server.reply("GET", u"/api/v1/rooms/7"_s, jsonText(roomText(1)));
+      await(r.repo->refreshRoom(kRoom));
+    } else if (source == u"room of an operation") {
+      r.server.reply("POST", u"/api/v1/rooms/dm"_s, jsonText(roomText(1)));
+      QCOMPARE(await(r.repo->openDirect(5)), kRoom);
+    } else if (source == u"history page") {
+      r.patchRoom(kRoom, db::RoomsCompanion{.syncedSeq = 0});
+      r.server.reply("GET", u"/api/v1/rooms/7/messages"_s, jsonText("[" + messageText(1) + "]"));
+      await(r.repo->openRoom(kRoom));
+      message = 1;
+    } else if (source == u"repair page") {
+      r.world.addSilentMessages(kRoom, 1);
+      r.server.reply(
+          "GET", u"/api/v1/rooms/7/events"_s,
+          jsonText(R"([{"seq": 2, "type": "message.new", "data": )" + messageText(2) + "}]"));
+      await(r.repo->resync());
+      message = 2;
+    } else {
+      const bool isNew = source == u"new message frame";
+      const quint64 before = r.repo->handledJobs();
+      r.server.sendText(QString::fromUtf8(R"({"t": "evt", "room": 7, "seq": 2, "type": ")" +
+                                          QByteArray(isNew ? "message.new" : "message.updated") +
+                                          R"(", "data": )" + messageText(isNew ? 2 : 1) + "}"));
+      QVERIFY(r.waitHandled(before + 1));
+      message = isNew ? 2 : 1;
+      preview = isNew;
+    }
+    if (message) {
+      const db::Message m = *await(r.db().message(kRoom, *message));
+      QCOMPARE(m.meta, kMeta);
+      QCOMPARE(m.attachments, kAttachments);
+      QCOMPARE(m.reactions, kReactions);
+      if (preview)
+        QCOMPARE(r.room(kRoom)->preview, kMeta);
+    } else {
+      const db::Room room = *r.room(kRoom);
+      QCOMPARE(room.secret, kSecret);
+      QCOMPARE(room.call, kCall);
+      QCOMPARE(room.preview, kMeta);
     }
   }
 

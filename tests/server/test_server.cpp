@@ -335,6 +335,13 @@ TestResponse TestResponse::withDelay(int ms) const
   return r;
 }
 
+TestResponse TestResponse::heldUntil(std::function<bool()> ready) const
+{
+  TestResponse r = *this;
+  r.holdUntil = std::move(ready);
+  return r;
+}
+
 TestResponse TestResponse::withRetryAfter(int seconds) const
 {
   return withHeader("Retry-After", QByteArray::number(seconds));
@@ -567,10 +574,24 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   // QAbstractHttpServer's read handler, and dies with the connection.
   ReplyQueue* queue = ReplyQueue::of(socket);
   const quint64 slot = queue->reserve();
-  QTimer::singleShot(std::max(0, response.delayMs), queue,
-                     [queue, slot, drop, bytes = std::move(bytes)]() mutable {
-                       queue->fill(slot, std::move(bytes), drop);
-                     });
+  auto fill = [queue, slot, drop, bytes = std::move(bytes)]() mutable {
+    queue->fill(slot, std::move(bytes), drop);
+  };
+  if (!response.holdUntil) {
+    QTimer::singleShot(std::max(0, response.delayMs), queue, std::move(fill));
+    return;
+  }
+  auto* poll = new QTimer(queue);
+  poll->setInterval(5);
+  connect(poll, &QTimer::timeout, queue,
+          [poll, ready = response.holdUntil, fill = std::move(fill)]() mutable {
+            if (!ready())
+              return;
+            poll->stop();
+            poll->deleteLater();
+            fill();
+          });
+  QTimer::singleShot(std::max(0, response.delayMs), poll, [poll] { poll->start(); });
 }
 
 // --- Request log -------------------------------------------------------------------------------

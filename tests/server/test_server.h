@@ -60,6 +60,9 @@ struct TestResponse
   int delayMs = 0;            // reply (or drop) only after this many milliseconds
   bool drop = false;          // abort the connection instead of replying
   qsizetype cutOffAfter = -1; // when >= 0: send headers and this many body bytes, then abort
+  // When set, the reply (made when the request came) goes out only once this answers true,
+  // asked from the event loop every few milliseconds after the delay.
+  std::function<bool()> holdUntil;
 
   static TestResponse json(int status, const QJsonValue& body);
   static TestResponse text(int status, const QString& body,
@@ -77,6 +80,9 @@ struct TestResponse
   // Copies with one thing changed, for chaining: TestResponse::json(...).withDelay(300).
   [[nodiscard]] TestResponse withHeader(const QByteArray& name, const QByteArray& value) const;
   [[nodiscard]] TestResponse withDelay(int ms) const;
+  // Held back until `ready` answers true: a reply made before something the test waits for
+  // and delivered after it, whatever the machine's speed.
+  [[nodiscard]] TestResponse heldUntil(std::function<bool()> ready) const;
   [[nodiscard]] TestResponse withRetryAfter(int seconds) const;
   // This reply, cut off: the status line, headers and `bodyBytes` of the body go out, then
   // the connection is aborted.

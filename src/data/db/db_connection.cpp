@@ -290,27 +290,117 @@ template <typename R, typename Source> void readInto(R& r, const Source& s)
   });
 }
 
-/// A batch of copied rows and the records made of them.
+/// A batch of copied rows and the records made of them. Records known without decoding
+/// (`made`) keep their places among the copied rows.
 template <typename R> struct RawBatch
 {
   explicit RawBatch(int rows)
       : raw(TableTraits<R>::columnCount, rows)
   {}
+  qsizetype size() const { return raw.rows() + qsizetype(made.size()); }
   void decode() noexcept
   {
     try {
-      records.resize(raw.rows());
+      records.resize(size());
       R* out = records.data();
-      for (int r = 0; r < raw.rows(); ++r)
-        readInto(out[r], raw.row(r));
+      auto next = made.begin();
+      int r = 0;
+      for (qsizetype i = 0; i < records.size(); ++i) {
+        if (next != made.end() && next->first == i)
+          out[i] = std::move((next++)->second);
+        else
+          readInto(out[i], raw.row(r++));
+      }
     } catch (...) {
       error = std::current_exception();
     }
   }
   RawRows raw;
+  std::vector<std::pair<qsizetype, R>> made; // (place in the batch, record), in order
   QList<R> records;
   std::exception_ptr error;
 };
+
+// ---- rooms as written ----
+
+template <typename T> T asStored(const T& v)
+{
+  return v;
+}
+QString asStored(const QString& v)
+{
+  return v.isEmpty() ? QString() : v; // an empty text reads back as a null one
+}
+QDateTime asStored(const QDateTime& v)
+{
+  return QDateTime::fromSecsSinceEpoch(v.toSecsSinceEpoch()); // whole seconds, local time
+}
+
+template <typename T> void setDefault(T& field, const char* sql)
+{
+  if constexpr (std::is_same_v<T, QString>) {
+    if (sql && sql[0] == '\'') {
+      const QByteArray inner = QByteArray(sql + 1).chopped(1).replace("''", "'");
+      field = asStored(QString::fromUtf8(inner));
+    }
+  } else if constexpr (std::is_same_v<T, qint64> || std::is_same_v<T, bool>) {
+    if (sql)
+      field = T(QByteArray(sql).toLongLong());
+  }
+}
+template <typename T> void setDefault(std::optional<T>& field, const char* sql)
+{
+  field.reset();
+  if (sql) {
+    T v{};
+    setDefault(v, sql);
+    field = v;
+  }
+}
+
+/// A rooms row as the table's column defaults make it.
+const Room& roomDefaults()
+{
+  static const Room defaults = [] {
+    Room r;
+    TableTraits<Room>::visit(
+        r, [](const ColumnInfo& col, auto& field) { setDefault(field, col.defaultSql); });
+    return r;
+  }();
+  return defaults;
+}
+
+template <typename F, typename T> void takeWritten(F& field, const Change<T>& change)
+{
+  if (!change.present())
+    return;
+  if constexpr (std::is_same_v<F, std::optional<T>>)
+    field = change.isNull() ? std::nullopt : std::optional<T>(asStored(change.value()));
+  else
+    field = asStored(change.value());
+}
+
+/// The row an insert of `c` made, as a read would give it back.
+Room roomAsWritten(const RoomsCompanion& c)
+{
+  Room r = roomDefaults();
+#define QUOREL_TAKE(T, f, c_, n, d, req) takeWritten(r.f, c.f);
+  QUOREL_ROOM_COLUMNS(QUOREL_TAKE)
+#undef QUOREL_TAKE
+  return r;
+}
+
+/// Whether an insert of `c` is complete enough to be read back from it: every column without
+/// a default that may not be NULL is given.
+bool insertsWholeRow(const RoomsCompanion& c)
+{
+  bool whole = true;
+  TableTraits<Room>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!col.nullable && !col.defaultSql && (!v.present() || v.isNull()))
+      whole = false;
+  });
+  return whole;
+}
 
 int tableBitOf(const char* table)
 {
@@ -485,6 +575,7 @@ void DbConnection::close()
   }
   pending_ = 0;
   transactionLost_ = false;
+  forgetFreshRooms();
 }
 
 bool DbConnection::inTransaction() const
@@ -639,6 +730,8 @@ int DbConnection::Statement::run()
 DbConnection::Level DbConnection::beginLevel()
 {
   const Level level{!inTransaction(), pending_};
+  if (level.outer)
+    forgetFreshRooms(); // they served the reads after the write that made them
   // IMMEDIATE takes the write lock up front, so a transaction never fails half-way because
   // another window's connection started writing meanwhile.
   prepare(level.outer ? "BEGIN IMMEDIATE" : "SAVEPOINT nested").run();
@@ -668,12 +761,14 @@ void DbConnection::endLevel(const Level& level, bool commit)
     // SQLite rolled back the whole transaction (a full disk, an I/O error): the outer levels
     // can only fail now.
     transactionLost_ = true;
+    forgetFreshRooms();
     return;
   }
   if (transactionLost_)
     return;
   sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
   pending_ = level.pendingBefore; // the savepoint's writes are gone
+  forgetFreshRooms();             // and so may be rooms it inserted
 }
 
 void DbConnection::endSnapshot() noexcept
@@ -682,9 +777,19 @@ void DbConnection::endSnapshot() noexcept
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-void DbConnection::onUpdate(void* self, int, const char*, const char* table, long long)
+void DbConnection::onUpdate(void* self, int op, const char*, const char* table, long long rowid)
 {
-  static_cast<DbConnection*>(self)->pending_ |= tableBitOf(table);
+  auto* conn = static_cast<DbConnection*>(self);
+  const int bit = tableBitOf(table);
+  conn->pending_ |= bit;
+  if (bit != TableTraits<Room>::tableBit)
+    return;
+  // A room just inserted is kept as written; any other write of a room row makes it read.
+  const RoomsCompanion* inserting = std::exchange(conn->insertingRoom_, nullptr);
+  if (op == SQLITE_INSERT && inserting && inserting->id.value() == rowid)
+    conn->freshRooms_.insert_or_assign(rowid, *inserting);
+  else
+    conn->freshRooms_.erase(rowid);
 }
 
 int DbConnection::onCommit(void* self)
@@ -696,7 +801,9 @@ int DbConnection::onCommit(void* self)
 
 void DbConnection::onRollback(void* self)
 {
-  static_cast<DbConnection*>(self)->pending_ = 0;
+  auto* conn = static_cast<DbConnection*>(self);
+  conn->pending_ = 0;
+  conn->forgetFreshRooms();
 }
 
 // ---- records from result rows ----
@@ -724,6 +831,10 @@ std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& 
 
 template <typename R> QList<R> DbConnection::select(const Query& q)
 {
+  // Rooms inserted lately are taken as written (see upsertRoom), the rest decoded.
+  bool reuse = false;
+  if constexpr (std::is_same_v<R, Room>)
+    reuse = freshRoomsValid();
   QByteArray sql = "SELECT * FROM " + quoted(TableTraits<R>::name);
   if (!q.where.isEmpty())
     sql += " WHERE " + q.where.toUtf8();
@@ -756,6 +867,19 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
       if (it == indexCache_.end())
         it = indexCache_.insert(st.get(), columnIndices<R>(st.get()));
       indices = &it.value();
+    }
+    if constexpr (std::is_same_v<R, Room>) {
+      if (reuse) {
+        // The first column is the id, the table's row id.
+        auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
+        if (fresh != freshRooms_.end()) {
+          if (batches.empty())
+            rows.append(roomAsWritten(fresh->second));
+          else
+            batches.back()->made.emplace_back(batches.back()->size(), roomAsWritten(fresh->second));
+          continue;
+        }
+      }
     }
     if (batches.empty() && rows.size() < directRows) {
       readInto(rows.emplaceBack(), StatementRow(st.get(), *indices));
@@ -871,16 +995,22 @@ public:
       start[j] = char(units[j]);
     }
     char* end = start + n;
-    if (seen >= 0x80)
+    if (seen >= 0x80) {
       end = QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
                 .appendToBuffer(start, text);
+      exact_ = exact_ && text.isValidUtf16(); // a lone surrogate is stored replaced
+    }
     used_ += end - start;
     sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
   }
 
+  /// Whether every text bound reads back as it is.
+  bool exact() const { return exact_; }
+
 private:
   QByteArray& buffer_;
   qsizetype used_ = 0;
+  bool exact_ = true;
 };
 
 template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
@@ -902,11 +1032,29 @@ template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& te
 
 } // namespace
 
-template <typename C>
-QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOnUpdate)
+namespace {
+
+/// The columns of a room that events keep up to date between refreshes (see upsertRoom).
+bool followsEvents(const char* column)
+{
+  static constexpr const char* columns[] = {
+      "last_seq",     "last_message_at", "hidden",
+      "unread",       "mentions",        "preview",
+      "preview_kind", "preview_author",  "preview_author_name",
+  };
+  return std::any_of(std::begin(columns), std::end(columns),
+                     [column](const char* c) { return qstrcmp(c, column) == 0; });
+}
+
+} // namespace
+
+template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpdate, Keep keep)
 {
   using R = RecordOf<C>;
   using Tr = TableTraits<R>;
+  bool guarded = false;
+  if constexpr (std::is_same_v<R, Room>)
+    guarded = keep == Keep::NewerRoom && c.lastSeq.present();
   QByteArray cols, marks, updates;
   TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
     if (!v.present())
@@ -920,11 +1068,17 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
     const bool isKey = std::is_same_v<R, Message>
                            ? (qstrcmp(col.name, "room_id") == 0 || qstrcmp(col.name, "seq") == 0)
                            : qstrcmp(col.name, "id") == 0;
-    if (isKey || (keepOnUpdate && qstrcmp(col.name, keepOnUpdate) == 0))
+    if (isKey || (keep == Keep::Starred && qstrcmp(col.name, "starred") == 0))
       return;
     if (!updates.isEmpty())
       updates += ", ";
-    updates += quoted(col.name) + " = excluded." + quoted(col.name);
+    const QByteArray name = quoted(col.name);
+    // Every expression reads the row as it was before this update.
+    if (guarded && followsEvents(col.name))
+      updates += name + " = CASE WHEN excluded.\"last_seq\" < \"last_seq\" THEN " + name +
+                 " ELSE excluded." + name + " END";
+    else
+      updates += name + " = excluded." + name;
   });
   QByteArray sql = "INSERT INTO " + quoted(Tr::name);
   sql += cols.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ')';
@@ -934,27 +1088,26 @@ QByteArray DbConnection::insertSql(const C& c, bool orUpdate, const char* keepOn
   return sql;
 }
 
-template <typename C>
-void DbConnection::writeRow(const C& c, bool orUpdate, const char* keepOnUpdate)
+template <typename C> bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep)
 {
   const RowShape shape = checkedShape(c, true);
   // Each mix of present columns has its own statement, found by the mix itself: rows are
   // written by the thousand, and their statement text runs to kilobytes.
-  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 4 + (orUpdate ? 1 : 0) +
-                       (keepOnUpdate ? 2 : 0),
+  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(keep) * 2 + (orUpdate ? 1 : 0),
                    shape.mask};
   CachedStatement* cached = insertStatements_.value(key);
   if (cached) {
     checkUsable();
     cached->lastUse = ++useClock_;
   } else {
-    cached = &cachedStatement(insertSql(c, orUpdate, keepOnUpdate));
+    cached = &cachedStatement(insertSql(c, orUpdate, keep));
     insertStatements_.insert(key, cached);
   }
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st(cached, this);
   bindPresent(st.get(), c, texts);
   st.run();
+  return texts.exact();
 }
 
 template <typename C> void DbConnection::insert(const C& c)
@@ -1018,8 +1171,48 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
     }
     // An existing row keeps its starred flag: the update half leaves `starred` alone, which
     // is the same as carrying the stored flag over into the change set.
-    writeRow(c, true, "starred");
+    writeRow(c, true, Keep::Starred);
   });
+}
+
+void DbConnection::upsertRoom(const RoomsCompanion& c)
+{
+  if (!insertsWholeRow(c)) {
+    writeRow(c, true, Keep::NewerRoom);
+    return;
+  }
+  // Whatever another connection commits after this is seen by freshRoomsValid().
+  if (freshRooms_.empty())
+    freshVersion_ = queryInt("PRAGMA data_version");
+  insertingRoom_ = &c; // the update hook keeps it when the row is new
+  bool exact = false;
+  try {
+    exact = writeRow(c, true, Keep::NewerRoom);
+  } catch (...) {
+    insertingRoom_ = nullptr;
+    freshRooms_.erase(c.id.value());
+    throw;
+  }
+  insertingRoom_ = nullptr;
+  if (!exact)
+    freshRooms_.erase(c.id.value());
+}
+
+bool DbConnection::freshRoomsValid()
+{
+  if (freshRooms_.empty())
+    return false;
+  if (queryInt("PRAGMA data_version") != freshVersion_) {
+    forgetFreshRooms();
+    return false;
+  }
+  return true;
+}
+
+void DbConnection::forgetFreshRooms()
+{
+  freshRooms_.clear();
+  freshVersion_ = -1;
 }
 
 // The three tables' instantiations.

@@ -130,6 +130,17 @@ public:
   /// Stores a server message and retires its local twin (same room and client message id,
   /// negative seq) in one transaction; the stored row keeps its starred flag.
   void upsertMessage(const MessagesCompanion& c);
+  /// Stores a server room record: inserts it, or writes its present columns into the stored
+  /// row. A record older than the row (a lower `last_seq`) leaves what newer events brought:
+  /// `last_seq`, the preview, `last_message_at`, `hidden`, `unread` and `mentions`.
+  ///
+  /// A room it inserts is kept as written until this connection's next write transaction, so
+  /// reads of `rooms` before then (the watches after a first sync) take it as it is instead
+  /// of decoding its row again: as long as no other connection has committed since, and no
+  /// write of this one has touched the row.
+  void upsertRoom(const RoomsCompanion& c);
+  /// Rooms kept as written (for tests).
+  int freshRoomCount() const { return int(freshRooms_.size()); }
 
   /// Where each of a record's columns is in a statement's result rows, found by name,
   /// optionally under a table prefix ("m.seq").
@@ -212,15 +223,25 @@ private:
   void checkUsable() const;
   /// The cached statement of `sql`, prepared when new.
   CachedStatement& cachedStatement(const QByteArray& sql);
-  template <typename C>
-  void writeRow(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
-  template <typename C>
-  QByteArray insertSql(const C& c, bool orUpdate, const char* keepOnUpdate = nullptr);
+  /// What the update half of an insert-or-update leaves alone.
+  enum class Keep
+  {
+    Nothing,
+    Starred,   // a message's flag
+    NewerRoom, // a room's event-driven columns, when the row's last_seq is higher
+  };
+  /// False when a text of the row does not read back as it is (not valid UTF-16).
+  template <typename C> bool writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing);
+  template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep);
 
   // SQLite's change notifications: every row written marks its table pending; a commit
   // moves the pending tables to committed, a rollback forgets them.
   static void onUpdate(void* self, int op, const char* database, const char* table,
                        long long rowid);
+  /// The rooms inserted lately, as written (see upsertRoom); none once another connection
+  /// committed since.
+  bool freshRoomsValid();
+  void forgetFreshRooms();
   static int onCommit(void* self);
   static void onRollback(void* self);
 
@@ -257,6 +278,12 @@ private:
   std::optional<DbError> openError_;
   int pending_ = 0;
   int committed_ = 0;
+  // Rooms inserted since the last write transaction began, by id, as written; what SQLite's
+  // `data_version` was when the first of them was written; the one being inserted (for the
+  // update hook, which sees whether the upsert inserted or updated).
+  std::unordered_map<qint64, RoomsCompanion> freshRooms_;
+  qint64 freshVersion_ = -1;
+  const RoomsCompanion* insertingRoom_ = nullptr;
 };
 
 // The typed statements are instantiated for the three tables in db_connection.cpp.

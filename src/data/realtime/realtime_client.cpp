@@ -21,6 +21,16 @@ QString toText(ConnectionStatus status)
 
 RealtimeClient::RealtimeClient(FrameHandler onFrame, QString server, TokenSource token,
                                Clock& clock, QObject* parent)
+    : RealtimeClient(FrameTextHandler([onFrame = std::move(onFrame)](const QJsonObject& frame,
+                                                                     const QByteArray&) {
+                       if (onFrame)
+                         onFrame(frame);
+                     }),
+                     std::move(server), std::move(token), clock, parent)
+{}
+
+RealtimeClient::RealtimeClient(FrameTextHandler onFrame, QString server, TokenSource token,
+                               Clock& clock, QObject* parent)
     : QObject(parent)
     , onFrame_(std::move(onFrame))
     , server_(std::move(server))
@@ -188,7 +198,8 @@ void RealtimeClient::onText(const QString& text)
 {
   noteFrame();
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+  const QByteArray utf8 = text.toUtf8();
+  const QJsonDocument doc = QJsonDocument::fromJson(utf8, &error);
   if (!doc.isObject()) {
     logFailure(u"realtime frame failed: ", error.error != QJsonParseError::NoError
                                                ? error.errorString()
@@ -215,7 +226,7 @@ void RealtimeClient::onText(const QString& text)
     setStatus(ConnectionStatus::Online);
   }
   if (onFrame_)
-    onFrame_(frame);
+    onFrame_(frame, utf8);
 }
 
 void RealtimeClient::onHeartbeat(QWebSocket* socket)

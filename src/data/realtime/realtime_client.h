@@ -2,7 +2,8 @@
 
 // RealtimeClient: the account's one websocket to the server's realtime endpoint (`/rt`).
 //
-//   RealtimeClient rt([&](const QJsonObject& f) { repo.enqueue(f); }, server, token, clock);
+//   RealtimeClient rt([&](const QJsonObject& f, const QByteArray& text) { repo.enqueue(f, text); },
+//                     server, token, clock);
 //   rt.start();                                   // connect, authenticate, heartbeat
 //   rt.send(QJsonObject{{"t", "typing"}, {"room", 12}}); // dropped unless online
 //   connect(&rt, &RealtimeClient::status, ...);   // every status set, repeats included
@@ -57,6 +58,8 @@ class RealtimeClient : public QObject
 public:
   /// Receives every incoming frame except "pong" and "page.active".
   using FrameHandler = std::function<void(const QJsonObject&)>;
+  /// The same, with the frame's UTF-8 text as received.
+  using FrameTextHandler = std::function<void(const QJsonObject& frame, const QByteArray& text)>;
   /// Yields the access token to authenticate with; none when signed out.
   using TokenSource = std::function<QCoro::Task<std::optional<QString>>()>;
   /// Yields a new access token in place of `refused`, which the server refused; none when
@@ -69,6 +72,8 @@ public:
   /// `server` is the session's address ("https://host[:port]", no trailing slash). Nothing
   /// connects before start().
   RealtimeClient(FrameHandler onFrame, QString server, TokenSource token, Clock& clock,
+                 QObject* parent = nullptr);
+  RealtimeClient(FrameTextHandler onFrame, QString server, TokenSource token, Clock& clock,
                  QObject* parent = nullptr);
   ~RealtimeClient() override;
 
@@ -137,7 +142,7 @@ private:
   void dropSocket(bool abort);
   void noteFrame();
 
-  FrameHandler onFrame_;
+  FrameTextHandler onFrame_;
   QString server_;
   TokenSource token_;
   TokenRenewal renew_;

@@ -45,8 +45,9 @@ ChatRepository::ChatRepository(std::unique_ptr<db::AppDb> db, HttpClient& api, Q
     , clock_(clock)
     , requests_(std::make_unique<QObject>())
 {
-  realtime_ = std::make_unique<RealtimeClient>([this](const QJsonObject& f) { enqueue(f); },
-                                               server_, std::move(token), clock_);
+  realtime_ = std::make_unique<RealtimeClient>(
+      [this](const QJsonObject& f, const QByteArray& text) { enqueue(f, text); }, server_,
+      std::move(token), clock_);
 }
 
 ChatRepository::~ChatRepository()
@@ -108,6 +109,25 @@ RequestOptions ChatRepository::requestOptions(QUrlQuery query) const
   return RequestOptions{.query = std::move(query), .owner = requests_.get()};
 }
 
+QCoro::Task<ChatRepository::Received>
+ChatRepository::receive(QByteArray method, QString path, OrderedJson body, RequestOptions options)
+{
+  HttpRequest request;
+  request.method = std::move(method);
+  request.path = std::move(path);
+  request.query = std::move(options.query);
+  request.headers = std::move(options.headers);
+  request.owner = options.owner;
+  request.extra = std::move(options.extra);
+  if (!body.isNull())
+    request.json = std::move(body);
+  HttpResponse response = co_await live(api_.send(std::move(request)));
+  Received reply{.json = response.json};
+  if (!reply.json.isUndefined())
+    reply.text = json::ReceivedText(std::move(response.body));
+  co_return reply;
+}
+
 QString ChatRepository::roomPath(qint64 roomId, QStringView tail) const
 {
   return u"/rooms/"_s + QString::number(roomId) + tail.toString();
@@ -115,11 +135,16 @@ QString ChatRepository::roomPath(qint64 roomId, QStringView tail) const
 
 // ---- the serial chain ----
 
-void ChatRepository::enqueue(const QJsonObject& frame)
+void ChatRepository::enqueue(const QJsonObject& frame, const QByteArray& text)
 {
   if (isDisposed())
     return;
-  appendToChain({[this, frame] { return handle(frame); }, frame.value(u"t").toString(), {}, frame});
+  const json::ReceivedText received(text);
+  appendToChain({[this, frame, received] { return handle(frame, received); },
+                 frame.value(u"t").toString(),
+                 {},
+                 frame,
+                 received});
 }
 
 void ChatRepository::appendToChain(ChainJob job)
@@ -146,11 +171,11 @@ QCoro::Task<> ChatRepository::drain()
     // run); the same order and outcome as one by one.
     if (!single && chain_.size() > 1 && isNewMessage(chain_[0]) && isNewMessage(chain_[1])) {
       std::vector<ChainJob> jobs;
-      std::vector<QJsonObject> frames;
+      std::vector<ReceivedFrame> frames;
       while (!chain_.empty() && int(jobs.size()) < maxBatch && isNewMessage(chain_.front())) {
         jobs.push_back(std::move(chain_.front()));
         chain_.pop_front();
-        frames.push_back(jobs.back().frame);
+        frames.emplace_back(jobs.back().frame, jobs.back().text);
       }
       std::vector<std::exception_ptr> finished;
       try {

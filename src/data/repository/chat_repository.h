@@ -37,6 +37,7 @@
 #include "core/shared_result.h"
 #include "data/db/app_db.h"
 #include "data/http/http_client.h"
+#include "data/json_text.h"
 #include "data/realtime/realtime_client.h"
 #include "data/repository/upload.h"
 
@@ -202,8 +203,9 @@ public:
   bool isVisible() const { return visible_; }
 
   // ---- realtime frames ----
-  /// Appends the frame's handling to the serial chain.
-  void enqueue(const QJsonObject& frame);
+  /// Appends the frame's handling to the serial chain; `text` is the frame as received, when
+  /// known (stored JSON keeps the server's member order from it).
+  void enqueue(const QJsonObject& frame, const QByteArray& text = {});
   /// Frames waiting on the chain (the one being handled not counted).
   int queuedFrames() const { return int(chain_.size()); }
   /// Jobs of the chain finished so far, failed ones included (for tests and diagnostics).
@@ -213,7 +215,8 @@ public:
   QCoro::Task<> refreshRooms();
   QCoro::Task<> refreshRoom(qint64 roomId);
   /// Stores a room record (and the peer of a direct chat) as a row; local columns stay.
-  QCoro::Task<> storeRoom(QJsonObject record);
+  /// `text` is the record as received, when known.
+  QCoro::Task<> storeRoom(QJsonObject record, json::ReceivedText text = {});
   /// The Saved Messages room (refreshed); its id.
   QCoro::Task<qint64> savedRoom();
   /// After every "ready": the list, gap repair of synced rooms, the outbox, presence.
@@ -477,7 +480,8 @@ private:
     std::function<QCoro::Task<>()> run = {};
     QString type = {}; // for the failure line
     std::function<void()> done = {};
-    QJsonObject frame = {}; // the realtime frame, when the job handles one
+    QJsonObject frame = {};       // the realtime frame, when the job handles one
+    json::ReceivedText text = {}; // the frame as received
   };
   static bool isNewMessage(const ChainJob& job);
   void appendToChain(ChainJob job);
@@ -497,17 +501,21 @@ private:
   bool streamsOpen() const { return *alive_; }
 
   // ---- events (chat_repository_events.cpp) ----
-  QCoro::Task<> handle(QJsonObject frame);
-  QCoro::Task<> onRoomEvent(QJsonObject frame);
-  QCoro::Task<> onNewMessage(qint64 roomId, qint64 seq, QJsonObject frame);
+  /// A frame with its text as received.
+  using ReceivedFrame = std::pair<QJsonObject, json::ReceivedText>;
+  QCoro::Task<> handle(QJsonObject frame, json::ReceivedText text);
+  QCoro::Task<> onRoomEvent(QJsonObject frame, json::ReceivedText text);
+  QCoro::Task<> onNewMessage(qint64 roomId, qint64 seq, QJsonObject frame, json::ReceivedText text);
   /// Applies a run of queued new-message frames in one transaction; the failures of the
   /// frames it finished, in order (it may finish fewer than it was given).
-  QCoro::Task<std::vector<std::exception_ptr>> applyNewMessages(std::vector<QJsonObject> frames);
-  NewMessage prepareNewMessage(qint64 roomId, qint64 seq, const QJsonObject& frame) const;
+  QCoro::Task<std::vector<std::exception_ptr>> applyNewMessages(std::vector<ReceivedFrame> frames);
+  NewMessage prepareNewMessage(qint64 roomId, qint64 seq, const QJsonObject& frame,
+                               const json::ReceivedText& text) const;
   void prepareRows(NewMessage& m) const;
   /// Feed post, read mark and notification of an applied new message; rethrows its failure.
   void announceNewMessage(const NewMessage& m, const NewMessageOutcome& out);
-  QCoro::Task<> apply(qint64 roomId, qint64 seq, QString type, QJsonObject data, db::Room room);
+  QCoro::Task<> apply(qint64 roomId, qint64 seq, QString type, QJsonObject data,
+                      json::ReceivedText dataText, db::Room room);
   QCoro::Task<> finishEvent(qint64 roomId, qint64 seq, bool inStep);
   QCoro::Task<> onUserEvent(QJsonObject frame);
   QCoro::Task<> onRead(QJsonObject frame);
@@ -523,10 +531,12 @@ private:
   // ---- sync (chat_repository_sync.cpp) ----
   /// Opens a record's sealed body into the store's memory (the record keeps it sealed).
   QCoro::Task<> learnPlain(const QJsonObject& message);
-  /// Stores one message record (`_upsertMsg`).
-  QCoro::Task<> upsertMsg(QJsonObject message);
-  /// Stores message records in one transaction; `then` runs in it after them.
-  QCoro::Task<> storeMessages(QJsonArray records, std::function<void(db::DbConnection&)> then = {});
+  /// Stores one message record (`_upsertMsg`); `text` is the record as received, when known.
+  QCoro::Task<> upsertMsg(QJsonObject message, json::ReceivedText text = {});
+  /// Stores message records in one transaction; `then` runs in it after them. `texts` are
+  /// the records as received, in the same order, when known.
+  QCoro::Task<> storeMessages(QJsonArray records, QList<json::ReceivedText> texts,
+                              std::function<void(db::DbConnection&)> then = {});
   QCoro::Task<> repair(qint64 roomId, qint64 after);
   QCoro::Task<> reload(qint64 roomId);
   QCoro::Task<> loadLatest(qint64 roomId);
@@ -651,8 +661,17 @@ private:
   QCoro::Task<QJsonObject> getObject(QString path, QStringView what);
   /// PUT of a picture as the form part "file" to `path`, or DELETE without one; the reply.
   QCoro::Task<QJsonValue> sendAvatar(QString path, std::optional<Upload> upload);
+  /// A reply's decoded body and its text as received.
+  struct Received
+  {
+    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+    json::ReceivedText text;
+  };
+  /// A request through the API client, like its verbs, whose answer keeps the body's text.
+  QCoro::Task<Received> receive(QByteArray method, QString path, OrderedJson body,
+                                RequestOptions options);
   /// Stores the room record of a reply; its id.
-  QCoro::Task<qint64> storeRoomReply(QJsonValue reply);
+  QCoro::Task<qint64> storeRoomReply(Received reply);
   /// The outcome of a lock request as an error code (none on success).
   QCoro::Task<std::optional<QString>> lockCall(QByteArray method, QString path, OrderedJson body);
   void announceLocks();

@@ -18,18 +18,20 @@ using db::DbConnection;
 enum class Check
 {
   NoRoom,  // not stored: the list is refreshed instead
-  Applied, // already applied: nothing to do
+  Applied, // already applied, or already counted in the room: nothing to do
   Gap,     // events are missing: repair
-  InStep,  // the next event, or a room never loaded
+  InStep,  // the next event, or a newer one of a room never loaded
 };
 
-/// Where event `seq` stands against the room's sync point.
+/// Where event `seq` stands against the room's sync point. A room never loaded has none:
+/// there `last_seq` tells what the room row already holds (the list that stored it, or an
+/// earlier event), so an event at or below it is not counted again.
 Check checkEvent(const std::optional<db::Room>& room, qint64 seq)
 {
   if (!room)
     return Check::NoRoom;
   const qint64 synced = room->syncedSeq;
-  if (synced > 0 && seq <= synced)
+  if (synced > 0 ? seq <= synced : seq <= room->lastSeq)
     return Check::Applied;
   if (synced > 0 && seq > synced + 1)
     return Check::Gap;
@@ -65,7 +67,8 @@ struct ChatRepository::NewMessage
 {
   qint64 room = 0;
   qint64 seq = 0;
-  QJsonObject data;         // as received: announced so, a sealed body included
+  QJsonObject data; // as received: announced so, a sealed body included
+  json::ReceivedText dataText;
   std::exception_ptr error; // the event cannot be applied at all
   std::optional<db::MessagesCompanion> row;
   std::exception_ptr rowError;
@@ -149,7 +152,7 @@ bool listContains(const QJsonValue& list, qint64 id)
 
 } // namespace
 
-QCoro::Task<> ChatRepository::handle(QJsonObject f)
+QCoro::Task<> ChatRepository::handle(QJsonObject f, json::ReceivedText text)
 {
   const QString t = f.value(u"t").toString();
   if (t == u"explore.activity") {
@@ -159,7 +162,7 @@ QCoro::Task<> ChatRepository::handle(QJsonObject f)
   } else if (t == u"ready") {
     co_await resync();
   } else if (t == u"evt") {
-    co_await onRoomEvent(std::move(f));
+    co_await onRoomEvent(std::move(f), std::move(text));
   } else if (t == u"uevt") {
     co_await onUserEvent(std::move(f));
   } else if (t == u"typing") {
@@ -187,12 +190,12 @@ QCoro::Task<> ChatRepository::handle(QJsonObject f)
 
 // ---- room events ----
 
-QCoro::Task<> ChatRepository::onRoomEvent(QJsonObject f)
+QCoro::Task<> ChatRepository::onRoomEvent(QJsonObject f, json::ReceivedText text)
 {
   const qint64 roomId = json::requireInteger(f, u"room");
   const qint64 seq = json::requireInteger(f, u"seq");
   if (f.value(u"type") == u"message.new"_s) {
-    co_await onNewMessage(roomId, seq, std::move(f));
+    co_await onNewMessage(roomId, seq, std::move(f), std::move(text));
     co_return;
   }
   const std::optional<db::Room> room = co_await live(db_->room(roomId));
@@ -210,7 +213,7 @@ QCoro::Task<> ChatRepository::onRoomEvent(QJsonObject f)
   }
   const QString type = json::requireText(f, u"type");
   const QJsonObject data = json::requireObject(f, u"data");
-  co_await apply(roomId, seq, type, data, *room);
+  co_await apply(roomId, seq, type, data, text.member("data"_L1), *room);
   co_await finishEvent(roomId, seq, room->syncedSeq > 0);
 }
 
@@ -223,13 +226,15 @@ QCoro::Task<> ChatRepository::finishEvent(qint64 roomId, qint64 seq, bool loaded
 }
 
 ChatRepository::NewMessage ChatRepository::prepareNewMessage(qint64 roomId, qint64 seq,
-                                                             const QJsonObject& frame) const
+                                                             const QJsonObject& frame,
+                                                             const json::ReceivedText& text) const
 {
   NewMessage m;
   m.room = roomId;
   m.seq = seq;
   try {
     m.data = json::requireObject(frame, u"data");
+    m.dataText = text.member("data"_L1);
   } catch (...) {
     m.error = std::current_exception();
   }
@@ -252,7 +257,7 @@ void ChatRepository::prepareRows(NewMessage& m) const
   // Row and preview keep a sealed body sealed.
   const QJsonObject& d = m.data;
   try {
-    m.row = records::messageRow(d);
+    m.row = records::messageRow(d, m.dataText);
     m.rowError = {};
   } catch (...) {
     m.rowError = std::current_exception();
@@ -261,7 +266,7 @@ void ChatRepository::prepareRows(NewMessage& m) const
     m.preview = db::RoomsCompanion{
         .lastMessageAt = records::requireDate(d, u"created_at"),
         .hidden = false,
-        .preview = records::previewOf(d),
+        .preview = records::previewOf(d, m.dataText),
         .previewKind = json::optText(d, u"kind", u"text"_s),
         .previewAuthor = json::optNullableInteger(d, u"author_id"),
         .previewAuthorName = json::optText(d, u"author_name"),
@@ -272,9 +277,10 @@ void ChatRepository::prepareRows(NewMessage& m) const
   }
 }
 
-QCoro::Task<> ChatRepository::onNewMessage(qint64 roomId, qint64 seq, QJsonObject f)
+QCoro::Task<> ChatRepository::onNewMessage(qint64 roomId, qint64 seq, QJsonObject f,
+                                           json::ReceivedText text)
 {
-  NewMessage m = prepareNewMessage(roomId, seq, f);
+  NewMessage m = prepareNewMessage(roomId, seq, f, text);
   if (m.needsOpening) {
     // The store opens the body first, so that the list and the chat show it in plain text
     // from the moment the row and the preview change.
@@ -299,16 +305,16 @@ QCoro::Task<> ChatRepository::onNewMessage(qint64 roomId, qint64 seq, QJsonObjec
 }
 
 QCoro::Task<std::vector<std::exception_ptr>>
-ChatRepository::applyNewMessages(std::vector<QJsonObject> frames)
+ChatRepository::applyNewMessages(std::vector<ReceivedFrame> frames)
 {
   std::vector<NewMessage> batch;
   batch.reserve(frames.size());
-  for (const QJsonObject& f : frames) {
+  for (const auto& [f, text] : frames) {
     const std::optional<qint64> roomId = json::exactInteger(f.value(u"room"));
     const std::optional<qint64> seq = json::exactInteger(f.value(u"seq"));
     if (!roomId || !seq)
       break; // that one fails on its own
-    batch.push_back(prepareNewMessage(*roomId, *seq, f));
+    batch.push_back(prepareNewMessage(*roomId, *seq, f, text));
   }
   std::vector<std::exception_ptr> finished;
   if (batch.empty())
@@ -373,12 +379,12 @@ void ChatRepository::announceNewMessage(const NewMessage& m, const NewMessageOut
 }
 
 QCoro::Task<> ChatRepository::apply(qint64 roomId, qint64 seq, QString type, QJsonObject data,
-                                    db::Room room)
+                                    json::ReceivedText dataText, db::Room room)
 {
   Q_UNUSED(seq);
   if (type == u"message.updated"_s) {
     if (room.syncedSeq > 0)
-      co_await upsertMsg(data);
+      co_await upsertMsg(data, dataText);
     if (json::exactInteger(data.value(u"seq"_s)) == room.lastSeq ||
         json::isTrue(data, u"deleted"_s))
       refreshLater(roomId);
@@ -423,11 +429,14 @@ QCoro::Task<> ChatRepository::refetchMessage(qint64 roomId, qint64 seq)
     QUrlQuery query;
     query.addQueryItem(u"around"_s, QString::number(seq));
     query.addQueryItem(u"limit"_s, u"1"_s);
-    const QJsonValue reply =
-        co_await live(api_.get(roomPath(roomId, u"/messages"), requestOptions(query)));
-    for (const QJsonValue v : reply.toArray()) {
-      if (json::exactInteger(v.toObject().value(u"seq")) == seq)
-        co_await upsertMsg(v.toObject());
+    const Received reply =
+        co_await receive("GET", roomPath(roomId, u"/messages"), {}, requestOptions(query));
+    const QJsonArray list = reply.json.toArray();
+    const QList<json::ReceivedText> texts = reply.text.elements();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      const QJsonObject record = list.at(i).toObject();
+      if (json::exactInteger(record.value(u"seq")) == seq)
+        co_await upsertMsg(record, texts.value(i));
     }
   } catch (...) {
     // Never fails: a manager simply keeps the form the event brought.

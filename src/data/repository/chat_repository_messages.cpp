@@ -157,8 +157,8 @@ QCoro::Task<QJsonObject> ChatRepository::poll(qint64 pollId)
 
 QCoro::Task<> ChatRepository::postAndStore(QString path, OrderedJson body)
 {
-  const QJsonValue reply = co_await live(api_.post(path, body, requestOptions()));
-  co_await upsertMsg(json::object(reply, u"message record"));
+  const Received reply = co_await receive("POST", path, body, requestOptions());
+  co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
 }
 
 } // namespace quorel

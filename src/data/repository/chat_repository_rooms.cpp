@@ -35,11 +35,11 @@ QString memberPath(qint64 userId, QStringView tail = {})
 
 } // namespace
 
-QCoro::Task<qint64> ChatRepository::storeRoomReply(QJsonValue reply)
+QCoro::Task<qint64> ChatRepository::storeRoomReply(Received reply)
 {
-  const QJsonObject record = json::object(reply, u"room record");
+  const QJsonObject record = json::object(reply.json, u"room record");
   const qint64 id = json::requireInteger(record, u"id");
-  co_await storeRoom(record);
+  co_await storeRoom(record, std::move(reply.text));
   co_return id;
 }
 
@@ -50,8 +50,8 @@ QCoro::Task<qint64> ChatRepository::openDirect(qint64 userId)
   if (userId == myId_)
     co_return co_await savedRoom();
   const OrderedJson body = OrderedJson::object().insert("user_id", userId);
-  const QJsonValue reply = co_await live(api_.post(u"/rooms/dm"_s, body, requestOptions()));
-  co_return co_await storeRoomReply(reply);
+  Received reply = co_await receive("POST", u"/rooms/dm"_s, body, requestOptions());
+  co_return co_await storeRoomReply(std::move(reply));
 }
 
 QCoro::Task<qint64> ChatRepository::createRoom(QString type, QString name, QList<qint64> members,
@@ -66,9 +66,9 @@ QCoro::Task<qint64> ChatRepository::createRoom(QString type, QString name, QList
                          .insert("read_only", options.readOnly.value_or(type == u"channel"));
   for (qsizetype i = 0; i < options.extra.size(); ++i)
     body.insert(options.extra.keys().at(i), options.extra.at(i));
-  const QJsonValue reply = co_await live(api_.post(u"/rooms"_s, body, requestOptions()));
+  const Received reply = co_await receive("POST", u"/rooms"_s, body, requestOptions());
   const qint64 id = co_await storeRoomReply(reply);
-  const QStringList notAdded = notAddedOf(reply);
+  const QStringList notAdded = notAddedOf(reply.json);
   if (!notAdded.isEmpty() && onNotAdded)
     onNotAdded(notAdded);
   co_return id;
@@ -138,9 +138,9 @@ QCoro::Task<QJsonObject> ChatRepository::invitePreview(QString key)
 
 QCoro::Task<qint64> ChatRepository::joinInvite(QString key)
 {
-  const QJsonValue reply = co_await live(
-      api_.post(u"/invites/"_s + pathSegment(key) + u"/join"_s, OrderedJson(), requestOptions()));
-  co_return co_await storeRoomReply(reply);
+  Received reply = co_await receive("POST", u"/invites/"_s + pathSegment(key) + u"/join"_s,
+                                    OrderedJson(), requestOptions());
+  co_return co_await storeRoomReply(std::move(reply));
 }
 
 QCoro::Task<QString> ChatRepository::rotateInvite(qint64 roomId)

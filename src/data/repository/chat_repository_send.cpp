@@ -329,10 +329,10 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   if (linkPreviewOff_.contains(row.clientMsgId))
     request.insert(u"no_link_preview"_s, true);
 
-  QJsonValue reply;
+  Received reply;
   std::optional<ApiError> failure;
   try {
-    reply = co_await live(api_.post(roomPath(row.roomId, u"/messages"), request, requestOptions()));
+    reply = co_await receive("POST", roomPath(row.roomId, u"/messages"), request, requestOptions());
   } catch (const ApiError& e) {
     failure = e;
   }
@@ -349,7 +349,7 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
     memoryFiles_.remove(row.clientMsgId);
     removeKeptFiles(row.clientMsgId);
   }
-  co_await upsertMsg(json::object(reply, u"message record"));
+  co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
   co_return Delivery::Stored;
 }
 

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -41,12 +42,14 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
 
 /// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
 /// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
-/// the pool too. The records, the server address and `online` are copies the crew only reads.
+/// the pool too. The records, their text, the server address and `online` are copies the crew
+/// only reads.
 class RoomSlices
 {
 public:
-  RoomSlices(QJsonArray list, QString server, QSet<qint64> online)
+  RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online)
       : list_(std::move(list))
+      , text_(std::move(text))
       , server_(std::move(server))
       , online_(std::move(online))
   {
@@ -105,8 +108,9 @@ private:
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
         const QJsonObject record = json::object(list_.at(i), u"room record");
-        s.rows.append(records::roomRow(record, server_, std::nullopt));
-        if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+        s.rows.append(records::roomRow(record, server_, std::nullopt,
+                                       records::roomNeedsText(record) ? textOf(i) : noText()));
+        if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
           s.peers.append(records::peerRow(record, server_, online_.contains(*peerId)));
       }
     } catch (...) {
@@ -115,7 +119,23 @@ private:
     s.mapped.store(true, std::memory_order_release);
   }
 
+  /// The text of record `i`. The list's text is cut into its records the first time one
+  /// needs it: most never do.
+  json::ReceivedText textOf(qsizetype i) const
+  {
+    std::call_once(cut_, [this] { elements_ = text_.elements(); });
+    return elements_.value(i);
+  }
+  static const json::ReceivedText& noText()
+  {
+    static const json::ReceivedText none;
+    return none;
+  }
+
   const QJsonArray list_;
+  const json::ReceivedText text_;
+  mutable std::once_flag cut_;
+  mutable QList<json::ReceivedText> elements_;
   const QString server_;
   const QSet<qint64> online_;
   std::vector<std::unique_ptr<Slice>> slices_;
@@ -146,22 +166,22 @@ QCoro::Task<> ChatRepository::learnPlain(const QJsonObject& message)
   co_await live(secrets_->decrypt(roomId, body.toString()));
 }
 
-QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message)
+QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message, json::ReceivedText text)
 {
   // The row keeps the sealed body; the store keeps its plain text in memory.
   co_await learnPlain(message);
-  co_await live(db_->upsertMessage(records::messageRow(message)));
+  co_await live(db_->upsertMessage(records::messageRow(message, text)));
 }
 
-QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
+QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::ReceivedText> texts,
                                             std::function<void(DbConnection&)> then)
 {
   QList<db::MessagesCompanion> rows;
   rows.reserve(list.size());
-  for (const QJsonValue v : std::as_const(list)) {
-    const QJsonObject record = json::object(v, u"message record");
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QJsonObject record = json::object(list.at(i), u"message record");
     co_await learnPlain(record);
-    rows.append(records::messageRow(record));
+    rows.append(records::messageRow(record, texts.value(i)));
   }
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [rows, then](DbConnection& c) {
@@ -173,17 +193,18 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list,
   co_await live(db_->transaction(job));
 }
 
-QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
+QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText text)
 {
   // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
-  // insert-or-update keeps a stored room's and a new room takes the defaults.
-  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt);
+  // insert-or-update keeps a stored room's and a new room takes the defaults. A record read
+  // before events the chain has applied since keeps their preview and counters (upsertRoom).
+  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, text);
   std::optional<db::UsersCompanion> peer;
-  if (const std::optional<qint64> peerId = json::optNullableInteger(record, u"peer_id"))
+  if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
     peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [row, peer](DbConnection& c) {
-    c.insertOrUpdate(row);
+    c.upsertRoom(row);
     if (peer)
       c.insertOrUpdate(*peer);
   };
@@ -194,11 +215,13 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record)
 
 QCoro::Task<> ChatRepository::refreshRooms()
 {
-  const QJsonArray list = listOf(co_await live(api_.get(u"/rooms"_s, requestOptions())), u"rooms");
+  const Received reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions());
+  const QJsonArray list = listOf(reply.json, u"rooms");
   // A bad record rolls the transaction back; its own error, not the database's, is thrown.
   auto mapError = std::make_shared<std::exception_ptr>();
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
-  const auto job = [list, server = server_, online = onlineUsers_, mapError](DbConnection& c) {
+  const auto job = [list, text = reply.text, server = server_, online = onlineUsers_,
+                    mapError](DbConnection& c) {
     // The rooms stored before, read while the table may still be empty (a first sync): those
     // the server no longer lists go below; their messages stay.
     QList<qint64> stored;
@@ -209,11 +232,11 @@ QCoro::Task<> ChatRepository::refreshRooms()
     }
     QSet<qint64> listed;
     listed.reserve(list.size());
-    RoomSlices slices(list, server, online);
+    RoomSlices slices(list, text, server, online);
     const auto write = [&](const QList<db::RoomsCompanion>& rows,
                            const QList<db::UsersCompanion>& peers) {
       for (const db::RoomsCompanion& row : rows) {
-        c.insertOrUpdate(row);
+        c.upsertRoom(row);
         listed.insert(row.id.value());
       }
       for (const db::UsersCompanion& peer : peers)
@@ -238,8 +261,8 @@ QCoro::Task<> ChatRepository::refreshRooms()
 
 QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)
 {
-  const QJsonValue reply = co_await live(api_.get(roomPath(roomId), requestOptions()));
-  co_await storeRoom(json::object(reply, u"room record"));
+  const Received reply = co_await receive("GET", roomPath(roomId), {}, requestOptions());
+  co_await storeRoom(json::object(reply.json, u"room record"), reply.text);
 }
 
 QCoro::Task<qint64> ChatRepository::savedRoom()
@@ -277,23 +300,26 @@ QCoro::Task<> ChatRepository::repair(qint64 roomId, qint64 after)
   qint64 total = 0;
   qint64 cursor = after;
   for (;;) {
-    const QJsonArray page =
-        listOf(co_await live(
-                   api_.get(roomPath(roomId, u"/events"),
-                            requestOptions(queryOf(u"after"_s, cursor, u"limit"_s, repairPage)))),
-               u"events");
+    const Received reply =
+        co_await receive("GET", roomPath(roomId, u"/events"), {},
+                         requestOptions(queryOf(u"after"_s, cursor, u"limit"_s, repairPage)));
+    const QJsonArray page = listOf(reply.json, u"events");
     if (page.isEmpty())
       break;
+    const QList<json::ReceivedText> events = reply.text.elements();
     QJsonArray messages;
-    for (const QJsonValue v : page) {
-      const QJsonObject event = json::object(v, u"event");
+    QList<json::ReceivedText> texts;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+      const QJsonObject event = json::object(page.at(i), u"event");
       const qint64 seq = json::requireInteger(event, u"seq");
       const QString type = json::requireText(event, u"type");
-      if (type == u"message.new" || type == u"message.updated")
+      if (type == u"message.new" || type == u"message.updated") {
         messages.append(json::requireObject(event, u"data"));
+        texts.append(events.value(i).member("data"_L1));
+      }
       cursor = seq;
     }
-    co_await storeMessages(messages,
+    co_await storeMessages(messages, texts,
                            [roomId, cursor](DbConnection& c) { setSyncedSeq(c, roomId, cursor); });
     total += page.size();
     if (total >= reloadAfter) {
@@ -321,11 +347,9 @@ QCoro::Task<> ChatRepository::loadLatest(qint64 roomId)
 {
   const QJsonValue room = co_await live(api_.get(roomPath(roomId), requestOptions()));
   const qint64 lastSeq = json::requireInteger(json::object(room, u"room record"), u"last_seq");
-  const QJsonArray page =
-      listOf(co_await live(api_.get(roomPath(roomId, u"/messages"),
-                                    requestOptions(queryOf(u"limit"_s, historyPage)))),
-             u"messages");
-  co_await storeMessages(page,
+  const Received reply = co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                                          requestOptions(queryOf(u"limit"_s, historyPage)));
+  co_await storeMessages(listOf(reply.json, u"messages"), reply.text.elements(),
                          [roomId, lastSeq](DbConnection& c) { setSyncedSeq(c, roomId, lastSeq); });
   ignoreFailure(loadStars(roomId));
 }
@@ -400,12 +424,11 @@ QCoro::Task<bool> ChatRepository::loadOlder(qint64 roomId)
   const std::optional<qint64> oldest = co_await live(db_->oldestSeq(roomId));
   if (!oldest || *oldest <= 1)
     co_return false;
-  const QJsonArray page =
-      listOf(co_await live(
-                 api_.get(roomPath(roomId, u"/messages"),
-                          requestOptions(queryOf(u"before"_s, *oldest, u"limit"_s, historyPage)))),
-             u"messages");
-  co_await storeMessages(page);
+  const Received reply =
+      co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                       requestOptions(queryOf(u"before"_s, *oldest, u"limit"_s, historyPage)));
+  const QJsonArray page = listOf(reply.json, u"messages");
+  co_await storeMessages(page, reply.text.elements());
   co_return page.size() == historyPage;
 }
 
@@ -413,23 +436,22 @@ QCoro::Task<> ChatRepository::loadAround(qint64 roomId, qint64 seq)
 {
   if (co_await live(db_->message(roomId, seq)))
     co_return;
-  const QJsonArray page = listOf(
-      co_await live(api_.get(roomPath(roomId, u"/messages"),
-                             requestOptions(queryOf(u"around"_s, seq, u"limit"_s, historyPage)))),
-      u"messages");
-  co_await storeMessages(page);
+  const Received reply =
+      co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                       requestOptions(queryOf(u"around"_s, seq, u"limit"_s, historyPage)));
+  co_await storeMessages(listOf(reply.json, u"messages"), reply.text.elements());
 }
 
 QCoro::Task<QList<db::Message>> ChatRepository::previewMessages(qint64 roomId, int limit)
 {
-  const QJsonArray page =
-      listOf(co_await live(api_.get(roomPath(roomId, u"/messages"),
-                                    requestOptions(queryOf(u"limit"_s, limit)))),
-             u"messages");
+  const Received reply = co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                                          requestOptions(queryOf(u"limit"_s, limit)));
+  const QJsonArray page = listOf(reply.json, u"messages");
+  const QList<json::ReceivedText> texts = reply.text.elements();
   QList<db::Message> out;
   out.reserve(page.size());
-  for (const QJsonValue v : page)
-    out.append(records::messageRecord(json::object(v, u"message record")));
+  for (qsizetype i = 0; i < page.size(); ++i)
+    out.append(records::messageRecord(json::object(page.at(i), u"message record"), texts.value(i)));
   co_return out;
 }
 
