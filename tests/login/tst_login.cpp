@@ -70,6 +70,7 @@ class TestLogin : public QObject
 
 private:
   TestServer server_;
+  std::optional<DemoWorkspace> demo_;
 
   QString address() const { return server_.baseUrl().toString(QUrl::StripTrailingSlash); }
 
@@ -116,7 +117,7 @@ private slots:
   {
     server_.clearRoutes();
     server_.clearRequests();
-    installDemoWorkspace(server_);
+    demo_.emplace(installDemoWorkspace(server_));
   }
 
   void steps_data()
@@ -659,6 +660,8 @@ private slots:
     s.profile.username = u"sara5"_s;
     s.accessToken = u"a5"_s;
     s.refreshToken = u"r5"_s;
+    // Tokens of the server's own: its realtime link keeps the socket rather than refusing it.
+    demo_->acceptTokens(s.accessToken.toUtf8(), s.refreshToken.toUtf8());
     s.expiresAt = window.clock->now().addSecs(3600);
     window.scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
     window.scope.read(toastsProvider).addHost();

@@ -329,6 +329,12 @@ void DemoWorkspace::expireAccessTokens()
   sessions_->accessTokens.clear();
 }
 
+void DemoWorkspace::acceptTokens(const QByteArray& accessToken, const QByteArray& refreshToken)
+{
+  sessions_->accessTokens.insert(accessToken);
+  sessions_->refreshTokens.insert(refreshToken);
+}
+
 void DemoWorkspace::restart()
 {
   sessions_->accessTokens.clear();

@@ -22,6 +22,9 @@ public:
   // As after a restart of a server that keeps its sessions in memory: every token issued so
   // far, access and refresh, is unknown, and the connected websockets go away.
   void restart();
+  // Takes a session a test made up as issued by this server: its access token is accepted
+  // (HTTP and websocket) and its refresh token renewed.
+  void acceptTokens(const QByteArray& accessToken, const QByteArray& refreshToken);
 
 private:
   QPointer<TestServer> server_;
