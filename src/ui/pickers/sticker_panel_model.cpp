@@ -52,40 +52,22 @@ void StickerPacksModel::setPacks(const QList<StickerPack>& packs)
   endResetModel();
 }
 
-int StickersModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(stickers_.size());
-}
-
-QVariant StickersModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const Sticker& s = stickers_[index.row()];
-  switch (role) {
-  case UrlRole:
-    return s.url;
-  case MimeRole:
-    return s.mime;
-  case EmojiRole:
-    return s.emoji;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> StickersModel::roleNames() const
-{
-  return {{UrlRole, "url"}, {MimeRole, "mime"}, {EmojiRole, "emoji"}};
-}
+StickersModel::StickersModel(QObject* parent)
+    : KeyedListModel(parent)
+    , rows_(this, [](const Row& r) { return std::pair(r.sticker.url, r.copy); },
+            {{UrlRole, "url", [](const Row& r) { return r.sticker.url; }},
+             {MimeRole, "mime", [](const Row& r) { return r.sticker.mime; }},
+             {EmojiRole, "emoji", [](const Row& r) { return r.sticker.emoji; }}})
+{}
 
 void StickersModel::setStickers(const QList<Sticker>& stickers)
 {
-  if (stickers == stickers_)
-    return;
-  beginResetModel();
-  stickers_ = stickers;
-  endResetModel();
+  KeyOccurrences<QString> copies;
+  QList<Row> rows;
+  rows.reserve(stickers.size());
+  for (const Sticker& sticker : stickers)
+    rows.append({sticker, copies.next(sticker.url)});
+  rows_.setRows(std::move(rows));
 }
 
 StickerPanelModel::StickerPanelModel(QObject* parent)

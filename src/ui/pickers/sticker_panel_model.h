@@ -11,6 +11,7 @@
 // `packs` roles: packId, name, gif, coverUrl, coverMime (the first sticker, or empty).
 // `stickers` roles: url, mime, emoji. `state`: "loading", "failed" or "loaded".
 
+#include "core/keyed_list_model.h"
 #include "core/stickers.h"
 
 #include <QAbstractListModel>
@@ -42,7 +43,8 @@ private:
   QList<StickerPack> packs_;
 };
 
-class StickersModel : public QAbstractListModel
+/// The stickers of one pack; a sticker given twice keeps both rows.
+class StickersModel : public KeyedListModel
 {
   Q_OBJECT
 public:
@@ -52,14 +54,17 @@ public:
     MimeRole,
     EmojiRole
   };
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  explicit StickersModel(QObject* parent = nullptr);
   void setStickers(const QList<Sticker>& stickers);
 
 private:
-  QList<Sticker> stickers_;
+  struct Row
+  {
+    Sticker sticker;
+    int copy = 0;
+    bool operator==(const Row&) const = default;
+  };
+  KeyedRows<Row, std::pair<QString, int>> rows_;
 };
 
 class StickerPanelModel : public QObject, public QQmlParserStatus
