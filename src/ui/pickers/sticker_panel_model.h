@@ -14,14 +14,14 @@
 #include "core/keyed_list_model.h"
 #include "core/stickers.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class StickerPacksModel : public QAbstractListModel
+/// The packs, one row per pack; a pack id given twice keeps both rows.
+class StickerPacksModel : public KeyedListModel
 {
   Q_OBJECT
 public:
@@ -33,14 +33,22 @@ public:
     CoverUrlRole,
     CoverMimeRole
   };
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  explicit StickerPacksModel(QObject* parent = nullptr);
   void setPacks(const QList<StickerPack>& packs);
 
 private:
-  QList<StickerPack> packs_;
+  /// What the roles show of a pack.
+  struct Row
+  {
+    qint64 id = 0;
+    int copy = 0;
+    QString name;
+    bool gif = false;
+    QString coverUrl;
+    QString coverMime;
+    bool operator==(const Row&) const = default;
+  };
+  KeyedRows<Row, std::pair<qint64, int>> rows_;
 };
 
 /// The stickers of one pack; a sticker given twice keeps both rows.
