@@ -122,6 +122,39 @@ private Q_SLOTS:
     QCOMPARE(again.stickers()->rowCount(), 0);
   }
 
+  void emojiSearchKeepsItsRows()
+  {
+    // A narrower search removes the rows it no longer finds; the others stay where views hold
+    // them (no reset, persistent indexes follow).
+    QTemporaryDir dir;
+    SharedPrefs prefs(PrefsStore::open(dir.filePath(u"p.json"_s)));
+    EmojiRecents recents(prefs);
+    EmojiPickerModel model(&recents);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setQuery(u"cat"_s);
+    QHash<QString, QPersistentModelIndex> held;
+    for (int row = 0; row < model.rowCount(); ++row)
+      held.insert(model.index(row).data(EmojiPickerModel::EmojiRole).toString(),
+                  QPersistentModelIndex(model.index(row)));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setQuery(u"cat face"_s);
+    QVERIFY(model.rowCount() > 0);
+    QVERIFY(model.rowCount() < held.size());
+    int kept = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QString emoji = model.index(row).data(EmojiPickerModel::EmojiRole).toString();
+      if (held.contains(emoji)) {
+        QCOMPARE(held[emoji].row(), row);
+        ++kept;
+      }
+    }
+    QVERIFY(kept > 0);
+    QCOMPARE(int(std::count_if(held.begin(), held.end(),
+                               [](const QPersistentModelIndex& i) { return i.isValid(); })),
+             kept);
+    QCOMPARE(reset.size(), 0);
+  }
+
   void stickerModelsKeepTheirRows()
   {
     // New lists where one pack was renamed and one sticker got another emoji change just those
