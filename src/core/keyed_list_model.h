@@ -4,7 +4,7 @@
 // key, and goes out as row removes, moves, inserts and data changes, so views keep their
 // delegates, scroll position and persistent indexes; nothing resets the model.
 //
-//   class StickersModel : public KeyedListModel
+//   class StickersModel : public quorel::KeyedListModel   // named in full: see below
 //   {
 //     Q_OBJECT
 //   public:
@@ -35,6 +35,10 @@
 // e.g. Qt::DisplayRole) and a function of the row. A role that reads the model's own state
 // beside the rows (a selection, the language) is announced by the model itself with
 // dataChanged when that state changes.
+//
+// A model seen by QML names its base `quorel::KeyedListModel` in full (Qt 6.4's type registrar
+// finds a base class by its qualified name only), and its module's CMakeLists calls
+// quorel_qml_knows_keyed_list(<target>) so that QML tooling knows the base.
 
 #include <QAbstractListModel>
 #include <QByteArray>

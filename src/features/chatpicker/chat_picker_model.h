@@ -23,7 +23,7 @@ namespace quorel {
 
 class ChatRepository;
 
-class ChatPickerModel : public KeyedListModel, public QQmlParserStatus
+class ChatPickerModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT

@@ -22,7 +22,7 @@
 
 namespace quorel {
 
-class EmojiPickerModel : public KeyedListModel, public QQmlParserStatus
+class EmojiPickerModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT

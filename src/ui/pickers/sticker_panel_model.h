@@ -21,7 +21,7 @@
 namespace quorel {
 
 /// The packs, one row per pack; a pack id given twice keeps both rows.
-class StickerPacksModel : public KeyedListModel
+class StickerPacksModel : public quorel::KeyedListModel
 {
   Q_OBJECT
 public:
@@ -52,7 +52,7 @@ private:
 };
 
 /// The stickers of one pack; a sticker given twice keeps both rows.
-class StickersModel : public KeyedListModel
+class StickersModel : public quorel::KeyedListModel
 {
   Q_OBJECT
 public:

@@ -37,7 +37,7 @@ struct AbstractItemModelForeign
   QML_ANONYMOUS
 };
 
-class FormattedTextModel : public KeyedListModel, public QQmlParserStatus
+class FormattedTextModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT

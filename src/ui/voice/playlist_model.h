@@ -20,7 +20,7 @@
 
 namespace quorel {
 
-class PlaylistModel : public KeyedListModel
+class PlaylistModel : public quorel::KeyedListModel
 {
   Q_OBJECT
   QML_ELEMENT
