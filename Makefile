@@ -39,10 +39,11 @@ test: deps
 
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_start bench_sync bench_download bench_transfer
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_keyed_list bench_start bench_sync bench_download bench_transfer
 	@$(BUILD)/bench/bench_db
 	@$(BUILD)/bench/bench_text
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_image
+	@$(BUILD)/bench/bench_keyed_list
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_start
 	@$(BUILD)/bench/bench_sync
 	@$(BUILD)/bench/bench_download

@@ -11,6 +11,7 @@
 #include "upload_world.h"
 
 #include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -88,6 +89,39 @@ private slots:
     for (int i = 100; i < 160; ++i)
       model.toggle(i);
     QCOMPARE(model.selectedCount(), ChatPickerModel::kMaxChats);
+  }
+
+  void pickerModelKeepsItsRows()
+  {
+    // A renamed chat changes its own row and a search removes the rows it hides: no reset, and
+    // the rows that stay keep their persistent indexes.
+    ChatPickerModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRooms({roomRow(1, u"group"_s, u"Team"_s), roomRow(2, u"dm"_s, u""_s, u"Ali"_s),
+                    roomRow(3, u"channel"_s, u"News"_s)});
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QPersistentModelIndex team(model.index(0));
+    const QPersistentModelIndex ali(model.index(1));
+    const QPersistentModelIndex news(model.index(2));
+
+    model.setRooms({roomRow(1, u"group"_s, u"Team"_s), roomRow(2, u"dm"_s, u""_s, u"Ali Reza"_s),
+                    roomRow(3, u"channel"_s, u"News"_s)});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+    QVERIFY(changed[0][2].value<QList<int>>().contains(ChatPickerModel::TitleRole));
+    QCOMPARE(ali.data(ChatPickerModel::TitleRole).toString(), u"Ali Reza"_s);
+    QCOMPARE(team.row(), 0);
+    QCOMPARE(news.row(), 2);
+
+    model.setQuery(u"news"_s);
+    QVERIFY(!team.isValid());
+    QVERIFY(!ali.isValid());
+    QCOMPARE(news.row(), 0);
+    model.setQuery({});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(news.row(), 2);
+    QCOMPARE(reset.size(), 0);
   }
 
   void sharedAfterSignIn_data()

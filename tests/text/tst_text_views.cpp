@@ -145,6 +145,39 @@ private Q_SLOTS:
     QCOMPARE(model.rowCount(), 0);
   }
 
+  void editKeepsTheOtherBlocks()
+  {
+    // Blocks are known by their place: an edit inside one block changes that row only, a
+    // shorter text removes rows at the end; no reset, and the other rows' persistent indexes
+    // stay. The runs are read again at contentChanged.
+    FormattedTextModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setBody(u"intro\n```py\nx = 1\n```\nafter"_s);
+    QCOMPARE(model.rowCount(), 3);
+    const QPersistentModelIndex intro(model.index(0));
+    const QPersistentModelIndex code(model.index(1));
+    const QPersistentModelIndex after(model.index(2));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy content(&model, &FormattedTextModel::contentChanged);
+
+    model.setBody(u"intro\n```py\nx = 2\n```\nafter **all**"_s);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(changed[0][2].value<QList<int>>(), QList<int>{FormattedTextModel::CodeRole});
+    QCOMPARE(code.data(FormattedTextModel::CodeRole).toString(), u"x = 2"_s);
+    QCOMPARE(content.size(), 1);
+    QVERIFY(runIndex(model, 2, u"all"_s) >= 0);
+    QCOMPARE(after.row(), 2);
+
+    model.setBody(u"intro"_s);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(intro.row(), 0);
+    QVERIFY(!code.isValid());
+    QVERIFY(!after.isValid());
+    QCOMPARE(reset.size(), 0);
+  }
+
   void handOver_data()
   {
     QTest::addColumn<QVariant>("sourceText");

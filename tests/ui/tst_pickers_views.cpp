@@ -122,6 +122,102 @@ private Q_SLOTS:
     QCOMPARE(again.stickers()->rowCount(), 0);
   }
 
+  void emojiSearchKeepsItsRows()
+  {
+    // A narrower search removes the rows it no longer finds; the others stay where views hold
+    // them (no reset, persistent indexes follow).
+    QTemporaryDir dir;
+    SharedPrefs prefs(PrefsStore::open(dir.filePath(u"p.json"_s)));
+    EmojiRecents recents(prefs);
+    EmojiPickerModel model(&recents);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setQuery(u"cat"_s);
+    QHash<QString, QPersistentModelIndex> held;
+    for (int row = 0; row < model.rowCount(); ++row)
+      held.insert(model.index(row).data(EmojiPickerModel::EmojiRole).toString(),
+                  QPersistentModelIndex(model.index(row)));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setQuery(u"cat face"_s);
+    QVERIFY(model.rowCount() > 0);
+    QVERIFY(model.rowCount() < held.size());
+    int kept = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QString emoji = model.index(row).data(EmojiPickerModel::EmojiRole).toString();
+      if (held.contains(emoji)) {
+        QCOMPARE(held[emoji].row(), row);
+        ++kept;
+      }
+    }
+    QVERIFY(kept > 0);
+    QCOMPARE(int(std::count_if(held.begin(), held.end(),
+                               [](const QPersistentModelIndex& i) { return i.isValid(); })),
+             kept);
+    QCOMPARE(reset.size(), 0);
+  }
+
+  void stickerModelsKeepTheirRows()
+  {
+    // New lists where one pack was renamed and one sticker got another emoji change just those
+    // rows: no reset, every row keeps its persistent index. A pack or sticker given twice keeps
+    // a row for each time.
+    const auto sticker = [](const QString& url, const QString& emoji) {
+      return Sticker{url, u"image/webp"_s, emoji};
+    };
+    const auto pack = [](qint64 id, const QString& name, const QList<Sticker>& stickers) {
+      StickerPack p;
+      p.id = id;
+      p.name = name;
+      p.stickers = stickers;
+      return p;
+    };
+    QList<Sticker> cats{sticker(u"/s/0"_s, u"😀"_s), sticker(u"/s/1"_s, u"🙂"_s),
+                        sticker(u"/s/2"_s, u"😎"_s)};
+    QList<StickerPack> list{pack(1, u"Cats"_s, cats), pack(2, u"Party"_s, {})};
+    StickerPacksModel packs;
+    StickersModel stickers;
+    QAbstractItemModelTester packsTester(&packs,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester stickersTester(&stickers,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+    packs.setPacks(list);
+    stickers.setStickers(cats);
+    const QList<QPersistentModelIndex> packRows{packs.index(0), packs.index(1)};
+    const QList<QPersistentModelIndex> stickerRows{stickers.index(0), stickers.index(1),
+                                                   stickers.index(2)};
+    QSignalSpy packsReset(&packs, &QAbstractItemModel::modelReset);
+    QSignalSpy stickersReset(&stickers, &QAbstractItemModel::modelReset);
+    QSignalSpy packsChanged(&packs, &QAbstractItemModel::dataChanged);
+    QSignalSpy stickersChanged(&stickers, &QAbstractItemModel::dataChanged);
+
+    cats[1].emoji = u"🙃"_s;
+    list = {pack(1, u"Cats"_s, cats), pack(2, u"Party time"_s, {})};
+    packs.setPacks(list);
+    stickers.setStickers(cats);
+
+    QCOMPARE(packsChanged.size(), 1); // the cover (first sticker) is the same
+    QCOMPARE(packsChanged[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(packsChanged[0][2].value<QList<int>>(), QList<int>{StickerPacksModel::NameRole});
+    QCOMPARE(stickersChanged.size(), 1);
+    QCOMPARE(stickersChanged[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(stickersChanged[0][2].value<QList<int>>(), QList<int>{StickersModel::EmojiRole});
+    QCOMPARE(stickers.index(1).data(StickersModel::EmojiRole).toString(), u"🙃"_s);
+    for (int row = 0; row < packRows.size(); ++row)
+      QCOMPARE(packRows[row].row(), row);
+    for (int row = 0; row < stickerRows.size(); ++row)
+      QCOMPARE(stickerRows[row].row(), row);
+
+    stickers.setStickers({cats[0], cats[0], cats[2]});
+    QCOMPARE(stickers.rowCount(), 3);
+    QCOMPARE(stickers.index(1).data(StickersModel::UrlRole).toString(), u"/s/0"_s);
+    QVERIFY(!stickerRows[1].isValid());
+    QCOMPARE(stickerRows[2].row(), 2);
+    packs.setPacks({list[0], list[0]});
+    QCOMPARE(packs.rowCount(), 2);
+    QCOMPARE(packs.index(1).data(StickerPacksModel::PackIdRole).toLongLong(), 1);
+    QCOMPARE(packsReset.size(), 0);
+    QCOMPARE(stickersReset.size(), 0);
+  }
+
   void noPacks()
   {
     MyStickers mine([]() -> QCoro::Task<QJsonValue> { co_return QJsonArray(); });

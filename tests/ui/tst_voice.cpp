@@ -100,7 +100,40 @@ private Q_SLOTS:
     QCOMPARE(role(0, PlaylistModel::DetailRole).toString(), u"۰۱:۰۵  ·  Sara"_s);
     w.audio().stop();
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.count(), 0); // the rows are removed, not reset
+  }
+
+  void playlistKeepsItsRows()
+  {
+    // A new queue that differs from the old in one track changes that row (and the current
+    // flags); the rows keep their persistent indexes and nothing resets. A url queued twice
+    // has a row for each time.
+    Window w;
+    PlaylistModel model(w.audio(), w.language());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<Track> list = tracks(3);
+    w.audio().playFrom(list[1], list);
+    QList<QPersistentModelIndex> rows;
+    for (int row = 0; row < 3; ++row)
+      rows << QPersistentModelIndex(model.index(row));
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    list[2].title = u"renamed"_s;
+    w.audio().playFrom(list[0], list);
+    QCOMPARE(changed.count(), 3); // two current flags and the renamed track
+    QCOMPARE(model.data(model.index(2), PlaylistModel::TitleRole).toString(), u"renamed"_s);
+    QVERIFY(model.data(model.index(0), PlaylistModel::CurrentRole).toBool());
+    for (int row = 0; row < 3; ++row)
+      QCOMPARE(rows[row].row(), row);
+
+    w.audio().playFrom(list[2], {list[0], list[2], list[0]});
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.data(model.index(2), PlaylistModel::TitleRole).toString(), u"t0"_s);
+    QCOMPARE(rows[0].row(), 0);
+    QVERIFY(!rows[1].isValid());
+    QCOMPARE(rows[2].row(), 1);
+    QCOMPARE(reset.count(), 0);
   }
 
   void playerValues()

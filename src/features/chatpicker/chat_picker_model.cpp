@@ -10,7 +10,16 @@ using namespace Qt::StringLiterals;
 namespace quorel {
 
 ChatPickerModel::ChatPickerModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
+    , rows_(
+          this, &Row::id,
+          {{Qt::DisplayRole, {}, &Row::title},
+           {RoomIdRole, "roomId", &Row::id},
+           {TitleRole, "title", &Row::title},
+           {AvatarUrlRole, "avatarUrl", &Row::avatar},
+           {KindRole, "kind", &Row::kind},
+           // The ticks live beside the rows; toggle() announces them.
+           {SelectedRole, "selected", [this](const Row& r) { return selection_.contains(r.id); }}})
 {}
 
 void ChatPickerModel::componentComplete()
@@ -57,13 +66,12 @@ void ChatPickerModel::setQuery(const QString& query)
 
 void ChatPickerModel::rebuild()
 {
-  beginResetModel();
-  rows_.clear();
+  QList<Row> shown;
   const QString needle = query_.trimmed();
   for (const Row& row : std::as_const(all_))
     if (needle.isEmpty() || row.title.contains(needle, Qt::CaseInsensitive))
-      rows_.append(row);
-  endResetModel();
+      shown.append(row);
+  rows_.setRows(std::move(shown));
 }
 
 void ChatPickerModel::toggle(qint64 roomId)
@@ -74,9 +82,8 @@ void ChatPickerModel::toggle(qint64 roomId)
   } else {
     return;
   }
-  for (int i = 0; i < rows_.size(); ++i)
-    if (rows_[i].id == roomId)
-      emit dataChanged(index(i), index(i), {SelectedRole});
+  if (const qsizetype i = rows_.indexOf(roomId); i >= 0)
+    emit dataChanged(index(int(i)), index(int(i)), {SelectedRole});
   emit selectionChanged();
 }
 
@@ -86,42 +93,6 @@ QVariantList ChatPickerModel::selection() const
   for (qint64 id : selection_)
     ids.append(id);
   return ids;
-}
-
-int ChatPickerModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(rows_.size());
-}
-
-QVariant ChatPickerModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const Row& row = rows_.at(index.row());
-  switch (role) {
-  case Qt::DisplayRole:
-  case TitleRole:
-    return row.title;
-  case RoomIdRole:
-    return row.id;
-  case AvatarUrlRole:
-    return row.avatar;
-  case KindRole:
-    return row.kind;
-  case SelectedRole:
-    return selection_.contains(row.id);
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> ChatPickerModel::roleNames() const
-{
-  return {{RoomIdRole, "roomId"},
-          {TitleRole, "title"},
-          {AvatarUrlRole, "avatarUrl"},
-          {KindRole, "kind"},
-          {SelectedRole, "selected"}};
 }
 
 } // namespace quorel

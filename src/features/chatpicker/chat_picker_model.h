@@ -11,10 +11,10 @@
 // Roles: roomId (int), title (text: the peer's name for a direct chat, else the room's name),
 // avatarUrl (absolute address, "" when none), kind (the room's type), selected (bool).
 
+#include "core/keyed_list_model.h"
 #include "core/scope_link.h"
 #include "data/db/records.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -23,7 +23,7 @@ namespace quorel {
 
 class ChatRepository;
 
-class ChatPickerModel : public QAbstractListModel, public QQmlParserStatus
+class ChatPickerModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -59,10 +59,6 @@ public:
   /// The ticked room ids, in the order they were ticked.
   Q_INVOKABLE QVariantList selection() const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
   void classBegin() override {}
   void componentComplete() override;
 
@@ -77,13 +73,14 @@ private:
     QString title;
     QString avatar;
     QString kind;
+    bool operator==(const Row&) const = default;
   };
   void rebuild();
 
   ScopeLink scope_;
   QPointer<ChatRepository> repo_;
   QList<Row> all_;
-  QList<Row> rows_;
+  KeyedRows<Row, qint64> rows_;
   QList<qint64> selection_;
   QString query_;
   std::unique_ptr<QObject> subscription_;

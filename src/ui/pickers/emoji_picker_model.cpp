@@ -8,11 +8,15 @@
 namespace quorel {
 
 EmojiPickerModel::EmojiPickerModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
+    , rows_(this, &Row::text,
+            {{EmojiRole, "emoji", &Row::text},
+             {NameRole, "name", [](const Row& r) { return emojiCatalog()[r.index].name; }},
+             {TonesRole, "tones", [](const Row& r) { return emojiCatalog()[r.index].tones; }}})
 {}
 
 EmojiPickerModel::EmojiPickerModel(EmojiRecents* recents, QObject* parent)
-    : QAbstractListModel(parent)
+    : EmojiPickerModel(parent)
 {
   attach(recents);
 }
@@ -37,35 +41,6 @@ void EmojiPickerModel::attach(EmojiRecents* recents)
     emit titleChanged();
   }
   refill();
-}
-
-int EmojiPickerModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(rows_.size());
-}
-
-QVariant EmojiPickerModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const bool recent = !searching() && category_ == int(EmojiCategory::recents);
-  const int i = rows_[index.row()];
-  const EmojiInfo& info = emojiCatalog()[i];
-  switch (role) {
-  case EmojiRole:
-    return recent ? recentTexts_.value(index.row()) : info.text;
-  case NameRole:
-    return info.name;
-  case TonesRole:
-    return info.tones;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> EmojiPickerModel::roleNames() const
-{
-  return {{EmojiRole, "emoji"}, {NameRole, "name"}, {TonesRole, "tones"}};
 }
 
 void EmojiPickerModel::setCategory(int category)
@@ -129,18 +104,20 @@ void EmojiPickerModel::pick(const QString& emoji)
   emit picked(emoji);
 }
 
-QList<int> EmojiPickerModel::rowsNow() const
+QList<EmojiPickerModel::Row> EmojiPickerModel::rowsNow() const
 {
-  if (searching())
-    return searchEmoji(query_);
-  if (category_ != int(EmojiCategory::recents))
-    return emojiInCategory(EmojiCategory(category_));
-  QList<int> rows;
-  if (recents_) {
+  QList<Row> rows;
+  if (searching() || category_ != int(EmojiCategory::recents)) {
+    const QList<int> found =
+        searching() ? searchEmoji(query_) : emojiInCategory(EmojiCategory(category_));
+    rows.reserve(found.size());
+    for (int i : found)
+      rows.append({i, emojiCatalog()[i].text});
+  } else if (recents_) {
     for (const QString& emoji : recents_->list()) {
       const int i = emojiIndex(emoji);
       if (i >= 0)
-        rows << i;
+        rows.append({i, emoji});
     }
   }
   return rows;
@@ -148,16 +125,7 @@ QList<int> EmojiPickerModel::rowsNow() const
 
 void EmojiPickerModel::refill()
 {
-  beginResetModel();
-  rows_ = rowsNow();
-  recentTexts_.clear();
-  if (!searching() && category_ == int(EmojiCategory::recents) && recents_) {
-    for (const QString& emoji : recents_->list()) {
-      if (emojiIndex(emoji) >= 0)
-        recentTexts_ << emoji;
-    }
-  }
-  endResetModel();
+  rows_.setRows(rowsNow());
 }
 
 } // namespace quorel

@@ -14,15 +14,15 @@
 // forms, light to dark, or none). Picking records the emoji among the recent ones.
 
 #include "core/emoji.h"
+#include "core/keyed_list_model.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class EmojiPickerModel : public QAbstractListModel, public QQmlParserStatus
+class EmojiPickerModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -51,10 +51,6 @@ public:
   /// A model on a given list of recent emoji (tests, or a window's own).
   EmojiPickerModel(EmojiRecents* recents, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
   int category() const { return category_; }
   void setCategory(int category);
   QString query() const { return query_; }
@@ -80,18 +76,25 @@ signals:
 
 private:
   void attach(EmojiRecents* recents);
+  struct Row
+  {
+    /// The emoji's place in the catalogue.
+    int index = 0;
+    /// The emoji as shown: the catalogue's, or a recent one as picked (a skin-tone form).
+    QString text;
+    bool operator==(const Row&) const = default;
+  };
+
   void refill();
-  QList<int> rowsNow() const;
+  QList<Row> rowsNow() const;
 
   QPointer<EmojiRecents> recents_;
   int category_ = int(EmojiCategory::smileysPeople);
   QString query_;
   bool fa_ = false;
   bool categoryChosen_ = false;
-  /// Catalogue indexes; -1 marks a recent emoji not in the catalogue (never stored).
-  QList<int> rows_;
-  /// The recent emoji as picked (a skin-tone form shows as picked).
-  QStringList recentTexts_;
+  /// One row per emoji shown, known by its text.
+  KeyedRows<Row, QString> rows_;
 };
 
 } // namespace quorel

@@ -8,84 +8,44 @@
 
 namespace quorel {
 
-int StickerPacksModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(packs_.size());
-}
-
-QVariant StickerPacksModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const StickerPack& pack = packs_[index.row()];
-  switch (role) {
-  case PackIdRole:
-    return pack.id;
-  case NameRole:
-    return pack.name;
-  case GifRole:
-    return pack.isGif();
-  case CoverUrlRole:
-    return pack.stickers.isEmpty() ? QString() : pack.stickers.first().url;
-  case CoverMimeRole:
-    return pack.stickers.isEmpty() ? QString() : pack.stickers.first().mime;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> StickerPacksModel::roleNames() const
-{
-  return {{PackIdRole, "packId"},
-          {NameRole, "name"},
-          {GifRole, "gif"},
-          {CoverUrlRole, "coverUrl"},
-          {CoverMimeRole, "coverMime"}};
-}
+StickerPacksModel::StickerPacksModel(QObject* parent)
+    : KeyedListModel(parent)
+    , rows_(this, [](const Row& r) { return std::pair(r.id, r.copy); },
+            {{PackIdRole, "packId", &Row::id},
+             {NameRole, "name", &Row::name},
+             {GifRole, "gif", &Row::gif},
+             {CoverUrlRole, "coverUrl", &Row::coverUrl},
+             {CoverMimeRole, "coverMime", &Row::coverMime}})
+{}
 
 void StickerPacksModel::setPacks(const QList<StickerPack>& packs)
 {
-  if (packs == packs_)
-    return;
-  beginResetModel();
-  packs_ = packs;
-  endResetModel();
-}
-
-int StickersModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(stickers_.size());
-}
-
-QVariant StickersModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const Sticker& s = stickers_[index.row()];
-  switch (role) {
-  case UrlRole:
-    return s.url;
-  case MimeRole:
-    return s.mime;
-  case EmojiRole:
-    return s.emoji;
-  default:
-    return {};
+  KeyOccurrences<qint64> copies;
+  QList<Row> rows;
+  rows.reserve(packs.size());
+  for (const StickerPack& pack : packs) {
+    const Sticker cover = pack.stickers.value(0);
+    rows.append({pack.id, copies.next(pack.id), pack.name, pack.isGif(), cover.url, cover.mime});
   }
+  rows_.setRows(std::move(rows));
 }
 
-QHash<int, QByteArray> StickersModel::roleNames() const
-{
-  return {{UrlRole, "url"}, {MimeRole, "mime"}, {EmojiRole, "emoji"}};
-}
+StickersModel::StickersModel(QObject* parent)
+    : KeyedListModel(parent)
+    , rows_(this, [](const Row& r) { return std::pair(r.sticker.url, r.copy); },
+            {{UrlRole, "url", [](const Row& r) { return r.sticker.url; }},
+             {MimeRole, "mime", [](const Row& r) { return r.sticker.mime; }},
+             {EmojiRole, "emoji", [](const Row& r) { return r.sticker.emoji; }}})
+{}
 
 void StickersModel::setStickers(const QList<Sticker>& stickers)
 {
-  if (stickers == stickers_)
-    return;
-  beginResetModel();
-  stickers_ = stickers;
-  endResetModel();
+  KeyOccurrences<QString> copies;
+  QList<Row> rows;
+  rows.reserve(stickers.size());
+  for (const Sticker& sticker : stickers)
+    rows.append({sticker, copies.next(sticker.url)});
+  rows_.setRows(std::move(rows));
 }
 
 StickerPanelModel::StickerPanelModel(QObject* parent)

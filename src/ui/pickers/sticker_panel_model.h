@@ -11,16 +11,17 @@
 // `packs` roles: packId, name, gif, coverUrl, coverMime (the first sticker, or empty).
 // `stickers` roles: url, mime, emoji. `state`: "loading", "failed" or "loaded".
 
+#include "core/keyed_list_model.h"
 #include "core/stickers.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class StickerPacksModel : public QAbstractListModel
+/// The packs, one row per pack; a pack id given twice keeps both rows.
+class StickerPacksModel : public quorel::KeyedListModel
 {
   Q_OBJECT
 public:
@@ -32,17 +33,26 @@ public:
     CoverUrlRole,
     CoverMimeRole
   };
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  explicit StickerPacksModel(QObject* parent = nullptr);
   void setPacks(const QList<StickerPack>& packs);
 
 private:
-  QList<StickerPack> packs_;
+  /// What the roles show of a pack.
+  struct Row
+  {
+    qint64 id = 0;
+    int copy = 0;
+    QString name;
+    bool gif = false;
+    QString coverUrl;
+    QString coverMime;
+    bool operator==(const Row&) const = default;
+  };
+  KeyedRows<Row, std::pair<qint64, int>> rows_;
 };
 
-class StickersModel : public QAbstractListModel
+/// The stickers of one pack; a sticker given twice keeps both rows.
+class StickersModel : public quorel::KeyedListModel
 {
   Q_OBJECT
 public:
@@ -52,14 +62,17 @@ public:
     MimeRole,
     EmojiRole
   };
-  using QAbstractListModel::QAbstractListModel;
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  explicit StickersModel(QObject* parent = nullptr);
   void setStickers(const QList<Sticker>& stickers);
 
 private:
-  QList<Sticker> stickers_;
+  struct Row
+  {
+    Sticker sticker;
+    int copy = 0;
+    bool operator==(const Row&) const = default;
+  };
+  KeyedRows<Row, std::pair<QString, int>> rows_;
 };
 
 class StickerPanelModel : public QObject, public QQmlParserStatus

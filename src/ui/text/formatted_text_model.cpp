@@ -10,40 +10,13 @@
 namespace quorel {
 
 FormattedTextModel::FormattedTextModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
+    , rows_(this, &Row::at,
+            {{KindRole, "kind", &Row::kind},
+             {CodeRole, "code", &Row::code},
+             {LanguageRole, "language", &Row::language},
+             {RightToLeftRole, "rightToLeft", &Row::rightToLeft}})
 {}
-
-int FormattedTextModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(text_.blocks.size());
-}
-
-QVariant FormattedTextModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const text::TextBlock& b = text_.blocks[index.row()];
-  switch (role) {
-  case KindRole:
-    return int(b.kind);
-  case CodeRole:
-    return b.code;
-  case LanguageRole:
-    return b.language;
-  case RightToLeftRole:
-    return b.kind == text::TextBlock::Kind::Code ? false : b.rightToLeft;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> FormattedTextModel::roleNames() const
-{
-  return {{KindRole, "kind"},
-          {CodeRole, "code"},
-          {LanguageRole, "language"},
-          {RightToLeftRole, "rightToLeft"}};
-}
 
 void FormattedTextModel::classBegin()
 {
@@ -132,12 +105,18 @@ void FormattedTextModel::reformat()
   }
   const QSet<QString> names(highlightNames_.cbegin(), highlightNames_.cend());
 
-  beginResetModel();
   bridged_ = entities.has_value();
   text_ = bridged_ ? text::formatEntities(sourceText_.toString(), *entities, names)
                    : text::formatMessage(body_, names, preview_);
   revealed_.clear();
-  endResetModel();
+  QList<Row> rows;
+  rows.reserve(text_.blocks.size());
+  for (qsizetype i = 0; i < text_.blocks.size(); ++i) {
+    const text::TextBlock& b = text_.blocks[i];
+    const bool code = b.kind == text::TextBlock::Kind::Code;
+    rows.append({i, int(b.kind), b.code, b.language, !code && b.rightToLeft});
+  }
+  rows_.setRows(std::move(rows));
   emit contentChanged();
 }
 

@@ -12,13 +12,15 @@
 //   language     string: the language of a code block as written ("" when none)
 //   rightToLeft  bool: the direction the block is laid out in
 //
-// The runs of a block reach a RunText through runs(row). Spoilers start hidden; reveal()
+// Blocks are known by their place: a new text changes the blocks that differ at each place and
+// adds or removes blocks at the end. The runs of a block reach a RunText through runs(row)
+// (read again at contentChanged). Spoilers start hidden; reveal()
 // shows one (message markup) or all (bridged text) for as long as this object lives, or until
 // the text changes.
 
+#include "core/keyed_list_model.h"
 #include "core/text/text_run.h"
 
-#include <QAbstractListModel>
 #include <QQmlParserStatus>
 #include <QSet>
 #include <QStringList>
@@ -35,7 +37,7 @@ struct AbstractItemModelForeign
   QML_ANONYMOUS
 };
 
-class FormattedTextModel : public QAbstractListModel, public QQmlParserStatus
+class FormattedTextModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -69,10 +71,6 @@ public:
 
   explicit FormattedTextModel(QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
   void classBegin() override;
   void componentComplete() override;
 
@@ -105,6 +103,17 @@ signals:
   void revealedChanged();
 
 private:
+  /// What the roles show of a block.
+  struct Row
+  {
+    qsizetype at = 0;
+    int kind = 0;
+    QString code;
+    QString language;
+    bool rightToLeft = false;
+    bool operator==(const Row&) const = default;
+  };
+
   void inputChange();
   void reformat();
 
@@ -117,6 +126,7 @@ private:
   bool bridged_ = false;
   text::FormattedText text_;
   QSet<int> revealed_;
+  KeyedRows<Row, qsizetype> rows_;
 };
 
 } // namespace quorel

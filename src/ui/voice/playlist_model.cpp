@@ -5,66 +5,39 @@
 namespace quorel {
 
 PlaylistModel::PlaylistModel(AudioController& audio, Language& language, QObject* parent)
-    : QAbstractListModel(parent)
+    : KeyedListModel(parent)
     , audio_(audio)
     , language_(language)
-    , tracks_(audio.queue())
-    , current_(audio.index())
+    , rows_(this, [](const Row& r) { return std::pair(r.track.url, r.copy); },
+            {{Qt::DisplayRole, {}, [](const Row& r) { return r.track.title; }},
+             {TitleRole, "title", [](const Row& r) { return r.track.title; }},
+             // The language lives beside the rows; its change is announced below.
+             {DetailRole, "detail",
+              [this](const Row& r) { return playlistRowDetail(r.track, language_.isFa()); }},
+             {CoverRole, "cover", [](const Row& r) { return r.track.coverData(); }},
+             {CurrentRole, "current", &Row::current}})
 {
+  follow();
   connect(&audio_, &AudioController::changed, this, &PlaylistModel::follow);
   connect(&language_, &Language::changed, this, [this] {
-    if (!tracks_.isEmpty())
-      emit dataChanged(index(0), index(int(tracks_.size()) - 1), {DetailRole});
+    if (!rows_.isEmpty())
+      emit dataChanged(index(0), index(int(rows_.size()) - 1), {DetailRole});
   });
 }
 
 void PlaylistModel::follow()
 {
-  if (audio_.queue() != tracks_) {
-    beginResetModel();
-    tracks_ = audio_.queue();
-    current_ = audio_.index();
-    endResetModel();
+  // Most changes of the player (position, volume, speed) touch neither the queue nor the index.
+  if (audio_.queue() == tracks_ && audio_.index() == current_)
     return;
-  }
-  const int previous = std::exchange(current_, audio_.index());
-  if (previous == current_)
-    return;
-  for (const int row : {previous, current_}) {
-    if (row >= 0 && row < tracks_.size())
-      emit dataChanged(index(row), index(row), {CurrentRole});
-  }
-}
-
-int PlaylistModel::rowCount(const QModelIndex& parent) const
-{
-  return parent.isValid() ? 0 : int(tracks_.size());
-}
-
-QVariant PlaylistModel::data(const QModelIndex& index, int role) const
-{
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-    return {};
-  const Track& track = tracks_[index.row()];
-  switch (role) {
-  case Qt::DisplayRole:
-  case TitleRole:
-    return track.title;
-  case DetailRole:
-    return playlistRowDetail(track, language_.isFa());
-  case CoverRole:
-    return track.coverData();
-  case CurrentRole:
-    return index.row() == current_;
-  default:
-    return {};
-  }
-}
-
-QHash<int, QByteArray> PlaylistModel::roleNames() const
-{
-  return {
-      {TitleRole, "title"}, {DetailRole, "detail"}, {CoverRole, "cover"}, {CurrentRole, "current"}};
+  tracks_ = audio_.queue();
+  current_ = audio_.index();
+  KeyOccurrences<QString> copies;
+  QList<Row> rows;
+  rows.reserve(tracks_.size());
+  for (qsizetype i = 0; i < tracks_.size(); ++i)
+    rows.append({tracks_[i], copies.next(tracks_[i].url), i == current_});
+  rows_.setRows(std::move(rows));
 }
 
 } // namespace quorel

@@ -8,18 +8,19 @@
 //   cover    (QString) the cover's data URI, empty without one
 //   current  (bool)    the row is the player's current index
 //
-// It follows the player: a new queue resets the list, a move of the index changes the two
-// rows concerned, and a change of language changes every detail.
+// It follows the player: a new queue is diffed into the rows held (a track is known by its url
+// and, for a url queued twice, its occurrence), a move of the index changes the two rows
+// concerned, and a change of language changes every detail.
 
 #include "core/audio/audio_controller.h"
+#include "core/keyed_list_model.h"
 #include "l10n/language.h"
 
-#include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class PlaylistModel : public QAbstractListModel
+class PlaylistModel : public quorel::KeyedListModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -36,17 +37,23 @@ public:
 
   PlaylistModel(AudioController& audio, Language& language, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
 private:
+  struct Row
+  {
+    Track track;
+    /// 0 for the first time the track's url is queued, 1 for the next...
+    int copy = 0;
+    bool current = false;
+    bool operator==(const Row&) const = default;
+  };
+
   void follow();
 
   AudioController& audio_;
   Language& language_;
   QList<Track> tracks_;
   int current_ = -1;
+  KeyedRows<Row, std::pair<QString, int>> rows_;
 };
 
 } // namespace quorel
