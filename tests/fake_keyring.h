@@ -5,7 +5,7 @@
 // put into these states from a test (locking one prompts for its password).
 //
 //   auto keyring = std::make_shared<FakeKeyring>();
-//   SecretStore store(prefs, u"svc"_s, keyring);
+//   SecureStore store(prefs, u"svc"_s, keyring);
 //   keyring->state = FakeKeyring::State::Locked;   // every call now fails
 
 #include "core/secure_store.h"

@@ -27,7 +27,7 @@ inline std::unique_ptr<AppWindow> showMainWindow(std::shared_ptr<PrefsStore> pre
 {
   auto app = std::make_unique<AppWindow>(QStringList{});
   app->scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-  app->scope().override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service));
+  app->scope().override(secureStoreProvider, std::make_unique<SecureStore>(prefs, service));
   app->scope().override(initialSessionProvider, std::make_unique<std::optional<Session>>());
   if (prepare)
     prepare(app->scope());

@@ -84,7 +84,7 @@ public:
 
 using Status = CredentialBackend::Status;
 
-/// Throws SecretStoreError when `checked` and the credential store could not be asked and
+/// Throws SecureStoreError when `checked` and the credential store could not be asked and
 /// there is no clear copy to fall back to.
 QCoro::Task<std::optional<QString>> readItem(std::shared_ptr<CredentialBackend> backend,
                                              std::shared_ptr<PrefsStore> prefs, QString service,
@@ -98,11 +98,11 @@ QCoro::Task<std::optional<QString>> readItem(std::shared_ptr<CredentialBackend> 
   if (prefs) {
     // Another process may have written (or removed) the clear copy meanwhile.
     prefs->reload();
-    copy = prefs->getString(SecretStore::clearCopyKey(key));
+    copy = prefs->getString(SecureStore::clearCopyKey(key));
   }
   if (!copy) {
     if (checked && outcome.status == Status::Failed)
-      throw SecretStoreError(outcome.error.toStdString());
+      throw SecureStoreError(outcome.error.toStdString());
     co_return std::nullopt;
   }
 
@@ -110,7 +110,7 @@ QCoro::Task<std::optional<QString>> readItem(std::shared_ptr<CredentialBackend> 
     // Move the clear copy into the credential store; it stays where it is if that fails.
     const CredentialBackend::Outcome moved = co_await backend->write(service, key, *copy);
     if (moved.status == Status::Ok)
-      prefs->remove(SecretStore::clearCopyKey(key));
+      prefs->remove(SecureStore::clearCopyKey(key));
   }
   co_return copy;
 }
@@ -122,9 +122,9 @@ QCoro::Task<> writeItem(std::shared_ptr<CredentialBackend> backend,
   const CredentialBackend::Outcome outcome = co_await backend->write(service, key, value);
   // Removed in any case, so that a later read cannot return an older value.
   if (prefs)
-    prefs->remove(SecretStore::clearCopyKey(key));
+    prefs->remove(SecureStore::clearCopyKey(key));
   if (outcome.status != Status::Ok)
-    throw SecretStoreError(outcome.error.toStdString());
+    throw SecureStoreError(outcome.error.toStdString());
 }
 
 QCoro::Task<> removeItem(std::shared_ptr<CredentialBackend> backend,
@@ -134,7 +134,7 @@ QCoro::Task<> removeItem(std::shared_ptr<CredentialBackend> backend,
   if (outcome.status == Status::Failed)
     logFailure(u"secure store: delete failed: ", outcome.error);
   if (prefs)
-    prefs->remove(SecretStore::clearCopyKey(key));
+    prefs->remove(SecureStore::clearCopyKey(key));
 }
 
 } // namespace
@@ -145,39 +145,39 @@ std::shared_ptr<CredentialBackend> keychainBackend()
   return backend;
 }
 
-SecretStore::SecretStore(std::shared_ptr<PrefsStore> prefs, QString service,
+SecureStore::SecureStore(std::shared_ptr<PrefsStore> prefs, QString service,
                          std::shared_ptr<CredentialBackend> backend)
     : prefs_(std::move(prefs))
     , service_(std::move(service))
     , backend_(backend ? std::move(backend) : keychainBackend())
 {}
 
-QString SecretStore::defaultService()
+QString SecureStore::defaultService()
 {
   return QStringLiteral("Quorel");
 }
 
-QString SecretStore::clearCopyKey(const QString& key)
+QString SecureStore::clearCopyKey(const QString& key)
 {
   return QStringLiteral("secret_") + key;
 }
 
-QCoro::Task<std::optional<QString>> SecretStore::read(const QString& key) const
+QCoro::Task<std::optional<QString>> SecureStore::read(const QString& key) const
 {
   return readItem(backend_, prefs_, service_, key, false);
 }
 
-QCoro::Task<std::optional<QString>> SecretStore::readChecked(const QString& key) const
+QCoro::Task<std::optional<QString>> SecureStore::readChecked(const QString& key) const
 {
   return readItem(backend_, prefs_, service_, key, true);
 }
 
-QCoro::Task<> SecretStore::write(const QString& key, const QString& value) const
+QCoro::Task<> SecureStore::write(const QString& key, const QString& value) const
 {
   return writeItem(backend_, prefs_, service_, key, value);
 }
 
-QCoro::Task<> SecretStore::remove(const QString& key) const
+QCoro::Task<> SecureStore::remove(const QString& key) const
 {
   return removeItem(backend_, prefs_, service_, key);
 }

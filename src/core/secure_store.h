@@ -1,11 +1,11 @@
 #pragma once
 
-// SecretStore: secrets of the installation (the stored session, the screen-lock hash) in the
+// SecureStore: secrets of the installation (the stored session, the screen-lock hash) in the
 // platform's credential store: the Secret Service (gnome-keyring, KWallet) on Linux, the
 // keychain on macOS. Every item is a password of one fixed service name, keyed by text.
 //
-//   SecretStore& store = scope.read(secretStoreProvider);
-//   co_await store.write(u"session"_s, json);        // throws SecretStoreError on failure
+//   SecureStore& store = scope.read(secureStoreProvider);
+//   co_await store.write(u"session"_s, json);        // throws SecureStoreError on failure
 //   std::optional<QString> json = co_await store.read(u"session"_s);
 //
 // Earlier versions kept a clear copy of an item in the preferences under "secret_" + key.
@@ -33,7 +33,7 @@ namespace quorel {
 
 /// The credential store failed (no Secret Service, access denied, ...). what() says why; it
 /// never holds the secret.
-class SecretStoreError : public std::runtime_error
+class SecureStoreError : public std::runtime_error
 {
 public:
   using std::runtime_error::runtime_error;
@@ -65,12 +65,12 @@ public:
 /// The platform's credential store through QtKeychain (one shared object).
 std::shared_ptr<CredentialBackend> keychainBackend();
 
-class SecretStore
+class SecureStore
 {
 public:
   /// `prefs` holds earlier clear copies ("secret_" keys); may be null. `backend` null = the
   /// platform's credential store.
-  explicit SecretStore(std::shared_ptr<PrefsStore> prefs, QString service = defaultService(),
+  explicit SecureStore(std::shared_ptr<PrefsStore> prefs, QString service = defaultService(),
                        std::shared_ptr<CredentialBackend> backend = nullptr);
 
   /// The service name of the installation's items.
@@ -80,10 +80,10 @@ public:
   /// The item `key`, or none. Never fails: a failing credential store reads as "no item"
   /// (after the fallback to an earlier clear copy).
   QCoro::Task<std::optional<QString>> read(const QString& key) const;
-  /// Like read(), but throws SecretStoreError when the credential store could not be asked
+  /// Like read(), but throws SecureStoreError when the credential store could not be asked
   /// (locked, missing) and there is no clear copy: "nothing stored" and "could not look" differ.
   QCoro::Task<std::optional<QString>> readChecked(const QString& key) const;
-  /// Stores `value` under `key` and removes any clear copy. Throws SecretStoreError when the
+  /// Stores `value` under `key` and removes any clear copy. Throws SecureStoreError when the
   /// credential store did not take the value.
   QCoro::Task<> write(const QString& key, const QString& value) const;
   /// Deletes the item and any clear copy. Never fails.
@@ -99,8 +99,8 @@ private:
 };
 
 /// The window's credential store, over the window's preferences.
-inline const Provider<SecretStore> secretStoreProvider{
-    [](Scope& s) { return std::make_unique<SecretStore>(s.read(sharedPrefsProvider).store); },
+inline const Provider<SecureStore> secureStoreProvider{
+    [](Scope& s) { return std::make_unique<SecureStore>(s.read(sharedPrefsProvider).store); },
     "secretStore"};
 
 } // namespace quorel

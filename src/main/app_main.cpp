@@ -106,14 +106,14 @@ StartSession storedSession(Scope& scope)
   QEventLoop loop;
   bool done = false;
   StartSession start;
-  auto wait = [](SecretStore store, QEventLoop& loop, bool& done,
+  auto wait = [](SecureStore store, QEventLoop& loop, bool& done,
                  StartSession& start) -> QCoro::Task<> {
     auto task = loadStartSession(std::move(store));
     start = co_await task;
     done = true;
     loop.quit();
   };
-  wait(scope.read(secretStoreProvider), loop, done, start);
+  wait(scope.read(secureStoreProvider), loop, done, start);
   if (!done)
     loop.exec();
   return start;

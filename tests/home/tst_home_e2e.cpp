@@ -71,7 +71,7 @@ struct Narrow
     app.reset();
     if (!prefs)
       return;
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {

@@ -61,8 +61,8 @@ struct SignedIn
   {
     auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
     scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    scope.override(secretStoreProvider,
-                   std::make_unique<SecretStore>(
+    scope.override(secureStoreProvider,
+                   std::make_unique<SecureStore>(
                        prefs, u"Quorel test images %1"_s.arg(QCoreApplication::applicationPid())));
     FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
     Session session;

@@ -27,12 +27,12 @@ LoginWindow::LoginWindow(const QString& language)
   prefs->set(u"language"_s, language);
   scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
   clock = &scope.override(clockProvider, std::make_unique<FakeClock>());
-  scope.override(secretStoreProvider, std::make_unique<SecretStore>(prefs, service()));
+  scope.override(secureStoreProvider, std::make_unique<SecureStore>(prefs, service()));
 }
 
 LoginWindow::~LoginWindow()
 {
-  SecretStore store(prefs, service());
+  SecureStore store(prefs, service());
   try {
     await(store.remove(storedSessionKey()));
   } catch (...) {

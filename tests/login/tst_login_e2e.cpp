@@ -118,7 +118,7 @@ private slots:
       QVERIFY(app.scope().read(sessionProvider).signedIn());
       QCOMPARE(app.scope().read(sessionProvider).session()->server, address);
     }
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {
@@ -160,7 +160,7 @@ private slots:
       QCOMPARE(app->scope().read(routerProvider).location(), u"/"_s);
       QVERIFY(app->scope().read(sessionProvider).signedIn());
     }
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {
@@ -195,10 +195,10 @@ private slots:
                        .value<LoginFlowModel*>();
       QVERIFY(flow);
       QCOMPARE(flow->error(), u"Your session has ended. Please sign in again."_s);
-      SecretStore store(prefs, service);
+      SecureStore store(prefs, service);
       QTRY_VERIFY(!await(loadStoredSessionOrNone(store)));
     }
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {

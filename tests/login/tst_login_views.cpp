@@ -315,8 +315,8 @@ private slots:
     for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
       auto host = showView(QFINDTESTDATA("LoginSample.qml"), theme, language, [this](Scope& scope) {
         scope.override(defaultServerProvider, std::make_unique<QString>(address()));
-        scope.override(secretStoreProvider,
-                       std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+        scope.override(secureStoreProvider,
+                       std::make_unique<SecureStore>(scope.read(sharedPrefsProvider).store,
                                                      u"Quorel login views test"_s));
         Session s;
         s.server = address();
@@ -362,8 +362,8 @@ private slots:
           s.accessToken = u"a5"_s;
           s.refreshToken = u"r5"_s;
           s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
-          scope.override(secretStoreProvider,
-                         std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+          scope.override(secureStoreProvider,
+                         std::make_unique<SecureStore>(scope.read(sharedPrefsProvider).store,
                                                        u"Quorel login views test"_s));
           scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
         });

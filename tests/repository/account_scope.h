@@ -56,7 +56,7 @@ struct AccountScope
     scope.override(
         sessionProvider,
         std::make_unique<SessionNotifier>(
-            session, prefs, SecretStore(prefs, QStringLiteral("quorel-test-account")), *clock));
+            session, prefs, SecureStore(prefs, QStringLiteral("quorel-test-account")), *clock));
   }
   ~AccountScope()
   {

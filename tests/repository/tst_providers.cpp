@@ -227,7 +227,7 @@ private slots:
     scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
     SessionNotifier& session = scope.override(
         sessionProvider, std::make_unique<SessionNotifier>(
-                             std::nullopt, prefs, SecretStore(prefs, u"quorel-test-repository"_s),
+                             std::nullopt, prefs, SecureStore(prefs, u"quorel-test-repository"_s),
                              scope.read(clockProvider)));
     const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
     await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));

@@ -68,7 +68,7 @@ struct ResolveWindow
     scope.override(
         sessionProvider,
         std::make_unique<SessionNotifier>(
-            session, prefs, SecretStore(prefs, QStringLiteral("quorel-test-resolve")), *clock));
+            session, prefs, SecureStore(prefs, QStringLiteral("quorel-test-resolve")), *clock));
   }
   ~ResolveWindow()
   {

@@ -102,7 +102,7 @@ private slots:
       QCOMPARE(posts.size(), 1);
       QCOMPARE(posts.first().jsonObject().value("attachment_ids").toArray().size(), 1);
     }
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {

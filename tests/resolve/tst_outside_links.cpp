@@ -294,7 +294,7 @@ private slots:
         QTRY_COMPARE(router.location(), room);
       }
     }
-    SecretStore store(prefs, service);
+    SecureStore store(prefs, service);
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {

@@ -92,7 +92,7 @@ class TestSecretChats : public QObject
   std::shared_ptr<PrefsStore> prefs_ = PrefsStore::open(prefsDir_.filePath(u"prefs.json"_s));
   QStringList written_;
 
-  quorel::SecretStore credentials() const { return quorel::SecretStore(prefs_, service_); }
+  quorel::SecureStore credentials() const { return quorel::SecureStore(prefs_, service_); }
 
   secret::SecretStore* attachStore(ChatRepository& repo, const QString& device)
   {

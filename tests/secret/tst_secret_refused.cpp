@@ -37,13 +37,13 @@ private slots:
     RepoRig rig(1);
     QVERIFY(rig.startOnline());
     rig.repo->setSecrets(std::make_unique<secret::SecretStore>(
-        *rig.repo, quorel::SecretStore(prefs_, u"quorel-test-refused"_s), prefs_, u"device-a"_s));
+        *rig.repo, quorel::SecureStore(prefs_, u"quorel-test-refused"_s), prefs_, u"device-a"_s));
     rig.server.reply("POST", u"/api/v1/secret-chats"_s,
                      TestResponse::json(200, QJsonObject{{"id", 70}}));
     rig.server.reply("POST", u"/api/v1/rooms/<id>/secret"_s,
                      TestResponse::json(200, QJsonObject{}));
 
-    QVERIFY_THROWS_EXCEPTION(SecretStoreError, await(rig.repo->startSecretChat(2)));
+    QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(rig.repo->startSecretChat(2)));
     QCOMPARE(rig.count("POST", u"/secret-chats"_s), 0);
 
     // An invitation from user 2: accepting it fails the same way, and a second try is not
@@ -58,7 +58,7 @@ private slots:
     await(rig.repo->refreshRoom(71));
     QVERIFY(rig.repo->secrets()->canAccept(rig.room(71).value()));
     for (int attempt = 0; attempt < 2; ++attempt)
-      QVERIFY_THROWS_EXCEPTION(SecretStoreError, await(rig.repo->acceptSecretChat(71)));
+      QVERIFY_THROWS_EXCEPTION(SecureStoreError, await(rig.repo->acceptSecretChat(71)));
     QCOMPARE(rig.count("POST", u"/rooms/71/secret"_s), 0);
     QVERIFY(noKeyInPrefs());
   }

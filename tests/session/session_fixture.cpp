@@ -58,7 +58,7 @@ NotifierFixture::NotifierFixture(std::optional<Session> initial)
   if (initial) {
     try {
       await(store.write(storedSessionKey(), QString::fromUtf8(initial->toJson().toJson())));
-    } catch (const SecretStoreError& e) {
+    } catch (const SecureStoreError& e) {
       qWarning("the test keyring refused a write: %s", e.what());
       throw;
     }

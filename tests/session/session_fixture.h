@@ -38,7 +38,7 @@ struct NotifierFixture
 
   QTemporaryDir dir;
   std::shared_ptr<PrefsStore> prefs;
-  SecretStore store;
+  SecureStore store;
   FakeClock clock;
   std::unique_ptr<SessionNotifier> notifier;
 

@@ -38,7 +38,7 @@ private:
   std::shared_ptr<FakeKeyring> keyring_;
   std::unique_ptr<Scope> scope_;
 
-  SecretStore store() const { return SecretStore(prefs_, kService, keyring_); }
+  SecureStore store() const { return SecureStore(prefs_, kService, keyring_); }
   QString base() const { return server_.baseUrl().toString(); }
 
   /// The window's scope as the entry point fills it from `start`.
@@ -46,7 +46,7 @@ private:
   {
     scope_ = std::make_unique<Scope>();
     scope_->override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs_));
-    scope_->override(secretStoreProvider, std::make_unique<SecretStore>(store()));
+    scope_->override(secureStoreProvider, std::make_unique<SecureStore>(store()));
     scope_->override(clockProvider, std::make_unique<FakeClock>());
     scope_->override(initialSessionProvider,
                      std::make_unique<std::optional<Session>>(start.session));

@@ -436,7 +436,7 @@ private slots:
     signedIn();
     Scope scope;
     scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(f_->prefs));
-    scope.override(secretStoreProvider, std::make_unique<SecretStore>(f_->store));
+    scope.override(secureStoreProvider, std::make_unique<SecureStore>(f_->store));
     FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
     scope.override(initialSessionProvider,
                    std::make_unique<std::optional<Session>>(sessionOn(base(), clock.now())));

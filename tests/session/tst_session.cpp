@@ -55,7 +55,7 @@ Session sampleSession()
 int runChild()
 {
   const QString mode = qEnvironmentVariable("QUOREL_TEST_CHILD");
-  SecretStore store(PrefsStore::open(qEnvironmentVariable("QUOREL_TEST_PREFS")),
+  SecureStore store(PrefsStore::open(qEnvironmentVariable("QUOREL_TEST_PREFS")),
                     qEnvironmentVariable("QUOREL_TEST_SERVICE"));
   QString out;
   if (mode == u"read") {
@@ -89,7 +89,7 @@ int runChild()
     try {
       await(store.write(u"item"_s, u"from-child"_s));
       out = u"written"_s;
-    } catch (const SecretStoreError&) {
+    } catch (const SecureStoreError&) {
       out = u"failed"_s;
     }
   }
@@ -111,7 +111,7 @@ private slots:
   void cleanupTestCase()
   {
     const std::shared_ptr<PrefsStore> prefs = PrefsStore::open(prefsPath());
-    SecretStore store(prefs, testService());
+    SecureStore store(prefs, testService());
     await(store.remove(u"item"_s));
     await(store.remove(u"session"_s));
   }
@@ -383,7 +383,7 @@ private slots:
   void secureStoreRoundTrip()
   {
     const std::shared_ptr<PrefsStore> prefs = PrefsStore::open(prefsPath());
-    SecretStore store(prefs, testService());
+    SecureStore store(prefs, testService());
     await(store.write(u"item"_s, u"first"_s));
     QCOMPARE(await(store.read(u"item"_s)), std::optional<QString>(u"first"_s));
     await(store.write(u"item"_s, u"second"_s));
@@ -398,9 +398,9 @@ private slots:
   void clearCopyIsMovedIntoTheStore()
   {
     const std::shared_ptr<PrefsStore> prefs = PrefsStore::open(prefsPath());
-    SecretStore store(prefs, testService());
+    SecureStore store(prefs, testService());
     await(store.remove(u"item"_s));
-    prefs->set(SecretStore::clearCopyKey(u"item"_s), u"old"_s);
+    prefs->set(SecureStore::clearCopyKey(u"item"_s), u"old"_s);
     QCOMPARE(await(store.read(u"item"_s)), std::optional<QString>(u"old"_s));
     QVERIFY(!prefs->contains(u"secret_item"_s));
     QCOMPARE(child(u"read"_s, prefsPath()), u"value:old"_s);
@@ -410,7 +410,7 @@ private slots:
   void writeRemovesTheClearCopy()
   {
     const std::shared_ptr<PrefsStore> prefs = PrefsStore::open(prefsPath());
-    SecretStore store(prefs, testService());
+    SecureStore store(prefs, testService());
     prefs->set(u"secret_item"_s, u"old"_s);
     await(store.write(u"item"_s, u"new"_s));
     QVERIFY(!prefs->contains(u"secret_item"_s));

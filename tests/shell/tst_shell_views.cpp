@@ -334,8 +334,8 @@ private Q_SLOTS:
 
     AppWindow app({});
     app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-    app.scope().override(secretStoreProvider,
-                         std::make_unique<SecretStore>(prefs, service, keyring));
+    app.scope().override(secureStoreProvider,
+                         std::make_unique<SecureStore>(prefs, service, keyring));
     // At start the window reads the stored session itself, as the program does.
     if (!atStart)
       app.scope().override(initialSessionProvider,

@@ -352,8 +352,8 @@ private slots:
           s.accessToken = u"a5"_s;
           s.refreshToken = u"r5"_s;
           s.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
-          scope.override(secretStoreProvider,
-                         std::make_unique<SecretStore>(scope.read(sharedPrefsProvider).store,
+          scope.override(secureStoreProvider,
+                         std::make_unique<SecureStore>(scope.read(sharedPrefsProvider).store,
                                                        u"Quorel contrast test"_s));
           scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(s));
         });
@@ -511,8 +511,8 @@ private slots:
           p.language = language;
           return p;
         });
-        app.scope().override(secretStoreProvider,
-                             std::make_unique<SecretStore>(prefs, u"contrast"_s, keyring));
+        app.scope().override(secureStoreProvider,
+                             std::make_unique<SecureStore>(prefs, u"contrast"_s, keyring));
         QVERIFY(app.load());
         QQuickWindow* window = app.window();
         window->resize(width, 760);

@@ -21,8 +21,8 @@ inline FakeClock& windowScope(Scope& scope, const QString& prefsPath, const QStr
   if (!scope.has(sharedPrefsProvider))
     scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(PrefsStore::open(prefsPath)));
   auto prefs = scope.read(sharedPrefsProvider).store;
-  scope.override(secretStoreProvider,
-                 std::make_unique<SecretStore>(prefs, QStringLiteral("quorel-test-update")));
+  scope.override(secureStoreProvider,
+                 std::make_unique<SecureStore>(prefs, QStringLiteral("quorel-test-update")));
   FakeClock& clock = scope.override(clockProvider, std::make_unique<FakeClock>());
   if (signedIn) {
     Session s;

@@ -258,7 +258,7 @@ public:
   // ---- secret chats (chat_repository_secret.cpp) ----
   // Each needs the secret-chat store (secrets()); without one they throw NoSecretKey.
   /// A new secret chat with `userId`; its room id. The private key is stored first: when the
-  /// credential store refuses it, the server is not asked (SecretStoreError).
+  /// credential store refuses it, the server is not asked (SecureStoreError).
   QCoro::Task<qint64> startSecretChat(qint64 userId);
   /// This device accepts a pending chat (the key first, as for start). A second call while
   /// one is in flight does nothing.

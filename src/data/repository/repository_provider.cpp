@@ -107,7 +107,7 @@ std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier
   relockInBackground(repo.get());
   if (!session.profile.isGuest)
     ensureSavedRoom(guard);
-  repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secretStoreProvider),
+  repo->setSecrets(std::make_unique<secret::SecretStore>(*repo, scope.read(secureStoreProvider),
                                                          scope.read(sharedPrefsProvider).store,
                                                          notifier.deviceId()));
   repo->setVideoFacility(&scope.read(videoFacilityProvider));

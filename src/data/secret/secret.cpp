@@ -58,13 +58,13 @@ QString serverPart(const QString& server)
 
 /// Moves a key found under another name to `to`; false (and nothing removed) when the credential
 /// store refuses the write.
-QCoro::Task<bool> moveItem(quorel::SecretStore credentials, QString from, QString to, QString text)
+QCoro::Task<bool> moveItem(quorel::SecureStore credentials, QString from, QString to, QString text)
 {
   try {
     co_await credentials.write(to, text);
     co_await credentials.remove(from);
     co_return true;
-  } catch (const SecretStoreError&) {
+  } catch (const SecureStoreError&) {
     co_return false;
   }
 }
@@ -77,7 +77,7 @@ QString publicKeyPart(const QByteArray& publicKey)
 
 } // namespace
 
-SecretStore::SecretStore(ChatRepository& repository, quorel::SecretStore credentials,
+SecretStore::SecretStore(ChatRepository& repository, quorel::SecureStore credentials,
                          std::shared_ptr<PrefsStore> prefs, QString deviceId, RandomSource random,
                          QObject* parent)
     : QObject(parent)
@@ -135,27 +135,27 @@ KeyPair SecretStore::newKeyPair() const
 
 QCoro::Task<> SecretStore::keepNewKey(KeyPair pair)
 {
-  const quorel::SecretStore credentials = credentials_; // this store may go while it writes
+  const quorel::SecureStore credentials = credentials_; // this store may go while it writes
   co_await credentials.write(newKeyItem(pair.publicKey), keyText(pair.privateKey));
 }
 
 QCoro::Task<> SecretStore::forgetNewKey(KeyPair pair)
 {
-  const quorel::SecretStore credentials = credentials_;
+  const quorel::SecureStore credentials = credentials_;
   co_await credentials.remove(newKeyItem(pair.publicKey));
 }
 
 QCoro::Task<> SecretStore::keepKey(qint64 roomId, KeyPair pair, bool fromNewKey)
 {
   const std::shared_ptr<bool> alive = alive_;
-  const quorel::SecretStore credentials = credentials_;
+  const quorel::SecureStore credentials = credentials_;
   const QString newItem = newKeyItem(pair.publicKey);
   const QString item = itemKey(roomId);
   if (fromNewKey) {
     try {
       co_await credentials.write(item, keyText(pair.privateKey));
       co_await credentials.remove(newItem);
-    } catch (const SecretStoreError&) {
+    } catch (const SecureStoreError&) {
       // The key stays under its first item, where privateKey() finds it by the public key.
     }
   } else {
@@ -172,7 +172,7 @@ QCoro::Task<> SecretStore::keepKey(qint64 roomId, KeyPair pair, bool fromNewKey)
 QCoro::Task<std::optional<QByteArray>> SecretStore::privateKey(qint64 roomId, QString ownPublicKey)
 {
   const std::shared_ptr<bool> alive = alive_;
-  const quorel::SecretStore credentials = credentials_;
+  const quorel::SecureStore credentials = credentials_;
   const std::shared_ptr<PrefsStore> prefs = prefs_;
   const QString item = itemKey(roomId);
   const QString legacyItem = legacyItemKey(repository_.myId(), roomId);

@@ -1,7 +1,7 @@
 #pragma once
 
 // secret::SecretStore: the secret-chat key store of one account (not the installation's
-// credential store, quorel::SecretStore, in which it keeps its private keys).
+// credential store, quorel::SecureStore, in which it keeps its private keys).
 //
 // A secret chat is a room of type "secret" between two users whose bodies the server only
 // sees sealed. Each side makes an X25519 key pair on one installation; the public keys travel
@@ -48,7 +48,7 @@ public:
   /// `credentials` keeps the private keys; `prefs` may hold keys an earlier installation kept
   /// in the preferences (moved into the credential store when read); `deviceId` is this
   /// installation's. `random` makes key pairs and nonces (secure by default).
-  SecretStore(ChatRepository& repository, quorel::SecretStore credentials,
+  SecretStore(ChatRepository& repository, quorel::SecureStore credentials,
               std::shared_ptr<PrefsStore> prefs, QString deviceId, RandomSource random = {},
               QObject* parent = nullptr);
   ~SecretStore() override;
@@ -61,11 +61,11 @@ public:
   /// Standard Base64 of a key, as it travels.
   static QString keyText(const QByteArray& key);
   /// Stores the private key of a chat being started, before its room id is known. Throws
-  /// SecretStoreError when the credential store refuses it (the chat must not be started).
+  /// SecureStoreError when the credential store refuses it (the chat must not be started).
   QCoro::Task<> keepNewKey(KeyPair pair);
   /// The start failed: the key of keepNewKey goes.
   QCoro::Task<> forgetNewKey(KeyPair pair);
-  /// Stores the private key of `roomId`. Throws SecretStoreError when refused. With
+  /// Stores the private key of `roomId`. Throws SecureStoreError when refused. With
   /// `fromNewKey`, the key of keepNewKey goes once the room's item is written; when the
   /// write fails it stays, and the room's key is later found through the own public key.
   QCoro::Task<> keepKey(qint64 roomId, KeyPair pair, bool fromNewKey = false);
@@ -115,7 +115,7 @@ private:
   void remember(qint64 roomId, const QString& sealed, const QString& plain);
 
   ChatRepository& repository_;
-  quorel::SecretStore credentials_;
+  quorel::SecureStore credentials_;
   std::shared_ptr<PrefsStore> prefs_;
   QString deviceId_;
   RandomSource random_;

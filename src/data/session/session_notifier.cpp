@@ -75,7 +75,7 @@ OtpSent OtpSent::fromJson(const QJsonValue& reply)
 }
 
 SessionNotifier::SessionNotifier(std::optional<Session> initial, std::shared_ptr<PrefsStore> prefs,
-                                 SecretStore store, Clock& clock, QObject* parent)
+                                 SecureStore store, Clock& clock, QObject* parent)
     : QObject(parent)
     , state_(std::move(initial))
     , prefs_(std::move(prefs))
@@ -160,7 +160,7 @@ std::shared_ptr<SessionNotifier::Write> SessionNotifier::store(const std::option
     text = QString::fromUtf8(value->toJson().toJson());
 
   // Stored in the background; the last change wins.
-  [](QPointer<SessionNotifier> self, SecretStore store, quint64 generation,
+  [](QPointer<SessionNotifier> self, SecureStore store, quint64 generation,
      std::optional<QString> text, std::shared_ptr<Write> written) -> QCoro::Task<> {
     bool stored = true;
     try {
@@ -168,7 +168,7 @@ std::shared_ptr<SessionNotifier::Write> SessionNotifier::store(const std::option
         co_await store.write(storedSessionKey(), *text);
       else
         co_await store.remove(storedSessionKey());
-    } catch (const SecretStoreError& e) {
+    } catch (const SecureStoreError& e) {
       stored = false;
       logFailure(u"session: the sign-in will not be remembered on this device: ",
                  QString::fromUtf8(e.what()));
@@ -222,7 +222,7 @@ QCoro::Task<bool> SessionNotifier::retryRemember()
   bool readable = true;
   try {
     stored = co_await loadStoredSession(store_);
-  } catch (const SecretStoreError& e) {
+  } catch (const SecureStoreError& e) {
     readable = false;
     logFailure(u"session: the stored sign-in still cannot be read: ", QString::fromUtf8(e.what()));
   } catch (const std::exception&) {

@@ -50,7 +50,7 @@ public:
   static constexpr int freshMarginSeconds = 60;
 
   SessionNotifier(std::optional<Session> initial, std::shared_ptr<PrefsStore> prefs,
-                  SecretStore store, Clock& clock, QObject* parent = nullptr);
+                  SecureStore store, Clock& clock, QObject* parent = nullptr);
   ~SessionNotifier() override;
 
   const std::optional<Session>& session() const { return state_; }
@@ -172,7 +172,7 @@ private:
 
   std::optional<Session> state_;
   std::shared_ptr<PrefsStore> prefs_;
-  SecretStore store_;
+  SecureStore store_;
   Clock& clock_;
   std::unique_ptr<HttpClient> plain_;
   std::shared_ptr<RefreshResult> refreshing_;
@@ -200,7 +200,7 @@ inline const Provider<SessionNotifier> sessionProvider{
     [](Scope& s) {
       auto notifier = std::make_unique<SessionNotifier>(
           s.read(initialSessionProvider), s.read(sharedPrefsProvider).store,
-          s.read(secretStoreProvider), s.read(clockProvider));
+          s.read(secureStoreProvider), s.read(clockProvider));
       if (s.read(initialSessionUnreadProvider).unread)
         notifier->markUnreadAtStart();
       return notifier;

@@ -13,7 +13,7 @@ QString storedSessionKey()
   return QStringLiteral("session");
 }
 
-QCoro::Task<std::optional<Session>> loadStoredSession(SecretStore store)
+QCoro::Task<std::optional<Session>> loadStoredSession(SecureStore store)
 {
   const std::optional<QString> text = co_await store.readChecked(storedSessionKey());
   if (!text)
@@ -26,12 +26,12 @@ QCoro::Task<std::optional<Session>> loadStoredSession(SecretStore store)
                                            u"the stored session"));
 }
 
-QCoro::Task<StartSession> loadStartSession(SecretStore store)
+QCoro::Task<StartSession> loadStartSession(SecureStore store)
 {
   StartSession start;
   try {
     start.session = co_await loadStoredSession(std::move(store));
-  } catch (const SecretStoreError& e) {
+  } catch (const SecureStoreError& e) {
     start.unread = true;
     logFailure(u"session: the stored sign-in cannot be read: ", QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
@@ -40,7 +40,7 @@ QCoro::Task<StartSession> loadStartSession(SecretStore store)
   co_return start;
 }
 
-QCoro::Task<std::optional<Session>> loadStoredSessionOrNone(SecretStore store)
+QCoro::Task<std::optional<Session>> loadStoredSessionOrNone(SecureStore store)
 {
   try {
     co_return co_await loadStoredSession(std::move(store));
