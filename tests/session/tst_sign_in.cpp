@@ -488,8 +488,11 @@ private slots:
     server_.replyJson("POST", u"/api/v1/auth/login"_s, 200, tokens());
     await(notifier().login(info(), u"sara"_s, u"pw"_s));
     // A new process with the same keyring reads what this one stored.
+    QVERIFY(notifier().remembered());
     const QString out = child(u"load-session"_s, f_->dir.filePath(u"preferences.json"_s));
-    const Session loaded = Session::fromJson(QJsonDocument::fromJson(out.toUtf8()).object());
+    const QJsonObject stored = QJsonDocument::fromJson(out.toUtf8()).object();
+    QVERIFY2(!stored.isEmpty(), qPrintable(out)); // the child's own words when it found none
+    const Session loaded = Session::fromJson(stored);
     QCOMPARE(loaded, *notifier().session());
   }
 
