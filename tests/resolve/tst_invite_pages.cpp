@@ -1,4 +1,4 @@
-// Invite pages in the real main window on the loopback server's demo workspace. The
+// Invite and guest pages in the real main window on the loopback server's demo workspace. The
 // navigator keeps such a page from one link to the next (same route key) and only passes the
 // new key: the page must then show, and join, what the new link names. A failed Join says why.
 
@@ -6,9 +6,11 @@
 #include "core/kit/router.h"
 #include "core/prefs_store.h"
 #include "core/secure_store.h"
+#include "data/session/server_address.h"
 #include "data/session/session_notifier.h"
 #include "data/session/stored_session.h"
 #include "demo_workspace.h"
+#include "features/guest/guest_join_model.h"
 #include "features/invite/invite_model.h"
 #include "main/app_main.h"
 #include "main_window.h"
@@ -74,7 +76,10 @@ private:
     prefs_ = PrefsStore::open(dir_.filePath(u"p%1.json"_s.arg(++windows_)));
     prefs_->set(u"language"_s, language);
     prefs_->set(u"theme"_s, theme);
-    return showMainWindow(prefs_, service());
+    return showMainWindow(prefs_, service(), [this](Scope& scope) {
+      // Guests join on the build's server: the test's.
+      scope.override(defaultServerProvider, std::make_unique<QString>(address()));
+    });
   }
 
   void signIn(AppWindow& app)
@@ -137,6 +142,35 @@ private slots:
     invite->open();
     QTRY_COMPARE(router.location(), u"/rooms/5"_s);
     QCOMPARE(server_.requestsTo("POST", u"/api/v1/invites/BOOKclub22/join"_s).size(), 1);
+  }
+
+  void guestToGuest()
+  {
+    server_.route("GET", "/api/v1/guest/<key>", [](const TestRequest& r) {
+      const QString key = r.params.value("key");
+      TestResponse answer =
+          TestResponse::json(200, QJsonObject{{"name", key == u"first" ? "Town hall" : "Choir"}});
+      // The first link's answer comes after the second's.
+      if (key == u"first")
+        answer.delayMs = 400;
+      return answer;
+    });
+    auto app = openWindow(u"en"_s);
+    QVERIFY(app);
+    QQuickWindow* view = app->window();
+
+    appGo(app->scope(), u"/guest/first"_s);
+    GuestJoinModel* guest = nullptr;
+    QTRY_VERIFY((guest = pageModel<GuestJoinModel>(view)) && guest->checking());
+    appGo(app->scope(), u"/guest/second"_s);
+    QTRY_COMPARE(guest->guestKey(), u"second"_s);
+    QCOMPARE(pageModel<GuestJoinModel>(view), guest);
+    QTRY_COMPARE(guest->roomName(), u"Choir"_s);
+    // The first link's late answer changes nothing.
+    QTRY_COMPARE(server_.requestsTo("GET", u"/api/v1/guest/first"_s).size(), 1);
+    QTest::qWait(600);
+    QCOMPARE(guest->roomName(), u"Choir"_s);
+    QVERIFY(guest->canJoin());
   }
 
   void failedJoinSaysWhy_data()
