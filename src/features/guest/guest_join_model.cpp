@@ -3,46 +3,39 @@
 #include "core/kit/router.h"
 #include "core/kit/toasts.h"
 #include "core/log.h"
-#include "core/qml_scope.h"
 #include "data/api_error.h"
 #include "data/http/http_client.h"
 #include "data/http/http_types.h"
 #include "data/session/server_address.h"
 #include "data/session/session_notifier.h"
-#include "l10n/language.h"
+#include "l10n/s.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel {
 
 GuestJoinModel::GuestJoinModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
 
 GuestJoinModel::~GuestJoinModel() = default;
 
-void GuestJoinModel::componentComplete()
+void GuestJoinModel::attach(Scope& scope)
 {
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope, scope->read(defaultServerProvider));
+  attach(scope, scope.read(defaultServerProvider));
 }
 
 void GuestJoinModel::attach(Scope& scope, const QString& guestServer)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   server_ = guestServer;
   // A fresh client: no base address, no token, no interceptors (nobody is signed in yet). It
   // runs on the window's clock, so it goes with the window's scope.
   client_ = std::make_unique<HttpClient>(scope.read(clockProvider), HttpClient::Settings{});
   connect(&scope, &Scope::disposing, this, [this] { client_.reset(); });
   connect(&scope.read(sessionProvider), &SessionNotifier::changed, this, &GuestJoinModel::changed);
-  connect(&scope.read(languageProvider), &Language::changed, this, &GuestJoinModel::changed);
   startCheck();
 }
 
@@ -50,7 +43,13 @@ void GuestJoinModel::setGuestKey(const QString& key)
 {
   if (guestKey_ == key)
     return;
+  // Another guest link on the same page: the old link's check and join are no longer asked for.
+  supersede();
   guestKey_ = key;
+  roomName_.reset();
+  invalid_ = false;
+  checked_ = false;
+  checking_ = false;
   emit changed();
   startCheck();
 }
@@ -80,77 +79,48 @@ void GuestJoinModel::startCheck()
     return;
   checked_ = true;
   checking_ = true;
-  check(guestKey_);
+  if (server_.isEmpty()) {
+    checked(QJsonValue());
+    return;
+  }
+  HttpClient* client = client_.get();
+  run([client, address = server_ + u"/api/v1/guest/"_s +
+                         pathSegment(guestKey_)] { return client->get(address); },
+      [this](const QJsonValue& reply) { checked(reply); },
+      {.busy = false,
+       .failed = [this](const std::exception&) { checked(QJsonValue()); },
+       .lane = kCheckLane});
 }
 
-QCoro::Task<> GuestJoinModel::check(QString key)
+void GuestJoinModel::checked(const QJsonValue& reply)
 {
-  QPointer<GuestJoinModel> self(this);
-  bool ok = false;
-  std::optional<QString> name;
-  if (!server_.isEmpty()) {
-    try {
-      QCoro::Task<QJsonValue> asking =
-          client_->get(server_ + u"/api/v1/guest/"_s + pathSegment(key));
-      const QJsonValue reply = co_await std::move(asking);
-      if (reply.isObject()) {
-        ok = true;
-        const QJsonValue n = reply.toObject().value(u"name"_s);
-        if (n.isString())
-          name = n.toString();
-      }
-    } catch (const ApiError&) {
-      ok = false;
-    }
-  }
-  if (!self)
-    co_return;
   checking_ = false;
-  invalid_ = !ok;
-  roomName_ = name;
+  invalid_ = !reply.isObject();
+  roomName_.reset();
+  if (const QJsonValue n = reply.toObject().value(u"name"_s); n.isString())
+    roomName_ = n.toString();
   emit changed();
 }
 
 void GuestJoinModel::join()
 {
-  if (!scope_ || busy_ || name_.trimmed().isEmpty() || server_.isEmpty())
-    return;
-  runJoin(name_);
-}
-
-QCoro::Task<> GuestJoinModel::runJoin(QString name)
-{
-  QPointer<GuestJoinModel> self(this);
   SessionNotifier* session = scope_.read(sessionProvider);
-  if (!session)
-    co_return;
-  busy_ = true;
-  emit changed();
-  std::optional<qint64> room;
-  try {
-    QCoro::Task<qint64> joining = session->joinAsGuest(server_, guestKey_, name);
-    room = co_await std::move(joining);
-  } catch (const ApiError& e) {
-    if (e.kind() != ApiError::Kind::Cancelled)
-      logFailure(u"guest join failed: ", e.describe());
-  } catch (const std::exception& e) {
-    logFailure(u"guest join failed: ", QString::fromUtf8(e.what()));
-  }
-  if (!self)
-    co_return;
-  busy_ = false;
-  emit changed();
-  Scope* scope = scope_.get();
-  if (!scope)
-    co_return;
-  if (room) {
-    appGo(*scope, u"/rooms/"_s + QString::number(*room));
-    co_return;
-  }
-  const S& s = scope->read(languageProvider).s();
-  scope->read(toastsProvider)
-      .show(
-          s.t(u"Something went wrong; please try again."_s, u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s));
+  if (!session || busy() || name_.trimmed().isEmpty() || server_.isEmpty())
+    return;
+  run([session, server = server_, key = guestKey_,
+       name = name_] { return session->joinAsGuest(server, key, name); },
+      [this](qint64 room) {
+        if (Scope* scope = scope_.get())
+          appGo(*scope, u"/rooms/"_s + QString::number(room));
+      },
+      {.failed = [this](const std::exception& e) {
+        logFailure(u"guest join failed: ", QString::fromUtf8(e.what()));
+        const S* s = language();
+        if (Scope* scope = scope_.get(); scope && s)
+          scope->read(toastsProvider)
+              .show(s->t(u"Something went wrong; please try again."_s,
+                         u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s));
+      }});
 }
 
 } // namespace quorel

@@ -8,12 +8,13 @@
 //
 // Guests always join on the build's default server. Joining while an account is signed in
 // replaces that account's session in this window: the view asks first (`replacesSession`).
+// The page is kept from one guest address to the next: a new key checks the new link (an
+// answer for the old one is dropped).
 
-#include "core/scope_link.h"
+#include "core/screen_model.h"
 
-#include <QCoro/QCoroTask>
+#include <QJsonValue>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,17 +26,15 @@ class HttpClient;
 class Language;
 class SessionNotifier;
 
-class GuestJoinModel : public QObject, public QQmlParserStatus
+class GuestJoinModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(QString guestKey READ guestKey WRITE setGuestKey NOTIFY changed)
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
   /// The conversation's name from the link check, or "…" until it arrives.
   Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
   Q_PROPERTY(bool invalid READ invalid NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool canJoin READ canJoin NOTIFY changed)
   /// A signed-in account (not a guest) would be replaced by the join.
   Q_PROPERTY(bool replacesSession READ replacesSession NOTIFY changed)
@@ -47,6 +46,8 @@ public:
   /// For C++ owners and tests: the window's scope and the guests' server ("" when the build
   /// has none). The link check starts once a key is set.
   void attach(Scope& scope, const QString& guestServer);
+  /// The build's default server.
+  void attach(Scope& scope) override;
 
   QString guestKey() const { return guestKey_; }
   void setGuestKey(const QString& key);
@@ -57,33 +58,26 @@ public:
   bool invalid() const { return invalid_; }
   /// The link check is running.
   bool checking() const { return checking_; }
-  bool busy() const { return busy_; }
-  bool canJoin() const { return !busy_ && roomName_.has_value() && !invalid_; }
+  bool canJoin() const { return !busy() && roomName_.has_value() && !invalid_; }
   bool replacesSession() const;
 
   /// Joins with the typed name (nothing while busy or when the name is blank), then opens the
   /// conversation. A failure shows a toast and keeps the name.
   Q_INVOKABLE void join();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
-signals:
-  void changed();
-
 private:
-  void startCheck();
-  QCoro::Task<> check(QString key);
-  QCoro::Task<> runJoin(QString name);
+  /// The link check runs beside the join.
+  static constexpr int kCheckLane = 1;
 
-  ScopeLink scope_;
+  void startCheck();
+  void checked(const QJsonValue& reply);
+
   QString server_;
   std::unique_ptr<HttpClient> client_;
   QString guestKey_;
   QString name_;
   std::optional<QString> roomName_;
   bool invalid_ = false;
-  bool busy_ = false;
   bool checked_ = false;
   bool checking_ = false;
 };

@@ -100,6 +100,17 @@ Rectangle {
                 text: model.member ? S.t("Open", "باز کردن") : S.t("Join", "پیوستن")
                 onClicked: model.open()
             }
+            Text {
+                objectName: "inviteError"
+                width: parent.width
+                visible: model.error !== ""
+                text: model.error
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font: Theme.ts(13)
+                color: Theme.tokens.danger
+            }
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/kit/router.h"
 #include "core/log.h"
-#include "core/qml_scope.h"
 #include "data/account/account_slot.h"
 #include "data/api_error.h"
 #include "data/http/api_client.h"
@@ -12,8 +11,6 @@
 #include "l10n/language.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QQmlEngine>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -21,21 +18,12 @@ using namespace Qt::StringLiterals;
 namespace quorel {
 
 InviteModel::InviteModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
-
-void InviteModel::componentComplete()
-{
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
 
 void InviteModel::attach(Scope& scope)
 {
-  scope_.attach(scope);
-  connect(&scope.read(languageProvider), &Language::changed, this, &InviteModel::changed);
+  ScreenModel::attach(scope);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
           &InviteModel::accountChanged);
   connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
@@ -58,7 +46,12 @@ void InviteModel::setKey(const QString& key)
 {
   if (key_ == key)
     return;
+  // Another invite on the same page: the old key's preview and join are no longer asked for.
+  supersede();
   key_ = key;
+  preview_.clear();
+  failed_ = false;
+  started_ = false;
   emit changed();
   start();
 }
@@ -114,75 +107,61 @@ void InviteModel::start()
     return;
   }
   started_ = true;
-  load(key_);
+  load();
 }
 
-QCoro::Task<> InviteModel::load(QString key)
+void InviteModel::load()
 {
-  QPointer<InviteModel> self(this);
-  QVariantMap preview;
-  try {
-    HttpClient* api = scope_.read(apiClientProvider);
-    if (!api)
-      co_return;
-    // The request goes with the page.
-    QCoro::Task<QJsonValue> asking = api->get(u"/invites/"_s + pathSegment(key), {.owner = this});
-    const QJsonValue reply = co_await std::move(asking);
-    preview = reply.toObject().toVariantMap();
-  } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled) {
-      // The account's client was replaced under the request: ask again on the new one.
-      if (self && scope_) {
-        started_ = false;
-        awaitingAccount_ = true;
-        accountChanged();
-      }
-      co_return;
-    }
-  }
-  if (!self)
-    co_return;
-  preview_ = preview;
-  failed_ = preview.isEmpty();
-  emit changed();
+  HttpClient* api = scope_.read(apiClientProvider);
+  if (!api)
+    return;
+  // The request goes with the page.
+  run([this, api,
+       path = u"/invites/"_s + pathSegment(key_)] { return api->get(path, {.owner = this}); },
+      [this](const QJsonValue& reply) {
+        preview_ = reply.toObject().toVariantMap();
+        failed_ = preview_.isEmpty();
+      },
+      {.failed = [this](const std::exception&) { failed_ = true; },
+       .cancelled =
+           [this] {
+             // The account's client was replaced under the request: ask again on the new one.
+             started_ = false;
+             awaitingAccount_ = true;
+             accountChanged();
+           }});
 }
 
 void InviteModel::open()
 {
   Scope* scope = scope_.get();
-  if (!scope || busy_ || !loaded())
+  if (!scope || busy() || !loaded())
     return;
   if (member()) {
     appGo(*scope, u"/rooms/"_s + QString::number(preview_.value(u"id"_s).toLongLong()));
     return;
   }
-  join(key_);
+  join();
 }
 
-QCoro::Task<> InviteModel::join(QString key)
+void InviteModel::join()
 {
-  QPointer<InviteModel> self(this);
   HttpClient* api = scope_.read(apiClientProvider);
   if (!api)
-    co_return;
-  busy_ = true;
-  emit changed();
-  qint64 room = 0;
-  try {
-    QCoro::Task<QJsonValue> joining =
-        api->post(u"/invites/"_s + pathSegment(key) + u"/join"_s, {}, {.owner = this});
-    const QJsonValue reply = co_await std::move(joining);
-    room = reply.toObject().value(u"id"_s).toInteger();
-  } catch (const ApiError& e) {
-    if (e.kind() != ApiError::Kind::Cancelled)
-      logFailure(u"invite join failed: ", e.describe());
-  }
-  if (!self)
-    co_return;
-  busy_ = false;
-  emit changed();
-  if (Scope* scope = scope_.get(); scope && room > 0)
-    appGo(*scope, u"/rooms/"_s + QString::number(room));
+    return;
+  run(
+      [this, api, path = u"/invites/"_s + pathSegment(key_) + u"/join"_s] {
+        return api->post(path, {}, {.owner = this});
+      },
+      [this](const QJsonValue& reply) {
+        const qint64 room = reply.toObject().value(u"id"_s).toInteger();
+        if (Scope* scope = scope_.get(); scope && room > 0)
+          appGo(*scope, u"/rooms/"_s + QString::number(room));
+      },
+      {.failed = [this](const std::exception& e) {
+        logFailure(u"invite join failed: ", QString::fromUtf8(e.what()));
+        fail(e);
+      }});
 }
 
 } // namespace quorel

@@ -5,22 +5,22 @@
 //
 //   InviteModel { id: invite; key: screen.key }
 //   KitButton { text: invite.member ? "Open" : "Join"; onClicked: invite.open() }
+//
+// The page is kept from one invite address to the next: a new key starts over (an answer for
+// the old key is dropped). A failed Join says why (`error`).
 
-#include "core/scope_link.h"
+#include "core/screen_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class InviteModel : public QObject, public QQmlParserStatus
+class InviteModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(QString key READ key WRITE setKey NOTIFY changed)
   /// The answer of GET /invites/<key>; {} until it arrives.
   Q_PROPERTY(QVariantMap preview READ preview NOTIFY changed)
@@ -33,13 +33,11 @@ class InviteModel : public QObject, public QQmlParserStatus
   /// "12 members", in the window's language.
   Q_PROPERTY(QString members READ members NOTIFY changed)
   Q_PROPERTY(bool member READ member NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
   explicit InviteModel(QObject* parent = nullptr);
 
-  /// For C++ owners and tests.
-  void attach(Scope& scope);
+  void attach(Scope& scope) override;
 
   QString key() const { return key_; }
   void setKey(const QString& key);
@@ -52,31 +50,22 @@ public:
   QString description() const;
   QString members() const;
   bool member() const;
-  bool busy() const { return busy_; }
 
   /// Open (a member) or Join, then go to the room.
   Q_INVOKABLE void open();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
-signals:
-  void changed();
-
 private:
   void start();
   void accountChanged();
-  QCoro::Task<> load(QString key);
-  QCoro::Task<> join(QString key);
+  void load();
+  void join();
 
-  ScopeLink scope_;
   QString key_;
   QVariantMap preview_;
   bool failed_ = false;
   bool started_ = false;
   /// Waiting for the account's repository (a link replayed right after the sign-in).
   bool awaitingAccount_ = false;
-  bool busy_ = false;
 };
 
 } // namespace quorel

@@ -1,10 +1,12 @@
 #pragma once
 
-// The kit's logic types as QML sees them (they live in src/core/kit).
+// The kit's logic types as QML sees them (they live in src/core/kit), and the base of the
+// screens' view models (src/core).
 
 #include "core/kit/navigator.h"
 #include "core/kit/router.h"
 #include "core/kit/toasts.h"
+#include "core/screen_model.h"
 
 #include <QtQml/qqml.h>
 
@@ -36,6 +38,13 @@ struct RouterForeign
 {
   Q_GADGET
   QML_FOREIGN(quorel::Router)
+  QML_ANONYMOUS
+};
+
+struct ScreenModelForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::ScreenModel)
   QML_ANONYMOUS
 };
 
