@@ -109,7 +109,7 @@ private slots:
     // The session the test signed in with leaves the test's credential store.
     if (!prefs_)
       return;
-    SecretStore store(prefs_, service());
+    SecureStore store(prefs_, service());
     try {
       await(store.remove(storedSessionKey()));
     } catch (...) {
