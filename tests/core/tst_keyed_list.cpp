@@ -43,10 +43,10 @@ public:
 };
 
 /// "a b:x c" → a, b (text "x"), c; an item's text is its id unless given.
-QList<Item> items(const QString& spec)
+QList<Item> items(const QString& text)
 {
   QList<Item> list;
-  for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+  for (const QString& token : text.split(u' ', Qt::SkipEmptyParts)) {
     const qsizetype colon = token.indexOf(u':');
     list.append(colon < 0 ? Item{token, token} : Item{token.left(colon), token.mid(colon + 1)});
   }

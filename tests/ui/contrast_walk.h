@@ -76,7 +76,7 @@ struct Probe
   QString text;
   QColor color;
   double opacity = 1;
-  QRectF box; // scene coordinates, the part that shows
+  QRectF box; // scene coordinates, what of it is on screen
   bool large = false;
   bool glyph = false;
 };
