@@ -6,9 +6,9 @@
 //   db.watch_ratio   time for watchMessages(room, 200) to deliver after a write, over the
 //                    raw indexed SELECT of the same 200 rows; lower is better.
 
-#include "core/local_time.h"
-#include "data/db/app_db.h"
-#include "data/db/db_internal.h"
+#include "l10n/local_time.h"
+#include "store/app_db.h"
+#include "store/db_internal.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

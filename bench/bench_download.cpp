@@ -4,10 +4,10 @@
 //   BENCH download.peak_mib <growth of the peak resident memory during the service's download>
 // The server streams from its own thread, so both clients meet the same sender.
 
+#include "base/clock.h"
 #include "bench_common.h"
-#include "core/clock.h"
-#include "core/shell/save_outcomes.h"
-#include "data/downloads/downloads.h"
+#include "media/downloads/downloads.h"
+#include "shell/save_outcomes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 //   image.mem_ratio   pixels held while decoding one picture (the largest image alive), the
 //                     same ratio
 
-#include "data/images/image_address.h"
-#include "data/images/image_loader.h"
+#include "media/images/image_address.h"
+#include "media/images/image_loader.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

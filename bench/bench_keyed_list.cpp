@@ -3,7 +3,7 @@
 //
 //   keyed_list.diff_10k_ms   milliseconds per setRows of the changed list
 
-#include "core/keyed_list_model.h"
+#include "base/keyed_list_model.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

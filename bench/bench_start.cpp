@@ -11,14 +11,14 @@
 // start is cold for the process (not for the disk cache). The child prints "frame" at its
 // first frame, then, after a second of idling, "rss <kB>".
 
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
-#include "data/account/account_slot.h"
-#include "data/account/total_unread.h"
-#include "data/db/app_db.h"
-#include "data/db/db_internal.h"
-#include "main/app_main.h"
+#include "account/account_slot.h"
+#include "account/total_unread.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "shell/qml/app_main.h"
+#include "store/app_db.h"
+#include "store/db_internal.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

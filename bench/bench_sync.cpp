@@ -8,15 +8,15 @@
 //   sync.rooms_ratio   a 2,000-room list reply until watchRooms delivers the rooms, over
 //                      parsing the same JSON alone; lower is better.
 
+#include "base/clock.h"
 #include "bench_common.h"
+#include "chat/chat_repository.h"
+#include "chat/record_mapping.h"
 #include "chat_world.h"
-#include "core/clock.h"
-#include "core/local_time.h"
-#include "data/db/app_db.h"
-#include "data/db/db_internal.h"
-#include "data/http/http_client.h"
-#include "data/repository/chat_repository.h"
-#include "data/repository/record_mapping.h"
+#include "l10n/local_time.h"
+#include "net/http_client.h"
+#include "store/app_db.h"
+#include "store/db_internal.h"
 #include "test_server.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 //   text.entities.growth formatEntities of a 4,000-character text with 200 entities
 //   code.growth          highlightCode of a 500-line block
 
-#include "core/text/code_highlight.h"
-#include "core/text/entity_text.h"
-#include "core/text/message_markup.h"
+#include "text/code_highlight.h"
+#include "text/entity_text.h"
+#include "text/message_markup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

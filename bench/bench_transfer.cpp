@@ -14,15 +14,15 @@
 // Each transfer has its own function and its own lines in main(); a new direction adds its
 // pair the same way.
 
+#include "base/clock.h"
 #include "bench_common.h"
+#include "chat/chat_repository.h"
 #include "chat_world.h"
-#include "core/clock.h"
-#include "core/local_time.h"
-#include "data/db/app_db.h"
-#include "data/db/db_internal.h"
-#include "data/http/body_device.h"
-#include "data/http/http_client.h"
-#include "data/repository/chat_repository.h"
+#include "l10n/local_time.h"
+#include "net/body_device.h"
+#include "net/http_client.h"
+#include "store/app_db.h"
+#include "store/db_internal.h"
 #include "test_server.h"
 #include "upload_world.h"
 

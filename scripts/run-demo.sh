@@ -7,7 +7,7 @@ set -euo pipefail
 build=${1:-build}
 port=${QUOREL_DEMO_PORT:-8787}
 server="$build/tests/server/quorel-test-server"
-app="$build/src/runner/Quorel"
+app="$build/src/host/Quorel"
 
 pid=""
 if [ -x "$server" ]; then

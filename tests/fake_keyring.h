@@ -8,7 +8,7 @@
 //   SecureStore store(prefs, u"svc"_s, keyring);
 //   keyring->state = FakeKeyring::State::Locked;   // every call now fails
 
-#include "core/secure_store.h"
+#include "platform/secure_store.h"
 
 #include <QCoro/QCoroTimer>
 #include <QHash>

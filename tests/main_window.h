@@ -6,11 +6,11 @@
 //   auto app = showMainWindow(prefs, service);           // null when it does not load
 //   Router& router = app->scope().read(routerProvider);
 
-#include "core/prefs_store.h"
-#include "core/secure_store.h"
-#include "data/session/session_notifier.h"
-#include "data/session/stored_session.h"
-#include "main/app_main.h"
+#include "account/session_notifier.h"
+#include "account/stored_session.h"
+#include "base/prefs_store.h"
+#include "platform/secure_store.h"
+#include "shell/qml/app_main.h"
 
 #include <QQuickWindow>
 #include <QtTest>

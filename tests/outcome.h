@@ -8,7 +8,7 @@
 //   QTRY_VERIFY(call->done);
 //   QCOMPARE(call->errorKind(), ApiError::Kind::Timeout);
 
-#include "data/api_error.h"
+#include "net/api_error.h"
 
 #include <QCoro/QCoroTask>
 

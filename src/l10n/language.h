@@ -8,8 +8,8 @@
 //
 // `changed` fires when the preference names another language; every view re-reads its texts.
 
-#include "core/preferences.h"
-#include "core/scope.h"
+#include "base/preferences.h"
+#include "base/scope.h"
 #include "l10n/s.h"
 
 #include <QObject>

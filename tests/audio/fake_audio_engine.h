@@ -3,9 +3,9 @@
 // An audio engine for tests: every operation is recorded and moves the snapshot the way the
 // platform's player does; the test drives positions, the end of a source and failures.
 
-#include "core/audio/audio_controller.h"
-#include "core/audio/audio_engine.h"
-#include "core/scope.h"
+#include "audio/audio_controller.h"
+#include "audio/audio_engine.h"
+#include "base/scope.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 // Tracks and their JSON, the waveform codec, the lines between windows, what the player's
 // views show, and the choice of a speech language.
-#include "core/audio/player_view.h"
-#include "core/audio/relay_lines.h"
-#include "core/audio/speech.h"
-#include "core/audio/track.h"
-#include "core/audio/waveform_codec.h"
-#include "core/format.h"
+#include "audio/player_view.h"
+#include "audio/relay_lines.h"
+#include "audio/speech.h"
+#include "audio/track.h"
+#include "audio/waveform_codec.h"
+#include "l10n/format.h"
 
 #include "await.h"
 

@@ -3,9 +3,9 @@
 // driven by a client that calls it the way a desktop does.
 #include "fake_audio_engine.h"
 
-#include "core/audio/audio_controller.h"
-#include "core/audio/mpris_mapping.h"
-#include "core/audio/mpris_now_playing.h"
+#include "audio/audio_controller.h"
+#include "audio/mpris_mapping.h"
+#include "audio/mpris_now_playing.h"
 
 #include <QBuffer>
 #include <QDBusArgument>

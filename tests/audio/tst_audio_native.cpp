@@ -5,11 +5,11 @@
 // sink and sets QUOREL_REQUIRE_AUDIO, so there the tests fail instead of skipping.
 #include "await.h"
 
-#include "core/audio/audio_controller.h"
-#include "core/audio/native_audio_engine.h"
-#include "core/audio/sounds.h"
-#include "core/audio/speech.h"
-#include "core/clock.h"
+#include "audio/audio_controller.h"
+#include "audio/native_audio_engine.h"
+#include "audio/sounds.h"
+#include "audio/speech.h"
+#include "base/clock.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

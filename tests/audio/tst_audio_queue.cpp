@@ -3,8 +3,8 @@
 #include "await.h"
 #include "fake_audio_engine.h"
 
-#include "core/audio/audio_controller.h"
-#include "core/audio/relay_lines.h"
+#include "audio/audio_controller.h"
+#include "audio/relay_lines.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
-import Quorel.Ui.Kit
+import Quorel.Kit
 
 // The kit's fields, bars and small views on one page; the test types into them.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Ui.Kit
+import Quorel.Kit
 
 // The kit's frame in a window: a settings page with a page bar pushed over a first page; the
 // test opens sheets, menus and dialogs over it.

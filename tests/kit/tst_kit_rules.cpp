@@ -1,9 +1,9 @@
 // Placement of floating surfaces, layout decisions, gesture state and widget rules.
-#include "core/kit/action_option.h"
-#include "core/kit/gestures.h"
-#include "core/kit/layout_rules.h"
-#include "core/kit/placement.h"
-#include "core/kit/widget_rules.h"
+#include "kit/action_option.h"
+#include "kit/gestures.h"
+#include "kit/layout_rules.h"
+#include "kit/placement.h"
+#include "kit/widget_rules.h"
 
 #include <QtTest>
 

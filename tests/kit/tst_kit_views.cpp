@@ -1,16 +1,16 @@
 // The kit's frame on screen: pages with their bars, the action sheet, the desktop menu and the
 // yes/no dialog, in both languages.
-#include "core/kit/navigator.h"
-#include "core/kit/router.h"
-#include "core/kit/toasts.h"
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "kit/navigator.h"
+#include "kit/qml/window_handoff.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
 #include "l10n/language.h"
-#include "main/app_main.h"
-#include "ui/kit/window_handoff.h"
-#include "ui/text/text_actions.h"
+#include "shell/qml/app_main.h"
+#include "text/qml/text_actions.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

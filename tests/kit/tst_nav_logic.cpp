@@ -1,10 +1,10 @@
 // The navigation trail, the window's address, the navigator's route stack and toasts.
-#include "core/clock.h"
-#include "core/kit/nav_trail.h"
-#include "core/kit/navigator.h"
-#include "core/kit/router.h"
-#include "core/kit/toasts.h"
-#include "core/scope.h"
+#include "base/clock.h"
+#include "base/scope.h"
+#include "kit/nav_trail.h"
+#include "kit/navigator.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
 
 #include <QSignalSpy>
 #include <QtTest>

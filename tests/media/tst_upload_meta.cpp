@@ -2,10 +2,10 @@
 // facts, first frames and compression through ffprobe and ffmpeg on clips made at test time.
 
 #include "await.h"
-#include "data/media/enrich_upload.h"
-#include "data/media/id3.h"
-#include "data/media/media_meta.h"
-#include "data/media/video_facility.h"
+#include "media/enrich_upload.h"
+#include "media/id3.h"
+#include "media/media_meta.h"
+#include "media/video_facility.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,10 +3,10 @@
 // account's cache and the server for a room's kind.
 
 #include "await.h"
-#include "data/repository/repository_provider.h"
-#include "main/account_route_facts.h"
-#include "main/shell_object.h"
-#include "repository/account_scope.h"
+#include "chat/account_scope.h"
+#include "chat/repository_provider.h"
+#include "shell/qml/account_route_facts.h"
+#include "shell/qml/shell_object.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

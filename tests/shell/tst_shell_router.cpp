@@ -1,15 +1,15 @@
 // The shell's window roles, redirect rules, route table, last place and side list.
-#include "core/clock.h"
-#include "core/kit/nav_trail.h"
-#include "core/kit/router.h"
-#include "core/prefs_store.h"
-#include "core/scope.h"
-#include "core/shell/app_router.h"
-#include "core/shell/places.h"
-#include "core/shell/referral.h"
-#include "core/shell/route_facts.h"
-#include "core/shell/route_table.h"
-#include "core/shell/window_role.h"
+#include "base/clock.h"
+#include "base/prefs_store.h"
+#include "base/scope.h"
+#include "kit/nav_trail.h"
+#include "kit/router.h"
+#include "shell/app_router.h"
+#include "shell/places.h"
+#include "shell/referral.h"
+#include "shell/route_facts.h"
+#include "shell/route_table.h"
+#include "shell/window_role.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSignalSpy>

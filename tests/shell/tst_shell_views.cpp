@@ -1,23 +1,23 @@
 // The windows' start-up, their roots and the main window's layers, text scale, save toasts
 // and the room window's router and title.
-#include "core/kit/navigator.h"
-#include "core/kit/router.h"
-#include "core/kit/toasts.h"
-#include "core/method_channel.h"
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/scope.h"
-#include "core/share/share_in.h"
-#include "core/shell/route_facts.h"
-#include "core/shell/save_outcomes.h"
-#include "core/shell/window_role.h"
-#include "data/pids/pids.h"
-#include "data/session/session_notifier.h"
-#include "features/update/update_view.h"
-#include "main/account_route_facts.h"
-#include "main/app_main.h"
-#include "main/shell_object.h"
-#include "ui/theme_object.h"
+#include "account/session_notifier.h"
+#include "base/method_channel.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/scope.h"
+#include "features/chatpicker/share_in.h"
+#include "features/update/qml/update_view.h"
+#include "kit/navigator.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
+#include "net/pids/pids.h"
+#include "shell/qml/account_route_facts.h"
+#include "shell/qml/app_main.h"
+#include "shell/qml/shell_object.h"
+#include "shell/route_facts.h"
+#include "shell/save_outcomes.h"
+#include "shell/window_role.h"
+#include "ui/qml/theme_object.h"
 
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -27,9 +27,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../fake_keyring.h"
-#include "../ui/screenshot.h"
-#include "../ui/view_shots.h"
+#include "fake_keyring.h"
+#include "ui/screenshot.h"
+#include "ui/view_shots.h"
 
 using namespace quorel;
 using namespace Qt::StringLiterals;

@@ -1,9 +1,9 @@
-#include "core/text/code_highlight.h"
-#include "core/text/code_language.h"
-#include "core/text/ecma_regex.h"
-#include "core/text/entity_text.h"
-#include "core/text/link_target.h"
-#include "core/text/message_markup.h"
+#include "text/code_highlight.h"
+#include "text/code_language.h"
+#include "text/ecma_regex.h"
+#include "text/entity_text.h"
+#include "text/link_target.h"
+#include "text/message_markup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

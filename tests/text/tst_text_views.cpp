@@ -1,13 +1,13 @@
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "text/qml/code_highlighter.h"
+#include "text/qml/formatted_text_model.h"
+#include "text/qml/hashtag_tap.h"
+#include "text/qml/run_text.h"
+#include "text/qml/text_actions.h"
 #include "ui/screenshot.h"
-#include "ui/text/code_highlighter.h"
-#include "ui/text/formatted_text_model.h"
-#include "ui/text/hashtag_tap.h"
-#include "ui/text/run_text.h"
-#include "ui/text/text_actions.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>

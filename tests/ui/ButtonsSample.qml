@@ -1,6 +1,6 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Ui.Kit
+import Quorel.Kit
 
 // The kit's filled button, enabled and disabled, on the page background.
 Rectangle {

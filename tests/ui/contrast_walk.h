@@ -15,7 +15,7 @@
 // so are texts that a filled rectangle painted after them covers (a page pushed over them, the
 // barrier of a dialog or sheet) and the initials of avatars, which stand for a picture.
 
-#include "ui/text_style.h"
+#include "ui/qml/text_style.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,20 +5,20 @@
 // sidebar, the resolve and missing pages, the kit's pages, sheets, menus, dialogs, toasts
 // and pickers, and the main window's keyring banner over the sign-in screen and over home.
 
+#include "account/server_address.h"
+#include "account/session_notifier.h"
 #include "await.h"
+#include "base/clock.h"
 #include "contrast_walk.h"
-#include "core/clock.h"
-#include "core/home/home_state.h"
-#include "core/kit/toasts.h"
-#include "core/secure_store.h"
-#include "data/session/server_address.h"
-#include "data/session/session_notifier.h"
 #include "demo_workspace.h"
 #include "fake_keyring.h"
-#include "features/login/login_flow_model.h"
-#include "features/onboarding/onboarding_model.h"
-#include "main/app_main.h"
-#include "resolve/resolve_window.h"
+#include "features/home/home_state.h"
+#include "features/login/qml/login_flow_model.h"
+#include "features/onboarding/qml/onboarding_model.h"
+#include "features/resolve/resolve_window.h"
+#include "kit/toasts.h"
+#include "platform/secure_store.h"
+#include "shell/qml/app_main.h"
 #include "test_server.h"
 #include "view_shots.h"
 
@@ -243,7 +243,7 @@ private slots:
     QFETCH(int, themeIndex);
     const auto theme = ThemeChoice(themeIndex);
     QFETCH(QString, language);
-    const QString file = QFINDTESTDATA("../login/LoginWindowSample.qml");
+    const QString file = QFINDTESTDATA("../features/login/LoginWindowSample.qml");
     const QString name = themeName(theme) + u' ' + language + u" login "_s;
     QList<QImage> shots;
 
@@ -343,7 +343,8 @@ private slots:
                                   {"first_name", "Mina"},
                                   {"display_name", "Mina Rad"}});
     auto host = showView(
-        QFINDTESTDATA("../login/OnboardingSample.qml"), theme, language, [this](Scope& scope) {
+        QFINDTESTDATA("../features/login/OnboardingSample.qml"), theme, language,
+        [this](Scope& scope) {
           Session s;
           s.server = address();
           s.info.url = address();
@@ -383,7 +384,7 @@ private slots:
     for (const int width : {700, 1200}) {
       QList<QImage> shots;
       for (const int tab : {0, 2, 6}) {
-        auto host = showView(QFINDTESTDATA("../home/HomeSample.qml"), theme, language,
+        auto host = showView(QFINDTESTDATA("../features/home/HomeSample.qml"), theme, language,
                              [tab](Scope& scope) { scope.read(tabProvider).set(tab); });
         QVERIFY(host);
         host->window->resize(width, 760);
@@ -425,7 +426,7 @@ private slots:
       walk(host->window.get(), name + u"toast"_s, &shots);
     }
     {
-      auto host = showView(QFINDTESTDATA("PickersSample.qml"), theme, language);
+      auto host = showView(QFINDTESTDATA("../pickers/PickersSample.qml"), theme, language);
       QVERIFY(host);
       QQuickItem* root = host->item();
       QMetaObject::invokeMethod(root, "days",
@@ -434,7 +435,7 @@ private slots:
       walk(host->window.get(), name + u"day picker"_s, &shots);
     }
     {
-      auto host = showView(QFINDTESTDATA("PickerViews.qml"), theme, language);
+      auto host = showView(QFINDTESTDATA("../pickers/PickerViews.qml"), theme, language);
       QVERIFY(host);
       walk(host->window.get(), name + u"pickers"_s, &shots);
     }

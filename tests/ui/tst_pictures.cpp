@@ -1,12 +1,12 @@
 // Avatars, presence dots, badges and network pictures in views: the presence table, image
 // sources at decode widths, a photo fetched through the window's loader, and a screenshot.
-#include "core/clock.h"
-#include "core/qml_scope.h"
-#include "data/images/image_loader.h"
-#include "main/app_main.h"
+#include "base/clock.h"
+#include "base/qml_scope.h"
+#include "media/images/image_loader.h"
+#include "shell/qml/app_main.h"
 #include "test_server.h"
-#include "ui/pictures.h"
-#include "ui/presence.h"
+#include "ui/qml/pictures.h"
+#include "ui/qml/presence.h"
 #include "view_shots.h"
 
 #include <QBuffer>

@@ -1,16 +1,16 @@
 // Glass settings, accent gradients, wallpapers, MeasureSize, the waveform view and a
 // screenshot of glass over a wallpaper.
-#include "core/clock.h"
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
-#include "main/app_main.h"
-#include "ui/glass_settings.h"
-#include "ui/measure_size.h"
-#include "ui/pictures.h"
-#include "ui/surfaces.h"
-#include "ui/theme.h"
-#include "ui/waveform_item.h"
+#include "base/clock.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "shell/qml/app_main.h"
+#include "ui/qml/glass_settings.h"
+#include "ui/qml/measure_size.h"
+#include "ui/qml/pictures.h"
+#include "ui/qml/surfaces.h"
+#include "ui/qml/theme.h"
+#include "ui/qml/waveform_item.h"
 #include "view_shots.h"
 
 #include <QPainter>

@@ -1,14 +1,14 @@
 // Tokens, the theme built from them, text styles, and the kit's QML singletons.
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
-#include "main/app_main.h"
-#include "ui/bidi_arrow_keys.h"
-#include "ui/text_style.h"
-#include "ui/theme.h"
-#include "ui/theme_object.h"
-#include "ui/tokens.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "shell/qml/app_main.h"
+#include "ui/qml/bidi_arrow_keys.h"
+#include "ui/qml/text_style.h"
+#include "ui/qml/theme.h"
+#include "ui/qml/theme_object.h"
+#include "ui/qml/tokens.h"
 
 #include <QFontInfo>
 #include <QPainter>

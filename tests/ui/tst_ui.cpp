@@ -1,6 +1,6 @@
-#include "core/qml_scope.h"
-#include "core/scope.h"
-#include "main/app_main.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "shell/qml/app_main.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

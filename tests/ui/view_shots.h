@@ -4,12 +4,12 @@
 // the given theme and language), shown in a window and grabbed, and sheets of several shots
 // saved with keepScreenshot (screenshot.h).
 
-#include "core/preferences.h"
-#include "core/prefs_store.h"
-#include "core/qml_scope.h"
-#include "core/scope.h"
-#include "main/app_main.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
 #include "screenshot.h"
+#include "shell/qml/app_main.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 import QtQuick
-import Quorel.Ui.Text
+import Quorel.Text
 
 Item {
   width: 320; height: 60

@@ -1,6 +1,6 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Ui.Text
+import Quorel.Text
 
 // Formatted text as a person sees it: markup, a spoiler, a code block, bridged text with
 // quotes, and a preview.

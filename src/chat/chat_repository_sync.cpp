@@ -1,0 +1,464 @@
+// ChatRepository: the room list, resynchronisation, gap repair and history.
+
+#include "base/log.h"
+#include "base/pool_crew.h"
+#include "base/shared_result.h"
+#include "chat/chat_repository.h"
+#include "chat/record_mapping.h"
+#include "chat/secret/secret.h"
+#include "net/api_error.h"
+#include "net/json_read.h"
+
+#include <QThreadPool>
+
+#include <atomic>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+using db::DbConnection;
+
+QJsonArray listOf(const QJsonValue& reply, QStringView what)
+{
+  if (!reply.isArray())
+    throw ApiError::format(what.toString() + u" is not a list"_s);
+  return reply.toArray();
+}
+
+/// A query of one or two numbers. (No initializer lists here: GCC 12 rejects them inside a
+/// co_await expression.)
+QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qint64 value2 = 0)
+{
+  QUrlQuery q;
+  q.addQueryItem(key, QString::number(value));
+  if (!key2.isEmpty())
+    q.addQueryItem(key2, QString::number(value2));
+  return q;
+}
+
+/// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
+/// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
+/// the pool too. The records, their text, the server address and `online` are copies the crew
+/// only reads.
+class RoomSlices
+{
+public:
+  RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online)
+      : list_(std::move(list))
+      , text_(std::move(text))
+      , server_(std::move(server))
+      , online_(std::move(online))
+  {
+    // Slices grow from the first to the largest: writing starts early, and each later slice
+    // is mapped while the ones before it are written.
+    qsizetype size = firstSlice;
+    for (qsizetype from = 0; from < list_.size(); from += size, size = std::min(size * 2, slice))
+      slices_.push_back(std::make_unique<Slice>(from, std::min(from + size, list_.size())));
+  }
+  RoomSlices(const RoomSlices&) = delete;
+  RoomSlices& operator=(const RoomSlices&) = delete;
+  ~RoomSlices() { crew_.cancel(); }
+
+  /// Maps every slice and hands each to `write` in order. The first bad record throws (its
+  /// own exception, also kept in `mapError`) before its slice is written; slices not yet
+  /// started are dropped, those under way are waited for.
+  template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
+  {
+    // The first slice is this thread's own: writing never waits for a pool thread to start.
+    for (size_t i = 1; i < slices_.size(); ++i)
+      crew_.submit([this, slice = slices_[i].get()] { map(*slice); });
+    if (!slices_.empty())
+      map(*slices_.front());
+    for (const auto& s : slices_) {
+      crew_.helpUntil([slice = s.get()] { return slice->mapped.load(std::memory_order_acquire); });
+      if (s->error) {
+        mapError = s->error;
+        std::rethrow_exception(s->error);
+      }
+      write(std::as_const(s->rows), std::as_const(s->peers));
+      QThreadPool::globalInstance()->start(
+          [rows = std::exchange(s->rows, {}), peers = std::exchange(s->peers, {})] {});
+    }
+  }
+
+private:
+  static constexpr qsizetype firstSlice = 16;
+  static constexpr qsizetype slice = 128;
+  struct Slice
+  {
+    Slice(qsizetype from, qsizetype to)
+        : from(from)
+        , to(to)
+    {}
+    const qsizetype from;
+    const qsizetype to;
+    QList<db::RoomsCompanion> rows;
+    QList<db::UsersCompanion> peers;
+    std::exception_ptr error;
+    std::atomic<bool> mapped = false;
+  };
+
+  void map(Slice& s) const noexcept
+  {
+    try {
+      s.rows.reserve(s.to - s.from);
+      for (qsizetype i = s.from; i < s.to; ++i) {
+        const QJsonObject record = json::object(list_.at(i), u"room record");
+        s.rows.append(records::roomRow(record, server_, std::nullopt,
+                                       records::roomNeedsText(record) ? textOf(i) : noText()));
+        if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
+          s.peers.append(records::peerRow(record, server_, online_.contains(*peerId)));
+      }
+    } catch (...) {
+      s.error = std::current_exception();
+    }
+    s.mapped.store(true, std::memory_order_release);
+  }
+
+  /// The text of record `i`. The list's text is cut into its records the first time one
+  /// needs it: most never do.
+  json::ReceivedText textOf(qsizetype i) const
+  {
+    std::call_once(cut_, [this] { elements_ = text_.elements(); });
+    return elements_.value(i);
+  }
+  static const json::ReceivedText& noText()
+  {
+    static const json::ReceivedText none;
+    return none;
+  }
+
+  const QJsonArray list_;
+  const json::ReceivedText text_;
+  mutable std::once_flag cut_;
+  mutable QList<json::ReceivedText> elements_;
+  const QString server_;
+  const QSet<qint64> online_;
+  std::vector<std::unique_ptr<Slice>> slices_;
+  PoolCrew crew_{4}; // last: it ends first, while the slices it works on are still there
+};
+
+void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
+{
+  c.update(db::RoomsCompanion{.syncedSeq = seq}, u"\"id\" = ?"_s, {roomId});
+}
+
+QCoro::Task<> waitFor(std::shared_ptr<SharedResult<void>> result)
+{
+  SharedResult<void>::Awaiter waiting{std::move(result)}; // a named awaiter (GCC 12)
+  co_await waiting;
+}
+
+} // namespace
+
+// ---- storing records ----
+
+QCoro::Task<> ChatRepository::learnPlain(const QJsonObject& message)
+{
+  const QJsonValue body = message.value(u"body");
+  if (!secrets_ || !body.isString() || !SealedBodies::isSealed(body.toString()))
+    co_return;
+  const qint64 roomId = json::requireInteger(message, u"room_id");
+  co_await live(secrets_->decrypt(roomId, body.toString()));
+}
+
+QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message, json::ReceivedText text)
+{
+  // The row keeps the sealed body; the store keeps its plain text in memory.
+  co_await learnPlain(message);
+  co_await live(db_->upsertMessage(records::messageRow(message, text)));
+}
+
+QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::ReceivedText> texts,
+                                            std::function<void(DbConnection&)> then)
+{
+  QList<db::MessagesCompanion> rows;
+  rows.reserve(list.size());
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const QJsonObject record = json::object(list.at(i), u"message record");
+    co_await learnPlain(record);
+    rows.append(records::messageRow(record, texts.value(i)));
+  }
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [rows, then](DbConnection& c) {
+    for (const db::MessagesCompanion& row : rows)
+      c.upsertMessage(row);
+    if (then)
+      then(c);
+  };
+  co_await live(db_->transaction(job));
+}
+
+QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText text)
+{
+  // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
+  // insert-or-update keeps a stored room's and a new room takes the defaults. A record read
+  // before events the chain has applied since keeps their preview and counters (upsertRoom).
+  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, text);
+  std::optional<db::UsersCompanion> peer;
+  if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
+    peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [row, peer](DbConnection& c) {
+    c.upsertRoom(row);
+    if (peer)
+      c.insertOrUpdate(*peer);
+  };
+  co_await live(db_->transaction(job));
+}
+
+// ---- the room list ----
+
+QCoro::Task<> ChatRepository::refreshRooms()
+{
+  const Received reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions());
+  const QJsonArray list = listOf(reply.json, u"rooms");
+  // A bad record rolls the transaction back; its own error, not the database's, is thrown.
+  auto mapError = std::make_shared<std::exception_ptr>();
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [list, text = reply.text, server = server_, online = onlineUsers_,
+                    mapError](DbConnection& c) {
+    // The rooms stored before, read while the table may still be empty (a first sync): those
+    // the server no longer lists go below; their messages stay.
+    QList<qint64> stored;
+    {
+      DbConnection::Statement ids = c.prepare("SELECT \"id\" FROM \"rooms\"");
+      while (ids.step())
+        stored.append(DbConnection::columnInt(ids, 0));
+    }
+    QSet<qint64> listed;
+    listed.reserve(list.size());
+    RoomSlices slices(list, text, server, online);
+    const auto write = [&](const QList<db::RoomsCompanion>& rows,
+                           const QList<db::UsersCompanion>& peers) {
+      for (const db::RoomsCompanion& row : rows) {
+        c.upsertRoom(row);
+        listed.insert(row.id.value());
+      }
+      for (const db::UsersCompanion& peer : peers)
+        c.insertOrUpdate(peer);
+    };
+    slices.run(write, *mapError);
+    for (qint64 id : std::as_const(stored)) {
+      if (!listed.contains(id))
+        c.remove<db::Room>(u"\"id\" = ?"_s, {id});
+    }
+  };
+  try {
+    co_await live(db_->transaction(job));
+  } catch (const RepositoryDisposed&) {
+    throw;
+  } catch (...) {
+    if (*mapError)
+      std::rethrow_exception(*mapError);
+    throw;
+  }
+}
+
+QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)
+{
+  const Received reply = co_await receive("GET", roomPath(roomId), {}, requestOptions());
+  co_await storeRoom(json::object(reply.json, u"room record"), reply.text);
+}
+
+QCoro::Task<qint64> ChatRepository::savedRoom()
+{
+  const QJsonValue reply = co_await live(api_.get(u"/me/saved"_s, requestOptions()));
+  const qint64 roomId = json::requireInteger(json::object(reply, u"saved room"), u"room_id");
+  co_await refreshRoom(roomId);
+  co_return roomId;
+}
+
+// ---- resynchronisation and repair ----
+
+QCoro::Task<> ChatRepository::resync()
+{
+  co_await refreshRooms();
+  const QList<db::Room> rooms = co_await live(db_->rooms().select());
+  for (const db::Room& room : rooms) {
+    if (room.syncedSeq <= 0 || room.syncedSeq >= room.lastSeq)
+      continue;
+    // One room that cannot be repaired keeps its gap; the others, the outbox and presence go on.
+    try {
+      co_await repair(room.id, room.syncedSeq);
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (const std::exception& e) {
+      logFailure(u"room repair failed: "_s, QString::fromUtf8(e.what()));
+    }
+  }
+  co_await flushPending();
+  co_await refreshOnline();
+}
+
+QCoro::Task<> ChatRepository::repair(qint64 roomId, qint64 after)
+{
+  qint64 total = 0;
+  qint64 cursor = after;
+  for (;;) {
+    const Received reply =
+        co_await receive("GET", roomPath(roomId, u"/events"), {},
+                         requestOptions(queryOf(u"after"_s, cursor, u"limit"_s, repairPage)));
+    const QJsonArray page = listOf(reply.json, u"events");
+    if (page.isEmpty())
+      break;
+    const QList<json::ReceivedText> events = reply.text.elements();
+    QJsonArray messages;
+    QList<json::ReceivedText> texts;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+      const QJsonObject event = json::object(page.at(i), u"event");
+      const qint64 seq = json::requireInteger(event, u"seq");
+      const QString type = json::requireText(event, u"type");
+      if (type == u"message.new" || type == u"message.updated") {
+        messages.append(json::requireObject(event, u"data"));
+        texts.append(events.value(i).member("data"_L1));
+      }
+      cursor = seq;
+    }
+    co_await storeMessages(messages, texts,
+                           [roomId, cursor](DbConnection& c) { setSyncedSeq(c, roomId, cursor); });
+    total += page.size();
+    if (total >= reloadAfter) {
+      co_await reload(roomId);
+      co_return;
+    }
+    if (page.size() < repairPage)
+      break;
+  }
+  co_await refreshRoom(roomId);
+}
+
+QCoro::Task<> ChatRepository::reload(qint64 roomId)
+{
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [roomId](DbConnection& c) {
+    c.remove<db::Message>(u"\"room_id\" = ? AND \"seq\" > 0"_s, {roomId});
+    setSyncedSeq(c, roomId, 0);
+  };
+  co_await live(db_->transaction(job));
+  co_await loadLatest(roomId);
+}
+
+QCoro::Task<> ChatRepository::loadLatest(qint64 roomId)
+{
+  const QJsonValue room = co_await live(api_.get(roomPath(roomId), requestOptions()));
+  const qint64 lastSeq = json::requireInteger(json::object(room, u"room record"), u"last_seq");
+  const Received reply = co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                                          requestOptions(queryOf(u"limit"_s, historyPage)));
+  co_await storeMessages(listOf(reply.json, u"messages"), reply.text.elements(),
+                         [roomId, lastSeq](DbConnection& c) { setSyncedSeq(c, roomId, lastSeq); });
+  ignoreFailure(loadStars(roomId));
+}
+
+QCoro::Task<> ChatRepository::loadStars(qint64 roomId)
+{
+  const QJsonArray seqs = listOf(
+      co_await live(api_.get(roomPath(roomId, u"/starred"), requestOptions(queryOf(u"seqs"_s, 1)))),
+      u"starred");
+  QList<qint64> starred;
+  for (const QJsonValue v : seqs) {
+    if (const std::optional<qint64> seq = json::exactInteger(v))
+      starred.append(*seq);
+  }
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [roomId, starred](DbConnection& c) {
+    for (qint64 seq : starred)
+      c.update(db::MessagesCompanion{.starred = true}, u"\"room_id\" = ? AND \"seq\" = ?"_s,
+               {roomId, seq});
+  };
+  co_await live(db_->transaction(job));
+}
+
+// ---- opening rooms and history ----
+
+QCoro::Task<> ChatRepository::firstLoad(qint64 roomId)
+{
+  try {
+    co_await loadLatest(roomId);
+  } catch (const RepositoryDisposed&) {
+    throw;
+  } catch (const std::exception& e) {
+    logFailure(u"room load failed: "_s, QString::fromUtf8(e.what()));
+  }
+}
+
+QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
+{
+  openRoomId_ = roomId;
+  const std::optional<db::Room> room = co_await live(db_->room(roomId));
+  if (!room)
+    co_return;
+  if (room->syncedSeq == 0) {
+    // The first load waits for the frames already queued, and later frames wait for it.
+    auto loaded = std::make_shared<SharedResult<void>>();
+    appendToChain({[this, roomId] { return firstLoad(roomId); },
+                   u"first load"_s,
+                   [loaded] { loaded->setValue(); },
+                   {}});
+    co_await live(waitFor(loaded));
+  }
+  co_await markReadIfUnread(roomId);
+}
+
+void ChatRepository::closeRoom(qint64 roomId)
+{
+  if (openRoomId_ == roomId)
+    openRoomId_.reset();
+}
+
+QCoro::Task<> ChatRepository::setVisible(bool visible)
+{
+  if (visible == visible_)
+    co_return;
+  visible_ = visible;
+  if (visible && openRoomId_)
+    co_await markReadIfUnread(*openRoomId_);
+}
+
+QCoro::Task<bool> ChatRepository::loadOlder(qint64 roomId)
+{
+  const std::optional<qint64> oldest = co_await live(db_->oldestSeq(roomId));
+  if (!oldest || *oldest <= 1)
+    co_return false;
+  const Received reply =
+      co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                       requestOptions(queryOf(u"before"_s, *oldest, u"limit"_s, historyPage)));
+  const QJsonArray page = listOf(reply.json, u"messages");
+  co_await storeMessages(page, reply.text.elements());
+  co_return page.size() == historyPage;
+}
+
+QCoro::Task<> ChatRepository::loadAround(qint64 roomId, qint64 seq)
+{
+  if (co_await live(db_->message(roomId, seq)))
+    co_return;
+  const Received reply =
+      co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                       requestOptions(queryOf(u"around"_s, seq, u"limit"_s, historyPage)));
+  co_await storeMessages(listOf(reply.json, u"messages"), reply.text.elements());
+}
+
+QCoro::Task<QList<db::Message>> ChatRepository::previewMessages(qint64 roomId, int limit)
+{
+  const Received reply = co_await receive("GET", roomPath(roomId, u"/messages"), {},
+                                          requestOptions(queryOf(u"limit"_s, limit)));
+  const QJsonArray page = listOf(reply.json, u"messages");
+  const QList<json::ReceivedText> texts = reply.text.elements();
+  QList<db::Message> out;
+  out.reserve(page.size());
+  for (qsizetype i = 0; i < page.size(); ++i)
+    out.append(records::messageRecord(json::object(page.at(i), u"message record"), texts.value(i)));
+  co_return out;
+}
+
+QCoro::Task<> ChatRepository::clearCache()
+{
+  co_await live(db_->clearAll());
+  co_await resync();
+}
+
+} // namespace quorel

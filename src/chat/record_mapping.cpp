@@ -1,0 +1,280 @@
+#include "chat/record_mapping.h"
+
+#include "account/session.h"
+#include "base/ordered_json.h"
+#include "net/api_error.h"
+#include "net/json_read.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel::records {
+
+namespace {
+
+bool absent(const QJsonValue& v)
+{
+  return v.isUndefined() || v.isNull();
+}
+
+/// The compact JSON of a member, `fallback` when it is absent or null; members in the order
+/// of the record's text, when it is known.
+QString jsonText(const QJsonObject& o, QLatin1StringView key, const QString& fallback,
+                 const json::ReceivedText& text)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return fallback;
+  if (!text.isEmpty() && json::hasMemberOrder(v)) {
+    const QString received = text.member(key).compact();
+    if (!received.isEmpty())
+      return received;
+  }
+  return compactJson(v);
+}
+
+bool isSystem(const QJsonObject& m)
+{
+  return m.value("kind"_L1) == u"system"_s;
+}
+
+/// Flags the server sets by giving a date: true when the member is present and not null.
+bool isSet(const QJsonObject& o, QLatin1StringView key)
+{
+  return !absent(o.value(key));
+}
+
+template <typename Key> QDateTime readDate(const QJsonValue& v, Key key)
+{
+  if (!v.isString())
+    throw ApiError::format(u"`%1` is not a date"_s.arg(key.toString()));
+  const QDateTime at = parseIsoInstant(v.toString());
+  if (!at.isValid())
+    throw ApiError::format(u"`%1` is not a date"_s.arg(key.toString()));
+  return at;
+}
+
+template <typename Key> std::optional<QDateTime> optDateOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return std::nullopt;
+  return readDate(v, key);
+}
+
+template <typename Key> QDateTime requireDateOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    throw ApiError::format(u"`%1` is missing"_s.arg(key.toString()));
+  return readDate(v, key);
+}
+
+template <typename F, typename T> void take(F& field, const db::Change<T>& change)
+{
+  if (!change.present())
+    return;
+  if constexpr (std::is_same_v<F, std::optional<T>>)
+    field = change.isNull() ? std::nullopt : std::optional<T>(change.value());
+  else
+    field = change.value();
+}
+
+} // namespace
+
+std::optional<QString> linkOf(const QString& server, const QJsonValue& value)
+{
+  if (!value.isString() || value.toString().isEmpty())
+    return std::nullopt;
+  return absoluteAddress(server, value.toString());
+}
+
+QString compactJson(const QJsonValue& value)
+{
+  return QString::fromUtf8(OrderedJson(value).toJson());
+}
+
+std::optional<QDateTime> optDate(const QJsonObject& o, QStringView key)
+{
+  return optDateOf(o, key);
+}
+
+std::optional<QDateTime> optDate(const QJsonObject& o, QLatin1StringView key)
+{
+  return optDateOf(o, key);
+}
+
+QDateTime requireDate(const QJsonObject& o, QStringView key)
+{
+  return requireDateOf(o, key);
+}
+
+QDateTime requireDate(const QJsonObject& o, QLatin1StringView key)
+{
+  return requireDateOf(o, key);
+}
+
+bool roomNeedsText(const QJsonObject& r)
+{
+  if (json::hasMemberOrder(r.value("secret"_L1)) || json::hasMemberOrder(r.value("call"_L1)))
+    return true;
+  const QJsonValue last = r.value("last_message"_L1);
+  return last.isObject() && isSystem(last.toObject()) &&
+         json::hasMemberOrder(last.toObject().value("meta"_L1));
+}
+
+db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
+                           const std::optional<db::Room>& existing, const json::ReceivedText& text)
+{
+  using json::isTrue;
+  using json::optInteger;
+  using json::optNullableInteger;
+  using json::optNullableText;
+  using json::optText;
+  using json::requireInteger;
+  using json::requireText;
+
+  const QJsonObject last = json::optObject(r, "last_message"_L1);
+  const bool hasLast = r.value("last_message"_L1).isObject();
+
+  db::RoomsCompanion c{
+      .id = requireInteger(r, "id"_L1),
+      .type = requireText(r, "type"_L1),
+      .name = requireText(r, "name"_L1),
+      .description = optText(r, "description"_L1),
+      .privacy = optText(r, "privacy"_L1, u"private"_s),
+      .username = optText(r, "username"_L1),
+      .verified = optText(r, "verified"_L1),
+      .peerVerified = optText(r, "peer_verified"_L1),
+      .businessBadge = optText(r, "business_badge"_L1),
+      .readOnly = isTrue(r, "read_only"_L1),
+      .lastSeq = requireInteger(r, "last_seq"_L1),
+      .lastMessageAt = optDate(r, "last_message_at"_L1),
+      .createdAt = optDate(r, "created_at"_L1),
+      .role = requireText(r, "role"_L1),
+      .lastReadSeq = requireInteger(r, "last_read_seq"_L1),
+      .notifyLevel = optText(r, "notify_level"_L1, u"all"_s),
+      .muteUntil = optDate(r, "mute_until"_L1),
+      .favorite = isSet(r, "favorite_at"_L1),
+      .hidden = isSet(r, "hidden_at"_L1),
+      .archived = isSet(r, "archived_at"_L1),
+      .personalOf = optNullableInteger(r, "personal_of"_L1),
+      .rules = optText(r, "rules"_L1),
+      .feedOnly = isTrue(r, "feed_only"_L1),
+      .bridgeNetwork = optText(r, "bridge_network"_L1),
+      .commentsEnabled = isTrue(r, "comments_enabled"_L1),
+      .secret = jsonText(r, "secret"_L1, {}, text),
+      .unread = optInteger(r, "unread"_L1, 0),
+      .mentions = optInteger(r, "mentions"_L1, 0),
+      .peerId = optNullableInteger(r, "peer_id"_L1),
+      .peerReadSeq = optNullableInteger(r, "peer_read_seq"_L1),
+      .peerName = optNullableText(r, "peer_name"_L1),
+      .peerUsername = optNullableText(r, "peer_username"_L1),
+      .peerPresence = optNullableText(r, "peer_presence"_L1),
+      .peerStatusText = optNullableText(r, "peer_status_text"_L1),
+      .peerIsBot = isTrue(r, "peer_is_bot"_L1),
+      .peerAvatarUrl = linkOf(server, r.value("peer_avatar_url"_L1)),
+      .avatarUrl = linkOf(server, r.value("avatar_url"_L1)),
+      .inviteKey = optNullableText(r, "invite_key"_L1),
+      .inviteActive = r.value("invite_active"_L1) != QJsonValue(false),
+      .memberCount = optInteger(r, "member_count"_L1, 0),
+      .call = jsonText(r, "call"_L1, {}, text),
+      .preview = hasLast ? previewOf(last, isSystem(last) ? text.member("last_message"_L1)
+                                                          : json::ReceivedText())
+                         : QString(),
+      .previewKind = hasLast ? optText(last, "kind"_L1, u"text"_s) : u"text"_s,
+      .previewAuthor = hasLast ? optNullableInteger(last, "author_id"_L1) : std::nullopt,
+      .previewAuthorName = hasLast ? optText(last, "author_name"_L1) : QString(),
+  };
+  if (existing) {
+    c.draft = existing->draft;
+    c.markedUnread = existing->markedUnread;
+  }
+  return c;
+}
+
+db::UsersCompanion peerRow(const QJsonObject& r, const QString& server, bool online)
+{
+  return db::UsersCompanion{
+      .id = json::requireInteger(r, "peer_id"_L1),
+      .username = json::optText(r, "peer_username"_L1),
+      .displayName = json::optText(r, "peer_name"_L1),
+      .statusText = json::optText(r, "peer_status_text"_L1),
+      .presence = json::optText(r, "peer_presence"_L1, u"online"_s),
+      .avatarUrl = linkOf(server, r.value("peer_avatar_url"_L1)),
+      .isBot = json::isTrue(r, "peer_is_bot"_L1),
+      .online = online,
+  };
+}
+
+db::MessagesCompanion messageRow(const QJsonObject& m, const json::ReceivedText& text)
+{
+  const QJsonValue comments = m.value("comments"_L1);
+  std::optional<qint64> commentCount = 0;
+  if (!absent(comments)) {
+    commentCount = json::truncatedInteger(comments);
+    if (!commentCount)
+      throw ApiError::format(u"`comments` is not a number"_s);
+  }
+  return db::MessagesCompanion{
+      .roomId = json::requireInteger(m, "room_id"_L1),
+      .seq = json::requireInteger(m, "seq"_L1),
+      .authorId = json::requireInteger(m, "author_id"_L1),
+      .authorName = json::optText(m, "author_name"_L1),
+      .kind = json::optText(m, "kind"_L1, u"text"_s),
+      .body = json::optText(m, "body"_L1),
+      .meta = jsonText(m, "meta"_L1, {}, text),
+      .parentSeq = json::optNullableInteger(m, "parent_seq"_L1),
+      .clientMsgId = json::requireText(m, "client_msg_id"_L1),
+      .createdAt = requireDate(m, "created_at"_L1),
+      .editedAt = optDate(m, "edited_at"_L1),
+      .pinnedAt = optDate(m, "pinned_at"_L1),
+      .deleted = json::isTrue(m, "deleted"_L1),
+      .reactions = jsonText(m, "reactions"_L1, u"[]"_s, text),
+      .attachments = jsonText(m, "attachments"_L1, u"[]"_s, text),
+      .mentions = jsonText(m, "mentions"_L1, u"[]"_s, text),
+      .comments = *commentCount,
+      .state = 0,
+      .localFiles = u"[]"_s,
+  };
+}
+
+db::Message messageRecord(const QJsonObject& message, const json::ReceivedText& text)
+{
+  QJsonObject m = message;
+  if (absent(m.value("client_msg_id"_L1)))
+    m.insert(u"client_msg_id"_s, u""_s);
+  const db::MessagesCompanion set = messageRow(m, text);
+  db::Message row;
+#define QUOREL_TAKE(T, f, c, n, d, r) take(row.f, set.f);
+  QUOREL_MESSAGE_COLUMNS(QUOREL_TAKE)
+#undef QUOREL_TAKE
+  row.starred = false;
+  return row;
+}
+
+QString previewOf(const QJsonObject& m, const json::ReceivedText& received)
+{
+  if (json::isTrue(m, "deleted"_L1))
+    return {};
+  const QString kind = m.value("kind"_L1).toString();
+  if (kind == "system"_L1) {
+    const QJsonValue meta = m.value("meta"_L1);
+    return absent(meta) ? u"{}"_s : jsonText(m, "meta"_L1, {}, received);
+  }
+  QString text = m.value("body"_L1).toString();
+  text.replace(u'\n', u' ');
+  if (kind == "poll"_L1)
+    return u"📊 "_s + text;
+  if (kind == "location"_L1)
+    return (u"📍 "_s + text).trimmed();
+  if (!text.isEmpty())
+    return text;
+  const QJsonArray files = m.value("attachments"_L1).toArray();
+  if (files.isEmpty())
+    return {};
+  return QChar(0) + files.first().toObject().value("mime"_L1).toString();
+}
+
+} // namespace quorel::records

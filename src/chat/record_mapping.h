@@ -1,0 +1,73 @@
+#pragma once
+
+// The server's room and message records as rows of the account cache.
+//
+// Pure functions: the chat repository calls them with its server address and who is online. A
+// record that lacks a required member, or holds a member of the wrong type, throws ApiError::format
+// naming the member; nothing is stored for it.
+//
+//   const RoomsCompanion row = records::roomRow(json, server, stored);
+//   const MessagesCompanion msg = records::messageRow(json, text);
+//   const QString line = records::previewOf(json);
+//
+// JSON columns (a room's `secret` and `call`, a message's `meta`, `attachments`, `reactions`
+// and `mentions`, a system message's preview) hold the compact JSON of the server's value with
+// its members in the server's order: from the record's text as received (`text`), when the
+// caller has it and the value holds an object of several members; otherwise from the value.
+
+#include "net/json_text.h"
+#include "store/records.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace quorel {
+
+namespace records {
+
+/// A non-empty text made absolute (absoluteAddress of session.h); none for null, an empty
+/// text or anything that is not text.
+std::optional<QString> linkOf(const QString& server, const QJsonValue& value);
+
+/// The compact JSON text of any value ("{}", "[1,2]", "\"x\"", "3").
+QString compactJson(const QJsonValue& value);
+
+/// An optional ISO-8601 date: none when absent or null; a text with a zone designator is that
+/// instant, one without is local time. Any other value, or an unreadable text, throws.
+std::optional<QDateTime> optDate(const QJsonObject& o, QStringView key);
+std::optional<QDateTime> optDate(const QJsonObject& o, QLatin1StringView key);
+QDateTime requireDate(const QJsonObject& o, QStringView key);
+QDateTime requireDate(const QJsonObject& o, QLatin1StringView key);
+
+/// A room record as a change set of `rooms`. With the stored row, its local `draft` and
+/// `marked_unread` are carried over; `synced_seq` is never part of it.
+db::RoomsCompanion roomRow(const QJsonObject& room, const QString& server,
+                           const std::optional<db::Room>& existing,
+                           const json::ReceivedText& text = {});
+
+/// True when a JSON column of the room record depends on the order of members it came with,
+/// so roomRow needs the record's text for it.
+bool roomNeedsText(const QJsonObject& room);
+
+/// The peer of a direct chat (the room record holds "peer_id") as a `users` row.
+db::UsersCompanion peerRow(const QJsonObject& room, const QString& server, bool online);
+
+/// A message record as a change set of `messages`: a server row (state 0, no local files);
+/// `starred` is left to the stored row.
+db::MessagesCompanion messageRow(const QJsonObject& message, const json::ReceivedText& text = {});
+
+/// A message record as a row that is not stored (previews of rooms that are not synced).
+db::Message messageRecord(const QJsonObject& message, const json::ReceivedText& text = {});
+
+/// The one-line preview of a message for the rooms list. A system message previews as its
+/// meta's JSON; a message with only files as U+0000 followed by the first file's type. A
+/// sealed body stays sealed (screens open it through the secret-chat store's memory).
+QString previewOf(const QJsonObject& message, const json::ReceivedText& text = {});
+
+} // namespace records
+
+} // namespace quorel

@@ -1,0 +1,71 @@
+#pragma once
+
+// What the chat repository and the outbox need of the secret-chat key store: sealing a body
+// for a secret room, opening a sealed body ("e2e1:..."), and the plain text of a body opened
+// earlier in this run. The secret-chat store (chat/secret/secret.h) implements it.
+//
+// Bodies stay sealed at rest: the cache keeps the "e2e1:" text in `messages.body` and in
+// `rooms.preview`; plain text lives only in the store's memory, keyed by room and sealed text.
+// Screens show a sealed text through cachedPlain() (or shownText()), and ask decrypt() for
+// one the store has not opened yet.
+//
+// The outbox seals the body of a message to a secret room before it posts it:
+//
+//   const QString body = co_await repo.sealBody(roomId, text); // as it is for other rooms
+//   const QString edited = co_await repo.sealBody(roomId, text, ChatRepository::BodyUse::Edit);
+//
+// A new message's empty body stays empty; an edit seals even an empty text.
+// sealBody throws NoSecretKey while the chat has no key on this device (the peer has not
+// accepted yet, the chat lives on another device of the user, the private key is gone), and
+// for a room the cache no longer knows (it could be a secret chat): nothing is sent then, and
+// the message is marked failed.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace quorel {
+
+/// Sealing in a secret chat that has no key on this device.
+class NoSecretKey : public std::runtime_error
+{
+public:
+  NoSecretKey()
+      : std::runtime_error("no key for this secret chat on this device")
+  {}
+};
+
+class SealedBodies
+{
+public:
+  virtual ~SealedBodies() = default;
+
+  /// `plain` sealed for `roomId`; throws NoSecretKey when this device has no key for it.
+  virtual QCoro::Task<QString> encrypt(qint64 roomId, QString plain) = 0;
+  /// The plain text of a sealed body of `roomId`, or none when this device cannot open it.
+  /// Never throws.
+  virtual QCoro::Task<std::optional<QString>> decrypt(qint64 roomId, QString body) = 0;
+  /// The plain text of a body of `roomId` sealed or opened earlier in this run, or none.
+  virtual std::optional<QString> cachedPlain(qint64 roomId, const QString& body) const = 0;
+
+  /// A text as shown: a sealed one opened through cachedPlain, "🔒" while it is not known;
+  /// any other text as it is. A preview's poll or location mark ("📊 ", "📍 ") stays in front.
+  QString shownText(qint64 roomId, const QString& text) const
+  {
+    for (const QString& mark :
+         {QStringLiteral("\U0001F4CA "), QStringLiteral("\U0001F4CD "), QString()}) {
+      if (!text.startsWith(mark) || !isSealed(text.mid(mark.size())))
+        continue;
+      const QString body = text.mid(mark.size());
+      return mark + cachedPlain(roomId, body).value_or(QStringLiteral("\U0001F512"));
+    }
+    return text;
+  }
+
+  /// True for a body written sealed.
+  static bool isSealed(const QString& body) { return body.startsWith(QLatin1String("e2e1:")); }
+};
+
+} // namespace quorel

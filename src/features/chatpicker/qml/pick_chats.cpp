@@ -1,0 +1,34 @@
+#include "features/chatpicker/qml/pick_chats.h"
+
+#include "kit/navigator.h"
+#include "kit/route_answer.h"
+
+#include <QJSValue>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope)
+{
+  NavRoute* route =
+      scope.read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Panel,
+                               QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s)));
+  if (!route)
+    co_return std::nullopt;
+  auto closing = routeAnswer(route);
+  QVariant result = co_await closing;
+  // From the panel the ids come as a script array.
+  if (result.typeId() == qMetaTypeId<QJSValue>())
+    result = result.value<QJSValue>().toVariant();
+  if (result.typeId() != QMetaType::QVariantList)
+    co_return std::nullopt;
+  QList<qint64> rooms;
+  for (const QVariant& id : result.toList())
+    rooms.append(id.toLongLong());
+  co_return rooms;
+}
+
+} // namespace quorel

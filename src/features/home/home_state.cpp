@@ -1,0 +1,51 @@
+#include "features/home/home_state.h"
+
+#include "base/prefs_store.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+TabNotifier::TabNotifier(SharedPrefs* prefs, QObject* parent)
+    : QObject(parent)
+    , prefs_(prefs)
+{
+  if (prefs_ && prefs_->store) {
+    const std::optional<qint64> stored = (*prefs_)->getInt(kKey);
+    if (stored && *stored >= INT_MIN && *stored <= INT_MAX)
+      tab_ = int(*stored);
+  }
+}
+
+void TabNotifier::set(int tab)
+{
+  if (tab != tab_) {
+    tab_ = tab;
+    emit changed(tab_);
+  }
+  if (prefs_ && prefs_->store)
+    (*prefs_)->set(kKey, tab);
+}
+
+void SidebarSettings::set(bool on)
+{
+  if (on == on_)
+    return;
+  on_ = on;
+  emit changed(on_);
+}
+
+QString lastSection(const SharedPrefs& prefs)
+{
+  if (!prefs.store)
+    return u"chats"_s;
+  return prefs->getString(u"last_section"_s).value_or(u"chats"_s);
+}
+
+void rememberSection(const SharedPrefs& prefs, const QString& section)
+{
+  if (prefs.store)
+    prefs->set(u"last_section"_s, section);
+}
+
+} // namespace quorel

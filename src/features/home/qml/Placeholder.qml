@@ -1,0 +1,71 @@
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Home
+
+// A marked stand-in for a screen that a later part of the application brings (the chats list,
+// a chat, explore, apps, settings, ...). It names the screen in the user's language and says
+// it is coming, so nobody takes it for the real one; it never shows the address, its
+// arguments or the application's own keys. With `back`, a page bar with Back leads out of it
+// (for a placeholder that fills the window).
+Rectangle {
+    id: placeholder
+
+    /// The screen it stands for: an id of ScreenNames (features/home/screen_names.h).
+    property string screen
+    /// Shows a page bar with Back.
+    property bool back: false
+    /// The screen's name in the user's language.
+    readonly property string title: {
+        const name = ScreenNames.of(screen)
+        return S.t(name.en, name.fa)
+    }
+
+    objectName: "placeholder:" + screen
+    color: Theme.tokens.background
+
+    // The page bar, made only when asked for.
+    Loader {
+        id: bar
+
+        width: parent.width
+        active: placeholder.back
+        visible: active
+        source: "TabPageBar.qml"
+        onLoaded: item.title = Qt.binding(() => placeholder.title)
+    }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: bar.active ? bar.height / 2 : 0
+        width: Math.min(parent.width - 48, 320)
+        spacing: 8
+
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "construction"
+            variant: "round"
+            size: 40
+            color: Theme.tokens.textHint
+        }
+        Text {
+            objectName: "placeholderTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: placeholder.title
+            font: Theme.ts(17, 700)
+            color: Theme.tokens.textHeading
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: S.t("Coming soon: this screen is not ready yet",
+                      "به‌زودی: این صفحه هنوز آماده نیست")
+            font: Theme.ts(12.5)
+            color: Theme.tokens.textSecondary
+        }
+    }
+}

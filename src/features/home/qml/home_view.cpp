@@ -1,0 +1,483 @@
+#include "features/home/qml/home_view.h"
+
+#include "account/account_slot.h"
+#include "account/session_notifier.h"
+#include "account/total_unread.h"
+#include "base/log.h"
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
+#include "features/home/explore_place.h"
+#include "features/home/home_state.h"
+#include "features/home/screen_names.h"
+#include "kit/layout_rules.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
+#include "l10n/language.h"
+#include "net/api_error.h"
+#include "platform/tray_io.h"
+#include "shell/route_facts.h"
+#include "shell/route_table.h"
+
+#include <QQmlEngine>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+using namespace home;
+
+namespace {
+
+QString layoutName(Layout layout)
+{
+  switch (layout) {
+  case Layout::chatPage:
+    return u"chatPage"_s;
+  case Layout::guest:
+    return u"guest"_s;
+  case Layout::side:
+    return u"side"_s;
+  case Layout::explorePage:
+    return u"explorePage"_s;
+  case Layout::tabs:
+    break;
+  }
+  return u"tabs"_s;
+}
+
+QString contentName(Content content)
+{
+  switch (content) {
+  case Content::apps:
+    return u"apps"_s;
+  case Content::adsPage:
+    return u"adsPage"_s;
+  case Content::exploreTab:
+    return u"exploreTab"_s;
+  case Content::settingsPane:
+    return u"settingsPane"_s;
+  case Content::ownProfile:
+    return u"ownProfile"_s;
+  case Content::contacts:
+    return u"contacts"_s;
+  case Content::chatsList:
+    break;
+  }
+  return u"chatsList"_s;
+}
+
+QString detailName(Detail detail)
+{
+  switch (detail) {
+  case Detail::settingsPage:
+    return u"settingsPage"_s;
+  case Detail::chat:
+    return u"chat"_s;
+  case Detail::side:
+    return u"side"_s;
+  case Detail::ownProfile:
+    return u"ownProfile"_s;
+  case Detail::exploreMain:
+    return u"exploreMain"_s;
+  case Detail::empty:
+    break;
+  }
+  return u"empty"_s;
+}
+
+} // namespace
+
+HomeView::HomeView(QObject* parent)
+    : QObject(parent)
+{
+  connect(this, &HomeView::inputsChanged, this, &HomeView::rebuild);
+}
+
+HomeView::~HomeView() = default;
+
+void HomeView::componentComplete()
+{
+  if (!scope_) {
+    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+      attach(*scope);
+  }
+}
+
+void HomeView::attach(Scope& scope)
+{
+  scope_.attach(scope);
+  connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeView::rebuild);
+  connect(&scope.read(sidebarSettingsProvider), &SidebarSettings::changed, this,
+          &HomeView::rebuild);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeView::rebuild);
+  connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeView::rebuild);
+  connect(&scope.read(languageProvider), &Language::changed, this, &HomeView::rebuild);
+  connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, this,
+          &HomeView::changed);
+  rebuild();
+}
+
+void HomeView::setRoomId(int v)
+{
+  if (v == roomId_)
+    return;
+  roomId_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setJump(int v)
+{
+  if (v == jump_)
+    return;
+  jump_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setTab(int v)
+{
+  if (v == tab_)
+    return;
+  tab_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setExplore(const QVariant& v)
+{
+  if (v == explore_)
+    return;
+  explore_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setHasSide(bool v)
+{
+  if (v == hasSide_)
+    return;
+  hasSide_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setBehind(bool v)
+{
+  if (v == behind_)
+    return;
+  behind_ = v;
+  emit inputsChanged();
+}
+
+void HomeView::setWidth(qreal v)
+{
+  if (v == width_)
+    return;
+  width_ = v;
+  emit inputsChanged();
+}
+
+std::optional<ExplorePlace> HomeView::explorePlace() const
+{
+  if (explore_.typeId() == QMetaType::QString) {
+    const QString location = explore_.toString();
+    if (location.isEmpty())
+      return std::nullopt;
+    if (const RouteFacts* facts = scope_.read(routeFactsProvider))
+      return explorePlaceOf(location, *facts);
+    return explorePlaceOf(location, RouteFacts());
+  }
+  const QVariantMap map = explore_.toMap();
+  if (map.isEmpty())
+    return std::nullopt;
+  return ExplorePlace{map.value(u"view"_s).toString(), map.value(u"code"_s).toString()};
+}
+
+bool HomeView::wide() const
+{
+  return isWide(width_);
+}
+
+QString HomeView::layout() const
+{
+  return layoutName(
+      chooseLayout(wide(), roomId_ > 0, guestRoom(), hasSide_, explorePlace(), effective_));
+}
+
+QString HomeView::content() const
+{
+  return contentName(tabContent(effective_, wide(), signedIn()));
+}
+
+QString HomeView::contentScreen() const
+{
+  return home::contentScreen(tabContent(effective_, wide(), signedIn()),
+                             exploreOrDefault(explorePlace(), effective_), effective_);
+}
+
+QString HomeView::detailScreen() const
+{
+  return home::detailScreen(detailPane(detailInputs()),
+                            exploreOrDefault(explorePlace(), effective_));
+}
+
+QString HomeView::exploreScreen() const
+{
+  return home::exploreScreen(exploreOrDefault(explorePlace(), effective_));
+}
+
+DetailInputs HomeView::detailInputs() const
+{
+  DetailInputs in;
+  in.effective = effective_;
+  in.hasRoom = roomId_ > 0;
+  in.hasSide = hasSide_;
+  in.signedIn = signedIn();
+  const SidebarSettings* sidebar = scope_.read(sidebarSettingsProvider);
+  in.sidebarSettings = sidebar && sidebar->state();
+  in.hasExplore = explorePlace().has_value();
+  return in;
+}
+
+QString HomeView::detail() const
+{
+  return detailName(detailPane(detailInputs()));
+}
+
+bool HomeView::settingsBack() const
+{
+  return settingsPaneBack(effective_, wide());
+}
+
+int HomeView::selectedButton() const
+{
+  return home::selectedButton(highlightedTab(effective_));
+}
+
+bool HomeView::appsVisited() const
+{
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory && memory->appsVisited;
+}
+
+QString HomeView::exploreView() const
+{
+  return exploreOrDefault(explorePlace(), effective_).view;
+}
+
+QString HomeView::exploreCode() const
+{
+  return exploreOrDefault(explorePlace(), effective_).code;
+}
+
+const Session* HomeView::session() const
+{
+  Scope* scope = scope_.get();
+  if (!scope || !scope->has(sessionProvider))
+    return nullptr;
+  const std::optional<Session>& session = scope->read(sessionProvider).session();
+  return session ? &*session : nullptr;
+}
+
+bool HomeView::signedIn() const
+{
+  const AccountSlot* slot = scope_.read(accountSlotProvider);
+  return session() || (slot && slot->signedIn());
+}
+
+int HomeView::guestRoomId() const
+{
+  const Session* s = session();
+  if (!s || !s->profile.isGuest || !s->profile.guestRoom)
+    return 0;
+  return int(std::clamp<qint64>(*s->profile.guestRoom, 0, INT_MAX));
+}
+
+QString HomeView::profileName() const
+{
+  const Session* s = session();
+  return s ? s->profile.displayName : QString();
+}
+
+QString HomeView::username() const
+{
+  const Session* s = session();
+  return s ? s->profile.username : QString();
+}
+
+QString HomeView::profileImage() const
+{
+  const Session* s = session();
+  return s ? s->absolute(s->profile.avatarUrl) : QString();
+}
+
+int HomeView::unread() const
+{
+  const TotalUnread* unread = scope_.read(totalUnreadProvider);
+  const qint64 total = unread ? unread->value() : 0;
+  return int(std::min<qint64>(total, INT_MAX));
+}
+
+QString HomeView::adsAddress() const
+{
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory ? memory->adsAddress : u"/a"_s;
+}
+
+QString HomeView::exploreAddress() const
+{
+  const HomeMemory* memory = scope_.read(homeMemoryProvider);
+  return memory ? memory->exploreAddress : u"/explore"_s;
+}
+
+QString HomeView::wallpaper() const
+{
+  const PreferencesNotifier* prefs = scope_.read(preferencesProvider);
+  return prefs ? prefs->state().wallpaper : u"none"_s;
+}
+
+void HomeView::rebuild()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  const std::optional<int> tab = tab_ >= 0 ? std::optional<int>(tab_) : std::nullopt;
+  effective_ = home::effectiveTab(tab, scope->read(tabProvider).state(), explorePlace(),
+                                  scope->read(sidebarSettingsProvider).state());
+  HomeMemory& memory = scope->read(homeMemoryProvider);
+  if (effective_ == adsTab)
+    memory.adsAddress = home::adsAddress(exploreOrDefault(explorePlace(), effective_).code);
+  if (effective_ == appsTab)
+    memory.appsVisited = true;
+  if (!behind_)
+    updateTray(*scope);
+  emit changed();
+  if (!afterBuildQueued_) {
+    afterBuildQueued_ = true;
+    QTimer::singleShot(0, this, &HomeView::afterBuild);
+  }
+}
+
+void HomeView::afterBuild()
+{
+  afterBuildQueued_ = false;
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  TabNotifier& tabs = scope->read(tabProvider);
+  if (tab_ >= 0 && tab_ != tabs.state() && !behind_)
+    tabs.set(tab_);
+  SidebarSettings& sidebar = scope->read(sidebarSettingsProvider);
+  if (sidebar.state() && !explorePlace())
+    sidebar.set(false);
+}
+
+void HomeView::updateTray(Scope& scope)
+{
+  const S& s = scope.read(languageProvider).s();
+  TrayItem& tray = scope.read(trayItemProvider);
+  tray.setup(s.t(u"Open Quorel"_s, u"باز کردن کورل"_s), s.t(u"Quit Quorel"_s, u"خروج از کورل"_s),
+             s.t(u"Quorel"_s, u"کورل"_s));
+  tray.setCount(unread());
+}
+
+void HomeView::select(int index)
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  scope->read(tabProvider).set(index);
+  TabTapInputs in;
+  in.hasExplore = explorePlace().has_value();
+  in.effective = effective_;
+  in.showsChatOrSide = roomId_ > 0 || hasSide_;
+  in.adsAddress = adsAddress();
+  in.exploreAddress = exploreAddress();
+  in.exploreNews = exploreNews();
+  const TabTap tap = tabTap(index, in);
+  if (!tap.section.isEmpty() && scope->has(sharedPrefsProvider))
+    rememberSection(scope->read(sharedPrefsProvider), tap.section);
+  scope->read(sidebarSettingsProvider).set(false);
+  if (tap.go)
+    appGo(*scope, *tap.go);
+}
+
+void HomeView::openTrack(const QVariantMap& track)
+{
+  const std::optional<QString> address =
+      trackAddress(track.value(u"room_id"_s).toLongLong(), track.value(u"seq"_s).toLongLong());
+  if (Scope* scope = scope_.get(); address && scope)
+    appGo(*scope, *address);
+}
+
+void HomeView::go(const QString& address)
+{
+  if (Scope* scope = scope_.get())
+    appGo(*scope, address);
+}
+
+void HomeView::back()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  NavTrail& trail = scope->read(navTrailProvider);
+  TabNotifier& tabs = scope->read(tabProvider);
+  if (trail.canGoBack()) {
+    // An address that fixes no tab shows the stored one, which would be this tab again: such
+    // addresses ("/", a chat) belong to the chats.
+    const QStringList& entries = trail.entries();
+    if (tabOfPath(locationPath(entries.at(entries.size() - 2))) < 0)
+      tabs.set(chatsTab);
+    appBack(*scope);
+    return;
+  }
+  const int to = highlightedTab(effective_);
+  tabs.set(to);
+  appGo(*scope, tabPath(to, adsAddress(), exploreAddress()));
+}
+
+void HomeView::openSaved()
+{
+  runOpenSaved();
+}
+
+QCoro::Task<> HomeView::runOpenSaved()
+{
+  QPointer<HomeView> self(this);
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  QPointer<ChatRepository> repo = account ? account->get() : nullptr;
+  if (!repo)
+    co_return;
+  std::optional<qint64> room;
+  try {
+    auto asking = repo->savedRoom();
+    room = co_await asking;
+  } catch (const ApiError& e) {
+    if (e.isCancelled())
+      co_return;
+    logFailure(u"saved messages: ", e.describe());
+  } catch (const std::exception& e) {
+    logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
+  }
+  Scope* scope = self ? scope_.get() : nullptr;
+  if (!scope)
+    co_return;
+  if (room && *room > 0) {
+    appGo(*scope, u"/rooms/"_s + QString::number(*room));
+    co_return;
+  }
+  const S& s = scope->read(languageProvider).s();
+  scope->read(toastsProvider)
+      .show(s.t(u"Saved Messages could not be opened"_s,
+                u"پیام‌های ذخیره‌شده باز نشد"_s));
+}
+
+QString HomeView::badgeText(int count) const
+{
+  const Language* language = scope_.read(languageProvider);
+  return tabBadgeText(count, language && language->isFa());
+}
+
+} // namespace quorel

@@ -1,0 +1,88 @@
+#pragma once
+
+// The @username input's state: the filtered text, the server's verdict on it and a suggestion.
+//
+//   UsernameFieldModel { id: handle; onReported: (name, ok) => form.usernameOk = ok }
+//   TextInput { onTextEdited: text = handle.edit(text) }
+//   Text { text: handle.statusText; color: handle.state === "available" ? success : danger }
+//
+// Only A-Z, a-z, 0-9 and "_" are kept, at most 32 of them. A name other than the account's
+// own is checked with the server 350 ms after the last change (GET /handles/<name>); a
+// check that comes back for a name no longer in the field is dropped.
+
+#include "base/clock.h"
+#include "base/scope_link.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace quorel {
+
+class Language;
+class SessionNotifier;
+
+class UsernameFieldModel : public QObject, public QQmlParserStatus
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+  /// "", "available", "taken", "reserved", "invalid", "empty", "failed" (or another reason
+  /// the server gave).
+  Q_PROPERTY(QString state READ state NOTIFY changed)
+  Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+  Q_PROPERTY(bool ok READ ok NOTIFY changed)
+  Q_PROPERTY(bool suggesting READ suggesting NOTIFY changed)
+
+public:
+  static constexpr int kCheckDelayMs = 350;
+  static constexpr int kMaxLength = 32;
+
+  explicit UsernameFieldModel(QObject* parent = nullptr);
+  ~UsernameFieldModel() override;
+
+  /// For C++ owners and tests. The field starts with the account's own username.
+  void attach(Scope& scope);
+
+  QString text() const { return text_; }
+  QString state() const { return state_; }
+  QString statusText() const;
+  /// The name can be used: the server said "available", or it is the account's own.
+  bool ok() const;
+  bool suggesting() const { return suggesting_; }
+
+  /// Only the allowed characters of `text`, at most 32.
+  static QString filter(const QString& text);
+
+  /// Takes the field's new text; gives back the text to show.
+  Q_INVOKABLE QString edit(const QString& text);
+  /// Puts a name the server suggests into the field.
+  Q_INVOKABLE void suggest();
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+signals:
+  void changed();
+  /// After every change of state: the trimmed name and whether it can be used.
+  void reported(const QString& name, bool ok);
+
+private:
+  QString ownName() const;
+  void setState(const QString& state);
+  QCoro::Task<> check(QString name, quint64 generation);
+  QCoro::Task<> runSuggest();
+
+  ScopeLink scope_;
+  std::unique_ptr<ClockTimer> timer_;
+  QString text_;
+  QString state_;
+  quint64 generation_ = 0;
+  bool suggesting_ = false;
+};
+
+} // namespace quorel

@@ -1,0 +1,114 @@
+#pragma once
+
+// Promotions (`promosProvider`): banners, popups and the sponsored channel the server offers
+// to the signed-in account, and what the user does with them.
+//
+//   PromosNotifier& promos = scope.read(promosProvider);
+//   const std::optional<Promos>& now = promos.value();   // none until the first load
+//   promos.report(promo.id, u"click"_s);                 // POST /promos/<id>/event
+//   promos.close(promo);                                  // dismissed for this run
+//
+// Signed out the value is an empty Promos; signed in it is GET /promos (an empty Promos when
+// the first load fails), reloaded every 120 s; a failed reload keeps the previous value.
+// Dismissed ids are kept for the run; `close` reports "dismiss" unless the promotion may
+// come back (`reshow`). Events are sent only while signed in; replies and errors are ignored.
+
+#include "base/clock.h"
+#include "base/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace quorel {
+
+class HttpClient;
+
+/// A server-relative address made absolute: a non-empty text not beginning with "http" gets
+/// `server` in front; other texts as they are; a value that is no text gives none.
+std::optional<QString> serverLink(const QJsonValue& value, const QString& server);
+
+struct Promo
+{
+  qint64 id = 0;
+  QString kind = QStringLiteral("banner");
+  QString title;
+  QString body;
+  QString buttonText;
+  QString linkUrl;
+  QString color = QStringLiteral("#E53935");
+  QString textColor = QStringLiteral("#FFFFFF");
+  std::optional<qint64> imageId;
+  std::optional<QString> imageUrl;
+  std::optional<qint64> roomId;
+  bool dismissible = true;
+  bool reshow = false;
+  bool active = true;
+  double weight = 1;
+  std::optional<QDateTime> startsAt;
+  std::optional<QDateTime> endsAt;
+  qint64 views = 0;
+  qint64 clicks = 0;
+  std::optional<QJsonObject> room;
+
+  static Promo fromJson(const QJsonObject& json, const QString& server);
+  /// The members the views read, by their wire names.
+  QVariantMap toMap() const;
+};
+
+struct Promos
+{
+  QList<Promo> banners;
+  QList<Promo> popups;
+  std::optional<Promo> sponsor;
+  std::optional<QDateTime> nextRotationAt;
+
+  static Promos fromJson(const QJsonObject& json, const QString& server);
+};
+
+class PromosNotifier : public QObject
+{
+  Q_OBJECT
+public:
+  static constexpr int reloadMs = 120'000;
+
+  PromosNotifier(Scope& scope, Clock& clock, QObject* parent = nullptr);
+  ~PromosNotifier() override;
+
+  /// None until the first value is known.
+  const std::optional<Promos>& value() const { return value_; }
+  bool isDismissed(qint64 id) const { return dismissed_.contains(id); }
+
+  /// Loads again; a failure keeps the value.
+  QCoro::Task<> refresh();
+  /// Dismisses `promo` for this run, publishes the value again and, unless it may be shown
+  /// again, reports "dismiss".
+  void close(const Promo& promo);
+  /// POST /promos/<id>/event {"event": name}, while signed in; result and errors ignored.
+  void report(qint64 id, const QString& event);
+
+signals:
+  /// A new value (also after `close`).
+  void changed();
+
+private:
+  QCoro::Task<> load(bool first);
+  QCoro::Task<> send(qint64 id, QString event);
+  void publish(Promos value);
+
+  Scope& scope_;
+  std::unique_ptr<ClockTimer> timer_;
+  std::optional<Promos> value_;
+  QSet<qint64> dismissed_;
+  quint64 generation_ = 0;
+};
+
+extern const Provider<PromosNotifier> promosProvider;
+
+} // namespace quorel

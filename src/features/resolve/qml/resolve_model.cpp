@@ -1,0 +1,342 @@
+#include "features/resolve/qml/resolve_model.h"
+
+#include "account/account_slot.h"
+#include "base/log.h"
+#include "base/ordered_json.h"
+#include "base/qml_scope.h"
+#include "chat/repository_provider.h"
+#include "features/resolve/link_listener.h"
+#include "features/resolve/qml/chat_actions.h"
+#include "features/resolve/qml/open_targets.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
+#include "l10n/language.h"
+#include "net/api_error.h"
+#include "net/http_types.h"
+#include "shell/route_facts.h"
+#include "shell/windows/mini_app_launch.h"
+
+#include <QJsonArray>
+#include <QQmlEngine>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+QString roomAddress(qint64 room)
+{
+  return u"/rooms/"_s + QString::number(room);
+}
+
+} // namespace
+
+ResolveModel::ResolveModel(QObject* parent)
+    : QObject(parent)
+{}
+
+void ResolveModel::componentComplete()
+{
+  if (scope_)
+    return;
+  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+    attach(*scope);
+}
+
+void ResolveModel::attach(Scope& scope)
+{
+  scope_.attach(scope);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+          &ResolveModel::accountChanged);
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &repositoryProvider)
+      accountChanged();
+  });
+  schedule();
+}
+
+void ResolveModel::accountChanged()
+{
+  if (!awaitingAccount_)
+    return;
+  awaitingAccount_ = false;
+  schedule();
+}
+
+void ResolveModel::setArgs(const QVariantMap& args)
+{
+  if (args_ == args)
+    return;
+  args_ = args;
+  // The page is kept from one resolve address to the next: every new address starts over.
+  ++generation_;
+  failed_ = false;
+  emit changed();
+  schedule();
+}
+
+void ResolveModel::schedule()
+{
+  // Right after the page is built, once per address.
+  if (!scope_ || scheduled_ || name().isEmpty())
+    return;
+  scheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    scheduled_ = false;
+    run(ResolveRequest::fromArgs(args_), generation_);
+  });
+}
+
+void ResolveModel::close()
+{
+  if (Scope* scope = scope_.get())
+    appBack(*scope);
+}
+
+void ResolveModel::go(const QString& location, quint64 generation)
+{
+  if (current(generation))
+    appGo(scope(), location);
+}
+
+QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
+{
+  QPointer<ResolveModel> self(this);
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  ChatRepository* repo = account && current(generation) ? account->get() : nullptr;
+  // Signed out: the router shows the sign-in screen and replays the link after it, which may
+  // come before the account's repository is there.
+  if (!repo && current(generation))
+    awaitingAccount_ = true;
+  if (repo) {
+    try {
+      auto opening = open(repo, request, generation);
+      co_await opening;
+    } catch (const ApiError& e) {
+      if (self && !e.isCancelled() && current(generation)) {
+        failed_ = true;
+        emit changed();
+      }
+      // The account was replaced under the request (the sign-in that replayed the link): once
+      // more on the new one.
+      if (self && e.isCancelled() && current(generation)) {
+        awaitingAccount_ = true;
+        accountChanged();
+      }
+    } catch (const std::exception& e) {
+      // The repository went away, or its cache failed: nothing is shown for it.
+      logFailure(u"resolve: "_s, QString::fromUtf8(e.what()));
+    }
+  }
+  if (self)
+    emit finished();
+}
+
+QCoro::Task<> ResolveModel::open(ChatRepository* repository, ResolveRequest r, quint64 generation)
+{
+  QPointer<ResolveModel> self(this);
+  QPointer<ChatRepository> repo(repository);
+  HttpClient& api = repo->api();
+  if (!r.post.isEmpty()) {
+    auto asking = api.get(u"/posts/by-code/"_s + pathSegment(r.post), {.owner = repo.data()});
+    const QJsonObject post = (co_await asking).toObject();
+    if (self)
+      go(u"/post/"_s + QString::number(post.value(u"room_id"_s).toInteger()) + u'/' +
+             QString::number(post.value(u"seq"_s).toInteger()),
+         generation);
+    co_return;
+  }
+  auto resolving = api.get(u"/resolve/"_s + pathSegment(r.name), {.owner = repo.data()});
+  const QJsonObject answer = (co_await resolving).toObject();
+  if (!self || !repo || !current(generation))
+    co_return;
+  if (answer.value(u"type"_s).toString() == u"user") {
+    auto user = openUser(repo, r, answer.value(u"user"_s).toObject(), generation);
+    co_await user;
+    co_return;
+  }
+  const QJsonObject room = answer.value(u"room"_s).toObject();
+  if (room.value(u"member"_s).toBool())
+    go(roomAddress(room.value(u"id"_s).toInteger()), generation);
+  else
+    // The room's page replaces this one; nothing more is done here afterwards.
+    openPublicRoom(scope(), room);
+}
+
+QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveRequest r,
+                                     QJsonObject user, quint64 generation)
+{
+  QPointer<ResolveModel> self(this);
+  const qint64 id = user.value(u"id"_s).toInteger();
+  UserAction action =
+      userAction(r, user.value(u"is_bot"_s).toBool(), user.value(u"messages_closed"_s).toBool());
+  // A link from outside may not act as the user unasked; declined, the chat opens.
+  if (actsForUser(action) && scope().read(outsideLinksProvider).take(r.name)) {
+    const S& s = scope().read(languageProvider).s();
+    const QString message = s.t(u"This link will send a message to @"_s + r.name +
+                                    u" or open its app for you. Continue?"_s,
+                                u"این پیوند از طرف شما به @"_s + r.name +
+                                    u" پیام خواهد فرستاد یا برنامه آن را باز خواهد کرد. ادامه؟"_s);
+    auto asking = confirmInWindow(scope(), message, s.t(u"Continue"_s, u"ادامه"_s));
+    const bool yes = co_await asking;
+    if (!self || !repo || !current(generation))
+      co_return;
+    if (!yes)
+      action = UserAction::OpenPerson;
+  }
+  switch (action) {
+  case UserAction::BotApp: {
+    auto app = openBotApp(repo, r, id, generation);
+    co_await app;
+    break;
+  }
+  case UserAction::StartAttach: {
+    auto attach = startAttach(repo, r, id, generation);
+    co_await attach;
+    break;
+  }
+  case UserAction::BotReviews: {
+    auto opening = repo->openDirect(id);
+    const qint64 room = co_await opening;
+    if (!self)
+      co_return;
+    go(roomAddress(room), generation);
+    // PLACEHOLDER: the bot's reviews sheet comes with the mini-app screens; the chat opens.
+    break;
+  }
+  case UserAction::BotStart: {
+    auto opening = repo->openDirect(id);
+    const qint64 room = co_await opening;
+    if (!self || !repo)
+      co_return;
+    auto sending = repo->send(room, u"/start "_s + r.start.trimmed(), QString());
+    co_await sending;
+    if (self)
+      go(roomAddress(room), generation);
+    break;
+  }
+  case UserAction::Profile:
+    go(profileAddress(scope().read(routeFactsProvider).userPath(id), r.review, r.apply),
+       generation);
+    break;
+  case UserAction::OpenPerson: {
+    auto opening = openPerson(scope(), id, QPointer<QObject>(this));
+    co_await opening;
+    break;
+  }
+  }
+}
+
+QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
+                                       quint64 generation)
+{
+  QPointer<ResolveModel> self(this);
+  auto reading = repo->user(bot);
+  const QJsonObject record = co_await reading;
+  const QString url = botAppUrl(record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
+  if (!self || !repo)
+    co_return;
+  auto opening = repo->openDirect(bot);
+  const qint64 room = co_await opening;
+  if (!self || !current(generation))
+    co_return;
+  // The bot's chat opens either way; the user is told when the app does not.
+  go(roomAddress(room), generation);
+  const S& s = scope().read(languageProvider).s();
+  if (url.isEmpty()) {
+    scope()
+        .read(toastsProvider)
+        .show(r.hasApp ? s.t(u"This bot has no such app"_s,
+                             u"این ربات چنین برنامه‌ای ندارد"_s)
+                       : s.t(u"This bot has no app"_s,
+                             u"این ربات برنامه‌ای ندارد"_s));
+    co_return;
+  }
+  // The chat's page replaces this one: what follows uses the window, not the page.
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = bot,
+                                         .url = url,
+                                         .botName = QString(),
+                                         .roomId = room,
+                                         .from = u"link"_s,
+                                         .startParam = r.startapp});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
+}
+
+QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
+                                        quint64 generation)
+{
+  QPointer<ResolveModel> self(this);
+  // A bot that offers no attachment-menu app is not an error: its chat opens instead.
+  std::optional<QJsonObject> attachBot;
+  try {
+    auto reading =
+        repo->api().get(u"/attach-menu/"_s + QString::number(bot), {.owner = repo.data()});
+    attachBot = (co_await reading).toObject();
+  } catch (const ApiError& e) {
+    if (e.isCancelled())
+      throw;
+  }
+  if (!self || !repo || !current(generation))
+    co_return;
+  bool usable = attachBot.has_value() && attachBot->value(u"added"_s).toBool();
+  if (attachBot && !usable) {
+    // Adding the bot to the attachment menu is asked first.
+    const S& s = scope().read(languageProvider).s();
+    const QString name = attachBot->value(u"name"_s).toString();
+    auto asking = confirmInWindow(scope(),
+                                  s.t(u"Add "_s + name + u" to the attachment menu?"_s,
+                                      name + u" به منوی پیوست اضافه شود؟"_s),
+                                  s.t(u"Add"_s, u"افزودن"_s));
+    const bool yes = co_await asking;
+    if (!self || !repo || !current(generation))
+      co_return;
+    if (yes) {
+      try {
+        auto adding =
+            repo->api().put(u"/attach-menu/"_s + QString::number(bot),
+                            OrderedJson::object().insert("added", true), {.owner = repo.data()});
+        co_await adding;
+        usable = true;
+      } catch (const ApiError& e) {
+        if (e.isCancelled())
+          throw;
+        if (self && current(generation))
+          scope().read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+      }
+      if (!self || !repo || !current(generation))
+        co_return;
+    }
+  }
+  // PLACEHOLDER: picking one of the chats of `choose` comes with the attachment menu's chat
+  // sheet; until then the bot's own chat is the chat, as when no kinds are given.
+  auto opening = repo->openDirect(bot);
+  const qint64 room = co_await opening;
+  if (!self || !current(generation))
+    co_return;
+  go(roomAddress(room), generation);
+  if (!usable)
+    co_return;
+  const ScopeLink window = scope_;
+  auto launching = openMiniApp(scope(), {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
+                                         .url = attachBot->value(u"url"_s).toString(),
+                                         .botName = attachBot->value(u"name"_s).toString(),
+                                         .roomId = room,
+                                         .from = u"attach"_s,
+                                         .startParam = r.startattach});
+  const bool opened = co_await launching;
+  if (Scope* shown = window.get(); shown && !opened)
+    shown->read(toastsProvider)
+        .show(shown->read(languageProvider)
+                  .s()
+                  .t(u"The app could not be opened"_s, u"برنامه باز نشد"_s));
+}
+
+} // namespace quorel

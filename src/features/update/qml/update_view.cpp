@@ -1,0 +1,185 @@
+#include "features/update/qml/update_view.h"
+
+#include "base/clock.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
+#include "features/update/update_notifier.h"
+
+#include <QDesktopServices>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace quorel {
+
+namespace {
+
+QString toneOf(const QString& title)
+{
+  const QString t = title.toLower();
+  if (t == QLatin1String("added") || t == QLatin1String("changed") || t == QLatin1String("fixed"))
+    return t;
+  return QStringLiteral("other");
+}
+
+} // namespace
+
+UpdateView::UpdateView(QObject* parent)
+    : QObject(parent)
+{}
+
+UpdateView::~UpdateView() = default;
+
+void UpdateView::componentComplete()
+{
+  if (!scope_) {
+    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+      attach(*scope);
+  }
+}
+
+void UpdateView::attach(Scope& scope)
+{
+  scope_.attach(scope);
+  notifier_ = &scope.read(updateProvider);
+  // The delay runs on the window's clock: it goes before the clock does.
+  connect(&scope, &Scope::disposing, this, [this] { delay_.reset(); });
+  connect(notifier_, &UpdateNotifier::changed, this, &UpdateView::changed);
+  emit changed();
+  startWatching();
+}
+
+void UpdateView::setWatcher(bool on)
+{
+  if (watcher_ == on)
+    return;
+  watcher_ = on;
+  emit watcherChanged();
+  startWatching();
+}
+
+void UpdateView::startWatching()
+{
+  if (!watcher_ || !scope_ || watching_)
+    return;
+  watching_ = true;
+  delay_ = scope_.get()->read(clockProvider).createTimer();
+  delay_->setSingleShot(true);
+  connect(delay_.get(), &ClockTimer::timeout, this, &UpdateView::decideWhatsNew);
+  delay_->start(whatsNewDelayMs);
+}
+
+void UpdateView::decideWhatsNew()
+{
+  if (!notifier_ || !scope_)
+    return;
+  QPointer<UpdateView> self(this);
+  auto run = [](QPointer<UpdateView> self, QPointer<UpdateNotifier> notifier,
+                std::shared_ptr<PrefsStore> prefs) -> QCoro::Task<> {
+    QCoro::Task<QList<ReleaseNotes>> deciding = whatsNewNotes(*notifier, prefs);
+    const QList<ReleaseNotes> notes = co_await deciding;
+    if (self && !notes.isEmpty())
+      emit self->whatsNew(notesToList(notes));
+  };
+  run(self, notifier_, scope_.get()->read(sharedPrefsProvider).store);
+}
+
+QString UpdateView::phase() const
+{
+  if (!notifier_)
+    return QStringLiteral("none");
+  switch (notifier_->state().phase) {
+  case UpdatePhase::None:
+    return QStringLiteral("none");
+  case UpdatePhase::Available:
+    return QStringLiteral("available");
+  case UpdatePhase::Downloading:
+    return QStringLiteral("downloading");
+  case UpdatePhase::Ready:
+    return QStringLiteral("ready");
+  }
+  return {};
+}
+
+QString UpdateView::version() const
+{
+  return notifier_ ? notifier_->state().version.value_or(QString()) : QString();
+}
+
+QString UpdateView::buildVersion() const
+{
+  return notifier_ ? notifier_->settings().buildVersion : QString();
+}
+
+double UpdateView::progress() const
+{
+  return notifier_ && notifier_->state().progress ? *notifier_->state().progress : -1;
+}
+
+int UpdateView::percent() const
+{
+  return progress() < 0 ? 0 : int(std::lround(progress() * 100));
+}
+
+bool UpdateView::failed() const
+{
+  return notifier_ && notifier_->state().failed;
+}
+
+bool UpdateView::web() const
+{
+  return notifier_ && notifier_->state().mode == UpdateMode::Web;
+}
+
+bool UpdateView::pillVisible() const
+{
+  if (!notifier_)
+    return false;
+  const UpdateState& s = notifier_->state();
+  return s.phase == UpdatePhase::Downloading ||
+         (s.phase == UpdatePhase::Available && (!s.url || s.failed || s.mode == UpdateMode::Web));
+}
+
+QVariantList UpdateView::notes() const
+{
+  return notifier_ ? notesToList(notifier_->state().notes) : QVariantList();
+}
+
+QVariantList UpdateView::notesToList(const QList<ReleaseNotes>& notes)
+{
+  QVariantList out;
+  for (const ReleaseNotes& n : notes) {
+    QVariantList sections;
+    for (const ReleaseSection& s : n.sections) {
+      sections.append(QVariantMap{{QStringLiteral("title"), s.title},
+                                  {QStringLiteral("tone"), toneOf(s.title)},
+                                  {QStringLiteral("items"), s.items}});
+    }
+    out.append(QVariantMap{
+        {QStringLiteral("version"), n.version},
+        {QStringLiteral("date"), n.date ? QVariant(QDateTime(*n.date, QTime(0, 0))) : QVariant()},
+        {QStringLiteral("sections"), sections}});
+  }
+  return out;
+}
+
+void UpdateView::mainAction()
+{
+  if (!notifier_)
+    return;
+  if (web()) {
+    const QString page = notifier_->downloadPage();
+    if (!page.isEmpty())
+      QDesktopServices::openUrl(QUrl(page));
+    return;
+  }
+  notifier_->downloadAndInstall();
+}
+
+void UpdateView::cancelDownload()
+{
+  if (notifier_)
+    notifier_->cancelDownload();
+}
+
+} // namespace quorel

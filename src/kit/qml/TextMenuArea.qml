@@ -1,0 +1,39 @@
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+
+// The kit's text menu for a field: a right click opens the menu card with the entries that
+// apply (cut, copy, paste, select all). Place it over the field: `TextMenuArea { field: f }`.
+MouseArea {
+    id: area
+
+    property Item field
+
+    acceptedButtons: Qt.RightButton
+    cursorShape: Qt.IBeamCursor
+
+    function entry(type, id, action) {
+        return { label: Nav.textMenuLabel(type), icon: Nav.textMenuIcon(type), id: id, onTap: action };
+    }
+
+    onPressed: mouse => {
+        if (!field)
+            return;
+        field.forceActiveFocus();
+        const entries = [];
+        const selected = field.selectedText.length > 0;
+        const editable = !field.readOnly;
+        if (selected && editable)
+            entries.push(entry(0, "cut", () => field.cut()));
+        if (selected)
+            entries.push(entry(1, "copy", () => field.copy()));
+        if (editable && field.canPaste)
+            entries.push(entry(2, "paste", () => field.paste()));
+        if (field.text.length > 0)
+            entries.push(entry(3, "selectAll", () => field.selectAll()));
+        if (entries.length === 0)
+            return;
+        const p = mapToItem(null, mouse.x, mouse.y);
+        Nav.showTextMenu(field, Qt.point(p.x, p.y), [entries]);
+    }
+}

@@ -1,0 +1,23 @@
+#include "media/downloads/download_handoff.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace quorel {
+
+QCoro::Task<SaveChoice> HeadlessHandoff::chooseSavePath(QString)
+{
+  co_return SaveChoice{};
+}
+
+QCoro::Task<bool> HeadlessHandoff::confirmOpenProgram(QString)
+{
+  co_return false;
+}
+
+bool HeadlessHandoff::openFile(const QString& path)
+{
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace quorel

@@ -1,0 +1,349 @@
+#include "media/images/image_loader.h"
+
+#include "base/log.h"
+#include "media/images/image_address.h"
+
+#include <QBuffer>
+#include <QFuture>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroSignal>
+
+#include <map>
+#include <mutex>
+
+namespace quorel {
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+QString slotOf(const QString& key, int width)
+{
+  return key + u'\n' + QString::number(width);
+}
+
+/// One disk cache per folder and process, shared by the windows' loaders.
+std::shared_ptr<ImageDiskCache> sharedDisk(const QString& folder, qint64 maxBytes)
+{
+  static std::mutex mutex;
+  static std::map<QString, std::weak_ptr<ImageDiskCache>> caches;
+  std::lock_guard lock(mutex);
+  if (auto existing = caches[folder].lock())
+    return existing;
+  auto made = std::make_shared<ImageDiskCache>(folder, maxBytes);
+  caches[folder] = made;
+  return made;
+}
+
+bool isRedirect(int status)
+{
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+/// Hands one result of load() to a coroutine.
+class Relay : public QObject
+{
+  Q_OBJECT
+public:
+  QImage picture;
+  bool done = false;
+signals:
+  void ready();
+};
+
+} // namespace
+
+struct ImageLoader::Fetch
+{
+  QStringList pending; // decodes waiting for the bytes
+  QPointer<QNetworkReply> reply;
+  std::unique_ptr<ClockTimer> timer;
+};
+
+ImageLoader::ImageLoader(Clock& clock, Settings settings, QObject* parent)
+    : QObject(parent)
+    , clock_(clock)
+    , settings_(std::move(settings))
+    , network_(std::make_unique<QNetworkAccessManager>())
+{
+  memory_.setMaxCost(std::max<qint64>(1, settings_.memoryBytes / 1024));
+  if (!settings_.folder.isEmpty())
+    disk_ = sharedDisk(settings_.folder, settings_.diskBytes);
+  network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ImageLoader::~ImageLoader()
+{
+  // Replies go with the network manager, unheard; worker jobs still running hold the disk
+  // cache and their bytes themselves, and their results are dropped with this object.
+  for (const auto& fetch : std::as_const(fetches_)) {
+    if (fetch->reply)
+      fetch->reply->disconnect(this);
+  }
+}
+
+QString ImageLoader::defaultFolder()
+{
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+         QStringLiteral("/images");
+}
+
+void ImageLoader::setAccount(const QUrl& server, std::function<QString()> token)
+{
+  accountOrigin_ = originOf(server);
+  token_ = std::move(token);
+}
+
+void ImageLoader::clearAccount()
+{
+  accountOrigin_.clear();
+  token_ = nullptr;
+}
+
+void followSession(ImageLoader& loader, SessionNotifier& session)
+{
+  const QPointer<SessionNotifier> guard(&session);
+  auto apply = [&loader, guard] {
+    if (!guard || !guard->session()) {
+      loader.clearAccount();
+      return;
+    }
+    loader.setAccount(QUrl(guard->session()->server), [guard] {
+      return guard && guard->session() ? guard->session()->accessToken : QString();
+    });
+  };
+  apply();
+  QObject::connect(&session, &SessionNotifier::changed, &loader, apply);
+}
+
+QImage ImageLoader::decode(const QByteArray& bytes, int width)
+{
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  // JPEG decodes straight at the smaller size (scaled IDCT); other formats scale after.
+  if (width > 0 && size.isValid() && size.width() > width) {
+    const int height = std::max(1, int(std::lround(qreal(size.height()) * width / size.width())));
+    reader.setScaledSize(QSize(width, height));
+  }
+  return reader.read();
+}
+
+quint64 ImageLoader::load(const QString& address, int width, Done done)
+{
+  const quint64 ticket = ++nextTicket_;
+  width = std::max(0, width);
+  const QString key = stableImageKey(address);
+  const QString slot = slotOf(key, width);
+  if (const QImage* cached = memory_.object(slot)) {
+    done(*cached);
+    return ticket;
+  }
+  tickets_.insert(ticket, slot);
+  Decode& decode = decodes_[slot];
+  decode.waiters.append(Waiter{ticket, std::move(done)});
+  if (decode.waiters.size() > 1 || !decode.key.isEmpty())
+    return ticket; // already on its way
+  decode.key = key;
+  decode.width = width;
+  if (const auto fetch = fetches_.value(key)) {
+    fetch->pending.append(slot);
+    return ticket;
+  }
+  auto fetch = std::make_shared<Fetch>();
+  fetch->pending.append(slot);
+  fetches_.insert(key, fetch);
+  startBytes(key, address);
+  return ticket;
+}
+
+void ImageLoader::cancel(quint64 ticket)
+{
+  const QString slot = tickets_.take(ticket);
+  const auto it = decodes_.find(slot);
+  if (slot.isEmpty() || it == decodes_.end())
+    return;
+  it->waiters.removeIf([ticket](const Waiter& w) { return w.ticket == ticket; });
+  const QString key = it->key;
+  if (!wanted(key))
+    dropFetch(key);
+}
+
+bool ImageLoader::wanted(const QString& key) const
+{
+  const auto fetch = fetches_.value(key);
+  if (!fetch)
+    return true;
+  for (const QString& slot : std::as_const(fetch->pending)) {
+    if (!decodes_.value(slot).waiters.isEmpty())
+      return true;
+  }
+  return false;
+}
+
+void ImageLoader::dropFetch(const QString& key)
+{
+  const auto fetch = fetches_.take(key);
+  if (!fetch)
+    return;
+  for (const QString& slot : std::as_const(fetch->pending))
+    decodes_.remove(slot);
+  if (fetch->reply) {
+    fetch->reply->disconnect(this);
+    fetch->reply->abort();
+    fetch->reply->deleteLater();
+  }
+}
+
+QCoro::Task<QImage> ImageLoader::image(QString address, int width)
+{
+  auto relay = std::make_shared<Relay>();
+  load(address, width, [relay](const QImage& picture) {
+    relay->picture = picture;
+    relay->done = true;
+    emit relay->ready();
+  });
+  if (!relay->done)
+    co_await qCoro(relay.get(), &Relay::ready);
+  co_return relay->picture;
+}
+
+void ImageLoader::startBytes(const QString& key, const QString& address)
+{
+  const QUrl url(address);
+  if (originOf(url).isEmpty()) {
+    // Not an http(s) address: fail on the next turn of the event loop, as fetches do.
+    QMetaObject::invokeMethod(
+        this, [this, key] { failKey(key); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!disk_) {
+    startNetwork(key, url, 0);
+    return;
+  }
+  std::shared_ptr<ImageDiskCache> disk = disk_;
+  QtConcurrent::run([disk, key] {
+    return disk->read(key).value_or(QByteArray());
+  }).then(this, [this, key, url](const QByteArray& bytes) {
+    if (!fetches_.contains(key))
+      return; // abandoned meanwhile
+    if (bytes.isEmpty())
+      startNetwork(key, url, 0);
+    else
+      bytesArrived(key, bytes, false);
+  });
+}
+
+void ImageLoader::startNetwork(const QString& key, const QUrl& url, int redirects)
+{
+  const auto fetch = fetches_.value(key);
+  if (!fetch)
+    return;
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  // The token goes to the account's own origin only.
+  if (token_ && !accountOrigin_.isEmpty() && originOf(url) == accountOrigin_) {
+    const QString token = token_();
+    if (!token.isEmpty())
+      request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+  }
+  QNetworkReply* reply = network_->get(request);
+  reply->setParent(this);
+  fetch->reply = reply;
+  fetch->timer = clock_.createTimer();
+  fetch->timer->setSingleShot(true);
+  ClockTimer* timer = fetch->timer.get();
+  connect(timer, &ClockTimer::timeout, this, [reply] { reply->abort(); });
+  connect(reply, &QNetworkReply::downloadProgress, timer,
+          [timer, ms = settings_.timeoutMs] { timer->start(ms); });
+  connect(reply, &QNetworkReply::finished, this, [this, key, reply, url, redirects] {
+    reply->deleteLater();
+    const auto fetch = fetches_.value(key);
+    if (!fetch || fetch->reply != reply)
+      return;
+    fetch->timer.reset();
+    fetch->reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (isRedirect(status)) {
+      const QUrl next = url.resolved(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
+      if (redirects < kMaxRedirects && !originOf(next).isEmpty()) {
+        startNetwork(key, next, redirects + 1);
+        return;
+      }
+      failKey(key);
+      return;
+    }
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+      failKey(key);
+      return;
+    }
+    bytesArrived(key, reply->readAll(), true);
+  });
+  timer->start(settings_.timeoutMs);
+}
+
+void ImageLoader::bytesArrived(const QString& key, const QByteArray& bytes, bool fetched)
+{
+  const auto fetch = fetches_.take(key);
+  if (!fetch)
+    return;
+  const QStringList pending = fetch->pending;
+  QList<int> widths;
+  for (const QString& slot : pending)
+    widths << decodes_.value(slot).width;
+  // One worker job decodes every width asked for; only bytes that decode are kept on disk,
+  // and stored bytes that no longer decode are dropped.
+  std::shared_ptr<ImageDiskCache> disk = disk_;
+  QtConcurrent::run([bytes, widths, disk, key, fetched] {
+    QList<QImage> pictures;
+    bool decoded = false;
+    for (int width : widths) {
+      pictures << decode(bytes, width);
+      decoded = decoded || !pictures.last().isNull();
+    }
+    if (disk && decoded && fetched)
+      disk->write(key, bytes);
+    else if (disk && !decoded && !fetched)
+      disk->remove(key);
+    return pictures;
+  }).then(this, [this, pending](const QList<QImage>& pictures) {
+    for (qsizetype i = 0; i < pending.size(); ++i)
+      deliver(pending[i], pictures.value(i));
+  });
+}
+
+void ImageLoader::failKey(const QString& key)
+{
+  const auto fetch = fetches_.take(key);
+  if (!fetch)
+    return;
+  for (const QString& slot : std::as_const(fetch->pending))
+    deliver(slot, QImage());
+}
+
+void ImageLoader::deliver(const QString& slot, const QImage& picture)
+{
+  const Decode decode = decodes_.take(slot);
+  if (!picture.isNull()) {
+    const qint64 kib = std::max<qint64>(1, picture.sizeInBytes() / 1024);
+    memory_.insert(slot, new QImage(picture), kib);
+  }
+  for (const Waiter& waiter : decode.waiters) {
+    tickets_.remove(waiter.ticket);
+    waiter.done(picture);
+  }
+}
+
+} // namespace quorel
+
+#include "image_loader.moc"

@@ -1,0 +1,136 @@
+#pragma once
+
+// The network image loader of a window: pictures fetched over HTTP, decoded on a worker thread
+// at the width they are shown at, and kept in a memory cache (decoded pictures) and a disk
+// cache (fetched bytes, shared by the windows of the process, kept across restarts). Entries
+// are stored under stableImageKey: an address signed anew ("exp", "sig") is still a hit.
+//
+//   ImageLoader& images = scope.read(imageLoaderProvider);
+//   images.load(avatarUrl, decodeWidth(40, dpr), [](const QImage& picture) { ... });
+//   QImage picture = co_await images.image(url, 256);   // a null image when it failed
+//
+// The account's token goes only to the account's own origin: a request to that origin carries
+// "Authorization: Bearer ...", any other does not, and a redirect to another origin is
+// followed without it. Only http and https are spoken; at most five redirects.
+//
+// In QML, Pictures.net(address) and Pictures.sized(address, width) are image sources served
+// by this loader.
+
+#include "account/session_notifier.h"
+#include "base/clock.h"
+#include "base/scope.h"
+#include "media/images/image_disk_cache.h"
+
+#include <QCache>
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace quorel {
+
+class ImageLoader : public QObject
+{
+  Q_OBJECT
+public:
+  struct Settings
+  {
+    /// The disk cache's folder; empty: no disk cache.
+    QString folder;
+    qint64 memoryBytes = 64LL << 20;
+    qint64 diskBytes = 256LL << 20;
+    /// A fetch that receives nothing for this long fails.
+    int timeoutMs = 30'000;
+  };
+  /// Receives the picture, or a null image when it could not be had.
+  using Done = std::function<void(const QImage& picture)>;
+
+  ImageLoader(Clock& clock, Settings settings, QObject* parent = nullptr);
+  ~ImageLoader() override;
+
+  /// The signed-in account: requests to the origin of `server` carry its token.
+  void setAccount(const QUrl& server, std::function<QString()> token);
+  void clearAccount();
+
+  /// Starts loading `address` decoded at `width` pixels (0: full size; a picture narrower
+  /// than `width` keeps its own size). A picture in the memory cache is handed over at once;
+  /// otherwise `done` runs later on this object's thread, once, unless cancelled. Returns a
+  /// ticket for cancel().
+  quint64 load(const QString& address, int width, Done done);
+  /// Forgets the ticket's callback; a fetch nobody waits for any more is abandoned.
+  void cancel(quint64 ticket);
+  /// load() as a task.
+  QCoro::Task<QImage> image(QString address, int width = 0);
+
+  /// Decodes `bytes` at `width` (see load); any thread.
+  static QImage decode(const QByteArray& bytes, int width);
+  /// "images" in the user's cache folder.
+  static QString defaultFolder();
+
+  int memoryCount() const { return int(memory_.count()); }
+  /// Bytes of the decoded pictures held in memory.
+  qint64 memoryBytes() const { return memory_.totalCost() * 1024LL; }
+  ImageDiskCache* disk() const { return disk_.get(); }
+  int runningFetches() const { return int(fetches_.size()); }
+
+private:
+  struct Waiter
+  {
+    quint64 ticket = 0;
+    Done done;
+  };
+  struct Decode
+  {
+    QString key;
+    int width = 0;
+    QList<Waiter> waiters;
+  };
+  struct Fetch;
+
+  void startBytes(const QString& key, const QString& address);
+  void startNetwork(const QString& key, const QUrl& url, int redirects);
+  void bytesArrived(const QString& key, const QByteArray& bytes, bool fetched);
+  void failKey(const QString& key);
+  void deliver(const QString& slot, const QImage& picture);
+  bool wanted(const QString& key) const;
+  void dropFetch(const QString& key);
+
+  Clock& clock_;
+  Settings settings_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+  std::shared_ptr<ImageDiskCache> disk_;
+  QString accountOrigin_;
+  std::function<QString()> token_;
+
+  QCache<QString, QImage> memory_;                 // slot (key and width) -> picture; cost in KiB
+  QHash<QString, Decode> decodes_;                 // slot -> who waits
+  QHash<QString, std::shared_ptr<Fetch>> fetches_; // key -> bytes on their way
+  QHash<quint64, QString> tickets_;                // ticket -> slot
+  quint64 nextTicket_ = 0;
+};
+
+/// Keeps `loader`'s account in step with `session`: the session's server, and its access token
+/// as it is at each request (a refreshed token is used at once); none while signed out.
+void followSession(ImageLoader& loader, SessionNotifier& session);
+
+/// The window's loader: its disk cache in the user's cache folder ("images"), its account the
+/// window's session.
+inline const Provider<ImageLoader> imageLoaderProvider{
+    [](Scope& scope) {
+      ImageLoader::Settings settings;
+      settings.folder = ImageLoader::defaultFolder();
+      auto loader = std::make_unique<ImageLoader>(scope.read(clockProvider), settings);
+      followSession(*loader, scope.read(sessionProvider));
+      return loader;
+    },
+    "imageLoader"};
+
+} // namespace quorel

@@ -1,0 +1,181 @@
+#include "net/json_read.h"
+
+#include <cmath>
+
+namespace quorel::json {
+
+namespace {
+
+bool absent(const QJsonValue& v)
+{
+  return v.isUndefined() || v.isNull();
+}
+
+template <typename Key> [[noreturn]] void missing(Key key)
+{
+  throw ApiError::format(QStringLiteral("`%1` is missing").arg(key.toString()));
+}
+
+template <typename Key> [[noreturn]] void mistyped(Key key, QStringView expected)
+{
+  throw ApiError::format(QStringLiteral("`%1` is not %2").arg(key.toString(), expected));
+}
+
+} // namespace
+
+std::optional<qint64> exactInteger(const QJsonValue& v)
+{
+  if (!v.isDouble())
+    return std::nullopt;
+  const qint64 a = v.toInteger(0);
+  if (a != v.toInteger(1))
+    return std::nullopt;
+  return a;
+}
+
+std::optional<qint64> truncatedInteger(const QJsonValue& v)
+{
+  if (const std::optional<qint64> whole = exactInteger(v))
+    return whole;
+  if (!v.isDouble())
+    return std::nullopt;
+  const double d = std::trunc(v.toDouble());
+  if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
+    return std::nullopt;
+  return qint64(d);
+}
+
+QJsonObject object(const QJsonValue& v, QStringView what)
+{
+  if (!v.isObject())
+    throw ApiError::format(QStringLiteral("%1 is not a JSON object").arg(what));
+  return v.toObject();
+}
+
+namespace {
+
+// The readers for both forms of a member's name.
+
+template <typename Key> QString requireTextOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    missing(key);
+  if (!v.isString())
+    mistyped(key, u"a text");
+  return v.toString();
+}
+
+template <typename Key> QString optTextOf(const QJsonObject& o, Key key, const QString& fallback)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return fallback;
+  if (!v.isString())
+    mistyped(key, u"a text");
+  return v.toString();
+}
+
+template <typename Key> std::optional<QString> optNullableTextOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return std::nullopt;
+  if (!v.isString())
+    mistyped(key, u"a text");
+  return v.toString();
+}
+
+template <typename Key> qint64 requireIntegerOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    missing(key);
+  const std::optional<qint64> i = exactInteger(v);
+  if (!i)
+    mistyped(key, u"an integer");
+  return *i;
+}
+
+template <typename Key> std::optional<qint64> optNullableIntegerOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return std::nullopt;
+  const std::optional<qint64> i = exactInteger(v);
+  if (!i)
+    mistyped(key, u"an integer");
+  return i;
+}
+
+template <typename Key> QJsonObject requireObjectOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    missing(key);
+  if (!v.isObject())
+    mistyped(key, u"an object");
+  return v.toObject();
+}
+
+template <typename Key> QJsonObject optObjectOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  if (absent(v))
+    return {};
+  if (!v.isObject())
+    mistyped(key, u"an object");
+  return v.toObject();
+}
+
+template <typename Key> bool isTrueOf(const QJsonObject& o, Key key)
+{
+  const QJsonValue v = o.value(key);
+  return v.isBool() && v.toBool();
+}
+
+} // namespace
+
+#define QUOREL_JSON_READERS(Key)                                                                   \
+  QString requireText(const QJsonObject& o, Key key)                                               \
+  {                                                                                                \
+    return requireTextOf(o, key);                                                                  \
+  }                                                                                                \
+  QString optText(const QJsonObject& o, Key key, const QString& fallback)                          \
+  {                                                                                                \
+    return optTextOf(o, key, fallback);                                                            \
+  }                                                                                                \
+  std::optional<QString> optNullableText(const QJsonObject& o, Key key)                            \
+  {                                                                                                \
+    return optNullableTextOf(o, key);                                                              \
+  }                                                                                                \
+  qint64 requireInteger(const QJsonObject& o, Key key)                                             \
+  {                                                                                                \
+    return requireIntegerOf(o, key);                                                               \
+  }                                                                                                \
+  qint64 optInteger(const QJsonObject& o, Key key, qint64 fallback)                                \
+  {                                                                                                \
+    return optNullableIntegerOf(o, key).value_or(fallback);                                        \
+  }                                                                                                \
+  std::optional<qint64> optNullableInteger(const QJsonObject& o, Key key)                          \
+  {                                                                                                \
+    return optNullableIntegerOf(o, key);                                                           \
+  }                                                                                                \
+  QJsonObject requireObject(const QJsonObject& o, Key key)                                         \
+  {                                                                                                \
+    return requireObjectOf(o, key);                                                                \
+  }                                                                                                \
+  QJsonObject optObject(const QJsonObject& o, Key key)                                             \
+  {                                                                                                \
+    return optObjectOf(o, key);                                                                    \
+  }                                                                                                \
+  bool isTrue(const QJsonObject& o, Key key)                                                       \
+  {                                                                                                \
+    return isTrueOf(o, key);                                                                       \
+  }
+
+QUOREL_JSON_READERS(QStringView)
+QUOREL_JSON_READERS(QLatin1StringView)
+#undef QUOREL_JSON_READERS
+
+} // namespace quorel::json

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import Quorel.Ui
+import Quorel.Shell
+import Quorel.Kit
+import Quorel.Features.Notifications
+import Quorel.Features.Standby
+import Quorel.Features.Update
+
+// The main window (`App`). From the outside in: the text scale (Theme.ts), Escape and a press
+// outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
+// fields (AppWindow), the screen lock, update watcher, contact sync, share-in, incoming calls,
+// save toasts (C++, SaveToasts), in-app notifications and the phone, around a stack of the
+// router's page under the keyring banner, the connection banner, the mini-app layer and the
+// standby cover.
+ApplicationWindow {
+    id: root
+
+    width: 1100
+    height: 720
+    minimumWidth: 360
+    minimumHeight: 480
+    // The host places the window and then shows it.
+    visible: false
+    title: S.t("Quorel", "کورل")
+    color: Theme.tokens.background
+    font: Theme.ts(14)
+
+    // Direction is per window: Persian mirrors the whole layout.
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
+
+    Behavior on color {
+        ColorAnimation {
+            duration: 200
+        }
+    }
+
+    // The stack, bottom to top.
+    Item {
+        id: stack
+
+        anchors.fill: parent
+
+        // "Your sign-in could not be saved", above the pages while it shows.
+        KeyringBanner {
+            id: keyringBanner
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+        }
+        Item {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: keyringBanner.bottom
+            anchors.bottom: parent.bottom
+
+            // The router's pages, floating routes, toasts, the pointer guard and Escape.
+            NavigatorHost {}
+            ConnectionBanner {
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 72
+            }
+        }
+        LayerSlot {
+            layerName: "MiniAppLayer"
+        }
+        StandbyCover {}
+    }
+
+    // The layers around the stack, innermost first (an outer layer draws above an inner one).
+    LayerSlot {
+        layerName: "PhoneLayer"
+    }
+    // New-message banners (system notifications while away).
+    MessageBanner {
+        objectName: "layer:MessageNotifier"
+    }
+    LayerSlot {
+        layerName: "IncomingCallListener"
+    }
+    // Share-in has no view of its own: ShareIn (C++), fed by the links channel, offers a share
+    // after sign-in through the "Forward to" panel on the root navigator.
+    LayerSlot {
+        layerName: "ContactsAutoSync"
+    }
+    UpdateWatcher {
+        objectName: "layer:UpdateWatcher"
+        anchors.fill: parent
+    }
+    LayerSlot {
+        layerName: "LockGate"
+    }
+
+    // A press outside the focused text field closes the keyboard (takes its focus).
+    TapHandler {
+        target: null
+        gesturePolicy: TapHandler.DragThreshold
+        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        onPressedChanged: {
+            if (pressed)
+                Shell.closeKeyboardOutside(root.activeFocusItem, point.scenePosition);
+        }
+    }
+}

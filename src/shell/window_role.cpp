@@ -1,0 +1,46 @@
+#include "shell/window_role.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+const QString kMiniAppPrefix = u"--quorel-miniapp="_s;
+} // namespace
+
+WindowRole WindowRole::fromArguments(const QStringList& arguments, QString* error)
+{
+  WindowRole role;
+  const QStringList own = windowArgs(arguments);
+  if (const std::optional<qint64> room = roomWindowArg(own)) {
+    role.kind = Kind::Room;
+    role.roomId = *room;
+    return role;
+  }
+  const bool hasMiniApp = std::any_of(own.cbegin(), own.cend(), [](const QString& argument) {
+    return argument.startsWith(kMiniAppPrefix);
+  });
+  if (!hasMiniApp)
+    return role;
+  role.kind = Kind::MiniApp;
+  const std::optional<QString> text = miniAppWindowArg(own);
+  if (!text) {
+    if (error)
+      *error = u"the launch argument does not decode"_s;
+    return role;
+  }
+  QJsonParseError parseError;
+  const QJsonDocument json = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+  if (!json.isObject()) {
+    if (error)
+      *error = u"the launch is not a JSON object"_s;
+    return role;
+  }
+  role.miniAppLaunch = *text;
+  return role;
+}
+
+} // namespace quorel

@@ -1,0 +1,290 @@
+#pragma once
+
+// The account database's connection as seen from its worker thread: synchronous, typed
+// statements over the three tables. Nothing here may be used from the interface thread;
+// AppDb hands a DbConnection& to the functions it runs on its worker.
+
+#include "store/db_error.h"
+#include "store/records.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quorel::db {
+
+/// The schema version this build writes into `user_version`.
+inline constexpr int kSchemaVersion = 13;
+
+/// The statements that create each table, in creation order (rooms, messages, users).
+QList<QByteArray> createTableStatements();
+
+/// A query's optional parts. `where` and `orderBy` are SQL written in code; every value
+/// that comes from elsewhere goes through `args` as a bound parameter, never into the text.
+struct Query
+{
+  Query(QString where = {}, QVariantList args = {}, QString orderBy = {},
+        std::optional<int> limit = {})
+      : where(std::move(where))
+      , args(std::move(args))
+      , orderBy(std::move(orderBy))
+      , limit(limit)
+  {}
+  QString where;     ///< condition with ? placeholders, empty for all rows
+  QVariantList args; ///< values bound to the placeholders, in order
+  QString orderBy;   ///< ORDER BY clause body, empty for none
+  std::optional<int> limit;
+};
+
+namespace detail {
+class DbWorker;
+}
+
+class DbConnection
+{
+public:
+  /// `filePath` is the database file; it is opened by open(), not here.
+  explicit DbConnection(QString filePath);
+  ~DbConnection();
+  DbConnection(const DbConnection&) = delete;
+  DbConnection& operator=(const DbConnection&) = delete;
+
+  /// Opens the file and creates or rebuilds the schema, the first time; does nothing once
+  /// open. Throws DbError: a failed opening is final and every later call throws its error.
+  void open();
+  bool isOpen() const { return db_ != nullptr; }
+  sqlite3* handle() const { return db_; }
+  const QString& filePath() const { return path_; }
+
+  /// Runs SQL text without results (several statements allowed). Throws DbError.
+  void exec(const QByteArray& sql);
+  /// Reads one integer (the first column of the first row), e.g. a PRAGMA.
+  qint64 queryInt(const QByteArray& sql);
+
+  /// Runs `fn` inside one transaction: committed when fn returns, rolled back when it
+  /// throws (the exception continues). A call inside another transaction runs `fn` in a
+  /// savepoint: when fn throws, only its own writes are rolled back, and the caller may
+  /// catch the exception and go on with the outer transaction.
+  template <typename Fn> auto transaction(Fn&& fn) -> decltype(fn())
+  {
+    const Level level = beginLevel();
+    try {
+      if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        endLevel(level, true);
+      } else {
+        auto result = fn();
+        endLevel(level, true);
+        return result;
+      }
+    } catch (...) {
+      endLevel(level, false);
+      throw;
+    }
+  }
+  /// Runs the reads of `fn` in one read transaction: they all see the same committed state,
+  /// whatever other connections commit meanwhile. Inside a transaction it just runs `fn`.
+  template <typename Fn> auto snapshot(Fn&& fn) -> decltype(fn())
+  {
+    if (inTransaction())
+      return fn();
+    exec("BEGIN DEFERRED");
+    try {
+      if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        endSnapshot();
+      } else {
+        auto result = fn();
+        endSnapshot();
+        return result;
+      }
+    } catch (...) {
+      endSnapshot();
+      throw;
+    }
+  }
+  /// True while a transaction is open on the connection (also one begun with raw SQL).
+  bool inTransaction() const;
+
+  // ---- typed statements ----
+
+  template <typename R> QList<R> select(const Query& q = {});
+  template <typename R> std::optional<R> selectOne(const Query& q);
+  /// Inserts a new row; fails with SQLite's constraint error when the key exists.
+  template <typename C> void insert(const C& c);
+  /// Inserts, or when a row with the same key exists, writes only the present columns.
+  template <typename C> void insertOrUpdate(const C& c);
+  /// Writes the present columns into every row matching the condition; returns rows changed.
+  template <typename C> int update(const C& c, const QString& where, const QVariantList& args);
+  /// Deletes every row matching the condition (all rows when it is empty); returns rows.
+  template <typename R> int remove(const QString& where = {}, const QVariantList& args = {});
+
+  /// Stores a server message and retires its local twin (same room and client message id,
+  /// negative seq) in one transaction; the stored row keeps its starred flag.
+  void upsertMessage(const MessagesCompanion& c);
+  /// Stores a server room record: inserts it, or writes its present columns into the stored
+  /// row. A record older than the row (a lower `last_seq`) leaves what newer events brought:
+  /// `last_seq`, the preview, `last_message_at`, `hidden`, `unread` and `mentions`.
+  ///
+  /// A room it inserts is kept as written until this connection's next write transaction, so
+  /// reads of `rooms` before then (the watches after a first sync) take it as it is instead
+  /// of decoding its row again: as long as no other connection has committed since, and no
+  /// write of this one has touched the row.
+  void upsertRoom(const RoomsCompanion& c);
+  /// Rooms kept as written (for tests).
+  int freshRoomCount() const { return int(freshRooms_.size()); }
+
+  /// Where each of a record's columns is in a statement's result rows, found by name,
+  /// optionally under a table prefix ("m.seq").
+  template <typename R>
+  static std::vector<int> columnIndices(sqlite3_stmt* stmt, const QString& prefix = {});
+
+  /// Prepared statements kept for reuse; beyond this, the least recently used is finalized.
+  static constexpr int kStatementCacheSize = 48;
+
+  class Statement;
+  /// A prepared statement from the connection's cache, reset when released. Values go in as
+  /// bound parameters, never into the SQL text, so the cache stays small.
+  Statement prepare(const QByteArray& sql);
+  /// Column `i` of the statement's current row as an integer.
+  static qint64 columnInt(const Statement& st, int i);
+
+private:
+  struct CachedStatement
+  {
+    sqlite3_stmt* stmt = nullptr;
+    quint64 lastUse = 0;
+    int users = 0; // Statement objects holding it
+  };
+
+public:
+  class Statement
+  {
+  public:
+    Statement(CachedStatement* s, DbConnection* c)
+        : cached_(s)
+        , conn_(c)
+    {
+      ++cached_->users;
+    }
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return cached_->stmt; }
+    void bind(int index, const QVariant& v);
+    void bindAll(const QVariantList& args, int first = 1);
+    /// Steps once; true while a row is available.
+    bool step();
+    /// Steps to completion; returns the rows changed.
+    int run();
+
+  private:
+    CachedStatement* cached_;
+    DbConnection* conn_;
+  };
+
+private:
+  friend class detail::DbWorker;
+
+  // For the worker: closing, a final opening error, and which tables commits wrote.
+  void close();
+  /// After this, open() fails with a "closed" error.
+  void markClosed() { closed_ = true; }
+  /// Makes open() fail with `error` from now on, without touching any file.
+  void failOpening(const DbError& error) { openError_ = error; }
+  /// Tables (TableBit values) written by transactions committed since the last call.
+  int takeCommitted() { return std::exchange(committed_, 0); }
+
+  [[noreturn]] void fail(int rc, const QString& context) const;
+
+  // One level of transaction(): the outermost begins one, inner ones are savepoints.
+  struct Level
+  {
+    bool outer;
+    int pendingBefore; // tables written before the level began
+  };
+  Level beginLevel();
+  void endLevel(const Level& level, bool commit);
+  void endSnapshot() noexcept;
+
+  void openFile();
+  void rebuildSchemaIfNeeded();
+  void evictStatements();
+  /// Throws unless statements can run: the file is open and no failed inner level rolled the
+  /// transaction back.
+  void checkUsable() const;
+  /// The cached statement of `sql`, prepared when new.
+  CachedStatement& cachedStatement(const QByteArray& sql);
+  /// What the update half of an insert-or-update leaves alone.
+  enum class Keep
+  {
+    Nothing,
+    Starred,   // a message's flag
+    NewerRoom, // a room's event-driven columns, when the row's last_seq is higher
+  };
+  /// False when a text of the row does not read back as it is (not valid UTF-16).
+  template <typename C> bool writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing);
+  template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep);
+
+  // SQLite's change notifications: every row written marks its table pending; a commit
+  // moves the pending tables to committed, a rollback forgets them.
+  static void onUpdate(void* self, int op, const char* database, const char* table,
+                       long long rowid);
+  /// The rooms inserted lately, as written (see upsertRoom); none once another connection
+  /// committed since.
+  bool freshRoomsValid();
+  void forgetFreshRooms();
+  static int onCommit(void* self);
+  static void onRollback(void* self);
+
+  struct ByteArrayHash
+  {
+    // Statement texts run to kilobytes and are looked up for every row written: the length,
+    // head and tail tell them apart well enough (equality still compares the whole text).
+    size_t operator()(const QByteArray& b) const
+    {
+      constexpr qsizetype part = 48;
+      if (b.size() <= 2 * part)
+        return qHash(b);
+      return qHashMulti(0, b.size(), QByteArrayView(b).first(part), QByteArrayView(b).last(part));
+    }
+  };
+
+  QString path_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<QByteArray, CachedStatement, ByteArrayHash> cache_; // stable addresses
+  quint64 useClock_ = 0;
+  // Result column positions of each cached statement, by record field.
+  QHash<sqlite3_stmt*, std::vector<int>> indexCache_;
+  // Insert statements of the cache by (table and mode, present columns); cleared whenever
+  // statements are finalized.
+  using SqlKey = std::pair<int, quint64>;
+  QHash<SqlKey, CachedStatement*> insertStatements_;
+  // The UTF-8 of the texts a write binds (see RowTexts).
+  QByteArray textBuffer_;
+  QByteArray droppingTable_; // for the authorizer
+  bool closed_ = false;
+  // Set when SQLite rolled back the whole transaction under a savepoint that failed: the
+  // outer levels may only end, nothing more runs in them.
+  bool transactionLost_ = false;
+  std::optional<DbError> openError_;
+  int pending_ = 0;
+  int committed_ = 0;
+  // Rooms inserted since the last write transaction began, by id, as written; what SQLite's
+  // `data_version` was when the first of them was written; the one being inserted (for the
+  // update hook, which sees whether the upsert inserted or updated).
+  std::unordered_map<qint64, RoomsCompanion> freshRooms_;
+  qint64 freshVersion_ = -1;
+  const RoomsCompanion* insertingRoom_ = nullptr;
+};
+
+// The typed statements are instantiated for the three tables in db_connection.cpp.
+} // namespace quorel::db

@@ -1,0 +1,396 @@
+#include "text/qml/run_text.h"
+
+#include "text/message_markup.h"
+#include "text/qml/assign.h"
+#include "text/qml/text_actions.h"
+#include "text/qml/text_fonts.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCursor>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+constexpr double kMentionHighlightAlpha = 0.35;
+constexpr double kSpoilerAlpha = 0.55;
+
+QColor withAlpha(QColor c, double alpha)
+{
+  c.setAlphaF(c.alphaF() * alpha);
+  return c;
+}
+
+int countLines(QTextDocument& doc)
+{
+  doc.size(); // lays the whole document out
+  int lines = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    lines += b.layout() ? b.layout()->lineCount() : 0;
+  return lines;
+}
+
+/// The document position just after line `n` (1-based), or -1 when it has fewer lines.
+int endOfLine(QTextDocument& doc, int n)
+{
+  doc.size();
+  int lines = 0;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    const QTextLayout* layout = b.layout();
+    for (int i = 0; layout && i < layout->lineCount(); ++i) {
+      if (++lines == n) {
+        const QTextLine line = layout->lineAt(i);
+        return b.position() + line.textStart() + line.textLength();
+      }
+    }
+  }
+  return -1;
+}
+
+} // namespace
+
+RunText::RunText(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setAcceptHoverEvents(true);
+  setAntialiasing(true);
+  document_.setDocumentMargin(0);
+  document_.setUndoRedoEnabled(false);
+}
+
+RunText::~RunText() = default;
+
+void RunText::setSource(FormattedTextModel* source)
+{
+  if (source_ == source)
+    return;
+  disconnect(contentConnection_);
+  disconnect(revealConnection_);
+  source_ = source;
+  if (source_) {
+    contentConnection_ =
+        connect(source_, &FormattedTextModel::contentChanged, this, &RunText::rebuild);
+    revealConnection_ =
+        connect(source_, &FormattedTextModel::revealedChanged, this, &RunText::rebuild);
+  }
+  emit styleChanged();
+  rebuild();
+}
+
+void RunText::setBlock(int block)
+{
+  restyle(assignChanged(block_, block));
+}
+
+void RunText::restyle(bool changed)
+{
+  if (!changed)
+    return;
+  emit styleChanged();
+  rebuild();
+}
+
+void RunText::setColor(const QColor& value)
+{
+  restyle(assignChanged(color_, value));
+}
+
+void RunText::setLinkColor(const QColor& value)
+{
+  restyle(assignChanged(linkColor_, value));
+}
+
+void RunText::setCodeTextColor(const QColor& value)
+{
+  restyle(assignChanged(codeText_, value));
+}
+
+void RunText::setCodeBackgroundColor(const QColor& value)
+{
+  restyle(assignChanged(codeBackground_, value));
+}
+
+void RunText::setDangerColor(const QColor& value)
+{
+  restyle(assignChanged(danger_, value));
+}
+
+void RunText::setMentionHighlightColor(const QColor& value)
+{
+  restyle(assignChanged(mentionHighlight_, value));
+}
+
+void RunText::setFontSize(qreal value)
+{
+  restyle(assignChanged(fontSize_, value));
+}
+
+void RunText::setLineHeight(qreal value)
+{
+  restyle(assignChanged(lineHeight_, value));
+}
+
+void RunText::setMaximumLineCount(int value)
+{
+  restyle(assignChanged(maximumLineCount_, value));
+}
+
+void RunText::setRightToLeft(bool value)
+{
+  restyle(assignChanged(rightToLeft_, value));
+}
+
+void RunText::componentComplete()
+{
+  QQuickPaintedItem::componentComplete();
+  rebuild();
+}
+
+QColor RunText::inkColor(text::Ink ink) const
+{
+  switch (ink) {
+  case text::Ink::Link:
+    return linkColor_;
+  case text::Ink::CodeText:
+    return codeText_;
+  case text::Ink::Danger:
+    return danger_;
+  default:
+    return color_;
+  }
+}
+
+QFont RunText::fontFor(const text::RunStyle& style) const
+{
+  const qreal size = style.smaller ? fontSize_ - 1 : fontSize_;
+  QFont font = style.mono ? inlineCodeFont(size, style.weight) : textFont(size, style.weight);
+  font.setItalic(style.italic);
+  return font;
+}
+
+void RunText::rebuild()
+{
+  if (!isComponentComplete())
+    return;
+  runs_ = source_ ? source_->runs(block_) : text::TextRuns();
+
+  document_.clear();
+  QTextOption option;
+  option.setTextDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document_.setDefaultTextOption(option);
+  document_.setDefaultFont(fontFor({}));
+
+  QTextCursor cursor(&document_);
+  QTextBlockFormat blockFormat;
+  blockFormat.setLineHeight(lineHeight_ * 100, QTextBlockFormat::ProportionalHeight);
+  blockFormat.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
+  cursor.setBlockFormat(blockFormat);
+
+  for (qsizetype i = 0; i < runs_.size(); ++i) {
+    const text::TextRun& run = runs_[i];
+    const text::RunStyle& s = run.style;
+    QTextCharFormat f;
+    f.setFont(fontFor(s));
+    const QColor ink = inkColor(s.ink);
+    if (run.spoiler >= 0 && source_ && source_->isHidden(run.spoiler)) {
+      // Hidden: the words keep their place, drawn as a block of the run's colour.
+      f.setForeground(Qt::transparent);
+      f.setBackground(withAlpha(ink, kSpoilerAlpha));
+    } else {
+      f.setForeground(ink);
+      f.setFontUnderline(s.underline);
+      f.setFontStrikeOut(s.strike);
+      if (s.underline && s.decoration != text::Ink::Current)
+        f.setUnderlineColor(inkColor(s.decoration));
+      if (s.fill == text::Fill::Code)
+        f.setBackground(codeBackground_);
+      else if (s.fill == text::Fill::MentionHighlight)
+        f.setBackground(withAlpha(mentionHighlight_, kMentionHighlightAlpha));
+    }
+    // Every run is an anchor named by its index: that is how a point finds its run.
+    f.setAnchor(true);
+    f.setAnchorHref(QString::number(i));
+    QString shown = run.text;
+    shown.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    // A Latin name or tag keeps its "@" or "#" on its left inside right-to-left text.
+    if ((run.tap == text::Tap::Mention || run.tap == text::Tap::Hashtag) &&
+        text::directionOf(shown) == Qt::LeftToRight)
+      shown = QChar(0x2066) + shown + QChar(0x2069);
+    cursor.insertText(shown, f);
+  }
+
+  // The width the text takes unwrapped.
+  document_.setTextWidth(-1);
+  const qreal natural = std::ceil(document_.size().width());
+  setImplicitWidth(natural);
+  relayout();
+}
+
+void RunText::relayout()
+{
+  const qreal w = width() > 0 ? width() : implicitWidth();
+  document_.setTextWidth(w);
+  lineCount_ = countLines(document_);
+  elided_.reset();
+  truncated_ = maximumLineCount_ > 0 && lineCount_ > maximumLineCount_;
+  if (truncated_) {
+    // Cut after the last allowed line and put an ellipsis there, stepping back a character
+    // at a time until the ellipsis fits on that line.
+    elided_.reset(document_.clone());
+    elided_->setTextWidth(w);
+    int cut = endOfLine(*elided_, maximumLineCount_);
+    QTextCursor c(elided_.get());
+    c.setPosition(cut);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    QTextCharFormat ellipsis;
+    ellipsis.setFont(fontFor({}));
+    ellipsis.setForeground(color_);
+    c.insertText(u"…"_s, ellipsis);
+    for (int guard = 0; guard < 4096 && countLines(*elided_) > maximumLineCount_; ++guard) {
+      QTextCursor back(elided_.get());
+      back.setPosition(elided_->characterCount() - 2); // before the ellipsis
+      if (!back.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
+        break;
+      back.removeSelectedText();
+    }
+    // No white space left dangling before the ellipsis.
+    for (;;) {
+      const int before = elided_->characterCount() - 3;
+      if (before < 0 || !elided_->characterAt(before).isSpace())
+        break;
+      QTextCursor back(elided_.get());
+      back.setPosition(before);
+      back.setPosition(before + 1, QTextCursor::KeepAnchor);
+      back.removeSelectedText();
+    }
+    lineCount_ = maximumLineCount_;
+  }
+  const QTextDocument& shown = elided_ ? *elided_ : document_;
+  setImplicitHeight(std::ceil(shown.size().height()));
+  emit laidOut();
+  update();
+}
+
+void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (isComponentComplete() && newGeometry.width() != oldGeometry.width())
+    relayout();
+}
+
+void RunText::paint(QPainter* painter)
+{
+  QTextDocument& shown = elided_ ? *elided_ : document_;
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.palette.setColor(QPalette::Text, color_);
+  shown.documentLayout()->draw(painter, context);
+}
+
+int RunText::runAt(const QPointF& point) const
+{
+  const QTextDocument& shown = elided_ ? *elided_ : document_;
+  bool ok = false;
+  const int run = shown.documentLayout()->anchorAt(point).toInt(&ok);
+  return ok && run >= 0 && run < runs_.size() ? run : -1;
+}
+
+QString RunText::shownText() const
+{
+  return (elided_ ? *elided_ : document_).toPlainText();
+}
+
+bool RunText::tappable(int run) const
+{
+  if (run < 0)
+    return false;
+  const bool hidden = source_ && source_->isHidden(runs_[run].spoiler);
+  return text::tapActionOf(runs_[run], hidden) != text::TapAction::None;
+}
+
+void RunText::activate(int run)
+{
+  const text::TextRun& r = runs_[run];
+  const bool hidden = source_ && source_->isHidden(r.spoiler);
+  switch (text::tapActionOf(r, hidden)) {
+  case text::TapAction::None:
+    return;
+  case text::TapAction::Reveal:
+    source_->reveal(r.spoiler);
+    return;
+  case text::TapAction::Open:
+    break;
+  }
+  if (r.tap == text::Tap::Mention && customMention_) {
+    emit mentionTapped(r.target);
+    return;
+  }
+  TextActions* actions = TextActions::of(this);
+  if (!actions)
+    return;
+  switch (r.tap) {
+  case text::Tap::Link:
+    actions->openLink(r.target);
+    break;
+  case text::Tap::Mention:
+    actions->openMention(this, r.target);
+    break;
+  case text::Tap::Hashtag:
+    actions->openHashtag(this, r.target);
+    break;
+  case text::Tap::None:
+    break;
+  }
+}
+
+void RunText::mousePressEvent(QMouseEvent* event)
+{
+  const int run = runAt(event->position());
+  if (!tappable(run)) {
+    event->ignore();
+    return;
+  }
+  pressedRun_ = run;
+  event->accept();
+}
+
+void RunText::mouseReleaseEvent(QMouseEvent* event)
+{
+  const int pressed = std::exchange(pressedRun_, -1);
+  // Runs may be rebuilt between press and release (a reveal elsewhere): compare by index.
+  if (pressed >= 0 && pressed < runs_.size() && runAt(event->position()) == pressed)
+    activate(pressed);
+  event->accept();
+}
+
+void RunText::mouseUngrabEvent()
+{
+  pressedRun_ = -1;
+}
+
+void RunText::hoverMoveEvent(QHoverEvent* event)
+{
+  if (tappable(runAt(event->position())))
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
+  event->ignore();
+}
+
+void RunText::hoverLeaveEvent(QHoverEvent* event)
+{
+  unsetCursor();
+  event->ignore();
+}
+
+} // namespace quorel

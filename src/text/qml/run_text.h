@@ -1,0 +1,132 @@
+#pragma once
+
+// Draws one block of formatted runs: wrapped, in the block's direction, with taps on links,
+// mentions and hashtags, hidden spoilers, and an optional line limit with an ellipsis.
+//
+//   RunText {
+//       source: blocks; block: index          // a FormattedTextModel and a row of it
+//       width: parent.width
+//       color: Theme.tokens.text; linkColor: Theme.tokens.peerBubbleLink; fontSize: 15
+//   }
+//
+// Run text is laid out as plain text with character formats; nothing is read as markup. A tap
+// on a hidden spoiler reveals it; a tap on a link, mention or hashtag goes to the window's
+// TextActions (a mention goes to mentionTapped instead when customMention is set). Tappable
+// runs show the pointing hand; elsewhere the cursor and presses are left to what lies below.
+
+#include "text/qml/formatted_text_model.h"
+#include "text/text_run.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace quorel {
+
+class RunText : public QQuickPaintedItem
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(quorel::FormattedTextModel* source READ source WRITE setSource NOTIFY styleChanged)
+  Q_PROPERTY(int block READ block WRITE setBlock NOTIFY styleChanged)
+  Q_PROPERTY(QColor color MEMBER color_ WRITE setColor NOTIFY styleChanged)
+  Q_PROPERTY(QColor linkColor MEMBER linkColor_ WRITE setLinkColor NOTIFY styleChanged)
+  Q_PROPERTY(QColor codeTextColor MEMBER codeText_ WRITE setCodeTextColor NOTIFY styleChanged)
+  Q_PROPERTY(QColor codeBackgroundColor MEMBER codeBackground_ WRITE setCodeBackgroundColor NOTIFY
+                 styleChanged)
+  Q_PROPERTY(QColor dangerColor MEMBER danger_ WRITE setDangerColor NOTIFY styleChanged)
+  Q_PROPERTY(QColor mentionHighlightColor MEMBER mentionHighlight_ WRITE setMentionHighlightColor
+                 NOTIFY styleChanged)
+  /// The text style's size; fonts are drawn at the kit's text-style scale.
+  Q_PROPERTY(qreal fontSize MEMBER fontSize_ WRITE setFontSize NOTIFY styleChanged)
+  Q_PROPERTY(qreal lineHeight MEMBER lineHeight_ WRITE setLineHeight NOTIFY styleChanged)
+  /// 0: every line; otherwise at most that many, the last cut with an ellipsis.
+  Q_PROPERTY(
+      int maximumLineCount MEMBER maximumLineCount_ WRITE setMaximumLineCount NOTIFY styleChanged)
+  Q_PROPERTY(bool rightToLeft MEMBER rightToLeft_ WRITE setRightToLeft NOTIFY styleChanged)
+  /// Mentions emit mentionTapped instead of opening the name.
+  Q_PROPERTY(bool customMention MEMBER customMention_ NOTIFY styleChanged)
+  Q_PROPERTY(bool truncated READ truncated NOTIFY laidOut)
+  Q_PROPERTY(int lineCount READ lineCount NOTIFY laidOut)
+
+public:
+  explicit RunText(QQuickItem* parent = nullptr);
+  ~RunText() override;
+
+  FormattedTextModel* source() const { return source_; }
+  void setSource(FormattedTextModel* source);
+  int block() const { return block_; }
+  void setBlock(int block);
+  void setColor(const QColor& c);
+  void setLinkColor(const QColor& c);
+  void setCodeTextColor(const QColor& c);
+  void setCodeBackgroundColor(const QColor& c);
+  void setDangerColor(const QColor& c);
+  void setMentionHighlightColor(const QColor& c);
+  void setFontSize(qreal size);
+  void setLineHeight(qreal height);
+  void setMaximumLineCount(int count);
+  void setRightToLeft(bool rtl);
+
+  bool truncated() const { return truncated_; }
+  int lineCount() const { return lineCount_; }
+
+  /// The run under `point` (item coordinates), or -1.
+  Q_INVOKABLE int runAt(const QPointF& point) const;
+  /// The text as drawn (after a cut for the line limit, with its ellipsis).
+  Q_INVOKABLE QString shownText() const;
+
+  void paint(QPainter* painter) override;
+
+signals:
+  void styleChanged();
+  void laidOut();
+  void mentionTapped(const QString& name);
+
+protected:
+  void componentComplete() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseUngrabEvent() override;
+  void hoverMoveEvent(QHoverEvent* event) override;
+  void hoverLeaveEvent(QHoverEvent* event) override;
+
+private:
+  void restyle(bool changed);
+  void rebuild();
+  void relayout();
+  void activate(int run);
+  bool tappable(int run) const;
+  QFont fontFor(const text::RunStyle& style) const;
+  QColor inkColor(text::Ink ink) const;
+
+  QPointer<FormattedTextModel> source_;
+  QMetaObject::Connection contentConnection_;
+  QMetaObject::Connection revealConnection_;
+  int block_ = 0;
+  QColor color_ = Qt::black;
+  QColor linkColor_ = QColor(0xFF156FF5);
+  QColor codeText_ = QColor(0xFF1C222C);
+  QColor codeBackground_ = QColor(0xFFEDF1F5);
+  QColor danger_ = QColor(0xFFD70924);
+  QColor mentionHighlight_ = QColor(0xFFFCEAB0);
+  qreal fontSize_ = 15;
+  qreal lineHeight_ = 1.55;
+  int maximumLineCount_ = 0;
+  bool rightToLeft_ = false;
+  bool customMention_ = false;
+
+  text::TextRuns runs_;
+  QTextDocument document_;                ///< every line
+  std::unique_ptr<QTextDocument> elided_; ///< the line-limited copy, when cut
+  bool truncated_ = false;
+  int lineCount_ = 0;
+  int pressedRun_ = -1;
+};
+
+} // namespace quorel

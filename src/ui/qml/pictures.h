@@ -1,0 +1,94 @@
+#pragma once
+
+// Pictures for QML: the window's `Pictures` singleton (module Quorel.Ui) turns network
+// addresses, inline previews and the product's artwork into image sources served by the
+// window's caches, and gives avatars and badges their colours.
+//
+//   Image { source: Pictures.sized(user.avatarUrl, 40, Screen.devicePixelRatio) }
+//   Image { source: Pictures.preview(attachment.preview) }   // "" when it is no picture
+//   Image { source: Pictures.brand("logo", Theme.tokens.accent) }
+//
+// Its first use registers the window's image providers on the engine: "net" (the window's
+// ImageLoader), "preview" (inline previews) and "brand" (artwork tinted in one colour).
+
+#include "base/scope.h"
+#include "media/images/image_loader.h"
+#include "media/preview_bytes.h"
+#include "ui/qml/tokens.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quorel {
+
+class Pictures : public QObject
+{
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+public:
+  Pictures(PreviewCache& previews, ImageLoader& images, SessionNotifier* session = nullptr,
+           QObject* parent = nullptr);
+  static Pictures* create(QQmlEngine* engine, QJSEngine*);
+
+  /// Registers the image providers this object's sources need on `engine` (once).
+  void install(QQmlEngine* engine);
+
+  /// A picture address of the account's server made absolute (Session::absolute); kept as it
+  /// is while signed out.
+  Q_INVOKABLE QString absolute(const QString& address) const;
+  /// A network picture at full size; empty for an empty address.
+  Q_INVOKABLE QUrl net(const QString& address) const;
+  /// A network picture decoded for `logicalWidth` at `devicePixelRatio` (decodeWidth); an
+  /// unbounded or zero width gives net(address).
+  Q_INVOKABLE QUrl sized(const QString& address, qreal logicalWidth,
+                         qreal devicePixelRatio = 1) const;
+  /// The source of an inline preview ("data:image/...;base64,..."); empty when the value is
+  /// not one or does not decode.
+  Q_INVOKABLE QUrl preview(const QVariant& value) const;
+  /// The size in device pixels of a box `width` x `height` at `devicePixelRatio`, rounded up
+  /// (an image's sourceSize).
+  Q_INVOKABLE QSize pixelSize(qreal width, qreal height, qreal devicePixelRatio) const;
+  /// Artwork of the product ("logo", "typography") with every opaque part in `color`.
+  Q_INVOKABLE QUrl brand(const QString& asset, const QColor& color) const;
+
+  /// The two colours (top, bottom) of the avatar gradient for `name`, or for `seed` when it
+  /// is a number.
+  Q_INVOKABLE QList<QColor> avatarColors(const QString& name, const QVariant& seed = {}) const;
+  Q_INVOKABLE QString initials(const QString& name) const;
+
+  Q_INVOKABLE QColor presenceColor(const quorel::Tokens& tokens, bool online,
+                                   const QString& presence) const;
+  Q_INVOKABLE bool presenceHollow(bool online, const QString& presence) const;
+  Q_INVOKABLE bool presenceBar(bool online, const QString& presence) const;
+  Q_INVOKABLE int presenceDiameter(qreal avatarSize) const;
+
+  /// The verification mark's colour; transparent when the name is none of "blue", "gold",
+  /// "gray".
+  Q_INVOKABLE QColor verifiedColor(const QString& name) const;
+  /// {icon, variant, color, label} of a business badge in Persian (`fa`) or English.
+  Q_INVOKABLE QVariantMap businessBadge(const QString& code, bool fa) const;
+  /// {name, variant} of a room kind's icon; empty for a kind without one.
+  Q_INVOKABLE QVariantMap roomTypeIcon(const QString& kind, bool bot) const;
+
+private:
+  PreviewCache& previews_;
+  ImageLoader& images_;
+  QPointer<SessionNotifier> session_;
+};
+
+inline const Provider<Pictures> picturesProvider{[](Scope& scope) {
+                                                   return std::make_unique<Pictures>(
+                                                       scope.read(previewCacheProvider),
+                                                       scope.read(imageLoaderProvider));
+                                                 },
+                                                 "pictures"};
+
+} // namespace quorel

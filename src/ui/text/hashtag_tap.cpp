@@ -1,9 +1,0 @@
-#include "ui/text/hashtag_tap.h"
-
-namespace quorel {
-
-HashtagTap::HashtagTap(QQuickItem* parent)
-    : QQuickItem(parent)
-{}
-
-} // namespace quorel

@@ -1,0 +1,479 @@
+// Server records to cache rows, previews and the unread badge: pure functions, no server.
+
+#include "chat/record_mapping.h"
+#include "chat/sealed_bodies.h"
+#include "net/api_error.h"
+#include "net/json_text.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kServer = u"https://chat.example.org"_s;
+
+QJsonObject baseRoom()
+{
+  return {{"id", 7},        {"type", "group"},  {"name", "Team"},
+          {"last_seq", 12}, {"role", "member"}, {"last_read_seq", 10}};
+}
+
+QJsonObject baseMessage()
+{
+  return {{"room_id", 7},
+          {"seq", 3},
+          {"author_id", 2},
+          {"client_msg_id", "c-3"},
+          {"created_at", "2024-05-01T09:00:00Z"}};
+}
+
+/// Marks a member to leave out (a QJsonObject cannot hold an undefined value).
+const QJsonValue kAbsent(u"<absent>"_s);
+
+QJsonObject with(QJsonObject o, const QJsonObject& changes)
+{
+  for (auto it = changes.begin(); it != changes.end(); ++it) {
+    if (it.value() == kAbsent)
+      o.remove(it.key());
+    else
+      o.insert(it.key(), it.value());
+  }
+  return o;
+}
+
+/// A store that knows the plain text of one sealed body of room 7.
+class KnownBodies final : public SealedBodies
+{
+public:
+  QCoro::Task<QString> encrypt(qint64, QString) override { throw NoSecretKey(); }
+  QCoro::Task<std::optional<QString>> decrypt(qint64 roomId, QString body) override
+  {
+    co_return cachedPlain(roomId, body);
+  }
+  std::optional<QString> cachedPlain(qint64 roomId, const QString& body) const override
+  {
+    if (roomId == 7 && body == u"e2e1:known")
+      return u"opened text"_s;
+    return std::nullopt;
+  }
+};
+
+bool fails(const std::function<void()>& fn)
+{
+  try {
+    fn();
+  } catch (const ApiError& e) {
+    return e.kind() == ApiError::Kind::Format;
+  }
+  return false;
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void links_data()
+  {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("result"); // "-" for none
+    QTest::newRow("number") << QJsonValue(5) << u"-"_s;
+    QTest::newRow("empty text") << QJsonValue(u""_s) << u"-"_s;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << u"-"_s;
+    QTest::newRow("path") << QJsonValue(u"/a.png"_s) << kServer + u"/a.png"_s;
+    QTest::newRow("no slash") << QJsonValue(u"media/a.png"_s) << kServer + u"/media/a.png"_s;
+    QTest::newRow("two slashes") << QJsonValue(u"//a.png"_s) << kServer + u"/a.png"_s;
+    QTest::newRow("https") << QJsonValue(u"https://cdn.example/a.png"_s)
+                           << u"https://cdn.example/a.png"_s;
+  }
+  void links()
+  {
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, result);
+    QCOMPARE(records::linkOf(kServer, value).value_or(u"-"_s), result);
+  }
+
+  void dates()
+  {
+    const QJsonObject o{{"z", "2024-05-01T09:00:00Z"},
+                        {"offset", "2024-05-01T12:30:00+03:30"},
+                        {"local", "2024-05-01T09:00:00"},
+                        {"null", QJsonValue::Null},
+                        {"number", 5},
+                        {"junk", "yesterday"}};
+    const QDateTime utc(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+    QCOMPARE(*records::optDate(o, u"z"), utc);
+    QCOMPARE(*records::optDate(o, u"offset"), utc);
+    QCOMPARE(*records::optDate(o, u"local"), QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+    QVERIFY(!records::optDate(o, u"null"));
+    QVERIFY(!records::optDate(o, u"absent"));
+    QVERIFY(fails([&] { records::optDate(o, u"number"); }));
+    QVERIFY(fails([&] { records::optDate(o, u"junk"); }));
+    QVERIFY(fails([&] { records::requireDate(o, u"null"); }));
+  }
+
+  void roomColumns_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected"); // invalid: NULL
+    QTest::newRow("favorite absent") << QJsonObject{} << u"favorite"_s << QVariant(false);
+    QTest::newRow("favorite set") << QJsonObject{{"favorite_at", "2024-01-01T00:00:00Z"}}
+                                  << u"favorite"_s << QVariant(true);
+    QTest::newRow("invite absent") << QJsonObject{} << u"invite_active"_s << QVariant(true);
+    QTest::newRow("invite false") << QJsonObject{{"invite_active", false}} << u"invite_active"_s
+                                  << QVariant(false);
+    QTest::newRow("invite text") << QJsonObject{{"invite_active", "no"}} << u"invite_active"_s
+                                 << QVariant(true);
+    QTest::newRow("avatar empty") << QJsonObject{{"avatar_url", ""}} << u"avatar_url"_s
+                                  << QVariant();
+    QTest::newRow("avatar path") << QJsonObject{{"avatar_url", "/a/1.png"}} << u"avatar_url"_s
+                                 << QVariant(kServer + u"/a/1.png"_s);
+    QTest::newRow("read only text")
+        << QJsonObject{{"read_only", "true"}} << u"read_only"_s << QVariant(false);
+    QTest::newRow("secret object") << QJsonObject{{"secret", QJsonObject{{"v", 1}}}} << u"secret"_s
+                                   << QVariant(u"{\"v\":1}"_s);
+    QTest::newRow("secret absent") << QJsonObject{} << u"secret"_s << QVariant(u""_s);
+    QTest::newRow("privacy default") << QJsonObject{} << u"privacy"_s << QVariant(u"private"_s);
+    QTest::newRow("username null")
+        << QJsonObject{{"username", QJsonValue::Null}} << u"username"_s << QVariant(u""_s);
+    QTest::newRow("peer name null")
+        << QJsonObject{{"peer_name", QJsonValue::Null}} << u"peer_name"_s << QVariant();
+    QTest::newRow("no last message") << QJsonObject{} << u"preview_kind"_s << QVariant(u"text"_s);
+    QTest::newRow("last message kind")
+        << QJsonObject{{"last_message", with(baseMessage(), {{"kind", "poll"}, {"body", "Q"}})}}
+        << u"preview"_s << QVariant(u"📊 Q"_s);
+    QTest::newRow("last message author") << QJsonObject{{"last_message", baseMessage()}}
+                                         << u"preview_author"_s << QVariant(qint64(2));
+  }
+  void roomColumns()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    const RoomsCompanion c = records::roomRow(with(baseRoom(), changes), kServer, {});
+    QVariant actual;
+    bool present = false;
+    for (const auto& [name, value] : toColumns(c)) {
+      if (name == column) {
+        actual = value;
+        present = true;
+      }
+    }
+    QVERIFY2(present, qPrintable(column));
+    if (!expected.isValid()) {
+      QVERIFY(!actual.isValid());
+    } else {
+      QVERIFY2(actual.isValid(), qPrintable(column));
+      QCOMPARE(actual.toString(), expected.toString());
+    }
+  }
+
+  void roomLocalColumns()
+  {
+    Room stored;
+    stored.draft = u"half a sentence"_s;
+    stored.markedUnread = true;
+    stored.syncedSeq = 9;
+    const RoomsCompanion kept = records::roomRow(baseRoom(), kServer, stored);
+    QCOMPARE(kept.draft.value(), u"half a sentence"_s);
+    QCOMPARE(kept.markedUnread.value(), true);
+    QVERIFY(!kept.syncedSeq.present());
+    const RoomsCompanion fresh = records::roomRow(baseRoom(), kServer, {});
+    QVERIFY(!fresh.draft.present());
+    QVERIFY(!fresh.markedUnread.present());
+    QVERIFY(!fresh.syncedSeq.present());
+  }
+
+  void roomRejects_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::newRow("no id") << QJsonObject{{"id", kAbsent}};
+    QTest::newRow("id as text") << QJsonObject{{"id", "7"}};
+    QTest::newRow("no role") << QJsonObject{{"role", kAbsent}};
+    QTest::newRow("name number") << QJsonObject{{"name", 3}};
+    QTest::newRow("bad date") << QJsonObject{{"created_at", "soon"}};
+    QTest::newRow("unread text") << QJsonObject{{"unread", "3"}};
+  }
+  void roomRejects()
+  {
+    QFETCH(QJsonObject, changes);
+    QVERIFY(fails([&] { records::roomRow(with(baseRoom(), changes), kServer, {}); }));
+  }
+
+  void peer()
+  {
+    const QJsonObject room = with(baseRoom(), {{"type", "dm"},
+                                               {"peer_id", 5},
+                                               {"peer_name", "Sara"},
+                                               {"peer_avatar_url", "/u/5.png"},
+                                               {"peer_is_bot", true}});
+    const UsersCompanion u = records::peerRow(room, kServer, true);
+    QCOMPARE(u.id.value(), 5);
+    QCOMPARE(u.displayName.value(), u"Sara"_s);
+    QCOMPARE(u.username.value(), u""_s);
+    QCOMPARE(u.presence.value(), u"online"_s);
+    QCOMPARE(u.avatarUrl.value(), kServer + u"/u/5.png"_s);
+    QVERIFY(u.isBot.value());
+    QVERIFY(u.online.value());
+  }
+
+  void messageColumns_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("meta absent") << QJsonObject{} << u"meta"_s << QVariant(u""_s);
+    QTest::newRow("meta empty object")
+        << QJsonObject{{"meta", QJsonObject{}}} << u"meta"_s << QVariant(u"{}"_s);
+    QTest::newRow("comments fraction")
+        << QJsonObject{{"comments", 2.9}} << u"comments"_s << QVariant(qint64(2));
+    QTest::newRow("comments null")
+        << QJsonObject{{"comments", QJsonValue::Null}} << u"comments"_s << QVariant(qint64(0));
+    QTest::newRow("reactions absent") << QJsonObject{} << u"reactions"_s << QVariant(u"[]"_s);
+    QTest::newRow("mentions list")
+        << QJsonObject{{"mentions", QJsonArray{1, 2}}} << u"mentions"_s << QVariant(u"[1,2]"_s);
+    QTest::newRow("kind default") << QJsonObject{} << u"kind"_s << QVariant(u"text"_s);
+    QTest::newRow("deleted only true")
+        << QJsonObject{{"deleted", 1}} << u"deleted"_s << QVariant(false);
+    QTest::newRow("state") << QJsonObject{} << u"state"_s << QVariant(qint64(0));
+    QTest::newRow("local files") << QJsonObject{} << u"local_files"_s << QVariant(u"[]"_s);
+  }
+  void messageColumns()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, column);
+    QFETCH(QVariant, expected);
+    const MessagesCompanion c = records::messageRow(with(baseMessage(), changes));
+    QVERIFY(!c.starred.present());
+    for (const auto& [name, value] : toColumns(c)) {
+      if (name == column) {
+        QCOMPARE(value.toString(), expected.toString());
+        return;
+      }
+    }
+    QFAIL(qPrintable(u"no column "_s + column));
+  }
+
+  void messageRejects_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::newRow("no client id") << QJsonObject{{"client_msg_id", kAbsent}};
+    QTest::newRow("no created_at") << QJsonObject{{"created_at", kAbsent}};
+    QTest::newRow("seq text") << QJsonObject{{"seq", "3"}};
+    QTest::newRow("body number") << QJsonObject{{"body", 5}};
+    QTest::newRow("comments text") << QJsonObject{{"comments", "2"}};
+  }
+  void messageRejects()
+  {
+    QFETCH(QJsonObject, changes);
+    QVERIFY(fails([&] { records::messageRow(with(baseMessage(), changes)); }));
+  }
+
+  void previewRecord()
+  {
+    const Message m = records::messageRecord(
+        with(baseMessage(), {{"client_msg_id", kAbsent}, {"attachments", QJsonArray{}}}));
+    QCOMPARE(m.meta, u""_s);
+    QCOMPARE(m.clientMsgId, u""_s);
+    QCOMPARE(m.kind, u"text"_s);
+    QCOMPARE(m.seq, 3);
+    QVERIFY(!m.starred);
+    QCOMPARE(m.localFiles, u"[]"_s);
+    QVERIFY(!m.editedAt);
+  }
+
+  void previews_data()
+  {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("deleted") << QJsonObject{{"deleted", true}, {"body", "secret plan"}} << u""_s;
+    QTest::newRow("system without meta") << QJsonObject{{"kind", "system"}} << u"{}"_s;
+    QTest::newRow("system meta") << QJsonObject{{"kind", "system"}, {"meta", QJsonObject{{"a", 1}}}}
+                                 << u"{\"a\":1}"_s;
+    QTest::newRow("two lines") << QJsonObject{{"body", "one\ntwo"}} << u"one two"_s;
+    QTest::newRow("location empty") << QJsonObject{{"kind", "location"}} << u"📍"_s;
+    QTest::newRow("location") << QJsonObject{{"kind", "location"}, {"body", " Tehran "}}
+                              << u"📍  Tehran"_s;
+    QTest::newRow("poll") << QJsonObject{{"kind", "poll"}, {"body", "Lunch?"}} << u"📊 Lunch?"_s;
+    QTest::newRow("jpeg only") << QJsonObject{{"attachments",
+                                               QJsonArray{QJsonObject{{"mime", "image/jpeg"}}}}}
+                               << QString(QChar(0)) + u"image/jpeg"_s;
+    QTest::newRow("file without type")
+        << QJsonObject{{"attachments", QJsonArray{QJsonObject{}}}} << QString(QChar(0));
+    QTest::newRow("nothing") << QJsonObject{{"attachments", QJsonArray{}}} << u""_s;
+    QTest::newRow("sealed stays sealed") << QJsonObject{{"body", "e2e1:known"}} << u"e2e1:known"_s;
+    QTest::newRow("sealed poll") << QJsonObject{{"kind", "poll"}, {"body", "e2e1:known"}}
+                                 << u"📊 e2e1:known"_s;
+  }
+  void previews()
+  {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, preview);
+    QCOMPARE(records::previewOf(with(baseMessage(), changes)), preview);
+  }
+
+  // ---- the server's member order ----
+
+  void receivedTextIsCompactJson_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    // Members already in name order: the compact text is exactly QJsonDocument's.
+    QTest::newRow("spaces") << QByteArray(" { \"a\" : [ 1 , 2 ] ,\n\t\"b\" : { } } ");
+    QTest::newRow("escapes") << QByteArray("{\"a\":\"q\\\"b\\\\s\\/n\\n\\t\\u0001\\u00e9\"}");
+    QTest::newRow("persian and emoji") << QByteArray("[\"سلام\", \"\\ud83d\\ude00\", \"😀\"]");
+    QTest::newRow("lone surrogate") << QByteArray("[\"\\ud800x\"]");
+    QTest::newRow("numbers") << QByteArray("[1.0, 1e2, -0, 0.5, -12, 9007199254740993, 1E-7]");
+    QTest::newRow("beyond 64 bits") << QByteArray("[123456789012345678901234]");
+    QTest::newRow("literals") << QByteArray("[true, false, null]");
+    QTest::newRow("brackets in strings") << QByteArray("{\"a\":\"}]{[,:\\\"\",\"b\":[\"]\"]}");
+    QTest::newRow("scalar") << QByteArray(" \"x\" ");
+  }
+  void receivedTextIsCompactJson()
+  {
+    QFETCH(QByteArray, text);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QByteArray expected = QJsonDocument(doc.array()).toJson(QJsonDocument::Compact);
+    const QString compact = json::ReceivedText(text).compact();
+    QCOMPARE(u"["_s + compact + u"]"_s, QString::fromUtf8(expected));
+  }
+
+  void receivedTextFindsMembers_data()
+  {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // compact; empty: not found
+    const QByteArray record =
+        "{ \"t\" : \"evt\", \"data\" : {\"z\": \"}\", \"meta\": {\"y\": 2, \"b\": [3, {\"d\": 4, "
+        "\"c\": 5}]}},"
+        " \"meta\" : 1, \"s\\u0065q\" : 9, \"dup\": 1, \"dup\": {\"k\": 2, \"j\": 3} }";
+    QTest::newRow("nested value")
+        << record << u"data"_s << u"{\"z\":\"}\",\"meta\":{\"y\":2,\"b\":[3,{\"d\":4,\"c\":5}]}}"_s;
+    QTest::newRow("top level only") << record << u"meta"_s << u"1"_s;
+    QTest::newRow("escaped name") << record << u"seq"_s << u"9"_s;
+    QTest::newRow("repeated name: the last") << record << u"dup"_s << u"{\"k\":2,\"j\":3}"_s;
+    QTest::newRow("absent") << record << u"room"_s << u""_s;
+    QTest::newRow("not an object") << QByteArray("[{\"a\":1}]") << u"a"_s << u""_s;
+    QTest::newRow("empty object") << QByteArray("{ }") << u"a"_s << u""_s;
+  }
+  void receivedTextFindsMembers()
+  {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QByteArray latin = key.toLatin1();
+    const json::ReceivedText member = json::ReceivedText(text).member(QLatin1StringView(latin));
+    QCOMPARE(member.isEmpty(), value.isEmpty());
+    QCOMPARE(member.compact(), value);
+  }
+
+  void receivedTextElements()
+  {
+    const json::ReceivedText list(QByteArray(" [ {\"b\":1,\"a\":\"],\"} , 2 ,\"x\", [ ] ] "));
+    const QList<json::ReceivedText> elements = list.elements();
+    QStringList compact;
+    for (const json::ReceivedText& e : elements)
+      compact.append(e.compact());
+    QCOMPARE(compact, (QStringList{u"{\"b\":1,\"a\":\"],\"}"_s, u"2"_s, u"\"x\""_s, u"[]"_s}));
+    QCOMPARE(elements.first().member("a"_L1).compact(), u"\"],\""_s);
+    QVERIFY(json::ReceivedText(QByteArray("[]")).elements().isEmpty());
+    QVERIFY(json::ReceivedText(QByteArray("{\"a\":[1]}")).elements().isEmpty());
+  }
+
+  void jsonColumnsKeepTheServerOrder_data()
+  {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("room");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("expected");
+    const QByteArray room =
+        "{\"id\": 7, \"type\": \"secret\", \"name\": \"Team\", \"last_seq\": 12, \"role\": "
+        "\"member\","
+        " \"last_read_seq\": 10, \"secret\": {\"state\": \"active\", \"initiator\": 1, \"peer\": "
+        "2},"
+        " \"call\": {\"id\": \"c1\", \"video\": false, \"by\": 2},"
+        " \"last_message\": {\"room_id\": 7, \"seq\": 12, \"author_id\": 2, \"kind\": \"system\","
+        " \"client_msg_id\": \"c\", \"created_at\": \"2024-05-01T09:00:00Z\","
+        " \"meta\": {\"event\": \"join\", \"actor\": {\"name\": \"Sara\", \"id\": 2}}}}";
+    QTest::newRow("secret") << room << true << u"secret"_s
+                            << u"{\"state\":\"active\",\"initiator\":1,\"peer\":2}"_s;
+    QTest::newRow("call") << room << true << u"call"_s
+                          << u"{\"id\":\"c1\",\"video\":false,\"by\":2}"_s;
+    QTest::newRow("system preview")
+        << room << true << u"preview"_s
+        << u"{\"event\":\"join\",\"actor\":{\"name\":\"Sara\",\"id\":2}}"_s;
+    const QByteArray message =
+        "{\"room_id\": 7, \"seq\": 3, \"author_id\": 2, \"client_msg_id\": \"c-3\","
+        " \"created_at\": \"2024-05-01T09:00:00Z\", \"meta\": {\"w\": 640, \"h\": 480.0},"
+        " \"attachments\": [{\"url\": \"/f/1\", \"mime\": \"image/png\", \"size\": 3}],"
+        " \"reactions\": [{\"emoji\": \"👍\", \"users\": [3, 2], \"count\": 2}], \"mentions\": [3, "
+        "1]}";
+    QTest::newRow("meta") << message << false << u"meta"_s << u"{\"w\":640,\"h\":480}"_s;
+    QTest::newRow("attachments") << message << false << u"attachments"_s
+                                 << u"[{\"url\":\"/f/1\",\"mime\":\"image/png\",\"size\":3}]"_s;
+    QTest::newRow("reactions") << message << false << u"reactions"_s
+                               << u"[{\"emoji\":\"👍\",\"users\":[3,2],\"count\":2}]"_s;
+    QTest::newRow("mentions") << message << false << u"mentions"_s << u"[3,1]"_s;
+  }
+  void jsonColumnsKeepTheServerOrder()
+  {
+    QFETCH(QByteArray, record);
+    QFETCH(bool, room);
+    QFETCH(QString, column);
+    QFETCH(QString, expected);
+    const QJsonObject json = QJsonDocument::fromJson(record).object();
+    const json::ReceivedText text(record);
+    const auto columns = room ? toColumns(records::roomRow(json, kServer, {}, text))
+                              : toColumns(records::messageRow(json, text));
+    for (const auto& [name, value] : columns) {
+      if (name == column) {
+        QCOMPARE(value.toString(), expected);
+        return;
+      }
+    }
+    QFAIL(qPrintable(u"no column "_s + column));
+  }
+
+  void systemPreviewKeepsTheServerOrder()
+  {
+    const QByteArray record = "{\"kind\": \"system\", \"meta\": {\"b\": 1, \"a\": 2}}";
+    const QJsonObject json = QJsonDocument::fromJson(record).object();
+    QCOMPARE(records::previewOf(json, json::ReceivedText(record)), u"{\"b\":1,\"a\":2}"_s);
+    QCOMPARE(records::previewOf(json), u"{\"a\":2,\"b\":1}"_s); // the text unknown: sorted
+  }
+
+  // A sealed preview or body as shown: opened through the store's memory of its room.
+  void shownTexts_data()
+  {
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("known") << qint64(7) << u"e2e1:known"_s << u"opened text"_s;
+    QTest::newRow("other room") << qint64(8) << u"e2e1:known"_s << u"🔒"_s;
+    QTest::newRow("unknown") << qint64(7) << u"e2e1:other"_s << u"🔒"_s;
+    QTest::newRow("poll") << qint64(7) << u"📊 e2e1:known"_s << u"📊 opened text"_s;
+    QTest::newRow("location") << qint64(7) << u"📍 e2e1:other"_s << u"📍 🔒"_s;
+    QTest::newRow("plain") << qint64(7) << u"hello"_s << u"hello"_s;
+    QTest::newRow("mark inside plain text")
+        << qint64(7) << u"see e2e1:known"_s << u"see e2e1:known"_s;
+  }
+  void shownTexts()
+  {
+    QFETCH(qint64, room);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const KnownBodies store;
+    QCOMPARE(store.shownText(room, text), shown);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

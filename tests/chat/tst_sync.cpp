@@ -1,0 +1,602 @@
+// Room list sync, resync, gap repair, history and read state against the loopback server.
+
+#include "await.h"
+#include "chat/record_mapping.h"
+#include "net/api_error.h"
+#include "outcome.h"
+#include "repo_fixture.h"
+#include "store/db_internal.h"
+
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(quorel::RoomPrefs)
+
+namespace {
+
+constexpr qint64 kRoom = 7;
+
+/// Stores server messages `from`..`to` of room 7 directly.
+void storeMessages(RepoRig& rig, qint64 from, qint64 to)
+{
+  for (qint64 seq = from; seq <= to; ++seq)
+    await(rig.db().upsertMessage(records::messageRow(rig.world.messageRecord(kRoom, seq))));
+}
+
+// Records as a server writes them, members in its own order (not sorted by name).
+QByteArray messageText(qint64 seq)
+{
+  return R"({"room_id": 7, "seq": )" + QByteArray::number(seq) +
+         R"(, "author_id": 2, "kind": "system", "body": "", "client_msg_id": "srv-7-)" +
+         QByteArray::number(seq) +
+         R"(", "created_at": "2024-05-01T09:00:00Z", "meta": {"event": "join", "by": 2},)"
+         R"( "attachments": [{"url": "/f/1", "mime": "image/png"}],)"
+         R"( "reactions": [{"emoji": "👍", "count": 1}], "mentions": []})";
+}
+const QString kMeta = uR"({"event":"join","by":2})"_s;
+const QString kAttachments = uR"([{"url":"/f/1","mime":"image/png"}])"_s;
+const QString kReactions = uR"([{"emoji":"👍","count":1}])"_s;
+
+QByteArray roomText(qint64 lastSeq)
+{
+  return R"({"id": 7, "type": "group", "name": "Team", "role": "member", "last_read_seq": 0,)"
+         R"( "last_seq": )" +
+         QByteArray::number(lastSeq) +
+         R"(, "secret": {"state": "active", "initiator": 1}, "call": {"id": "c1", "by": 2},)"
+         R"( "last_message": )" +
+         messageText(lastSeq) + "}";
+}
+const QString kSecret = uR"({"state":"active","initiator":1})"_s;
+const QString kCall = uR"({"id":"c1","by":2})"_s;
+
+TestResponse jsonText(const QByteArray& body)
+{
+  return TestResponse::text(200, QString::fromUtf8(body), "application/json");
+}
+
+int typingFrames(const TestServer& server)
+{
+  int n = 0;
+  for (const QString& text : server.receivedFrames())
+    n += text.contains(u"\"typing\""_s);
+  return n;
+}
+
+} // namespace
+
+class TestSync : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void cleanup() { QVERIFY(db::detail::waitForAbandonedWorkers(10'000)); }
+
+  void refreshKeepsLocalColumnsAndDropsUnlisted()
+  {
+    auto rig = RepoRig::withRoom(5, 5);
+    rig->world.addRoom({{"id", 9}});
+    await(rig->repo->refreshRooms());
+    storeMessages(*rig, 1, 5);
+    rig->patchRoom(kRoom, db::RoomsCompanion{.draft = u"half"_s, .markedUnread = true});
+    rig->world.patchRoom(kRoom, {{"name", "Renamed"}, {"unread", 4}});
+    rig->world.removeRoom(9);
+    await(rig->db().upsertMessage(records::messageRow(rig->world.messageRecord(9, 1))));
+    await(rig->repo->refreshRooms());
+    const db::Room room = *rig->room(kRoom);
+    QCOMPARE(room.name, u"Renamed"_s);
+    QCOMPARE(room.unread, 4);
+    QCOMPARE(room.draft, u"half"_s);
+    QVERIFY(room.markedUnread);
+    QCOMPARE(room.syncedSeq, 5);
+    QVERIFY(!rig->room(9));
+    QCOMPARE(rig->seqs(9), QList<qint64>{1}); // its messages stay
+    QCOMPARE(rig->seqs(kRoom).size(), 5);
+  }
+
+  void longListsAreAllOrNothing_data()
+  {
+    QTest::addColumn<int>("bad"); // the position of a record that is not an object, or -1
+    QTest::newRow("all good") << -1;
+    QTest::newRow("bad in the first slice") << 3;
+    QTest::newRow("bad in a later slice") << 300;
+    QTest::newRow("bad last") << 399;
+  }
+
+  void longListsAreAllOrNothing()
+  {
+    QFETCH(int, bad);
+    auto rig = RepoRig::withRoom(1, 1);
+    await(rig->repo->refreshRooms());
+    QJsonArray list;
+    for (qint64 id = 100; id < 500; ++id) {
+      rig->world.addRoom({{"id", id}, {"type", id % 2 ? "group" : "dm"}});
+      if (id % 2 == 0)
+        rig->world.patchRoom(id, {{"peer_id", 10'000 + id}, {"peer_name", u"Person"_s}});
+      list.append(rig->world.roomRecord(id));
+    }
+    if (bad >= 0)
+      list[bad] = 42;
+    rig->server.reply("GET", u"/api/v1/rooms"_s,
+                      TestResponse::text(200, QString::fromUtf8(QJsonDocument(list).toJson()),
+                                         "application/json"));
+    bool failed = false;
+    try {
+      await(rig->repo->refreshRooms());
+    } catch (const ApiError&) {
+      failed = true;
+    }
+    QCOMPARE(failed, bad >= 0);
+    const QList<db::Room> rooms = await(rig->db().rooms().select());
+    const QList<db::User> users = await(rig->db().users().select());
+    if (failed) { // nothing written, room 7 (not in the new list) kept
+      QCOMPARE(rooms.size(), 1);
+      QCOMPARE(rooms.first().id, kRoom);
+      QVERIFY(users.isEmpty());
+    } else {
+      QCOMPARE(rooms.size(), 400);
+      QCOMPARE(users.size(), 200);
+      QVERIFY(!rig->room(kRoom));
+      QCOMPARE(rig->room(499)->id, 499);
+    }
+  }
+
+  void storedJsonKeepsTheServersOrder_data()
+  {
+    QTest::addColumn<QString>("source");
+    for (const char* source : {"room list", "one room", "room of an operation", "history page",
+                               "repair page", "new message frame", "updated message frame"})
+      QTest::newRow(source) << QString::fromLatin1(source);
+  }
+  void storedJsonKeepsTheServersOrder()
+  {
+    QFETCH(QString, source);
+    auto rig = RepoRig::withRoom(1, 1);
+    RepoRig& r = *rig;
+    std::optional<qint64> message; // the message whose columns are checked
+    bool preview = false;          // whether the room's preview comes from that message
+    if (source == u"room list") {
+      r.server.reply("GET", u"/api/v1/rooms"_s, jsonText("[" + roomText(1) + "]"));
+      await(r.repo->refreshRooms());
+    } else if (source == u"one room") {
+      r.server.reply("GET", u"/api/v1/rooms/7"_s, jsonText(roomText(1)));
+      await(r.repo->refreshRoom(kRoom));
+    } else if (source == u"room of an operation") {
+      r.server.reply("POST", u"/api/v1/rooms/dm"_s, jsonText(roomText(1)));
+      QCOMPARE(await(r.repo->openDirect(5)), kRoom);
+    } else if (source == u"history page") {
+      r.patchRoom(kRoom, db::RoomsCompanion{.syncedSeq = 0});
+      r.server.reply("GET", u"/api/v1/rooms/7/messages"_s, jsonText("[" + messageText(1) + "]"));
+      await(r.repo->openRoom(kRoom));
+      message = 1;
+    } else if (source == u"repair page") {
+      r.world.addSilentMessages(kRoom, 1);
+      r.server.reply(
+          "GET", u"/api/v1/rooms/7/events"_s,
+          jsonText(R"([{"seq": 2, "type": "message.new", "data": )" + messageText(2) + "}]"));
+      await(r.repo->resync());
+      message = 2;
+    } else {
+      const bool isNew = source == u"new message frame";
+      const quint64 before = r.repo->handledJobs();
+      r.server.sendText(QString::fromUtf8(R"({"t": "evt", "room": 7, "seq": 2, "type": ")" +
+                                          QByteArray(isNew ? "message.new" : "message.updated") +
+                                          R"(", "data": )" + messageText(isNew ? 2 : 1) + "}"));
+      QVERIFY(r.waitHandled(before + 1));
+      message = isNew ? 2 : 1;
+      preview = isNew;
+    }
+    if (message) {
+      const db::Message m = *await(r.db().message(kRoom, *message));
+      QCOMPARE(m.meta, kMeta);
+      QCOMPARE(m.attachments, kAttachments);
+      QCOMPARE(m.reactions, kReactions);
+      if (preview)
+        QCOMPARE(r.room(kRoom)->preview, kMeta);
+    } else {
+      const db::Room room = *r.room(kRoom);
+      QCOMPARE(room.secret, kSecret);
+      QCOMPARE(room.call, kCall);
+      QCOMPARE(room.preview, kMeta);
+    }
+  }
+
+  void resyncRepairsWhatIsBehind()
+  {
+    auto rig = std::make_unique<RepoRig>();
+    for (qint64 id : {1, 2, 3, 4})
+      rig->world.addRoom({{"id", id}});
+    rig->world.addRoom({{"id", 5}, {"type", "dm"}, {"peer_id", 50}});
+    for (qint64 id : {1, 2, 3, 4})
+      rig->world.addSilentMessages(id, 9);
+    QVERIFY(rig->startOnline()); // every room at synced 0: nothing repaired
+    QCOMPARE(rig->count("GET", u"/rooms/1/events"_s), 0);
+    rig->patchRoom(1, db::RoomsCompanion{.syncedSeq = 5}); // behind: repaired
+    rig->patchRoom(3, db::RoomsCompanion{.syncedSeq = 9}); // in step: skipped
+    rig->patchRoom(4, db::RoomsCompanion{.syncedSeq = 2}); // its repair fails
+    rig->server.reply("GET", u"/api/v1/rooms/4/events"_s,
+                      TestResponse::error(500, u"oops"_s, u"broken"_s));
+    const int online = rig->count("POST", u"/users/online"_s);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"room repair failed"_s));
+    await(rig->repo->resync());
+    const QList<TestRequest> pages = rig->server.requestsTo("GET", u"/api/v1/rooms/1/events"_s);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().query.queryItemValue("after"), u"5"_s);
+    QCOMPARE(rig->seqs(1), (QList<qint64>{6, 7, 8, 9}));
+    QCOMPARE(rig->room(1)->syncedSeq, 9);
+    QCOMPARE(rig->count("GET", u"/rooms/2/events"_s), 0);
+    QCOMPARE(rig->count("GET", u"/rooms/3/events"_s), 0);
+    QCOMPARE(rig->count("GET", u"/rooms/4/events"_s), 1);
+    QCOMPARE(rig->room(4)->syncedSeq, 2);
+    QCOMPARE(rig->count("POST", u"/users/online"_s), online + 1); // presence went on
+  }
+
+  void repairPages_data()
+  {
+    QTest::addColumn<int>("replayed");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("reloaded");
+    QTest::newRow("199") << 199 << 1 << false;
+    QTest::newRow("200") << 200 << 2 << false;
+    QTest::newRow("450") << 450 << 3 << false;
+    QTest::newRow("500") << 500 << 3 << true;
+    QTest::newRow("600") << 600 << 3 << true;
+  }
+  void repairPages()
+  {
+    QFETCH(int, replayed);
+    QFETCH(int, pages);
+    QFETCH(bool, reloaded);
+    auto rig = RepoRig::withRoom(1, 1);
+    storeMessages(*rig, 1, 1);
+    rig->world.addSilentMessages(kRoom, replayed - 1);
+    const quint64 before = rig->repo->handledJobs();
+    rig->world.pushMessage(kRoom); // event `replayed` + 1 finds the gap
+    QVERIFY(rig->waitHandled(before + 1, 20'000));
+    QCOMPARE(rig->count("GET", u"/rooms/7/events"_s), pages);
+    const qint64 last = replayed + 1;
+    QCOMPARE(rig->room(kRoom)->syncedSeq, last);
+    QCOMPARE(rig->count("GET", u"/rooms/7"_s), 1); // the final refresh, or the reload's look
+    const QList<qint64> seqs = rig->seqs(kRoom);
+    if (reloaded) {
+      // Server messages dropped, the latest 50 stored; no history request besides.
+      QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 1);
+      QCOMPARE(seqs.size(), 50);
+      QCOMPARE(seqs.first(), last - 49);
+      QCOMPARE(seqs.last(), last);
+    } else {
+      QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 0);
+      QCOMPARE(seqs.size(), int(last));
+    }
+  }
+
+  void repairSkipsOtherEvents()
+  {
+    auto rig = RepoRig::withRoom(2, 2);
+    rig->world.addEvent(kRoom, u"member.joined"_s, {{"user_id", 3}});
+    rig->world.addEvent(kRoom, u"room.updated"_s, {});
+    const quint64 before = rig->repo->handledJobs();
+    rig->world.pushMessage(kRoom);
+    QVERIFY(rig->waitHandled(before + 1));
+    QCOMPARE(rig->seqs(kRoom), QList<qint64>{5});
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 5);
+  }
+
+  void emptyRepairOnlyRefreshes()
+  {
+    auto rig = RepoRig::withRoom(2, 2);
+    rig->server.reply("GET", u"/api/v1/rooms/7/events"_s, TestResponse::json(200, QJsonArray{}));
+    rig->world.addSilentMessages(kRoom, 1);
+    const quint64 before = rig->repo->handledJobs();
+    rig->world.pushMessage(kRoom);
+    QVERIFY(rig->waitHandled(before + 1));
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 2);
+    QCOMPARE(rig->seqs(kRoom), QList<qint64>{});
+    QCOMPARE(rig->count("GET", u"/rooms/7"_s), 1);
+  }
+
+  void olderPages_data()
+  {
+    QTest::addColumn<int>("storedFrom"); // 0: nothing stored
+    QTest::addColumn<bool>("requested");
+    QTest::addColumn<bool>("more");
+    QTest::newRow("nothing stored") << 0 << false << false;
+    QTest::newRow("from the first") << 1 << false << false;
+    QTest::newRow("full page") << 61 << true << true;
+    QTest::newRow("short page") << 31 << true << false;
+    QTest::newRow("exactly 50 left") << 51 << true << true;
+  }
+  void olderPages()
+  {
+    QFETCH(int, storedFrom);
+    QFETCH(bool, requested);
+    QFETCH(bool, more);
+    auto rig = RepoRig::withRoom(80, 80);
+    if (storedFrom > 0)
+      storeMessages(*rig, storedFrom, 80);
+    QCOMPARE(await(rig->repo->loadOlder(kRoom)), more);
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), requested ? 1 : 0);
+    if (requested) {
+      QCOMPARE(rig->server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s)
+                   .first()
+                   .query.queryItemValue("before"),
+               QString::number(storedFrom));
+      QCOMPARE(rig->seqs(kRoom).first(), std::max(1, storedFrom - 50));
+      QCOMPARE(rig->room(kRoom)->syncedSeq, 80);
+    }
+  }
+
+  void aroundOnlyWhenMissing()
+  {
+    auto rig = RepoRig::withRoom(100, 100);
+    storeMessages(*rig, 90, 100);
+    await(rig->repo->loadAround(kRoom, 95));
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 0);
+    await(rig->repo->loadAround(kRoom, 40));
+    const QList<TestRequest> sent = rig->server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().query.queryItemValue("around"), u"40"_s);
+    QCOMPARE(sent.first().query.queryItemValue("limit"), u"50"_s);
+    QVERIFY(rig->seqs(kRoom).contains(40));
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 100);
+  }
+
+  void openingRooms_data()
+  {
+    QTest::addColumn<qint64>("synced");
+    QTest::addColumn<qint64>("unread");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("synced, read") << qint64(60) << qint64(0) << false << false << false;
+    QTest::newRow("synced, unread") << qint64(60) << qint64(2) << false << false << true;
+    QTest::newRow("synced, marked") << qint64(60) << qint64(0) << true << false << true;
+    QTest::newRow("never loaded") << qint64(0) << qint64(0) << false << true << false;
+  }
+  void openingRooms()
+  {
+    QFETCH(qint64, synced);
+    QFETCH(qint64, unread);
+    QFETCH(bool, marked);
+    QFETCH(bool, loads);
+    QFETCH(bool, reads);
+    auto rig = RepoRig::withRoom(60, synced);
+    rig->world.setStarred(kRoom, {58, 59});
+    rig->patchRoom(kRoom, db::RoomsCompanion{.unread = unread, .markedUnread = marked});
+    await(rig->repo->openRoom(kRoom));
+    QCOMPARE(rig->repo->openRoomId(), kRoom);
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), loads ? 1 : 0);
+    QCOMPARE(rig->count("POST", u"/rooms/7/read"_s), reads ? 1 : 0);
+    if (reads) {
+      QCOMPARE(rig->server.requestsTo("POST", u"/api/v1/rooms/7/read"_s).first().jsonObject(),
+               (QJsonObject{{"seq", 60}}));
+      QCOMPARE(rig->room(kRoom)->unread, 0);
+      QVERIFY(!rig->room(kRoom)->markedUnread);
+    }
+    if (loads) {
+      QCOMPARE(rig->room(kRoom)->syncedSeq, 60);
+      QCOMPARE(rig->seqs(kRoom).size(), 50);
+      QCOMPARE(rig->server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s)
+                   .first()
+                   .query.queryItemValue("limit"),
+               u"50"_s);
+      // Stars come afterwards, without holding the room back.
+      QVERIFY(rig->waitUntil([&] {
+        int starred = 0;
+        for (const db::Message& m : rig->messages(kRoom))
+          starred += m.starred;
+        return starred == 2;
+      }));
+      QCOMPARE(rig->server.requestsTo("GET", u"/api/v1/rooms/7/starred"_s)
+                   .first()
+                   .query.queryItemValue("seqs"),
+               u"1"_s);
+    }
+  }
+
+  void firstLoadWaitsForQueuedFrames()
+  {
+    auto rig = RepoRig::withRoom(10, 0);
+    rig->server.once("GET", "/api/v1/rooms", [&](const TestRequest&) {
+      return TestResponse::json(200, QJsonArray{rig->world.roomRecord(kRoom)}).withDelay(800);
+    });
+    rig->server.sendFrame({{"t", "uevt"}, {"type", "rooms.changed"}, {"data", QJsonObject{}}});
+    QVERIFY(rig->server.waitForRequest("GET", u"/api/v1/rooms"_s));
+    QVERIFY(rig->waitUntil([&] { return rig->count("GET", u"/rooms"_s) == 2; }));
+    auto open = track(rig->repo->openRoom(kRoom));
+    QVERIFY(rig->waitUntil([&] { return rig->repo->queuedFrames() == 1; }));
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 0);
+    QVERIFY(rig->waitUntil([&] { return open->done; }));
+    QVERIFY(!open->error);
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 1);
+    // Frames after the load wait for it and find the room in step.
+    const quint64 before = rig->repo->handledJobs();
+    rig->world.pushMessage(kRoom);
+    QVERIFY(rig->waitHandled(before + 1));
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 11);
+  }
+
+  void visibility()
+  {
+    auto rig = RepoRig::withRoom(5, 5);
+    rig->patchRoom(kRoom, db::RoomsCompanion{.unread = 2});
+    await(rig->repo->setVisible(true)); // no room open, and no change anyway
+    rig->repo->closeRoom(kRoom);
+    await(rig->repo->openRoom(kRoom));
+    QCOMPARE(rig->count("POST", u"/rooms/7/read"_s), 1);
+    rig->patchRoom(kRoom, db::RoomsCompanion{.unread = 3});
+    await(rig->repo->setVisible(true));
+    await(rig->repo->setVisible(false));
+    QCOMPARE(rig->count("POST", u"/rooms/7/read"_s), 1);
+    await(rig->repo->setVisible(true));
+    await(rig->repo->setVisible(true));
+    QCOMPARE(rig->count("POST", u"/rooms/7/read"_s), 2);
+    rig->repo->closeRoom(99);
+    QCOMPARE(rig->repo->openRoomId(), kRoom);
+    rig->repo->closeRoom(kRoom);
+    QVERIFY(!rig->repo->openRoomId());
+  }
+
+  void previewIsNotStored()
+  {
+    auto rig = RepoRig::withRoom(70, 0);
+    const QList<db::Message> preview = await(rig->repo->previewMessages(kRoom));
+    QCOMPARE(preview.size(), 60);
+    QCOMPARE(preview.last().seq, 70);
+    QCOMPARE(preview.first().meta, u""_s);
+    QCOMPARE(await(rig->repo->previewMessages(kRoom, 12)).size(), 12);
+    QCOMPARE(rig->seqs(kRoom), QList<qint64>{});
+  }
+
+  void savedRoomAndClearing()
+  {
+    auto rig = RepoRig::withRoom(3, 3);
+    rig->world.addRoom({{"id", 1}, {"type", "saved"}, {"name", "Saved Messages"}});
+    rig->world.setSavedRoom(1);
+    QCOMPARE(await(rig->repo->savedRoom()), 1);
+    QCOMPARE(rig->room(1)->type, u"saved"_s);
+    storeMessages(*rig, 1, 3);
+    await(rig->repo->clearCache());
+    QCOMPARE(rig->seqs(kRoom), QList<qint64>{});
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 0);
+    QVERIFY(rig->room(1));
+  }
+
+  void readMarks()
+  {
+    auto rig = RepoRig::withRoom(5, 5);
+    rig->patchRoom(kRoom, db::RoomsCompanion{.unread = 4, .mentions = 1, .markedUnread = true});
+    // Offline: the room shows read all the same, and nothing is raised.
+    rig->server.once("POST", "/api/v1/rooms/7/read",
+                     TestResponse::error(503, u"unavailable"_s, u"down"_s));
+    await(rig->repo->markRead(kRoom, 5));
+    const db::Room read = *rig->room(kRoom);
+    QCOMPARE(read.lastReadSeq, 5);
+    QCOMPARE(read.unread, 0);
+    QCOMPARE(read.mentions, 0);
+    QVERIFY(!read.markedUnread);
+
+    rig->server.once("POST", "/api/v1/rooms/7/unread",
+                     TestResponse::error(503, u"unavailable"_s, u"down"_s));
+    await(rig->repo->markUnread(kRoom));
+    QVERIFY(rig->room(kRoom)->markedUnread);
+
+    await(rig->repo->markUnread(kRoom));
+    QVERIFY(!rig->room(kRoom)->markedUnread); // the server's counters carry it now
+    QCOMPARE(rig->room(kRoom)->unread, 1);
+    QCOMPARE(rig->count("POST", u"/rooms/7/unread"_s), 2);
+
+    await(rig->repo->saveDraft(kRoom, u"later"_s));
+    QCOMPARE(rig->room(kRoom)->draft, u"later"_s);
+  }
+
+  void roomPrefs_data()
+  {
+    QTest::addColumn<RoomPrefs>("prefs");
+    QTest::addColumn<QJsonObject>("body");
+    const QDateTime until(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
+    QTest::newRow("favorite only")
+        << RoomPrefs{.favorite = true} << QJsonObject{{"favorite", true}};
+    QTest::newRow("clear mute") << RoomPrefs{.muteUntil = until, .clearMute = true}
+                                << QJsonObject{{"mute_until", "1970-01-01T00:00:00.000Z"}};
+    QTest::newRow("mute and level")
+        << RoomPrefs{.notifyLevel = u"mentions"_s, .muteUntil = until}
+        << QJsonObject{{"notify_level", "mentions"}, {"mute_until", "2024-06-01T12:00:00.000Z"}};
+    QTest::newRow("archive") << RoomPrefs{.archived = false} << QJsonObject{{"archived", false}};
+  }
+  void roomPrefs()
+  {
+    QFETCH(RoomPrefs, prefs);
+    QFETCH(QJsonObject, body);
+    auto rig = RepoRig::withRoom(1, 1);
+    rig->patchRoom(
+        kRoom, db::RoomsCompanion{.muteUntil = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)});
+    await(rig->repo->setPrefs(kRoom, prefs));
+    QCOMPARE(rig->server.requestsTo("PATCH", u"/api/v1/rooms/7/prefs"_s).last().jsonObject(), body);
+    const db::Room room = *rig->room(kRoom);
+    if (prefs.favorite)
+      QCOMPARE(room.favorite, *prefs.favorite);
+    if (prefs.clearMute)
+      QVERIFY(!room.muteUntil);
+    else if (prefs.muteUntil)
+      QCOMPARE(*room.muteUntil, *prefs.muteUntil);
+    else
+      QVERIFY(room.muteUntil);
+    if (prefs.notifyLevel)
+      QCOMPARE(room.notifyLevel, *prefs.notifyLevel);
+  }
+
+  void prefsFailureKeepsTheLocalChange()
+  {
+    auto rig = RepoRig::withRoom(1, 1);
+    rig->server.once("PATCH", "/api/v1/rooms/7/prefs",
+                     TestResponse::error(403, u"forbidden"_s, u"no"_s));
+    bool failed = false;
+    try {
+      await(rig->repo->setPrefs(kRoom, RoomPrefs{.archived = true}));
+    } catch (const ApiError& e) {
+      failed = e.status() == 403;
+    }
+    QVERIFY(failed);
+    QVERIFY(rig->room(kRoom)->archived);
+  }
+
+  void typingThrottle_data()
+  {
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("2.9 s") << 2900 << 1;
+    QTest::newRow("3.0 s") << 3000 << 2;
+  }
+  void typingThrottle()
+  {
+    QFETCH(int, gapMs);
+    QFETCH(int, frames);
+    auto rig = RepoRig::withRoom(0, 0);
+    rig->repo->sendTyping(kRoom);
+    rig->clock.advance(gapMs);
+    rig->repo->sendTyping(8); // one throttle for every room
+    rig->repo->sendTyping(kRoom);
+    QVERIFY(rig->waitUntil([&] { return typingFrames(rig->server) == frames; }));
+    rig->repo->realtime().resume(); // a ping: once it is answered, every earlier frame is in
+    QVERIFY(rig->waitUntil(
+        [&] { return rig->server.receivedFrames().last().contains(u"\"ping\""_s); }));
+    QCOMPARE(typingFrames(rig->server), frames);
+  }
+
+  void presence()
+  {
+    auto rig = std::make_unique<RepoRig>();
+    rig->world.addRoom({{"id", 1}});
+    QVERIFY(rig->startOnline());
+    QCOMPARE(rig->count("POST", u"/users/online"_s), 0); // no direct chats: nothing asked
+
+    rig->world.addRoom({{"id", 2}, {"type", "dm"}, {"peer_id", 5}});
+    rig->world.addRoom({{"id", 3}, {"type", "dm"}, {"peer_id", 6}});
+    rig->world.addRoom({{"id", 4}, {"type", "dm"}, {"peer_id", 5}});
+    rig->world.setOnline(6, true);
+    await(rig->repo->refreshRooms());
+    await(rig->db().setOnline({5}, true));
+    await(rig->repo->refreshOnline());
+    QCOMPARE(rig->server.requestsTo("POST", u"/api/v1/users/online"_s).last().jsonObject(),
+             (QJsonObject{{"ids", QJsonArray{5, 6}}}));
+    QCOMPARE(rig->repo->onlineUsers(), QSet<qint64>{6});
+    QVERIFY(!rig->user(5)->online);
+    QVERIFY(rig->user(6)->online);
+    QVERIFY(rig->server.waitForFrame([](const QJsonObject& f) {
+      return f["t"] == "presence.watch" && f["ids"] == QJsonArray{5, 6};
+    }));
+
+    // Offline: nothing changes and no watch is asked for.
+    rig->server.once("POST", "/api/v1/users/online",
+                     TestResponse::error(503, u"unavailable"_s, u"down"_s));
+    rig->world.setOnline(5, true);
+    await(rig->repo->refreshOnline());
+    QCOMPARE(rig->repo->onlineUsers(), QSet<qint64>{6});
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSync)
+#include "tst_sync.moc"

@@ -1,0 +1,195 @@
+// The real main window, narrow, signed in to the loopback server's demo workspace: every row of
+// the side drawer opens its screen (or the marked placeholder of it) and a placeholder that
+// fills the window leads back; the Back of a settings or contacts tab restored at start leaves
+// the tab.
+
+#include "account/session_notifier.h"
+#include "account/stored_session.h"
+#include "await.h"
+#include "base/prefs_store.h"
+#include "demo_workspace.h"
+#include "features/home/screen_names.h"
+#include "kit/router.h"
+#include "main_window.h"
+#include "platform/secure_store.h"
+#include "shell/qml/app_main.h"
+#include "test_server.h"
+
+#include "ui/screenshot.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem* shown(QQuickWindow* window, const QString& name)
+{
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
+    if (item->isVisible() && item->width() > 0 && item->height() > 0)
+      return item;
+  }
+  return nullptr;
+}
+
+/// A narrow main window signed in to the demo workspace.
+struct Narrow
+{
+  TestServer server;
+  QTemporaryDir dir;
+  std::shared_ptr<PrefsStore> prefs;
+  QString service = u"Quorel home e2e %1"_s.arg(QCoreApplication::applicationPid());
+  std::unique_ptr<AppWindow> app;
+
+  bool open(const QString& language, std::optional<int> storedTab = std::nullopt)
+  {
+    if (!server.listen())
+      return false;
+    installDemoWorkspace(server);
+    prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    prefs->set(u"language"_s, language);
+    // Persian in the dark theme, English in the light one: both are looked at.
+    prefs->set(u"theme"_s, language == u"fa" ? u"dark"_s : u"light"_s);
+    if (storedTab)
+      prefs->set(u"last_tab"_s, *storedTab);
+    app = showMainWindow(prefs, service);
+    if (!app)
+      return false;
+    app->window()->resize(420, 760);
+    SessionNotifier& session = app->scope().read(sessionProvider);
+    const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
+    await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
+    return true;
+  }
+  ~Narrow()
+  {
+    app.reset();
+    if (!prefs)
+      return;
+    SecureStore store(prefs, service);
+    try {
+      await(store.remove(storedSessionKey()));
+    } catch (...) {
+    }
+  }
+  Router& router() { return app->scope().read(routerProvider); }
+  QQuickWindow* window() { return app->window(); }
+};
+
+/// The visible placeholder of `screen` shows its name in `language`.
+bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& language)
+{
+  QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
+  if (!placeholder)
+    return false;
+  auto* title = placeholder->findChild<QQuickItem*>(u"placeholderTitle"_s);
+  const home::ScreenName name = home::screenName(screen);
+  return title && title->property("text").toString() == (language == u"fa" ? name.fa : name.en);
+}
+
+} // namespace
+
+class TestHomeEndToEnd : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void drawerRowsOpenTheirScreens_data()
+  {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("screen");
+    // The screen fills the window and has its own Back.
+    QTest::addColumn<bool>("back");
+    QTest::newRow("chats") << u"chats"_s << u"en"_s << u"/"_s << u"chats"_s << false;
+    QTest::newRow("explore") << u"explore"_s << u"fa"_s << u"/explore"_s << u"forYou"_s << false;
+    QTest::newRow("ads") << u"ads"_s << u"en"_s << u"/a"_s << u"ads"_s << false;
+    QTest::newRow("businesses") << u"businesses"_s << u"fa"_s << u"/b"_s << u"businesses"_s << true;
+    QTest::newRow("communities") << u"communities"_s << u"en"_s << u"/communities"_s
+                                 << u"communities"_s << false;
+    QTest::newRow("short videos") << u"reels"_s << u"en"_s << u"/reels"_s << u"reels"_s << true;
+    QTest::newRow("apps") << u"apps"_s << u"fa"_s << u"/apps"_s << u"apps"_s << false;
+    QTest::newRow("contacts") << u"contacts"_s << u"en"_s << u"/contacts"_s << u"contacts"_s
+                              << true;
+    QTest::newRow("saved messages") << u"saved"_s << u"fa"_s << u"/rooms/1"_s << u"chat"_s << true;
+    QTest::newRow("settings") << u"settings"_s << u"en"_s << u"/settings"_s << u"settings"_s
+                              << true;
+  }
+
+  void drawerRowsOpenTheirScreens()
+  {
+    QFETCH(QString, row);
+    QFETCH(QString, language);
+    QFETCH(QString, location);
+    QFETCH(QString, screen);
+    QFETCH(bool, back);
+
+    Narrow w;
+    QVERIFY(w.open(language));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QObject* drawer = nullptr;
+    QTRY_VERIFY((drawer = w.window()->findChild<QObject*>(u"homeDrawer"_s)));
+    QMetaObject::invokeMethod(drawer, "open");
+    QQuickItem* entry = nullptr;
+    QTRY_VERIFY((entry = shown(w.window(), u"drawer:"_s + row)));
+    QPointer<QObject> open(drawer);
+    QMetaObject::invokeMethod(entry, "tapped");
+    QTRY_COMPARE(w.router().location(), location);
+    // The drawer closed (or went with the layout that held it).
+    QTRY_VERIFY(!open || open->property("position").toReal() == 0.0);
+    QTRY_VERIFY2(namesItsScreen(w.window(), screen, language), qPrintable(screen));
+    QTest::qWait(100);
+    keepScreenshot(w.window()->grabWindow(), u"drawer_"_s + row + u'_' + language);
+    if (!back)
+      return;
+    // Back leads out of it, to where the drawer was opened.
+    QQuickItem* bar = shown(w.window(), u"pageBack"_s);
+    QVERIFY(bar);
+    QMetaObject::invokeMethod(bar, "back");
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY(namesItsScreen(w.window(), u"chats"_s, language));
+  }
+
+  void restoredTabBackLeavesIt_data()
+  {
+    QTest::addColumn<int>("storedTab");
+    QTest::addColumn<QString>("shownScreen");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("settings") << 6 << u"settings"_s << u"/me"_s << u"profile"_s;
+    QTest::newRow("contacts") << 7 << u"contacts"_s << u"/"_s << u"chats"_s;
+  }
+
+  void restoredTabBackLeavesIt()
+  {
+    QFETCH(int, storedTab);
+    QFETCH(QString, shownScreen);
+    QFETCH(QString, location);
+    QFETCH(QString, screen);
+
+    Narrow w;
+    QVERIFY(w.open(u"en"_s, storedTab));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY(namesItsScreen(w.window(), shownScreen, u"en"_s));
+    QQuickItem* bar = shown(w.window(), u"pageBack"_s);
+    QVERIFY(bar);
+    QMetaObject::invokeMethod(bar, "back");
+    QTRY_COMPARE(w.router().location(), location);
+    QTRY_VERIFY2(namesItsScreen(w.window(), screen, u"en"_s), qPrintable(screen));
+  }
+};
+
+QTEST_MAIN(TestHomeEndToEnd)
+#include "tst_home_e2e.moc"

@@ -1,0 +1,294 @@
+// The resolve page and the missing page against the loopback server: what each kind of
+// public name opens, the post code, refusals, outside links that would act for the user, and
+// 404 against other failures.
+
+#include "await.h"
+#include "features/resolve/link_listener.h"
+#include "features/resolve/qml/missing_page_model.h"
+#include "features/resolve/qml/resolve_model.h"
+#include "features/resolve/resolve_window.h"
+#include "kit/toasts.h"
+#include "shell/app_router.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kDirect = 50;
+
+/// The server's side of the names: person 5, bot 6 with a main app and a "store" web app, and
+/// their direct chat.
+void scriptNames(ResolveWindow& w, const QJsonObject& resolved, int resolveStatus = 200)
+{
+  TestServer& server = w.server;
+  w.world.addRoom({{"id", kDirect}, {"type", "dm"}, {"name", ""}});
+  if (resolveStatus == 200)
+    server.replyJson("GET", "/api/v1/resolve/<name>", 200, resolved);
+  else
+    server.reply("GET", "/api/v1/resolve/<name>",
+                 TestResponse::error(resolveStatus, u"not_found"_s, u"No such name"_s));
+  server.replyJson("GET", "/api/v1/posts/by-code/<code>", 200,
+                   QJsonObject{{"room_id", 12}, {"seq", 5}});
+  server.replyJson(
+      "GET", "/api/v1/users/6", 200,
+      QJsonObject{{"id", 6},
+                  {"is_bot", true},
+                  {"bot_info",
+                   QJsonObject{{"main_app", "https://shop.example/main"},
+                               {"web_apps",
+                                QJsonArray{QJsonObject{{"short_name", "Store"},
+                                                       {"url", "https://shop.example/store"}}}}}}});
+  server.replyJson("POST", "/api/v1/rooms/dm", 200,
+                   QJsonObject{{"id", kDirect},
+                               {"type", "dm"},
+                               {"name", ""},
+                               {"role", "member"},
+                               {"last_read_seq", 0},
+                               {"last_seq", 0}});
+  ResolveWindow::acceptMessages(server);
+}
+
+QJsonObject person(bool closed = false)
+{
+  return {{"type", "user"},
+          {"user", QJsonObject{{"id", 5}, {"is_bot", false}, {"messages_closed", closed}}}};
+}
+
+QJsonObject bot()
+{
+  return {{"type", "user"}, {"user", QJsonObject{{"id", 6}, {"is_bot", true}}}};
+}
+
+QJsonObject room(bool member)
+{
+  return {{"type", "room"}, {"room", QJsonObject{{"id", 9}, {"member", member}}}};
+}
+
+/// Runs the resolve page for `args` until it finished.
+bool resolve(ResolveWindow& w, ResolveModel& model, const QVariantMap& args)
+{
+  QSignalSpy done(&model, &ResolveModel::finished);
+  model.attach(w.scope);
+  model.setArgs(args);
+  return done.wait(5000);
+}
+
+} // namespace
+
+class TestResolve : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void opens_data()
+  {
+    QTest::addColumn<QVariantMap>("args");
+    QTest::addColumn<QJsonObject>("resolved");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("resolveRequests");
+    QTest::addColumn<QString>("app");
+
+    const QVariantMap name{{"name", "someone"}};
+    auto with = [&](QVariantMap more) {
+      more.insert(u"name"_s, u"someone"_s);
+      return more;
+    };
+    QTest::newRow("post code, never the name")
+        << with({{"post", "Ab12Cd"}}) << person() << u"/post/12/5"_s << QStringList() << 0
+        << QString();
+    QTest::newRow("a room of mine")
+        << name << room(true) << u"/rooms/9"_s << QStringList() << 1 << QString();
+    QTest::newRow("a public room")
+        << name << room(false) << u"/explore/room/9"_s << QStringList() << 1 << QString();
+    QTest::newRow("a person: the chat")
+        << name << person() << u"/rooms/50"_s << QStringList() << 1 << QString();
+    QTest::newRow("messages closed: the profile")
+        << name << person(true) << u"/profile/5"_s << QStringList() << 1 << QString();
+    QTest::newRow("messages closed, reviews")
+        << with({{"review", true}}) << person(true) << u"/profile/5?review=1"_s << QStringList()
+        << 1 << QString();
+    QTest::newRow("a person's profile asked")
+        << with({{"profile", true}, {"apply", true}}) << person() << u"/profile/5?apply=1"_s
+        << QStringList() << 1 << QString();
+    QTest::newRow("bot start") << with({{"start", " ref1 "}}) << bot() << u"/rooms/50"_s
+                               << QStringList{u"/start ref1"_s} << 1 << QString();
+    QTest::newRow("bot, blank start: the chat")
+        << with({{"start", "   "}}) << bot() << u"/rooms/50"_s << QStringList() << 1 << QString();
+    QTest::newRow("bot, startapp wins over start")
+        << with({{"startapp", "x"}, {"start", "y"}}) << bot() << u"/rooms/50"_s << QStringList()
+        << 1 << u"https://shop.example/main"_s;
+    QTest::newRow("bot, one of its apps") << with({{"app", "STORE"}}) << bot() << u"/rooms/50"_s
+                                          << QStringList() << 1 << u"https://shop.example/store"_s;
+    QTest::newRow("bot, an app of no such name")
+        << with({{"app", "nope"}}) << bot() << u"/rooms/50"_s << QStringList() << 1 << QString();
+    QTest::newRow("bot, reviews: the chat")
+        << with({{"review", true}}) << bot() << u"/rooms/50"_s << QStringList() << 1 << QString();
+  }
+
+  void opens()
+  {
+    QFETCH(QVariantMap, args);
+    QFETCH(QJsonObject, resolved);
+    ResolveWindow w;
+    scriptNames(w, resolved);
+    QVERIFY(w.repo());
+    ResolveModel model;
+    QVERIFY(resolve(w, model, args));
+    QVERIFY(!model.failed());
+    QTEST(w.router().location(), "location");
+    QTEST(w.posted(kDirect), "sent");
+    QTEST(int(w.server.requestsTo("GET", u"/api/v1/resolve/someone"_s).size()), "resolveRequests");
+    QFETCH(QString, app);
+    if (app.isEmpty()) {
+      QVERIFY(w.launches.isEmpty());
+    } else {
+      QVERIFY(w.waitUntil([&] { return !w.launches.isEmpty(); }));
+      const QJsonObject launch = w.launches.first();
+      QCOMPARE(launch.value("url").toString(), app);
+      QCOMPARE(launch.value("bot_id").toInteger(), 6);
+      QCOMPARE(launch.value("room_id").toInteger(), kDirect);
+      QCOMPARE(launch.value("from").toString(), u"link"_s);
+      QCOMPARE(launch.value("start_param").toString(), args.value("startapp").toString());
+    }
+  }
+
+  void unknownNameIsNotFound_data()
+  {
+    QTest::addColumn<QVariantMap>("args");
+    QTest::newRow("name") << QVariantMap{{"name", "nobody"}};
+    QTest::newRow("post code") << QVariantMap{{"name", "nobody"}, {"post", "Zz99Zz"}};
+  }
+
+  void unknownNameIsNotFound()
+  {
+    QFETCH(QVariantMap, args);
+    ResolveWindow w;
+    scriptNames(w, {}, 404);
+    w.server.reply("GET", "/api/v1/posts/by-code/<code>",
+                   TestResponse::error(404, u"not_found"_s, u"No such post"_s));
+    ResolveModel model;
+    QVERIFY(resolve(w, model, args));
+    QVERIFY(model.failed());
+    QCOMPARE(model.name(), u"nobody"_s);
+    QCOMPARE(w.router().location(), QString());
+    QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  void refusedChatOpensTheProfile()
+  {
+    ResolveWindow w;
+    scriptNames(w, person());
+    w.server.reply("POST", "/api/v1/rooms/dm",
+                   TestResponse::error(403, u"forbidden"_s, u"Not accepted"_s));
+    ResolveModel model;
+    QVERIFY(resolve(w, model, {{"name", "someone"}}));
+    QCOMPARE(w.router().location(), u"/profile/5"_s);
+    QVERIFY(!model.failed());
+    QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  void otherChatFailureIsAToast()
+  {
+    ResolveWindow w;
+    scriptNames(w, person());
+    w.server.reply("POST", "/api/v1/rooms/dm", TestResponse::error(500, u"oops"_s, u"Oops"_s));
+    ResolveModel model;
+    QVERIFY(resolve(w, model, {{"name", "someone"}}));
+    QCOMPARE(w.router().location(), QString());
+    QCOMPARE(w.scope.read(toastsProvider).message(), u"Something went wrong"_s);
+  }
+
+  void signedOutDoesNothing()
+  {
+    ResolveWindow w(false);
+    scriptNames(w, person());
+    ResolveModel model;
+    QVERIFY(resolve(w, model, {{"name", "someone"}}));
+    QVERIFY(!model.failed());
+    QVERIFY(w.server.requestsTo("GET", u"/api/v1/resolve/someone"_s).isEmpty());
+  }
+
+  void outsideStartLinkAsksFirst_data()
+  {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("allowed") << true << QStringList{u"/start go"_s};
+    QTest::newRow("declined: the chat only") << false << QStringList();
+  }
+
+  void outsideStartLinkAsksFirst()
+  {
+    QFETCH(bool, yes);
+    ResolveWindow w;
+    scriptNames(w, bot());
+    w.scope.read(outsideLinksProvider).note(u"/@shopbot?start=go"_s);
+    ResolveModel model;
+    QSignalSpy done(&model, &ResolveModel::finished);
+    model.attach(w.scope);
+    model.setArgs({{"name", "ShopBot"}, {"start", "go"}});
+    QVERIFY(w.waitUntil([&] { return w.navigator().top() != nullptr; }));
+    QCOMPARE(w.navigator().top()->kind(), NavRoute::Kind::Dialog);
+    QVERIFY(w.navigator().top()->properties().value(u"message"_s).toString().contains(u"@ShopBot"));
+    w.navigator().pop(yes);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(w.router().location(), u"/rooms/50"_s);
+    QTEST(w.posted(kDirect), "sent");
+    // Asked once: the same link opened again from inside does not ask.
+    QVERIFY(!w.scope.read(outsideLinksProvider).take(u"shopbot"_s));
+  }
+
+  // ---- the missing page ----
+
+  void missingPage_data()
+  {
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("notFound");
+    QTest::newRow("404: not found") << true << 404 << true;
+    QTest::newRow("500: something went wrong") << true << 500 << false;
+    QTest::newRow("403: something went wrong") << true << 403 << false;
+    QTest::newRow("signed out: something went wrong") << false << 404 << false;
+  }
+
+  void missingPage()
+  {
+    QFETCH(bool, signedIn);
+    QFETCH(int, status);
+    ResolveWindow w(signedIn);
+    w.server.reply("GET", "/api/v1/pages/<name>",
+                   TestResponse::error(status, u"error"_s, u"Failed"_s));
+    MissingPageModel model;
+    QSignalSpy answered(&model, &MissingPageModel::answered);
+    model.setName(u"nobody"_s);
+    model.attach(w.scope);
+    QVERIFY(model.busy());
+    QVERIFY(answered.wait(5000));
+    QVERIFY(!model.busy());
+    QTEST(model.notFound(), "notFound");
+    QCOMPARE(w.server.requestsTo("GET", u"/api/v1/pages/nobody"_s).size(), signedIn ? 1 : 0);
+
+    // Retry asks again; a page that now exists has the router place the address again.
+    w.server.replyJson(
+        "GET", "/api/v1/pages/<name>", 200,
+        QJsonObject{{"type", "user"}, {"user", QJsonObject{{"id", 5}, {"username", "nobody"}}}});
+    model.retry();
+    QVERIFY(model.busy());
+    QVERIFY(answered.wait(5000));
+    if (signedIn) {
+      QCOMPARE(w.server.requestsTo("GET", u"/api/v1/pages/nobody"_s).size(), 2);
+      QVERIFY(model.busy()); // the router's new page replaces this one
+    }
+  }
+};
+
+QTEST_MAIN(TestResolve)
+#include "tst_resolve.moc"

@@ -1,0 +1,521 @@
+// Downloads: names on disk, Range resume, restarts, refusals, pause and cancel, one transfer
+// per key, and the hand-over to the user, against the loopback server.
+
+#include "await.h"
+#include "base/clock.h"
+#include "media/downloads/download_files.h"
+#include "media/downloads/downloads.h"
+#include "server/test_server.h"
+#include "server/test_tls.h"
+#include "shell/save_outcomes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using quorel::test::TestRequest;
+using quorel::test::TestResponse;
+using quorel::test::TestServer;
+
+namespace {
+
+class FakeHandoff : public DownloadHandoff
+{
+public:
+  SaveChoice choice;
+  bool allowPrograms = false;
+  QStringList asked;
+  QStringList opened;
+  QStringList suggested;
+
+  QCoro::Task<SaveChoice> chooseSavePath(QString name) override
+  {
+    suggested << name;
+    co_return choice;
+  }
+  QCoro::Task<bool> confirmOpenProgram(QString name) override
+  {
+    asked << name;
+    co_return allowPrograms;
+  }
+  bool openFile(const QString& path) override
+  {
+    opened << path;
+    return true;
+  }
+};
+
+enum class RangeMode
+{
+  honour,
+  ignore,
+  wrongStart
+};
+
+QByteArray readAll(const QString& path)
+{
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TstDownloads : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  TestServer server_;
+  FakeClock clock_;
+  SaveOutcomes outcomes_;
+  FakeHandoff handoff_;
+  std::unique_ptr<Downloads> downloads_;
+  QList<SaveOutcome> announced_;
+  QByteArray body_;
+
+  QString userDownloads() const { return dir_.filePath(u"user-downloads"_s); }
+
+  QString fileUrl(const QString& name = u"f"_s) const
+  {
+    return server_.url(u"/files/"_s + name).toString();
+  }
+
+  void serve(RangeMode mode, int delayMs = 0)
+  {
+    const QByteArray body = body_;
+    server_.route("GET", u"/files/<name>"_s, [body, mode, delayMs](const TestRequest& r) {
+      TestResponse whole{200, {{"Content-Type", "application/octet-stream"}}, body};
+      whole.delayMs = delayMs;
+      const QByteArray range = r.header("Range");
+      if (range.isEmpty() || mode == RangeMode::ignore)
+        return whole;
+      const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+      const QByteArray size = QByteArray::number(body.size());
+      if (from >= body.size())
+        return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
+      const qint64 said = mode == RangeMode::wrongStart ? 0 : from;
+      TestResponse part{206,
+                        {{"Content-Type", "application/octet-stream"},
+                         {"Content-Range", "bytes " + QByteArray::number(said) + '-' +
+                                               QByteArray::number(body.size() - 1) + '/' + size}},
+                        body.mid(said)};
+      part.delayMs = delayMs;
+      return part;
+    });
+  }
+
+private slots:
+  void initTestCase()
+  {
+    QVERIFY(dir_.isValid());
+    QVERIFY(server_.listen());
+  }
+
+  void init()
+  {
+    server_.clearRoutes();
+    server_.clearRequests();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(userDownloads());
+    body_.resize(4 * 1024 * 1024 + 123);
+    QRandomGenerator gen(7);
+    for (char& c : body_)
+      c = char(gen.bounded(256));
+    handoff_ = FakeHandoff{};
+    announced_.clear();
+    connect(&outcomes_, &SaveOutcomes::added, this, [this](SaveOutcome o) { announced_ << o; });
+    downloads_ = std::make_unique<Downloads>(
+        clock_, outcomes_, handoff_,
+        DownloadFolders{dir_.filePath(u"app/downloads"_s), userDownloads()});
+  }
+
+  void cleanup()
+  {
+    downloads_.reset();
+    outcomes_.disconnect(this);
+  }
+
+  void fileNames_data()
+  {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("marks replaced") << u"a/b:c"_s << u"re:port?.pdf"_s << u"a_b_c/re_port_.pdf"_s;
+    QTest::newRow("only spaces") << u"7"_s << u"   "_s << u"7/file"_s;
+    QTest::newRow("empty") << u"7"_s << QString() << u"7/file"_s;
+    QTest::newRow("dot") << u"7"_s << u" . "_s << u"7/file"_s;
+    QTest::newRow("dot dot") << u"7"_s << u".."_s << u"7/file"_s;
+    QTest::newRow("climbing name") << u"7"_s << u"../../.bashrc"_s << u"7/.._.._.bashrc"_s;
+    QTest::newRow("backslashes") << u"7"_s << u"..\\x.exe"_s << u"7/.._x.exe"_s;
+    QTest::newRow("control") << u"7"_s << u"a\nb\u0000c"_s << u"7/a_b_c"_s;
+    QTest::newRow("climbing key") << u"../.."_s << u"x"_s << u"_____/x"_s;
+    QTest::newRow("empty key") << QString() << u"x"_s << u"_/x"_s;
+    QTest::newRow("address key") << u"https://h/f?a=1"_s << u"x"_s << u"https___h_f_a_1/x"_s;
+    QTest::newRow("persian") << u"9"_s << u" گزارش.pdf"_s << u"9/گزارش.pdf"_s;
+  }
+  void fileNames()
+  {
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    QFETCH(QString, relative);
+    const QString root = dir_.filePath(u"app/downloads"_s);
+    const QString path = downloads_->target(key, name);
+    QCOMPARE(path, root + u'/' + relative);
+    QVERIFY(QFileInfo(path).absolutePath().startsWith(root + u'/'));
+    QVERIFY(QFileInfo(QFileInfo(path).absolutePath()).isDir());
+  }
+
+  void freeCopyNames_data()
+  {
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << QStringList{} << u"report.pdf"_s << u"report.pdf"_s;
+    QTest::newRow("two taken") << QStringList{u"report.pdf"_s, u"report (1).pdf"_s}
+                               << u"report.pdf"_s << u"report (2).pdf"_s;
+    QTest::newRow("no extension") << QStringList{u"notes"_s} << u"notes"_s << u"notes (1)"_s;
+    QTest::newRow("leading dot") << QStringList{u".env"_s} << u".env"_s << u".env (1)"_s;
+    QTest::newRow("two dots") << QStringList{u"a.tar.gz"_s} << u"a.tar.gz"_s << u"a.tar (1).gz"_s;
+  }
+  void freeCopyNames()
+  {
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    for (const QString& t : taken)
+      write(QDir(userDownloads()).filePath(t), "x");
+    QCOMPARE(freeCopyPath(userDownloads(), name), QDir(userDownloads()).filePath(expected));
+    QCOMPARE(freeCopyPath(dir_.filePath(u"missing"_s), name), std::nullopt);
+    QCOMPARE(freeCopyPath(QString(), name), std::nullopt);
+  }
+
+  void contentRanges_data()
+  {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("range") << "bytes 3145728-4194303/4194304"_ba << qint64(3145728)
+                           << qint64(4194304);
+    QTest::newRow("unknown length") << "bytes 0-9/*"_ba << qint64(0) << qint64(-1);
+    QTest::newRow("unsatisfied") << "bytes */500"_ba << qint64(-1) << qint64(500);
+    QTest::newRow("backwards") << "bytes 9-3/10"_ba << qint64(-1) << qint64(10);
+    QTest::newRow("negative") << "bytes -3-9/10"_ba << qint64(-1) << qint64(10);
+    QTest::newRow("other unit") << "items 0-9/10"_ba << qint64(-1) << qint64(-1);
+    QTest::newRow("empty") << QByteArray() << qint64(-1) << qint64(-1);
+  }
+  void contentRanges()
+  {
+    QFETCH(QByteArray, header);
+    QFETCH(qint64, start);
+    QFETCH(qint64, length);
+    QCOMPARE(contentRangeStart(header).value_or(-1), start);
+    QCOMPARE(contentRangeLength(header).value_or(-1), length);
+  }
+
+  void resumesFromPartFile()
+  {
+    serve(RangeMode::honour);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    const qint64 have = 3 * 1024 * 1024;
+    write(path + u".part"_s, body_.left(have));
+    QList<Download> seen;
+    connect(downloads_.get(), &Downloads::changed, this,
+            [&](const QString& key) { seen << *downloads_->entry(key); });
+
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+
+    const auto asked = server_.requestsTo("GET", u"/files/f"_s);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().header("Range"), "bytes=3145728-"_ba);
+    QCOMPARE(readAll(path), body_);
+    QVERIFY(!QFileInfo::exists(path + u".part"_s));
+    const Download done = *downloads_->entry(u"9"_s);
+    QCOMPARE(done.state, DownloadState::done);
+    QCOMPARE(done.received, body_.size());
+    QCOMPARE(done.total, body_.size());
+    QCOMPARE(done.path, path);
+    // Counted from the bytes already on disk; at most one update per 256 KiB plus the ends.
+    QCOMPARE(seen.first().received, have);
+    QCOMPARE(seen.first().state, DownloadState::running);
+    for (const Download& d : seen) {
+      QVERIFY(d.received >= have);
+      if (d.total > 0)
+        QCOMPARE(d.total, body_.size());
+    }
+    QVERIFY(seen.size() <= (body_.size() - have) / Downloads::kProgressStep + 4);
+    // Handed over: no dialog here, so into the Downloads folder.
+    QCOMPARE(handoff_.suggested, QStringList{u"big.bin"_s});
+    QCOMPARE(announced_, QList<SaveOutcome>{SaveOutcome::downloads});
+    QCOMPARE(readAll(QDir(userDownloads()).filePath(u"big.bin"_s)), body_);
+  }
+
+  void restartsWhenTheWholeFileComes()
+  {
+    serve(RangeMode::ignore);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    write(path + u".part"_s, QByteArray(1024 * 1024, 'z'));
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::done);
+    QCOMPARE(readAll(path), body_);
+  }
+
+  void refusesARangeThatDoesNotContinueTheFile()
+  {
+    serve(RangeMode::wrongStart);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    const QByteArray start = body_.left(1024 * 1024);
+    write(path + u".part"_s, start);
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QCOMPARE(readAll(path + u".part"_s), start);
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(announced_.isEmpty());
+  }
+
+  void finishesACompletePartFile()
+  {
+    serve(RangeMode::honour);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    write(path + u".part"_s, body_);
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(server_.requestsTo("GET", u"/files/f"_s).size(), 1);
+    const Download done = *downloads_->entry(u"9"_s);
+    QCOMPARE(done.state, DownloadState::done);
+    QCOMPARE(done.received, body_.size());
+    QCOMPARE(readAll(path), body_);
+  }
+
+  void failedRequestKeepsThePartFile()
+  {
+    server_.reply("GET", u"/files/<name>"_s, TestResponse::error(500, u"oops"_s, u"down"_s));
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    write(path + u".part"_s, "abc");
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QCOMPARE(readAll(path + u".part"_s), "abc"_ba);
+
+    // Started again, it resumes from those bytes.
+    serve(RangeMode::honour);
+    server_.clearRequests();
+    write(path + u".part"_s, body_.left(3));
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(server_.requests().first().header("Range"), "bytes=3-"_ba);
+    QCOMPARE(readAll(path), body_);
+  }
+
+  void cancelRemovesThePartFile()
+  {
+    serve(RangeMode::honour, 60'000);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    write(path + u".part"_s, body_.left(100));
+    bool ended = false;
+    auto run = [&]() -> QCoro::Task<> {
+      co_await downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s);
+      ended = true;
+    };
+    auto task = run();
+    QVERIFY(server_.waitForRequest("GET", u"/files/f"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::running);
+    downloads_->cancel(u"9"_s);
+    QVERIFY(!downloads_->entry(u"9"_s));
+    QVERIFY(!QFileInfo::exists(path + u".part"_s));
+    QTRY_VERIFY(ended);
+    QVERIFY(!downloads_->entry(u"9"_s));
+    QCOMPARE(downloads_->runningCount(), 0);
+  }
+
+  void pauseKeepsThePartFileAndCancelOfAPausedOneRemovesIt()
+  {
+    serve(RangeMode::honour, 60'000);
+    const QString path = downloads_->target(u"9"_s, u"big.bin"_s);
+    write(path + u".part"_s, body_.left(100));
+    auto task = downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s);
+    QVERIFY(server_.waitForRequest("GET", u"/files/f"_s));
+    downloads_->pause(u"9"_s);
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::paused);
+    QTRY_COMPARE(downloads_->runningCount(), 0);
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::paused);
+    QCOMPARE(readAll(path + u".part"_s), body_.left(100));
+
+    downloads_->cancel(u"9"_s);
+    QVERIFY(!downloads_->entry(u"9"_s));
+    QVERIFY(!QFileInfo::exists(path + u".part"_s));
+  }
+
+  void twoStartsShareOneTransfer()
+  {
+    serve(RangeMode::honour, 200);
+    bool first = false;
+    bool second = false;
+    auto run = [&](bool& flag) -> QCoro::Task<> {
+      co_await downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s);
+      flag = true;
+    };
+    auto a = run(first);
+    auto b = run(second);
+    QTRY_VERIFY(first && second);
+    QCOMPARE(server_.requestsTo("GET", u"/files/f"_s).size(), 1);
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::done);
+    QCOMPARE(announced_.size(), 1);
+  }
+
+  void fetchesWebAddressesOnly_data()
+  {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("file") << u"file:///etc/passwd"_s;
+    QTest::newRow("data") << u"data:text/plain,hello"_s;
+    QTest::newRow("qrc") << u"qrc:/assets/x"_s;
+    QTest::newRow("relative") << u"/files/f"_s;
+  }
+  void fetchesWebAddressesOnly()
+  {
+    QFETCH(QString, url);
+    test::await(downloads_->start(u"9"_s, url, u"x.txt"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QVERIFY(server_.requests().isEmpty());
+    QVERIFY(!QFileInfo::exists(downloads_->target(u"9"_s, u"x.txt"_s)));
+    QVERIFY(announced_.isEmpty());
+  }
+
+  // An attachment is used as it comes, unchecked: its address may not send it on to another
+  // origin, not even over https.
+  void noRedirectToAnotherOrigin()
+  {
+    const test::LoopbackTls& tls = test::LoopbackTls::instance();
+    QVERIFY(tls.isValid());
+    TestServer from;
+    TestServer to;
+    from.useTls(tls.serverConfiguration());
+    to.useTls(tls.serverConfiguration());
+    QVERIFY(from.listen());
+    QVERIFY(to.listen());
+    from.reply("GET", u"/files/f"_s,
+               TestResponse::empty(302).withHeader("Location", to.url(u"/files/f"_s).toEncoded()));
+    to.reply("GET", u"/files/f"_s,
+             TestResponse{200, {{"Content-Type", "application/octet-stream"}}, body_});
+    test::await(downloads_->start(u"9"_s, from.url(u"/files/f"_s).toString(), u"x.bin"_s));
+    QVERIFY(!from.requests().isEmpty());
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QVERIFY(to.requests().isEmpty());
+    QVERIFY(!QFileInfo::exists(downloads_->target(u"9"_s, u"x.bin"_s)));
+  }
+
+  void aFileAlreadyOnDiskIsDone()
+  {
+    const QString path = downloads_->target(u"9"_s, u"a.txt"_s);
+    write(path, "hello");
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"a.txt"_s));
+    QVERIFY(server_.requests().isEmpty());
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::done);
+    QCOMPARE(announced_, QList<SaveOutcome>{SaveOutcome::downloads});
+  }
+
+  void handOver_data()
+  {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("downloadsFolder");
+    QTest::addColumn<SaveOutcome>("outcome");
+    QTest::newRow("picked") << int(SaveChoice::Kind::picked) << true << SaveOutcome::files;
+    QTest::newRow("dismissed") << int(SaveChoice::Kind::dismissed) << true
+                               << SaveOutcome::cancelled;
+    QTest::newRow("no dialog") << int(SaveChoice::Kind::unavailable) << true
+                               << SaveOutcome::downloads;
+    QTest::newRow("no dialog, no folder")
+        << int(SaveChoice::Kind::unavailable) << false << SaveOutcome::failed;
+  }
+  void handOver()
+  {
+    QFETCH(int, kind);
+    QFETCH(bool, downloadsFolder);
+    QFETCH(SaveOutcome, outcome);
+    const QString chosen = dir_.filePath(u"chosen.txt"_s);
+    handoff_.choice = {SaveChoice::Kind(kind), chosen};
+    if (!downloadsFolder)
+      QDir(userDownloads()).removeRecursively();
+    const QString file = dir_.filePath(u"report.txt"_s);
+    write(file, "report");
+    test::await(downloads_->handFile(file));
+    QCOMPARE(announced_, QList<SaveOutcome>{outcome});
+    QCOMPARE(QFileInfo::exists(chosen), outcome == SaveOutcome::files);
+    QCOMPARE(QFileInfo::exists(QDir(userDownloads()).filePath(u"report.txt"_s)),
+             outcome == SaveOutcome::downloads);
+    QVERIFY(QFileInfo::exists(file));
+  }
+
+  void opensProgramsOnlyWhenAllowed_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("program");
+    QTest::newRow("pdf") << u"a.pdf"_s << "%PDF-1.4\n"_ba << false;
+    QTest::newRow("text") << u"notes.txt"_s << "hello"_ba << false;
+    QTest::newRow("script by name") << u"run.sh"_s << "echo"_ba << true;
+    QTest::newRow("script by content") << u"readme"_s << "#!/bin/sh\nrm -rf ~\n"_ba << true;
+    QTest::newRow("desktop entry") << u"app.desktop"_s << "[Desktop Entry]\n"_ba << true;
+    QTest::newRow("appimage") << u"Tool.AppImage"_s
+                              << "\x7f"
+                                 "ELF"_ba
+                              << true;
+    QTest::newRow("binary") << u"tool"_s
+                            << "\x7f"
+                               "ELF\x02\x01\x01"_ba
+                            << true;
+    QTest::newRow("windows program") << u"setup.exe"_s << "MZ"_ba << true;
+  }
+  void opensProgramsOnlyWhenAllowed()
+  {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, program);
+    const QString path = downloads_->target(u"9"_s, name);
+    write(path, content);
+    test::await(downloads_->start(u"9"_s, fileUrl(), name)); // found on disk: done
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::done);
+
+    handoff_.allowPrograms = false;
+    test::await(downloads_->openOrStart(u"9"_s, fileUrl(), name));
+    QCOMPARE(handoff_.asked, program ? QStringList{name} : QStringList{});
+    QCOMPARE(handoff_.opened, program ? QStringList{} : QStringList{path});
+
+    handoff_.allowPrograms = true;
+    handoff_.opened.clear();
+    test::await(downloads_->openOrStart(u"9"_s, fileUrl(), name));
+    QCOMPARE(handoff_.opened, QStringList{path});
+  }
+
+  void openOrStartFetchesAgainWhenTheFileWasDeleted()
+  {
+    serve(RangeMode::honour);
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"big.bin"_s));
+    const QString path = *downloads_->entry(u"9"_s)->path;
+    QVERIFY(QFile::remove(path));
+    test::await(downloads_->openOrStart(u"9"_s, fileUrl(), u"big.bin"_s));
+    QCOMPARE(server_.requestsTo("GET", u"/files/f"_s).size(), 2);
+    QCOMPARE(readAll(path), body_);
+    QVERIFY(handoff_.opened.isEmpty());
+  }
+
+  void progressIsNullWithoutATotal()
+  {
+    Download d{u"k"_s, u"n"_s, u"u"_s, 500, 0, DownloadState::running, {}};
+    QCOMPARE(d.progress(), std::nullopt);
+    QCOMPARE(d.copyWith({.total = 1000}).progress(), 0.5);
+    QCOMPARE(d.copyWith({.received = 2000, .total = 1000}).progress(), 1.0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstDownloads)
+#include "tst_downloads.moc"

@@ -1,0 +1,454 @@
+#include "await.h"
+#include "base/clock.h"
+#include "net/api_error.h"
+#include "net/http_client.h"
+#include "net/json_parse.h"
+#include "outcome.h"
+#include "test_server.h"
+
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(quorel::test::TestResponse)
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ApiError errorOf(QCoro::Task<QJsonValue>&& task)
+{
+  try {
+    await(std::move(task));
+  } catch (const ApiError& e) {
+    return e;
+  }
+  return ApiError::format(u"<no error>"_s);
+}
+
+/// Records what each hook saw, in order.
+struct RecordingInterceptor : HttpInterceptor
+{
+  RecordingInterceptor(QString name, QStringList& journal)
+      : name(std::move(name))
+      , journal(journal)
+  {}
+
+  QCoro::Task<> onRequest(HttpRequest& request) override
+  {
+    journal << name + u" request "_s + request.path;
+    request.setHeader("X-Seen-By", request.header("X-Seen-By") + name.toUtf8());
+    co_return;
+  }
+  void onResponse(const HttpRequest&, HttpResponse& response) override
+  {
+    journal << name + u" response "_s + QString::number(response.status);
+  }
+  QCoro::Task<std::optional<HttpResponse>> onError(const ApiError& error, HttpRequest& request,
+                                                   HttpClient& client) override
+  {
+    journal << name + u" error "_s + QString::number(error.status());
+    if (!recoverTo.isEmpty() && request.path != recoverTo) {
+      request.path = recoverTo;
+      co_return co_await client.send(request);
+    }
+    co_return std::nullopt;
+  }
+
+  QString name;
+  QStringList& journal;
+  QString recoverTo;
+};
+
+} // namespace
+
+class TestHttp : public QObject
+{
+  Q_OBJECT
+
+private:
+  TestServer server_;
+  FakeClock clock_;
+  std::unique_ptr<HttpClient> client_;
+
+  HttpClient& client() { return *client_; }
+
+private slots:
+  void initTestCase() { QVERIFY(server_.listen()); }
+
+  void init()
+  {
+    server_.clearRoutes();
+    server_.clearRequests();
+    client_ = std::make_unique<HttpClient>(
+        clock_, HttpClient::Settings{.baseUrl = server_.baseUrl().toString() + u"/api/v1"_s});
+  }
+
+  void cleanup() { client_.reset(); }
+
+  void verbsSendMethodPathAndBody_data()
+  {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("withBody");
+    QTest::newRow("get") << QByteArray("GET") << false;
+    QTest::newRow("post") << QByteArray("POST") << true;
+    QTest::newRow("put") << QByteArray("PUT") << true;
+    QTest::newRow("patch") << QByteArray("PATCH") << true;
+    QTest::newRow("delete") << QByteArray("DELETE") << false;
+    QTest::newRow("post without body") << QByteArray("POST") << false;
+  }
+
+  void verbsSendMethodPathAndBody()
+  {
+    QFETCH(QByteArray, method);
+    QFETCH(bool, withBody);
+    server_.route(method, u"/api/v1/rooms/<id>/items"_s, [](const TestRequest& r) {
+      return TestResponse::json(200, QJsonObject{{"id", r.params["id"]}, {"n", 1}});
+    });
+    const OrderedJson body =
+        withBody ? OrderedJson::object().insert(u"z"_s, 1).insert(u"a"_s, u"x"_s) : OrderedJson();
+    QCoro::Task<QJsonValue> task = [&]() {
+      const QString path = u"/rooms/15/items"_s;
+      if (method == "GET")
+        return client().get(path);
+      if (method == "POST")
+        return client().post(path, body);
+      if (method == "PUT")
+        return client().put(path, body);
+      if (method == "PATCH")
+        return client().patch(path, body);
+      return client().del(path, body);
+    }();
+    const QJsonValue reply = await(std::move(task));
+    QCOMPARE(reply.toObject(), QJsonObject({{"id", "15"}, {"n", 1}}));
+
+    const QList<TestRequest> sent = server_.requestsTo(method, u"/api/v1/rooms/15/items"_s);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().body, withBody ? QByteArray(R"({"z":1,"a":"x"})") : QByteArray());
+    if (withBody)
+      QCOMPARE(sent.first().header("Content-Type"), "application/json");
+  }
+
+  void queryAndSegmentsAreEncoded()
+  {
+    server_.replyJson("GET", u"/api/v1/pages/<name>"_s, 200, QJsonArray{1});
+    RequestOptions options;
+    options.query.addQueryItem(u"q"_s, u"a&b=c +d/é"_s);
+    options.query.addQueryItem(u"n"_s, u"2"_s);
+    const QJsonValue reply =
+        await(client().get(u"/pages/"_s + pathSegment(u"x/y ?z"_s), std::move(options)));
+    QCOMPARE(reply.toArray(), QJsonArray{1});
+    const TestRequest r = server_.requests().constLast();
+    QCOMPARE(r.params.value(u"name"_s), u"x/y ?z"_s);
+    QCOMPARE(r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded), u"a&b=c +d/é"_s);
+    QCOMPARE(r.query.queryItemValue(u"n"_s), u"2"_s);
+  }
+
+  void replies_data()
+  {
+    QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<int>("kind"); // -1: success
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("retryAfter"); // -1: none
+
+    const auto none = -1;
+    QTest::newRow("error object") << TestResponse::error(404, u"not_found"_s, u"No such room"_s)
+                                  << int(ApiError::Kind::BadResponse) << 404 << u"not_found"_s
+                                  << u"No such room"_s << none;
+    QTest::newRow("numeric code") << TestResponse::json(
+                                         409, QJsonObject{{"error", QJsonObject{{"code", 17}}}})
+                                  << int(ApiError::Kind::BadResponse) << 409 << u"17"_s << QString()
+                                  << none;
+    QTest::newRow("code itself is no object")
+        << TestResponse::json(400, QJsonObject{{"error", "bad_phone"}})
+        << int(ApiError::Kind::BadResponse) << 400 << QString() << u"bad_phone"_s << none;
+    QTest::newRow("rate limit header")
+        << TestResponse::error(429, u"rate_limited"_s, u"Slow down"_s).withRetryAfter(30)
+        << int(ApiError::Kind::BadResponse) << 429 << u"rate_limited"_s << u"Slow down"_s << 30;
+    QTest::newRow("rate limit body")
+        << TestResponse::json(429, QJsonObject{{"retry_after", 12}})
+        << int(ApiError::Kind::BadResponse) << 429 << QString() << QString() << 12;
+    QTest::newRow("html error page")
+        << TestResponse::text(502, u"<html><body>Bad gateway</body></html>"_s, "text/html")
+        << int(ApiError::Kind::BadResponse) << 502 << QString() << QString() << none;
+    QTest::newRow("json array error")
+        << TestResponse::json(500, QJsonArray{1, 2}) << int(ApiError::Kind::BadResponse) << 500
+        << QString() << QString() << none;
+    QTest::newRow("malformed json 200")
+        << TestResponse::malformedBody() << int(ApiError::Kind::Format) << 0 << QString()
+        << QString() << none;
+    QTest::newRow("malformed json 500")
+        << TestResponse::malformedBody(500) << int(ApiError::Kind::BadResponse) << 500 << QString()
+        << QString() << none;
+    QTest::newRow("cut off") << TestResponse::json(200, QJsonObject{{"a", 1}}).cutOff(3)
+                             << int(ApiError::Kind::Connection) << 0 << QString() << QString()
+                             << none;
+    QTest::newRow("html 200") << TestResponse::text(200, u"<html>portal</html>"_s, "text/html")
+                              << -1 << 200 << QString() << QString() << none;
+    QTest::newRow("no content") << TestResponse::empty(204) << -1 << 204 << QString() << QString()
+                                << none;
+  }
+
+  void replies()
+  {
+    QFETCH(TestResponse, response);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    QFETCH(int, retryAfter);
+    server_.reply("GET", u"/api/v1/x"_s, response);
+
+    if (kind < 0) {
+      HttpRequest request;
+      request.path = u"/x"_s;
+      const HttpResponse r = await(client().send(request));
+      QCOMPARE(r.status, status);
+      QVERIFY(r.json.isUndefined());
+      return;
+    }
+    const ApiError e = errorOf(client().get(u"/x"_s));
+    QCOMPARE(int(e.kind()), kind);
+    QCOMPARE(e.status(), status);
+    QCOMPARE(e.code(), code);
+    QCOMPARE(apiErrorCode(e), code);
+    if (!message.isNull())
+      QCOMPARE(e.message(), message);
+    QCOMPARE(e.retryAfter().value_or(-1), retryAfter);
+    // Safe for logs: no address, no body.
+    QVERIFY(!e.describe().contains(u"127.0.0.1"_s));
+    QVERIFY(!e.describe().contains(u"<html"_s));
+  }
+
+  // ---- long bodies ----
+
+  void longListsParseAsFromJson_data()
+  {
+    QTest::addColumn<QByteArray>("body");
+    const auto many = [](const QByteArray& element, const QByteArray& gap = ",") {
+      QByteArray list = "[";
+      for (int i = 0; i < 50; ++i)
+        list += (i ? gap : QByteArray()) + element;
+      return list + "]";
+    };
+    QTest::newRow("objects") << many("{\"id\":1,\"name\":\"Room\"}");
+    QTest::newRow("brackets in strings") << many("{\"a\":\"],[{,}\",\"b\":[\"]\"]}");
+    QTest::newRow("escapes") << many("[\"\\\\\",  \"\\\"],\", \"x\\\\\\\"y\", \"\\u005d,\"]");
+    QTest::newRow("nested") << many("[[1,[2,3]],{\"x\":[4,{\"y\":[]}]}]");
+    QTest::newRow("spaces") << "\n\t " + many(" {\"a\" : 1} ", " ,\r\n ") + " \n";
+    QTest::newRow("scalars") << many("1, \"two\", null, true, -3.5e2");
+    QTest::newRow("Persian") << many("{\"name\":\"گروه، برنامه نویس ها\"}");
+    QTest::newRow("one element") << QByteArray("[{\"a\":[1,2,3]}]");
+    QTest::newRow("object") << QByteArray("{\"list\":[1,2,3],\"more\":[4,5]}");
+    // Bodies that are not valid: the error is the one of a whole parse.
+    QTest::newRow("comma at the end") << QByteArray("[1,2,3,]");
+    QTest::newRow("two commas") << many("1").replace("1,1", "1,,1");
+    QTest::newRow("comma at the start") << QByteArray("[,1,2,3]");
+    QTest::newRow("never closed") << QByteArray("[1,2,3");
+    QTest::newRow("text after") << many("1") + " x";
+    QTest::newRow("second value") << many("1") + many("2");
+    QTest::newRow("unbalanced") << QByteArray("[{\"a\":1],2,3]");
+    QTest::newRow("bad element") << many("1").replace("1,1,1", "1,nul,1");
+    QTest::newRow("open string") << QByteArray("[1,\"a,2,3]");
+  }
+  void longListsParseAsFromJson()
+  {
+    QFETCH(QByteArray, body);
+    QJsonParseError want;
+    const QJsonDocument expected = QJsonDocument::fromJson(body, &want);
+    // Split from the first byte, and from a length no body here reaches.
+    for (qsizetype splitFrom : {qsizetype(0), qsizetype(1) << 30}) {
+      QJsonParseError got{-1, QJsonParseError::GarbageAtEnd};
+      const QJsonDocument doc = json::parseDocument(body, &got, splitFrom);
+      QCOMPARE(doc, expected);
+      QCOMPARE(got.error, want.error);
+      QCOMPARE(got.offset, want.offset);
+    }
+  }
+
+  void apiErrorCodeOfOtherErrors()
+  {
+    QCOMPARE(apiErrorCode(std::runtime_error("x")), QString());
+    QCOMPARE(apiErrorCode(ApiError::connection(u"refused"_s)), QString());
+    QCOMPARE(apiErrorCode(ApiError::format(u"missing"_s)), QString());
+    QCOMPARE(apiErrorCode(std::exception_ptr()), QString());
+    QCOMPARE(apiErrorCode(std::make_exception_ptr(ApiError::badResponse(
+                 403, QJsonObject{{"error", QJsonObject{{"code", "locked"}}}}))),
+             u"locked"_s);
+    QCOMPARE(apiErrorCode(std::make_exception_ptr(42)), QString());
+  }
+
+  void refusedConnection()
+  {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const ApiError e = errorOf(client().get(u"http://127.0.0.1:%1/api/v1/x"_s.arg(port)));
+    QCOMPARE(e.kind(), ApiError::Kind::Connection);
+    QCOMPARE(e.message(), u"connection refused"_s);
+  }
+
+  void onlyHttpAddresses_data()
+  {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("file") << u"file:///etc/passwd"_s;
+    QTest::newRow("qrc") << u"qrc:/x"_s;
+    QTest::newRow("garbage") << u"http://[::1"_s;
+  }
+
+  void onlyHttpAddresses()
+  {
+    QFETCH(QString, path);
+    HttpClient bare(clock_, HttpClient::Settings{});
+    const ApiError e = errorOf(bare.get(path));
+    QCOMPARE(e.kind(), ApiError::Kind::Connection);
+  }
+
+  void redirectToAnotherOriginIsNotFollowed()
+  {
+    TestServer other;
+    QVERIFY(other.listen());
+    other.replyJson("GET", u"/api/v1/secret"_s, 200, QJsonObject{{"leaked", true}});
+    server_.reply("GET", u"/api/v1/moved"_s,
+                  TestResponse::empty(302).withHeader("Location",
+                                                      other.url(u"/api/v1/secret"_s).toEncoded()));
+    const ApiError e = errorOf(client().get(u"/moved"_s, {.headers = {{"Authorization", "t"}}}));
+    QVERIFY(e.kind() == ApiError::Kind::BadResponse || e.kind() == ApiError::Kind::Connection);
+    QVERIFY(other.requests().isEmpty());
+  }
+
+  void interceptorsRunInOrderAndMayRecover()
+  {
+    QStringList journal;
+    auto first = std::make_shared<RecordingInterceptor>(u"A"_s, journal);
+    auto second = std::make_shared<RecordingInterceptor>(u"B"_s, journal);
+    second->recoverTo = u"/good"_s;
+    client().addInterceptor(first);
+    client().addInterceptor(second);
+    server_.reply("GET", u"/api/v1/bad"_s, TestResponse::error(500, u"boom"_s, u"x"_s));
+    server_.replyJson("GET", u"/api/v1/good"_s, 200, QJsonObject{{"ok", true}});
+
+    const QJsonValue reply = await(client().get(u"/bad"_s));
+    QCOMPARE(reply.toObject().value("ok"), QJsonValue(true));
+    QCOMPARE(journal, QStringList({u"A request /bad"_s, u"B request /bad"_s, u"A error 500"_s,
+                                   u"B error 500"_s, u"A request /good"_s, u"B request /good"_s,
+                                   u"A response 200"_s, u"B response 200"_s}));
+    // The replay carries the request as the first round left it.
+    QCOMPARE(server_.requests().constLast().header("X-Seen-By"), "ABAB");
+  }
+
+  void receiveTimeOutRunsOnTheClock_data()
+  {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("reuseConnection");
+    QTest::addColumn<QList<int>>("timers"); // the time-outs the request runs through, in order
+    // A request with a body reports when it is out: from then on the receive time-out runs.
+    QTest::newRow("post") << QByteArray("POST") << false << QList<int>{30'000};
+    // Without a body a new plain-HTTP connection reports nothing until the reply: the
+    // connect time-out, then the receive time-out.
+    QTest::newRow("get, new connection")
+        << QByteArray("GET") << false << QList<int>{15'000, 30'000};
+    // On a kept-alive connection the request goes out at once: 30 s in all.
+    QTest::newRow("get, kept-alive connection")
+        << QByteArray("GET") << true << QList<int>{15'000, 15'000};
+  }
+
+  void receiveTimeOutRunsOnTheClock()
+  {
+    QFETCH(QByteArray, method);
+    QFETCH(bool, reuseConnection);
+    QFETCH(QList<int>, timers);
+    server_.replyJson("*", u"/api/v1/fast"_s, 200, QJsonObject{});
+    server_.reply("*", u"/api/v1/slow"_s,
+                  TestResponse::json(200, QJsonObject{}).withDelay(120'000));
+    if (reuseConnection)
+      await(client().get(u"/fast"_s));
+
+    auto call = track(method == "GET" ? client().get(u"/slow"_s)
+                                      : client().post(u"/slow"_s, QJsonObject{{"a", 1}}));
+    QVERIFY(server_.waitForRequest(method, u"/api/v1/slow"_s));
+    for (int i = 0; i < timers.size(); ++i) {
+      QTRY_COMPARE(clock_.msUntilNextTimer(), qint64(timers.at(i)));
+      clock_.advance(timers.at(i) - 1);
+      QTest::qWait(20);
+      QVERIFY(!call->done);
+      clock_.advance(1);
+    }
+    QTRY_VERIFY(call->done);
+    QCOMPARE(call->apiError()->kind(), ApiError::Kind::Timeout);
+    QCOMPARE(call->apiError()->message(), u"receive time-out"_s);
+    QCOMPARE(client().runningCount(), 0);
+  }
+
+  void connectTimeOutRunsOnTheClock()
+  {
+    if (!QSslSocket::supportsSsl())
+      QSKIP("no TLS backend");
+    // A peer that accepts the connection and never answers the TLS handshake.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> accepted;
+    connect(&silent, &QTcpServer::newConnection, this,
+            [&] { accepted << silent.nextPendingConnection(); });
+
+    auto call = track(client().get(u"https://127.0.0.1:%1/api/v1/x"_s.arg(silent.serverPort())));
+    QTRY_VERIFY(!accepted.isEmpty());
+    QCOMPARE(clock_.msUntilNextTimer(), 15'000);
+    clock_.advance(14'999);
+    QTest::qWait(20);
+    QVERIFY(!call->done);
+    clock_.advance(1);
+    QTRY_VERIFY(call->done);
+    QCOMPARE(call->apiError()->kind(), ApiError::Kind::Timeout);
+    QCOMPARE(call->apiError()->message(), u"connect time-out"_s);
+  }
+
+  void destroyingTheClientCancelsAfterItIsGone()
+  {
+    server_.reply("GET", u"/api/v1/slow"_s,
+                  TestResponse::json(200, QJsonObject{}).withDelay(120'000));
+    bool destroyed = false;
+    bool resumedAfterDestruction = false;
+    auto call =
+        track([](HttpClient* c, bool& destroyed, bool& resumedAfter) -> QCoro::Task<QJsonValue> {
+          try {
+            co_return co_await c->get(u"/slow"_s);
+          } catch (const ApiError&) {
+            resumedAfter = destroyed;
+            throw;
+          }
+        }(client_.get(), destroyed, resumedAfterDestruction));
+    QVERIFY(server_.waitForRequest("GET", u"/api/v1/slow"_s));
+    client_.reset();
+    destroyed = true;
+    QVERIFY(!call->done); // nothing resumes inside the destructor
+    QTRY_VERIFY(call->done);
+    QVERIFY(resumedAfterDestruction);
+    QVERIFY(call->apiError()->isCancelled());
+  }
+
+  void destroyingTheOwnerCancelsItsRequest()
+  {
+    server_.reply("GET", u"/api/v1/slow"_s,
+                  TestResponse::json(200, QJsonObject{}).withDelay(120'000));
+    server_.reply("GET", u"/api/v1/other"_s, TestResponse::json(200, QJsonObject{}).withDelay(300));
+    auto owner = std::make_unique<QObject>();
+    auto mine = track(client().get(u"/slow"_s, {.owner = owner.get()}));
+    auto other = track(client().get(u"/other"_s));
+    QVERIFY(server_.waitForRequest("GET", u"/api/v1/slow"_s));
+    owner.reset();
+    QTRY_VERIFY(mine->done);
+    QVERIFY(mine->apiError()->isCancelled());
+    QTRY_VERIFY(other->done);
+    QVERIFY(!other->error);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"
