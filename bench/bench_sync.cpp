@@ -12,11 +12,11 @@
 #include "bench_common.h"
 #include "chat/chat_repository.h"
 #include "chat/record_mapping.h"
-#include "chat_world.h"
 #include "l10n/local_time.h"
 #include "net/http_client.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
+#include "support/worlds/chat_world.h"
 #include "test_server.h"
 
 #include <QCoreApplication>

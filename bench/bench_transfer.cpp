@@ -17,14 +17,14 @@
 #include "base/clock.h"
 #include "bench_common.h"
 #include "chat/chat_repository.h"
-#include "chat_world.h"
 #include "l10n/local_time.h"
 #include "net/body_device.h"
 #include "net/http_client.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
+#include "support/worlds/chat_world.h"
+#include "support/worlds/upload_world.h"
 #include "test_server.h"
-#include "upload_world.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

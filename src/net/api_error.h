@@ -10,7 +10,7 @@
 //     if (e.isCancelled())
 //       co_return;                         // the owner is gone: touch nothing
 //     if (e.status() == 404) ...           // the server's answer
-//     showToast(messageFor(apiErrorCode(e)));
+//     showToast(errorText(e, s));          // net/api_error_text.h
 //   }
 //
 // Kinds: no connection (refused, unreachable, TLS), a time-out, a cancellation (the client or

@@ -11,10 +11,10 @@
 #include "base/clock.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
-#include "chat_world.h"
 #include "platform/secure_store.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
+#include "support/worlds/chat_world.h"
 #include "test_server.h"
 
 #include <QDir>

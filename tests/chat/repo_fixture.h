@@ -5,9 +5,9 @@
 
 #include "base/clock.h"
 #include "chat/chat_repository.h"
-#include "chat_world.h"
 #include "net/http_client.h"
 #include "store/app_db.h"
+#include "support/worlds/chat_world.h"
 #include "test_server.h"
 
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 #include "outcome.h"
 #include "repo_fixture.h"
 #include "store/db_internal.h"
-#include "upload_world.h"
+#include "support/worlds/upload_world.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "chat/sealed_bodies.h"
 #include "repo_fixture.h"
 #include "store/db_internal.h"
-#include "upload_world.h"
+#include "support/worlds/upload_world.h"
 
 #include <QtTest>
 

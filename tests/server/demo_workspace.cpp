@@ -1,8 +1,8 @@
 #include "demo_workspace.h"
 
-#include "chat_world.h"
+#include "support/worlds/chat_world.h"
+#include "support/worlds/upload_world.h"
 #include "test_server.h"
-#include "upload_world.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>

@@ -85,10 +85,10 @@ private Q_SLOTS:
     ImageLoader loader(clock, {});
     Pictures pictures(previews, loader);
     const QString address = u"https://s.example/f/1.jpg?exp=1&sig=2"_s;
-    const QString source = pictures.sized(address, width, ratio).toString();
+    const QString source = pictures.sizedNetImage(address, width, ratio).toString();
     QVERIFY2(source.startsWith(prefix), qPrintable(source));
-    QVERIFY(pictures.sized(QString(), width, ratio).isEmpty());
-    QCOMPARE(pictures.net(address), pictures.sized(address, 0));
+    QVERIFY(pictures.sizedNetImage(QString(), width, ratio).isEmpty());
+    QCOMPARE(pictures.netImage(address), pictures.sizedNetImage(address, 0));
   }
 
   void avatarsAndBadges()

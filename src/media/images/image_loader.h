@@ -13,8 +13,8 @@
 // "Authorization: Bearer ...", any other does not, and a redirect to another origin is
 // followed without it. Only http and https are spoken; at most five redirects.
 //
-// In QML, Pictures.net(address) and Pictures.sized(address, width) are image sources served
-// by this loader.
+// In QML, Pictures.netImage(address) and Pictures.sizedNetImage(address, width) are image sources
+// served by this loader.
 
 #include "account/session_notifier.h"
 #include "base/clock.h"

@@ -56,9 +56,9 @@ private:
 /// organisation (they name the settings and data folders).
 void initApplication();
 
-/// Applies a downloaded update at the start of the main window: true when it was handed to
-/// the update script (the program then ends). The self-update work installs it; until then
-/// there is nothing to apply. Never run for extra windows.
+/// Replaces what applies a downloaded update at the start of the main window (by default
+/// applyPendingUpdate(): true when the update was handed to the install script and the program
+/// ends). Tests put in their own. Never run for extra windows.
 void setPendingUpdateHook(std::function<bool()> hook);
 
 } // namespace quorel

@@ -67,7 +67,7 @@ Item {
 
         anchors.fill: parent
         radius: width / 2
-        source: avatar.hasImage ? Pictures.sized(avatar.imageUrl, avatar.size, Screen.devicePixelRatio) : ""
+        source: avatar.hasImage ? Pictures.sizedNetImage(avatar.imageUrl, avatar.size, Screen.devicePixelRatio) : ""
     }
 
     Rectangle {

@@ -4,7 +4,7 @@ import QtQuick
 // that rebinds its rows never flashes empty. `ready` is true while a picture is shown;
 // `failed` when the current source could not be loaded (nothing is shown then).
 //
-//   GaplessImage { anchors.fill: parent; source: Pictures.sized(url, width); fillMode: Image.PreserveAspectCrop }
+//   GaplessImage { anchors.fill: parent; source: Pictures.sizedNetImage(url, width); fillMode: Image.PreserveAspectCrop }
 Item {
     id: root
 

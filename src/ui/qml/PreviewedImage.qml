@@ -25,7 +25,7 @@ Item {
         id: picture
 
         anchors.fill: parent
-        source: previewed.url.length > 0 ? Pictures.sized(previewed.url, previewed.decodeFor, Screen.devicePixelRatio) : ""
+        source: previewed.url.length > 0 ? Pictures.sizedNetImage(previewed.url, previewed.decodeFor, Screen.devicePixelRatio) : ""
         fillMode: previewed.fillMode
     }
 }

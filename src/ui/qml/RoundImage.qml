@@ -4,7 +4,7 @@ import QtQuick
 // old picture until a new source has a frame (GaplessImage). `radius: width / 2` makes a
 // circle. Without shaders (Qt Quick's software renderer) the corners stay square.
 //
-//   RoundImage { width: 40; height: 40; radius: 20; source: Pictures.sized(url, 40, Screen.devicePixelRatio) }
+//   RoundImage { width: 40; height: 40; radius: 20; source: Pictures.sizedNetImage(url, 40, Screen.devicePixelRatio) }
 Item {
     id: round
 

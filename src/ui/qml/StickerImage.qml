@@ -30,7 +30,7 @@ Item {
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         source: sticker.address.length > 0
-                ? Pictures.sized(sticker.address, Math.min(sticker.width, sticker.height), Screen.devicePixelRatio)
+                ? Pictures.sizedNetImage(sticker.address, Math.min(sticker.width, sticker.height), Screen.devicePixelRatio)
                 : ""
     }
 }

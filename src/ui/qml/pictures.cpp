@@ -249,12 +249,13 @@ QString Pictures::absolute(const QString& address) const
   return session_->session()->absolute(address);
 }
 
-QUrl Pictures::net(const QString& address) const
+QUrl Pictures::netImage(const QString& address) const
 {
-  return sized(address, 0);
+  return sizedNetImage(address, 0);
 }
 
-QUrl Pictures::sized(const QString& address, qreal logicalWidth, qreal devicePixelRatio) const
+QUrl Pictures::sizedNetImage(const QString& address, qreal logicalWidth,
+                             qreal devicePixelRatio) const
 {
   if (address.isEmpty())
     return {};

@@ -4,7 +4,7 @@
 // addresses, inline previews and the product's artwork into image sources served by the
 // window's caches, and gives avatars and badges their colours.
 //
-//   Image { source: Pictures.sized(user.avatarUrl, 40, Screen.devicePixelRatio) }
+//   Image { source: Pictures.sizedNetImage(user.avatarUrl, 40, Screen.devicePixelRatio) }
 //   Image { source: Pictures.preview(attachment.preview) }   // "" when it is no picture
 //   Image { source: Pictures.brand("logo", Theme.tokens.accent) }
 //
@@ -45,11 +45,11 @@ public:
   /// is while signed out.
   Q_INVOKABLE QString absolute(const QString& address) const;
   /// A network picture at full size; empty for an empty address.
-  Q_INVOKABLE QUrl net(const QString& address) const;
+  Q_INVOKABLE QUrl netImage(const QString& address) const;
   /// A network picture decoded for `logicalWidth` at `devicePixelRatio` (decodeWidth); an
-  /// unbounded or zero width gives net(address).
-  Q_INVOKABLE QUrl sized(const QString& address, qreal logicalWidth,
-                         qreal devicePixelRatio = 1) const;
+  /// unbounded or zero width gives netImage(address).
+  Q_INVOKABLE QUrl sizedNetImage(const QString& address, qreal logicalWidth,
+                                 qreal devicePixelRatio = 1) const;
   /// The source of an inline preview ("data:image/...;base64,..."); empty when the value is
   /// not one or does not decode.
   Q_INVOKABLE QUrl preview(const QVariant& value) const;

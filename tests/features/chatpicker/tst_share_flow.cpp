@@ -8,7 +8,7 @@
 #include "features/chatpicker/share_in.h"
 #include "features/resolve/resolve_window.h"
 #include "kit/toasts.h"
-#include "upload_world.h"
+#include "support/worlds/upload_world.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

@@ -9,13 +9,13 @@
 #include "base/preferences.h"
 #include "base/prefs_store.h"
 #include "chat/repository_provider.h"
-#include "chat_world.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
 #include "shell/windows/windows_io.h"
 #include "store/db_internal.h"
+#include "support/worlds/chat_world.h"
 #include "test_server.h"
 
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // FakeClock.
 
 #include "base/clock.h"
-#include "chat_world.h"
 #include "net/api_error.h"
 #include "net/realtime/connection_state.h"
 #include "net/realtime/realtime_client.h"
+#include "support/worlds/chat_world.h"
 #include "test_server.h"
 
 #include <QCoro/QCoroSignal>

@@ -40,7 +40,7 @@ Rectangle {
 
             Image {
                 anchors.fill: parent
-                source: (card.promo.image_url || "") !== "" ? Pictures.net(card.promo.image_url) : ""
+                source: (card.promo.image_url || "") !== "" ? Pictures.netImage(card.promo.image_url) : ""
                 fillMode: Image.PreserveAspectCrop
                 visible: status === Image.Ready
                 asynchronous: true

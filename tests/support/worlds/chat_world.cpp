@@ -1,4 +1,4 @@
-#include "chat_world.h"
+#include "support/worlds/chat_world.h"
 
 #include "test_server.h"
 

@@ -1,4 +1,4 @@
-#include "upload_world.h"
+#include "support/worlds/upload_world.h"
 
 #include "test_server.h"
 
