@@ -9,22 +9,16 @@
 #include "base/qml_scope.h"
 #include "base/scope.h"
 #include "features/away/away_watch.h"
-#include "features/chatpicker/qml/share_offer.h"
-#include "features/chatpicker/share_in.h"
-#include "features/resolve/link_listener.h"
 #include "features/update/installers.h"
 #include "kit/navigator.h"
 #include "kit/qml/window_handoff.h"
-#include "kit/toasts.h"
 #include "l10n/language.h"
 #include "l10n/local_time.h"
 #include "media/downloads/download_handoff.h"
-#include "shell/app_router.h"
 #include "shell/qml/account_route_facts.h"
+#include "shell/qml/feature_list.h"
 #include "shell/qml/shell_object.h"
-#include "shell/qml/shell_pages.h"
 #include "shell/referral.h"
-#include "shell/save_outcomes.h"
 #include "shell/window_role.h"
 #include "shell/windows/window_links.h"
 #include "ui/qml/bidi_arrow_keys.h"
@@ -68,34 +62,23 @@ std::function<bool()>& pendingUpdateHook()
   return hook;
 }
 
-/// The main window's own members: the router's pages and the save toasts.
+/// The main window's services, as the features added them (shell/qml/feature_list.h). They close
+/// in the reverse order of their start.
 struct MainWindowParts
 {
-  std::unique_ptr<ShellPages> pages;
-  std::unique_ptr<SaveToasts> saveToasts;
+  ~MainWindowParts()
+  {
+    while (!services.empty())
+      services.pop_back();
+  }
+  std::vector<std::shared_ptr<void>> services;
 };
 
 inline const Provider<MainWindowParts> mainWindowPartsProvider{
     [](Scope& scope) {
       auto parts = std::make_unique<MainWindowParts>();
-      AppRouter& router = scope.read(appRouterProvider);
-      parts->pages = std::make_unique<ShellPages>(router, scope.read(rootNavigatorProvider));
-      Language& language = scope.read(languageProvider);
-      parts->saveToasts =
-          std::make_unique<SaveToasts>(scope.read(saveOutcomesProvider), scope.read(toastsProvider),
-                                       [&language]() -> const S& { return language.s(); });
-      router.start();
-      // Shared-in content waits for a signed-in account, then goes through the chat picker.
-      ShareIn& share = scope.read(shareInProvider);
-      offerSharesThroughPicker(scope);
-      SessionNotifier& session = scope.read(sessionProvider);
-      share.setReady(session.signedIn());
-      QObject::connect(&session, &SessionNotifier::changed, &share,
-                       [&share, &session] { share.setReady(session.signedIn()); });
-      // Links from outside: the one the program was started with, then every later one.
-      scope.read(linkListenerProvider);
-      // Room windows' play requests and the "now" lines they are told.
-      startMainWindowListener(scope);
+      for (const WindowService& service : shellFeatures().mainWindowServices())
+        parts->services.push_back(service.start(scope));
       return parts;
     },
     "mainWindowParts"};

@@ -1,80 +1,36 @@
 #include "shell/qml/shell_pages.h"
 
+#include "base/log.h"
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-namespace {
-
-/// Screens of later work show the marked placeholder of their screen (an id of
-/// features/home/screen_names.h).
-QString placeholderScreen(PageSpec::Kind kind)
+std::unique_ptr<NavRoute> pageRoute(const PageSpec& page, const ShellRegistry& registry)
 {
-  switch (kind) {
-  case PageSpec::Kind::Reel:
-    return u"reel"_s;
-  case PageSpec::Kind::Call:
-    return u"call"_s;
-  case PageSpec::Kind::Login:
-  case PageSpec::Kind::Setup:
-  case PageSpec::Kind::GuestJoin:
-  case PageSpec::Kind::Invite:
-  case PageSpec::Kind::Resolve:
-  case PageSpec::Kind::NotFound:
-  case PageSpec::Kind::Home:
-    break; // built
+  const PageEntry* entry = registry.page(page.kind);
+  if (!entry) {
+    logFailure(u"page of no screen: "_s, page.key);
+    entry = registry.page(PageSpec::Kind::NotFound);
   }
-  return {};
-}
-
-} // namespace
-
-QUrl pageContent(PageSpec::Kind kind)
-{
-  if (kind == PageSpec::Kind::Home)
-    return QUrl(u"qrc:/Quorel/Shell/HomePage.qml"_s);
-  if (kind == PageSpec::Kind::NotFound)
-    return QUrl(u"qrc:/Quorel/Shell/NotFoundPage.qml"_s);
-  if (kind == PageSpec::Kind::Login)
-    return QUrl(u"qrc:/Quorel/Features/Login/LoginFlow.qml"_s);
-  if (kind == PageSpec::Kind::Setup)
-    return QUrl(u"qrc:/Quorel/Features/Onboarding/OnboardingScreen.qml"_s);
-  if (kind == PageSpec::Kind::GuestJoin)
-    return QUrl(u"qrc:/Quorel/Features/Guest/GuestJoinScreen.qml"_s);
-  if (kind == PageSpec::Kind::Invite)
-    return QUrl(u"qrc:/Quorel/Features/Invite/InviteScreen.qml"_s);
-  if (kind == PageSpec::Kind::Resolve)
-    return QUrl(u"qrc:/Quorel/Features/Resolve/ResolveScreen.qml"_s);
-  return QUrl(u"qrc:/Quorel/Shell/PlaceholderPage.qml"_s);
-}
-
-std::unique_ptr<NavRoute> pageRoute(const PageSpec& page)
-{
+  QUrl content;
   QVariantMap properties;
-  if (page.kind == PageSpec::Kind::Home) {
-    // Every argument is given every time: a kept page keeps a value it is not given.
-    for (const QString& name : {u"roomId"_s, u"jump"_s, u"tab"_s, u"explore"_s, u"side"_s})
-      properties.insert(name, page.args.value(name));
-  } else if (page.kind == PageSpec::Kind::GuestJoin) {
-    properties.insert(u"guestKey"_s, page.args.value(u"key"_s));
-  } else if (page.kind == PageSpec::Kind::Invite) {
-    properties.insert(u"key"_s, page.args.value(u"key"_s));
-  } else if (page.kind == PageSpec::Kind::Resolve) {
-    properties.insert(u"args"_s, page.args);
-  } else if (page.kind == PageSpec::Kind::Reel || page.kind == PageSpec::Kind::Call) {
-    properties.insert(u"screen"_s, placeholderScreen(page.kind));
-    properties.insert(u"args"_s, page.args);
+  if (entry) {
+    content = entry->content;
+    properties = ShellRegistry::propertiesOf(*entry, page.args);
   }
-  auto route = NavRoute::make(NavRoute::Kind::Page, pageContent(page.kind), properties);
+  auto route = NavRoute::make(NavRoute::Kind::Page, content, properties);
   route->setKey(page.key);
   route->setName(page.key);
   return route;
 }
 
-ShellPages::ShellPages(AppRouter& router, Navigator& navigator, QObject* parent)
+ShellPages::ShellPages(AppRouter& router, Navigator& navigator, const ShellRegistry& registry,
+                       QObject* parent)
     : QObject(parent)
     , router_(router)
     , navigator_(navigator)
+    , registry_(registry)
 {
   connect(&router_, &AppRouter::pagesChanged, this, &ShellPages::show);
   show();
@@ -86,7 +42,7 @@ void ShellPages::show()
     return;
   std::vector<std::unique_ptr<NavRoute>> routes;
   for (const PageSpec& page : router_.pages())
-    routes.push_back(pageRoute(page));
+    routes.push_back(pageRoute(page, registry_));
   navigator_.setPages(std::move(routes));
 }
 
