@@ -1,13 +1,12 @@
 #include "features/update/qml/update_view.h"
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "base/prefs_store.h"
-#include "base/qml_scope.h"
 #include "base/scope.h"
 #include "features/update/update_notifier.h"
 
 #include <QDesktopServices>
-#include <QQmlEngine>
 #include <QUrl>
 
 namespace quorel {
@@ -25,22 +24,14 @@ QString toneOf(const QString& title)
 } // namespace
 
 UpdateView::UpdateView(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
 
 UpdateView::~UpdateView() = default;
 
-void UpdateView::componentComplete()
-{
-  if (!scope_) {
-    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-      attach(*scope);
-  }
-}
-
 void UpdateView::attach(Scope& scope)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   notifier_ = &scope.read(updateProvider);
   // The delay runs on the window's clock: it goes before the clock does.
   connect(&scope, &Scope::disposing, this, [this] { delay_.reset(); });
@@ -73,15 +64,18 @@ void UpdateView::decideWhatsNew()
 {
   if (!notifier_ || !scope_)
     return;
-  QPointer<UpdateView> self(this);
-  auto run = [](QPointer<UpdateView> self, QPointer<UpdateNotifier> notifier,
-                std::shared_ptr<PrefsStore> prefs) -> QCoro::Task<> {
-    QCoro::Task<QList<ReleaseNotes>> deciding = whatsNewNotes(*notifier, prefs);
-    const QList<ReleaseNotes> notes = co_await deciding;
-    if (self && !notes.isEmpty())
-      emit self->whatsNew(notesToList(notes));
-  };
-  run(self, notifier_, scope_.get()->read(sharedPrefsProvider).store);
+  run(
+      [notifier = notifier_, prefs = scope_.get()->read(sharedPrefsProvider).store] {
+        return whatsNewNotes(*notifier, prefs);
+      },
+      [this](const QList<ReleaseNotes>& notes) {
+        if (!notes.isEmpty())
+          emit whatsNew(notesToList(notes));
+      },
+      {.busy = false, .failed = [](const std::exception& e) {
+         // Nothing to show: "What's new" is simply not offered this time.
+         logFailure(u"what's new: ", QString::fromUtf8(e.what()));
+       }});
 }
 
 QString UpdateView::phase() const
