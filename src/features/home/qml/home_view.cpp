@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
-#include "base/qml_scope.h"
 #include "base/scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
@@ -22,7 +21,6 @@
 #include "shell/route_facts.h"
 #include "shell/route_table.h"
 
-#include <QQmlEngine>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -93,24 +91,16 @@ QString detailName(Detail detail)
 } // namespace
 
 HomeView::HomeView(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
   connect(this, &HomeView::inputsChanged, this, &HomeView::rebuild);
 }
 
 HomeView::~HomeView() = default;
 
-void HomeView::componentComplete()
-{
-  if (!scope_) {
-    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-      attach(*scope);
-  }
-}
-
 void HomeView::attach(Scope& scope)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeView::rebuild);
   connect(&scope.read(sidebarSettingsProvider), &SidebarSettings::changed, this,
           &HomeView::rebuild);
@@ -440,34 +430,31 @@ void HomeView::back()
 
 void HomeView::openSaved()
 {
-  runOpenSaved();
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  ChatRepository* repo = account ? account->get() : nullptr;
+  if (!repo)
+    return;
+  run([repo = QPointer(repo)] { return repo->savedRoom(); },
+      [this](qint64 room) {
+        if (room > 0)
+          appGo(*scope_.get(), u"/rooms/"_s + QString::number(room));
+        else
+          savedRoomFailed();
+      },
+      {.busy = false, .failed = [this](const std::exception& e) {
+         if (const auto* api = dynamic_cast<const ApiError*>(&e))
+           logFailure(u"saved messages: ", api->describe());
+         else
+           logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
+         savedRoomFailed();
+       }});
 }
 
-QCoro::Task<> HomeView::runOpenSaved()
+void HomeView::savedRoomFailed()
 {
-  QPointer<HomeView> self(this);
-  const AccountRepository* account = scope_.read(repositoryProvider);
-  QPointer<ChatRepository> repo = account ? account->get() : nullptr;
-  if (!repo)
-    co_return;
-  std::optional<qint64> room;
-  try {
-    auto asking = repo->savedRoom();
-    room = co_await asking;
-  } catch (const ApiError& e) {
-    if (e.isCancelled())
-      co_return;
-    logFailure(u"saved messages: ", e.describe());
-  } catch (const std::exception& e) {
-    logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
-  }
-  Scope* scope = self ? scope_.get() : nullptr;
+  Scope* scope = scope_.get();
   if (!scope)
-    co_return;
-  if (room && *room > 0) {
-    appGo(*scope, u"/rooms/"_s + QString::number(*room));
-    co_return;
-  }
+    return;
   const S& s = scope->read(languageProvider).s();
   scope->read(toastsProvider)
       .show(s.t(u"Saved Messages could not be opened"_s,
