@@ -6,7 +6,7 @@
 // keeps the menu-bar item's texts and unread count current (not for the copy drawn behind a
 // chat page).
 //
-//   HomeView { id: view; roomId: home.roomId; tab: home.tab; explore: home.explore
+//   HomeModel { id: view; roomId: home.roomId; tab: home.tab; explore: home.explore
 //              hasSide: home.side !== null; behind: home.behind; width: home.width }
 //   Loader { sourceComponent: view.layout === "chatPage" ? chatPage : ... }
 
@@ -21,7 +21,7 @@ namespace quorel {
 
 struct Session;
 
-class HomeView : public quorel::ScreenModel
+class HomeModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -80,8 +80,8 @@ class HomeView : public quorel::ScreenModel
   Q_PROPERTY(QString wallpaper READ wallpaper NOTIFY changed)
 
 public:
-  explicit HomeView(QObject* parent = nullptr);
-  ~HomeView() override;
+  explicit HomeModel(QObject* parent = nullptr);
+  ~HomeModel() override;
 
   /// Binds the view model to a window's scope (done by the QML engine's scope otherwise).
   void attach(Scope& scope) override;

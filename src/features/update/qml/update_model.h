@@ -3,8 +3,8 @@
 // The update screens' view model (module Quorel.Features.Update) over the window's
 // UpdateNotifier: the pill, the update card, "What's new" and their release notes.
 //
-//   UpdateView { id: updates }                       // the state, for the pill and the card
-//   UpdateView { watcher: true; onWhatsNew: notes => ... }   // the main window's layer
+//   UpdateModel { id: updates }                       // the state, for the pill and the card
+//   UpdateModel { watcher: true; onWhatsNew: notes => ... }   // the main window's layer
 //
 // `notes` and the argument of whatsNew are lists of {version, date (a Date or null),
 // sections: [{title, label, tone, items}]}; `tone` is "added", "changed", "fixed" or "other".
@@ -24,7 +24,7 @@ namespace quorel {
 class UpdateNotifier;
 class ClockTimer;
 
-class UpdateView : public quorel::ScreenModel
+class UpdateModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -46,8 +46,8 @@ class UpdateView : public quorel::ScreenModel
 public:
   static constexpr int whatsNewDelayMs = 3000;
 
-  explicit UpdateView(QObject* parent = nullptr);
-  ~UpdateView() override;
+  explicit UpdateModel(QObject* parent = nullptr);
+  ~UpdateModel() override;
 
   void attach(Scope& scope) override;
 

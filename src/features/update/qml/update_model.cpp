@@ -1,4 +1,4 @@
-#include "features/update/qml/update_view.h"
+#include "features/update/qml/update_model.h"
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -23,24 +23,24 @@ QString toneOf(const QString& title)
 
 } // namespace
 
-UpdateView::UpdateView(QObject* parent)
+UpdateModel::UpdateModel(QObject* parent)
     : ScreenModel(parent)
 {}
 
-UpdateView::~UpdateView() = default;
+UpdateModel::~UpdateModel() = default;
 
-void UpdateView::attach(Scope& scope)
+void UpdateModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
   notifier_ = &scope.read(updateProvider);
   // The delay runs on the window's clock: it goes before the clock does.
   connect(&scope, &Scope::disposing, this, [this] { delay_.reset(); });
-  connect(notifier_, &UpdateNotifier::changed, this, &UpdateView::changed);
+  connect(notifier_, &UpdateNotifier::changed, this, &UpdateModel::changed);
   emit changed();
   startWatching();
 }
 
-void UpdateView::setWatcher(bool on)
+void UpdateModel::setWatcher(bool on)
 {
   if (watcher_ == on)
     return;
@@ -49,18 +49,18 @@ void UpdateView::setWatcher(bool on)
   startWatching();
 }
 
-void UpdateView::startWatching()
+void UpdateModel::startWatching()
 {
   if (!watcher_ || !scope_ || watching_)
     return;
   watching_ = true;
   delay_ = scope_.get()->read(clockProvider).createTimer();
   delay_->setSingleShot(true);
-  connect(delay_.get(), &ClockTimer::timeout, this, &UpdateView::decideWhatsNew);
+  connect(delay_.get(), &ClockTimer::timeout, this, &UpdateModel::decideWhatsNew);
   delay_->start(whatsNewDelayMs);
 }
 
-void UpdateView::decideWhatsNew()
+void UpdateModel::decideWhatsNew()
 {
   if (!notifier_ || !scope_)
     return;
@@ -78,7 +78,7 @@ void UpdateView::decideWhatsNew()
        }});
 }
 
-QString UpdateView::phase() const
+QString UpdateModel::phase() const
 {
   if (!notifier_)
     return QStringLiteral("none");
@@ -95,37 +95,37 @@ QString UpdateView::phase() const
   return {};
 }
 
-QString UpdateView::version() const
+QString UpdateModel::version() const
 {
   return notifier_ ? notifier_->state().version.value_or(QString()) : QString();
 }
 
-QString UpdateView::buildVersion() const
+QString UpdateModel::buildVersion() const
 {
   return notifier_ ? notifier_->settings().buildVersion : QString();
 }
 
-double UpdateView::progress() const
+double UpdateModel::progress() const
 {
   return notifier_ && notifier_->state().progress ? *notifier_->state().progress : -1;
 }
 
-int UpdateView::percent() const
+int UpdateModel::percent() const
 {
   return progress() < 0 ? 0 : int(std::lround(progress() * 100));
 }
 
-bool UpdateView::failed() const
+bool UpdateModel::failed() const
 {
   return notifier_ && notifier_->state().failed;
 }
 
-bool UpdateView::web() const
+bool UpdateModel::web() const
 {
   return notifier_ && notifier_->state().mode == UpdateMode::Web;
 }
 
-bool UpdateView::pillVisible() const
+bool UpdateModel::pillVisible() const
 {
   if (!notifier_)
     return false;
@@ -134,12 +134,12 @@ bool UpdateView::pillVisible() const
          (s.phase == UpdatePhase::Available && (!s.url || s.failed || s.mode == UpdateMode::Web));
 }
 
-QVariantList UpdateView::notes() const
+QVariantList UpdateModel::notes() const
 {
   return notifier_ ? notesToList(notifier_->state().notes) : QVariantList();
 }
 
-QVariantList UpdateView::notesToList(const QList<ReleaseNotes>& notes)
+QVariantList UpdateModel::notesToList(const QList<ReleaseNotes>& notes)
 {
   QVariantList out;
   for (const ReleaseNotes& n : notes) {
@@ -157,7 +157,7 @@ QVariantList UpdateView::notesToList(const QList<ReleaseNotes>& notes)
   return out;
 }
 
-void UpdateView::mainAction()
+void UpdateModel::mainAction()
 {
   if (!notifier_)
     return;
@@ -170,7 +170,7 @@ void UpdateView::mainAction()
   notifier_->downloadAndInstall();
 }
 
-void UpdateView::cancelDownload()
+void UpdateModel::cancelDownload()
 {
   if (notifier_)
     notifier_->cancelDownload();
