@@ -6,7 +6,7 @@
 #include "base/prefs_store.h"
 #include "base/scope.h"
 #include "features/chatpicker/share_in.h"
-#include "features/update/qml/update_view.h"
+#include "features/update/qml/update_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -99,8 +99,8 @@ private Q_SLOTS:
       QVERIFY2(w.window()->findChild<QQuickItem*>(u"layer:"_s + layer), qPrintable(layer));
     // The update layer is the real one: it watches for updates and "What's new".
     auto* updates = w.window()->findChild<QQuickItem*>(u"layer:UpdateWatcher"_s);
-    QVERIFY(updates->findChild<UpdateView*>());
-    QVERIFY(updates->findChild<UpdateView*>()->watcher());
+    QVERIFY(updates->findChild<UpdateModel*>());
+    QVERIFY(updates->findChild<UpdateModel*>()->watcher());
     // Share-in is C++ (ShareIn), fed by the links channel.
     QVERIFY(w.app.scope().has(shareInProvider));
     // Signed out, the router shows sign-in.

@@ -8,19 +8,19 @@
 #include "base/qml_scope.h"
 #include "features/chatpicker/qml/chat_picker_model.h"
 #include "features/guest/qml/guest_join_model.h"
-#include "features/home/qml/home_view.h"
+#include "features/home/qml/home_model.h"
 #include "features/invite/qml/invite_model.h"
 #include "features/login/qml/credentials_model.h"
 #include "features/login/qml/login_flow_model.h"
-#include "features/notifications/qml/banner_view.h"
+#include "features/notifications/qml/banner_model.h"
 #include "features/onboarding/qml/onboarding_model.h"
 #include "features/onboarding/qml/username_field_model.h"
-#include "features/promos/qml/promos_view.h"
+#include "features/promos/qml/promos_model.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/resolve_model.h"
 #include "features/resolve/resolve_window.h"
-#include "features/standby/qml/standby_view.h"
-#include "features/update/qml/update_view.h"
+#include "features/standby/qml/standby_model.h"
+#include "features/update/qml/update_model.h"
 #include "pickers/qml/day_picker_model.h"
 #include "pickers/qml/emoji_picker_model.h"
 #include "pickers/qml/sticker_panel_model.h"
@@ -107,7 +107,7 @@ private slots:
     const QList<std::pair<const char*, Make>> models{
         {"invite", make<InviteModel>([](InviteModel& m) { m.setKey(u"TEAMinvite1"_s); })},
         {"guest join", make<GuestJoinModel>([](GuestJoinModel& m) { m.setGuestKey(u"g1"_s); })},
-        {"home", make<HomeView>([](HomeView& m) { m.setWidth(1100); })},
+        {"home", make<HomeModel>([](HomeModel& m) { m.setWidth(1100); })},
         {"resolve", make<ResolveModel>([](ResolveModel& m) {
            m.setArgs({{u"name"_s, u"sara_rad"_s}});
          })},
@@ -118,10 +118,10 @@ private slots:
         {"credentials", make<CredentialsModel>()},
         {"onboarding", make<OnboardingModel>()},
         {"username field", make<UsernameFieldModel>()},
-        {"banner", make<BannerView>()},
-        {"promos", make<PromosView>()},
-        {"standby", make<StandbyView>()},
-        {"update", make<UpdateView>([](UpdateView& m) { m.setWatcher(true); })},
+        {"banner", make<BannerModel>()},
+        {"promos", make<PromosModel>()},
+        {"standby", make<StandbyModel>()},
+        {"update", make<UpdateModel>([](UpdateModel& m) { m.setWatcher(true); })},
         {"voice card", make<VoiceCardModel>()},
         {"day picker", make<DayPickerModel>()},
         {"emoji picker", make<EmojiPickerModel>()},

@@ -9,8 +9,8 @@
 #include "base/clock.h"
 #include "base/method_channel.h"
 #include "features/home/home_state.h"
-#include "features/home/qml/home_view.h"
-#include "features/standby/qml/standby_view.h"
+#include "features/home/qml/home_model.h"
+#include "features/standby/qml/standby_model.h"
 #include "kit/nav_trail.h"
 #include "kit/router.h"
 #include "net/realtime/realtime_client.h"
@@ -55,7 +55,7 @@ private slots:
   void addressTabIsStoredAfterTheBuild()
   {
     Window w;
-    HomeView view;
+    HomeModel view;
     view.setWidth(1200);
     view.attach(w.scope);
     view.setTab(home::settingsTab);
@@ -76,7 +76,7 @@ private slots:
           ++trayCalls;
           return MethodResult::done();
         });
-    HomeView view;
+    HomeModel view;
     view.setBehind(true);
     view.setTab(home::appsTab);
     view.attach(w.scope);
@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(w.scope.read(tabProvider).state(), 0);
     QCOMPARE(trayCalls, 0);
 
-    HomeView front;
+    HomeModel front;
     front.attach(w.scope);
     QCOMPARE(trayCalls, 2); // setup, then the count
   }
@@ -93,7 +93,7 @@ private slots:
   {
     Window w;
     w.scope.read(sidebarSettingsProvider).set(true);
-    HomeView view;
+    HomeModel view;
     view.setExplore(QVariantMap{{u"view"_s, u"user"_s}});
     view.attach(w.scope);
     QTest::qWait(20);
@@ -105,7 +105,7 @@ private slots:
   void adsAddressAndAppsFlagAreRemembered()
   {
     Window w;
-    HomeView view;
+    HomeModel view;
     view.attach(w.scope);
     QVERIFY(!view.appsVisited());
     view.setExplore(QVariantMap{{u"view"_s, u"ads"_s}, {u"code"_s, u"cars"_s}});
@@ -144,7 +144,7 @@ private slots:
     QFETCH(QString, layout);
     QFETCH(QString, screen);
     Window w;
-    HomeView view;
+    HomeModel view;
     view.setWidth(width);
     view.setExplore(address);
     view.attach(w.scope);
@@ -163,7 +163,7 @@ private slots:
     Window w;
     Router& router = w.scope.read(routerProvider);
     w.scope.read(tabProvider).set(home::settingsTab);
-    HomeView restored;
+    HomeModel restored;
     restored.setWidth(700);
     restored.attach(w.scope);
     QVERIFY(restored.settingsBack());
@@ -175,7 +175,7 @@ private slots:
     // Opened from the chats: back to them.
     router.go(u"/rooms/4"_s);
     router.go(u"/contacts"_s);
-    HomeView contacts;
+    HomeModel contacts;
     contacts.setWidth(700);
     contacts.setTab(home::contactsTab);
     contacts.attach(w.scope);
@@ -189,7 +189,7 @@ private slots:
   {
     Window w;
     Router& router = w.scope.read(routerProvider);
-    HomeView view;
+    HomeModel view;
     view.setWidth(1200);
     view.attach(w.scope);
     view.setRoomId(12);
@@ -219,7 +219,7 @@ private slots:
         host->window->resize(width, 760);
         host->item()->setWidth(width);
         QTest::qWait(150);
-        auto* view = home->property("view").value<HomeView*>();
+        auto* view = home->property("view").value<HomeModel*>();
         QVERIFY(view);
         QCOMPARE(view->wide(), width >= 750);
         QCOMPARE(view->layout(), u"tabs"_s);
@@ -268,7 +268,7 @@ private slots:
     QVERIFY(host);
     auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
     QVERIFY(home);
-    auto* view = home->property("view").value<HomeView*>();
+    auto* view = home->property("view").value<HomeModel*>();
     QVERIFY(view);
     QTRY_COMPARE(view->effectiveTab(), tab);
     QVERIFY(view->wide());
@@ -381,7 +381,7 @@ private slots:
     guest.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
     w.scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(guest));
     w.scope.read(sessionProvider);
-    HomeView view;
+    HomeModel view;
     view.setWidth(1200);
     view.attach(w.scope);
     QCOMPARE(view.layout(), u"guest"_s);
@@ -397,7 +397,7 @@ private slots:
   void standbyCover()
   {
     Window w;
-    StandbyView cover;
+    StandbyModel cover;
     cover.attach(w.scope);
     RealtimeClient client([](const QJsonObject&) {}, u"http://127.0.0.1:9"_s,
                           []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },

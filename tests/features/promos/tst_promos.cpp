@@ -6,7 +6,7 @@
 #include "base/prefs_store.h"
 #include "features/promos/promo_link.h"
 #include "features/promos/promos.h"
-#include "features/promos/qml/promos_view.h"
+#include "features/promos/qml/promos_model.h"
 #include "features/update/window_fixture.h"
 #include "platform/secure_store.h"
 #include "test_server.h"
@@ -70,7 +70,7 @@ private slots:
     server_.clearRoutes();
     server_.clearRequests();
     server_.replyJson("POST", u"/api/v1/promos/<id>/event"_s, 200, QJsonObject{});
-    PromosView::resetShownPopups();
+    PromosModel::resetShownPopups();
   }
 
   void cleanup() { scope_.reset(); }
@@ -143,8 +143,8 @@ private slots:
   {
     offer({promo(1, {{u"link_url"_s, u"/rooms/5"_s}}), promo(2, {{u"reshow"_s, true}})});
     promos();
-    PromosView view;
-    QSignalSpy navigate(&view, &PromosView::navigate);
+    PromosModel view;
+    QSignalSpy navigate(&view, &PromosModel::navigate);
     view.attach(*scope_);
     QTRY_COMPARE(view.banners().size(), 2);
     QTRY_COMPARE(events(), (QStringList{u"1:view"_s, u"2:view"_s}));
@@ -171,7 +171,7 @@ private slots:
   {
     offer({}, {promo(7, {{u"dismissible"_s, false}}), promo(8)});
     promos();
-    PromosView view;
+    PromosModel view;
     view.attach(*scope_);
     QTRY_VERIFY(view.popupsWaiting());
     const QVariantMap first = view.takePopup().toMap();
@@ -184,7 +184,7 @@ private slots:
     QVERIFY(view.takePopup().isNull());
     QTRY_COMPARE(events(), (QStringList{u"7:view"_s, u"7:dismiss"_s, u"8:view"_s, u"8:dismiss"_s}));
 
-    PromosView other; // another window of the process
+    PromosModel other; // another window of the process
     other.attach(*scope_);
     QVERIFY(other.takePopup().isNull());
   }

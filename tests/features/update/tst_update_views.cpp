@@ -2,8 +2,8 @@
 
 #include "account/session_notifier.h"
 #include "await.h"
-#include "features/promos/qml/promos_view.h"
-#include "features/update/qml/update_view.h"
+#include "features/promos/qml/promos_model.h"
+#include "features/update/qml/update_model.h"
 #include "features/update/update_notifier.h"
 #include "features/update/versions.h"
 #include "platform/secure_store.h"
@@ -60,7 +60,7 @@ private slots:
     scope.override(sharedPrefsProvider,
                    std::make_unique<SharedPrefs>(PrefsStore::open(dir_.filePath(u"pill.json"_s))));
     prepare(scope, true);
-    UpdateView view;
+    UpdateModel view;
     view.attach(scope);
     QCOMPARE(view.phase(), u"available"_s);
     QVERIFY(!view.pillVisible()); // the background download failed quietly
@@ -84,7 +84,7 @@ private slots:
   void promotionsShowOnDemand()
   {
     QFETCH(bool, withPromos);
-    PromosView::resetShownPopups();
+    PromosModel::resetShownPopups();
     const QJsonObject banner{{u"id"_s, 1},
                              {u"title"_s, u"Stories in groups"_s},
                              {u"link_url"_s, u"/rooms/5"_s},

@@ -7,7 +7,7 @@ import Quorel.Features.Home
 Item {
     id: pane
 
-    property HomeView view: null
+    property HomeModel view: null
     property int roomId: 0
     property int jump: 0
     property Component side: null

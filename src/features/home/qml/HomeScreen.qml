@@ -12,7 +12,7 @@ import Quorel.Features.Promos
 //   behind   true only for the copy drawn underneath a chat page that can be swiped away
 //
 // One column below 750 pixels, a 340-pixel list beside a detail pane from 750 up; the
-// decisions are HomeView's. The platform's Back request is the window's (NavigatorHost): the
+// decisions are HomeModel's. The platform's Back request is the window's (NavigatorHost): the
 // top route closes, else the trail goes one address back.
 Item {
     id: home
@@ -29,7 +29,7 @@ Item {
     // does not build the narrow layout only to replace it once its size arrives.
     readonly property bool laidOut: width > 0
 
-    HomeView {
+    HomeModel {
         id: view
 
         roomId: home.roomId

@@ -7,7 +7,7 @@ import Quorel.Features.Home
 GlassBar {
     id: bar
 
-    property HomeView view: null
+    property HomeModel view: null
     readonly property string profileName: view ? view.profileName : ""
     readonly property string profileImage: view ? view.profileImage : ""
     readonly property real buttonWidth: (width - 8) / 5

@@ -10,7 +10,7 @@ import Quorel.Features.Promos
 Item {
     id: narrow
 
-    property HomeView view: null
+    property HomeModel view: null
     property int roomId: 0
     property bool behind: false
 

@@ -9,7 +9,7 @@ import Quorel.Features.Home
 Item {
     id: content
 
-    property HomeView view: null
+    property HomeModel view: null
     property int roomId: 0
 
     readonly property string kind: view ? view.content : "chatsList"

@@ -8,7 +8,7 @@ PageBar {
     objectName: "pageBack"
 
     /// The home screen whose own Back this bar runs; none: Back goes back along the trail.
-    property HomeView view: null
+    property HomeModel view: null
 
     onBack: view ? view.back() : Nav.appBack()
 }

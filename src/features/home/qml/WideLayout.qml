@@ -9,7 +9,7 @@ import Quorel.Features.Promos
 Column {
     id: wide
 
-    property HomeView view: null
+    property HomeModel view: null
     property int roomId: 0
     property int jump: 0
     property Component side: null

@@ -2,36 +2,15 @@
 
 #include "account/session_notifier.h"
 #include "base/log.h"
-#include "base/qml_scope.h"
-#include "l10n/language.h"
 #include "net/api_error.h"
-
-#include <QPointer>
-#include <QQmlEngine>
 
 namespace quorel {
 
 using login::Problem;
 
 CredentialsModel::CredentialsModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
-
-void CredentialsModel::componentComplete()
-{
-  if (session_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
-
-void CredentialsModel::attach(Scope& scope)
-{
-  session_ = &scope.read(sessionProvider);
-  language_ = &scope.read(languageProvider);
-  connect(language_, &Language::changed, this, &CredentialsModel::changed);
-  emit changed();
-}
 
 void CredentialsModel::setServerJson(const QVariantMap& json)
 {
@@ -67,41 +46,29 @@ void CredentialsModel::setPassword(const QString& password)
   emit changed();
 }
 
-QString CredentialsModel::error() const
+QString CredentialsModel::otherErrorText(const S& s) const
 {
-  return language_ ? login::problemText(language_->s(), problem_) : QString();
+  return login::problemText(s, problem_);
 }
 
 void CredentialsModel::submit()
 {
-  if (!session_ || !canSubmit() || !server_)
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !canSubmit() || !server_)
     return;
-  run(user_, password_);
-}
-
-QCoro::Task<> CredentialsModel::run(QString user, QString password)
-{
-  QPointer<CredentialsModel> self(this);
-  SessionNotifier* session = session_;
-  busy_ = true;
   problem_ = Problem::None;
-  emit changed();
-  const ServerInfo info = *server_;
-  Problem problem = Problem::None;
-  try {
-    QCoro::Task<> signingIn = session->login(info, user, password);
-    co_await std::move(signingIn);
-  } catch (const LoginFailure& failure) {
-    problem = failure.rejected ? Problem::WrongCredentials : Problem::Unreachable;
-  } catch (const ApiError& e) {
-    if (e.kind() != ApiError::Kind::Cancelled)
-      logFailure(u"sign-in failed: ", e.describe());
-  }
-  if (!self)
-    co_return;
-  busy_ = false;
-  problem_ = problem;
-  emit changed();
+  run([session = QPointer(session), info = *server_, user = user_,
+       password = password_] { return session->login(info, user, password); },
+      [] {}, {.failed = [this](const std::exception& e) {
+        if (const auto* failure = dynamic_cast<const LoginFailure*>(&e)) {
+          problem_ = failure->rejected ? Problem::WrongCredentials : Problem::Unreachable;
+          fail(e);
+        } else if (const auto* api = dynamic_cast<const ApiError*>(&e)) {
+          logFailure(u"sign-in failed: ", api->describe());
+        } else {
+          logFailure(u"sign-in failed: ", QString::fromUtf8(e.what()));
+        }
+      }});
 }
 
 } // namespace quorel

@@ -9,13 +9,10 @@
 // A successful sign-in changes the window's session; the router then leaves /login.
 
 #include "account/session.h"
-#include "base/scope.h"
+#include "base/screen_model.h"
 #include "features/login/qml/login_texts.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,14 +20,10 @@
 
 namespace quorel {
 
-class Language;
-class SessionNotifier;
-
-class CredentialsModel : public QObject, public QQmlParserStatus
+class CredentialsModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   /// The probed workspace: a ServerInfo in its JSON form.
   Q_PROPERTY(QVariantMap server READ serverJson WRITE setServerJson NOTIFY changed)
   Q_PROPERTY(QString user READ user WRITE setUser NOTIFY changed)
@@ -38,23 +31,16 @@ class CredentialsModel : public QObject, public QQmlParserStatus
   /// A username (not only blanks) and a password (any text) are typed.
   Q_PROPERTY(bool valid READ valid NOTIFY changed)
   Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  Q_PROPERTY(QString error READ error NOTIFY changed)
 
 public:
   explicit CredentialsModel(QObject* parent = nullptr);
-
-  /// For C++ owners and tests.
-  void attach(Scope& scope);
 
   QString user() const { return user_; }
   void setUser(const QString& user);
   QString password() const { return password_; }
   void setPassword(const QString& password);
   bool valid() const { return !user_.trimmed().isEmpty() && !password_.isEmpty(); }
-  bool canSubmit() const { return !busy_ && valid(); }
-  bool busy() const { return busy_; }
-  QString error() const;
+  bool canSubmit() const { return !busy() && valid(); }
   login::Problem problem() const { return problem_; }
   QVariantMap serverJson() const { return serverJson_; }
   void setServerJson(const QVariantMap& json);
@@ -63,23 +49,14 @@ public:
 
   Q_INVOKABLE void submit();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
-signals:
-  void changed();
+protected:
+  QString otherErrorText(const S& s) const override;
 
 private:
-  QCoro::Task<> run(QString user, QString password);
-
-  // Members of the window's scope, which may go before this model does.
-  QPointer<SessionNotifier> session_;
-  QPointer<Language> language_;
   QVariantMap serverJson_;
   std::optional<ServerInfo> server_;
   QString user_;
   QString password_;
-  bool busy_ = false;
   login::Problem problem_ = login::Problem::None;
 };
 

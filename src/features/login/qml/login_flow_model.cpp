@@ -4,13 +4,10 @@
 #include "account/session_notifier.h"
 #include "base/app_info.h"
 #include "base/log.h"
-#include "base/qml_scope.h"
 #include "l10n/language.h"
 #include "net/api_error.h"
 #include "pickers/phone_input.h"
 #include "shell/referral.h"
-
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -27,38 +24,38 @@ QList<Country> fallbackCountries()
 }
 
 /// Failures the flow does not put into words end up in the log (a cancellation is silent).
-void logUnexpected(std::exception_ptr failure)
+void logUnexpected(const std::exception& failure)
 {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ApiError& e) {
-    if (e.kind() != ApiError::Kind::Cancelled)
-      logFailure(u"sign-in failed: ", e.describe());
-  } catch (const std::exception& e) {
-    logFailure(u"sign-in failed: ", QString::fromUtf8(e.what()));
+  if (const auto* e = dynamic_cast<const ApiError*>(&failure)) {
+    if (!e->isCancelled())
+      logFailure(u"sign-in failed: ", e->describe());
+  } else {
+    logFailure(u"sign-in failed: ", QString::fromUtf8(failure.what()));
   }
 }
+
+/// What the error line shows stands in `problem_`; this marks the line as shown.
+struct ProblemShown : std::exception
+{
+  const char* what() const noexcept override { return "sign-in problem"; }
+};
 
 } // namespace
 
 LoginFlowModel::LoginFlowModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
 
 LoginFlowModel::~LoginFlowModel() = default;
 
-void LoginFlowModel::componentComplete()
+void LoginFlowModel::attach(Scope& scope)
 {
-  if (session_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope, scope->read(defaultServerProvider));
+  attach(scope, scope.read(defaultServerProvider));
 }
 
 void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
 {
-  session_ = &scope.read(sessionProvider);
-  language_ = &scope.read(languageProvider);
+  ScreenModel::attach(scope);
   clock_ = &scope.read(clockProvider);
   referral_ = &scope.read(referralProvider);
   connect(&scope, &Scope::disposing, this, [this] {
@@ -68,12 +65,11 @@ void LoginFlowModel::attach(Scope& scope, const QString& defaultAddress)
   });
   defaultAddress_ = defaultAddress.trimmed();
   address_ = defaultAddress_;
-  connect(language_, &Language::changed, this, &LoginFlowModel::changed);
   step_ = defaultAddress_.isEmpty() ? Server : Phone;
   // Sent here because the server refused to renew the session: the error line says so until
   // the user does something.
-  if (session_->endReason() == SessionNotifier::EndReason::Refused)
-    problem_ = Problem::SessionEnded;
+  if (scope.read(sessionProvider).endReason() == SessionNotifier::EndReason::Refused)
+    setProblem(Problem::SessionEnded);
   emit changed();
   if (step_ == Phone)
     runLoadDefault();
@@ -90,9 +86,9 @@ QVariantList LoginFlowModel::countries() const
   return list;
 }
 
-QString LoginFlowModel::error() const
+QString LoginFlowModel::otherErrorText(const S& s) const
 {
-  return language_ ? login::problemText(language_->s(), problem_, problemSeconds_) : QString();
+  return login::problemText(s, problem_, problemSeconds_);
 }
 
 int LoginFlowModel::codeLength() const
@@ -109,13 +105,14 @@ bool LoginFlowModel::viaApp() const
 
 QString LoginFlowModel::explanation() const
 {
-  if (!language_)
+  const S* s = language();
+  if (!s)
     return {};
   const QString number = sent_ && !sent_->phone.isEmpty() ? sent_->phone : phone_;
   QStringList dials;
   for (const Country& c : countries_.isEmpty() ? fallbackCountries() : countries_)
     dials << c.dial;
-  return login::codeExplanation(language_->s(), step_ == Totp, viaApp(), codeLength(),
+  return login::codeExplanation(*s, step_ == Totp, viaApp(), codeLength(),
                                 spacedPhone(number, dials));
 }
 
@@ -129,14 +126,16 @@ QString LoginFlowModel::devCode() const
 QString LoginFlowModel::testCodeLine() const
 {
   const QString code = devCode();
-  return code.isEmpty() || !language_ ? QString() : login::testCodeLine(language_->s(), code);
+  const S* s = language();
+  return code.isEmpty() || !s ? QString() : login::testCodeLine(*s, code);
 }
 
 QString LoginFlowModel::smsButtonText() const
 {
-  if (!language_)
+  const S* language = this->language();
+  if (!language)
     return {};
-  const S& s = language_->s();
+  const S& s = *language;
   if (viaApp())
     return secondsLeft_ > 0 ? login::smsInsteadIn(s, secondsLeft_)
                             : s.t(u"Get the code by SMS"_s, u"دریافت کد با پیامک"_s);
@@ -158,12 +157,14 @@ QString LoginFlowModel::referralCode() const
 
 QString LoginFlowModel::inviteLabel() const
 {
-  return language_ ? login::inviteCodeLabel(language_->s(), referralCode()) : QString();
+  const S* s = language();
+  return s ? login::inviteCodeLabel(*s, referralCode()) : QString();
 }
 
 QString LoginFlowModel::versionLine() const
 {
-  return language_ ? login::versionLine(language_->s(), appVersion()) : QString();
+  const S* s = language();
+  return s ? login::versionLine(*s, appVersion()) : QString();
 }
 
 // ---- small changes ----
@@ -181,22 +182,26 @@ void LoginFlowModel::setPhone(const QString& phone)
   if (phone_ == phone && problem_ == Problem::None)
     return;
   phone_ = phone;
-  problem_ = Problem::None;
-  emit changed();
+  setProblem(Problem::None);
 }
 
 void LoginFlowModel::setProblem(Problem problem, int seconds)
 {
   problem_ = problem;
   problemSeconds_ = seconds;
+  if (problem != Problem::None)
+    fail(ProblemShown());
+  else if (!busy())
+    // Every call of the flow shows as busy, and a call clears the line when it starts: with
+    // none under way nothing is dropped here, the line is only cleared.
+    supersede();
   emit changed();
 }
 
 void LoginFlowModel::setStep(Step step)
 {
   step_ = step;
-  problem_ = Problem::None;
-  emit changed();
+  setProblem(Problem::None);
 }
 
 void LoginFlowModel::clearCode()
@@ -245,10 +250,11 @@ void LoginFlowModel::openInvite()
 
 void LoginFlowModel::setReferral(const QString& text)
 {
-  if (!referral_ || !session_)
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!referral_ || !session)
     return;
   referral_->set(text);
-  session_->setPendingReferral(referral_->code());
+  session->setPendingReferral(referral_->code());
   emit changed();
 }
 
@@ -278,39 +284,22 @@ void LoginFlowModel::tick()
 
 // ---- server calls ----
 
-// Marks the model busy for one call and clears the error; the end of the call (any path) clears
-// busy again while the model exists.
-struct LoginFlowModel::Guard
-{
-  explicit Guard(LoginFlowModel* model)
-      : model(model)
-  {
-    model->busy_ = true;
-    model->problem_ = Problem::None;
-    emit model->changed();
-  }
-  ~Guard()
-  {
-    if (model) {
-      model->busy_ = false;
-      emit model->changed();
-    }
-  }
-  QPointer<LoginFlowModel> model;
-};
-
 QCoro::Task<bool> LoginFlowModel::loadDefault()
 {
   if (phoneServer_)
     co_return true;
   QPointer<LoginFlowModel> self(this);
-  SessionNotifier* session = session_;
+  QPointer<SessionNotifier> session = scope_.read(sessionProvider);
+  if (!session)
+    co_return false;
   loading_ = true;
   emit changed();
   bool ok = true;
   try {
     QCoro::Task<ServerInfo> probing = session->probe(defaultAddress_);
     const ServerInfo info = co_await std::move(probing);
+    if (!session)
+      co_return false;
     QCoro::Task<QList<Country>> listing = session->countries(info);
     const QList<Country> list = co_await std::move(listing);
     if (!self)
@@ -332,123 +321,119 @@ QCoro::Task<> LoginFlowModel::runLoadDefault()
   try {
     QCoro::Task<bool> loading = loadDefault();
     co_await std::move(loading);
-  } catch (...) {
-    logUnexpected(std::current_exception());
+  } catch (const std::exception& e) {
+    logUnexpected(e);
   }
 }
 
 void LoginFlowModel::connectServer()
 {
-  if (!session_ || busy_ || address_.trimmed().isEmpty())
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || busy() || address_.trimmed().isEmpty())
     return;
-  runConnect(address_);
-}
-
-QCoro::Task<> LoginFlowModel::runConnect(QString typed)
-{
-  Guard guard(this);
-  SessionNotifier* session = session_;
-  try {
-    QCoro::Task<ServerInfo> probing = session->probe(typed);
-    const ServerInfo info = co_await std::move(probing);
-    if (!guard.model)
-      co_return;
-    if (defaultAddress_.isEmpty() && !phoneServer_) {
-      QCoro::Task<QList<Country>> listing = session->countries(info);
-      const QList<Country> list = co_await std::move(listing);
-      if (!guard.model)
-        co_return;
-      phoneServer_ = info;
-      setCountries(list);
-      step_ = Phone;
-    } else {
-      passwordServer_ = info;
-      step_ = Username;
-    }
-  } catch (const NotQuorelServer& e) {
-    if (guard.model)
-      problem_ = e.unreachable ? Problem::Unreachable : Problem::NotQuorelServer;
-  } catch (...) {
-    logUnexpected(std::current_exception());
-  }
+  problem_ = Problem::None;
+  // The first workspace of a build without a default server is also the phone step's.
+  const bool forPhone = defaultAddress_.isEmpty() && !phoneServer_;
+  struct Probed
+  {
+    ServerInfo info;
+    std::optional<QList<Country>> countries;
+  };
+  run(
+      [session = QPointer(session), typed = address_, forPhone]() -> QCoro::Task<Probed> {
+        QCoro::Task<ServerInfo> probing = session->probe(typed);
+        Probed probed;
+        probed.info = co_await std::move(probing);
+        if (forPhone && session) {
+          QCoro::Task<QList<Country>> listing = session->countries(probed.info);
+          QList<Country> countries = co_await std::move(listing);
+          probed.countries = std::move(countries);
+        }
+        co_return probed;
+      },
+      [this](const Probed& probed) {
+        if (probed.countries) {
+          phoneServer_ = probed.info;
+          setCountries(*probed.countries);
+          step_ = Phone;
+        } else {
+          passwordServer_ = probed.info;
+          step_ = Username;
+        }
+      },
+      {.failed = [this](const std::exception& e) {
+        if (const auto* refused = dynamic_cast<const NotQuorelServer*>(&e))
+          setProblem(refused->unreachable ? Problem::Unreachable : Problem::NotQuorelServer);
+        else
+          logUnexpected(e);
+      }});
 }
 
 void LoginFlowModel::sendCode()
 {
-  if (!session_ || busy_ || phone_.isEmpty())
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || busy() || phone_.isEmpty())
     return;
-  runSendCode();
-}
-
-QCoro::Task<> LoginFlowModel::runSendCode()
-{
-  Guard guard(this);
-  SessionNotifier* session = session_;
-  const QString phone = phone_;
-  try {
-    QCoro::Task<bool> loading = loadDefault();
-    const bool loaded = co_await std::move(loading);
-    if (!guard.model)
-      co_return;
-    if (!loaded) {
-      problem_ = Problem::Unreachable;
-      co_return;
-    }
-    QCoro::Task<OtpSent> requesting = session->requestOtp(*phoneServer_, phone);
-    const OtpSent sent = co_await std::move(requesting);
-    if (!guard.model)
-      co_return;
-    clearCode();
-    sent_ = sent;
-    step_ = Code;
-    countdown(sent.via == u"app" ? sent.smsAfter : sent.retryAfter);
-  } catch (const OtpWait& wait) {
-    if (!guard.model)
-      co_return;
-    step_ = sent_ ? Code : Phone;
-    if (!sent_) {
-      problem_ = Problem::Wait;
-      problemSeconds_ = wait.seconds;
-    }
-    countdown(wait.seconds);
-  } catch (const LoginFailure& failure) {
-    if (guard.model)
-      problem_ = failure.rejected    ? Problem::BadNumber
-                 : failure.smsFailed ? Problem::SmsFailed
-                                     : Problem::Unreachable;
-  } catch (...) {
-    logUnexpected(std::current_exception());
-  }
+  problem_ = Problem::None;
+  run(
+      [this, self = QPointer(this), session = QPointer(session),
+       phone = phone_]() -> QCoro::Task<std::optional<OtpSent>> {
+        // The phone step may be shown before the default server answered.
+        QCoro::Task<bool> loading = loadDefault();
+        const bool loaded = co_await std::move(loading);
+        if (!self || !session)
+          co_return std::nullopt; // the answer is not taken
+        if (!loaded)
+          throw LoginFailure(); // said as "could not reach the server"
+        QCoro::Task<OtpSent> requesting = session->requestOtp(*phoneServer_, phone);
+        std::optional<OtpSent> sent = co_await std::move(requesting);
+        co_return sent;
+      },
+      [this](const std::optional<OtpSent>& sent) {
+        if (!sent)
+          return;
+        clearCode();
+        sent_ = sent;
+        step_ = Code;
+        countdown(sent->via == u"app" ? sent->smsAfter : sent->retryAfter);
+      },
+      {.failed = [this](const std::exception& e) {
+        if (const auto* wait = dynamic_cast<const OtpWait*>(&e)) {
+          step_ = sent_ ? Code : Phone;
+          if (!sent_)
+            setProblem(Problem::Wait, wait->seconds);
+          countdown(wait->seconds);
+        } else if (const auto* failure = dynamic_cast<const LoginFailure*>(&e)) {
+          setProblem(failure->rejected    ? Problem::BadNumber
+                     : failure->smsFailed ? Problem::SmsFailed
+                                          : Problem::Unreachable);
+        } else {
+          logUnexpected(e);
+        }
+      }});
 }
 
 void LoginFlowModel::sendSms()
 {
-  if (!session_ || busy_ || !phoneServer_)
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || busy() || !phoneServer_)
     return;
-  runSendSms();
-}
-
-QCoro::Task<> LoginFlowModel::runSendSms()
-{
-  Guard guard(this);
-  SessionNotifier* session = session_;
-  try {
-    QCoro::Task<OtpSent> requesting = session->requestSms(*phoneServer_, phone_);
-    const OtpSent sent = co_await std::move(requesting);
-    if (!guard.model)
-      co_return;
-    clearCode();
-    sent_ = sent;
-    countdown(sent.retryAfter);
-  } catch (const OtpWait& wait) {
-    if (guard.model)
-      countdown(wait.seconds);
-  } catch (const LoginFailure& failure) {
-    if (guard.model)
-      problem_ = failure.smsFailed ? Problem::SmsFailed : Problem::Unreachable;
-  } catch (...) {
-    logUnexpected(std::current_exception());
-  }
+  problem_ = Problem::None;
+  run([session = QPointer(session), server = *phoneServer_,
+       phone = phone_] { return session->requestSms(server, phone); },
+      [this](const OtpSent& sent) {
+        clearCode();
+        sent_ = sent;
+        countdown(sent.retryAfter);
+      },
+      {.failed = [this](const std::exception& e) {
+        if (const auto* wait = dynamic_cast<const OtpWait*>(&e))
+          countdown(wait->seconds);
+        else if (const auto* failure = dynamic_cast<const LoginFailure*>(&e))
+          setProblem(failure->smsFailed ? Problem::SmsFailed : Problem::Unreachable);
+        else
+          logUnexpected(e);
+      }});
 }
 
 void LoginFlowModel::pressSmsButton()
@@ -463,39 +448,38 @@ void LoginFlowModel::pressSmsButton()
 
 void LoginFlowModel::verify(const QString& code)
 {
-  if (!session_ || busy_ || !phoneServer_ || (step_ != Code && step_ != Totp))
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || busy() || !phoneServer_ || (step_ != Code && step_ != Totp))
     return;
-  runVerify(code);
-}
-
-QCoro::Task<> LoginFlowModel::runVerify(QString code)
-{
-  Guard guard(this);
-  SessionNotifier* session = session_;
-  try {
-    if (step_ == Totp) {
-      QCoro::Task<> checking =
-          session->verifyTotp(*phoneServer_, ticket_.value_or(QString()), code);
-      co_await std::move(checking);
-      co_return;
+  problem_ = Problem::None;
+  const auto failed = [this](const std::exception& e) {
+    if (const auto* failure = dynamic_cast<const LoginFailure*>(&e)) {
+      clearCode();
+      setProblem(failure->rejected ? Problem::WrongCode : Problem::Unreachable);
+    } else {
+      logUnexpected(e);
     }
-    const QString number = sent_ && !sent_->phone.isEmpty() ? sent_->phone : phone_;
-    session->setPendingReferral(referralCode());
-    QCoro::Task<std::optional<QString>> checking = session->verifyOtp(*phoneServer_, number, code);
-    const std::optional<QString> ticket = co_await std::move(checking);
-    if (!guard.model || !ticket)
-      co_return;
-    clearCode();
-    ticket_ = ticket;
-    step_ = Totp;
-  } catch (const LoginFailure& failure) {
-    if (!guard.model)
-      co_return;
-    clearCode();
-    problem_ = failure.rejected ? Problem::WrongCode : Problem::Unreachable;
-  } catch (...) {
-    logUnexpected(std::current_exception());
+  };
+  if (step_ == Totp) {
+    // A right code signs the window in; the router then leaves /login.
+    run([session = QPointer(session), server = *phoneServer_, ticket = ticket_.value_or(QString()),
+         code] { return session->verifyTotp(server, ticket, code); },
+        [] {}, {.failed = failed});
+    return;
   }
+  const QString number = sent_ && !sent_->phone.isEmpty() ? sent_->phone : phone_;
+  session->setPendingReferral(referralCode());
+  run([session = QPointer(session), server = *phoneServer_, number,
+       code] { return session->verifyOtp(server, number, code); },
+      [this](const std::optional<QString>& ticket) {
+        // No ticket: the window is signed in.
+        if (!ticket)
+          return;
+        clearCode();
+        ticket_ = ticket;
+        step_ = Totp;
+      },
+      {.failed = failed});
 }
 
 } // namespace quorel

@@ -19,13 +19,11 @@
 #include "account/session.h"
 #include "account/sign_in.h"
 #include "base/clock.h"
-#include "base/scope.h"
+#include "base/screen_model.h"
 #include "features/login/qml/login_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -34,15 +32,12 @@
 
 namespace quorel {
 
-class Language;
-class SessionNotifier;
 class Referral;
 
-class LoginFlowModel : public QObject, public QQmlParserStatus
+class LoginFlowModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(Step step READ step NOTIFY changed)
   /// The workspace address field.
   Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY changed)
@@ -56,9 +51,6 @@ class LoginFlowModel : public QObject, public QQmlParserStatus
   /// The complete international number, or "" while the number is incomplete.
   Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
   Q_PROPERTY(bool canSendCode READ canSendCode NOTIFY changed)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
-  /// The error line, "" when there is none.
-  Q_PROPERTY(QString error READ error NOTIFY changed)
   Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY changed)
   Q_PROPERTY(int codeLength READ codeLength NOTIFY changed)
   Q_PROPERTY(bool viaApp READ viaApp NOTIFY changed)
@@ -93,6 +85,8 @@ public:
   explicit LoginFlowModel(QObject* parent = nullptr);
   ~LoginFlowModel() override;
 
+  /// The window's default server address is the build's. Starts the flow.
+  void attach(Scope& scope) override;
   /// For C++ owners and tests: the window's scope and the build's default server address
   /// (may be empty). Starts the flow.
   void attach(Scope& scope, const QString& defaultAddress);
@@ -100,7 +94,7 @@ public:
   Step step() const { return step_; }
   QString address() const { return address_; }
   void setAddress(const QString& address);
-  bool canConnect() const { return !busy_ && !address_.trimmed().isEmpty(); }
+  bool canConnect() const { return !busy() && !address_.trimmed().isEmpty(); }
   bool serverHasBack() const { return phoneServer_.has_value() || !defaultAddress_.isEmpty(); }
   bool loadingPhone() const { return loading_ && !phoneServer_; }
   /// The default server is being probed.
@@ -108,9 +102,7 @@ public:
   QVariantList countries() const;
   QString phone() const { return phone_; }
   void setPhone(const QString& phone);
-  bool canSendCode() const { return !busy_ && !phone_.isEmpty(); }
-  bool busy() const { return busy_; }
-  QString error() const;
+  bool canSendCode() const { return !busy() && !phone_.isEmpty(); }
   login::Problem problem() const { return problem_; }
   int secondsLeft() const { return secondsLeft_; }
   int codeLength() const;
@@ -119,7 +111,7 @@ public:
   QString devCode() const;
   QString testCodeLine() const;
   QString smsButtonText() const;
-  bool smsButtonEnabled() const { return !busy_ && secondsLeft_ == 0; }
+  bool smsButtonEnabled() const { return !busy() && secondsLeft_ == 0; }
   /// The ServerInfo in its JSON form, {} when none.
   QVariantMap passwordServerJson() const;
   QString passwordServerName() const { return passwordServer_ ? passwordServer_->name : QString(); }
@@ -149,25 +141,20 @@ public:
   /// Stores what the invite field holds (trimmed, upper case; empty clears it).
   Q_INVOKABLE void setReferral(const QString& text);
 
-  void classBegin() override {}
-  void componentComplete() override;
-
 signals:
-  void changed();
   /// The countries of the phone field changed (a new phone server).
   void countriesChanged();
   /// The code field is to be emptied.
   void codeCleared();
 
-private:
-  struct Guard;
+protected:
+  /// The error line: `problem_` in the window's language.
+  QString otherErrorText(const S& s) const override;
 
+private:
+  /// Probes the default server once, for the phone step; false when it is no server of ours.
   QCoro::Task<bool> loadDefault();
   QCoro::Task<> runLoadDefault();
-  QCoro::Task<> runConnect(QString typed);
-  QCoro::Task<> runSendCode();
-  QCoro::Task<> runSendSms();
-  QCoro::Task<> runVerify(QString code);
   void countdown(int seconds);
   void tick();
   void setProblem(login::Problem problem, int seconds = 0);
@@ -176,8 +163,6 @@ private:
   void setCountries(const QList<Country>& countries);
 
   // Members of the window's scope, which may go before this model does.
-  QPointer<SessionNotifier> session_;
-  QPointer<Language> language_;
   Clock* clock_ = nullptr;
   Referral* referral_ = nullptr;
   QString defaultAddress_;
@@ -193,7 +178,6 @@ private:
   std::optional<QString> ticket_;
   int secondsLeft_ = 0;
   std::unique_ptr<ClockTimer> timer_;
-  bool busy_ = false;
   login::Problem problem_ = login::Problem::None;
   int problemSeconds_ = 0;
   bool inviteOpen_ = false;

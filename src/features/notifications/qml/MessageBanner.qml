@@ -15,7 +15,7 @@ Item {
 
     anchors.fill: parent
 
-    BannerView {
+    BannerModel {
         id: view
     }
 

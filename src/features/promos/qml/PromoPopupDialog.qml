@@ -8,7 +8,7 @@ import Quorel.Features.Promos
 Item {
     id: root
 
-    property PromosView view: null
+    property PromosModel view: null
     /// The dialog is open.
     readonly property bool showing: dialog.opened
     /// The popup to show: setting one opens the dialog.

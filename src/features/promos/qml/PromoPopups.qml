@@ -10,7 +10,7 @@ import Quorel.Features.Promos
 Item {
     id: host
 
-    property PromosView view: PromosView {
+    property PromosModel view: PromosModel {
         onNavigate: path => Nav.appGo(path)
         onChanged: later.restart()
     }

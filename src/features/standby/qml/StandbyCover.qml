@@ -13,7 +13,7 @@ Item {
     visible: standby.shown
     z: 100
 
-    StandbyView {
+    StandbyModel {
         id: standby
     }
 

@@ -12,7 +12,7 @@ import Quorel.Features.Update
 CardDialog {
     id: dialog
 
-    property UpdateView view: UpdateView {}
+    property UpdateModel view: UpdateModel {}
 
     UpdateHead {
         icon: "system_update"

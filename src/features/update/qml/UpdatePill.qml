@@ -8,7 +8,7 @@ import Quorel.Features.Update
 Item {
     id: pill
 
-    property UpdateView view: UpdateView {}
+    property UpdateModel view: UpdateModel {}
 
     visible: view.pillVisible
     implicitWidth: visible ? body.width + 4 : 0

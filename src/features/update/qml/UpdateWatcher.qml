@@ -8,7 +8,7 @@ import Quorel.Features.Update
 Item {
     id: watcher
 
-    UpdateView {
+    UpdateModel {
         id: updates
 
         watcher: true

@@ -6,16 +6,14 @@
 // keeps the menu-bar item's texts and unread count current (not for the copy drawn behind a
 // chat page).
 //
-//   HomeView { id: view; roomId: home.roomId; tab: home.tab; explore: home.explore
+//   HomeModel { id: view; roomId: home.roomId; tab: home.tab; explore: home.explore
 //              hasSide: home.side !== null; behind: home.behind; width: home.width }
 //   Loader { sourceComponent: view.layout === "chatPage" ? chatPage : ... }
 
-#include "base/scope_link.h"
+#include "base/screen_model.h"
 #include "features/home/home_rules.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,11 +21,10 @@ namespace quorel {
 
 struct Session;
 
-class HomeView : public QObject, public QQmlParserStatus
+class HomeModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
 
   // Arguments.
   Q_PROPERTY(int roomId READ roomId WRITE setRoomId NOTIFY inputsChanged)
@@ -83,14 +80,11 @@ class HomeView : public QObject, public QQmlParserStatus
   Q_PROPERTY(QString wallpaper READ wallpaper NOTIFY changed)
 
 public:
-  explicit HomeView(QObject* parent = nullptr);
-  ~HomeView() override;
+  explicit HomeModel(QObject* parent = nullptr);
+  ~HomeModel() override;
 
   /// Binds the view model to a window's scope (done by the QML engine's scope otherwise).
-  void attach(Scope& scope);
-
-  void classBegin() override {}
-  void componentComplete() override;
+  void attach(Scope& scope) override;
 
   int roomId() const { return roomId_; }
   void setRoomId(int v);
@@ -150,7 +144,6 @@ public:
 
 signals:
   void inputsChanged();
-  void changed();
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
@@ -160,9 +153,8 @@ private:
   void rebuild();
   void afterBuild();
   void updateTray(Scope& scope);
-  QCoro::Task<> runOpenSaved();
+  void savedRoomFailed();
 
-  ScopeLink scope_;
   int roomId_ = 0;
   int jump_ = 0;
   int tab_ = -1;

@@ -1,4 +1,4 @@
-#include "features/home/qml/home_view.h"
+#include "features/home/qml/home_model.h"
 
 #include "account/account_slot.h"
 #include "account/session_notifier.h"
@@ -6,7 +6,6 @@
 #include "base/log.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
-#include "base/qml_scope.h"
 #include "base/scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
@@ -22,7 +21,6 @@
 #include "shell/route_facts.h"
 #include "shell/route_table.h"
 
-#include <QQmlEngine>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -92,37 +90,29 @@ QString detailName(Detail detail)
 
 } // namespace
 
-HomeView::HomeView(QObject* parent)
-    : QObject(parent)
+HomeModel::HomeModel(QObject* parent)
+    : ScreenModel(parent)
 {
-  connect(this, &HomeView::inputsChanged, this, &HomeView::rebuild);
+  connect(this, &HomeModel::inputsChanged, this, &HomeModel::rebuild);
 }
 
-HomeView::~HomeView() = default;
+HomeModel::~HomeModel() = default;
 
-void HomeView::componentComplete()
+void HomeModel::attach(Scope& scope)
 {
-  if (!scope_) {
-    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-      attach(*scope);
-  }
-}
-
-void HomeView::attach(Scope& scope)
-{
-  scope_.attach(scope);
-  connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeView::rebuild);
+  ScreenModel::attach(scope);
+  connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeModel::rebuild);
   connect(&scope.read(sidebarSettingsProvider), &SidebarSettings::changed, this,
-          &HomeView::rebuild);
-  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeView::rebuild);
-  connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeView::rebuild);
-  connect(&scope.read(languageProvider), &Language::changed, this, &HomeView::rebuild);
+          &HomeModel::rebuild);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeModel::rebuild);
+  connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeModel::rebuild);
+  connect(&scope.read(languageProvider), &Language::changed, this, &HomeModel::rebuild);
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, this,
-          &HomeView::changed);
+          &HomeModel::changed);
   rebuild();
 }
 
-void HomeView::setRoomId(int v)
+void HomeModel::setRoomId(int v)
 {
   if (v == roomId_)
     return;
@@ -130,7 +120,7 @@ void HomeView::setRoomId(int v)
   emit inputsChanged();
 }
 
-void HomeView::setJump(int v)
+void HomeModel::setJump(int v)
 {
   if (v == jump_)
     return;
@@ -138,7 +128,7 @@ void HomeView::setJump(int v)
   emit inputsChanged();
 }
 
-void HomeView::setTab(int v)
+void HomeModel::setTab(int v)
 {
   if (v == tab_)
     return;
@@ -146,7 +136,7 @@ void HomeView::setTab(int v)
   emit inputsChanged();
 }
 
-void HomeView::setExplore(const QVariant& v)
+void HomeModel::setExplore(const QVariant& v)
 {
   if (v == explore_)
     return;
@@ -154,7 +144,7 @@ void HomeView::setExplore(const QVariant& v)
   emit inputsChanged();
 }
 
-void HomeView::setHasSide(bool v)
+void HomeModel::setHasSide(bool v)
 {
   if (v == hasSide_)
     return;
@@ -162,7 +152,7 @@ void HomeView::setHasSide(bool v)
   emit inputsChanged();
 }
 
-void HomeView::setBehind(bool v)
+void HomeModel::setBehind(bool v)
 {
   if (v == behind_)
     return;
@@ -170,7 +160,7 @@ void HomeView::setBehind(bool v)
   emit inputsChanged();
 }
 
-void HomeView::setWidth(qreal v)
+void HomeModel::setWidth(qreal v)
 {
   if (v == width_)
     return;
@@ -178,7 +168,7 @@ void HomeView::setWidth(qreal v)
   emit inputsChanged();
 }
 
-std::optional<ExplorePlace> HomeView::explorePlace() const
+std::optional<ExplorePlace> HomeModel::explorePlace() const
 {
   if (explore_.typeId() == QMetaType::QString) {
     const QString location = explore_.toString();
@@ -194,40 +184,40 @@ std::optional<ExplorePlace> HomeView::explorePlace() const
   return ExplorePlace{map.value(u"view"_s).toString(), map.value(u"code"_s).toString()};
 }
 
-bool HomeView::wide() const
+bool HomeModel::wide() const
 {
   return isWide(width_);
 }
 
-QString HomeView::layout() const
+QString HomeModel::layout() const
 {
   return layoutName(
       chooseLayout(wide(), roomId_ > 0, guestRoom(), hasSide_, explorePlace(), effective_));
 }
 
-QString HomeView::content() const
+QString HomeModel::content() const
 {
   return contentName(tabContent(effective_, wide(), signedIn()));
 }
 
-QString HomeView::contentScreen() const
+QString HomeModel::contentScreen() const
 {
   return home::contentScreen(tabContent(effective_, wide(), signedIn()),
                              exploreOrDefault(explorePlace(), effective_), effective_);
 }
 
-QString HomeView::detailScreen() const
+QString HomeModel::detailScreen() const
 {
   return home::detailScreen(detailPane(detailInputs()),
                             exploreOrDefault(explorePlace(), effective_));
 }
 
-QString HomeView::exploreScreen() const
+QString HomeModel::exploreScreen() const
 {
   return home::exploreScreen(exploreOrDefault(explorePlace(), effective_));
 }
 
-DetailInputs HomeView::detailInputs() const
+DetailInputs HomeModel::detailInputs() const
 {
   DetailInputs in;
   in.effective = effective_;
@@ -240,38 +230,38 @@ DetailInputs HomeView::detailInputs() const
   return in;
 }
 
-QString HomeView::detail() const
+QString HomeModel::detail() const
 {
   return detailName(detailPane(detailInputs()));
 }
 
-bool HomeView::settingsBack() const
+bool HomeModel::settingsBack() const
 {
   return settingsPaneBack(effective_, wide());
 }
 
-int HomeView::selectedButton() const
+int HomeModel::selectedButton() const
 {
   return home::selectedButton(highlightedTab(effective_));
 }
 
-bool HomeView::appsVisited() const
+bool HomeModel::appsVisited() const
 {
   const HomeMemory* memory = scope_.read(homeMemoryProvider);
   return memory && memory->appsVisited;
 }
 
-QString HomeView::exploreView() const
+QString HomeModel::exploreView() const
 {
   return exploreOrDefault(explorePlace(), effective_).view;
 }
 
-QString HomeView::exploreCode() const
+QString HomeModel::exploreCode() const
 {
   return exploreOrDefault(explorePlace(), effective_).code;
 }
 
-const Session* HomeView::session() const
+const Session* HomeModel::session() const
 {
   Scope* scope = scope_.get();
   if (!scope || !scope->has(sessionProvider))
@@ -280,13 +270,13 @@ const Session* HomeView::session() const
   return session ? &*session : nullptr;
 }
 
-bool HomeView::signedIn() const
+bool HomeModel::signedIn() const
 {
   const AccountSlot* slot = scope_.read(accountSlotProvider);
   return session() || (slot && slot->signedIn());
 }
 
-int HomeView::guestRoomId() const
+int HomeModel::guestRoomId() const
 {
   const Session* s = session();
   if (!s || !s->profile.isGuest || !s->profile.guestRoom)
@@ -294,50 +284,50 @@ int HomeView::guestRoomId() const
   return int(std::clamp<qint64>(*s->profile.guestRoom, 0, INT_MAX));
 }
 
-QString HomeView::profileName() const
+QString HomeModel::profileName() const
 {
   const Session* s = session();
   return s ? s->profile.displayName : QString();
 }
 
-QString HomeView::username() const
+QString HomeModel::username() const
 {
   const Session* s = session();
   return s ? s->profile.username : QString();
 }
 
-QString HomeView::profileImage() const
+QString HomeModel::profileImage() const
 {
   const Session* s = session();
   return s ? s->absolute(s->profile.avatarUrl) : QString();
 }
 
-int HomeView::unread() const
+int HomeModel::unread() const
 {
   const TotalUnread* unread = scope_.read(totalUnreadProvider);
   const qint64 total = unread ? unread->value() : 0;
   return int(std::min<qint64>(total, INT_MAX));
 }
 
-QString HomeView::adsAddress() const
+QString HomeModel::adsAddress() const
 {
   const HomeMemory* memory = scope_.read(homeMemoryProvider);
   return memory ? memory->adsAddress : u"/a"_s;
 }
 
-QString HomeView::exploreAddress() const
+QString HomeModel::exploreAddress() const
 {
   const HomeMemory* memory = scope_.read(homeMemoryProvider);
   return memory ? memory->exploreAddress : u"/explore"_s;
 }
 
-QString HomeView::wallpaper() const
+QString HomeModel::wallpaper() const
 {
   const PreferencesNotifier* prefs = scope_.read(preferencesProvider);
   return prefs ? prefs->state().wallpaper : u"none"_s;
 }
 
-void HomeView::rebuild()
+void HomeModel::rebuild()
 {
   Scope* scope = scope_.get();
   if (!scope)
@@ -355,11 +345,11 @@ void HomeView::rebuild()
   emit changed();
   if (!afterBuildQueued_) {
     afterBuildQueued_ = true;
-    QTimer::singleShot(0, this, &HomeView::afterBuild);
+    QTimer::singleShot(0, this, &HomeModel::afterBuild);
   }
 }
 
-void HomeView::afterBuild()
+void HomeModel::afterBuild()
 {
   afterBuildQueued_ = false;
   Scope* scope = scope_.get();
@@ -373,7 +363,7 @@ void HomeView::afterBuild()
     sidebar.set(false);
 }
 
-void HomeView::updateTray(Scope& scope)
+void HomeModel::updateTray(Scope& scope)
 {
   const S& s = scope.read(languageProvider).s();
   TrayItem& tray = scope.read(trayItemProvider);
@@ -382,7 +372,7 @@ void HomeView::updateTray(Scope& scope)
   tray.setCount(unread());
 }
 
-void HomeView::select(int index)
+void HomeModel::select(int index)
 {
   Scope* scope = scope_.get();
   if (!scope)
@@ -403,7 +393,7 @@ void HomeView::select(int index)
     appGo(*scope, *tap.go);
 }
 
-void HomeView::openTrack(const QVariantMap& track)
+void HomeModel::openTrack(const QVariantMap& track)
 {
   const std::optional<QString> address =
       trackAddress(track.value(u"room_id"_s).toLongLong(), track.value(u"seq"_s).toLongLong());
@@ -411,13 +401,13 @@ void HomeView::openTrack(const QVariantMap& track)
     appGo(*scope, *address);
 }
 
-void HomeView::go(const QString& address)
+void HomeModel::go(const QString& address)
 {
   if (Scope* scope = scope_.get())
     appGo(*scope, address);
 }
 
-void HomeView::back()
+void HomeModel::back()
 {
   Scope* scope = scope_.get();
   if (!scope)
@@ -438,43 +428,40 @@ void HomeView::back()
   appGo(*scope, tabPath(to, adsAddress(), exploreAddress()));
 }
 
-void HomeView::openSaved()
+void HomeModel::openSaved()
 {
-  runOpenSaved();
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  ChatRepository* repo = account ? account->get() : nullptr;
+  if (!repo)
+    return;
+  run([repo = QPointer(repo)] { return repo->savedRoom(); },
+      [this](qint64 room) {
+        if (room > 0)
+          appGo(*scope_.get(), u"/rooms/"_s + QString::number(room));
+        else
+          savedRoomFailed();
+      },
+      {.busy = false, .failed = [this](const std::exception& e) {
+         if (const auto* api = dynamic_cast<const ApiError*>(&e))
+           logFailure(u"saved messages: ", api->describe());
+         else
+           logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
+         savedRoomFailed();
+       }});
 }
 
-QCoro::Task<> HomeView::runOpenSaved()
+void HomeModel::savedRoomFailed()
 {
-  QPointer<HomeView> self(this);
-  const AccountRepository* account = scope_.read(repositoryProvider);
-  QPointer<ChatRepository> repo = account ? account->get() : nullptr;
-  if (!repo)
-    co_return;
-  std::optional<qint64> room;
-  try {
-    auto asking = repo->savedRoom();
-    room = co_await asking;
-  } catch (const ApiError& e) {
-    if (e.isCancelled())
-      co_return;
-    logFailure(u"saved messages: ", e.describe());
-  } catch (const std::exception& e) {
-    logFailure(u"saved messages: ", QString::fromUtf8(e.what()));
-  }
-  Scope* scope = self ? scope_.get() : nullptr;
+  Scope* scope = scope_.get();
   if (!scope)
-    co_return;
-  if (room && *room > 0) {
-    appGo(*scope, u"/rooms/"_s + QString::number(*room));
-    co_return;
-  }
+    return;
   const S& s = scope->read(languageProvider).s();
   scope->read(toastsProvider)
       .show(s.t(u"Saved Messages could not be opened"_s,
                 u"پیام‌های ذخیره‌شده باز نشد"_s));
 }
 
-QString HomeView::badgeText(int count) const
+QString HomeModel::badgeText(int count) const
 {
   const Language* language = scope_.read(languageProvider);
   return tabBadgeText(count, language && language->isFa());

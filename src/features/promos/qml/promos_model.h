@@ -3,7 +3,7 @@
 // The promotions' view model (module Quorel.Features.Promos) over the window's PromosNotifier:
 // the banner strip and the popup queue of the home screen, and the link action they share.
 //
-//   PromosView { id: promos }
+//   PromosModel { id: promos }
 //   Repeater { model: promos.banners ... }     // maps with the promotion's wire names
 //   promos.openLink(id)                        // "click", then the app's own path or the browser
 //   promos.dismiss(id)                         // closed for this run ("dismiss" unless reshow)
@@ -23,7 +23,7 @@
 
 namespace quorel {
 
-class PromosView : public QObject, public QQmlParserStatus
+class PromosModel : public QObject, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -33,8 +33,8 @@ class PromosView : public QObject, public QQmlParserStatus
   Q_PROPERTY(bool popupsWaiting READ popupsWaiting NOTIFY changed)
 
 public:
-  explicit PromosView(QObject* parent = nullptr);
-  ~PromosView() override;
+  explicit PromosModel(QObject* parent = nullptr);
+  ~PromosModel() override;
 
   void attach(Scope& scope);
   void classBegin() override {}

@@ -15,7 +15,7 @@ namespace quorel {
 
 class RealtimeClient;
 
-class StandbyView : public QObject, public QQmlParserStatus
+class StandbyModel : public QObject, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -23,8 +23,8 @@ class StandbyView : public QObject, public QQmlParserStatus
   Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
 
 public:
-  explicit StandbyView(QObject* parent = nullptr);
-  ~StandbyView() override;
+  explicit StandbyModel(QObject* parent = nullptr);
+  ~StandbyModel() override;
 
   /// Binds to a window's scope (done through the QML engine otherwise).
   void attach(Scope& scope);

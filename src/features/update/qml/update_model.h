@@ -3,18 +3,17 @@
 // The update screens' view model (module Quorel.Features.Update) over the window's
 // UpdateNotifier: the pill, the update card, "What's new" and their release notes.
 //
-//   UpdateView { id: updates }                       // the state, for the pill and the card
-//   UpdateView { watcher: true; onWhatsNew: notes => ... }   // the main window's layer
+//   UpdateModel { id: updates }                       // the state, for the pill and the card
+//   UpdateModel { watcher: true; onWhatsNew: notes => ... }   // the main window's layer
 //
 // `notes` and the argument of whatsNew are lists of {version, date (a Date or null),
 // sections: [{title, label, tone, items}]}; `tone` is "added", "changed", "fixed" or "other".
 
-#include "base/scope_link.h"
+#include "base/screen_model.h"
 #include "features/update/release_notes.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,11 +24,10 @@ namespace quorel {
 class UpdateNotifier;
 class ClockTimer;
 
-class UpdateView : public QObject, public QQmlParserStatus
+class UpdateModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   /// "none", "available", "downloading" or "ready".
   Q_PROPERTY(QString phase READ phase NOTIFY changed)
   Q_PROPERTY(QString version READ version NOTIFY changed)
@@ -48,12 +46,10 @@ class UpdateView : public QObject, public QQmlParserStatus
 public:
   static constexpr int whatsNewDelayMs = 3000;
 
-  explicit UpdateView(QObject* parent = nullptr);
-  ~UpdateView() override;
+  explicit UpdateModel(QObject* parent = nullptr);
+  ~UpdateModel() override;
 
-  void attach(Scope& scope);
-  void classBegin() override {}
-  void componentComplete() override;
+  void attach(Scope& scope) override;
 
   QString phase() const;
   QString version() const;
@@ -74,7 +70,6 @@ public:
   static QVariantList notesToList(const QList<ReleaseNotes>& notes);
 
 signals:
-  void changed();
   void watcherChanged();
   /// "What's new" should open with these notes.
   void whatsNew(const QVariantList& notes);
@@ -83,7 +78,6 @@ private:
   void startWatching();
   void decideWhatsNew();
 
-  ScopeLink scope_;
   QPointer<UpdateNotifier> notifier_;
   std::unique_ptr<ClockTimer> delay_;
   bool watcher_ = false;

@@ -14,7 +14,7 @@ namespace quorel {
 class Scope;
 class MessageNotifier;
 
-class BannerView : public QObject, public QQmlParserStatus
+class BannerModel : public QObject, public QQmlParserStatus
 {
   Q_OBJECT
   QML_ELEMENT
@@ -23,7 +23,7 @@ class BannerView : public QObject, public QQmlParserStatus
   Q_PROPERTY(QVariantMap banner READ banner NOTIFY bannerChanged)
 
 public:
-  explicit BannerView(QObject* parent = nullptr);
+  explicit BannerModel(QObject* parent = nullptr);
 
   /// Binds to a window's scope (done through the QML engine otherwise).
   void attach(Scope& scope);

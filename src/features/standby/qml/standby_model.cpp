@@ -1,4 +1,4 @@
-#include "features/standby/qml/standby_view.h"
+#include "features/standby/qml/standby_model.h"
 
 #include "account/account_slot.h"
 #include "audio/audio_controller.h"
@@ -11,13 +11,13 @@
 
 namespace quorel {
 
-StandbyView::StandbyView(QObject* parent)
+StandbyModel::StandbyModel(QObject* parent)
     : QObject(parent)
 {}
 
-StandbyView::~StandbyView() = default;
+StandbyModel::~StandbyModel() = default;
 
-void StandbyView::componentComplete()
+void StandbyModel::componentComplete()
 {
   if (!scope_) {
     if (Scope* scope = maybeScopeOf(qmlEngine(this)))
@@ -25,14 +25,14 @@ void StandbyView::componentComplete()
   }
 }
 
-void StandbyView::attach(Scope& scope)
+void StandbyModel::attach(Scope& scope)
 {
   scope_.attach(scope);
-  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &StandbyView::follow);
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &StandbyModel::follow);
   follow();
 }
 
-void StandbyView::follow()
+void StandbyModel::follow()
 {
   disconnect(standbyConnection_);
   disconnect(endedConnection_);
@@ -40,13 +40,13 @@ void StandbyView::follow()
   client_ = slot ? slot->realtime() : nullptr;
   if (client_) {
     standbyConnection_ =
-        connect(client_, &RealtimeClient::standbyChanged, this, &StandbyView::update);
-    endedConnection_ = connect(client_, &RealtimeClient::ended, this, &StandbyView::update);
+        connect(client_, &RealtimeClient::standbyChanged, this, &StandbyModel::update);
+    endedConnection_ = connect(client_, &RealtimeClient::ended, this, &StandbyModel::update);
   }
   update();
 }
 
-void StandbyView::update()
+void StandbyModel::update()
 {
   const bool shown = client_ && !client_->isClosed() && client_->standby();
   if (shown == shown_)
@@ -55,16 +55,16 @@ void StandbyView::update()
   emit shownChanged();
   // Once the cover is drawn, nothing of this window plays on.
   if (shown_)
-    QTimer::singleShot(0, this, &StandbyView::stopAudio);
+    QTimer::singleShot(0, this, &StandbyModel::stopAudio);
 }
 
-void StandbyView::stopAudio()
+void StandbyModel::stopAudio()
 {
   if (AudioController* audio = scope_.read(audioProvider); audio && shown_)
     audio->stop();
 }
 
-void StandbyView::activate()
+void StandbyModel::activate()
 {
   if (!client_ || client_->isClosed() || !client_->standby())
     return;

@@ -1,4 +1,4 @@
-#include "features/notifications/qml/banner_view.h"
+#include "features/notifications/qml/banner_model.h"
 
 #include "base/qml_scope.h"
 #include "features/notifications/qml/message_notifier.h"
@@ -8,11 +8,11 @@
 
 namespace quorel {
 
-BannerView::BannerView(QObject* parent)
+BannerModel::BannerModel(QObject* parent)
     : QObject(parent)
 {}
 
-void BannerView::componentComplete()
+void BannerModel::componentComplete()
 {
   if (!notifier_) {
     if (Scope* scope = maybeScopeOf(qmlEngine(this)))
@@ -20,25 +20,25 @@ void BannerView::componentComplete()
   }
 }
 
-void BannerView::attach(Scope& scope)
+void BannerModel::attach(Scope& scope)
 {
   notifier_ = &scope.read(messageNotifierProvider);
-  connect(notifier_, &MessageNotifier::bannerChanged, this, &BannerView::bannerChanged);
+  connect(notifier_, &MessageNotifier::bannerChanged, this, &BannerModel::bannerChanged);
   emit bannerChanged();
 }
 
-QVariantMap BannerView::banner() const
+QVariantMap BannerModel::banner() const
 {
   return notifier_ ? notifier_->banner() : QVariantMap();
 }
 
-void BannerView::tap()
+void BannerModel::tap()
 {
   if (notifier_)
     notifier_->tapBanner();
 }
 
-void BannerView::close()
+void BannerModel::close()
 {
   if (notifier_)
     notifier_->closeBanner();

@@ -1,4 +1,4 @@
-#include "features/promos/qml/promos_view.h"
+#include "features/promos/qml/promos_model.h"
 
 #include "base/qml_scope.h"
 #include "base/scope.h"
@@ -21,18 +21,18 @@ QSet<qint64>& shownPopups()
 
 } // namespace
 
-PromosView::PromosView(QObject* parent)
+PromosModel::PromosModel(QObject* parent)
     : QObject(parent)
 {}
 
-PromosView::~PromosView() = default;
+PromosModel::~PromosModel() = default;
 
-void PromosView::resetShownPopups()
+void PromosModel::resetShownPopups()
 {
   shownPopups().clear();
 }
 
-void PromosView::componentComplete()
+void PromosModel::componentComplete()
 {
   if (!promos_) {
     if (Scope* scope = maybeScopeOf(qmlEngine(this)))
@@ -40,14 +40,14 @@ void PromosView::componentComplete()
   }
 }
 
-void PromosView::attach(Scope& scope)
+void PromosModel::attach(Scope& scope)
 {
   promos_ = &scope.read(promosProvider);
-  connect(promos_, &PromosNotifier::changed, this, &PromosView::update);
+  connect(promos_, &PromosNotifier::changed, this, &PromosModel::update);
   update();
 }
 
-void PromosView::update()
+void PromosModel::update()
 {
   banners_.clear();
   if (promos_ && promos_->value()) {
@@ -64,7 +64,7 @@ void PromosView::update()
   emit changed();
 }
 
-std::optional<Promo> PromosView::find(qint64 id) const
+std::optional<Promo> PromosModel::find(qint64 id) const
 {
   if (!promos_ || !promos_->value())
     return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<Promo> PromosView::find(qint64 id) const
   return std::nullopt;
 }
 
-bool PromosView::popupsWaiting() const
+bool PromosModel::popupsWaiting() const
 {
   if (!promos_ || !promos_->value())
     return false;
@@ -91,7 +91,7 @@ bool PromosView::popupsWaiting() const
   return false;
 }
 
-void PromosView::openLink(qint64 id)
+void PromosModel::openLink(qint64 id)
 {
   const std::optional<Promo> promo = find(id);
   if (!promo || !promos_)
@@ -104,13 +104,13 @@ void PromosView::openLink(qint64 id)
     QDesktopServices::openUrl(QUrl(link.target));
 }
 
-void PromosView::dismiss(qint64 id)
+void PromosModel::dismiss(qint64 id)
 {
   if (const std::optional<Promo> promo = find(id); promo && promos_)
     promos_->close(*promo);
 }
 
-QVariant PromosView::takePopup()
+QVariant PromosModel::takePopup()
 {
   if (!promos_ || !promos_->value())
     return {};
@@ -125,7 +125,7 @@ QVariant PromosView::takePopup()
   return {};
 }
 
-void PromosView::popupClosed(qint64 id)
+void PromosModel::popupClosed(qint64 id)
 {
   dismiss(id);
 }

@@ -1,13 +1,12 @@
-#include "features/update/qml/update_view.h"
+#include "features/update/qml/update_model.h"
 
 #include "base/clock.h"
+#include "base/log.h"
 #include "base/prefs_store.h"
-#include "base/qml_scope.h"
 #include "base/scope.h"
 #include "features/update/update_notifier.h"
 
 #include <QDesktopServices>
-#include <QQmlEngine>
 #include <QUrl>
 
 namespace quorel {
@@ -24,32 +23,24 @@ QString toneOf(const QString& title)
 
 } // namespace
 
-UpdateView::UpdateView(QObject* parent)
-    : QObject(parent)
+UpdateModel::UpdateModel(QObject* parent)
+    : ScreenModel(parent)
 {}
 
-UpdateView::~UpdateView() = default;
+UpdateModel::~UpdateModel() = default;
 
-void UpdateView::componentComplete()
+void UpdateModel::attach(Scope& scope)
 {
-  if (!scope_) {
-    if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-      attach(*scope);
-  }
-}
-
-void UpdateView::attach(Scope& scope)
-{
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   notifier_ = &scope.read(updateProvider);
   // The delay runs on the window's clock: it goes before the clock does.
   connect(&scope, &Scope::disposing, this, [this] { delay_.reset(); });
-  connect(notifier_, &UpdateNotifier::changed, this, &UpdateView::changed);
+  connect(notifier_, &UpdateNotifier::changed, this, &UpdateModel::changed);
   emit changed();
   startWatching();
 }
 
-void UpdateView::setWatcher(bool on)
+void UpdateModel::setWatcher(bool on)
 {
   if (watcher_ == on)
     return;
@@ -58,33 +49,36 @@ void UpdateView::setWatcher(bool on)
   startWatching();
 }
 
-void UpdateView::startWatching()
+void UpdateModel::startWatching()
 {
   if (!watcher_ || !scope_ || watching_)
     return;
   watching_ = true;
   delay_ = scope_.get()->read(clockProvider).createTimer();
   delay_->setSingleShot(true);
-  connect(delay_.get(), &ClockTimer::timeout, this, &UpdateView::decideWhatsNew);
+  connect(delay_.get(), &ClockTimer::timeout, this, &UpdateModel::decideWhatsNew);
   delay_->start(whatsNewDelayMs);
 }
 
-void UpdateView::decideWhatsNew()
+void UpdateModel::decideWhatsNew()
 {
   if (!notifier_ || !scope_)
     return;
-  QPointer<UpdateView> self(this);
-  auto run = [](QPointer<UpdateView> self, QPointer<UpdateNotifier> notifier,
-                std::shared_ptr<PrefsStore> prefs) -> QCoro::Task<> {
-    QCoro::Task<QList<ReleaseNotes>> deciding = whatsNewNotes(*notifier, prefs);
-    const QList<ReleaseNotes> notes = co_await deciding;
-    if (self && !notes.isEmpty())
-      emit self->whatsNew(notesToList(notes));
-  };
-  run(self, notifier_, scope_.get()->read(sharedPrefsProvider).store);
+  run(
+      [notifier = notifier_, prefs = scope_.get()->read(sharedPrefsProvider).store] {
+        return whatsNewNotes(*notifier, prefs);
+      },
+      [this](const QList<ReleaseNotes>& notes) {
+        if (!notes.isEmpty())
+          emit whatsNew(notesToList(notes));
+      },
+      {.busy = false, .failed = [](const std::exception& e) {
+         // Nothing to show: "What's new" is simply not offered this time.
+         logFailure(u"what's new: ", QString::fromUtf8(e.what()));
+       }});
 }
 
-QString UpdateView::phase() const
+QString UpdateModel::phase() const
 {
   if (!notifier_)
     return QStringLiteral("none");
@@ -101,37 +95,37 @@ QString UpdateView::phase() const
   return {};
 }
 
-QString UpdateView::version() const
+QString UpdateModel::version() const
 {
   return notifier_ ? notifier_->state().version.value_or(QString()) : QString();
 }
 
-QString UpdateView::buildVersion() const
+QString UpdateModel::buildVersion() const
 {
   return notifier_ ? notifier_->settings().buildVersion : QString();
 }
 
-double UpdateView::progress() const
+double UpdateModel::progress() const
 {
   return notifier_ && notifier_->state().progress ? *notifier_->state().progress : -1;
 }
 
-int UpdateView::percent() const
+int UpdateModel::percent() const
 {
   return progress() < 0 ? 0 : int(std::lround(progress() * 100));
 }
 
-bool UpdateView::failed() const
+bool UpdateModel::failed() const
 {
   return notifier_ && notifier_->state().failed;
 }
 
-bool UpdateView::web() const
+bool UpdateModel::web() const
 {
   return notifier_ && notifier_->state().mode == UpdateMode::Web;
 }
 
-bool UpdateView::pillVisible() const
+bool UpdateModel::pillVisible() const
 {
   if (!notifier_)
     return false;
@@ -140,12 +134,12 @@ bool UpdateView::pillVisible() const
          (s.phase == UpdatePhase::Available && (!s.url || s.failed || s.mode == UpdateMode::Web));
 }
 
-QVariantList UpdateView::notes() const
+QVariantList UpdateModel::notes() const
 {
   return notifier_ ? notesToList(notifier_->state().notes) : QVariantList();
 }
 
-QVariantList UpdateView::notesToList(const QList<ReleaseNotes>& notes)
+QVariantList UpdateModel::notesToList(const QList<ReleaseNotes>& notes)
 {
   QVariantList out;
   for (const ReleaseNotes& n : notes) {
@@ -163,7 +157,7 @@ QVariantList UpdateView::notesToList(const QList<ReleaseNotes>& notes)
   return out;
 }
 
-void UpdateView::mainAction()
+void UpdateModel::mainAction()
 {
   if (!notifier_)
     return;
@@ -176,7 +170,7 @@ void UpdateView::mainAction()
   notifier_->downloadAndInstall();
 }
 
-void UpdateView::cancelDownload()
+void UpdateModel::cancelDownload()
 {
   if (notifier_)
     notifier_->cancelDownload();
