@@ -3,6 +3,8 @@
 
 #include "await.h"
 #include "chat/api/account_api.h"
+#include "chat/api/admin_api.h"
+#include "chat/api/calls_api.h"
 #include "chat/api/links_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/api/users_api.h"
@@ -161,6 +163,29 @@ private slots:
         },
         "GET", u"/attach-menu/8"_s, QJsonObject{{"added", true}, {"name", "Shop"}, {"bot_id", 8}},
         u"yes Shop 8"_s, QJsonObject{{"name", 5}});
+
+    // ---- calls and the server's settings ----
+    row(
+        "joinCall",
+        [](RepoRig& r) {
+          return shown(CallsApi(*r.api).joinCall(7, true, false), [](const CallJoin& c) {
+            return c.url + u' ' + c.token + u' ' + yesNo(c.listenOnly);
+          });
+        },
+        "POST", u"/rooms/7/call"_s,
+        QJsonObject{{"url", "wss://m.example"}, {"token", "t"}, {"listen_only", true}},
+        u"wss://m.example t yes"_s, QJsonObject{{"url", "wss://m.example"}});
+    row(
+        "sipWho", [](RepoRig& r) { return CallsApi(*r.api).sipWho(u"10"_s); }, "GET",
+        u"/sip/extensions/<n>"_s, QJsonObject{{"display_name", "Desk"}}, u"Desk"_s, QJsonArray());
+    row(
+        "admin settings",
+        [](RepoRig& r) {
+          return shown(AdminApi(*r.api).settings(),
+                       [](const QJsonObject& o) { return o.value(u"sms_from_number").toString(); });
+        },
+        "GET", u"/admin/settings"_s, QJsonObject{{"sms_from_number", "3000"}}, u"3000"_s,
+        QJsonValue(u"x"_s));
 
     // ---- the features' own ----
     row(
