@@ -21,13 +21,13 @@
 //   chat_repository_account.cpp the account and other users (one request each)
 //   chat_repository_rooms.cpp   rooms, members, invites and the messages of a room
 //   chat_repository_locks.cpp   chat locks and protected bots
-//   chat_repository_calls.cpp   calls, the desk phone and the server's settings
 //   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
 //   chat_repository_send.cpp    sending and the outbox
 //   chat_repository_uploads.cpp a message's files (resumable uploads) and attachments
 //   chat_repository_messages.cpp edits, deletions, reactions, locations, polls, ...
 //   chat_repository_media.cpp   display metadata of pictures and videos before they go
-// Later concerns add their own chat_repository_<concern>.cpp.
+// Later concerns add their own chat_repository_<concern>.cpp. Operations that are one request
+// each and keep nothing are typed API classes beside it (chat/api/: calls, admin settings, ...).
 //
 // Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
 // cancels the requests in flight and closes the database; a coroutine of the repository
@@ -443,19 +443,6 @@ public:
   /// Every unlocked room asks for its code again (the application went to the background).
   void relock();
 
-  // ---- calls, phone and server settings (chat_repository_calls.cpp) ----
-  /// {"url", "token", "listen_only"} of the room's call on the media server.
-  QCoro::Task<QJsonObject> joinCall(qint64 roomId, bool ring, bool video);
-  QCoro::Task<> endCall(qint64 roomId);
-  QCoro::Task<> pingCall(qint64 roomId);
-  QCoro::Task<QJsonArray> callLog();
-  QCoro::Task<QJsonObject> sipAccount();
-  /// {"display_name"} of the extension's owner.
-  QCoro::Task<QJsonObject> sipWho(QString extension);
-  QCoro::Task<QJsonObject> adminSettings();
-  QCoro::Task<> setAdminSettings(OrderedJson settings);
-  QCoro::Task<> setAdminSetting(QString key, OrderedJson value);
-
 signals:
   // The broadcast streams; nothing is emitted after dispose().
   void callSignal(const QJsonObject& frame);
@@ -655,7 +642,7 @@ private:
   /// PUT of a cover; `owner` holds the request (an upload's token cancels it).
   QCoro::Task<bool> sendCover(std::optional<qint64> attachmentId, std::optional<QByteArray> cover,
                               QObject* owner);
-  // ---- operations (chat_repository_account.cpp, _rooms.cpp, _locks.cpp, _calls.cpp) ----
+  // ---- operations (chat_repository_account.cpp, _rooms.cpp, _locks.cpp) ----
   /// GET of a list.
   QCoro::Task<QJsonArray> getList(QString path, QStringView what, QUrlQuery query = {});
   QCoro::Task<QJsonObject> getObject(QString path, QStringView what);

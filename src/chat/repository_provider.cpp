@@ -3,6 +3,7 @@
 #include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "base/clock.h"
+#include "chat/api/account_api.h"
 #include "chat/secret/secret.h"
 #include "media/video_facility.h"
 #include "net/api_client.h"
@@ -60,9 +61,9 @@ QCoro::Task<std::optional<QString>> renewedToken(QPointer<SessionNotifier> sessi
 QCoro::Task<> refreshProfile(QPointer<SessionNotifier> session, QPointer<ChatRepository> repo)
 {
   try {
-    const QJsonValue me = co_await repo->api().get(u"/me"_s, {.owner = repo.data()});
+    const Profile me = co_await AccountApi(repo->api()).me(repo.data());
     if (session && repo && !repo->isDisposed())
-      session->updateProfile(Profile::fromJson(json::object(me, u"profile")));
+      session->updateProfile(me);
   } catch (...) {
   }
 }

@@ -8,6 +8,7 @@
 #include "account/session_notifier.h"
 #include "net/api_client.h"
 #include "pickers/stickers.h"
+#include "pickers/stickers_api.h"
 
 namespace quorel {
 
@@ -18,7 +19,7 @@ inline const Provider<MyStickers> myStickersProvider{
       return std::make_unique<MyStickers>([&session, &api]() -> QCoro::Task<QJsonValue> {
         if (!session.signedIn())
           co_return QJsonArray();
-        co_return co_await api.get(QStringLiteral("/stickers/mine"));
+        co_return co_await StickersApi(api).mine();
       });
     },
     "myStickers"};

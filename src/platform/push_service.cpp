@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/shared_result.h"
+#include "chat/api/account_api.h"
 #include "net/http_client.h"
 
 #include <QPointer>
@@ -53,10 +54,7 @@ QString pushPlatform()
 
 QCoro::Task<> registerPushToken(HttpClient& client, QString platform, QString token)
 {
-  co_await client.put(QStringLiteral("/me/push-token"),
-                      OrderedJson::object()
-                          .insert(QStringLiteral("platform"), platform)
-                          .insert(QStringLiteral("token"), token));
+  co_await AccountApi(client).registerPush(platform, token);
 }
 
 PushService::PushService(Registration registration, PushMessaging& messaging, Clock& clock,

@@ -5,6 +5,8 @@
 #include "account/session.h"
 #include "await.h"
 #include "base/ordered_json.h"
+#include "chat/api/admin_api.h"
+#include "chat/api/calls_api.h"
 #include "chat/record_mapping.h"
 #include "net/api_error.h"
 #include "outcome.h"
@@ -137,9 +139,9 @@ private slots:
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QJsonValue>("reply");
-    QTest::newRow("a list where a record belongs")
-        << Op([](ChatRepository& r) -> QCoro::Task<> { co_await r.joinCall(kRoom, true, false); })
-        << QByteArray("POST") << u"/rooms/7/call"_s << QJsonValue(QJsonArray{1});
+    QTest::newRow("a list where a record belongs") << Op([](ChatRepository& r) -> QCoro::Task<> {
+      co_await CallsApi(r.api()).joinCall(kRoom, true, false);
+    }) << QByteArray("POST") << u"/rooms/7/call"_s << QJsonValue(QJsonArray{1});
     QTest::newRow("a record where a list belongs")
         << Op([](ChatRepository& r) -> QCoro::Task<> { co_await r.members(kRoom); })
         << QByteArray("GET") << u"/rooms/7/members"_s << QJsonValue(QJsonObject());
@@ -630,36 +632,46 @@ void addOperationRows()
       {"POST", "/rooms/7/lock/forgot"});
 
   // ---- calls, phone and server settings ----
+  const QJsonObject call{{"url", "wss://media.example/r7"}, {"token", "t"}};
   row("joinCall",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.joinCall(kRoom, false, false); },
-      {"POST", "/rooms/7/call", R"({"ring":false,"video":false})"});
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await CallsApi(r.api()).joinCall(kRoom, false, false);
+      },
+      {"POST", "/rooms/7/call", R"({"ring":false,"video":false})", {}, call});
   row("joinCall ringing with video",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.joinCall(kRoom, true, true); },
-      {"POST", "/rooms/7/call", R"({"ring":true,"video":true})"});
-  row("endCall", [](ChatRepository& r) -> QCoro::Task<> { co_await r.endCall(kRoom); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await CallsApi(r.api()).joinCall(kRoom, true, true);
+      },
+      {"POST", "/rooms/7/call", R"({"ring":true,"video":true})", {}, call});
+  row("endCall",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await CallsApi(r.api()).endCall(kRoom); },
       {"POST", "/rooms/7/call/end"});
-  row("pingCall", [](ChatRepository& r) -> QCoro::Task<> { co_await r.pingCall(kRoom); },
+  row("pingCall",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await CallsApi(r.api()).pingCall(kRoom); },
       {"POST", "/rooms/7/call/ping"});
-  row("callLog", [](ChatRepository& r) -> QCoro::Task<> { co_await r.callLog(); },
+  row("callLog", [](ChatRepository& r) -> QCoro::Task<> { co_await CallsApi(r.api()).callLog(); },
       {"GET", "/calls", {}, {}, list});
-  row("sipAccount", [](ChatRepository& r) -> QCoro::Task<> { co_await r.sipAccount(); },
+  row("sipAccount",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await CallsApi(r.api()).sipAccount(); },
       {"GET", "/me/sip"});
-  row("sipWho", [](ChatRepository& r) -> QCoro::Task<> { co_await r.sipWho(u"10/1"_s); },
+  row("sipWho",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await CallsApi(r.api()).sipWho(u"10/1"_s); },
       {"GET", "/sip/extensions/10/1", {}, {}, {}, "/sip/extensions/<n>"});
-  row("adminSettings", [](ChatRepository& r) -> QCoro::Task<> { co_await r.adminSettings(); },
+  row("adminSettings",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AdminApi(r.api()).settings(); },
       {"GET", "/admin/settings"});
   row("setAdminSettings",
       [](ChatRepository& r) -> QCoro::Task<> {
-        co_await r.setAdminSettings(OrderedJson::object()
-                                        .insert("sms_ippanel_token", "t")
-                                        .insert("sms_from_number", "3000")
-                                        .insert("sms_pattern_code", "p1"));
+        co_await AdminApi(r.api()).setSettings(OrderedJson::object()
+                                                   .insert("sms_ippanel_token", "t")
+                                                   .insert("sms_from_number", "3000")
+                                                   .insert("sms_pattern_code", "p1"));
       },
       {"PUT", "/admin/settings",
        R"({"sms_ippanel_token":"t","sms_from_number":"3000","sms_pattern_code":"p1"})"});
   row("setAdminSetting",
       [](ChatRepository& r) -> QCoro::Task<> {
-        co_await r.setAdminSetting(u"ios_app_url"_s, u"https://apps.example/q"_s);
+        co_await AdminApi(r.api()).setSetting(u"ios_app_url"_s, u"https://apps.example/q"_s);
       },
       {"PUT", "/admin/settings", R"({"ios_app_url":"https://apps.example/q"})"});
 }

@@ -1,6 +1,7 @@
 #include "features/promos/promos.h"
 
 #include "account/session_notifier.h"
+#include "features/promos/promos_api.h"
 #include "net/api_client.h"
 #include "net/api_error.h"
 
@@ -148,11 +149,10 @@ QCoro::Task<> PromosNotifier::load(bool first)
   const quint64 generation = generation_;
   QPointer<PromosNotifier> self(this);
   try {
-    HttpClient& api = scope_.read(apiClientProvider);
-    const QJsonValue reply = co_await api.get(QStringLiteral("/promos"), {.owner = this});
+    const Promos promos = co_await PromosApi(scope_.read(apiClientProvider)).promos(server, this);
     if (!self || generation != generation_)
       co_return;
-    publish(Promos::fromJson(reply.toObject(), server));
+    publish(promos);
   } catch (const ApiError&) {
     if (self && generation == generation_ && (first || !value_))
       publish(Promos{});
@@ -176,9 +176,7 @@ void PromosNotifier::report(qint64 id, const QString& event)
 QCoro::Task<> PromosNotifier::send(qint64 id, QString event)
 {
   try {
-    HttpClient& api = scope_.read(apiClientProvider);
-    co_await api.post(QStringLiteral("/promos/") + QString::number(id) + QStringLiteral("/event"),
-                      OrderedJson::object().insert("event", event));
+    co_await PromosApi(scope_.read(apiClientProvider)).report(id, event);
   } catch (const ApiError&) {
   }
 }

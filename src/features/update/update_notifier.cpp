@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/prefs_store.h"
 #include "features/update/installers.h"
+#include "features/update/update_api.h"
 #include "features/update/versions.h"
 #include "net/api_client.h"
 
@@ -121,11 +122,10 @@ QCoro::Task<std::optional<QJsonObject>> UpdateNotifier::fetchRelease()
     co_return std::nullopt;
   QPointer<UpdateNotifier> self(this);
   try {
-    HttpClient& api = scope_.read(apiClientProvider);
-    const QJsonValue reply = co_await api.get(QStringLiteral("/app/release"), {.owner = this});
-    if (!self || !reply.isObject())
+    const QJsonObject release = co_await UpdateApi(scope_.read(apiClientProvider)).release(this);
+    if (!self)
       co_return std::nullopt;
-    co_return reply.toObject();
+    co_return release;
   } catch (const ApiError&) {
     co_return std::nullopt;
   }

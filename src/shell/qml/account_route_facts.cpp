@@ -1,6 +1,7 @@
 #include "shell/qml/account_route_facts.h"
 
 #include "account/session_notifier.h"
+#include "chat/api/rooms_api.h"
 #include "chat/repository_provider.h"
 #include "net/api_client.h"
 #include "net/json_read.h"
@@ -127,15 +128,13 @@ QCoro::Task<std::optional<QString>> AccountRouteFacts::remoteRoomKind(qint64 roo
 {
   if (!signedIn())
     co_return std::nullopt;
-  HttpClient& api = scope_.read(apiClientProvider);
+  RoomsApi& rooms = scope_.read(roomsApiProvider);
   try {
-    auto request = api.get(u"/rooms/"_s + QString::number(room) + u"/preview"_s);
-    const QJsonObject preview = json::object(co_await request, u"room preview");
-    const std::optional<qint64> owner = json::exactInteger(preview.value(u"owner_id"));
-    if (json::isTrue(preview, u"personal") && owner)
-      co_return u"personal:"_s + QString::number(*owner);
-    const QJsonValue type = preview.value(u"type");
-    co_return type.isString() ? std::optional<QString>(type.toString()) : std::nullopt;
+    auto request = rooms.roomPreview(room);
+    const RoomPreview preview = co_await request;
+    if (preview.personal && preview.ownerId)
+      co_return u"personal:"_s + QString::number(*preview.ownerId);
+    co_return preview.type;
   } catch (const std::exception&) {
     co_return std::nullopt; // unknown: the router treats the room as no community
   }

@@ -3,6 +3,8 @@
 
 #include "account/session_notifier.h"
 #include "await.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
 #include "demo_workspace.h"
 #include "features/guest/qml/guest_join_model.h"
 #include "features/invite/qml/invite_model.h"
@@ -819,8 +821,14 @@ private slots:
 
     server_.replyJson("GET", u"/api/v1/invites/new"_s, 200,
                       QJsonObject{{"id", 32}, {"name", "Readers"}, {"member_count", 1234}});
+    // The joined room's record is stored before its chat opens.
     server_.replyJson("POST", u"/api/v1/invites/new/join"_s, 200,
-                      QJsonObject{{"id", 32}, {"name", "Readers"}});
+                      QJsonObject{{"id", 32},
+                                  {"name", "Readers"},
+                                  {"type", "group"},
+                                  {"role", "member"},
+                                  {"last_seq", 0},
+                                  {"last_read_seq", 0}});
     InviteModel join;
     join.attach(window.scope);
     join.setKey(u"new"_s);
@@ -828,6 +836,11 @@ private slots:
     QCOMPARE(join.members(), u"1,234 members"_s);
     join.open();
     QVERIFY(server_.waitUntil([&] { return router.location() == u"/rooms/32"; }, 5000));
+    ChatRepository* repo = window.scope.read(repositoryProvider).get();
+    QVERIFY(repo);
+    const std::optional<db::Room> stored = await(repo->db().room(32));
+    QVERIFY(stored);
+    QCOMPARE(stored->name, u"Readers"_s);
 
     server_.reply("GET", u"/api/v1/invites/gone"_s, TestResponse::error(404, u"x"_s, u"y"_s));
     InviteModel gone;

@@ -3,6 +3,7 @@
 #include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "base/log.h"
+#include "chat/api/rooms_api.h"
 #include "chat/repository_provider.h"
 #include "kit/router.h"
 #include "l10n/language.h"
@@ -112,15 +113,15 @@ void InviteModel::start()
 
 void InviteModel::load()
 {
-  HttpClient* api = scope_.read(apiClientProvider);
-  if (!api)
+  Scope* scope = scope_.get();
+  if (!scope)
     return;
+  RoomsApi& rooms = scope->read(roomsApiProvider);
   // The request goes with the page.
-  run([this, api,
-       path = u"/invites/"_s + pathSegment(key_)] { return api->get(path, {.owner = this}); },
-      [this](const QJsonValue& reply) {
-        preview_ = reply.toObject().toVariantMap();
-        failed_ = preview_.isEmpty();
+  run([this, &rooms, key = key_] { return rooms.invitePreview(key, this); },
+      [this](const InvitePreview& preview) {
+        preview_ = preview.record.toVariantMap();
+        failed_ = false;
       },
       {.failed = [this](const std::exception&) { failed_ = true; },
        .cancelled =
@@ -146,15 +147,13 @@ void InviteModel::open()
 
 void InviteModel::join()
 {
-  HttpClient* api = scope_.read(apiClientProvider);
-  if (!api)
+  Scope* scope = scope_.get();
+  if (!scope)
     return;
-  run(
-      [this, api, path = u"/invites/"_s + pathSegment(key_) + u"/join"_s] {
-        return api->post(path, {}, {.owner = this});
-      },
-      [this](const QJsonValue& reply) {
-        const qint64 room = reply.toObject().value(u"id"_s).toInteger();
+  RoomsApi& rooms = scope->read(roomsApiProvider);
+  // The joined room is stored before its chat opens.
+  run([this, &rooms, key = key_] { return rooms.joinInvite(key, this); },
+      [this](qint64 room) {
         if (Scope* scope = scope_.get(); scope && room > 0)
           appGo(*scope, u"/rooms/"_s + QString::number(room));
       },

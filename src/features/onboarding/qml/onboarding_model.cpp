@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/ordered_json.h"
 #include "base/qml_scope.h"
+#include "chat/api/account_api.h"
 #include "features/onboarding/qml/profile_photo.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -146,14 +147,12 @@ QCoro::Task<> OnboardingModel::runSaveUsername(QString name)
     busy_ = true;
     emit changed();
     try {
-      HttpClient& api = scope->read(apiClientProvider);
-      QCoro::Task<QJsonValue> storing =
-          api.put(u"/me/username"_s, OrderedJson::object().insert(u"username"_s, name));
-      const QJsonValue reply = co_await std::move(storing);
+      QCoro::Task<Profile> storing = scope->read(accountApiProvider).setUsername(name);
+      const Profile profile = co_await std::move(storing);
       if (!self)
         co_return;
       if (SessionNotifier* now = scope_.read(sessionProvider))
-        now->updateProfile(Profile::fromJson(reply.toObject()));
+        now->updateProfile(profile);
       saved = true;
     } catch (const ApiError& e) {
       if (!self || e.kind() == ApiError::Kind::Cancelled)
@@ -201,17 +200,17 @@ QCoro::Task<> OnboardingModel::runSave(QString first, QString last)
   busy_ = true;
   emit changed();
   try {
-    HttpClient& api = scope->read(apiClientProvider);
-    QCoro::Task<QJsonValue> storing = api.patch(
-        u"/me"_s,
-        OrderedJson::object().insert(u"first_name"_s, first).insert(u"last_name"_s, last));
-    const QJsonValue reply = co_await std::move(storing);
+    QCoro::Task<Profile> storing =
+        scope->read(accountApiProvider)
+            .updateProfile(
+                OrderedJson::object().insert(u"first_name"_s, first).insert(u"last_name"_s, last));
+    const Profile profile = co_await std::move(storing);
     if (!self)
       co_return;
     done_ = true;
     emit changed();
     if (SessionNotifier* session = scope_.read(sessionProvider))
-      session->updateProfile(Profile::fromJson(reply.toObject()));
+      session->updateProfile(profile);
   } catch (const ApiError& e) {
     if (self && e.kind() != ApiError::Kind::Cancelled)
       toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
@@ -249,13 +248,12 @@ QCoro::Task<> OnboardingModel::runPhoto(QString path)
   try {
     const std::optional<HttpRequest> upload = avatarUpload(path);
     if (upload) {
-      HttpClient& api = scope->read(apiClientProvider);
-      QCoro::Task<HttpResponse> sending = api.send(*upload);
-      const HttpResponse reply = co_await std::move(sending);
+      QCoro::Task<Profile> sending = scope->read(accountApiProvider).uploadAvatar(*upload);
+      const Profile profile = co_await std::move(sending);
       if (!self)
         co_return;
       if (SessionNotifier* session = scope_.read(sessionProvider))
-        session->updateProfile(Profile::fromJson(reply.json.toObject()));
+        session->updateProfile(profile);
       ok = true;
     }
   } catch (const ApiError& e) {

@@ -3,6 +3,7 @@
 #include "account/session_notifier.h"
 #include "base/log.h"
 #include "base/qml_scope.h"
+#include "chat/api/account_api.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
 #include "net/api_client.h"
@@ -126,17 +127,12 @@ QCoro::Task<> UsernameFieldModel::check(QString name, quint64 generation)
   QPointer<UsernameFieldModel> self(this);
   QString verdict;
   try {
-    HttpClient* api = scope_.read(apiClientProvider);
-    if (!api)
+    AccountApi* account = scope_.read(accountApiProvider);
+    if (!account)
       co_return;
-    QCoro::Task<QJsonValue> asking = api->get(u"/handles/"_s + pathSegment(name));
-    const QJsonObject reply = (co_await std::move(asking)).toObject();
-    if (reply.value(u"available"_s).toBool())
-      verdict = u"available"_s;
-    else
-      verdict = reply.value(u"reason"_s).toString(u"taken"_s);
-    if (verdict.isEmpty())
-      verdict = u"taken"_s;
+    QCoro::Task<HandleCheck> asking = account->checkHandle(name);
+    const HandleCheck reply = co_await std::move(asking);
+    verdict = reply.available ? u"available"_s : reply.reason;
   } catch (const ApiError& e) {
     if (e.kind() == ApiError::Kind::Cancelled)
       co_return;
@@ -164,10 +160,8 @@ QCoro::Task<> UsernameFieldModel::runSuggest()
   emit changed();
   std::optional<QString> suggested;
   try {
-    HttpClient& api = scope->read(apiClientProvider);
-    QCoro::Task<QJsonValue> asking = api.get(u"/me/username/suggest"_s);
-    const QJsonValue reply = co_await std::move(asking);
-    suggested = filter(reply.toObject().value(u"username"_s).toString());
+    QCoro::Task<QString> asking = scope->read(accountApiProvider).suggestUsername();
+    suggested = filter(co_await std::move(asking));
   } catch (const ApiError& e) {
     if (e.kind() == ApiError::Kind::Cancelled)
       co_return;

@@ -1,6 +1,7 @@
 #include "features/resolve/qml/missing_page_model.h"
 
 #include "base/qml_scope.h"
+#include "chat/api/links_api.h"
 #include "chat/repository_provider.h"
 #include "kit/router.h"
 #include "net/api_error.h"
@@ -75,10 +76,11 @@ QCoro::Task<> MissingPageModel::ask(QString name, quint64 generation)
     ChatRepository* repo = nullptr;
     if (AccountRepository* holder = scope_.read(repositoryProvider))
       repo = holder->get();
-    if (!repo)
+    LinksApi* links = scope_.read(linksApiProvider);
+    if (!repo || !links)
       throw ApiError::connection(u"signed out"_s);
     // A page that goes (the home screen rebuilt its side) takes its question with it.
-    auto asking = repo->api().get(u"/pages/"_s + pathSegment(name), {.owner = this});
+    auto asking = links->publicPage(name, this);
     co_await asking;
     if (self && generation == generation_) {
       // The reply taught the public ids what the name is: the same address now has its page.

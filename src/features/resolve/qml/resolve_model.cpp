@@ -4,6 +4,8 @@
 #include "base/log.h"
 #include "base/ordered_json.h"
 #include "base/qml_scope.h"
+#include "chat/api/links_api.h"
+#include "chat/api/users_api.h"
 #include "chat/repository_provider.h"
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/chat_actions.h"
@@ -138,26 +140,24 @@ QCoro::Task<> ResolveModel::open(ChatRepository* repository, ResolveRequest r, q
 {
   QPointer<ResolveModel> self(this);
   QPointer<ChatRepository> repo(repository);
-  HttpClient& api = repo->api();
+  LinksApi links(repo->api());
   if (!r.post.isEmpty()) {
-    auto asking = api.get(u"/posts/by-code/"_s + pathSegment(r.post), {.owner = repo.data()});
-    const QJsonObject post = (co_await asking).toObject();
+    auto asking = links.postByCode(r.post, repo.data());
+    const PostAddress post = co_await asking;
     if (self)
-      go(u"/post/"_s + QString::number(post.value(u"room_id"_s).toInteger()) + u'/' +
-             QString::number(post.value(u"seq"_s).toInteger()),
-         generation);
+      go(u"/post/"_s + QString::number(post.room) + u'/' + QString::number(post.seq), generation);
     co_return;
   }
-  auto resolving = api.get(u"/resolve/"_s + pathSegment(r.name), {.owner = repo.data()});
-  const QJsonObject answer = (co_await resolving).toObject();
+  auto resolving = links.resolve(r.name, repo.data());
+  const ResolvedName answer = co_await resolving;
   if (!self || !repo || !current(generation))
     co_return;
-  if (answer.value(u"type"_s).toString() == u"user") {
-    auto user = openUser(repo, r, answer.value(u"user"_s).toObject(), generation);
+  if (answer.kind == ResolvedName::Kind::User) {
+    auto user = openUser(repo, r, answer.record, generation);
     co_await user;
     co_return;
   }
-  const QJsonObject room = answer.value(u"room"_s).toObject();
+  const QJsonObject& room = answer.record;
   if (room.value(u"member"_s).toBool())
     go(roomAddress(room.value(u"id"_s).toInteger()), generation);
   else
@@ -275,22 +275,21 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
 {
   QPointer<ResolveModel> self(this);
   // A bot that offers no attachment-menu app is not an error: its chat opens instead.
-  std::optional<QJsonObject> attachBot;
+  std::optional<AttachMenuBot> attachBot;
   try {
-    auto reading =
-        repo->api().get(u"/attach-menu/"_s + QString::number(bot), {.owner = repo.data()});
-    attachBot = (co_await reading).toObject();
+    auto reading = UsersApi(repo->api()).attachMenuBot(bot, repo.data());
+    attachBot = co_await reading;
   } catch (const ApiError& e) {
     if (e.isCancelled())
       throw;
   }
   if (!self || !repo || !current(generation))
     co_return;
-  bool usable = attachBot.has_value() && attachBot->value(u"added"_s).toBool();
+  bool usable = attachBot.has_value() && attachBot->added;
   if (attachBot && !usable) {
     // Adding the bot to the attachment menu is asked first.
     const S& s = scope().read(languageProvider).s();
-    const QString name = attachBot->value(u"name"_s).toString();
+    const QString name = attachBot->name;
     auto asking = confirmInWindow(scope(),
                                   s.t(u"Add "_s + name + u" to the attachment menu?"_s,
                                       name + u" به منوی پیوست اضافه شود؟"_s),
@@ -300,9 +299,7 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
       co_return;
     if (yes) {
       try {
-        auto adding =
-            repo->api().put(u"/attach-menu/"_s + QString::number(bot),
-                            OrderedJson::object().insert("added", true), {.owner = repo.data()});
+        auto adding = UsersApi(repo->api()).addToAttachMenu(bot, repo.data());
         co_await adding;
         usable = true;
       } catch (const ApiError& e) {
@@ -325,9 +322,9 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   if (!usable)
     co_return;
   const ScopeLink window = scope_;
-  auto launching = openMiniApp(scope(), {.botId = attachBot->value(u"bot_id"_s).toInteger(bot),
-                                         .url = attachBot->value(u"url"_s).toString(),
-                                         .botName = attachBot->value(u"name"_s).toString(),
+  auto launching = openMiniApp(scope(), {.botId = attachBot->botId.value_or(bot),
+                                         .url = attachBot->url,
+                                         .botName = attachBot->name,
                                          .roomId = room,
                                          .from = u"attach"_s,
                                          .startParam = r.startattach});

@@ -1,0 +1,96 @@
+#include "chat/api/account_api.h"
+
+#include "chat/api/api_reply.h"
+#include "net/api_client.h"
+#include "net/http_client.h"
+#include "net/json_read.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+Profile profileOf(const QJsonValue& reply)
+{
+  return Profile::fromJson(json::object(reply, u"profile"));
+}
+
+QCoro::Task<Profile> readProfile(QCoro::Task<HttpResponse> request)
+{
+  const HttpResponse response = co_await std::move(request);
+  co_return profileOf(response.json);
+}
+
+} // namespace
+
+HandleCheck HandleCheck::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"handle check");
+  HandleCheck out{.available = json::isTrue(o, u"available")};
+  if (!out.available) {
+    out.reason = json::optText(o, u"reason");
+    if (out.reason.isEmpty())
+      out.reason = u"taken"_s;
+  }
+  return out;
+}
+
+AccountApi::AccountApi(HttpClient& http)
+    : http_(http)
+{}
+
+QCoro::Task<Profile> AccountApi::me(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me"_s, {.owner = owner}), &profileOf);
+}
+
+QCoro::Task<Profile> AccountApi::updateProfile(OrderedJson fields, QObject* owner)
+{
+  return api::readReply(http_.patch(u"/me"_s, std::move(fields), {.owner = owner}), &profileOf);
+}
+
+QCoro::Task<Profile> AccountApi::setUsername(const QString& name, QObject* owner)
+{
+  return api::readReply(http_.put(u"/me/username"_s,
+                                  OrderedJson::object().insert(u"username"_s, name),
+                                  {.owner = owner}),
+                        &profileOf);
+}
+
+QCoro::Task<HandleCheck> AccountApi::checkHandle(const QString& name, QObject* owner)
+{
+  // The name is what the user typed: it stays one segment of the path.
+  return api::readReply(http_.get(u"/handles/"_s + pathSegment(name), {.owner = owner}),
+                        &HandleCheck::fromJson);
+}
+
+QCoro::Task<QString> AccountApi::suggestUsername(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/username/suggest"_s, {.owner = owner}),
+                        [](const QJsonValue& reply) {
+                          return json::optText(json::object(reply, u"suggestion"), u"username");
+                        });
+}
+
+QCoro::Task<Profile> AccountApi::uploadAvatar(HttpRequest form, QObject* owner)
+{
+  form.method = "PUT";
+  form.path = u"/me/avatar"_s;
+  form.owner = owner;
+  return readProfile(http_.send(std::move(form)));
+}
+
+QCoro::Task<> AccountApi::registerPush(const QString& platform, const QString& token,
+                                       QObject* owner)
+{
+  return api::ignoreReply(
+      http_.put(u"/me/push-token"_s,
+                OrderedJson::object().insert(u"platform"_s, platform).insert(u"token"_s, token),
+                {.owner = owner}));
+}
+
+const Provider<AccountApi> accountApiProvider{
+    [](Scope& s) { return std::make_unique<AccountApi>(s.read(apiClientProvider)); }, "accountApi"};
+
+} // namespace quorel

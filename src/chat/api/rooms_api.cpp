@@ -1,0 +1,90 @@
+#include "chat/api/rooms_api.h"
+
+#include "chat/api/api_reply.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
+#include "net/api_client.h"
+#include "net/http_client.h"
+#include "net/json_read.h"
+#include "net/json_text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+InvitePreview InvitePreview::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"invite");
+  return {.id = json::requireInteger(o, u"id"), .member = json::isTrue(o, u"member"), .record = o};
+}
+
+RoomPreview RoomPreview::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"room preview");
+  const QJsonValue type = o.value(u"type");
+  return {.type = type.isString() ? std::optional<QString>(type.toString()) : std::nullopt,
+          .personal = json::isTrue(o, u"personal"),
+          .ownerId = json::exactInteger(o.value(u"owner_id"))};
+}
+
+RoomsApi::RoomsApi(HttpClient& http, Store store)
+    : http_(http)
+    , store_(std::move(store))
+{}
+
+RoomsApi::RoomsApi(ChatRepository& repository)
+    : http_(repository.api())
+    , store_([repo = QPointer<ChatRepository>(&repository)] { return repo.data(); })
+{}
+
+QCoro::Task<InvitePreview> RoomsApi::invitePreview(const QString& key, QObject* owner)
+{
+  // The key comes from a link someone shared: it stays one segment of the path.
+  return api::readReply(http_.get(u"/invites/"_s + pathSegment(key), {.owner = owner}),
+                        &InvitePreview::fromJson);
+}
+
+namespace {
+
+QCoro::Task<qint64> storeJoined(QCoro::Task<HttpResponse> request, QPointer<ChatRepository> store)
+{
+  HttpResponse response = co_await std::move(request);
+  const QJsonObject record = json::object(response.json, u"room record");
+  const qint64 id = json::requireInteger(record, u"id");
+  // The record keeps the server's member order in the cache.
+  if (store && !store->isDisposed())
+    co_await store->storeRoom(record, json::ReceivedText(std::move(response.body)));
+  co_return id;
+}
+
+} // namespace
+
+QCoro::Task<qint64> RoomsApi::joinInvite(const QString& key, QObject* owner)
+{
+  HttpRequest request;
+  request.method = "POST";
+  request.path = u"/invites/"_s + pathSegment(key) + u"/join"_s;
+  request.owner = owner;
+  return storeJoined(http_.send(std::move(request)),
+                     QPointer<ChatRepository>(store_ ? store_() : nullptr));
+}
+
+QCoro::Task<RoomPreview> RoomsApi::roomPreview(qint64 room, QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/rooms/"_s + QString::number(room) + u"/preview"_s, {.owner = owner}),
+      &RoomPreview::fromJson);
+}
+
+const Provider<RoomsApi> roomsApiProvider{
+    [](Scope& s) {
+      // The repository is looked up when a room is joined, not here: reading the rooms' API
+      // builds no repository.
+      return std::make_unique<RoomsApi>(s.read(apiClientProvider), [&s]() -> ChatRepository* {
+        const AccountRepository& account = s.read(repositoryProvider);
+        return account.get();
+      });
+    },
+    "roomsApi"};
+
+} // namespace quorel

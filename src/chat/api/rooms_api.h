@@ -1,0 +1,75 @@
+#pragma once
+
+// RoomsApi: what the server tells of rooms one request at a time: invite links and the public
+// preview of a room. A room the account joins is stored in the account's cache.
+//
+//   RoomsApi& rooms = scope.read(roomsApiProvider);
+//   const InvitePreview preview = co_await rooms.invitePreview(key, this);
+//   const qint64 room = co_await rooms.joinInvite(key, this);
+//
+// Every call throws ApiError; a reply of the wrong shape is ApiError::format here.
+
+#include "base/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace quorel {
+
+class ChatRepository;
+class HttpClient;
+
+/// GET /invites/<key>: the room an invite link leads to.
+struct InvitePreview
+{
+  qint64 id = 0;
+  /// The account is a member already.
+  bool member = false;
+  /// The record as the server sent it (name, type, member_count, description, ...).
+  QJsonObject record;
+
+  /// Requires an integer `id`.
+  static InvitePreview fromJson(const QJsonValue& json);
+};
+
+/// GET /rooms/<id>/preview: what the router needs of a room the account may not be in.
+struct RoomPreview
+{
+  std::optional<QString> type;
+  bool personal = false;
+  std::optional<qint64> ownerId;
+
+  static RoomPreview fromJson(const QJsonValue& json);
+};
+
+class RoomsApi
+{
+public:
+  /// The repository that keeps the rooms the account joins, asked for when one is joined
+  /// (none, or none given: they are not stored).
+  using Store = std::function<ChatRepository*()>;
+
+  explicit RoomsApi(HttpClient& http, Store store = {});
+  /// A RoomsApi storing into `repository`.
+  explicit RoomsApi(ChatRepository& repository);
+
+  // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
+  QCoro::Task<InvitePreview> invitePreview(const QString& key, QObject* owner = nullptr);
+  /// Joins through an invite link; the joined room is stored, its id returned.
+  QCoro::Task<qint64> joinInvite(const QString& key, QObject* owner = nullptr);
+  QCoro::Task<RoomPreview> roomPreview(qint64 room, QObject* owner = nullptr);
+
+private:
+  HttpClient& http_;
+  Store store_;
+};
+
+/// The window's RoomsApi on its API client, storing into the signed-in account's repository.
+extern const Provider<RoomsApi> roomsApiProvider;
+
+} // namespace quorel
