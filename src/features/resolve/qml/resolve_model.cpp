@@ -233,9 +233,9 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
                                        quint64 generation)
 {
   QPointer<ResolveModel> self(this);
-  auto reading = repo->user(bot);
-  const QJsonObject record = co_await reading;
-  const QString url = botAppUrl(record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
+  auto reading = UsersApi(repo->api()).user(bot, repo.data());
+  const UserRecord user = co_await reading;
+  const QString url = botAppUrl(user.record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
   if (!self || !repo)
     co_return;
   auto opening = repo->openDirect(bot);
