@@ -15,10 +15,10 @@
 #include "features/home/home_state.h"
 #include "features/login/qml/login_flow_model.h"
 #include "features/onboarding/qml/onboarding_model.h"
-#include "features/resolve/resolve_window.h"
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
 #include "shell/qml/app_main.h"
+#include "support/signed_in_window.h"
 #include "test_server.h"
 #include "view_shots.h"
 
@@ -459,7 +459,7 @@ private slots:
     QFETCH(int, themeIndex);
     QFETCH(QString, language);
     const auto theme = ThemeChoice(themeIndex);
-    ResolveWindow w(true, language);
+    SignedInWindow w({.language = language, .openers = true});
     w.scope.read(preferencesProvider).patch([theme](Preferences p) {
       p.theme = theme;
       return p;
