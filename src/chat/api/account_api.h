@@ -45,8 +45,8 @@ public:
   QCoro::Task<HandleCheck> checkHandle(const QString& name, QObject* owner = nullptr);
   /// A free username the server proposes; empty when it has none.
   QCoro::Task<QString> suggestUsername(QObject* owner = nullptr);
-  /// PUT /me/avatar of a profile picture form (the part "file", avatarUpload); the updated
-  /// profile.
+  /// PUT /me/avatar of a profile picture form (the picture under "file", as avatarUpload builds
+  /// it); the updated profile.
   QCoro::Task<Profile> uploadAvatar(HttpRequest form, QObject* owner = nullptr);
   /// PUT /me/push-token: where this device is woken.
   QCoro::Task<> registerPush(const QString& platform, const QString& token,
