@@ -14,8 +14,11 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# The program itself (run, install) has its QML compiled ahead of time; `make test` builds the
+# same folder without it (scripts/test.sh), and switching back rebuilds the QML modules' code
+# only (the compiled QML comes from ccache), then relinks.
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREL_QML_CACHEGEN=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -38,7 +41,7 @@ test: deps
 	@scripts/test.sh
 
 bench: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON -DQUOREL_QML_CACHEGEN=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_keyed_list bench_start bench_sync bench_download bench_transfer
 	@$(BUILD)/bench/bench_db
 	@$(BUILD)/bench/bench_text

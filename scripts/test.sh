@@ -13,7 +13,9 @@ scripts/check-format.sh
 
 echo "== build"
 start=$(date +%s)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# QML is not compiled ahead of time for the tests (see QUOREL_QML_CACHEGEN): the views load it
+# as is, and the build saves qmlcachegen's code.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREL_QML_CACHEGEN=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 echo "build took $(( $(date +%s) - start ))s"
 

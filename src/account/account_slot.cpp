@@ -14,4 +14,7 @@ void AccountSlot::set(db::AppDb* db, RealtimeClient* realtime)
   emit changed();
 }
 
+const Provider<AccountSlot> accountSlotProvider{
+    [](Scope&) { return std::make_unique<AccountSlot>(); }, "accountSlot"};
+
 } // namespace quorel

@@ -44,7 +44,6 @@ private:
   QPointer<RealtimeClient> realtime_;
 };
 
-inline const Provider<AccountSlot> accountSlotProvider{
-    [](Scope&) { return std::make_unique<AccountSlot>(); }, "accountSlot"};
+extern const Provider<AccountSlot> accountSlotProvider;
 
 } // namespace quorel

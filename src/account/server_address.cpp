@@ -36,4 +36,7 @@ QString defaultServer()
   return defaultServerFrom(configuredDefaultServer());
 }
 
+const Provider<QString> defaultServerProvider{
+    [](Scope&) { return std::make_unique<QString>(defaultServer()); }, "defaultServer"};
+
 } // namespace quorel

@@ -21,7 +21,6 @@ QString defaultServerFrom(const QString& configured);
 
 /// The window's default server (defaultServer() unless a test or the host says otherwise): the
 /// phone sign-in's server and the server of guest joins.
-inline const Provider<QString> defaultServerProvider{
-    [](Scope&) { return std::make_unique<QString>(defaultServer()); }, "defaultServer"};
+extern const Provider<QString> defaultServerProvider;
 
 } // namespace quorel

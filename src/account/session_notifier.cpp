@@ -594,4 +594,21 @@ std::optional<Session> SessionNotifier::movedOnResult() const
   throw ApiError::cancelled();
 }
 
+const Provider<std::optional<Session>> initialSessionProvider{
+    [](Scope&) { return std::make_unique<std::optional<Session>>(); }, "initialSession"};
+
+const Provider<InitialSessionUnread> initialSessionUnreadProvider{
+    [](Scope&) { return std::make_unique<InitialSessionUnread>(); }, "initialSessionUnread"};
+
+const Provider<SessionNotifier> sessionProvider{
+    [](Scope& s) {
+      auto notifier = std::make_unique<SessionNotifier>(
+          s.read(initialSessionProvider), s.read(sharedPrefsProvider).store,
+          s.read(secureStoreProvider), s.read(clockProvider));
+      if (s.read(initialSessionUnreadProvider).unread)
+        notifier->markUnreadAtStart();
+      return notifier;
+    },
+    "session"};
+
 } // namespace quorel

@@ -183,8 +183,7 @@ private:
 };
 
 /// The session the window starts with: the entry point fills it with the stored session.
-inline const Provider<std::optional<Session>> initialSessionProvider{
-    [](Scope&) { return std::make_unique<std::optional<Session>>(); }, "initialSession"};
+extern const Provider<std::optional<Session>> initialSessionProvider;
 
 /// Whether the entry point could not read the stored session because the credential store was
 /// locked or missing (not: nothing stored). The window then starts signed out and says so.
@@ -192,19 +191,9 @@ struct InitialSessionUnread
 {
   bool unread = false;
 };
-inline const Provider<InitialSessionUnread> initialSessionUnreadProvider{
-    [](Scope&) { return std::make_unique<InitialSessionUnread>(); }, "initialSessionUnread"};
+extern const Provider<InitialSessionUnread> initialSessionUnreadProvider;
 
 /// The window's sign-in state.
-inline const Provider<SessionNotifier> sessionProvider{
-    [](Scope& s) {
-      auto notifier = std::make_unique<SessionNotifier>(
-          s.read(initialSessionProvider), s.read(sharedPrefsProvider).store,
-          s.read(secureStoreProvider), s.read(clockProvider));
-      if (s.read(initialSessionUnreadProvider).unread)
-        notifier->markUnreadAtStart();
-      return notifier;
-    },
-    "session"};
+extern const Provider<SessionNotifier> sessionProvider;
 
 } // namespace quorel

@@ -41,4 +41,8 @@ void TotalUnread::setValue(qint64 value)
   emit changed(value_);
 }
 
+const Provider<TotalUnread> totalUnreadProvider{
+    [](Scope& scope) { return std::make_unique<TotalUnread>(scope.read(accountSlotProvider)); },
+    "totalUnread"};
+
 } // namespace quorel

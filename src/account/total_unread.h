@@ -48,7 +48,5 @@ private:
   qint64 value_ = 0;
 };
 
-inline const Provider<TotalUnread> totalUnreadProvider{
-    [](Scope& scope) { return std::make_unique<TotalUnread>(scope.read(accountSlotProvider)); },
-    "totalUnread"};
+extern const Provider<TotalUnread> totalUnreadProvider;
 } // namespace quorel

@@ -403,4 +403,11 @@ NowState AudioController::now() const
   return {current_->url, playback().playing};
 }
 
+const Provider<AudioController> audioProvider{
+    [](Scope& scope) {
+      return std::make_unique<AudioController>(createAudioEngine(), scope.read(mediaFocusProvider),
+                                               scope.read(nowPlayingProvider));
+    },
+    "audio"};
+
 } // namespace quorel

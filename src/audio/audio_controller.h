@@ -177,11 +177,6 @@ private:
 };
 
 /// The window's audio player, built on first read with the platform's engine.
-inline const Provider<AudioController> audioProvider{
-    [](Scope& scope) {
-      return std::make_unique<AudioController>(createAudioEngine(), scope.read(mediaFocusProvider),
-                                               scope.read(nowPlayingProvider));
-    },
-    "audio"};
+extern const Provider<AudioController> audioProvider;
 
 } // namespace quorel

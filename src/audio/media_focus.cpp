@@ -20,4 +20,7 @@ void MediaFocus::release(const void* owner)
   stop_ = nullptr;
 }
 
+const Provider<MediaFocus> mediaFocusProvider{[](Scope&) { return std::make_unique<MediaFocus>(); },
+                                              "mediaFocus"};
+
 } // namespace quorel

@@ -35,7 +35,6 @@ private:
 };
 
 /// The window's one media focus.
-inline const Provider<MediaFocus> mediaFocusProvider{
-    [](Scope&) { return std::make_unique<MediaFocus>(); }, "mediaFocus"};
+extern const Provider<MediaFocus> mediaFocusProvider;
 
 } // namespace quorel

@@ -60,7 +60,6 @@ public:
   virtual void seeked(std::chrono::microseconds /*position*/) {}
 };
 
-inline const Provider<NowPlaying> nowPlayingProvider{
-    [](Scope&) { return std::make_unique<NowPlaying>(); }, "nowPlaying"};
+extern const Provider<NowPlaying> nowPlayingProvider;
 
 } // namespace quorel

@@ -99,4 +99,7 @@ void Sounds::stopRingback()
   stop(ringback_);
 }
 
+const Provider<Sounds> soundsProvider{
+    [](Scope& scope) { return std::make_unique<Sounds>(scope.read(clockProvider)); }, "sounds"};
+
 } // namespace quorel

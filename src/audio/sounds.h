@@ -63,7 +63,6 @@ private:
   std::unique_ptr<QSoundEffect> ringback_;
 };
 
-inline const Provider<Sounds> soundsProvider{
-    [](Scope& scope) { return std::make_unique<Sounds>(scope.read(clockProvider)); }, "sounds"};
+extern const Provider<Sounds> soundsProvider;
 
 } // namespace quorel

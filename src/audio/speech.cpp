@@ -168,4 +168,6 @@ QCoro::Task<std::optional<QString>> Speech::speechUrl()
   co_return std::nullopt;
 }
 
+const Provider<Speech> speechProvider{[](Scope&) { return std::make_unique<Speech>(); }, "speech"};
+
 } // namespace quorel

@@ -81,7 +81,6 @@ private:
   std::unique_ptr<Worker> worker_;
 };
 
-inline const Provider<Speech> speechProvider{[](Scope&) { return std::make_unique<Speech>(); },
-                                             "speech"};
+extern const Provider<Speech> speechProvider;
 
 } // namespace quorel

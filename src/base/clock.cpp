@@ -177,4 +177,7 @@ qint64 FakeClock::msUntilNextTimer() const
   return next ? std::max<qint64>(next->due_ - monotonicMs_, 0) : -1;
 }
 
+const Provider<Clock> clockProvider{[](Scope&) { return std::make_unique<SystemClock>(); },
+                                    "clock"};
+
 } // namespace quorel

@@ -113,7 +113,6 @@ private:
 };
 
 /// The window's clock: the system clock unless a test overrides it.
-inline const Provider<Clock> clockProvider{[](Scope&) { return std::make_unique<SystemClock>(); },
-                                           "clock"};
+extern const Provider<Clock> clockProvider;
 
 } // namespace quorel

@@ -46,4 +46,7 @@ MethodChannel* MethodChannels::find(const QString& name) const
   return channels_.value(name);
 }
 
+const Provider<MethodChannels> methodChannelsProvider{
+    [](Scope&) { return std::make_unique<MethodChannels>(); }, "methodChannels"};
+
 } // namespace quorel

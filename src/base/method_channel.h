@@ -98,7 +98,6 @@ inline const QString links = QStringLiteral("quorel/links");
 inline const QString multiWindow = QStringLiteral("quorel/multi_window");
 } // namespace channel_names
 
-inline const Provider<MethodChannels> methodChannelsProvider{
-    [](Scope&) { return std::make_unique<MethodChannels>(); }, "methodChannels"};
+extern const Provider<MethodChannels> methodChannelsProvider;
 
 } // namespace quorel

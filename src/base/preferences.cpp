@@ -210,4 +210,10 @@ void PreferencesNotifier::patch(const std::function<Preferences(Preferences)>& c
   update(change(state_));
 }
 
+const Provider<PreferencesNotifier> preferencesProvider{
+    [](Scope& scope) {
+      return std::make_unique<PreferencesNotifier>(scope.read(sharedPrefsProvider).store);
+    },
+    "preferences"};
+
 } // namespace quorel

@@ -174,10 +174,6 @@ private:
   Preferences state_;
 };
 
-inline const Provider<PreferencesNotifier> preferencesProvider{
-    [](Scope& scope) {
-      return std::make_unique<PreferencesNotifier>(scope.read(sharedPrefsProvider).store);
-    },
-    "preferences"};
+extern const Provider<PreferencesNotifier> preferencesProvider;
 
 } // namespace quorel

@@ -176,4 +176,6 @@ void PrefsStore::reload()
   d->values = readFile(d->path);
 }
 
+const Provider<SharedPrefs> sharedPrefsProvider{"sharedPrefs"};
+
 } // namespace quorel

@@ -81,6 +81,6 @@ struct SharedPrefs
   PrefsStore& operator*() const { return *store; }
 };
 
-inline const Provider<SharedPrefs> sharedPrefsProvider{"sharedPrefs"};
+extern const Provider<SharedPrefs> sharedPrefsProvider;
 
 } // namespace quorel

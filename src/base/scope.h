@@ -7,9 +7,12 @@
 // `Provider<T>` and created on its first read. Nothing here is global: two windows in one
 // process have two scopes and two sets of members.
 //
-// Declaring a provider (usually at the end of the header of the class it provides):
+// Declaring a provider: `extern` at the end of the header of the class it provides, defined
+// with its factory in the class's .cpp file (so the factory's includes stay there):
 //
-//   inline const Provider<ChatRepository> chatRepositoryProvider{
+//   extern const Provider<ChatRepository> chatRepositoryProvider;   // chat_repository.h
+//
+//   const Provider<ChatRepository> chatRepositoryProvider{          // chat_repository.cpp
 //       [](Scope& s) {
 //         return std::make_unique<ChatRepository>(s.read(sessionProvider), s.read(clockProvider));
 //       },
@@ -25,7 +28,7 @@
 // A provider the window must fill itself (no factory) is declared with a name only and
 // filled with `override` before anything reads it:
 //
-//   inline const Provider<Preferences> preferencesProvider{"preferences"};
+//   const Provider<Preferences> preferencesProvider{"preferences"};
 //   scope.override(preferencesProvider, std::make_unique<Preferences>(path));
 //
 // Tests replace members the same way before the first read:
@@ -34,7 +37,7 @@
 //
 // Keyed families hand out one shared object per key for as long as someone holds it:
 //
-//   inline const FamilyProvider<RoomModel, qint64> roomModelProvider{
+//   const FamilyProvider<RoomModel, qint64> roomModelProvider{
 //       [](Scope& s, const qint64& roomId) {
 //         return std::make_unique<RoomModel>(s.read(chatRepositoryProvider), roomId);
 //       },
@@ -160,8 +163,8 @@ template <class T, class K> struct FamilyCache final : FamilyCacheBase
 
 } // namespace detail
 
-/// Describes one member of a scope. Declare it once (`inline const` at namespace scope); its
-/// address is its identity, so it is neither copied nor moved.
+/// Describes one member of a scope. Define it once (`const` at namespace scope, declared
+/// `extern` in a header); its address is its identity, so it is neither copied nor moved.
 template <class T> class Provider : public ProviderBase
 {
 public:

@@ -68,4 +68,7 @@ std::optional<QString> NavTrail::back()
   return entries_.constLast();
 }
 
+const Provider<NavTrail> navTrailProvider{[](Scope&) { return std::make_unique<NavTrail>(); },
+                                          "navTrail"};
+
 } // namespace quorel

@@ -41,7 +41,6 @@ private:
 /// The path of an in-app address ("/rooms/4?jump=2" gives "/rooms/4").
 QString locationPath(const QString& location);
 
-inline const Provider<NavTrail> navTrailProvider{
-    [](Scope&) { return std::make_unique<NavTrail>(); }, "navTrail"};
+extern const Provider<NavTrail> navTrailProvider;
 
 } // namespace quorel

@@ -200,4 +200,7 @@ bool escapeTop(Navigator* focused, Navigator& root)
   return root.maybePop();
 }
 
+const Provider<Navigator> rootNavigatorProvider{
+    [](Scope&) { return std::make_unique<Navigator>(); }, "rootNavigator"};
+
 } // namespace quorel

@@ -187,7 +187,6 @@ private:
 bool escapeTop(Navigator* focused, Navigator& root);
 
 /// The window's root navigator: pages of the router and every floating route.
-inline const Provider<Navigator> rootNavigatorProvider{
-    [](Scope&) { return std::make_unique<Navigator>(); }, "rootNavigator"};
+extern const Provider<Navigator> rootNavigatorProvider;
 
 } // namespace quorel

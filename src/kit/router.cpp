@@ -51,4 +51,7 @@ void appGo(Scope& scope, const QString& location)
   appGo(scope.read(rootNavigatorProvider), scope.read(routerProvider), location);
 }
 
+const Provider<Router> routerProvider{
+    [](Scope& scope) { return std::make_unique<Router>(scope.read(navTrailProvider)); }, "router"};
+
 } // namespace quorel

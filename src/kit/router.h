@@ -57,8 +57,7 @@ private:
   QString location_;
 };
 
-inline const Provider<Router> routerProvider{
-    [](Scope& scope) { return std::make_unique<Router>(scope.read(navTrailProvider)); }, "router"};
+extern const Provider<Router> routerProvider;
 
 /// One address back along the trail; with nothing to go back to, empties the trail and goes
 /// to `fallback`.

@@ -36,4 +36,7 @@ void Toasts::removeHost()
     hide();
 }
 
+const Provider<Toasts> toastsProvider{
+    [](Scope& scope) { return std::make_unique<Toasts>(scope.read(clockProvider)); }, "toasts"};
+
 } // namespace quorel

@@ -54,7 +54,6 @@ private:
   int hosts_ = 0;
 };
 
-inline const Provider<Toasts> toastsProvider{
-    [](Scope& scope) { return std::make_unique<Toasts>(scope.read(clockProvider)); }, "toasts"};
+extern const Provider<Toasts> toastsProvider;
 
 } // namespace quorel

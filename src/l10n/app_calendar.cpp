@@ -260,4 +260,8 @@ std::optional<QString> lastSeenText(const AppCalendar& calendar, const QVariant&
   return fa ? u"آخرین فعالیت: "_s + date + u" "_s + time : u"Last active "_s + date + u" "_s + time;
 }
 
+const Provider<CalendarState> calendarProvider{
+    [](Scope& scope) { return std::make_unique<CalendarState>(scope.read(preferencesProvider)); },
+    "calendar"};
+
 } // namespace quorel

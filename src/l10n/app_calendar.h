@@ -97,9 +97,7 @@ private:
   AppCalendar value_;
 };
 
-inline const Provider<CalendarState> calendarProvider{
-    [](Scope& scope) { return std::make_unique<CalendarState>(scope.read(preferencesProvider)); },
-    "calendar"};
+extern const Provider<CalendarState> calendarProvider;
 
 /// "Last active ..." for a last-seen time (an ISO-8601 text); nothing for a missing or
 /// malformed value.

@@ -19,4 +19,8 @@ void Language::follow(const QString& code)
   emit changed();
 }
 
+const Provider<Language> languageProvider{
+    [](Scope& scope) { return std::make_unique<Language>(scope.read(preferencesProvider)); },
+    "language"};
+
 } // namespace quorel

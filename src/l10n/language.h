@@ -41,8 +41,6 @@ private:
   std::unique_ptr<S> s_;
 };
 
-inline const Provider<Language> languageProvider{
-    [](Scope& scope) { return std::make_unique<Language>(scope.read(preferencesProvider)); },
-    "language"};
+extern const Provider<Language> languageProvider;
 
 } // namespace quorel

@@ -45,4 +45,7 @@ bool PreviewCache::contains(const QString& text) const
   return index_.contains(text);
 }
 
+const Provider<PreviewCache> previewCacheProvider{
+    [](Scope&) { return std::make_unique<PreviewCache>(); }, "previewCache"};
+
 } // namespace quorel

@@ -51,7 +51,6 @@ private:
   QHash<QString, std::list<Entry>::iterator> index_;
 };
 
-inline const Provider<PreviewCache> previewCacheProvider{
-    [](Scope&) { return std::make_unique<PreviewCache>(); }, "previewCache"};
+extern const Provider<PreviewCache> previewCacheProvider;
 
 } // namespace quorel

@@ -333,4 +333,11 @@ QCoro::Task<std::optional<QString>> compressVideo(VideoFacility& facility, QStri
   co_return std::nullopt;
 }
 
+const Provider<VideoFacility> videoFacilityProvider{
+    [](Scope&) -> std::unique_ptr<VideoFacility> {
+      return std::make_unique<FfmpegVideoFacility>(
+          FfmpegVideoFacility::Settings{.outputFolder = transcodeFolder()});
+    },
+    "videoFacility"};
+
 } // namespace quorel

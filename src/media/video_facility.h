@@ -147,11 +147,6 @@ QCoro::Task<std::optional<QString>> compressVideo(VideoFacility& facility, QStri
                                                   std::function<void(double)> progress,
                                                   VideoSize size);
 
-inline const Provider<VideoFacility> videoFacilityProvider{
-    [](Scope&) -> std::unique_ptr<VideoFacility> {
-      return std::make_unique<FfmpegVideoFacility>(
-          FfmpegVideoFacility::Settings{.outputFolder = transcodeFolder()});
-    },
-    "videoFacility"};
+extern const Provider<VideoFacility> videoFacilityProvider;
 
 } // namespace quorel

@@ -146,4 +146,8 @@ void EmojiRecents::add(const QString& emoji)
   emit changed();
 }
 
+const Provider<EmojiRecents> emojiRecentsProvider{
+    [](Scope& scope) { return std::make_unique<EmojiRecents>(scope.read(sharedPrefsProvider)); },
+    "emojiRecents"};
+
 } // namespace quorel

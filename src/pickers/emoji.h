@@ -84,8 +84,6 @@ private:
   QStringList list_;
 };
 
-inline const Provider<EmojiRecents> emojiRecentsProvider{
-    [](Scope& scope) { return std::make_unique<EmojiRecents>(scope.read(sharedPrefsProvider)); },
-    "emojiRecents"};
+extern const Provider<EmojiRecents> emojiRecentsProvider;
 
 } // namespace quorel

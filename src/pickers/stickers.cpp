@@ -100,4 +100,7 @@ QCoro::Task<> MyStickers::load()
   emit changed();
 }
 
+const Provider<StickerPickerMemory> stickerPickerMemoryProvider{
+    [](Scope&) { return std::make_unique<StickerPickerMemory>(); }, "stickerPickerMemory"};
+
 } // namespace quorel

@@ -92,7 +92,6 @@ struct StickerPickerMemory
   int lastTab = 0;
 };
 
-inline const Provider<StickerPickerMemory> stickerPickerMemoryProvider{
-    [](Scope&) { return std::make_unique<StickerPickerMemory>(); }, "stickerPickerMemory"};
+extern const Provider<StickerPickerMemory> stickerPickerMemoryProvider;
 
 } // namespace quorel

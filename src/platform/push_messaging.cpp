@@ -27,4 +27,7 @@ QCoro::Task<std::optional<QString>> UnavailablePushMessaging::token()
   co_return std::nullopt;
 }
 
+const Provider<PushMessaging> pushMessagingProvider{
+    [](Scope&) { return std::make_unique<UnavailablePushMessaging>(); }, "pushMessaging"};
+
 } // namespace quorel

@@ -51,7 +51,6 @@ public:
   QCoro::Task<std::optional<QString>> token() override;
 };
 
-inline const Provider<PushMessaging> pushMessagingProvider{
-    [](Scope&) { return std::make_unique<UnavailablePushMessaging>(); }, "pushMessaging"};
+extern const Provider<PushMessaging> pushMessagingProvider;
 
 } // namespace quorel

@@ -182,4 +182,8 @@ QCoro::Task<> SecureStore::remove(const QString& key) const
   return removeItem(backend_, prefs_, service_, key);
 }
 
+const Provider<SecureStore> secureStoreProvider{
+    [](Scope& s) { return std::make_unique<SecureStore>(s.read(sharedPrefsProvider).store); },
+    "secretStore"};
+
 } // namespace quorel

@@ -99,8 +99,6 @@ private:
 };
 
 /// The window's credential store, over the window's preferences.
-inline const Provider<SecureStore> secureStoreProvider{
-    [](Scope& s) { return std::make_unique<SecureStore>(s.read(sharedPrefsProvider).store); },
-    "secretStore"};
+extern const Provider<SecureStore> secureStoreProvider;
 
 } // namespace quorel

@@ -80,4 +80,7 @@ void SystemAppearance::apply(const QVariant& value)
   emit changed();
 }
 
+const Provider<SystemAppearance> systemAppearanceProvider{
+    [](Scope&) { return std::make_unique<SystemAppearance>(); }, "systemAppearance"};
+
 } // namespace quorel

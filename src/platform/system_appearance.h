@@ -45,7 +45,6 @@ private:
   bool signalSeen_ = false;
 };
 
-inline const Provider<SystemAppearance> systemAppearanceProvider{
-    [](Scope&) { return std::make_unique<SystemAppearance>(); }, "systemAppearance"};
+extern const Provider<SystemAppearance> systemAppearanceProvider;
 
 } // namespace quorel

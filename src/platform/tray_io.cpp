@@ -50,4 +50,8 @@ void TrayItem::send(qint64 count)
   channels_.channel(channel_names::tray).invoke(u"setCount"_s, QVariantMap{{u"count"_s, count}});
 }
 
+const Provider<TrayItem> trayItemProvider{
+    [](Scope& scope) { return std::make_unique<TrayItem>(scope.read(methodChannelsProvider)); },
+    "trayItem"};
+
 } // namespace quorel

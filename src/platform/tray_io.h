@@ -42,7 +42,5 @@ private:
   bool roomWindow_ = false;
 };
 
-inline const Provider<TrayItem> trayItemProvider{
-    [](Scope& scope) { return std::make_unique<TrayItem>(scope.read(methodChannelsProvider)); },
-    "trayItem"};
+extern const Provider<TrayItem> trayItemProvider;
 } // namespace quorel

@@ -330,6 +330,8 @@ std::unique_ptr<AppRouter> makeAppRouter(Scope& scope)
                                      scope.read(referralProvider), scope.read(clockProvider));
 }
 
+const Provider<AppRouter> appRouterProvider{makeAppRouter, "appRouter"};
+
 } // namespace quorel
 
 #include "app_router.moc"

@@ -103,7 +103,7 @@ private:
 
 /// The main window's router; reading it installs the redirect on the kit's `routerProvider`.
 std::unique_ptr<AppRouter> makeAppRouter(Scope& scope);
-inline const Provider<AppRouter> appRouterProvider{makeAppRouter, "appRouter"};
+extern const Provider<AppRouter> appRouterProvider;
 
 /// Waits for `task` at most `ms` on `clock`; none when the time runs out or the task throws.
 QCoro::Task<std::optional<QString>> textWithin(QCoro::Task<std::optional<QString>> task,

@@ -22,4 +22,8 @@ void Referral::set(const QString& code)
     store_->set(kKey, code_);
 }
 
+const Provider<Referral> referralProvider{
+    [](Scope& scope) { return std::make_unique<Referral>(scope.read(sharedPrefsProvider).store); },
+    "referral"};
+
 } // namespace quorel

@@ -25,8 +25,6 @@ private:
   QString code_;
 };
 
-inline const Provider<Referral> referralProvider{
-    [](Scope& scope) { return std::make_unique<Referral>(scope.read(sharedPrefsProvider).store); },
-    "referral"};
+extern const Provider<Referral> referralProvider;
 
 } // namespace quorel

@@ -94,4 +94,7 @@ ExploreTarget RouteFacts::exploreTarget(const QString& location) const
   return target;
 }
 
+const Provider<RouteFacts> routeFactsProvider{[](Scope&) { return std::make_unique<RouteFacts>(); },
+                                              "routeFacts"};
+
 } // namespace quorel

@@ -98,7 +98,6 @@ signals:
   void sessionChanged();
 };
 
-inline const Provider<RouteFacts> routeFactsProvider{
-    [](Scope&) { return std::make_unique<RouteFacts>(); }, "routeFacts"};
+extern const Provider<RouteFacts> routeFactsProvider;
 
 } // namespace quorel

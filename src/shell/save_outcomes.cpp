@@ -32,4 +32,7 @@ SaveToasts::SaveToasts(SaveOutcomes& outcomes, Toasts& toasts, std::function<con
           });
 }
 
+const Provider<SaveOutcomes> saveOutcomesProvider{
+    [](Scope&) { return std::make_unique<SaveOutcomes>(); }, "saveOutcomes"};
+
 } // namespace quorel

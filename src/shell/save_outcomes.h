@@ -40,8 +40,7 @@ signals:
   void added(quorel::SaveOutcome outcome);
 };
 
-inline const Provider<SaveOutcomes> saveOutcomesProvider{
-    [](Scope&) { return std::make_unique<SaveOutcomes>(); }, "saveOutcomes"};
+extern const Provider<SaveOutcomes> saveOutcomesProvider;
 
 /// The toast of an outcome in the language of `s`; none for `cancelled`.
 std::optional<QString> saveOutcomeText(SaveOutcome outcome, const S& s);

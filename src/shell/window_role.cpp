@@ -43,4 +43,7 @@ WindowRole WindowRole::fromArguments(const QStringList& arguments, QString* erro
   return role;
 }
 
+const Provider<WindowRole> windowRoleProvider{[](Scope&) { return std::make_unique<WindowRole>(); },
+                                              "windowRole"};
+
 } // namespace quorel

@@ -39,7 +39,6 @@ struct WindowRole
 };
 
 /// The window's role. The entry point fills it; unfilled, the window is the main window.
-inline const Provider<WindowRole> windowRoleProvider{
-    [](Scope&) { return std::make_unique<WindowRole>(); }, "windowRole"};
+extern const Provider<WindowRole> windowRoleProvider;
 
 } // namespace quorel

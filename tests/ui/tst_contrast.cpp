@@ -97,6 +97,15 @@ private:
   void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr)
   {
     QTest::qWait(450);
+    // On a loaded machine a transition may still be running: wait until two frames agree.
+    QImage last = window->grabWindow();
+    for (int i = 0; i < 30; ++i) {
+      QTest::qWait(100);
+      QImage next = window->grabWindow();
+      if (next == last)
+        break;
+      last = std::move(next);
+    }
     const int measured = measuredTexts(window);
     QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
     qDebug().noquote() << screen << u"texts measured:"_s << measured;

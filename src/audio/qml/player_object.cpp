@@ -134,4 +134,11 @@ double PlayerObject::fractionAt(double x, double width) const
   return touchFraction(x, width);
 }
 
+const Provider<PlayerObject> playerObjectProvider{[](Scope& scope) {
+                                                    return std::make_unique<PlayerObject>(
+                                                        scope.read(audioProvider),
+                                                        scope.read(languageProvider));
+                                                  },
+                                                  "playerObject"};
+
 } // namespace quorel

@@ -124,11 +124,6 @@ private:
   PlaylistModel queue_;
 };
 
-inline const Provider<PlayerObject> playerObjectProvider{[](Scope& scope) {
-                                                           return std::make_unique<PlayerObject>(
-                                                               scope.read(audioProvider),
-                                                               scope.read(languageProvider));
-                                                         },
-                                                         "playerObject"};
+extern const Provider<PlayerObject> playerObjectProvider;
 
 } // namespace quorel

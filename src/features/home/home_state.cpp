@@ -48,4 +48,17 @@ void rememberSection(const SharedPrefs& prefs, const QString& section)
     prefs->set(u"last_section"_s, section);
 }
 
+const Provider<TabNotifier> tabProvider{
+    [](Scope& scope) {
+      return std::make_unique<TabNotifier>(
+          scope.has(sharedPrefsProvider) ? &scope.read(sharedPrefsProvider) : nullptr);
+    },
+    "tab"};
+
+const Provider<SidebarSettings> sidebarSettingsProvider{
+    [](Scope&) { return std::make_unique<SidebarSettings>(); }, "sidebarSettings"};
+
+const Provider<HomeMemory> homeMemoryProvider{[](Scope&) { return std::make_unique<HomeMemory>(); },
+                                              "homeMemory"};
+
 } // namespace quorel

@@ -72,17 +72,10 @@ QString lastSection(const SharedPrefs& prefs);
 /// Stores the section; failures are ignored.
 void rememberSection(const SharedPrefs& prefs, const QString& section);
 
-inline const Provider<TabNotifier> tabProvider{
-    [](Scope& scope) {
-      return std::make_unique<TabNotifier>(
-          scope.has(sharedPrefsProvider) ? &scope.read(sharedPrefsProvider) : nullptr);
-    },
-    "tab"};
+extern const Provider<TabNotifier> tabProvider;
 
-inline const Provider<SidebarSettings> sidebarSettingsProvider{
-    [](Scope&) { return std::make_unique<SidebarSettings>(); }, "sidebarSettings"};
+extern const Provider<SidebarSettings> sidebarSettingsProvider;
 
-inline const Provider<HomeMemory> homeMemoryProvider{
-    [](Scope&) { return std::make_unique<HomeMemory>(); }, "homeMemory"};
+extern const Provider<HomeMemory> homeMemoryProvider;
 
 } // namespace quorel

@@ -89,4 +89,7 @@ const Provider<LinkListener> linkListenerProvider{
     },
     "linkListener"};
 
+const Provider<OutsideLinks> outsideLinksProvider{
+    [](Scope&) { return std::make_unique<OutsideLinks>(); }, "outsideLinks"};
+
 } // namespace quorel

@@ -35,8 +35,7 @@ private:
   QSet<QString> names_;
 };
 
-inline const Provider<OutsideLinks> outsideLinksProvider{
-    [](Scope&) { return std::make_unique<OutsideLinks>(); }, "outsideLinks"};
+extern const Provider<OutsideLinks> outsideLinksProvider;
 
 class LinkListener : public QObject
 {

@@ -323,4 +323,8 @@ QCoro::Task<QList<ReleaseNotes>> whatsNewNotes(UpdateNotifier& updates,
   co_return notes;
 }
 
+const Provider<UpdateSettings> updateSettingsProvider{
+    [](Scope&) { return std::make_unique<UpdateSettings>(UpdateSettings::standard()); },
+    "updateSettings"};
+
 } // namespace quorel

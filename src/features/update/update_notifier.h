@@ -89,9 +89,7 @@ struct UpdateSettings
   static UpdateSettings standard();
 };
 
-inline const Provider<UpdateSettings> updateSettingsProvider{
-    [](Scope&) { return std::make_unique<UpdateSettings>(UpdateSettings::standard()); },
-    "updateSettings"};
+extern const Provider<UpdateSettings> updateSettingsProvider;
 
 class UpdateNotifier : public QObject
 {

@@ -384,4 +384,6 @@ bool NavObject::hasHandler(QObject* object, const QString& signature) const
   return (object->*connected)(meta->method(index));
 }
 
+const Provider<NavObject> navObjectProvider{makeNavObject, "nav"};
+
 } // namespace quorel

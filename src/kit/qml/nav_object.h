@@ -156,6 +156,6 @@ private:
 /// The window's `Nav`; it also takes up the text views' toasts and links (TextActions).
 std::unique_ptr<NavObject> makeNavObject(Scope& scope);
 
-inline const Provider<NavObject> navObjectProvider{makeNavObject, "nav"};
+extern const Provider<NavObject> navObjectProvider;
 
 } // namespace quorel

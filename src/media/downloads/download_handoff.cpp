@@ -20,4 +20,8 @@ bool HeadlessHandoff::openFile(const QString& path)
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+const Provider<DownloadHandoff> downloadHandoffProvider{
+    [](Scope&) -> std::unique_ptr<DownloadHandoff> { return std::make_unique<HeadlessHandoff>(); },
+    "downloadHandoff"};
+
 } // namespace quorel

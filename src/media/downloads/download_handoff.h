@@ -50,8 +50,6 @@ public:
   bool openFile(const QString& path) override;
 };
 
-inline const Provider<DownloadHandoff> downloadHandoffProvider{
-    [](Scope&) -> std::unique_ptr<DownloadHandoff> { return std::make_unique<HeadlessHandoff>(); },
-    "downloadHandoff"};
+extern const Provider<DownloadHandoff> downloadHandoffProvider;
 
 } // namespace quorel

@@ -388,4 +388,16 @@ void Downloads::cancel(const QString& key)
     QFile::remove(*now->path + kPart);
 }
 
+const Provider<DownloadFolders> downloadFoldersProvider{
+    [](Scope&) { return std::make_unique<DownloadFolders>(DownloadFolders::standard()); },
+    "downloadFolders"};
+
+const Provider<Downloads> downloadsProvider{
+    [](Scope& s) {
+      return std::make_unique<Downloads>(s.read(clockProvider), s.read(saveOutcomesProvider),
+                                         s.read(downloadHandoffProvider),
+                                         s.read(downloadFoldersProvider));
+    },
+    "downloads"};
+
 } // namespace quorel

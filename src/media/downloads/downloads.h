@@ -164,16 +164,8 @@ private:
   quint64 generations_ = 0;
 };
 
-inline const Provider<DownloadFolders> downloadFoldersProvider{
-    [](Scope&) { return std::make_unique<DownloadFolders>(DownloadFolders::standard()); },
-    "downloadFolders"};
+extern const Provider<DownloadFolders> downloadFoldersProvider;
 
-inline const Provider<Downloads> downloadsProvider{
-    [](Scope& s) {
-      return std::make_unique<Downloads>(s.read(clockProvider), s.read(saveOutcomesProvider),
-                                         s.read(downloadHandoffProvider),
-                                         s.read(downloadFoldersProvider));
-    },
-    "downloads"};
+extern const Provider<Downloads> downloadsProvider;
 
 } // namespace quorel

@@ -344,6 +344,16 @@ void ImageLoader::deliver(const QString& slot, const QImage& picture)
   }
 }
 
+const Provider<ImageLoader> imageLoaderProvider{
+    [](Scope& scope) {
+      ImageLoader::Settings settings;
+      settings.folder = ImageLoader::defaultFolder();
+      auto loader = std::make_unique<ImageLoader>(scope.read(clockProvider), settings);
+      followSession(*loader, scope.read(sessionProvider));
+      return loader;
+    },
+    "imageLoader"};
+
 } // namespace quorel
 
 #include "image_loader.moc"

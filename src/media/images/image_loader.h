@@ -123,14 +123,6 @@ void followSession(ImageLoader& loader, SessionNotifier& session);
 
 /// The window's loader: its disk cache in the user's cache folder ("images"), its account the
 /// window's session.
-inline const Provider<ImageLoader> imageLoaderProvider{
-    [](Scope& scope) {
-      ImageLoader::Settings settings;
-      settings.folder = ImageLoader::defaultFolder();
-      auto loader = std::make_unique<ImageLoader>(scope.read(clockProvider), settings);
-      followSession(*loader, scope.read(sessionProvider));
-      return loader;
-    },
-    "imageLoader"};
+extern const Provider<ImageLoader> imageLoaderProvider;
 
 } // namespace quorel

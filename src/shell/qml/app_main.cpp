@@ -29,25 +29,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Quorel_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_TextPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_AudioPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_ChatPickerPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_GuestPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_InvitePlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_LoginPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_NotificationsPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_OnboardingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_StandbyPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_UpdatePlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_PromosPlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_Features_ResolvePlugin)
-Q_IMPORT_QML_PLUGIN(Quorel_PickersPlugin)
 
 using namespace Qt::StringLiterals;
 

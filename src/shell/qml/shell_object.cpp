@@ -137,4 +137,7 @@ void ShellObject::updateSavedMessagesTitle()
   emit savedMessagesTitleChanged();
 }
 
+const Provider<ShellObject> shellObjectProvider{
+    [](Scope& scope) { return std::make_unique<ShellObject>(scope); }, "shell"};
+
 } // namespace quorel

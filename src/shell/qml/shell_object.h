@@ -103,7 +103,6 @@ private:
   QString savedMessagesTitle_;
 };
 
-inline const Provider<ShellObject> shellObjectProvider{
-    [](Scope& scope) { return std::make_unique<ShellObject>(scope); }, "shell"};
+extern const Provider<ShellObject> shellObjectProvider;
 
 } // namespace quorel

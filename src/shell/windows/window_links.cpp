@@ -155,4 +155,18 @@ RoomWindowLink& startRoomWindowLink(Scope& scope)
   return link;
 }
 
+const Provider<MainWindowLink> mainWindowLinkProvider{[](Scope& scope) {
+                                                        return std::make_unique<MainWindowLink>(
+                                                            scope.read(windowsIoProvider),
+                                                            scope.read(audioProvider));
+                                                      },
+                                                      "mainWindowLink"};
+
+const Provider<RoomWindowLink> roomWindowLinkProvider{[](Scope& scope) {
+                                                        return std::make_unique<RoomWindowLink>(
+                                                            scope.read(windowsIoProvider),
+                                                            scope.read(audioProvider));
+                                                      },
+                                                      "roomWindowLink"};
+
 } // namespace quorel

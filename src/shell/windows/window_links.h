@@ -78,19 +78,9 @@ private:
   bool started_ = false;
 };
 
-inline const Provider<MainWindowLink> mainWindowLinkProvider{
-    [](Scope& scope) {
-      return std::make_unique<MainWindowLink>(scope.read(windowsIoProvider),
-                                              scope.read(audioProvider));
-    },
-    "mainWindowLink"};
+extern const Provider<MainWindowLink> mainWindowLinkProvider;
 
-inline const Provider<RoomWindowLink> roomWindowLinkProvider{
-    [](Scope& scope) {
-      return std::make_unique<RoomWindowLink>(scope.read(windowsIoProvider),
-                                              scope.read(audioProvider));
-    },
-    "roomWindowLink"};
+extern const Provider<RoomWindowLink> roomWindowLinkProvider;
 
 /// The main window's root calls this when it starts: the main window's socket (only in the
 /// process holding the instance lock) and its answers to room windows.

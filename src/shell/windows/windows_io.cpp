@@ -197,4 +197,6 @@ std::optional<QString> WindowsIo::listenAsRoomWindow(LocalLineServer::Handler ha
   return path;
 }
 
+const Provider<WindowsIo> windowsIoProvider{makeWindowsIo, "windowsIo"};
+
 } // namespace quorel

@@ -86,6 +86,6 @@ private:
 /// The window's sockets and extra windows: the private runtime folder, the main socket only
 /// in the lock holder. Tests override it with a folder of their own.
 std::unique_ptr<WindowsIo> makeWindowsIo(Scope& scope);
-inline const Provider<WindowsIo> windowsIoProvider{makeWindowsIo, "windowsIo"};
+extern const Provider<WindowsIo> windowsIoProvider;
 
 } // namespace quorel

@@ -82,4 +82,8 @@ void TextActions::copy(const QString& text, const QString& toastText)
   emit toast(toastText);
 }
 
+const Provider<TextActions> textActionsProvider{
+    [](Scope& scope) { return std::make_unique<TextActions>(scope.read(languageProvider)); },
+    "textActions"};
+
 } // namespace quorel

@@ -74,8 +74,6 @@ private:
   NameResolver resolver_;
 };
 
-inline const Provider<TextActions> textActionsProvider{
-    [](Scope& scope) { return std::make_unique<TextActions>(scope.read(languageProvider)); },
-    "textActions"};
+extern const Provider<TextActions> textActionsProvider;
 
 } // namespace quorel

@@ -341,4 +341,11 @@ QVariantMap Pictures::roomTypeIcon(const QString& kind, bool bot) const
   return {{QStringLiteral("name"), icon->name}, {QStringLiteral("variant"), icon->variant}};
 }
 
+const Provider<Pictures> picturesProvider{[](Scope& scope) {
+                                            return std::make_unique<Pictures>(
+                                                scope.read(previewCacheProvider),
+                                                scope.read(imageLoaderProvider));
+                                          },
+                                          "pictures"};
+
 } // namespace quorel

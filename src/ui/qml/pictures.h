@@ -84,11 +84,6 @@ private:
   QPointer<SessionNotifier> session_;
 };
 
-inline const Provider<Pictures> picturesProvider{[](Scope& scope) {
-                                                   return std::make_unique<Pictures>(
-                                                       scope.read(previewCacheProvider),
-                                                       scope.read(imageLoaderProvider));
-                                                 },
-                                                 "pictures"};
+extern const Provider<Pictures> picturesProvider;
 
 } // namespace quorel

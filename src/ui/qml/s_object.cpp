@@ -51,4 +51,8 @@ QString SObject::isolateHandles(const QString& text) const
   return quorel::isolateHandles(text);
 }
 
+const Provider<SObject> sObjectProvider{
+    [](Scope& scope) { return std::make_unique<SObject>(scope.read(languageProvider)); },
+    "sObject"};
+
 } // namespace quorel

@@ -75,8 +75,6 @@ private:
   Language& language_;
 };
 
-inline const Provider<SObject> sObjectProvider{
-    [](Scope& scope) { return std::make_unique<SObject>(scope.read(languageProvider)); },
-    "sObject"};
+extern const Provider<SObject> sObjectProvider;
 
 } // namespace quorel

@@ -86,4 +86,11 @@ QColor ThemeObject::colorOr(const QString& text, const QColor& fallback) const
   return parseHex(text).value_or(fallback);
 }
 
+const Provider<ThemeObject> themeProvider{[](Scope& scope) {
+                                            return std::make_unique<ThemeObject>(
+                                                scope.read(preferencesProvider),
+                                                scope.read(systemAppearanceProvider));
+                                          },
+                                          "theme"};
+
 } // namespace quorel

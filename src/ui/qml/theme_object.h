@@ -85,11 +85,6 @@ private:
   qreal textScale_ = 1;
 };
 
-inline const Provider<ThemeObject> themeProvider{[](Scope& scope) {
-                                                   return std::make_unique<ThemeObject>(
-                                                       scope.read(preferencesProvider),
-                                                       scope.read(systemAppearanceProvider));
-                                                 },
-                                                 "theme"};
+extern const Provider<ThemeObject> themeProvider;
 
 } // namespace quorel

@@ -1,0 +1,811 @@
+#include "store/db_connection.h"
+
+#include "base/log.h"
+#include "base/pool_crew.h"
+#include "store/db_bind.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace quorel::db {
+
+namespace {
+
+QByteArray quoted(const char* name)
+{
+  return '"' + QByteArray(name) + '"';
+}
+
+template <typename R> QByteArray createTable()
+{
+  using Tr = TableTraits<R>;
+  QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(Tr::name) + " (";
+  for (int i = 0; i < Tr::columnCount; ++i) {
+    const ColumnInfo& c = Tr::columns[i];
+    sql += quoted(c.name) + ' ' + c.sqlType;
+    if (!c.nullable)
+      sql += " NOT NULL";
+    if (c.defaultSql)
+      sql += QByteArray(" DEFAULT ") + c.defaultSql;
+    if (c.isFlag)
+      sql += " CHECK (" + quoted(c.name) + " IN (0, 1))";
+    sql += ", ";
+  }
+  if constexpr (std::is_same_v<R, Message>)
+    sql += "PRIMARY KEY (\"room_id\", \"seq\"))";
+  else
+    sql += "PRIMARY KEY (\"id\"))";
+  return sql;
+}
+
+template <typename R> constexpr const char* keyColumns()
+{
+  if constexpr (std::is_same_v<R, Message>)
+    return "\"room_id\", \"seq\"";
+  else
+    return "\"id\"";
+}
+
+[[noreturn]] void nullInColumn(const char* table, const ColumnInfo& col)
+{
+  throw DbError(DbError::Kind::Data, QStringLiteral("%1.%2 holds NULL but is not nullable")
+                                         .arg(QLatin1String(table), QLatin1String(col.name)));
+}
+
+// ---- reading rows ----
+//
+// A record is read through a source of column values: the statement's current row itself,
+// or a copy of the row taken while the statement stepped on (see RawRows). Column k of a
+// source is the record's k-th column.
+
+/// The columns of the statement's current row, in record order. Each value is taken once,
+/// as SQLite holds it for the row (the connection is used from this thread alone, so the
+/// value needs no lock of its own).
+class StatementRow
+{
+public:
+  StatementRow(sqlite3_stmt* stmt, const std::vector<int>& indices)
+      : stmt_(stmt)
+      , indices_(indices.data())
+  {}
+  bool isNull(int k) const { return sqlite3_value_type(value(k)) == SQLITE_NULL; }
+  qint64 integer(int k) const { return sqlite3_value_int64(value(k)); }
+  QByteArrayView text(int k) const
+  {
+    sqlite3_value* v = value(k);
+    // The text first: its size is only right once SQLite has converted the value.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QByteArrayView(data, sqlite3_value_bytes(v));
+  }
+
+private:
+  sqlite3_value* value(int k) const { return sqlite3_column_value(stmt_, indices_[k]); }
+  sqlite3_stmt* stmt_;
+  const int* indices_;
+};
+
+/// Which columns of a table are text (QString fields); the rest are read as integers.
+template <typename R> constexpr auto textColumns()
+{
+  std::array<bool, TableTraits<R>::columnCount> text{};
+  for (size_t k = 0; k < text.size(); ++k)
+    text[k] = std::string_view(TableTraits<R>::columns[k].sqlType) == "TEXT";
+  return text;
+}
+
+/// Rows copied out of a statement as SQLite hands them over (integers, and the bytes of
+/// texts), so they can be turned into records elsewhere while the statement steps on.
+class RawRows
+{
+  struct Value
+  {
+    qint64 integer; // the value, or where a text starts in bytes_
+    qint32 size;    // a text's size in bytes; negative for NULL
+  };
+
+public:
+  RawRows(int columns, int capacity)
+      : columns_(columns)
+      , capacity_(capacity)
+      , values_(new Value[size_t(columns) * size_t(capacity)])
+  {
+    reserveBytes(size_t(capacity) * 256);
+  }
+
+  bool full() const { return rows_ == capacity_; }
+  int rows() const { return rows_; }
+
+  /// Copies the statement's current row; at most `capacity` rows.
+  template <size_t N>
+  void capture(sqlite3_stmt* stmt, const std::vector<int>& indices, const std::array<bool, N>& text)
+  {
+    Value* out = values_.get() + size_t(rows_) * N;
+    for (size_t k = 0; k < N; ++k) {
+      // Taken once per column, as SQLite holds it for the row (see StatementRow).
+      sqlite3_value* v = sqlite3_column_value(stmt, indices[k]);
+      if (sqlite3_value_type(v) == SQLITE_NULL) {
+        out[k] = {0, -1};
+      } else if (text[k]) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        out[k] = {qint64(bytesUsed_), size};
+        std::memcpy(reserveBytes(size_t(size)), data, size_t(size));
+        bytesUsed_ += size_t(size);
+      } else {
+        out[k] = {sqlite3_value_int64(v), 0};
+      }
+    }
+    ++rows_;
+  }
+
+  /// One copied row; valid while the RawRows lives and takes no more rows.
+  class Row
+  {
+  public:
+    Row(const Value* values, const char* bytes)
+        : values_(values)
+        , bytes_(bytes)
+    {}
+    bool isNull(int k) const { return values_[k].size < 0; }
+    qint64 integer(int k) const { return values_[k].integer; }
+    QByteArrayView text(int k) const
+    {
+      return QByteArrayView(bytes_ + values_[k].integer, values_[k].size);
+    }
+
+  private:
+    const Value* values_;
+    const char* bytes_;
+  };
+  Row row(int r) const { return Row(values_.get() + size_t(r) * size_t(columns_), bytes_.get()); }
+
+private:
+  /// Room for `more` bytes past those used.
+  char* reserveBytes(size_t more)
+  {
+    if (bytesUsed_ + more > bytesCapacity_) {
+      const size_t capacity = std::max(bytesCapacity_ * 2, bytesUsed_ + more);
+      auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+      if (bytesUsed_)
+        std::memcpy(grown.get(), bytes_.get(), bytesUsed_);
+      bytes_ = std::move(grown);
+      bytesCapacity_ = capacity;
+    }
+    return bytes_.get() + bytesUsed_;
+  }
+
+  int columns_;
+  int capacity_;
+  int rows_ = 0;
+  std::unique_ptr<Value[]> values_;
+  std::unique_ptr<char[]> bytes_;
+  size_t bytesUsed_ = 0;
+  size_t bytesCapacity_ = 0;
+};
+
+template <typename Source> void readTyped(const Source& s, int k, qint64& out)
+{
+  out = s.integer(k);
+}
+template <typename Source> void readTyped(const Source& s, int k, bool& out)
+{
+  out = s.integer(k) != 0;
+}
+// Values that fill most rows' text columns, shared instead of allocated for every row.
+const QString* sharedText(QByteArrayView text)
+{
+  static const QString common[] = {
+      QStringLiteral("[]"),  QStringLiteral("text"),    QStringLiteral("member"),
+      QStringLiteral("all"), QStringLiteral("private"), QStringLiteral("online"),
+      QStringLiteral("dm"),  QStringLiteral("group"),   QStringLiteral("channel"),
+  };
+  if (text.size() > 7)
+    return nullptr;
+  for (const QString& c : common) {
+    if (c.size() == text.size() && QLatin1StringView(text) == c)
+      return &c;
+  }
+  return nullptr;
+}
+template <typename Source> void readTyped(const Source& s, int k, QString& out)
+{
+  const QByteArrayView text = s.text(k);
+  if (text.isEmpty()) {
+    out = QString();
+  } else if (const QString* shared = sharedText(text)) {
+    out = *shared;
+  } else {
+    out = QString::fromUtf8(text);
+  }
+}
+template <typename Source> void readTyped(const Source& s, int k, QDateTime& out)
+{
+  out = QDateTime::fromSecsSinceEpoch(s.integer(k));
+}
+
+template <typename Source, typename T>
+void readField(const Source& s, int k, T& out, const char* table, const ColumnInfo& col)
+{
+  if (s.isNull(k))
+    nullInColumn(table, col);
+  readTyped(s, k, out);
+}
+template <typename Source, typename T>
+void readField(const Source& s, int k, std::optional<T>& out, const char*, const ColumnInfo&)
+{
+  if (s.isNull(k)) {
+    out.reset();
+  } else {
+    T v;
+    readTyped(s, k, v);
+    out = std::move(v);
+  }
+}
+
+/// Fills every field of `r` from the source's columns.
+template <typename R, typename Source> void readInto(R& r, const Source& s)
+{
+  int k = 0;
+  TableTraits<R>::visit(r, [&](const ColumnInfo& col, auto& field) {
+    readField(s, k++, field, TableTraits<R>::name, col);
+  });
+}
+
+/// A batch of copied rows and the records made of them. Records known without decoding
+/// (`made`) keep their places among the copied rows.
+template <typename R> struct RawBatch
+{
+  explicit RawBatch(int rows)
+      : raw(TableTraits<R>::columnCount, rows)
+  {}
+  qsizetype size() const { return raw.rows() + qsizetype(made.size()); }
+  void decode() noexcept
+  {
+    try {
+      records.resize(size());
+      R* out = records.data();
+      auto next = made.begin();
+      int r = 0;
+      for (qsizetype i = 0; i < records.size(); ++i) {
+        if (next != made.end() && next->first == i)
+          out[i] = std::move((next++)->second);
+        else
+          readInto(out[i], raw.row(r++));
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  RawRows raw;
+  std::vector<std::pair<qsizetype, R>> made; // (place in the batch, record), in order
+  QList<R> records;
+  std::exception_ptr error;
+};
+
+// ---- rooms as written ----
+
+template <typename T> T asStored(const T& v)
+{
+  return v;
+}
+QString asStored(const QString& v)
+{
+  return v.isEmpty() ? QString() : v; // an empty text reads back as a null one
+}
+QDateTime asStored(const QDateTime& v)
+{
+  return QDateTime::fromSecsSinceEpoch(v.toSecsSinceEpoch()); // whole seconds, local time
+}
+
+template <typename T> void setDefault(T& field, const char* sql)
+{
+  if constexpr (std::is_same_v<T, QString>) {
+    if (sql && sql[0] == '\'') {
+      const QByteArray inner = QByteArray(sql + 1).chopped(1).replace("''", "'");
+      field = asStored(QString::fromUtf8(inner));
+    }
+  } else if constexpr (std::is_same_v<T, qint64> || std::is_same_v<T, bool>) {
+    if (sql)
+      field = T(QByteArray(sql).toLongLong());
+  }
+}
+template <typename T> void setDefault(std::optional<T>& field, const char* sql)
+{
+  field.reset();
+  if (sql) {
+    T v{};
+    setDefault(v, sql);
+    field = v;
+  }
+}
+
+/// A rooms row as the table's column defaults make it.
+const Room& roomDefaults()
+{
+  static const Room defaults = [] {
+    Room r;
+    TableTraits<Room>::visit(
+        r, [](const ColumnInfo& col, auto& field) { setDefault(field, col.defaultSql); });
+    return r;
+  }();
+  return defaults;
+}
+
+template <typename F, typename T> void takeWritten(F& field, const Change<T>& change)
+{
+  if (!change.present())
+    return;
+  if constexpr (std::is_same_v<F, std::optional<T>>)
+    field = change.isNull() ? std::nullopt : std::optional<T>(asStored(change.value()));
+  else
+    field = asStored(change.value());
+}
+
+/// The row an insert of `c` made, as a read would give it back.
+Room roomAsWritten(const RoomsCompanion& c)
+{
+  Room r = roomDefaults();
+#define QUOREL_TAKE(T, f, c_, n, d, req) takeWritten(r.f, c.f);
+  QUOREL_ROOM_COLUMNS(QUOREL_TAKE)
+#undef QUOREL_TAKE
+  return r;
+}
+
+/// Whether an insert of `c` is complete enough to be read back from it: every column without
+/// a default that may not be NULL is given.
+bool insertsWholeRow(const RoomsCompanion& c)
+{
+  bool whole = true;
+  TableTraits<Room>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!col.nullable && !col.defaultSql && (!v.present() || v.isNull()))
+      whole = false;
+  });
+  return whole;
+}
+
+} // namespace
+
+QList<QByteArray> createTableStatements()
+{
+  return {createTable<Room>(), createTable<Message>(), createTable<User>()};
+}
+
+// ---- records from result rows ----
+
+template <typename R>
+std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& prefix)
+{
+  using Tr = TableTraits<R>;
+  QHash<QByteArray, int> byName;
+  const int n = sqlite3_column_count(stmt);
+  for (int i = 0; i < n; ++i)
+    byName.insert(QByteArray(sqlite3_column_name(stmt, i)), i);
+  const QByteArray pre = prefix.isEmpty() ? QByteArray() : prefix.toUtf8() + '.';
+  std::vector<int> indices;
+  indices.reserve(Tr::columnCount);
+  for (const ColumnInfo& c : Tr::columns) {
+    const int idx = byName.value(pre + c.name, -1);
+    if (idx < 0)
+      throw DbError(DbError::Kind::Data, QStringLiteral("result lacks column %1%2")
+                                             .arg(QString::fromUtf8(pre), QLatin1String(c.name)));
+    indices.push_back(idx);
+  }
+  return indices;
+}
+
+template <typename R> QList<R> DbConnection::select(const Query& q)
+{
+  // Rooms inserted lately are taken as written (see upsertRoom), the rest decoded.
+  bool reuse = false;
+  if constexpr (std::is_same_v<R, Room>)
+    reuse = freshRoomsValid();
+  QByteArray sql = "SELECT * FROM " + quoted(TableTraits<R>::name);
+  if (!q.where.isEmpty())
+    sql += " WHERE " + q.where.toUtf8();
+  if (!q.orderBy.isEmpty())
+    sql += " ORDER BY " + q.orderBy.toUtf8();
+  if (q.limit)
+    sql += " LIMIT ?";
+  Statement st = prepare(sql);
+  st.bindAll(q.args);
+  if (q.limit)
+    sqlite3_bind_int64(st.get(), int(q.args.size()) + 1, *q.limit);
+
+  // The first rows become records as they are stepped to. Past them the rows are copied out
+  // in batches, each made into records on the thread pool while the statement steps on: a
+  // long result costs little more than stepping through it.
+  constexpr qsizetype directRows = 64;
+  constexpr int batchRows = 256;
+  static constexpr auto text = textColumns<R>();
+  QList<R> rows;
+  if (q.limit)
+    rows.reserve(std::min(*q.limit, 1000));
+  std::vector<std::unique_ptr<RawBatch<R>>> batches;
+  // Made with the first batch. Decoding a batch takes about as long as copying it out: a few
+  // helpers keep up. After the batches: its end waits for their decoding before they go.
+  std::optional<PoolCrew> crew;
+  const std::vector<int>* indices = nullptr;
+  while (st.step()) {
+    if (!indices) {
+      auto it = indexCache_.find(st.get());
+      if (it == indexCache_.end())
+        it = indexCache_.insert(st.get(), columnIndices<R>(st.get()));
+      indices = &it.value();
+    }
+    if constexpr (std::is_same_v<R, Room>) {
+      if (reuse) {
+        // The first column is the id, the table's row id.
+        auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
+        if (fresh != freshRooms_.end()) {
+          if (batches.empty())
+            rows.append(roomAsWritten(fresh->second));
+          else
+            batches.back()->made.emplace_back(batches.back()->size(), roomAsWritten(fresh->second));
+          continue;
+        }
+      }
+    }
+    if (batches.empty() && rows.size() < directRows) {
+      readInto(rows.emplaceBack(), StatementRow(st.get(), *indices));
+      continue;
+    }
+    if (batches.empty() || batches.back()->raw.full()) {
+      if (batches.empty())
+        crew.emplace(3);
+      else
+        crew->submit([batch = batches.back().get()] { batch->decode(); });
+      batches.push_back(std::make_unique<RawBatch<R>>(batchRows));
+    }
+    batches.back()->raw.capture(st.get(), *indices, text);
+  }
+  if (batches.empty())
+    return rows;
+  crew->submit([batch = batches.back().get()] { batch->decode(); });
+  crew->finish();
+  qsizetype total = rows.size();
+  for (const auto& batch : batches) {
+    if (batch->error)
+      std::rethrow_exception(batch->error);
+    total += batch->records.size();
+  }
+  rows.reserve(total);
+  for (const auto& batch : batches) {
+    for (R& r : batch->records)
+      rows.append(std::move(r));
+  }
+  return rows;
+}
+
+template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
+{
+  Query one = q;
+  one.limit = 1;
+  QList<R> rows = select<R>(one);
+  if (rows.isEmpty())
+    return std::nullopt;
+  return rows.takeFirst();
+}
+
+namespace {
+
+/// What one pass over a change set tells a write: the columns present, whether every check
+/// passes (a NULL only where allowed and, for an insert, every required column given), and
+/// how many UTF-16 units of text it binds.
+struct RowShape
+{
+  quint64 mask = 0;
+  bool valid = true;
+  qsizetype textUnits = 0;
+};
+
+/// The shape of a change set that passes the check every write passes before SQL runs: no
+/// NULL for a column that is not nullable and, for an insert, every required column given.
+/// Otherwise throws, naming every problem.
+template <typename C> RowShape checkedShape(const C& c, bool insert)
+{
+  using R = RecordOf<C>;
+  RowShape shape;
+  int i = 0;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present()) {
+      shape.mask |= quint64(1) << i;
+      if (v.isNull()) {
+        shape.valid = shape.valid && col.nullable;
+      } else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
+        shape.textUnits += v.value().size();
+      }
+    } else if (insert && col.required) {
+      shape.valid = false;
+    }
+    ++i;
+  });
+  if (shape.valid)
+    return shape;
+  QStringList problems;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (v.present() && v.isNull() && !col.nullable)
+      problems.append(QStringLiteral("%1 must not be null").arg(QLatin1String(col.name)));
+    else if (insert && col.required && !v.present())
+      problems.append(QStringLiteral("%1 is required").arg(QLatin1String(col.name)));
+  });
+  throw DbError(DbError::Kind::Data,
+                QStringLiteral("invalid %1 for %2: %3")
+                    .arg(insert ? QStringLiteral("row") : QStringLiteral("change"),
+                         QLatin1String(TableTraits<R>::name), problems.join(QStringLiteral(", "))));
+}
+
+/// The UTF-8 of one row's texts in one buffer the connection keeps, bound without a copy: a
+/// row costs no allocation once the buffer has grown. It must outlive the statement's step.
+class RowTexts
+{
+public:
+  RowTexts(QByteArray& buffer, qsizetype textUnits)
+      : buffer_(buffer)
+  {
+    // A UTF-16 unit never takes more than three bytes of UTF-8.
+    if (buffer_.size() < textUnits * 3)
+      buffer_.resize(textUnits * 3);
+  }
+
+  void bind(sqlite3_stmt* s, int i, const QString& text)
+  {
+    char* start = buffer_.data() + used_;
+    // Most texts are ASCII: narrowed unit by unit while checking; the others are encoded.
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    char16_t seen = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+      seen |= units[j];
+      start[j] = char(units[j]);
+    }
+    char* end = start + n;
+    if (seen >= 0x80) {
+      end = QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
+                .appendToBuffer(start, text);
+      exact_ = exact_ && text.isValidUtf16(); // a lone surrogate is stored replaced
+    }
+    used_ += end - start;
+    sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
+  }
+
+  /// Whether every text bound reads back as it is.
+  bool exact() const { return exact_; }
+
+private:
+  QByteArray& buffer_;
+  qsizetype used_ = 0;
+  bool exact_ = true;
+};
+
+template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
+{
+  using R = RecordOf<C>;
+  int index = first;
+  TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
+    if (!v.present())
+      return;
+    if (v.isNull())
+      sqlite3_bind_null(s, index);
+    else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>)
+      texts.bind(s, index, v.value());
+    else
+      bindTyped(s, index, v.value());
+    ++index;
+  });
+}
+
+} // namespace
+
+namespace {
+
+/// The columns of a room that events keep up to date between refreshes (see upsertRoom).
+bool followsEvents(const char* column)
+{
+  static constexpr const char* columns[] = {
+      "last_seq",     "last_message_at", "hidden",
+      "unread",       "mentions",        "preview",
+      "preview_kind", "preview_author",  "preview_author_name",
+  };
+  return std::any_of(std::begin(columns), std::end(columns),
+                     [column](const char* c) { return qstrcmp(c, column) == 0; });
+}
+
+} // namespace
+
+template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpdate, Keep keep)
+{
+  using R = RecordOf<C>;
+  using Tr = TableTraits<R>;
+  bool guarded = false;
+  if constexpr (std::is_same_v<R, Room>)
+    guarded = keep == Keep::NewerRoom && c.lastSeq.present();
+  QByteArray cols, marks, updates;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!v.present())
+      return;
+    if (!cols.isEmpty()) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += quoted(col.name);
+    marks += '?';
+    const bool isKey = std::is_same_v<R, Message>
+                           ? (qstrcmp(col.name, "room_id") == 0 || qstrcmp(col.name, "seq") == 0)
+                           : qstrcmp(col.name, "id") == 0;
+    if (isKey || (keep == Keep::Starred && qstrcmp(col.name, "starred") == 0))
+      return;
+    if (!updates.isEmpty())
+      updates += ", ";
+    const QByteArray name = quoted(col.name);
+    // Every expression reads the row as it was before this update.
+    if (guarded && followsEvents(col.name))
+      updates += name + " = CASE WHEN excluded.\"last_seq\" < \"last_seq\" THEN " + name +
+                 " ELSE excluded." + name + " END";
+    else
+      updates += name + " = excluded." + name;
+  });
+  QByteArray sql = "INSERT INTO " + quoted(Tr::name);
+  sql += cols.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ')';
+  if (orUpdate)
+    sql += QByteArray(" ON CONFLICT (") + keyColumns<R>() + ") DO " +
+           (updates.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + updates);
+  return sql;
+}
+
+template <typename C> bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep)
+{
+  const RowShape shape = checkedShape(c, true);
+  // Each mix of present columns has its own statement, found by the mix itself: rows are
+  // written by the thousand, and their statement text runs to kilobytes.
+  const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(keep) * 2 + (orUpdate ? 1 : 0),
+                   shape.mask};
+  CachedStatement* cached = insertStatements_.value(key);
+  if (cached) {
+    checkUsable();
+    cached->lastUse = ++useClock_;
+  } else {
+    cached = &cachedStatement(insertSql(c, orUpdate, keep));
+    insertStatements_.insert(key, cached);
+  }
+  RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
+  Statement st(cached, this);
+  bindPresent(st.get(), c, texts);
+  st.run();
+  return texts.exact();
+}
+
+template <typename C> void DbConnection::insert(const C& c)
+{
+  writeRow(c, false);
+}
+
+template <typename C> void DbConnection::insertOrUpdate(const C& c)
+{
+  writeRow(c, true);
+}
+
+template <typename C>
+int DbConnection::update(const C& c, const QString& where, const QVariantList& args)
+{
+  using R = RecordOf<C>;
+  const RowShape shape = checkedShape(c, false);
+  QByteArray sets;
+  TableTraits<R>::visit(c, [&](const ColumnInfo& col, const auto& v) {
+    if (!v.present())
+      return;
+    if (!sets.isEmpty())
+      sets += ", ";
+    sets += quoted(col.name) + " = ?";
+  });
+  if (sets.isEmpty())
+    return 0;
+  QByteArray sql = "UPDATE " + quoted(TableTraits<R>::name) + " SET " + sets;
+  if (!where.isEmpty())
+    sql += " WHERE " + where.toUtf8();
+  RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
+  Statement st = prepare(sql);
+  bindPresent(st.get(), c, texts);
+  st.bindAll(args, int(std::popcount(shape.mask)) + 1);
+  return st.run();
+}
+
+template <typename R> int DbConnection::remove(const QString& where, const QVariantList& args)
+{
+  QByteArray sql = "DELETE FROM " + quoted(TableTraits<R>::name);
+  if (!where.isEmpty())
+    sql += " WHERE " + where.toUtf8();
+  Statement st = prepare(sql);
+  st.bindAll(args);
+  return st.run();
+}
+
+void DbConnection::upsertMessage(const MessagesCompanion& c)
+{
+  if (!c.roomId.present() || c.roomId.isNull() || !c.seq.present() || c.seq.isNull() ||
+      !c.clientMsgId.present() || c.clientMsgId.isNull())
+    throw DbError(DbError::Kind::Data,
+                  QStringLiteral("a stored message needs room_id, seq and client_msg_id"));
+  transaction([&] {
+    {
+      Statement del = prepare("DELETE FROM \"messages\" WHERE \"room_id\" = ? AND "
+                              "\"client_msg_id\" = ? AND \"seq\" < 0");
+      bindTyped(del.get(), 1, c.roomId.value());
+      bindTyped(del.get(), 2, c.clientMsgId.value());
+      del.run();
+    }
+    // An existing row keeps its starred flag: the update half leaves `starred` alone, which
+    // is the same as carrying the stored flag over into the change set.
+    writeRow(c, true, Keep::Starred);
+  });
+}
+
+void DbConnection::upsertRoom(const RoomsCompanion& c)
+{
+  if (!insertsWholeRow(c)) {
+    writeRow(c, true, Keep::NewerRoom);
+    return;
+  }
+  // Whatever another connection commits after this is seen by freshRoomsValid().
+  if (freshRooms_.empty())
+    freshVersion_ = queryInt("PRAGMA data_version");
+  insertingRoom_ = &c; // the update hook keeps it when the row is new
+  bool exact = false;
+  try {
+    exact = writeRow(c, true, Keep::NewerRoom);
+  } catch (...) {
+    insertingRoom_ = nullptr;
+    freshRooms_.erase(c.id.value());
+    throw;
+  }
+  insertingRoom_ = nullptr;
+  if (!exact)
+    freshRooms_.erase(c.id.value());
+}
+
+bool DbConnection::freshRoomsValid()
+{
+  if (freshRooms_.empty())
+    return false;
+  if (queryInt("PRAGMA data_version") != freshVersion_) {
+    forgetFreshRooms();
+    return false;
+  }
+  return true;
+}
+
+void DbConnection::forgetFreshRooms()
+{
+  freshRooms_.clear();
+  freshVersion_ = -1;
+}
+
+// The three tables' instantiations.
+#define QUOREL_INSTANTIATE(R, C)                                                                   \
+  template QList<R> DbConnection::select<R>(const Query&);                                         \
+  template std::optional<R> DbConnection::selectOne<R>(const Query&);                              \
+  template void DbConnection::insert<C>(const C&);                                                 \
+  template void DbConnection::insertOrUpdate<C>(const C&);                                         \
+  template int DbConnection::update<C>(const C&, const QString&, const QVariantList&);             \
+  template int DbConnection::remove<R>(const QString&, const QVariantList&);                       \
+  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&);
+
+QUOREL_INSTANTIATE(Room, RoomsCompanion)
+QUOREL_INSTANTIATE(Message, MessagesCompanion)
+QUOREL_INSTANTIATE(User, UsersCompanion)
+#undef QUOREL_INSTANTIATE
+
+} // namespace quorel::db

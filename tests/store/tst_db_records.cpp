@@ -1,0 +1,395 @@
+#include "db_fixtures.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorel::db;
+using namespace quorel::db::test;
+using namespace Qt::StringLiterals;
+
+// Records as the account cache writes and reads them: message upserts, message reads, rooms,
+// users and clearing.
+class TestDbRecords : public DbTestCase
+{
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+  // Databases of a test finish on their threads before the next test starts.
+  void cleanup() { QVERIFY(detail::waitForAbandonedWorkers(10000)); }
+
+  // ---- upsertMessage ----
+
+  void upsertRetiresTwinInOneNotification()
+  {
+    auto db = open();
+    const QDateTime sent = at(10, 0, 1);
+    auto local =
+        MessagesCompanion::insert(1, localSeq(sent), 7, u"Sara"_s, u"hello"_s, u"cid-1"_s, sent);
+    local.state = 1;
+    await(db->messages().insert(local));
+
+    auto w = db->watchMessages(1, 50);
+    QList<QList<Message>> seen;
+    w->subscribe(this, [&](const QList<Message>& rows) { seen.append(rows); });
+    QVERIFY(waitDeliveries(*w, 1));
+
+    await(db->upsertMessage(msg(1, 12, u"hello"_s, u"cid-1"_s)));
+    settle(*db);
+    QCOMPARE(deliveries(*w), 2);
+    for (const auto& rows : seen)
+      QCOMPARE(rows.size(), 1); // never both copies, never neither
+    QCOMPARE(seen.last().first().seq, 12);
+    QCOMPARE(seen.last().first().state, 0);
+
+    // The realtime event brings the same message again: one row, updated.
+    auto again = msg(1, 12, u"hello (edited)"_s, u"cid-1"_s);
+    await(db->upsertMessage(again));
+    const auto rows = await(db->messages().select());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().body, u"hello (edited)"_s);
+  }
+
+  void upsertKeepsStar()
+  {
+    auto db = open();
+    await(db->upsertMessage(msg(1, 3, u"a"_s)));
+    QCOMPARE(await(db->patchMessage(1, 3, MessagesCompanion{.starred = true})), 1);
+    await(db->upsertMessage(msg(1, 3, u"a, refreshed"_s)));
+    const Message m = *await(db->message(1, 3));
+    QVERIFY(m.starred);
+    QCOMPARE(m.body, u"a, refreshed"_s);
+  }
+
+  void roomUpsertKeepsWhatNewerEventsBrought_data()
+  {
+    QTest::addColumn<qint64>("record"); // the record's last_seq against the row's 6; 0: none
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("older record") << qint64(5) << true;
+    QTest::newRow("same point") << qint64(6) << false;
+    QTest::newRow("newer record") << qint64(7) << false;
+    QTest::newRow("no last_seq") << qint64(0) << false;
+  }
+  void roomUpsertKeepsWhatNewerEventsBrought()
+  {
+    QFETCH(qint64, record);
+    QFETCH(bool, kept);
+    auto db = open();
+    RoomsCompanion row = roomRow(1);
+    row.lastSeq = 6;
+    row.lastMessageAt = at(10, 0, 0);
+    row.hidden = false;
+    row.unread = 3;
+    row.mentions = 1;
+    row.preview = u"six"_s;
+    row.previewKind = u"poll"_s;
+    row.previewAuthor = 2;
+    row.previewAuthorName = u"Sara"_s;
+    await(db->run([row](DbConnection& c) { c.upsertRoom(row); })); // a new row
+    RoomsCompanion late = roomRow(1);
+    late.name = u"Renamed"_s;
+    if (record)
+      late.lastSeq = record;
+    late.lastMessageAt = at(9, 0, 0);
+    late.hidden = true;
+    late.unread = 0;
+    late.mentions = 0;
+    late.preview = u"five"_s;
+    late.previewKind = u"text"_s;
+    late.previewAuthor = Change<qint64>::null();
+    late.previewAuthorName = u""_s;
+    await(db->run([late](DbConnection& c) { c.upsertRoom(late); }));
+    const Room r = *await(db->room(1));
+    QCOMPARE(r.name, u"Renamed"_s); // the record's, however old
+    QCOMPARE(r.lastSeq, kept || !record ? 6 : record);
+    QCOMPARE(r.lastMessageAt, kept ? at(10, 0, 0) : at(9, 0, 0));
+    QCOMPARE(r.hidden, !kept);
+    QCOMPARE(r.unread, kept ? 3 : 0);
+    QCOMPARE(r.mentions, kept ? 1 : 0);
+    QCOMPARE(r.preview, kept ? u"six"_s : u"five"_s);
+    QCOMPARE(r.previewKind, kept ? u"poll"_s : u"text"_s);
+    QCOMPARE(r.previewAuthor, kept ? std::optional<qint64>(2) : std::nullopt);
+    QCOMPARE(r.previewAuthorName, kept ? u"Sara"_s : u""_s);
+  }
+
+  // Rooms a connection has just inserted are read back without decoding their rows: what it
+  // reads must be what another window, which decodes them, reads.
+  void roomsReadBackAsWritten_data()
+  {
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("kept"); // rooms taken as written by the reads
+    QTest::newRow("nothing") << u"nothing"_s << 2;
+    QTest::newRow("patched by this window") << u"patched"_s << 1;
+    QTest::newRow("removed by this window") << u"removed"_s << 1;
+    QTest::newRow("written by another window") << u"other window"_s << 0;
+    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0;
+    QTest::newRow("the next write transaction") << u"next transaction"_s << 1;
+  }
+  void roomsReadBackAsWritten()
+  {
+    QFETCH(QString, after);
+    QFETCH(int, kept);
+    const QString name =
+        u"fresh-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    auto other = open(name); // another window on the file: it decodes every row it reads
+    RoomsCompanion full = roomRow(1, u"dm"_s);
+    full.name = u"گفت‌وگو 😀"_s;
+    full.description = u""_s;
+    full.lastSeq = 12;
+    full.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 250), Qt::UTC);
+    full.createdAt = Change<QDateTime>::null();
+    full.muteUntil = QDateTime(); // stored as NULL
+    full.peerId = 5;
+    full.peerName = Change<QString>::null();
+    full.hidden = true;
+    full.unread = 3;
+    full.preview = QString(QChar(0)) + u"image/jpeg"_s;
+    RoomsCompanion minimal = roomRow(2); // the rest from the column defaults
+    RoomsCompanion odd = roomRow(3);
+    odd.name = QString(QChar(0xD800)) + u"x"_s; // stored replaced: read back as stored
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        c.upsertRoom(full);
+        c.upsertRoom(minimal);
+        c.upsertRoom(odd);
+        if (after == u"rolled back") {
+          try {
+            c.transaction([&] {
+              c.upsertRoom(roomRow(4));
+              throw std::runtime_error("undone");
+            });
+          } catch (const std::runtime_error&) {
+          }
+        }
+      });
+    }));
+    if (after == u"patched")
+      QCOMPARE(await(db->patchRoom(1, RoomsCompanion{.unread = 9})), 1);
+    else if (after == u"removed")
+      QCOMPARE(await(db->rooms().remove(u"\"id\" = 2"_s)), 1);
+    else if (after == u"other window")
+      QCOMPARE(await(other->patchRoom(2, RoomsCompanion{.name = u"Theirs"_s})), 1);
+    else if (after == u"next transaction")
+      await(db->run([](DbConnection& c) { c.transaction([&] { c.upsertRoom(roomRow(4)); }); }));
+    const QList<Room> mine = await(db->rooms().select());
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
+    const QList<Room> decoded = await(other->rooms().select());
+    QCOMPARE(mine.size(), decoded.size());
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+      const auto a = toColumns(mine[i]);
+      const auto b = toColumns(decoded[i]);
+      for (qsizetype k = 0; k < a.size(); ++k) {
+        const QVariant& x = a[k].second;
+        const QVariant& y = b[k].second;
+        QVERIFY2(x == y && x.isNull() == y.isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QString)
+          QVERIFY2(x.toString().isNull() == y.toString().isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QDateTime)
+          QCOMPARE(x.toDateTime().timeSpec(), y.toDateTime().timeSpec());
+      }
+    }
+    // Watches read the same way.
+    auto watch = db->watchAllRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watch->ready(); }, 5000));
+    QCOMPARE(watch->value().size(), decoded.size());
+    QCOMPARE(watch->value().first().name, decoded.first().name);
+  }
+
+  void upsertFromOtherDeviceDeletesNothing()
+  {
+    auto db = open();
+    auto local =
+        MessagesCompanion::insert(1, -5, 7, u"Sara"_s, u"mine"_s, u"cid-mine"_s, at(9, 0, 0));
+    local.state = 1;
+    await(db->messages().insert(local));
+    await(db->upsertMessage(msg(1, 8, u"theirs"_s, u"cid-theirs"_s)));
+    QCOMPARE(await(db->messages().select()).size(), 2);
+  }
+
+  void upsertNeedsKeyAndClientId()
+  {
+    auto db = open();
+    MessagesCompanion c = msg(1, 1, u"x"_s);
+    c.clientMsgId = Change<QString>::absent();
+    QCOMPARE(errorOf(db->upsertMessage(c)).kind(), DbError::Kind::Data);
+    QCOMPARE(await(db->messages().select()).size(), 0);
+  }
+
+  // ---- message reads ----
+
+  void watchMessagesOrder_data()
+  {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<qint64>>("expected"); // 0 and -1 stand for the 10:00:01/02 rows
+    QTest::newRow("all") << 20 << QList<qint64>{-2, -1, 5, 4, 3, 2, 1};
+    QTest::newRow("limit 3") << 3 << QList<qint64>{-2, -1, 5};
+    QTest::newRow("limit 1") << 1 << QList<qint64>{-2};
+  }
+  void watchMessagesOrder()
+  {
+    QFETCH(int, limit);
+    QFETCH(QList<qint64>, expected);
+    auto db = open();
+    const qint64 first = localSeq(at(10, 0, 1));
+    const qint64 second = localSeq(at(10, 0, 2));
+    for (qint64 s = 1; s <= 5; ++s)
+      await(db->upsertMessage(msg(1, s, u"m"_s)));
+    await(db->messages().insert(msg(1, first, u"l1"_s)));
+    await(db->messages().insert(msg(1, second, u"l2"_s)));
+    await(db->upsertMessage(msg(2, 9, u"other room"_s)));
+    auto deleted = msg(1, 6, u"gone"_s);
+    deleted.deleted = true;
+    await(db->upsertMessage(deleted));
+
+    auto w = db->watchMessages(1, limit);
+    QVERIFY(waitDeliveries(*w, 1));
+    QList<qint64> got;
+    for (const Message& m : w->value())
+      got << (m.seq == second ? -2 : m.seq == first ? -1 : m.seq);
+    QCOMPARE(got, expected);
+  }
+
+  void messagesAroundBounds()
+  {
+    auto db = open();
+    await(db->transaction([](DbConnection& c) {
+      for (qint64 s = 600; s <= 1400; s += 50) {
+        auto m = msg(1, s, u"m"_s);
+        m.deleted = (s == 700);
+        c.upsertMessage(m);
+      }
+      c.upsertMessage(msg(2, 1000, u"other"_s));
+    }));
+    const auto rows = await(db->messagesAround(1, 1000));
+    QList<qint64> seqs;
+    for (const auto& m : rows)
+      seqs << m.seq;
+    QList<qint64> expected;
+    for (qint64 s = 700; s <= 1300; s += 50)
+      expected << s;
+    QCOMPARE(seqs, expected);
+  }
+
+  void oldestSeqAndPending()
+  {
+    auto db = open();
+    auto local = msg(1, -20, u"l"_s);
+    local.state = 1;
+    local.createdAt = at(11, 0, 0);
+    await(db->messages().insert(local));
+    QCOMPARE(await(db->oldestSeq(1)), std::nullopt);
+    await(db->upsertMessage(msg(1, 40, u"a"_s)));
+    await(db->upsertMessage(msg(1, 35, u"b"_s)));
+    QCOMPARE(await(db->oldestSeq(1)), 35);
+
+    auto older = msg(2, -10, u"o"_s);
+    older.state = 1;
+    older.createdAt = at(8, 0, 0);
+    await(db->messages().insert(older));
+    auto failed = msg(2, -11, u"f"_s);
+    failed.state = 2;
+    await(db->messages().insert(failed));
+    const auto pending = await(db->pendingMessages());
+    QCOMPARE(pending.size(), 2);
+    QCOMPARE(pending[0].seq, -10);
+    QCOMPARE(pending[1].seq, -20);
+  }
+
+  void replyKeyboard()
+  {
+    auto db = open();
+    auto w = db->watchReplyKeyboard(1, 50);
+    QVERIFY(waitDeliveries(*w, 1));
+    QCOMPARE(w->value(), std::nullopt);
+    auto kb = msg(1, 2, u"pick"_s);
+    kb.authorId = 50;
+    kb.meta = uR"({"keyboard":[["a"]]})"_s;
+    await(db->upsertMessage(kb));
+    auto plain = msg(1, 3, u"plain"_s);
+    plain.authorId = 50;
+    plain.meta = uR"({"format":"bold"})"_s;
+    await(db->upsertMessage(plain));
+    auto other = msg(1, 5, u"someone else"_s);
+    other.authorId = 51;
+    other.meta = uR"({"keyboard":[["b"]]})"_s;
+    await(db->upsertMessage(other));
+    QTRY_VERIFY(w->value() && w->value()->seq == 2);
+    auto remove = msg(1, 4, u"removal"_s);
+    remove.authorId = 50;
+    remove.meta = uR"({"remove_keyboard":true})"_s;
+    await(db->upsertMessage(remove));
+    QTRY_VERIFY(w->value() && w->value()->seq == 4);
+  }
+
+  // ---- rooms, users and clearing ----
+
+  void watchRoomsFilters()
+  {
+    auto db = open();
+    auto visible = db->watchRooms();
+    auto all = db->watchAllRooms();
+    await(db->rooms().insert(roomRow(1)));
+    RoomsCompanion hidden = roomRow(2);
+    hidden.hidden = true;
+    await(db->rooms().insert(hidden));
+    RoomsCompanion feed = roomRow(3, u"channel"_s);
+    feed.feedOnly = true;
+    await(db->rooms().insert(feed));
+    QTRY_COMPARE(all->value().size(), 3);
+    QTRY_COMPARE(visible->value().size(), 1);
+    QCOMPARE(visible->value().first().id, 1);
+  }
+
+  void setOnline()
+  {
+    auto db = open();
+    for (qint64 id : {1, 2, 3})
+      await(db->upsertUser(UsersCompanion{.id = id, .username = u"u"_s, .displayName = u"U"_s}));
+    auto w = db->watchUser(2);
+    QVERIFY(waitDeliveries(*w, 1));
+    await(db->setOnline({}, true));
+    settle(*db);
+    QCOMPARE(deliveries(*w), 1);
+    await(db->setOnline({2, 3, 99}, true));
+    QTRY_VERIFY(w->value()->online);
+    const auto users = await(db->users().select({u"online = 1"_s}));
+    QCOMPARE(users.size(), 2);
+  }
+
+  void clearAllEmptiesEveryList()
+  {
+    auto db = open();
+    await(db->rooms().insert(roomRow(1)));
+    await(db->upsertMessage(msg(1, 1, u"m"_s)));
+    await(db->upsertUser(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
+    auto rooms = db->watchAllRooms();
+    auto messages = db->watchMessages(1, 10);
+    auto user = db->watchUser(1);
+    QVERIFY(waitDeliveries(*rooms, 1) && waitDeliveries(*messages, 1) && waitDeliveries(*user, 1));
+    await(db->clearAll());
+    QVERIFY(waitDeliveries(*rooms, 2) && waitDeliveries(*messages, 2) && waitDeliveries(*user, 2));
+    settle(*db);
+    QCOMPARE(deliveries(*rooms), 2);
+    QCOMPARE(deliveries(*messages), 2);
+    QVERIFY(rooms->value().isEmpty());
+    QVERIFY(messages->value().isEmpty());
+    QCOMPARE(user->value(), std::nullopt);
+  }
+
+  void watchesOnlyFollowTheirTables()
+  {
+    auto db = open();
+    auto rooms = db->watchAllRooms();
+    QVERIFY(waitDeliveries(*rooms, 1));
+    await(db->upsertMessage(msg(1, 1, u"m"_s)));
+    await(db->upsertUser(UsersCompanion{.id = 1, .username = u"u"_s, .displayName = u"U"_s}));
+    settle(*db);
+    QCOMPARE(deliveries(*rooms), 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDbRecords)
+#include "tst_db_records.moc"
