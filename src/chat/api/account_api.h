@@ -51,8 +51,8 @@ public:
   QCoro::Task<HandleCheck> checkHandle(const QString& name, QObject* owner = nullptr);
   /// A free username the server proposes; empty when it has none.
   QCoro::Task<QString> suggestUsername(QObject* owner = nullptr);
-  /// PUT /me/avatar of a profile picture form (the part "file", avatarUpload); the updated
-  /// profile.
+  /// PUT /me/avatar of a profile picture form (the picture under "file", as avatarUpload builds
+  /// it); the updated profile.
   QCoro::Task<Profile> uploadAvatar(HttpRequest form, QObject* owner = nullptr);
   /// The new profile picture (PUT /me/avatar, a form with the field "file"), or none to
   /// remove it (DELETE); the updated profile. Throws UploadFailed when the file cannot be read
