@@ -304,6 +304,11 @@ public:
   /// Removes kept files older than an hour whose message has no local row any more (it was
   /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
   QCoro::Task<> sweepOutbox();
+  /// Takes up the messages with files an earlier run left unfinished (uploading, or uploaded
+  /// and not yet posted; their files all on disk): each upload resumes from the server's
+  /// offset and the message is then delivered with its own client id.
+  /// Runs at start.
+  QCoro::Task<> resumeUploads();
 
   // ---- uploads and attachments (chat_repository_uploads.cpp) ----
   /// One file alone (posts, stories, ads, ...): the server's attachment record, with

@@ -337,8 +337,10 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
     failure = e;
   }
   if (failure) {
+    // 429 asks to come back later: the message waits, like one that did not reach the server,
+    // and keeps its place before the room's later messages.
     if (failure->kind() != ApiError::Kind::BadResponse || failure->status() < 400 ||
-        failure->status() >= 500)
+        failure->status() >= 500 || failure->status() == 429)
       co_return Delivery::Unreached;
     co_await setLocalState(row.clientMsgId, 2);
     co_return Delivery::Refused;
@@ -532,6 +534,34 @@ QCoro::Task<> ChatRepository::sweepOutbox()
     const QString id = f.fileName().section(u'-', 0, -2);
     if (f.lastModified() < hourAgo && !waiting.contains(id))
       QFile::remove(f.filePath());
+  }
+}
+
+QCoro::Task<> ChatRepository::resumeUploads()
+{
+  // Nothing uploads here yet: a row with files still uploading (3), or uploaded and waiting
+  // for its post (1), was left so by an earlier run that ended mid-way (killed, crashed). The
+  // flush passes such rows by; without this they would wait for ever.
+  const db::Query uploading{u"\"seq\" < 0 AND \"state\" IN (1, 3)"_s, {}, u"\"created_at\" ASC"_s};
+  const QList<db::Message> rows = co_await live(db_->messages().select(uploading));
+  for (const db::Message& row : rows) {
+    if (cancelTokens_.contains(row.clientMsgId))
+      continue; // taken up meanwhile
+    const QList<QJsonObject> files = localFileObjects(row.localFiles);
+    if (files.isEmpty())
+      continue; // a text: the flush delivers it
+    const bool allOnDisk = std::all_of(files.cbegin(), files.cend(), [](const QJsonObject& o) {
+      return o.value(u"path").isString();
+    });
+    if (!allOnDisk)
+      continue; // its files were only in memory: the user's retry settles it
+    try {
+      co_await retry(row);
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (...) {
+      logFailure(u"outbox: "_s, describeFailure(std::current_exception()));
+    }
   }
 }
 
