@@ -1,13 +1,14 @@
 // A small program around the real chat repository, for tests that kill it mid-way:
 //
 //   quorel-kill-host <cache folder> <server address> send <count>
-//     writes <count> messages with a file each into room 7, one after the other, and prints
+//     starts, waits for room 7 in the cache, writes <count> messages with a file each into it,
+//     one after the other, and prints
 //     "sent <n>" after each; exits 0 when all went.
 //   quorel-kill-host <cache folder> <server address> resume
 //     starts as the application does after a restart (realtime link, resync, outbox) and exits
 //     0 once no local message is left, 3 when some are still there after 20 seconds.
 //
-// The account's token is "kill.1"; the cache is <cache folder>/account.db.
+// The account's token is "kill.1"; the cache is <cache folder>/account.sqlite.
 
 #include "base/clock.h"
 #include "chat/chat_repository.h"
@@ -16,6 +17,7 @@
 #include "store/db_internal.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,8 +33,20 @@ void say(const QString& line)
   std::fflush(stdout);
 }
 
+QCoro::Task<> pause(int ms)
+{
+  QTimer wait;
+  wait.setSingleShot(true);
+  wait.start(ms);
+  co_await qCoro(&wait, &QTimer::timeout);
+}
+
 QCoro::Task<int> sendAll(ChatRepository& repo, int count)
 {
+  // Signed in and synced first, as the application is when the user writes.
+  repo.start();
+  while (!(co_await repo.db().room(7)))
+    co_await pause(20);
   for (int n = 1; n <= count; ++n) {
     say(u"writing %1"_s.arg(n));
     SendOptions options;
@@ -55,10 +69,7 @@ QCoro::Task<int> resume(ChatRepository& repo, Clock& clock)
       say(u"settled"_s);
       co_return 0;
     }
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(100);
-    co_await qCoro(&wait, &QTimer::timeout);
+    co_await pause(100);
   }
   co_return 3;
 }

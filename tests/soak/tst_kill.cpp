@@ -151,7 +151,7 @@ private slots:
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
     // The cache right after the kill.
-    const QString dbFile = dir.path() + u"/account.db"_s;
+    const QString dbFile = dir.path() + u"/account.sqlite"_s;
     QCOMPARE(integrity(dbFile), u"ok"_s);
     const Rows before = readRows(dir.path());
     QHash<QString, qint64> heldAtRestart;
@@ -213,7 +213,7 @@ private slots:
     QVERIFY2(after.local.isEmpty(), qPrintable(QStringList(after.local.values()).join(u", ")));
     QStringList leftovers;
     for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
-      if (!f.fileName().startsWith(u"account.db"_s))
+      if (!f.fileName().startsWith(u"account.sqlite"_s))
         leftovers.append(f.fileName());
     }
     const QDir outbox(dir.path() + u"/outbox-account"_s);
