@@ -707,6 +707,8 @@ private:
     std::deque<std::shared_ptr<SharedResult<void>>> waiting;
   };
   std::unordered_map<qint64, RoomQueue> roomQueues_;
+  // Per room, the latest send() whose row may not be written yet (chat_repository_send.cpp).
+  std::unordered_map<qint64, std::shared_ptr<SharedResult<void>>> rowTurns_;
   // Messages whose files are all uploaded: their attachment ids, until they are posted.
   QHash<QString, QList<qint64>> readyFiles_;
   // Messages the user deleted whose row is being removed right now.

@@ -746,6 +746,20 @@ private slots:
     QCOMPARE(kept(), QStringList{}); // accepted: the copy is gone
   }
 
+  void aTextWrittenWhileFilesAreKeptGoesAfterThem()
+  {
+    SendRig rig;
+    const QByteArray bytes(2 * MiB, 'x');
+    // The picture's files are still being copied to disk when the text is written.
+    const std::shared_ptr<Running> picture = launch(rig.repo->send(
+        kRoom, u"picture"_s, u"Me"_s, {.files = {Upload{.name = u"p.png"_s, .bytes = bytes}}}));
+    const std::shared_ptr<Running> text = launch(rig.repo->send(kRoom, u"text"_s, u"Me"_s));
+    QVERIFY(rig.waitUntil([&] { return picture->done && text->done; }, 60'000));
+    QVERIFY(!picture->error);
+    QVERIFY(!text->error);
+    QCOMPARE(rig.serverOrder(), (QStringList{u"picture"_s, u"text"_s}));
+  }
+
   void oldKeptFilesOfGoneMessagesAreSwept()
   {
     SendRig rig;

@@ -195,7 +195,6 @@ private:
   QSet<QString> discarded_; // tags deleted before the server held them
   QSet<QString> cleared_;   // tags of a2 not held by the server when its cache was cleared
   QSet<QString> retried_;   // tags of messages that failed and were sent again by the user
-  int knownOrderFaults_ = 0;
   bool clearedCache_ = false;
   Outcome outcome_;
   int failures_ = 0;
@@ -480,14 +479,6 @@ QString Soak::check()
       if (retried_.contains(p.body.section(u' ', 0, 0)))
         continue;
       const int n = byTag_.value(p.body.section(u' ', 0, 0)).n;
-      // Known and open: a message with files held in memory gets its row only once the copy
-      // of its files is written, so a text written right after it can go first. Counted, not
-      // failed, until send() writes the row first.
-      if (n < last && p.body.endsWith(u" file"_s)) {
-        ++knownOrderFaults_;
-        last = std::max(last, n);
-        continue;
-      }
       if (n < last)
         problems.append(
             u"%1: %2 stored after a later message (#%3)"_s.arg(it.key(), p.body).arg(last));
@@ -606,9 +597,6 @@ Outcome Soak::run()
   const int steps = plan_.steps();
   settle();
   outcome_.failure = check();
-  if (knownOrderFaults_ > 0)
-    qInfo("soak: %d message(s) with files in memory went after a text written later (known)",
-          knownOrderFaults_);
   if (!log.unexplained.isEmpty())
     outcome_.failure += u"\nunexplained log lines:\n"_s + log.unexplained.join(u'\n');
   outcome_.failure = outcome_.failure.trimmed();
