@@ -296,6 +296,11 @@ public:
   /// Removes kept files older than an hour whose message has no local row any more (it was
   /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
   QCoro::Task<> sweepOutbox();
+  /// Takes up the messages with files an earlier run left unfinished (uploading, or uploaded
+  /// and not yet posted; their files all on disk): each upload resumes from the server's
+  /// offset and the message is then delivered with its own client id.
+  /// Runs at start.
+  QCoro::Task<> resumeUploads();
 
   // ---- uploads and attachments (chat_repository_uploads.cpp) ----
   /// One file alone (posts, stories, ads, ...): the server's attachment record, with
@@ -644,6 +649,8 @@ private:
     std::deque<std::shared_ptr<SharedResult<void>>> waiting;
   };
   std::unordered_map<qint64, RoomQueue> roomQueues_;
+  // Per room, the latest send() whose row may not be written yet (chat_repository_send.cpp).
+  std::unordered_map<qint64, std::shared_ptr<SharedResult<void>>> rowTurns_;
   // Messages whose files are all uploaded: their attachment ids, until they are posted.
   QHash<QString, QList<qint64>> readyFiles_;
   // Messages the user deleted whose row is being removed right now.
