@@ -21,6 +21,7 @@
 
 #include "await.h"
 #include "base/clock.h"
+#include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "fault_plan.h"
 #include "net/http_client.h"
@@ -120,6 +121,13 @@ struct Outcome
   QString faultCounts;
   int warnings = 0;
 };
+
+QCoro::Task<> forwardOne(HttpClient& api, qint64 from, qint64 seq, qint64 to)
+{
+  const QList<qint64> seqs{seq};
+  const QList<qint64> rooms{to};
+  co_await MessagesApi(api).forward(from, seqs, rooms);
+}
 
 template <typename T> QCoro::Task<> withoutResult(QCoro::Task<T> task)
 {
@@ -335,7 +343,7 @@ QCoro::Task<> Soak::editOrDelete(Window& w, bool remove)
     co_return;
   const qint64 seq = mine.at(int(rng_.bounded(quint32(mine.size()))));
   if (remove)
-    co_await w.repo->remove(room, seq);
+    co_await MessagesApi(w.repo->api()).remove(room, seq);
   else
     co_await w.repo->edit(room, seq, u"edited %1"_s.arg(rng_.bounded(1000)));
 }
@@ -369,7 +377,7 @@ void Soak::step()
     count(u"forward"_s);
     const qint64 from = anyRoom();
     const qint64 seq = world_.chat.lastSeq(from);
-    launch(w, withoutResult(w.repo->forward(from, {seq}, {anyRoom()})));
+    launch(w, forwardOne(w.repo->api(), from, seq, anyRoom()));
   } else if (roll < 73) {
     count(u"mark-read"_s);
     const qint64 room = anyRoom();
