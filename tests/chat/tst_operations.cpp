@@ -596,7 +596,7 @@ void addOperationRows()
       [](ChatRepository& r) -> QCoro::Task<> {
         co_await RoomsApi(r.api()).invitePreview(u"k 1/?é"_s);
       },
-      {"GET", "/invites/k 1/?é", {}, {}, {}, "/invites/<key>"});
+      {"GET", "/invites/k 1/?é", {}, {}, roomReply(12), "/invites/<key>"});
   row("joinInvite",
       [](ChatRepository& r) -> QCoro::Task<> { co_await RoomsApi(r).joinInvite(u"../me#x"_s); },
       {"POST", "/invites/../me#x/join", {}, {}, roomReply(12), "/invites/<key>/join"});
