@@ -181,10 +181,9 @@ private slots:
     QTest::addColumn<QString>("roomName");
     QTest::newRow("named") << TestResponse::json(200, QJsonObject{{"name", "Choir"}}) << false
                            << u"Choir"_s;
-    QTest::newRow("no name") << TestResponse::json(200, QJsonObject{{"id", 4}}) << false
-                             << u"…"_s;
-    QTest::newRow("name not text") << TestResponse::json(200, QJsonObject{{"name", 7}}) << false
-                                   << u"…"_s;
+    QTest::newRow("no name") << TestResponse::json(200, QJsonObject{{"id", 4}}) << false << u"…"_s;
+    QTest::newRow("name not text")
+        << TestResponse::json(200, QJsonObject{{"name", 7}}) << false << u"…"_s;
     QTest::newRow("not a record") << TestResponse::json(200, QJsonArray{QJsonObject{}}) << true
                                   << u"…"_s;
     QTest::newRow("unknown link") << TestResponse::json(404, QJsonObject{{"error", "not_found"}})
