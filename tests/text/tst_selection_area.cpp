@@ -67,6 +67,10 @@ struct Harness
   {
     auto* row = item<QQuickItem>(u"row-"_s + key);
     QList<QQuickItem*> pending{row};
+    while (row && !pending.isEmpty() && pending.first()->objectName() != u"body")
+      pending += pending.takeFirst()->childItems();
+    if (!pending.isEmpty())
+      pending = {pending.first()};
     while (row && !pending.isEmpty()) {
       QQuickItem* i = pending.takeFirst();
       if (auto* text = qobject_cast<RunText*>(i))
@@ -149,10 +153,12 @@ int highlighted(const QImage& image, RunText* text, const QColor& colour)
 
 QString threeBodies(const QString& language)
 {
-  return language == u"fa" ? u"سه ردیف انتخاب با یک کشیدن\nردیف میانی، با خط دوم\nدر زیر آن\n"
-                             u"و تازه‌ترین همه"_s
-                           : u"Three rows selected in one drag\nThe middle one, with a second "
-                             u"line\nbelow it\nAnd the newest of them all"_s;
+  // Mentions lose the isolates that place them; a hidden spoiler copies as "▒".
+  return language == u"fa"
+             ? u"سه ردیف انتخاب با یک کشیدن\nردیف میانی، با خط دوم\n"
+               u"در زیر آن، برای @sara\nو تازه‌ترین ▒▒▒"_s
+             : u"Three rows selected in one drag\nThe middle one, with a second "
+               u"line\nbelow it, for @sara\nAnd the newest of them ▒▒▒"_s;
 }
 
 } // namespace
@@ -240,11 +246,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("extended");
     QTest::newRow("en") << u"en"_s << u"selected"_s
-                        << u"selected in one drag\nThe middle one, with a second line\nbelow it\n"
-                           u"And the newest of them all"_s;
+                        << u"selected in one drag\nThe middle one, with a second line\nbelow it, "
+                           u"for @sara\nAnd the newest of them ▒▒▒"_s;
     QTest::newRow("fa") << u"fa"_s << u"انتخاب"_s
-                        << u"انتخاب با یک کشیدن\nردیف میانی، با خط دوم\nدر زیر آن\n"
-                           u"و تازه‌ترین همه"_s;
+                        << u"انتخاب با یک کشیدن\nردیف میانی، با خط دوم\nدر زیر آن، برای @sara\n"
+                           u"و تازه‌ترین ▒▒▒"_s;
   }
 
   // A double click picks the word under the pointer (right to left text included); a
@@ -288,27 +294,35 @@ private Q_SLOTS:
         text->mapToScene(QPointF(text->width() - text->implicitWidth() / 2, 6)).toPoint();
     drag(h.view, from, to);
     const QString selected = h.area->selectedText();
-    const QString whole = u"و تازه‌ترین همه"_s;
+    const QString whole = u"و تازه‌ترین ▒▒▒"_s;
     QVERIFY2(!selected.isEmpty() && selected.size() < whole.size(), qPrintable(selected));
     QVERIFY2(whole.startsWith(selected), qPrintable(selected));
   }
 
-  // A row at an end of the selection leaving the list clears it; rows elsewhere do not.
-  void rowLeavingClears()
+  // A new row elsewhere leaves the selection as it is; a row at one of its ends leaving the
+  // list clears it.
+  void rowsComingAndGoing()
   {
     Harness h(u"en"_s);
     QVERIFY(h.area);
     QVERIFY(QTest::qWaitForWindowExposed(&h.view));
     drag(h.view, startOf(h.body(u"m28"_s), false), endOf(h.body(u"m29"_s), false));
-    QVERIFY(h.area->hasSelection());
-    // Index 0 is m30, outside the selection; then m29, its end.
+    const QString selected =
+        u"Three rows selected in one drag\nThe middle one, with a second line\nbelow it, for @sara"_s;
+    QCOMPARE(h.area->selectedText(), selected);
+
+    QMetaObject::invokeMethod(h.root, "addNewest", Q_ARG(QVariant, u"m31"_s),
+                              Q_ARG(QVariant, u"Just in"_s));
+    QTRY_VERIFY(h.body(u"m31"_s));
+    QCOMPARE(h.area->selectedText(), selected);
+
+    // Index 0 is now m31, then m30, both outside the selection; then m29, its end.
     const auto removeFirst = [&] {
       QMetaObject::invokeMethod(h.root, "removeRows", Q_ARG(QVariant, 0), Q_ARG(QVariant, 1));
     };
     removeFirst();
-    QVERIFY(h.area->hasSelection());
-    QCOMPARE(h.area->selectedText(), u"Three rows selected in one drag\nThe middle one, with a "
-                                     u"second line\nbelow it"_s);
+    removeFirst();
+    QCOMPARE(h.area->selectedText(), selected);
     removeFirst();
     QVERIFY(!h.area->hasSelection());
     QCOMPARE(h.area->selectedText(), QString());

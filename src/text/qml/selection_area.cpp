@@ -134,6 +134,7 @@ void SelectionArea::setModel(QAbstractItemModel* model)
         connect(model_, &QAbstractItemModel::modelReset, this, rows),
         connect(model_, &QAbstractItemModel::layoutChanged, this, rows),
         connect(model_, &QAbstractItemModel::dataChanged, this, rows),
+        connect(model_, &QObject::destroyed, this, rows),
     };
   }
   emit modelChanged();
@@ -211,8 +212,10 @@ int SelectionArea::placeOf(const QString& row) const
 void SelectionArea::rowsChanged()
 {
   indexDirty_ = true;
-  if (selection_.isStarted() &&
-      (placeOf(selection_.anchor().row) < 0 || placeOf(selection_.end().row) < 0)) {
+  // Without a selection nothing is drawn or told differently: the texts are left alone.
+  if (!selection_.isStarted())
+    return;
+  if (placeOf(selection_.anchor().row) < 0 || placeOf(selection_.end().row) < 0) {
     // A row at one end has gone: what lay between can no longer be told.
     clear();
     return;
@@ -437,8 +440,12 @@ bool SelectionArea::eventFilter(QObject* watched, QEvent* event)
 
 bool SelectionArea::pointerEvent(QMouseEvent* event)
 {
-  if (!active_ || !isVisible() || !isEnabled())
+  if (!active_ || !isVisible() || !isEnabled()) {
+    // Hidden or switched off in the middle of a drag: the list flicks again.
+    if (drag_ != Drag::None)
+      endDrag();
     return false;
+  }
   const QPointF at = event->scenePosition();
   switch (event->type()) {
   case QEvent::MouseButtonPress: {

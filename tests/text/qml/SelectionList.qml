@@ -19,15 +19,19 @@ Rectangle {
         if (n === root.count - 2)
             return S.t("Three rows **selected** in one drag", "سه ردیف **انتخاب** با یک کشیدن");
         if (n === root.count - 1)
-            return S.t("The middle one, with a _second_ line\nbelow it",
-                       "ردیف میانی، با خط _دوم_\nدر زیر آن");
+            return S.t("The middle one, with a _second_ line\nbelow it, for @sara",
+                       "ردیف میانی، با خط _دوم_\nدر زیر آن، برای @sara");
         if (n === root.count)
-            return S.t("And the newest of them all", "و تازه‌ترین همه");
+            return S.t("And the newest of them ||all||", "و تازه‌ترین ||همه||");
         return S.t("Message number " + n + " of the list", "پیام شمارهٔ " + n + " فهرست");
     }
 
     function removeRows(index, count) {
         rows.remove(index, count);
+    }
+
+    function addNewest(key, body) {
+        rows.insert(0, { key: key, name: "Sara", body: body, reply: "", time: "13:00" });
     }
 
     ListModel {
@@ -37,6 +41,7 @@ Rectangle {
         Component.onCompleted: {
             for (let n = root.count; n >= 1; --n)
                 append({ key: "m" + n, name: n % 2 ? "Sara" : "سارا", body: root.bodyOf(n),
+                         reply: n === root.count - 1 ? S.t("A reply preview", "پیش‌نمایش پاسخ") : "",
                          time: "12:" + (n < 10 ? "0" : "") + n });
         }
     }
@@ -69,6 +74,7 @@ Rectangle {
                 required property string key
                 required property string name
                 required property string body
+                required property string reply
                 required property string time
 
                 objectName: "row-" + key
@@ -93,6 +99,16 @@ Rectangle {
                         textFormat: Text.PlainText
                         font: Theme.ts(13, 600)
                         color: Theme.tokens.senderName
+                    }
+                    // A region left out, as a reply preview is.
+                    MessageText {
+                        objectName: "reply"
+                        visible: bubble.reply !== ""
+                        SelectionArea.excluded: true
+                        width: parent.width
+                        body: bubble.reply
+                        color: Theme.tokens.senderName
+                        size: 13
                     }
                     MessageText {
                         objectName: "body"
