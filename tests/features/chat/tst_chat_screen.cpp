@@ -1,0 +1,212 @@
+// The chat page's view models against the loopback server: the member load (and what it does
+// with bad replies), deleting a selection in the order it was made (and a failed delete that
+// keeps it), leaving as the owner, and the message list pages (empty, failed and Retry).
+
+#include "await.h"
+#include "chat/api/members_api.h"
+#include "features/chat/chat_page.h"
+#include "features/chat/qml/chat_view_model.h"
+#include "features/chat/qml/message_list_model.h"
+#include "kit/toasts.h"
+#include "support/signed_in_window.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<db::User> userRow(ChatRepository* repo, qint64 id)
+{
+  auto watch = repo->db().watchUser(id);
+  QTest::qWaitFor([&] { return watch->ready(); }, 3000);
+  return watch->value();
+}
+
+} // namespace
+
+class TestChatScreen : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  void members_data()
+  {
+    QTest::addColumn<QJsonValue>("reply");
+    QTest::addColumn<int>("stored"); // rows found among ids 5 and 6
+    QTest::newRow("two members")
+        << QJsonValue(QJsonArray{
+               QJsonObject{{"user_id", 5}, {"display_name", "Sara"}, {"avatar_url", "/a/5.png"}},
+               QJsonObject{{"user_id", 6}, {"avatar_url", ""}, {"is_bot", true}}})
+        << 2;
+    // A reply of the wrong shape ends the load; nothing is written, nothing breaks.
+    QTest::newRow("member without user_id")
+        << QJsonValue(
+               QJsonArray{QJsonObject{{"display_name", "Nobody"}}, QJsonObject{{"user_id", 6}}})
+        << 0;
+    QTest::newRow("not a list") << QJsonValue(QJsonObject{{"members", QJsonArray()}}) << 0;
+  }
+
+  void members()
+  {
+    QFETCH(QJsonValue, reply);
+    QFETCH(int, stored);
+    SignedInWindow w;
+    w.server.reply("GET", "/api/v1/rooms/7/members", TestResponse::json(200, reply));
+    ChatRepository* repo = w.repo();
+    QVERIFY(repo);
+    await(loadMembers(repo, &w.scope.read(membersApiProvider), 7));
+    QCOMPARE(w.server.requestsTo("GET", u"/api/v1/rooms/7/members"_s).size(), 1);
+    QCOMPARE(w.server.requestsTo("GET", u"/api/v1/rooms/7/members"_s)[0].query.queryItemValue(
+                 u"limit"_s),
+             u"500"_s);
+    const std::optional<db::User> sara = userRow(repo, 5);
+    const std::optional<db::User> bot = userRow(repo, 6);
+    QCOMPARE(int(sara.has_value()) + int(bot.has_value()), stored);
+    if (stored == 2) {
+      QCOMPARE(sara->displayName, u"Sara"_s);
+      QCOMPARE(sara->presence, u"online"_s); // absent presence
+      QCOMPARE(sara->avatarUrl.value_or(QString()), w.base() + u"/a/5.png"_s);
+      QVERIFY(!bot->avatarUrl.has_value()); // "" is no avatar
+      QVERIFY(bot->isBot);
+      QCOMPARE(bot->username, QString());
+    }
+  }
+
+  void deleteSelection_data()
+  {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("left"); // selected after the delete
+    QTest::newRow("deleted") << 200 << 0;
+    QTest::newRow("refused") << 500 << 3;
+  }
+
+  void deleteSelection()
+  {
+    QFETCH(int, status);
+    QFETCH(int, left);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.server.reply("POST", "/api/v1/rooms/7/messages/delete",
+                   status == 200 ? TestResponse::json(200, QJsonObject{{"ok", true}})
+                                 : TestResponse::error(status, u"oops"_s, u"Oops"_s));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    for (qint64 seq : {30, 10, 20})
+      model.toggleSelect(seq);
+    QCOMPARE(model.deleteQuestion(), u"Delete 3 messages?"_s);
+    QCOMPARE(model.forwardSeqs(), (QVariantList{10, 20, 30}));
+    model.deleteSelected();
+    QVERIFY(w.waitUntil([&] {
+      return !w.server.requestsTo("POST", u"/api/v1/rooms/7/messages/delete"_s).isEmpty();
+    }));
+    const QJsonObject body =
+        w.server.requestsTo("POST", u"/api/v1/rooms/7/messages/delete"_s)[0].jsonObject();
+    QCOMPARE(body.value("seqs").toArray(), (QJsonArray{30, 10, 20}));
+    QVERIFY(w.waitUntil([&] { return !model.busy(); }));
+    QTest::qWait(50);
+    QCOMPARE(model.selectedCount(), left);
+  }
+
+  void leaveAsOwner_data()
+  {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("refused"); // a server refusal, else the connection drops
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("owner refused")
+        << "owner" << true
+        << "The owner cannot leave the room; hand ownership to another member first.";
+    QTest::newRow("owner, no answer")
+        << "owner" << false << "Something went wrong; please try again.";
+    QTest::newRow("member refused")
+        << "member" << true << "Something went wrong; please try again.";
+  }
+
+  void leaveAsOwner()
+  {
+    QFETCH(QString, role);
+    QFETCH(bool, refused);
+    QFETCH(QString, toast);
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", 7}, {"name", "Team"}, {"role", role}});
+    w.server.reply("POST", "/api/v1/rooms/7/leave",
+                   refused ? TestResponse::error(403, u"owner"_s, u"Owner"_s)
+                           : TestResponse::dropped());
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return model.hasRoom(); }));
+    QCOMPARE(model.leaveQuestion(), u"Are you sure you want to leave Team?"_s);
+    Toasts& toasts = w.scope.read(toastsProvider);
+    QSignalSpy shown(&toasts, &Toasts::changed);
+    model.leave();
+    QVERIFY(w.waitUntil([&] { return !shown.isEmpty(); }, 8000));
+    QCOMPARE(toasts.property("message").toString(), toast);
+  }
+
+  void listPage()
+  {
+    SignedInWindow w;
+    // First empty, then failing, then with one message.
+    w.server.reply("GET", "/api/v1/rooms/7/pins", TestResponse::json(200, QJsonArray()));
+    MessageListModel pins;
+    pins.setRoomId(7);
+    pins.setKind(u"pinned"_s);
+    pins.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return pins.empty(); }));
+    QVERIFY(!pins.failed());
+
+    w.server.reply("GET", "/api/v1/rooms/7/files", TestResponse::json(200, QJsonObject()));
+    MessageListModel files;
+    files.setRoomId(7);
+    files.setKind(u"files"_s);
+    files.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return files.failed(); }));
+    QVERIFY(!files.empty()); // a failure is not the empty text
+
+    const QJsonObject message{
+        {"seq", 4},
+        {"room_id", 7},
+        {"author_name", "Sara"},
+        {"body", ""},
+        {"created_at", "2024-05-01T09:00:00Z"},
+        {"attachments", QJsonArray{QJsonObject{{"mime", "application/pdf"}, {"name", "a.pdf"}}}}};
+    w.server.reply("GET", "/api/v1/rooms/7/files",
+                   TestResponse::json(200, QJsonArray{message, QJsonObject{{"seq", 5}}}));
+    files.retry();
+    QVERIFY(w.waitUntil([&] { return !files.busy() && !files.failed(); }));
+    QCOMPARE(files.rows()->rowCount(), 2);
+    const ServerTileRow row = files.rows()->rows().at(0);
+    QCOMPARE(row.author, u"Sara"_s);
+    QCOMPARE(row.seq, 4);
+    QVERIFY(!row.time.isEmpty());
+    QCOMPARE(row.attachments.size(), 1);
+    QCOMPARE(row.attachments[0].toMap().value(u"media"_s).toBool(), false);
+    QVERIFY(files.rows()->rows().at(1).time.isEmpty()); // no created_at: no time, no crash
+  }
+
+  void listRoomNames()
+  {
+    SignedInWindow w;
+    MessageListModel list;
+    list.setShowRoom(true);
+    const QJsonObject wrapped{
+        {"message", QJsonObject{{"seq", 4}, {"room_id", 9}, {"author_name", "Sara"}}},
+        {"room_name", "Team"}};
+    list.attach(w.scope);
+    QCOMPARE(list.tiles({wrapped}, QDateTime::currentDateTime())[0].roomName, u"Team"_s);
+    list.setShowRoom(false);
+    QCOMPARE(list.tiles({wrapped}, QDateTime::currentDateTime())[0].roomName, QString());
+  }
+};
+
+QTEST_MAIN(TestChatScreen)
+#include "tst_chat_screen.moc"
