@@ -18,6 +18,19 @@ std::optional<qint64> personalOwner(const QString& kind)
   return owner;
 }
 
+namespace {
+
+ChatEntry outcome(ChatEntry::Kind kind, std::optional<qint64> post = {}, qint64 owner = 0)
+{
+  ChatEntry entry;
+  entry.kind = kind;
+  entry.post = post;
+  entry.owner = owner;
+  return entry;
+}
+
+} // namespace
+
 ChatEntry decideChatEntry(const ChatEntryFacts& f)
 {
   using Kind = ChatEntry::Kind;
@@ -28,17 +41,17 @@ ChatEntry decideChatEntry(const ChatEntryFacts& f)
   const std::optional<QString> kind = f.hasRow ? std::optional<QString>(f.rowType) : f.fetchedKind;
   if (kind == u"community"_s) {
     if (!f.jump || *f.jump < 1)
-      return {.kind = Kind::Redirect};
-    return {.kind = Kind::Redirect, .post = *f.jump};
+      return outcome(Kind::Redirect);
+    return outcome(Kind::Redirect, *f.jump);
   }
   std::optional<qint64> owner = f.hasRow ? f.personalOf : std::nullopt;
   if (!f.hasRow && kind)
     owner = personalOwner(*kind);
   if (owner)
-    return {.kind = Kind::Profile, .owner = *owner};
+    return outcome(Kind::Profile, std::nullopt, *owner);
   if (f.hasRepository && f.locked)
-    return {.kind = Kind::LockGate};
-  return {.kind = Kind::Chat};
+    return outcome(Kind::LockGate);
+  return outcome(Kind::Chat);
 }
 
 QString entryPath(const ChatEntry& entry, qint64 roomId, const RouteFacts& facts)

@@ -7,7 +7,9 @@
 #include "features/chat/chat_page.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "features/chat/qml/message_list_model.h"
+#include "features/chat/room_kind.h"
 #include "kit/toasts.h"
+#include "shell/qml/account_route_facts.h"
 #include "support/signed_in_window.h"
 
 #include <QJsonArray>
@@ -22,7 +24,7 @@ namespace {
 std::optional<db::User> userRow(ChatRepository* repo, qint64 id)
 {
   auto watch = repo->db().watchUser(id);
-  QTest::qWaitFor([&] { return watch->ready(); }, 3000);
+  (void)QTest::qWaitFor([&] { return watch->ready(); }, 3000);
   return watch->value();
 }
 
@@ -34,6 +36,91 @@ class TestChatScreen : public QObject
 
 private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+  // The kind of a room the cache does not hold, as the router asks the server for it; one
+  // question while anybody holds the answer.
+  void roomKind_data()
+  {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("preview");
+    QTest::addColumn<QString>("kind"); // "": none
+    QTest::newRow("community") << 200 << QJsonObject{{"type", "community"}} << "community";
+    QTest::newRow("personal channel")
+        << 200 << QJsonObject{{"type", "channel"}, {"personal", true}, {"owner_id", 7}}
+        << "personal:7";
+    QTest::newRow("personal without owner")
+        << 200 << QJsonObject{{"type", "channel"}, {"personal", true}} << "channel";
+    QTest::newRow("failure") << 500 << QJsonObject() << "";
+  }
+
+  void roomKind()
+  {
+    QFETCH(int, status);
+    QFETCH(QJsonObject, preview);
+    QFETCH(QString, kind);
+    SignedInWindow w;
+    w.scope.override(routeFactsProvider, makeAccountRouteFacts(w.scope));
+    w.server.reply("GET", "/api/v1/rooms/70/preview",
+                   status == 200 ? TestResponse::json(200, preview)
+                                 : TestResponse::error(status, u"x"_s, u"x"_s));
+    std::shared_ptr<RoomKind> first = w.scope.read(roomKindProvider, qint64(70));
+    std::shared_ptr<RoomKind> second = w.scope.read(roomKindProvider, qint64(70));
+    QCOMPARE(first.get(), second.get());
+    QVERIFY(first->loading());
+    QVERIFY(w.waitUntil([&] { return !first->loading(); }));
+    QCOMPARE(first->kind().value_or(QString()), kind);
+    QCOMPARE(w.server.requestsTo("GET", u"/api/v1/rooms/70/preview"_s).size(), 1);
+    // Once nobody holds it, the next reader asks again.
+    first.reset();
+    second.reset();
+    std::shared_ptr<RoomKind> again = w.scope.read(roomKindProvider, qint64(70));
+    QVERIFY(w.waitUntil([&] { return !again->loading(); }));
+    QCOMPARE(w.server.requestsTo("GET", u"/api/v1/rooms/70/preview"_s).size(), 2);
+  }
+
+  // Opening: the first unread seq, the repository's open room, and closing; a view that goes
+  // before the room was opened leaves the repository alone.
+  void opening_data()
+  {
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<qint64>("firstUnread");
+    QTest::newRow("5 unread of 100") << 5 << qint64(96);
+    QTest::newRow("none unread") << 0 << qint64(0);
+  }
+
+  void opening()
+  {
+    QFETCH(int, unread);
+    QFETCH(qint64, firstUnread);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}, {"unread", unread}});
+    w.world.addSilentMessages(7, 100);
+    w.world.patchRoom(7, {{"unread", unread}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] {
+      const std::optional<db::Room> row = await(repo->db().room(7));
+      return row && row->lastSeq == 100;
+    }));
+    {
+      ChatViewModel model;
+      model.setRoomId(7);
+      model.attach(w.scope);
+      QVERIFY(w.waitUntil([&] { return repo->openRoomId() == 7; }));
+      QCOMPARE(model.firstUnread(), firstUnread);
+      QVERIFY(w.waitUntil(
+          [&] { return !w.server.requestsTo("GET", u"/api/v1/rooms/7/members"_s).isEmpty(); }));
+    }
+    QVERIFY(!repo->openRoomId().has_value());
+
+    // Gone before the row was read: the room never becomes the open one.
+    {
+      ChatViewModel model;
+      model.setRoomId(7);
+      model.attach(w.scope);
+    }
+    QTest::qWait(200);
+    QVERIFY(!repo->openRoomId().has_value());
+  }
 
   void members_data()
   {
@@ -92,9 +179,9 @@ private slots:
     QFETCH(int, left);
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
-    w.server.reply("POST", "/api/v1/rooms/7/messages/delete",
-                   status == 200 ? TestResponse::json(200, QJsonObject{{"ok", true}})
-                                 : TestResponse::error(status, u"oops"_s, u"Oops"_s));
+    if (status != 200)
+      w.server.reply("POST", "/api/v1/rooms/7/messages/delete",
+                     TestResponse::error(status, u"oops"_s, u"Oops"_s));
     ChatViewModel model;
     model.setRoomId(7);
     model.attach(w.scope);
@@ -109,6 +196,8 @@ private slots:
     const QJsonObject body =
         w.server.requestsTo("POST", u"/api/v1/rooms/7/messages/delete"_s)[0].jsonObject();
     QCOMPARE(body.value("seqs").toArray(), (QJsonArray{30, 10, 20}));
+    if (status == 200)
+      QCOMPARE(w.world.deleted(7), (QList<qint64>{30, 10, 20}));
     QVERIFY(w.waitUntil([&] { return !model.busy(); }));
     QTest::qWait(50);
     QCOMPARE(model.selectedCount(), left);
@@ -135,9 +224,11 @@ private slots:
     QFETCH(QString, toast);
     SignedInWindow w({.openers = true});
     w.world.addRoom({{"id", 7}, {"name", "Team"}, {"role", role}});
-    w.server.reply("POST", "/api/v1/rooms/7/leave",
-                   refused ? TestResponse::error(403, u"owner"_s, u"Owner"_s)
-                           : TestResponse::dropped());
+    // The server refuses its owner; a member is refused here by a test route.
+    if (!refused)
+      w.server.reply("POST", "/api/v1/rooms/7/leave", TestResponse::dropped());
+    else if (role != u"owner")
+      w.server.reply("POST", "/api/v1/rooms/7/leave", TestResponse::error(403, u"no"_s, u"No"_s));
     ChatRepository* repo = w.repo();
     QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
     ChatViewModel model;

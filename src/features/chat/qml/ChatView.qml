@@ -11,6 +11,8 @@ import Quorel.Features.Chat
 Item {
     id: view
 
+    objectName: "chatView"
+
     property int roomId: 0
     property int jump: 0
     property bool back: false
@@ -196,7 +198,7 @@ Item {
 
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
+                    anchors.leftMargin: view.back ? 8 : 16
                     anchors.rightMargin: 8
                     spacing: 4
 
@@ -432,6 +434,7 @@ Item {
             StandIn {
                 anchors.fill: parent
                 compact: true
+                centred: true
                 name: S.t("Mute", "بی‌صدا")
             }
         }

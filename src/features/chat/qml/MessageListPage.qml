@@ -21,6 +21,7 @@ Rectangle {
     readonly property alias list: model
     signal opened(int seq)
 
+    objectName: "listPage"
     color: Theme.tokens.background
 
     MessageListModel {

@@ -11,6 +11,8 @@ Rectangle {
     property string name
     /// One line, for pieces inside a bar.
     property bool compact: false
+    /// The one line centred.
+    property bool centred: false
 
     objectName: "standIn"
     color: compact ? "transparent" : Theme.tokens.background
@@ -22,6 +24,7 @@ Rectangle {
         visible: standIn.compact
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
+        horizontalAlignment: standIn.centred ? Text.AlignHCenter : Text.AlignLeft
         elide: Text.ElideRight
         textFormat: Text.PlainText
         text: standIn.name + " · " + S.t("coming soon", "به‌زودی")
