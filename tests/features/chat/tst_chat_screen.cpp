@@ -13,6 +13,7 @@
 #include "support/signed_in_window.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace quorel;
@@ -243,6 +244,55 @@ private slots:
     QCOMPARE(toasts.property("message").toString(), toast);
   }
 
+  // Files dropped on the chat (a text/uri-list's local files) go as one message; a folder
+  // sends nothing.
+  void drops_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("Report.PDF") << "Report.PDF" << false;
+    QTest::newRow("a folder") << "photos" << true;
+  }
+
+  void drops()
+  {
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    QTemporaryDir files;
+    const QString path = files.filePath(name);
+    if (folder) {
+      QVERIFY(QDir(files.path()).mkdir(name));
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("%PDF-1.4\n");
+    }
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return model.postable(); }));
+    QSignalSpy sent(&model, &ChatViewModel::sent);
+    model.drop({QUrl::fromLocalFile(path)});
+    auto rows = repo->db().watchMessages(7, 10);
+    if (folder) {
+      QTest::qWait(300);
+      QVERIFY(sent.isEmpty());
+      QVERIFY(rows->value().isEmpty());
+      return;
+    }
+    QVERIFY(w.waitUntil([&] { return !rows->value().isEmpty(); }));
+    const db::Message local = rows->value().first();
+    QVERIFY(local.seq < 0);
+    const QJsonArray kept = QJsonDocument::fromJson(local.localFiles.toUtf8()).array();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept[0].toObject().value("name").toString(), name);
+    QCOMPARE(kept[0].toObject().value("mime").toString(), u"application/pdf"_s);
+  }
+
   void listPage()
   {
     SignedInWindow w;
@@ -282,6 +332,32 @@ private slots:
     QCOMPARE(row.attachments.size(), 1);
     QCOMPARE(row.attachments[0].toMap().value(u"media"_s).toBool(), false);
     QVERIFY(files.rows()->rows().at(1).time.isEmpty()); // no created_at: no time, no crash
+  }
+
+  // A message of a locked room shows "Locked chat" instead of its body and files.
+  void lockedRoomTile()
+  {
+    SignedInWindow w;
+    w.server.reply("GET", "/api/v1/me/locks",
+                   TestResponse::json(200, QJsonArray{QJsonObject{{"room_id", 9}}}));
+    ChatRepository* repo = w.repo();
+    await(repo->refreshLocks());
+    QVERIFY(repo->isLocked(9));
+    MessageListModel list;
+    list.attach(w.scope);
+    const QJsonObject file{{"mime", "application/pdf"}, {"name", "a.pdf"}};
+    const QList<ServerTileRow> rows =
+        list.tiles({QJsonObject{{"seq", 4},
+                                {"room_id", 9},
+                                {"body", "secret plans"},
+                                {"attachments", QJsonArray{file}}},
+                    QJsonObject{{"seq", 5}, {"room_id", 8}, {"body", "open"}}},
+                   QDateTime::currentDateTime());
+    QVERIFY(rows[0].locked);
+    QCOMPARE(rows[0].body, u"Locked chat"_s);
+    QVERIFY(rows[0].attachments.isEmpty());
+    QVERIFY(!rows[1].locked);
+    QCOMPARE(rows[1].body, u"open"_s);
   }
 
   void listRoomNames()

@@ -87,6 +87,7 @@ Rectangle {
                 required property var attachments
                 required property var seq
                 required property bool wrapped
+                required property bool locked
 
                 width: ListView.view.width
 
@@ -94,6 +95,7 @@ Rectangle {
                     width: parent.width
                     author: parent.author
                     body: parent.body
+                    locked: parent.locked
                     time: parent.time
                     roomName: parent.roomName
                     attachments: parent.attachments

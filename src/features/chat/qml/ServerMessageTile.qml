@@ -13,6 +13,8 @@ Rectangle {
     property string time
     property string roomName
     property var attachments: []
+    /// The room is locked: `body` holds "Locked chat", muted, and no file is shown.
+    property bool locked: false
     property bool tappable: false
     signal tapped
 
@@ -101,7 +103,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: tile.body
             font: Theme.ts(14)
-            color: Theme.tokens.text
+            color: tile.locked ? Theme.tokens.textSecondary : Theme.tokens.text
         }
         Repeater {
             model: tile.attachments

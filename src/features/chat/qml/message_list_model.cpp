@@ -3,9 +3,12 @@
 #include "account/session.h"
 #include "base/clock.h"
 #include "chat/api/messages_api.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
 #include "features/chat/chat_page.h"
 #include "kit/router.h"
 #include "l10n/app_calendar.h"
+#include "l10n/s.h"
 #include "net/api_error.h"
 
 #include <QCoro/QCoroTimer>
@@ -29,7 +32,8 @@ ServerTilesModel::ServerTilesModel(QObject* parent)
              {SeqRole, "seq", [](const ServerTileRow& r) { return r.seq; }},
              {WrappedRole, "wrapped", [](const ServerTileRow& r) { return r.wrapped; }},
              {AttachmentsRole, "attachments",
-              [](const ServerTileRow& r) { return QVariant(r.attachments); }}})
+              [](const ServerTileRow& r) { return QVariant(r.attachments); }},
+             {LockedRole, "locked", [](const ServerTileRow& r) { return r.locked; }}})
 {}
 
 MessageListModel::MessageListModel(QObject* parent)
@@ -77,6 +81,9 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
                                              const QDateTime& now) const
 {
   const CalendarState* calendar = scope_.read(calendarProvider);
+  AccountRepository* holder = scope_.read(repositoryProvider);
+  const ChatRepository* repo = holder ? holder->get() : nullptr;
+  const S* s = language();
   QList<ServerTileRow> out;
   int index = 0;
   for (const ServerListRow& row : serverListRows(elements, showRoom_)) {
@@ -93,6 +100,13 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
     tile.roomId = m.value("room_id"_L1).toInteger();
     tile.seq = m.value("seq"_L1).toInteger();
     tile.wrapped = row.wrapped;
+    // A locked chat's messages stay hidden behind its lock.
+    if (repo && tile.roomId != 0 && repo->isLocked(tile.roomId)) {
+      tile.locked = true;
+      tile.body = s ? s->t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s) : u"Locked chat"_s;
+      out.append(std::move(tile));
+      continue;
+    }
     for (const QJsonValue a : m.value("attachments"_L1).toArray()) {
       const QJsonObject o = a.toObject();
       const QString mime = o.value("mime"_L1).toString();

@@ -30,6 +30,8 @@ struct ServerTileRow
   /// 0 when the message has no seq (the row then takes no taps).
   qint64 seq = 0;
   bool wrapped = false;
+  /// The message's room is locked: the row shows "Locked chat" and no body or files.
+  bool locked = false;
   /// Each attachment: {"mime", "name", "media"} (media: a picture or video).
   QVariantList attachments;
 
@@ -51,6 +53,7 @@ public:
     SeqRole,
     WrappedRole,
     AttachmentsRole,
+    LockedRole,
   };
   explicit ServerTilesModel(QObject* parent = nullptr);
   void setRows(QList<ServerTileRow> rows) { rows_.setRows(std::move(rows)); }
