@@ -5,9 +5,11 @@
 #include "await.h"
 #include "chat/api/members_api.h"
 #include "features/chat/chat_page.h"
+#include "features/chat/qml/chat_screen_model.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "features/chat/qml/message_list_model.h"
 #include "features/chat/room_kind.h"
+#include "kit/router.h"
 #include "kit/toasts.h"
 #include "shell/qml/account_route_facts.h"
 #include "support/signed_in_window.h"
@@ -77,6 +79,76 @@ private slots:
     std::shared_ptr<RoomKind> again = w.scope.read(roomKindProvider, qint64(70));
     QVERIFY(w.waitUntil([&] { return !again->loading(); }));
     QCOMPARE(w.server.requestsTo("GET", u"/api/v1/rooms/70/preview"_s).size(), 2);
+  }
+
+  // What a room's address shows, with the server's answers: a stored community goes to its
+  // page or post, a room the cache lacks whose preview names an owner opens the owner's
+  // profile, a locked chat shows the gate until it is unlocked.
+  void entry_data()
+  {
+    QTest::addColumn<QJsonObject>("room");    // stored; empty: not stored
+    QTest::addColumn<QJsonObject>("preview"); // the server's preview of a room not stored
+    QTest::addColumn<qint64>("jump");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("location"); // where the router went; "" stays
+    QTest::addColumn<qint64>("owner");
+    const QJsonObject community{{"id", 7}, {"type", "community"}, {"name", "Photographers"}};
+    QTest::newRow("community, no jump") << community << QJsonObject() << qint64(0) << "redirect"
+                                        << "/explore/room/7" << qint64(0);
+    QTest::newRow("community, jump 12") << community << QJsonObject() << qint64(12) << "redirect"
+                                        << "/post/7/12" << qint64(0);
+    QTest::newRow("personal channel, owner 7")
+        << QJsonObject() << QJsonObject{{"type", "channel"}, {"personal", true}, {"owner_id", 7}}
+        << qint64(0) << "profile"
+        << "" << qint64(7);
+    QTest::newRow("unknown room") << QJsonObject() << QJsonObject{{"type", "group"}} << qint64(0)
+                                  << "chat"
+                                  << "" << qint64(0);
+  }
+
+  void entry()
+  {
+    QFETCH(QJsonObject, room);
+    QFETCH(QJsonObject, preview);
+    QFETCH(qint64, jump);
+    QFETCH(QString, outcome);
+    QFETCH(QString, location);
+    QFETCH(qint64, owner);
+    SignedInWindow w({.openers = true});
+    w.scope.override(routeFactsProvider, makeAccountRouteFacts(w.scope));
+    if (!room.isEmpty())
+      w.world.addRoom(room);
+    w.server.reply("GET", "/api/v1/rooms/7/preview", TestResponse::json(200, preview));
+    ChatRepository* repo = w.repo();
+    if (!room.isEmpty())
+      QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
+    ChatScreenModel model;
+    model.setRoomId(7);
+    model.setJump(jump);
+    model.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return model.outcome() == outcome; }));
+    QCOMPARE(model.owner(), owner);
+    if (!location.isEmpty())
+      QVERIFY(w.waitUntil([&] { return w.router().location() == location; }));
+  }
+
+  void lockThenUnlock()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"type", "dm"}, {"name", "Sara"}});
+    w.server.reply("GET", "/api/v1/me/locks",
+                   TestResponse::json(200, QJsonArray{QJsonObject{{"room_id", 7}}}));
+    w.server.reply("POST", "/api/v1/rooms/7/lock/verify",
+                   TestResponse::json(200, QJsonObject{{"ok", true}}));
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
+    await(repo->refreshLocks());
+    ChatScreenModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    QVERIFY(w.waitUntil([&] { return model.outcome() == u"lock"_s; }));
+    QCOMPARE(await(repo->unlockRoom(7, u"1234"_s)), std::nullopt);
+    QVERIFY(w.waitUntil([&] { return model.outcome() == u"chat"_s; }));
   }
 
   // Opening: the first unread seq, the repository's open room, and closing; a view that goes
