@@ -8,8 +8,8 @@ Item {
 
     property bool animate: false
     default property alias content: holder.data
-    /// 0 → 1 over the run; 1 at once without `animate`.
-    property real progress: animate ? 0 : 1
+    /// 0 → 1 over the run; 1 at once without `animate` (decided when the row is made).
+    property real progress
 
     readonly property real size: easeOutCubic(progress)
     readonly property real fade: progress >= 0.7 ? 1 : easeOut(progress / 0.7)
@@ -30,6 +30,8 @@ Item {
         opacity: arrive.fade
         transform: Translate { y: (1 - arrive.size) * 0.35 * holder.height }
     }
+
+    Component.onCompleted: if (!animate) progress = 1
 
     NumberAnimation on progress {
         running: arrive.animate

@@ -38,11 +38,12 @@ Item {
         anchors.fill: parent
         active: entryModel.outcome === "chat"
         sourceComponent: Component {
-            ChatView {
-                roomId: screen.roomId
-                jump: screen.jump
-                back: screen.back
-            }
+            ChatView {}
+        }
+        onLoaded: {
+            item.roomId = Qt.binding(() => screen.roomId)
+            item.jump = Qt.binding(() => screen.jump)
+            item.back = Qt.binding(() => screen.back)
         }
     }
     // The profile page and the lock gate arrive with their own parts.
@@ -50,11 +51,12 @@ Item {
         anchors.fill: parent
         active: entryModel.outcome === "profile" || entryModel.outcome === "lock"
         sourceComponent: Component {
-            StandIn {
-                objectName: entryModel.outcome === "lock" ? "lockGate" : "profilePage"
-                name: entryModel.outcome === "lock" ? S.t("Locked chat", "گفتگوی قفل‌شده")
-                                                    : S.t("Profile", "نمایه")
-            }
+            StandIn {}
+        }
+        onLoaded: {
+            item.objectName = Qt.binding(() => entryModel.outcome === "lock" ? "lockGate" : "profilePage")
+            item.name = Qt.binding(() => entryModel.outcome === "lock" ? S.t("Locked chat", "گفتگوی قفل‌شده")
+                                                                      : S.t("Profile", "نمایه"))
         }
     }
 }

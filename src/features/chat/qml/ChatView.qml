@@ -72,21 +72,18 @@ Item {
         jump: view.jump
     }
 
+    // Opening an entry jumps to the message once the message window arrives.
     Component {
         id: listPage
 
-        MessageListPage {
-            onOpened: seq => {
-                // Jumping to the message arrives with the message window.
-                if (!view.wide)
-                    Nav.pop(this)
-            }
-        }
+        MessageListPage {}
     }
 
     Item {
         id: page
 
+        // Right to left, the panel stands on the left of the chat.
+        x: view.LayoutMirroring.enabled ? slot.width : 0
         width: parent.width - slot.width
         height: parent.height
 
@@ -111,6 +108,8 @@ Item {
 
             // Stands in for the message bubble: author, plain text and time.
             delegate: Item {
+                id: bubbleRow
+
                 required property string authorName
                 required property string body
                 required property string time
@@ -135,7 +134,7 @@ Item {
                         width: parent.width - 24
 
                         Text {
-                            text: authorName
+                            text: bubbleRow.authorName
                             textFormat: Text.PlainText
                             font: Theme.ts(12, 600)
                             color: Theme.tokens.senderName
@@ -145,13 +144,13 @@ Item {
 
                             width: parent.width
                             wrapMode: Text.Wrap
-                            text: body
+                            text: bubbleRow.body
                             textFormat: Text.PlainText
                             font: Theme.ts(14)
                             color: Theme.tokens.peerBubbleText
                         }
                         Text {
-                            text: time
+                            text: bubbleRow.time
                             textFormat: Text.PlainText
                             font: Theme.ts(11)
                             color: "#9EA2A8"
@@ -268,37 +267,212 @@ Item {
             }
         }
 
-        // 5. The bottom area, measured.
+        // 5. The bottom area, measured: the piece its kind asks for.
         Item {
             id: bottomArea
 
+            readonly property string kind: vm.bottom
+            readonly property Item shown: kind === "start" ? startCapsule
+                : kind === "composer" ? composer
+                : kind === "selection" ? selectionCapsule
+                : kind === "mute" ? muteCapsule
+                : kind === "none" ? null
+                : textBar
+
             anchors.bottom: parent.bottom
             width: parent.width
-            height: bottomLoader.item ? bottomLoader.item.implicitHeight : 0
+            height: shown ? shown.implicitHeight : 0
             onHeightChanged: if (height > 0) vm.bottomMeasured(height, true)
 
-            Loader {
-                id: bottomLoader
+            // Blocked, bot stopped, secret chat and admins-only: a text and maybe a button.
+            Rectangle {
+                id: textBar
 
-                width: parent.width
+                objectName: "bottomBar"
+                visible: bottomArea.shown === textBar
                 anchors.bottom: parent.bottom
-                sourceComponent: {
-                    switch (vm.bottom) {
-                    case "blocked":
-                    case "botStopped":
-                    case "adminsOnly":
-                    case "secret":
-                        return textBar
-                    case "start":
-                        return startCapsule
-                    case "composer":
-                        return composer
-                    case "selection":
-                        return selectionCapsule
-                    case "mute":
-                        return muteCapsule
+                width: parent.width
+                implicitHeight: barRow.implicitHeight + (bottomArea.kind === "adminsOnly" ? 28 : 20)
+                height: implicitHeight
+                color: Theme.tokens.background
+
+                Rectangle {
+                    width: parent.width
+                    height: 0.5
+                    color: Theme.tokens.divider
+                }
+                Row {
+                    id: barRow
+
+                    x: 16
+                    width: parent.width - 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Icon {
+                        id: lockIcon
+
+                        visible: bottomArea.kind === "secret"
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "lock_clock"
+                        size: 20
+                        color: Theme.tokens.textSecondary
                     }
-                    return null
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - (barButton.visible ? barButton.width + 8 : 0)
+                               - (lockIcon.visible ? 28 : 0)
+                        horizontalAlignment: bottomArea.kind === "adminsOnly" ? Text.AlignHCenter : Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        font: Theme.ts(14)
+                        color: Theme.tokens.textSecondary
+                        text: {
+                            switch (bottomArea.kind) {
+                            case "blocked":
+                                return S.t("You have blocked this user.", "این کاربر را مسدود کرده‌اید.")
+                            case "botStopped":
+                                return S.t("Bot stopped", "ربات متوقف شد")
+                            case "secret":
+                                return vm.secretText
+                            }
+                            return S.t("Only admins can write here", "فقط مدیران می‌توانند اینجا پیام بفرستند")
+                        }
+                    }
+                    KitTextButton {
+                        id: barButton
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: bottomArea.kind === "blocked" || bottomArea.kind === "botStopped"
+                        text: bottomArea.kind === "blocked" ? S.t("Unblock", "رفع مسدودی")
+                                                            : S.t("Restart bot", "راه‌اندازی دوباره‌ی ربات")
+                        onClicked: vm.unblock()
+                    }
+                }
+            }
+            BottomCapsule {
+                id: startCapsule
+
+                visible: bottomArea.shown === startCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+
+                GlassPillButton {
+                    anchors.fill: parent
+                    label: S.t("Start", "شروع")
+                    onClicked: vm.start()
+                }
+            }
+            BottomCapsule {
+                id: muteCapsule
+
+                visible: bottomArea.shown === muteCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+
+                // Stands in for the mute button of a channel.
+                StandIn {
+                    anchors.fill: parent
+                    compact: true
+                    centred: true
+                    name: S.t("Mute", "بی‌صدا")
+                }
+            }
+            BottomCapsule {
+                id: selectionCapsule
+
+                visible: bottomArea.shown === selectionCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+            }
+            // Stands in for the composer: a plain field that sends its text as it is.
+            Rectangle {
+                id: composer
+
+                visible: bottomArea.shown === composer
+                anchors.bottom: parent.bottom
+                width: parent.width
+                implicitHeight: vm.selectedCount > 0 ? 64 : composerRow.implicitHeight + 16
+                height: implicitHeight
+                color: Theme.tokens.background
+
+                Rectangle {
+                    width: parent.width
+                    height: 0.5
+                    color: Theme.tokens.divider
+                }
+                Row {
+                    id: composerRow
+
+                    visible: vm.selectedCount === 0
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    spacing: 8
+
+                    KitTextField {
+                        id: field
+
+                        objectName: "composerField"
+                        width: parent.width - sendButton.width - 8
+                        placeholderText: S.t("Message", "پیام")
+                        onAccepted: sendButton.pressed()
+                    }
+                    HeaderIcon {
+                        id: sendButton
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "send"
+                        onPressed: {
+                            vm.send(field.text)
+                            field.text = ""
+                        }
+                    }
+                }
+            }
+            // Stands in for the selection bar: the count, Cancel, Forward and Delete. It sits
+            // over the composer, or alone in its capsule.
+            Rectangle {
+                parent: bottomArea.kind === "selection" ? selectionCapsule : composer
+                visible: vm.selectedCount > 0
+                anchors.fill: parent
+                anchors.margins: bottomArea.kind === "selection" ? 0 : 6
+                radius: 26
+                color: Theme.tokens.card
+                border.color: Theme.tokens.border
+
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 8
+
+                    HeaderIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "close"
+                        onPressed: vm.clearSelection()
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 150
+                        textFormat: Text.PlainText
+                        text: S.count(vm.selectedCount)
+                        font: Theme.ts(15, 600)
+                        color: Theme.tokens.text
+                    }
+                    HeaderIcon {
+                        objectName: "selection-forward"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // A secret chat's messages cannot be forwarded.
+                        visible: vm.type !== "secret"
+                        icon: "forward"
+                    }
+                    HeaderIcon {
+                        objectName: "selection-delete"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "delete"
+                        onPressed: view.askDelete()
+                    }
                 }
             }
         }
@@ -325,14 +499,16 @@ Item {
     Item {
         id: slot
 
-        x: page.width
+        x: view.LayoutMirroring.enabled ? 0 : page.width
         width: view.sideShown ? 380 * view.sideT : 0
         height: parent.height
         clip: true
         visible: width > 0
         opacity: Math.max(0, Math.min(1, 0.6 * view.sideT + 0.4))
 
+        // The separator on the panel's start side.
         Rectangle {
+            x: view.LayoutMirroring.enabled ? 379.5 : 0
             width: 0.5
             height: parent.height
             color: Theme.tokens.divider
@@ -340,207 +516,28 @@ Item {
         Loader {
             id: sideLoader
 
-            x: 0.5
+            x: view.LayoutMirroring.enabled ? 0 : 0.5
             width: 380 - 0.5
             height: parent.height
-            // A new serial makes a new navigator: each opened panel starts afresh.
-            property int serial: view.sideSerial
-            onSerialChanged: { active = false; active = true }
-            active: view.sideShown !== null
-            sourceComponent: PaneNavigator {
-                initialPage: view.sideShown
-                initialProperties: view.sideProperties
-                onClosed: view.closeSide()
+        }
+        // A new serial makes a new navigator: each opened panel starts afresh.
+        Connections {
+            target: view
+            function onSideSerialChanged() {
+                sideLoader.setSource("qrc:/Quorel/Kit/PaneNavigator.qml", {
+                    initialPage: view.sideShown,
+                    initialProperties: view.sideProperties
+                })
+            }
+            function onSideShownChanged() {
+                if (!view.sideShown)
+                    sideLoader.source = ""
             }
         }
-    }
-
-    // The bottom area's pieces.
-    Component {
-        id: textBar
-
-        Rectangle {
-            objectName: "bottomBar"
-            implicitHeight: barRow.implicitHeight + (vm.bottom === "adminsOnly" ? 28 : 20)
-            color: Theme.tokens.background
-
-            Rectangle {
-                width: parent.width
-                height: 0.5
-                color: Theme.tokens.divider
-            }
-            Row {
-                id: barRow
-
-                x: 16
-                width: parent.width - 32
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-
-                Icon {
-                    visible: vm.bottom === "secret"
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "lock_clock"
-                    size: 20
-                    color: Theme.tokens.textSecondary
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - (button.visible ? button.width + 8 : 0) - (vm.bottom === "secret" ? 28 : 0)
-                    horizontalAlignment: vm.bottom === "adminsOnly" ? Text.AlignHCenter : Text.AlignLeft
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    font: Theme.ts(14)
-                    color: Theme.tokens.textSecondary
-                    text: {
-                        switch (vm.bottom) {
-                        case "blocked":
-                            return S.t("You have blocked this user.", "این کاربر را مسدود کرده‌اید.")
-                        case "botStopped":
-                            return S.t("Bot stopped", "ربات متوقف شد")
-                        case "secret":
-                            return vm.secretText
-                        }
-                        return S.t("Only admins can write here", "فقط مدیران می‌توانند اینجا پیام بفرستند")
-                    }
-                }
-                KitTextButton {
-                    id: button
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: vm.bottom === "blocked" || vm.bottom === "botStopped"
-                    text: vm.bottom === "blocked" ? S.t("Unblock", "رفع مسدودی")
-                                                  : S.t("Restart bot", "راه‌اندازی دوباره‌ی ربات")
-                    onClicked: vm.unblock()
-                }
-            }
-        }
-    }
-    Component {
-        id: startCapsule
-
-        BottomCapsule {
-            GlassPillButton {
-                anchors.fill: parent
-                label: S.t("Start", "شروع")
-                onClicked: vm.start()
-            }
-        }
-    }
-    Component {
-        id: muteCapsule
-
-        BottomCapsule {
-            StandIn {
-                anchors.fill: parent
-                compact: true
-                centred: true
-                name: S.t("Mute", "بی‌صدا")
-            }
-        }
-    }
-    Component {
-        id: selectionBar
-
-        // Stands in for the selection bar: the count, Cancel, Forward and Delete.
-        Rectangle {
-            implicitHeight: 52
-            radius: 26
-            color: Theme.tokens.card
-            border.color: Theme.tokens.border
-
-            Row {
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
-                spacing: 8
-
-                HeaderIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: "close"
-                    onPressed: vm.clearSelection()
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 150
-                    textFormat: Text.PlainText
-                    text: S.count(vm.selectedCount)
-                    font: Theme.ts(15, 600)
-                    color: Theme.tokens.text
-                }
-                HeaderIcon {
-                    objectName: "selection-forward"
-                    anchors.verticalCenter: parent.verticalCenter
-                    // A secret chat's messages cannot be forwarded.
-                    visible: vm.type !== "secret"
-                    icon: "forward"
-                }
-                HeaderIcon {
-                    objectName: "selection-delete"
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: "delete"
-                    onPressed: view.askDelete()
-                }
-            }
-        }
-    }
-    Component {
-        id: selectionCapsule
-
-        BottomCapsule {
-            Loader {
-                anchors.fill: parent
-                sourceComponent: selectionBar
-            }
-        }
-    }
-    Component {
-        id: composer
-
-        // Stands in for the composer: a plain field that sends its text as it is.
-        Rectangle {
-            implicitHeight: vm.selectedCount > 0 ? 64 : composerRow.implicitHeight + 16
-            color: Theme.tokens.background
-
-            Rectangle {
-                width: parent.width
-                height: 0.5
-                color: Theme.tokens.divider
-            }
-            Row {
-                id: composerRow
-
-                visible: vm.selectedCount === 0
-                x: 12
-                y: 8
-                width: parent.width - 24
-                spacing: 8
-
-                KitTextField {
-                    id: field
-
-                    objectName: "composerField"
-                    width: parent.width - sendButton.width - 8
-                    placeholderText: S.t("Message", "پیام")
-                    onAccepted: sendButton.pressed()
-                }
-                HeaderIcon {
-                    id: sendButton
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    icon: "send"
-                    onPressed: {
-                        vm.send(field.text)
-                        field.text = ""
-                    }
-                }
-            }
-            Loader {
-                anchors.fill: parent
-                anchors.margins: 6
-                active: vm.selectedCount > 0
-                sourceComponent: selectionBar
-            }
+        Connections {
+            target: sideLoader.item
+            ignoreUnknownSignals: true
+            function onClosed() { view.closeSide() }
         }
     }
 }

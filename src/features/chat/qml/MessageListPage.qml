@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -18,14 +20,14 @@ Rectangle {
     property bool showRoom: false
     /// The host opens tapped rows (a jump in the open chat).
     property bool opens: false
-    readonly property alias list: model
+    readonly property alias list: listModel
     signal opened(int seq)
 
     objectName: "listPage"
     color: Theme.tokens.background
 
     MessageListModel {
-        id: model
+        id: listModel
 
         roomId: page.roomId
         kind: page.kind
@@ -48,26 +50,33 @@ Rectangle {
 
         BusyIndicator {
             anchors.centerIn: parent
-            visible: model.busy
+            visible: listModel.busy
             running: visible
         }
-        EmptyState {
+        Column {
             objectName: "listFailed"
-            anchors.fill: parent
-            visible: model.failed && !model.busy
-            message: S.t("Something went wrong", "مشکلی پیش آمد")
-            action: Component {
-                KitTextButton {
-                    objectName: "listRetry"
-                    text: S.t("Retry", "تلاش دوباره")
-                    onClicked: model.retry()
-                }
+            anchors.centerIn: parent
+            visible: listModel.failed && !listModel.busy
+            spacing: 12
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
+                text: S.t("Something went wrong", "مشکلی پیش آمد")
+                font: Theme.ts(14)
+                color: Theme.tokens.textSecondary
+            }
+            KitTextButton {
+                objectName: "listRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: S.t("Retry", "تلاش دوباره")
+                onClicked: listModel.retry()
             }
         }
         EmptyState {
             objectName: "listEmpty"
             anchors.fill: parent
-            visible: model.empty && !model.busy
+            visible: listModel.empty && !listModel.busy
             message: page.emptyText
         }
         ListView {
@@ -75,10 +84,12 @@ Rectangle {
             topMargin: 8
             bottomMargin: 8
             clip: true
-            visible: !model.busy && !model.failed
-            model: model.rows
+            visible: !listModel.busy && !listModel.failed
+            model: listModel.rows
 
             delegate: Column {
+                id: row
+
                 required property int index
                 required property string author
                 required property string body
@@ -92,15 +103,24 @@ Rectangle {
                 width: ListView.view.width
 
                 ServerMessageTile {
-                    width: parent.width
-                    author: parent.author
-                    body: parent.body
-                    locked: parent.locked
-                    time: parent.time
-                    roomName: parent.roomName
-                    attachments: parent.attachments
-                    tappable: parent.seq > 0 && (page.opens || parent.wrapped)
-                    onTapped: page.opens ? page.opened(parent.seq) : model.openRow(parent.index)
+                    width: row.width
+                    author: row.author
+                    body: row.body
+                    locked: row.locked
+                    time: row.time
+                    roomName: row.roomName
+                    attachments: row.attachments
+                    tappable: row.seq > 0 && (page.opens || row.wrapped)
+                    onTapped: {
+                        if (!page.opens) {
+                            listModel.openRow(row.index)
+                            return
+                        }
+                        // A narrow window closes the list first.
+                        if (!Nav.isWide)
+                            Nav.pop(page)
+                        page.opened(row.seq)
+                    }
                 }
                 Rectangle {
                     width: parent.width

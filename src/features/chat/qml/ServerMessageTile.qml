@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 
@@ -110,12 +112,14 @@ Rectangle {
 
             // Stands in for the attachment view (a file card or the picture) until it arrives.
             Rectangle {
+                id: file
+
                 required property var modelData
 
                 width: Math.min(360, column.width)
                 height: fileRow.implicitHeight + 16
                 radius: 12
-                color: modelData.media ? "transparent" : Theme.tokens.peerBubble
+                color: file.modelData.media ? "transparent" : Theme.tokens.peerBubble
 
                 Row {
                     id: fileRow
@@ -125,14 +129,14 @@ Rectangle {
                     spacing: 8
 
                     Icon {
-                        name: modelData.media ? "image" : "description"
+                        name: file.modelData.media ? "image" : "description"
                         size: 20
                         color: Theme.tokens.accent
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
-                        text: modelData.name !== "" ? modelData.name : modelData.mime
+                        text: file.modelData.name !== "" ? file.modelData.name : file.modelData.mime
                         font: Theme.ts(13)
                         color: Theme.tokens.peerBubbleText
                     }

@@ -7,7 +7,7 @@ Item {
     id: vanish
 
     default property alias content: holder.data
-    property real progress: 0
+    property real progress
     signal done
 
     readonly property real fade: progress >= 0.6 ? 1 : easeOut(progress / 0.6)

@@ -27,19 +27,26 @@ class ChatScreenModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY changed)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
   /// The sequence number to jump to; 0 for none.
-  Q_PROPERTY(qint64 jump READ jump WRITE setJump NOTIFY changed)
+  Q_PROPERTY(double jump READ jumpValue WRITE setJumpValue NOTIFY changed)
   /// "progress", "redirect", "profile", "lock" or "chat".
   Q_PROPERTY(QString outcome READ outcome NOTIFY changed)
   /// The owner whose profile a person's channel shows.
-  Q_PROPERTY(qint64 owner READ owner NOTIFY changed)
+  Q_PROPERTY(double owner READ ownerValue NOTIFY changed)
 
 public:
   explicit ChatScreenModel(QObject* parent = nullptr);
   ~ChatScreenModel() override;
 
   void attach(Scope& scope) override;
+
+  // Ids and seqs as QML holds them (whole numbers in a double).
+  double roomIdValue() const { return double(roomId()); }
+  void setRoomIdValue(double v) { setRoomId(qint64(v)); }
+  double jumpValue() const { return double(jump()); }
+  void setJumpValue(double v) { setJump(qint64(v)); }
+  double ownerValue() const { return double(owner()); }
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);

@@ -36,9 +36,9 @@ class ChatViewModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomIdChanged)
   /// The sequence number to jump to; 0 for none.
-  Q_PROPERTY(qint64 jump READ jump WRITE setJump NOTIFY roomIdChanged)
+  Q_PROPERTY(double jump READ jumpValue WRITE setJumpValue NOTIFY roomIdChanged)
   /// The rows of the message list (the message window); null until it is wired.
   Q_PROPERTY(QAbstractItemModel* messages READ messages NOTIFY roomChanged)
 
@@ -49,7 +49,7 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(QString role READ role NOTIFY roomChanged)
   Q_PROPERTY(bool isManager READ manager NOTIFY roomChanged)
   Q_PROPERTY(bool canPost READ postable NOTIFY roomChanged)
-  Q_PROPERTY(qint64 firstUnread READ firstUnread NOTIFY roomChanged)
+  Q_PROPERTY(double firstUnread READ firstUnreadValue NOTIFY roomChanged)
   /// An opened room with nothing written yet ("Start the conversation").
   Q_PROPERTY(bool empty READ empty NOTIFY roomChanged)
   /// The room has been opened with the repository.
@@ -73,6 +73,13 @@ public:
   ~ChatViewModel() override;
 
   void attach(Scope& scope) override;
+
+  // Ids and seqs as QML holds them (whole numbers in a double).
+  double roomIdValue() const { return double(roomId()); }
+  void setRoomIdValue(double v) { setRoomId(qint64(v)); }
+  double jumpValue() const { return double(jump()); }
+  void setJumpValue(double v) { setJump(qint64(v)); }
+  double firstUnreadValue() const { return double(firstUnread()); }
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);

@@ -67,7 +67,7 @@ class MessageListModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY changed)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
   /// "files", "starred", "mentions"; anything else is the pinned messages.
   Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
   Q_PROPERTY(bool showRoom READ showRoom WRITE setShowRoom NOTIFY changed)
@@ -81,6 +81,10 @@ public:
   explicit MessageListModel(QObject* parent = nullptr);
 
   void attach(Scope& scope) override;
+
+  // Ids and seqs as QML holds them (whole numbers in a double).
+  double roomIdValue() const { return double(roomId()); }
+  void setRoomIdValue(double v) { setRoomId(qint64(v)); }
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);
