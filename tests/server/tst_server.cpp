@@ -814,7 +814,9 @@ void TstServer::demoRoomsAndMessages()
     }
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
-  QCOMPARE(types, QStringList({"saved", "dm", "group"}));
+  // The first three, then the rooms of the chat page.
+  QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
+                               "community", "channel"}));
 
   QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);
@@ -859,7 +861,7 @@ void TstServer::demoSavedRoomAndEvents()
   QCOMPARE(send("GET", "/api/v1/me/saved", {}, auth).object(), QJsonObject({{"room_id", 1}}));
   const HttpResult events = send("GET", "/api/v1/rooms/3/events?after=1&limit=200", {}, auth);
   QCOMPARE(events.status, 200);
-  QCOMPARE(events.array().size(), 2);
+  QCOMPARE(events.array().size(), 5); // two messages, then a pinned one, a mention and a file
   QCOMPARE(events.array().first().toObject().value("type").toString(), "message.new");
   QCOMPARE(send("GET", "/api/v1/rooms/3/events", {}, {}).status, 401);
 }
