@@ -71,32 +71,41 @@ bool hiddenFromList(const db::Message& m, const RowContext& context)
 void MessageRowState::takeRemovals(const QList<db::Message>& shown)
 {
   // The stored messages shown now, newest first (the query's order; sorted when it is not).
-  QList<db::Message> current;
-  current.reserve(shown.size());
-  for (const db::Message& m : shown)
+  std::vector<StoredAt> current;
+  current.reserve(size_t(shown.size()));
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const db::Message& m = shown.at(i);
     if (m.seq > 0 && !m.deleted)
-      current.append(m);
-  if (!std::is_sorted(current.begin(), current.end(),
-                      [](const db::Message& a, const db::Message& b) { return a.seq > b.seq; }))
-    std::stable_sort(current.begin(), current.end(),
-                     [](const db::Message& a, const db::Message& b) { return a.seq > b.seq; });
+      current.push_back({m.seq, i});
+  }
+  const auto newer = [](const StoredAt& a, const StoredAt& b) { return a.seq > b.seq; };
+  if (!std::is_sorted(current.begin(), current.end(), newer))
+    std::stable_sort(current.begin(), current.end(), newer);
   // A stored message of the previous window that is gone from inside this one (above its oldest
   // message) animates out; one that left at the old end simply goes. Both lists run newest
   // first, so one walk over them finds the gone ones.
-  if (!current.isEmpty()) {
-    const qint64 low = current.last().seq;
-    qsizetype at = 0;
-    for (const db::Message& before : std::as_const(last_)) {
+  if (!current.empty()) {
+    const qint64 low = current.back().seq;
+    size_t at = 0;
+    for (const StoredAt& before : lastStored_) {
       if (before.seq <= low)
         break;
-      while (at < current.size() && current.at(at).seq > before.seq)
+      while (at < current.size() && current[at].seq > before.seq)
         ++at;
-      const bool stays = at < current.size() && current.at(at).seq == before.seq;
+      const bool stays = at < current.size() && current[at].seq == before.seq;
       if (!stays && !vanishing_.contains(before.seq))
-        vanishing_.insert(before.seq, before);
+        vanishing_.insert(before.seq, lastShown_.at(before.index));
     }
   }
-  last_ = std::move(current);
+  lastShown_ = shown;
+  lastStored_ = std::move(current);
+}
+
+bool MessageRowState::stored(qint64 seq) const
+{
+  const auto it = std::lower_bound(lastStored_.begin(), lastStored_.end(), seq,
+                                   [](const StoredAt& a, qint64 s) { return a.seq > s; });
+  return it != lastStored_.end() && it->seq == seq;
 }
 
 QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const RowContext& context,
@@ -106,34 +115,45 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
   newArrivals_.clear();
 
   // The visible messages: the window's, and the vanishing ones still drawn, in the query's order.
-  QSet<qint64> current;
-  current.reserve(last_.size());
-  for (const db::Message& m : std::as_const(last_))
-    current.insert(m.seq);
-  QList<db::Message> visible;
-  visible.reserve(shown.size() + vanishing_.size());
+  std::vector<const db::Message*> visible;
+  visible.reserve(size_t(shown.size() + vanishing_.size()));
   for (const db::Message& m : shown)
     if (!m.deleted && !hiddenFromList(m, context))
-      visible.append(m);
-  bool sorted = std::is_sorted(visible.begin(), visible.end(), listedBefore);
+      visible.push_back(&m);
+  const auto before = [](const db::Message* a, const db::Message* b) {
+    return listedBefore(*a, *b);
+  };
+  bool sorted = std::is_sorted(visible.begin(), visible.end(), before);
   for (auto it = vanishing_.cbegin(); it != vanishing_.cend(); ++it) {
-    if (!current.contains(it.key()) && !hiddenFromList(it.value(), context)) {
-      visible.append(it.value());
+    if (!stored(it.key()) && !hiddenFromList(it.value(), context)) {
+      visible.push_back(&it.value());
       sorted = false;
     }
   }
   if (!sorted)
-    std::stable_sort(visible.begin(), visible.end(), listedBefore);
+    std::stable_sort(visible.begin(), visible.end(), before);
 
   // Arrivals: an id new to a list that showed rows before, while it is near its newest end, that
   // is local or newer than anything shown so far. The first window and older pages never animate.
-  if (view.loaded) {
-    const bool wasEmpty = seen_.isEmpty();
-    const qint64 top = topSeq_;
-    for (const db::Message& m : std::as_const(visible)) {
-      const ArrivalKey key = arrivalKeyOf(m);
-      if (!seen_.contains(key)) {
-        seen_.insert(key);
+  const bool wasEmpty = seenCount_ == 0;
+  const qint64 top = topSeq_;
+  const bool selecting = !context.selected.isEmpty();
+  QList<MessageRow> rows;
+  rows.reserve(qsizetype(visible.size()) + 1);
+  QDate olderDay;
+  for (size_t n = visible.size(); n-- > 0;) {
+    // From the oldest up, so each row's older neighbour is already known.
+    const db::Message& m = *visible[n];
+    const db::Message* older = n + 1 < visible.size() ? visible[n + 1] : nullptr;
+    const QDate day = dayOf(m.createdAt);
+    const ArrivalKey key = arrivalKeyOf(m);
+    auto known = known_.find(key);
+    if (known == known_.end())
+      known = known_.insert(key, {arrivalIdOf(m), false});
+    if (view.loaded) {
+      if (!known->seen) {
+        known->seen = true;
+        ++seenCount_;
         if (!wasEmpty && view.nearBottom && (m.seq < 0 || m.seq > top)) {
           arriving_.insert(key);
           newArrivals_.append(key);
@@ -141,29 +161,14 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
       }
       topSeq_ = std::max(topSeq_, m.seq);
     }
-  }
-
-  const bool selecting = !context.selected.isEmpty();
-  QList<MessageRow> rows;
-  rows.reserve(visible.size() + 1);
-  QDate olderDay;
-  for (qsizetype i = visible.size() - 1; i >= 0; --i) {
-    // From the oldest up, so each row's older neighbour is already known.
-    const db::Message& m = visible.at(i);
-    const db::Message* older = i + 1 < visible.size() ? &visible.at(i + 1) : nullptr;
-    const QDate day = dayOf(m.createdAt);
     MessageRow row;
     row.message = m;
-    const ArrivalKey key = arrivalKeyOf(m);
-    auto id = ids_.constFind(key);
-    if (id == ids_.cend())
-      id = ids_.insert(key, arrivalIdOf(m));
-    row.arrivalId = *id;
+    row.arrivalId = known->id;
     row.mine = m.authorId == context.myId;
     const bool newDay = !older || day != olderDay;
     row.firstInGroup = newDay || older->authorId != m.authorId || older->kind == u"system" ||
                        older->createdAt.secsTo(m.createdAt) / 60 > kGroupMinutes;
-    if (vanishing_.contains(m.seq) && !current.contains(m.seq)) {
+    if (m.seq > 0 && !vanishing_.isEmpty() && vanishing_.contains(m.seq) && !stored(m.seq)) {
       // Inert while it plays out: no separator, no marks, counted as read.
       row.vanishing = true;
       row.read = true;
@@ -171,17 +176,17 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
       row.newDay = newDay;
       row.unreadMark = context.firstUnread && *context.firstUnread == m.seq;
       row.read = countsAsRead(m, context.room);
-      row.arriving = arriving_.contains(key);
+      row.arriving = !arriving_.isEmpty() && arriving_.contains(key);
       row.highlighted = context.highlight && *context.highlight == m.seq;
-      row.selected = context.selected.contains(m.seq);
+      row.selected = selecting && context.selected.contains(m.seq);
       row.selecting = selecting;
-      row.parentShown = m.parentSeq && current.contains(*m.parentSeq);
+      row.parentShown = m.parentSeq && stored(*m.parentSeq);
     }
     olderDay = day;
     rows.append(std::move(row));
   }
   std::reverse(rows.begin(), rows.end());
-  if (view.hasMore && visible.size() >= kLoaderAfter) {
+  if (view.hasMore && qsizetype(visible.size()) >= kLoaderAfter) {
     MessageRow loader;
     loader.loader = true;
     loader.arrivalId = u"loader"_s;

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace quorel::chat {
 
@@ -130,17 +131,32 @@ public:
   qint64 topSeq() const { return topSeq_; }
 
 private:
+  /// A stored message of the window: its seq and where it is in the list.
+  struct StoredAt
+  {
+    qint64 seq;
+    qsizetype index;
+  };
+  /// What the rows know of an arrival id: its text, built once, and whether it has been shown.
+  struct Known
+  {
+    QString id;
+    bool seen = false;
+  };
+
   void takeRemovals(const QList<db::Message>& shown);
+  /// Whether `seq` is a stored message of the current window.
+  bool stored(qint64 seq) const;
 
   QHash<qint64, db::Message> vanishing_;
-  /// The stored, not deleted messages of the previous window, newest first.
-  QList<db::Message> last_;
-  QSet<ArrivalKey> seen_;
+  /// The previous window, and its stored, not deleted messages newest first.
+  QList<db::Message> lastShown_;
+  std::vector<StoredAt> lastStored_;
+  QHash<ArrivalKey, Known> known_;
+  int seenCount_ = 0;
   QSet<ArrivalKey> arriving_;
   QList<ArrivalKey> newArrivals_;
   qint64 topSeq_ = 0;
-  /// Arrival texts already built, so rows that stay do not build them again.
-  QHash<ArrivalKey, QString> ids_;
 };
 
 } // namespace quorel::chat
