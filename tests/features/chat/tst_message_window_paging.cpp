@@ -7,6 +7,7 @@
 #include "chat/repo_fixture.h"
 #include "features/chat/chat_memory.h"
 #include "features/chat/message_window.h"
+#include "support/signed_in_window.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -154,6 +155,37 @@ private slots:
     QVERIFY(failed);
     QCOMPARE(w->limit(), 200);
     QVERIFY(!w->highlight());
+  }
+
+  void fromScope()
+  {
+    // A window of the scope: its repository, its preferences and its memory.
+    quorel::test::SignedInWindow win;
+    ChatRepository* repo = win.repo();
+    QVERIFY(repo);
+    await(repo->db().transaction([](db::DbConnection& c) {
+      for (qint64 s = 1; s <= 3; ++s) {
+        db::MessagesCompanion m = db::MessagesCompanion::insert(
+            kRoom, s, 2, u"Sara"_s, u"m"_s, {}, QDateTime(QDate(2024, 5, 1), QTime(9, int(s))));
+        if (s == 2)
+          m.kind = u"system"_s;
+        c.insert(m);
+      }
+    }));
+    auto w = MessageWindow::create(win.scope, kRoom, std::nullopt);
+    QVERIFY(win.waitUntil([&] { return w->loaded(); }));
+    QCOMPARE(w->model()->messageCount(), 3);
+    win.scope.read(preferencesProvider).patch([](Preferences p) {
+      p.hideSystemMessages = true;
+      return p;
+    });
+    QCOMPARE(w->model()->messageCount(), 2);
+    w->onScroll(500, 9000);
+    w.reset();
+    QCOMPARE(win.scope.read(chatMemoryProvider).left(kRoom), (SavedWindow{200, 500}));
+    // Another account (here: the same one built again) starts with a memory of its own.
+    win.scope.invalidate(repositoryProvider);
+    QVERIFY(!win.scope.read(chatMemoryProvider).left(kRoom));
   }
 
   void windowGoneWhilePaging()
