@@ -89,7 +89,12 @@ void MessageWindow::watchWindow()
 {
   if (!db_)
     return;
-  // A new limit is a new query; the rows shown stay until it answers.
+  // A new limit is a new query; the rows shown stay until it answers. The old query may be the
+  // one delivering right now (a jump revealed from its result): it goes once that is over.
+  if (messages_) {
+    disconnect(messages_.get(), nullptr, this, nullptr);
+    messages_.release()->deleteLater();
+  }
   messages_ = db_->watchMessages(roomId_, limit_);
   messages_->subscribe(this, [this](const QList<db::Message>& messages) { take(messages); });
 }
