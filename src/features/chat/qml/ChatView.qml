@@ -112,7 +112,7 @@ Item {
 
                 required property string authorName
                 required property string body
-                required property string time
+                required property date createdAt
 
                 width: ListView.view.width
                 height: bubble.height + 4
@@ -150,7 +150,7 @@ Item {
                             color: Theme.tokens.peerBubbleText
                         }
                         Text {
-                            text: bubbleRow.time
+                            text: Qt.formatTime(bubbleRow.createdAt, "hh:mm")
                             textFormat: Text.PlainText
                             font: Theme.ts(11)
                             color: "#9EA2A8"

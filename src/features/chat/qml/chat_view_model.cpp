@@ -3,6 +3,7 @@
 #include "account/session_notifier.h"
 #include "chat/api/members_api.h"
 #include "chat/api/messages_api.h"
+#include "features/chat/message_window.h"
 #include "chat/api/users_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
@@ -53,6 +54,11 @@ void ChatViewModel::setJump(qint64 jump)
   emit roomIdChanged();
 }
 
+QAbstractItemModel* ChatViewModel::messages() const
+{
+  return window_ ? window_->model() : nullptr;
+}
+
 ChatRepository* ChatViewModel::repository() const
 {
   return repo_.data();
@@ -68,6 +74,9 @@ void ChatViewModel::begin(Scope& scope)
   repo_ = holder->get();
   const PageHeights& heights = PageHeights::shared();
   headerHeight_ = heights.lastHeader;
+  window_ = MessageWindow::create(scope, roomId_,
+                                  jump_ > 0 ? std::optional<qint64>(jump_) : std::nullopt);
+  emit roomChanged();
   watchRoom(scope);
   open(&scope, roomId_);
 }

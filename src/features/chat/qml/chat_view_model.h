@@ -29,6 +29,7 @@
 namespace quorel {
 
 class ChatRepository;
+class MessageWindow;
 class UserProfile;
 template <typename T> class Watched;
 
@@ -39,7 +40,7 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomIdChanged)
   /// The sequence number to jump to; 0 for none.
   Q_PROPERTY(double jump READ jumpValue WRITE setJumpValue NOTIFY roomIdChanged)
-  /// The rows of the message list (the message window); null until it is wired.
+  /// The rows of the message list (the message window); null until the view has started.
   Q_PROPERTY(QAbstractItemModel* messages READ messages NOTIFY roomChanged)
 
   // The room.
@@ -85,7 +86,7 @@ public:
   void setRoomId(qint64 roomId);
   qint64 jump() const { return jump_; }
   void setJump(qint64 jump);
-  QAbstractItemModel* messages() const { return nullptr; }
+  QAbstractItemModel* messages() const;
 
   bool hasRoom() const { return room_.has_value(); }
   const std::optional<db::Room>& room() const { return room_; }
@@ -171,6 +172,7 @@ private:
 
   qint64 roomId_ = 0;
   qint64 jump_ = 0;
+  std::unique_ptr<MessageWindow> window_;
   bool started_ = false;
   bool opened_ = false;
   bool accepting_ = false;
