@@ -555,6 +555,9 @@ void TstServer::pipelinedRepliesKeepRequestOrder()
     return TestResponse::text(200, r.params.value("i")).withDelay(delay);
   });
 
+  // What the socket's signals write to outlives the socket (closing it on the way out signals).
+  RawReplies raw;
+  bool closed = false;
   // Every request written at once, before any reply: the client pipelines them.
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, m_server->port());
@@ -564,8 +567,6 @@ void TstServer::pipelinedRepliesKeepRequestOrder()
     requests += "GET /api/v1/n/" + QByteArray::number(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   socket.write(requests);
 
-  RawReplies raw;
-  bool closed = false;
   connect(&socket, &QTcpSocket::readyRead, this, [&] { raw.feed(socket.readAll()); });
   connect(&socket, &QTcpSocket::disconnected, this, [&] { closed = true; });
   const int expectClosed = replies < delays.size();
