@@ -7,7 +7,7 @@
 //   RowSelection sel;
 //   sel.start({u"m7"_s, 0, 4});            // where the pointer went down
 //   sel.extendTo({u"m9"_s, 1, 2});         // where it is now
-//   sel.rangeIn(u"m8"_s, 0, 12, order);    // the part of block 0 of row m8 to draw selected
+//   sel.rangeIn(u"m8"_s, 0, 12, order);    // the range of block 0 of row m8 drawn selected
 //   sel.text(order, rows, texts);          // the selection as plain text, rows in order
 //
 // `RowOrder` gives a row key's place in reading order (-1 when the row is gone). A place in a
