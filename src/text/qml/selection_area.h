@@ -95,7 +95,7 @@ class SelectionArea : public QQuickItem
 {
   Q_OBJECT
   QML_ELEMENT
-  QML_ATTACHED(SelectionAreaAttached)
+  QML_ATTACHED(quorel::SelectionAreaAttached)
   Q_PROPERTY(QAbstractItemModel* model READ model WRITE setModel NOTIFY modelChanged)
   Q_PROPERTY(QString keyRole READ keyRole WRITE setKeyRole NOTIFY modelChanged)
   /// Index 0 is the last row in reading order (a list drawn from the bottom up).

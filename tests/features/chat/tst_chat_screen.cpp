@@ -5,6 +5,7 @@
 #include "await.h"
 #include "chat/api/members_api.h"
 #include "features/chat/chat_page.h"
+#include "features/chat/message_window.h"
 #include "features/chat/qml/chat_screen_model.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "features/chat/qml/message_list_model.h"
@@ -180,6 +181,8 @@ private slots:
       model.attach(w.scope);
       QVERIFY(w.waitUntil([&] { return repo->openRoomId() == 7; }));
       QCOMPARE(model.firstUnread(), firstUnread);
+      // The rows mark the first unread message.
+      QCOMPARE(model.window()->model()->context().firstUnread.value_or(0), firstUnread);
       QVERIFY(w.waitUntil(
           [&] { return !w.server.requestsTo("GET", u"/api/v1/rooms/7/members"_s).isEmpty(); }));
     }
@@ -193,6 +196,49 @@ private slots:
     }
     QTest::qWait(200);
     QVERIFY(!repo->openRoomId().has_value());
+  }
+
+  void openedAtMessage_data()
+  {
+    QTest::addColumn<int>("status"); // of the messages around the target
+    QTest::newRow("fetched") << 200;
+    QTest::newRow("refused") << 500;
+  }
+
+  // Opened with a jump target far above the newest page: the messages around it are fetched,
+  // the window widens to hold it and it is highlighted. A jump that cannot fetch them ends with
+  // the normal window and no highlight.
+  void openedAtMessage()
+  {
+    QFETCH(int, status);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 600);
+    if (status != 200)
+      w.server.reply("GET", "/api/v1/rooms/7/messages",
+                     TestResponse::error(status, u"oops"_s, u"Oops"_s));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.setJump(12);
+    model.attach(w.scope);
+    QVERIFY(model.window());
+    MessageWindow* window = model.window();
+    QSignalSpy revealed(window, &MessageWindow::reveal);
+    QVERIFY(w.waitUntil(
+        [&] { return w.server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s).size() >= 2; }));
+    const QList<TestRequest> pages = w.server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s);
+    QCOMPARE(pages.last().query.queryItemValue(u"around"_s), u"12"_s);
+    if (status == 200) {
+      QVERIFY(w.waitUntil([&] { return !revealed.isEmpty(); }));
+      QCOMPARE(window->highlight().value_or(0), qint64(12));
+      QVERIFY(window->limit() >= MessageWindow::kJumpLimit);
+      QCOMPARE(revealed.last().at(0).toInt(), window->model()->rowOfSeq(12));
+    } else {
+      QTest::qWait(200);
+      QVERIFY(!window->highlight().has_value());
+      QCOMPARE(window->limit(), MessageWindow::kFirstLimit);
+      QVERIFY(revealed.isEmpty());
+    }
   }
 
   void members_data()
@@ -260,6 +306,8 @@ private slots:
     model.attach(w.scope);
     for (qint64 seq : {30, 10, 20})
       model.toggleSelect(seq);
+    // The rows draw the selection.
+    QCOMPARE(model.window()->model()->context().selected, (QSet<qint64>{10, 20, 30}));
     QCOMPARE(model.deleteQuestion(), u"Delete 3 messages?"_s);
     QCOMPARE(model.forwardSeqs(), (QVariantList{10, 20, 30}));
     model.deleteSelected();

@@ -115,7 +115,22 @@ private slots:
                      {"read_only", true}});
     w.world.addRoom(
         {{"id", 9}, {"name", fa ? u"اعلان‌ها"_s : u"Notices"_s}, {"read_only", true}});
-    w.world.addMessage(7, {{"author_id", 2}, {"author_name", "Sara"}, {"body", "Hi"}});
+    // Two days of messages, the last two unread: a day label above each day's first message
+    // and the unread divider above the first unread one.
+    const QList<std::pair<QString, QString>> talk = {
+        {u"2024-05-01T09:00:00Z"_s,
+         fa ? u"سلام! جلسه فردا ساعت ۱۰ است."_s : u"Hi! The meeting is tomorrow at 10."_s},
+        {u"2024-05-01T09:02:00Z"_s, fa ? u"یادم می‌ماند."_s : u"I'll remember."_s},
+        {u"2024-05-02T08:40:00Z"_s, fa ? u"صبح بخیر"_s : u"Good morning"_s},
+        {u"2024-05-02T08:41:00Z"_s, fa ? u"طرح‌ها را **امروز** می‌فرستم."_s
+                                       : u"I'll send the designs **today**."_s},
+    };
+    for (const auto& [at, body] : talk)
+      w.world.addMessage(7, {{"author_id", 2},
+                             {"author_name", fa ? u"سارا"_s : u"Sara"_s},
+                             {"body", body},
+                             {"created_at", at}});
+    w.world.patchRoom(7, {{"unread", 2}});
     const QJsonObject pin{{"seq", 1},
                           {"room_id", 7},
                           {"author_name", fa ? u"سارا"_s : u"Sara"_s},

@@ -1,7 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Text
 import Quorel.Features.Chat
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
@@ -93,67 +96,214 @@ Item {
             name: "none"
         }
 
-        // 2. The message area: the list, or the empty state.
-        ListView {
-            id: list
+        // 2. The message area: the list (one text selection over it in the wide layout), or
+        // the empty state.
+        SelectionArea {
+            id: selection
 
-            objectName: "messageList"
             anchors.fill: parent
-            verticalLayoutDirection: ListView.BottomToTop
-            topMargin: vm.headerHeight + 8
-            bottomMargin: vm.bottomHeight + 8
             model: vm.messages
-            opacity: vm.opened ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 180 } }
+            keyRole: "arrivalId"
+            reversed: true
+            flickable: list
+            color: Theme.tokens.selection
+            active: view.wide
+            onSelectedTextChanged: vm.selectedText = selectedText
 
-            // Stands in for the message bubble: author, plain text and time.
-            delegate: Item {
-                id: bubbleRow
+            ListView {
+                id: list
 
-                required property string authorName
-                required property string body
-                required property date createdAt
+                // The offset from the newest end (0 at the bottom) and what is left toward older
+                // messages beyond the viewport.
+                readonly property real endY: originY + contentHeight + bottomMargin - height
+                readonly property real offset: Math.max(0, endY - contentY)
+                property bool placed: false
 
-                width: ListView.view.width
-                height: bubble.height + 4
+                // An empty list has nothing to scroll: it reports nothing (its layout moves it).
+                function report() {
+                    if (vm.window && count > 0)
+                        vm.window.onScroll(offset, contentY - (originY - topMargin))
+                }
+                // Where the room's chat was left, once its rows are there.
+                function place() {
+                    if (placed || count === 0 || !vm.window)
+                        return
+                    placed = true
+                    if (vm.window.initialOffset > 0)
+                        contentY = Math.max(originY - topMargin, endY - vm.window.initialOffset)
+                }
+                function toBottom() {
+                    slide.stop()
+                    slide.duration = 250
+                    slide.from = contentY
+                    slide.to = endY
+                    slide.start()
+                }
+                // Brings a row into view, centred. The rows between are built lazily and their
+                // heights are estimates until then, so the list goes there at once.
+                function reveal(row) {
+                    slide.stop()
+                    positionViewAtIndex(row, ListView.Center)
+                }
 
-                Rectangle {
-                    id: bubble
+                objectName: "messageList"
+                anchors.fill: parent
+                verticalLayoutDirection: ListView.BottomToTop
+                topMargin: vm.headerHeight + 8
+                bottomMargin: vm.bottomHeight + 8
+                model: vm.messages
+                opacity: count > 0 || (vm.window && vm.window.loaded) ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+                // Reported once the list has laid out what the change brought.
+                onContentYChanged: reporting.restart()
+                onCountChanged: placing.restart()
 
-                    x: 12
-                    width: Math.min(parent.width * 0.7, bubbleText.implicitWidth + 24)
-                    height: bubbleColumn.implicitHeight + 16
-                    radius: 14
-                    color: Theme.tokens.peerBubble
+                Timer {
+                    id: reporting
 
-                    Column {
-                        id: bubbleColumn
+                    interval: 0
+                    onTriggered: list.report()
+                }
+                Timer {
+                    id: placing
 
-                        x: 12
-                        y: 8
-                        width: parent.width - 24
+                    interval: 0
+                    onTriggered: list.place()
+                }
 
-                        Text {
-                            text: bubbleRow.authorName
-                            textFormat: Text.PlainText
-                            font: Theme.ts(12, 600)
-                            color: Theme.tokens.senderName
+                NumberAnimation {
+                    id: slide
+
+                    target: list
+                    property: "contentY"
+                    easing.type: Easing.OutCubic
+                }
+                Connections {
+                    target: vm.window
+                    function onReveal(row) { list.reveal(row) }
+                }
+
+                delegate: Vanish {
+                    id: row
+
+                    required property string arrivalId
+                    required property bool loader
+                    required property var seq
+                    required property string kind
+                    required property string authorName
+                    required property string body
+                    required property date createdAt
+                    required property bool newDay
+                    required property string dayLabel
+                    required property bool unreadMark
+                    required property bool arriving
+                    required property bool vanishing
+                    required property bool highlighted
+                    required property bool selected
+                    required property bool selecting
+
+                    width: ListView.view.width
+                    running: vanishing
+                    SelectionArea.key: arrivalId
+                    onDone: vm.window.model.vanishDone(seq)
+
+                    // The loader above the oldest message.
+                    Item {
+                        visible: row.loader
+                        width: row.width
+                        height: visible ? 44 : 0
+
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            running: parent.visible
                         }
-                        Text {
-                            id: bubbleText
+                    }
+                    Arrive {
+                        visible: !row.loader
+                        width: row.width
+                        height: row.loader ? 0 : implicitHeight
+                        animate: row.arriving
 
-                            width: parent.width
-                            wrapMode: Text.Wrap
-                            text: bubbleRow.body
-                            textFormat: Text.PlainText
-                            font: Theme.ts(14)
-                            color: Theme.tokens.peerBubbleText
-                        }
-                        Text {
-                            text: Qt.formatTime(bubbleRow.createdAt, "hh:mm")
-                            textFormat: Text.PlainText
-                            font: Theme.ts(11)
-                            color: "#9EA2A8"
+                        Column {
+                            width: row.width
+
+                            MessageSeparator {
+                                SelectionArea.excluded: true
+                                width: parent.width
+                                visible: !row.vanishing && (row.newDay || row.unreadMark)
+                                label: row.newDay ? row.dayLabel : ""
+                                unread: row.unreadMark
+                            }
+                            // Stands in for the message bubble: author, text and time. In
+                            // selection mode a tap on a text message toggles it; a right click
+                            // stands in for the message actions' Select.
+                            Item {
+                                objectName: "messageRow"
+                                width: parent.width
+                                height: bubble.height + 4
+
+                                Rectangle {
+                                    anchors.fill: parent
+                                    color: row.highlighted || row.selected
+                                           ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g,
+                                                     Theme.tokens.accent.b, 0.15)
+                                           : "transparent"
+                                    Behavior on color { ColorAnimation { duration: 200 } }
+                                }
+                                Rectangle {
+                                    id: bubble
+
+                                    anchors.left: parent.left
+                                    anchors.leftMargin: 12
+                                    width: Math.min(parent.width * 0.7,
+                                                    Math.max(bubbleText.naturalWidth, meta.implicitWidth,
+                                                             author.implicitWidth) + 24)
+                                    height: bubbleColumn.implicitHeight + 16
+                                    radius: 14
+                                    color: Theme.tokens.peerBubble
+
+                                    Column {
+                                        id: bubbleColumn
+
+                                        x: 12
+                                        y: 8
+                                        width: parent.width - 24
+
+                                        Text {
+                                            id: author
+
+                                            text: row.authorName
+                                            textFormat: Text.PlainText
+                                            font: Theme.ts(12, 600)
+                                            color: Theme.tokens.senderName
+                                        }
+                                        MessageText {
+                                            id: bubbleText
+
+                                            width: parent.width
+                                            body: row.body
+                                            color: Theme.tokens.peerBubbleText
+                                        }
+                                        Text {
+                                            id: meta
+
+                                            text: Qt.formatTime(row.createdAt, "hh:mm")
+                                            textFormat: Text.PlainText
+                                            font: Theme.ts(11)
+                                            color: "#9EA2A8"
+                                        }
+                                    }
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    acceptedButtons: row.selecting ? Qt.LeftButton | Qt.RightButton
+                                                                   : Qt.RightButton
+                                    enabled: row.seq > 0 && row.kind === "text"
+                                    onClicked: vm.toggleSelect(row.seq)
+                                }
+                            }
                         }
                     }
                 }
@@ -168,16 +318,16 @@ Item {
             icon: "chat_bubble_outline"
             message: S.t("Start the conversation", "گفتگو را شروع کنید")
         }
-        // The scroll-to-bottom control.
-        GlassIconButton {
+        // The scroll-to-bottom control, at the end side above the bottom area.
+        ScrollDownButton {
             objectName: "showDown"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            anchors.margins: 12
-            anchors.bottomMargin: vm.bottomHeight + 12
-            visible: list.count > 0 && !list.atYEnd
-            icon: "keyboard_arrow_down"
-            onClicked: list.positionViewAtBeginning()
+            anchors.rightMargin: 14
+            anchors.bottomMargin: vm.bottomHeight + 14
+            visible: !!vm.window && vm.window.showDown
+            unread: vm.unread
+            onClicked: list.toBottom()
         }
 
         // 4. The header stack, measured.

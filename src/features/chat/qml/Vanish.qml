@@ -1,12 +1,14 @@
 import QtQuick
 
-// A list row that goes: over 280 ms it fades out and shrinks to 92 % in place over the first
-// 60 % (ease-out), and from a quarter of the time on its gap closes (ease-in-out-cubic), the
-// bottom clipped. It takes no input; `done` tells the list to drop it.
+// A list row that goes: once `running`, over 280 ms it fades out and shrinks to 92 % in place
+// over the first 60 % (ease-out), and from a quarter of the time on its gap closes
+// (ease-in-out-cubic), the bottom clipped. Going, it takes no input; `done` tells the list to
+// drop it. Until then it shows its content as it is.
 Item {
     id: vanish
 
     default property alias content: holder.data
+    property bool running: false
     property real progress
     signal done
 
@@ -17,8 +19,8 @@ Item {
     function easeInOutCubic(t) { return t < 0.5 ? 4 * t * t * t : 1 - Math.pow(-2 * t + 2, 3) / 2 }
 
     implicitHeight: holder.childrenRect.height * (1 - size)
-    clip: true
-    enabled: false
+    clip: progress > 0
+    enabled: !running
 
     Item {
         id: holder
@@ -26,12 +28,13 @@ Item {
         width: vanish.width
         height: childrenRect.height
         anchors.top: parent.top
-        layer.enabled: true
+        layer.enabled: vanish.running
         opacity: 1 - vanish.fade
         scale: 1 - 0.08 * vanish.fade
     }
 
     NumberAnimation on progress {
+        running: vanish.running
         from: 0
         to: 1
         duration: 280

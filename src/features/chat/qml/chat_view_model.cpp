@@ -76,6 +76,9 @@ void ChatViewModel::begin(Scope& scope)
   headerHeight_ = heights.lastHeader;
   window_ = MessageWindow::create(scope, roomId_,
                                   jump_ > 0 ? std::optional<qint64>(jump_) : std::nullopt);
+  // The rows draw the page's selection.
+  connect(this, &ChatViewModel::selectionChanged, window_.get(),
+          [this] { window_->setSelectedSeqs(QSet<qint64>(selected_.cbegin(), selected_.cend())); });
   emit roomChanged();
   watchRoom(scope);
   open(&scope, roomId_);
@@ -144,6 +147,8 @@ QCoro::Task<> ChatViewModel::open(Scope* scope, qint64 roomId)
     co_return;
   if (row && row->unread > 0)
     firstUnread_ = row->lastSeq - row->unread + 1;
+  if (window_)
+    window_->setFirstUnread(firstUnread_);
   opened_ = true;
   emit roomChanged();
   try {
@@ -157,6 +162,23 @@ QCoro::Task<> ChatViewModel::open(Scope* scope, qint64 roomId)
   MembersApi* members = scope_.read(membersApiProvider);
   loadMembers(repo, members, roomId, this);
   Q_UNUSED(scope)
+  // Opened at a message: the window widens to hold it and the list brings it into view. A jump
+  // whose messages cannot be fetched ends here; the chat shows its normal window.
+  if (jump_ > 0 && window_) {
+    try {
+      auto jumping = window_->jumpTo(jump_);
+      co_await jumping;
+    } catch (...) {
+    }
+  }
+}
+
+void ChatViewModel::setSelectedText(const QString& text)
+{
+  if (selectedText_ == text)
+    return;
+  selectedText_ = text;
+  emit selectedTextChanged();
 }
 
 void ChatViewModel::followPeer(Scope& scope, qint64 peer)

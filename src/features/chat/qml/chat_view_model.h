@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+Q_MOC_INCLUDE("features/chat/message_window.h")
+
 namespace quorel {
 
 class ChatRepository;
@@ -42,6 +44,11 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(double jump READ jumpValue WRITE setJumpValue NOTIFY roomIdChanged)
   /// The rows of the message list (the message window); null until the view has started.
   Q_PROPERTY(QAbstractItemModel* messages READ messages NOTIFY roomChanged)
+  /// The message window: its scroll reports, the scroll-to-bottom control, jumps and reveals.
+  Q_PROPERTY(quorel::MessageWindow* window READ window NOTIFY roomChanged)
+  /// The plain text of the list's current text selection ("" when nothing is selected).
+  Q_PROPERTY(
+      QString selectedText READ selectedText WRITE setSelectedText NOTIFY selectedTextChanged)
 
   // The room.
   Q_PROPERTY(bool hasRoom READ hasRoom NOTIFY roomChanged)
@@ -51,6 +58,8 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(bool isManager READ manager NOTIFY roomChanged)
   Q_PROPERTY(bool canPost READ postable NOTIFY roomChanged)
   Q_PROPERTY(double firstUnread READ firstUnreadValue NOTIFY roomChanged)
+  /// The room's unread count (the scroll-to-bottom control's badge).
+  Q_PROPERTY(int unread READ unread NOTIFY roomChanged)
   /// An opened room with nothing written yet ("Start the conversation").
   Q_PROPERTY(bool empty READ empty NOTIFY roomChanged)
   /// The room has been opened with the repository.
@@ -87,6 +96,9 @@ public:
   qint64 jump() const { return jump_; }
   void setJump(qint64 jump);
   QAbstractItemModel* messages() const;
+  MessageWindow* window() const { return window_.get(); }
+  QString selectedText() const { return selectedText_; }
+  void setSelectedText(const QString& text);
 
   bool hasRoom() const { return room_.has_value(); }
   const std::optional<db::Room>& room() const { return room_; }
@@ -97,6 +109,7 @@ public:
   bool postable() const { return canPost(facts()); }
   qint64 firstUnread() const { return firstUnread_.value_or(0); }
   bool opened() const { return opened_; }
+  int unread() const { return room_ ? int(room_->unread) : 0; }
   bool empty() const;
 
   QString bottom() const;
@@ -155,6 +168,7 @@ signals:
   void roomChanged();
   void insetsChanged();
   void selectionChanged();
+  void selectedTextChanged();
   /// The room was left (the router went home).
   void left();
   /// A drop or the composer handed the repository a message.
@@ -185,6 +199,7 @@ private:
   double headerHeight_ = 0;
   std::optional<double> bottomHeight_;
   QList<qint64> selected_;
+  QString selectedText_;
 };
 
 } // namespace quorel

@@ -1,0 +1,239 @@
+// The message list of the chat page on screen, driven as a person would: scrolling away from
+// the newest message shows the scroll-to-bottom control and pressing it goes back; a jump
+// brings its row into view; a message deleted from the middle animates out and then leaves the
+// model; scrolling toward the oldest row widens the window; a double click in the wide layout
+// selects a word and the page holds it as the selected text.
+
+#include "await.h"
+#include "base/qml_scope.h"
+#include "features/chat/message_window.h"
+#include "features/chat/qml/chat_view_model.h"
+#include "shell/qml/app_main.h"
+#include "support/signed_in_window.h"
+#include "text/qml/run_text.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A chat page of room 7 in a window of `size`, in `w`'s scope.
+struct ChatOnScreen
+{
+  QQmlEngine engine;
+  std::unique_ptr<QObject> object;
+  QQuickWindow window;
+  QQuickItem* root = nullptr;
+
+  ChatOnScreen(SignedInWindow& w, QSize size)
+  {
+    attachScope(&engine, &w.scope);
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "import Quorel.Features.Chat\n"
+                      "Rectangle { color: Theme.tokens.background\n"
+                      "  onWidthChanged: Nav.windowWidth = width\n"
+                      "  ChatScreen { anchors.fill: parent; roomId: 7 }\n}",
+                      QUrl());
+    object.reset(component.create());
+    root = qobject_cast<QQuickItem*>(object.get());
+    if (!root) {
+      qWarning().noquote() << component.errorString();
+      return;
+    }
+    window.resize(size);
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(size));
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+  }
+  ~ChatOnScreen()
+  {
+    if (root)
+      root->setParentItem(nullptr);
+    object.reset();
+  }
+
+  ChatViewModel* chat() const
+  {
+    auto* view = root ? root->findChild<QQuickItem*>(u"chatView"_s) : nullptr;
+    return view ? view->property("chat").value<ChatViewModel*>() : nullptr;
+  }
+  QQuickItem* list() const { return root->findChild<QQuickItem*>(u"messageList"_s); }
+  /// The visible items of type T below `item`, delegates included.
+  template <typename T> static void collect(QQuickItem* item, QList<T*>& out)
+  {
+    if (!item->isVisible())
+      return;
+    if (auto* t = qobject_cast<T*>(item))
+      out << t;
+    for (QQuickItem* child : item->childItems())
+      collect(child, out);
+  }
+  QQuickItem* showDown() const { return root->findChild<QQuickItem*>(u"showDown"_s); }
+  double offset() const { return list()->property("offset").toDouble(); }
+  /// The row of `seq` is built and lies inside the list's viewport.
+  bool rowInView(qint64 seq) const
+  {
+    MessageWindow* window = chat()->window();
+    const int row = window->model()->rowOfSeq(seq);
+    if (row < 0)
+      return false;
+    QQuickItem* item = nullptr;
+    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                              Q_ARG(int, row));
+    if (!item)
+      return false;
+    const QRectF r = item->mapRectToItem(list(), QRectF(0, 0, item->width(), item->height()));
+    return r.bottom() > 0 && r.top() < list()->height();
+  }
+};
+
+} // namespace
+
+class TestChatList : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    initApplication();
+  }
+
+  void scrollAndJump()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 120);
+    ChatOnScreen page(w, QSize(700, 600));
+    QVERIFY(page.root);
+    QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
+    MessageWindow* window = page.chat()->window();
+    // The room's newest page (71 to 120) is stored and listed.
+    QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(71) >= 0; }));
+    QTest::qWait(100);
+    QVERIFY(w.waitUntil([&] { return page.offset() < 1; }));
+    QVERIFY(!page.showDown()->isVisible());
+
+    // Far from the newest message the control shows; pressing it slides back to the bottom.
+    QQuickItem* list = page.list();
+    list->setProperty("contentY", list->property("contentY").toDouble() - 1500);
+    QVERIFY(w.waitUntil([&] { return window->showDown() && page.showDown()->isVisible(); }));
+    QMetaObject::invokeMethod(page.showDown(), "clicked");
+    QVERIFY(w.waitUntil([&] { return page.offset() < 1 && !page.showDown()->isVisible(); }));
+
+    // A jump to an old message brings its row into view and highlights it.
+    QVERIFY(!page.rowInView(75));
+    window->jump(75);
+    QVERIFY(w.waitUntil([&] { return page.rowInView(75); }));
+    QCOMPARE(window->highlight().value_or(0), qint64(75));
+    QVERIFY(!page.rowInView(120));
+  }
+
+  // Closed while scrolled up, the chat opens again where it was left, in the same run.
+  void reopenedWhereLeft()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 120);
+    {
+      ChatOnScreen page(w, QSize(700, 600));
+      QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
+      MessageWindow* window = page.chat()->window();
+      QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(71) >= 0; }));
+      QTest::qWait(100);
+      QQuickItem* list = page.list();
+      list->setProperty("contentY", list->property("contentY").toDouble() - 900);
+      QVERIFY(w.waitUntil([&] { return window->showDown(); }));
+    }
+    ChatOnScreen again(w, QSize(700, 600));
+    QVERIFY(w.waitUntil([&] { return again.chat() && again.chat()->window(); }));
+    QCOMPARE(again.chat()->window()->initialOffset(), 900.0);
+    QVERIFY(w.waitUntil([&] { return std::abs(again.offset() - 900) < 1; }));
+    QVERIFY(w.waitUntil([&] { return again.showDown()->isVisible(); }));
+  }
+
+  void deletedRowVanishes()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 20);
+    ChatOnScreen page(w, QSize(700, 600));
+    QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
+    MessageWindow* window = page.chat()->window();
+    QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(18) >= 0; }));
+    QSignalSpy changes(window->model(), &QAbstractItemModel::dataChanged);
+    page.chat()->toggleSelect(18);
+    page.chat()->deleteSelected();
+    // The row stays while it animates out, then goes from the model.
+    QVERIFY(w.waitUntil([&] {
+      const int row = window->model()->rowOfSeq(18);
+      return row >= 0 &&
+             window->model()->index(row).data(MessageWindowModel::VanishingRole).toBool();
+    }));
+    QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(18) < 0; }));
+    QVERIFY(window->model()->rowOfSeq(17) >= 0);
+    QVERIFY(window->model()->rowOfSeq(19) >= 0);
+  }
+
+  void olderRowsOnScroll()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 250);
+    ChatOnScreen page(w, QSize(700, 600));
+    QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
+    MessageWindow* window = page.chat()->window();
+    // Scrolled to its oldest row, the list asks for an older page and the window grows by one.
+    QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(201) >= 0; }));
+    QTest::qWait(300);
+    QVERIFY(w.waitUntil([&] { return !window->loadingOlder(); }));
+    QVERIFY(window->hasMore());
+    const int limit = window->limit();
+    const int rows = window->model()->rowCount();
+    QVERIFY(w.waitUntil([&] {
+      QMetaObject::invokeMethod(page.list(), "positionViewAtEnd");
+      return window->limit() == limit + MessageWindow::kPage;
+    }));
+    QVERIFY(w.waitUntil([&] { return window->model()->rowCount() > rows; }));
+  }
+
+  void wideSelection()
+  {
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addMessage(7, {{"body", "alpha beta gamma"}});
+    ChatOnScreen page(w, QSize(1200, 600));
+    QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
+    RunText* text = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      QList<RunText*> texts;
+      ChatOnScreen::collect(page.root, texts);
+      for (RunText* t : std::as_const(texts))
+        if (t->width() > 0)
+          text = t;
+      return text != nullptr;
+    }));
+    QTest::qWait(300);
+    // The middle of the first line: "beta".
+    const QPointF at = text->mapToScene(QPointF(text->width() / 2, 8));
+    QTest::mouseDClick(&page.window, Qt::LeftButton, {}, at.toPoint());
+    QVERIFY(w.waitUntil([&] { return !page.chat()->selectedText().isEmpty(); }));
+    QCOMPARE(page.chat()->selectedText(), u"beta"_s);
+    QTest::keyClick(&page.window, Qt::Key_Escape);
+    QVERIFY(w.waitUntil([&] { return page.chat()->selectedText().isEmpty(); }));
+  }
+};
+
+QTEST_MAIN(TestChatList)
+#include "tst_chat_list.moc"
