@@ -142,6 +142,14 @@ public:
   void setRows(QList<Row> next);
   /// Adds `page` after the rows held.
   void appendRows(QList<Row> page);
+  /// Puts `rows` in at `at`, announced as one insert. Their keys must be new and distinct;
+  /// otherwise nothing changes and the answer is false.
+  bool insertRows(qsizetype at, QList<Row> rows);
+  /// Takes `count` rows off from `at`, announced as one remove.
+  void removeRows(qsizetype at, qsizetype count);
+  /// Gives row `i` new values under its key, announcing the roles that changed. A row whose key
+  /// differs changes nothing and the answer is false.
+  bool replaceRow(qsizetype i, Row row);
   void clear() { setRows({}); }
 
   qsizetype count() const override { return rows_.size(); }
@@ -219,6 +227,65 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Ro
   moveHeld(target, next.size());
   insertNew(next, nextKeys, isNew);
   changeHeld(next, isNew);
+}
+
+template <typename Row, typename Key>
+bool KeyedRows<Row, Key>::insertRows(qsizetype at, QList<Row> rows)
+{
+  if (rows.isEmpty())
+    return true;
+  QList<Key> keys;
+  keys.reserve(rows.size());
+  QSet<Key> fresh;
+  for (const Row& row : std::as_const(rows)) {
+    Key key = key_(row);
+    if (keySet_.contains(key) || fresh.contains(key))
+      return false;
+    fresh.insert(key);
+    keys.append(std::move(key));
+  }
+  model_->beginInsertRows({}, int(at), int(at + rows.size() - 1));
+  if (at == 0) {
+    // The list keeps room at its front, so rows put in first cost only their own copies.
+    for (qsizetype i = rows.size(); i-- > 0;) {
+      rows_.prepend(std::move(rows[i]));
+      keys_.prepend(keys[i]);
+    }
+  } else {
+    rows_.insert(at, rows.size(), Row());
+    keys_.insert(at, keys.size(), Key());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      rows_[at + i] = std::move(rows[i]);
+      keys_[at + i] = keys[i];
+    }
+  }
+  keySet_.unite(fresh);
+  model_->endInsertRows();
+  return true;
+}
+
+template <typename Row, typename Key>
+void KeyedRows<Row, Key>::removeRows(qsizetype at, qsizetype count)
+{
+  if (count <= 0)
+    return;
+  model_->beginRemoveRows({}, int(at), int(at + count - 1));
+  for (qsizetype i = at; i < at + count; ++i)
+    keySet_.remove(keys_[i]);
+  rows_.remove(at, count);
+  keys_.remove(at, count);
+  model_->endRemoveRows();
+}
+
+template <typename Row, typename Key> bool KeyedRows<Row, Key>::replaceRow(qsizetype i, Row row)
+{
+  if (key_(row) != keys_.at(i))
+    return false;
+  const QList<int> roles = changedRoles(std::as_const(rows_)[i], row);
+  rows_[i] = std::move(row);
+  if (!roles.isEmpty())
+    emit model_->dataChanged(model_->index(int(i)), model_->index(int(i)), roles);
+  return true;
 }
 
 template <typename Row, typename Key> void KeyedRows<Row, Key>::removeGone(QList<qsizetype>& target)

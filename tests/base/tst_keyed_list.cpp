@@ -343,6 +343,69 @@ private slots:
     QCOMPARE(shadow.events, QStringList());
   }
 
+  void editsInPlace_data()
+  {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>(
+        "edit"); // "insert <at> <items>", "remove <at> <count>", "replace <i> <item>"
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("insert first") << u"a b"_s << u"insert 0 x y"_s << true << u"x y a b"_s
+                                  << QStringList{u"insert 0..1"_s};
+    QTest::newRow("insert inside")
+        << u"a b"_s << u"insert 1 x"_s << true << u"a x b"_s << QStringList{u"insert 1..1"_s};
+    QTest::newRow("insert a held key")
+        << u"a b"_s << u"insert 0 x b"_s << false << u"a b"_s << QStringList();
+    QTest::newRow("insert a key twice")
+        << u"a b"_s << u"insert 0 x x"_s << false << u"a b"_s << QStringList();
+    QTest::newRow("remove the last")
+        << u"a b c"_s << u"remove 2 1"_s << true << u"a b"_s << QStringList{u"remove 2..2"_s};
+    QTest::newRow("remove none") << u"a b c"_s << u"remove 1 0"_s << true << u"a b c"_s
+                                 << QStringList();
+    QTest::newRow("replace, text changed")
+        << u"a b"_s << u"replace 1 b:longer"_s << true << u"a b:longer"_s
+        << QStringList{u"change 1..1 text,length"_s};
+    QTest::newRow("replace, nothing changed")
+        << u"a b"_s << u"replace 1 b"_s << true << u"a b"_s << QStringList();
+    QTest::newRow("replace under another key")
+        << u"a b"_s << u"replace 1 c"_s << false << u"a b"_s << QStringList();
+  }
+
+  void editsInPlace()
+  {
+    QFETCH(QString, before);
+    QFETCH(QString, edit);
+    QFETCH(bool, done);
+    QFETCH(QString, held);
+    QFETCH(QStringList, events);
+    ItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.rows.setRows(items(before));
+    Shadow shadow(model);
+    const QStringList words = edit.split(u' ');
+    const qsizetype at = words.at(1).toLongLong();
+    const QString rest = words.mid(2).join(u' ');
+    bool answer = true;
+    if (words.first() == u"insert")
+      answer = model.rows.insertRows(at, items(rest));
+    else if (words.first() == u"remove")
+      model.rows.removeRows(at, rest.toLongLong());
+    else
+      answer = model.rows.replaceRow(at, items(rest).first());
+    QCOMPARE(answer, done);
+    QCOMPARE(model.rows.rows(), items(held));
+    QCOMPARE(shadow.events, events);
+    QVERIFY(shadow.matches());
+    // The keys held are those of the rows: a diff to the same rows announces nothing, and each
+    // row is found by its key.
+    for (qsizetype i = 0; i < model.rows.size(); ++i)
+      QCOMPARE(model.rows.indexOf(model.rows.at(i).id), i);
+    shadow.events.clear();
+    model.rows.setRows(items(held));
+    QCOMPARE(shadow.events, QStringList());
+  }
+
   void roleTable()
   {
     class Model : public KeyedListModel

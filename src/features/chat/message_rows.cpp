@@ -135,9 +135,7 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
 
   // Arrivals: an id new to a list that showed rows before, while it is near its newest end, that
   // is local or newer than anything shown so far. The first window and older pages never animate.
-  const bool wasEmpty = seenCount_ == 0;
-  const qint64 top = topSeq_;
-  const bool selecting = !context.selected.isEmpty();
+  const Pass pass{context, view, seenCount_ == 0, topSeq_, !context.selected.isEmpty()};
   QList<MessageRow> rows;
   rows.reserve(qsizetype(visible.size()) + 1);
   QDate olderDay;
@@ -146,44 +144,8 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
     const db::Message& m = *visible[n];
     const db::Message* older = n + 1 < visible.size() ? visible[n + 1] : nullptr;
     const QDate day = dayOf(m.createdAt);
-    const ArrivalKey key = arrivalKeyOf(m);
-    auto known = known_.find(key);
-    if (known == known_.end())
-      known = known_.insert(key, {arrivalIdOf(m), false});
-    if (view.loaded) {
-      if (!known->seen) {
-        known->seen = true;
-        ++seenCount_;
-        if (!wasEmpty && view.nearBottom && (m.seq < 0 || m.seq > top)) {
-          arriving_.insert(key);
-          newArrivals_.append(key);
-        }
-      }
-      topSeq_ = std::max(topSeq_, m.seq);
-    }
-    MessageRow row;
-    row.message = m;
-    row.arrivalId = known->id;
-    row.mine = m.authorId == context.myId;
-    const bool newDay = !older || day != olderDay;
-    row.firstInGroup = newDay || older->authorId != m.authorId || older->kind == u"system" ||
-                       older->createdAt.secsTo(m.createdAt) / 60 > kGroupMinutes;
-    if (m.seq > 0 && !vanishing_.isEmpty() && vanishing_.contains(m.seq) && !stored(m.seq)) {
-      // Inert while it plays out: no separator, no marks, counted as read.
-      row.vanishing = true;
-      row.read = true;
-    } else {
-      row.newDay = newDay;
-      row.unreadMark = context.firstUnread && *context.firstUnread == m.seq;
-      row.read = countsAsRead(m, context.room);
-      row.arriving = !arriving_.isEmpty() && arriving_.contains(key);
-      row.highlighted = context.highlight && *context.highlight == m.seq;
-      row.selected = selecting && context.selected.contains(m.seq);
-      row.selecting = selecting;
-      row.parentShown = m.parentSeq && stored(*m.parentSeq);
-    }
+    rows.append(derive(m, older, day, olderDay, pass));
     olderDay = day;
-    rows.append(std::move(row));
   }
   std::reverse(rows.begin(), rows.end());
   if (view.hasMore && qsizetype(visible.size()) >= kLoaderAfter) {
@@ -193,6 +155,162 @@ QList<MessageRow> MessageRowState::rows(const QList<db::Message>& shown, const R
     rows.append(std::move(loader));
   }
   return rows;
+}
+
+MessageRow MessageRowState::derive(const db::Message& m, const db::Message* older, QDate day,
+                                   QDate olderDay, const Pass& pass)
+{
+  const ArrivalKey key = arrivalKeyOf(m);
+  auto known = known_.find(key);
+  if (known == known_.end())
+    known = known_.insert(key, {arrivalIdOf(m), false});
+  if (pass.view.loaded) {
+    if (!known->seen) {
+      known->seen = true;
+      ++seenCount_;
+      if (!pass.wasEmpty && pass.view.nearBottom && (m.seq < 0 || m.seq > pass.top)) {
+        arriving_.insert(key);
+        newArrivals_.append(key);
+      }
+    }
+    topSeq_ = std::max(topSeq_, m.seq);
+  }
+  const RowContext& context = pass.context;
+  MessageRow row;
+  row.message = m;
+  row.arrivalId = known->id;
+  row.mine = m.authorId == context.myId;
+  const bool newDay = !older || day != olderDay;
+  row.firstInGroup = newDay || older->authorId != m.authorId || older->kind == u"system" ||
+                     older->createdAt.secsTo(m.createdAt) / 60 > kGroupMinutes;
+  if (m.seq > 0 && !vanishing_.isEmpty() && vanishing_.contains(m.seq) && !stored(m.seq)) {
+    // Inert while it plays out: no separator, no marks, counted as read.
+    row.vanishing = true;
+    row.read = true;
+  } else {
+    row.newDay = newDay;
+    row.unreadMark = context.firstUnread && *context.firstUnread == m.seq;
+    row.read = countsAsRead(m, context.room);
+    row.arriving = !arriving_.isEmpty() && arriving_.contains(key);
+    row.highlighted = context.highlight && *context.highlight == m.seq;
+    row.selected = pass.selecting && context.selected.contains(m.seq);
+    row.selecting = pass.selecting;
+    row.parentShown = m.parentSeq && stored(*m.parentSeq);
+  }
+  return row;
+}
+
+std::optional<HeadChange> MessageRowState::headChange(const QList<db::Message>& shown,
+                                                      const QList<MessageRow>& current,
+                                                      const RowContext& context,
+                                                      const RowView& view)
+{
+  // Only a window that took new messages at its newest end and let old ones go at its oldest,
+  // with nothing animating out, is updated in place; anything else is built again.
+  const QList<db::Message>& last = lastShown_;
+  if (!vanishing_.isEmpty() || last.isEmpty() || shown.isEmpty() || current.isEmpty())
+    return std::nullopt;
+  const ArrivalKey newest = arrivalKeyOf(last.first());
+  qsizetype added = 0;
+  while (added < shown.size() && added <= kHeadLimit && arrivalKeyOf(shown.at(added)) != newest)
+    ++added;
+  if (added > kHeadLimit || added == shown.size())
+    return std::nullopt;
+  const qsizetype kept = shown.size() - added;
+  if (kept > last.size())
+    return std::nullopt; // an older page came in as well
+  const auto listed = [&](const db::Message& m) {
+    return !m.deleted && !hiddenFromList(m, context);
+  };
+  // The messages kept must be the same, value for value: an edit anywhere rebuilds the rows.
+  for (qsizetype i = 0; i < kept; ++i)
+    if (!(shown.at(added + i) == last.at(i)))
+      return std::nullopt;
+  // New stored messages must be newer than every stored one held, so the stored list stays in
+  // order by putting them in front.
+  const qint64 newestStored = lastStored_.empty() ? 0 : lastStored_.front().seq;
+  for (qsizetype i = 0; i < added; ++i) {
+    const db::Message& m = shown.at(i);
+    if (m.seq > 0 && m.seq <= newestStored)
+      return std::nullopt;
+    if (i + 1 < added && !listedBefore(m, shown.at(i + 1)) && m.seq != shown.at(i + 1).seq)
+      return std::nullopt;
+  }
+  // Listed rows of the messages let go at the oldest end, and of the new ones.
+  qsizetype droppedRows = 0;
+  QSet<qint64> droppedSeqs;
+  for (qsizetype i = kept; i < last.size(); ++i) {
+    if (listed(last.at(i)))
+      ++droppedRows;
+    if (last.at(i).seq > 0)
+      droppedSeqs.insert(last.at(i).seq);
+  }
+  qsizetype headRows = 0;
+  for (qsizetype i = 0; i < added; ++i)
+    headRows += listed(shown.at(i)) ? 1 : 0;
+  const bool hadLoader = current.last().loader;
+  const qsizetype heldRows = current.size() - (hadLoader ? 1 : 0);
+  const qsizetype rowsNow = heldRows - droppedRows + headRows;
+  if (rowsNow <= 0 || (view.hasMore && rowsNow >= kLoaderAfter) != hadLoader)
+    return std::nullopt;
+
+  // The stored list moves by the new messages, less the ones let go.
+  std::vector<StoredAt> stored;
+  stored.reserve(lastStored_.size() + size_t(added));
+  for (qsizetype i = 0; i < added; ++i) {
+    const db::Message& m = shown.at(i);
+    if (m.seq > 0 && !m.deleted)
+      stored.push_back({m.seq, i});
+  }
+  if (!std::is_sorted(stored.begin(), stored.end(),
+                      [](const StoredAt& a, const StoredAt& b) { return a.seq > b.seq; }))
+    return std::nullopt;
+  for (const StoredAt& s : lastStored_)
+    if (s.index < kept)
+      stored.push_back({s.seq, s.index + added});
+  lastShown_ = shown;
+  lastStored_ = std::move(stored);
+  newArrivals_.clear();
+
+  HeadChange change;
+  change.dropRows = droppedRows;
+  // The new rows, each against its older neighbour: the next new one, or the newest row held.
+  const Pass pass{context, view, seenCount_ == 0, topSeq_, !context.selected.isEmpty()};
+  const db::Message* older = nullptr;
+  for (qsizetype i = added; i < shown.size(); ++i) {
+    if (listed(shown.at(i))) {
+      older = &shown.at(i);
+      break;
+    }
+  }
+  QDate olderDay = older ? dayOf(older->createdAt) : QDate();
+  for (qsizetype i = added; i-- > 0;) {
+    const db::Message& m = shown.at(i);
+    if (!listed(m))
+      continue;
+    const QDate day = dayOf(m.createdAt);
+    change.head.prepend(derive(m, older, day, olderDay, pass));
+    older = &m;
+    olderDay = day;
+  }
+  // The row that is now the oldest has nothing older to group with; a row whose parent was let
+  // go no longer shows it.
+  const qsizetype oldestHeld = heldRows - droppedRows - 1;
+  for (qsizetype i = 0; i <= oldestHeld; ++i) {
+    const MessageRow& row = current.at(i);
+    const bool parentGone = row.parentShown && droppedSeqs.contains(*row.message.parentSeq);
+    if (!parentGone && (i != oldestHeld || droppedRows == 0))
+      continue;
+    MessageRow patched = row;
+    if (parentGone)
+      patched.parentShown = false;
+    if (i == oldestHeld && droppedRows > 0) {
+      patched.firstInGroup = true;
+      patched.newDay = !patched.vanishing;
+    }
+    change.patched.append({i, std::move(patched)});
+  }
+  return change;
 }
 
 } // namespace quorel::chat

@@ -108,17 +108,36 @@ struct RowView
   bool hasMore = false;
 };
 
+/// A window that took new messages at its newest end and let old ones go at its oldest: the
+/// rows to put first, how many rows leave at the end (before the loader), and held rows with new
+/// values (index among the held rows before the change, the row).
+struct HeadChange
+{
+  QList<MessageRow> head;
+  qsizetype dropRows = 0;
+  QList<std::pair<qsizetype, MessageRow>> patched;
+};
+
 class MessageRowState
 {
 public:
   static constexpr int kLoaderAfter = 50;
   static constexpr int kNearBottomPx = 80;
   static constexpr int kGroupMinutes = 5;
+  /// At most this many new messages are put in front of the rows held; more build them again.
+  static constexpr int kHeadLimit = 32;
 
   /// The rows of `shown` (newest first). Updates what the rules remember: stored messages that
   /// left from inside the window become vanishing; ids new to a list near its bottom arrive.
   QList<MessageRow> rows(const QList<db::Message>& shown, const RowContext& context,
                          const RowView& view);
+
+  /// The change from `current` (the rows of the previous call) to the rows of `shown` when
+  /// `shown` only gained messages at its newest end and lost some at its oldest, with the same
+  /// context; the rules remember it as rows() would. Otherwise nothing: call rows().
+  std::optional<HeadChange> headChange(const QList<db::Message>& shown,
+                                       const QList<MessageRow>& current, const RowContext& context,
+                                       const RowView& view);
 
   /// The removal of `seq` has played; it leaves the list at the next rows().
   bool vanishDone(qint64 seq) { return vanishing_.remove(seq) > 0; }
@@ -144,7 +163,20 @@ private:
     bool seen = false;
   };
 
+  /// What one pass over the rows shares.
+  struct Pass
+  {
+    const RowContext& context;
+    const RowView& view;
+    bool wasEmpty;
+    qint64 top;
+    bool selecting;
+  };
+
   void takeRemovals(const QList<db::Message>& shown);
+  /// The row of `m` under `older` (none for the oldest), remembering its arrival.
+  MessageRow derive(const db::Message& m, const db::Message* older, QDate day, QDate olderDay,
+                    const Pass& pass);
   /// Whether `seq` is a stored message of the current window.
   bool stored(qint64 seq) const;
 

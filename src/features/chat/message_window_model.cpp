@@ -65,9 +65,36 @@ void MessageWindowModel::setMessages(QList<db::Message> messages)
 
 void MessageWindowModel::deliver(QList<db::Message> messages)
 {
+  // A new message usually only adds rows at the newest end (and lets the oldest go): those rows
+  // are derived alone. Any other change derives every row and lets the keyed rows diff them.
+  if (view_.loaded) {
+    std::optional<chat::HeadChange> change =
+        state_.headChange(messages, rows_.rows(), context_, view_);
+    if (change) {
+      shown_ = std::move(messages);
+      if (!apply(std::move(*change)))
+        rebuild();
+      return;
+    }
+  }
   view_.loaded = true;
   shown_ = std::move(messages);
   rebuild();
+}
+
+bool MessageWindowModel::apply(chat::HeadChange change)
+{
+  // The oldest rows go, the rows held change in place (their places are before the ones that
+  // went), and the new ones come in first.
+  const int before = messageCount();
+  rows_.removeRows(before - change.dropRows, change.dropRows);
+  for (auto& [row, values] : change.patched)
+    if (!rows_.replaceRow(row, std::move(values)))
+      return false;
+  if (!rows_.insertRows(0, std::move(change.head)))
+    return false;
+  playArrivals(before);
+  return true;
 }
 
 void MessageWindowModel::setLoaded(bool loaded)
@@ -144,6 +171,11 @@ void MessageWindowModel::rebuild()
 {
   const int before = messageCount();
   rows_.setRows(state_.rows(shown_, context_, view_));
+  playArrivals(before);
+}
+
+void MessageWindowModel::playArrivals(int countBefore)
+{
   // Each arrival plays for a while; a row built after that shows the message in place.
   for (const chat::ArrivalKey& key : state_.newArrivals()) {
     QTimer::singleShot(kArrivalMs, this, [this, key] {
@@ -151,7 +183,7 @@ void MessageWindowModel::rebuild()
         rebuild();
     });
   }
-  if (messageCount() != before)
+  if (messageCount() != countBefore)
     emit rowsChanged();
 }
 

@@ -115,6 +115,9 @@ signals:
 
 private:
   void rebuild();
+  /// Puts a window's new messages in front of the rows held and lets its oldest go.
+  bool apply(chat::HeadChange change);
+  void playArrivals(int countBefore);
   QVariant dayLabel(const chat::MessageRow& row) const;
 
   KeyedRows<chat::MessageRow, QString> rows_;

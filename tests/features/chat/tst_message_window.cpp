@@ -12,6 +12,7 @@
 #include "store/db_internal.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -393,6 +394,97 @@ private slots:
     }
     QCOMPARE(events.log, log);
     QCOMPARE(seqsOf(model), seqs);
+  }
+
+  // Windows changing at random, delivered one after another: whatever path a delivery takes,
+  // the rows equal the rows derived afresh from that window (apart from arrival animations).
+  void deliveriesMatchAFreshDerivation_data()
+  {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 7u, 42u, 2026u})
+      QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+  }
+
+  void deliveriesMatchAFreshDerivation()
+  {
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    constexpr qsizetype kLimit = 60;
+    chat::RowContext context;
+    context.myId = kMe;
+    context.hideSystemMessages = true;
+    context.firstUnread = 20;
+    QList<db::Message> room; // newest first
+    qint64 top = 0;
+    qint64 locals = 0;
+    QDateTime clock = at(1, 9, 0);
+    const auto post = [&](bool local) {
+      clock = clock.addSecs(random.bounded(0, 4 * 3600));
+      db::Message m = message(local ? -(++locals) : ++top, random.bounded(2) ? kMe : kPeer, clock,
+                              random.bounded(8) == 0 ? u"system"_s : u"text"_s);
+      if (local)
+        m.clientMsgId = u"c%1"_s.arg(locals);
+      if (top > 3 && random.bounded(4) == 0)
+        m.parentSeq = top - random.bounded(1, 40);
+      room.prepend(m);
+    };
+    MessageWindowModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setContext(context);
+    model.setHasMore(true);
+    for (int i = 0; i < 70; ++i)
+      post(false);
+    for (int step = 0; step < 300; ++step) {
+      switch (random.bounded(10)) {
+      case 0: { // an edit
+        db::Message& m = room[random.bounded(room.size())];
+        m.body = u"edited %1"_s.arg(step);
+        break;
+      }
+      case 1: // a deletion
+        room.removeAt(random.bounded(room.size()));
+        break;
+      case 2: // a local message, then its stored copy
+        post(true);
+        break;
+      case 3: // the oldest local message stored
+        for (qsizetype i = room.size(); i-- > 0;) {
+          if (room[i].seq < 0) {
+            room[i].seq = ++top;
+            break;
+          }
+        }
+        break;
+      default: // one or a few new messages
+        for (int n = random.bounded(1, 4); n-- > 0;)
+          post(false);
+      }
+      // Local rows first, then stored ones newest first, as the query lists them.
+      std::stable_sort(room.begin(), room.end(), [](const db::Message& a, const db::Message& b) {
+        return (a.seq < 0) != (b.seq < 0) ? a.seq < 0 : std::abs(a.seq) > std::abs(b.seq);
+      });
+      const QList<db::Message> shown = room.mid(0, kLimit);
+      model.deliver(shown);
+      // Removals play out at once.
+      QList<qint64> vanishing;
+      for (int i = 0; i < model.rowCount(); ++i)
+        if (model.row(i).vanishing)
+          vanishing.append(model.row(i).message.seq);
+      for (qint64 seq : std::as_const(vanishing))
+        model.vanishDone(seq);
+
+      chat::MessageRowState fresh;
+      const QList<chat::MessageRow> expected =
+          fresh.rows(shown, context, {.loaded = true, .nearBottom = true, .hasMore = true});
+      QCOMPARE(model.rowCount(), int(expected.size()));
+      for (qsizetype i = 0; i < expected.size(); ++i) {
+        chat::MessageRow row = model.row(int(i));
+        row.arriving = false;
+        if (!(row == expected.at(i)))
+          QFAIL(qPrintable(u"step %1, row %2 (seq %3) differs"_s.arg(step).arg(i).arg(
+              expected.at(i).message.seq)));
+      }
+    }
   }
 
   void localReplacedByStored()
