@@ -6,7 +6,9 @@
 #include "text/entity_text.h"
 #include "text/message_markup.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 using namespace quorel;

@@ -5,7 +5,9 @@
 #include "fuzz_support.h"
 #include "net/pids/pids.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace quorel;
 
