@@ -65,6 +65,15 @@ void ScreenModel::supersede()
     emit changed();
 }
 
+void ScreenModel::supersede(int lane)
+{
+  ++generations_[lane];
+  if (busyLane_ != lane)
+    return;
+  busyLane_ = -1;
+  emit changed();
+}
+
 void ScreenModel::fail(const std::exception& error)
 {
   failed_ = true;
@@ -88,13 +97,24 @@ quint64 ScreenModel::begin(int lane, bool busy)
   return generation;
 }
 
-bool ScreenModel::end(int lane, quint64 generation)
+bool ScreenModel::isCurrent(int lane, quint64 generation) const
 {
-  if (generation != generations_.value(lane) || !scope_)
-    return false;
+  return generation == generations_.value(lane) && scope_;
+}
+
+void ScreenModel::end(int lane)
+{
   if (busyLane_ == lane)
     busyLane_ = -1;
-  return true;
+}
+
+ScreenModel::Call ScreenModel::currentCall(int lane) const
+{
+  Call call;
+  call.model_ = this;
+  call.lane_ = lane;
+  call.generation_ = generations_.value(lane);
+  return call;
 }
 
 } // namespace quorel

@@ -77,6 +77,9 @@ protected:
   {
     /// The call shows as `busy` while it runs.
     bool busy = true;
+    /// A call that succeeded still shows as busy: the screen is about to be replaced (a page the
+    /// router places anew) and shows progress until then. A failed call clears it.
+    bool keepBusy = false;
     /// Takes a failure instead of `error` (call fail() to show it too).
     std::function<void(const std::exception&)> failed = {};
     /// Runs when the call was cancelled while it was still current (its client was replaced).
@@ -98,6 +101,26 @@ protected:
   /// Drops the calls under way in every lane (their answers will not be taken) and clears busy
   /// and error.
   void supersede();
+  /// Drops the call under way in `lane` only (a newer input makes it moot before its successor
+  /// starts); busy clears when it was that lane's, the error stays.
+  void supersede(int lane);
+
+  /// Whether a call is still the current one of its lane in a live window. A job of several
+  /// steps that acts on the screen between them takes one while it starts (job() runs inside
+  /// run(), its call then current) and asks it after each await.
+  class Call
+  {
+  public:
+    bool current() const { return model_ && model_->isCurrent(lane_, generation_); }
+
+  private:
+    friend class ScreenModel;
+    QPointer<const ScreenModel> model_;
+    int lane_ = 0;
+    quint64 generation_ = 0;
+  };
+  /// The current call of `lane`.
+  Call currentCall(int lane = 0) const;
   /// Shows `error` as the failure of the last call (a run's `failed` handler may call it).
   void fail(const std::exception& error);
 
@@ -113,9 +136,9 @@ protected:
 
 private:
   quint64 begin(int lane, bool busy);
-  /// True when the call of `generation` is still the current one of its lane in a live window;
-  /// it is then over (busy cleared when it was the busy one).
-  bool end(int lane, quint64 generation);
+  bool isCurrent(int lane, quint64 generation) const;
+  /// The call of `lane` is over: busy clears when it was the busy one.
+  void end(int lane);
   template <class Job, class Done>
   QCoro::Task<> drive(Job job, Done done, RunOptions options, quint64 generation);
 
@@ -159,8 +182,10 @@ QCoro::Task<> ScreenModel::drive(Job job, Done done, RunOptions options, quint64
   } catch (const std::exception&) {
     failure = std::current_exception();
   }
-  if (!self || !end(options.lane, generation))
+  if (!self || !isCurrent(options.lane, generation))
     co_return;
+  if (!options.keepBusy || cancelled || failure)
+    end(options.lane);
   if (cancelled) {
     if (options.cancelled)
       options.cancelled();

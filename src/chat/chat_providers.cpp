@@ -1,5 +1,6 @@
 #include "chat/chat_providers.h"
 
+#include "chat/api/users_api.h"
 #include "net/api_error.h"
 
 using namespace Qt::StringLiterals;
@@ -59,7 +60,9 @@ QCoro::Task<> UserProfile::fetch()
   try {
     if (!repo_)
       throw std::runtime_error("signed out");
-    value = co_await repo_->user(userId_);
+    // The profile owns the request: it ends with it.
+    const UserRecord user = co_await UsersApi(repo_->api()).user(userId_, this);
+    value = user.record;
   } catch (const ApiError& e) {
     error = e.describe();
   } catch (const std::exception& e) {

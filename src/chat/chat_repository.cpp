@@ -70,6 +70,7 @@ void ChatRepository::start()
   connect(flushTimer_.get(), &ClockTimer::timeout, this, [this] { ignoreFailure(flushPending()); });
   flushTimer_->start(flushIntervalMs);
   ignoreFailure(sweepOutbox());
+  ignoreFailure(resumeUploads());
 }
 
 void ChatRepository::dispose()
@@ -122,7 +123,7 @@ ChatRepository::receive(QByteArray method, QString path, OrderedJson body, Reque
   if (!body.isNull())
     request.json = std::move(body);
   HttpResponse response = co_await live(api_.send(std::move(request)));
-  Received reply{.json = response.json};
+  Received reply{.json = response.json, .text = {}};
   if (!reply.json.isUndefined())
     reply.text = json::ReceivedText(std::move(response.body));
   co_return reply;

@@ -18,16 +18,17 @@
 //   chat_repository_events.cpp  realtime frames: room and user events, typing, presence
 //   chat_repository_sync.cpp    room list, resync, gap repair, history
 //   chat_repository_read.cpp    read state, drafts, room settings, typing out, presence
-//   chat_repository_account.cpp the account and other users (one request each)
-//   chat_repository_rooms.cpp   rooms, members, invites and the messages of a room
+//   chat_repository_account.cpp what the operations share: lists, pictures
+//   chat_repository_rooms.cpp   rooms kept in the cache: open, create, change, delete, leave
 //   chat_repository_locks.cpp   chat locks and protected bots
 //   chat_repository_secret.cpp  secret chats: start, accept, close, timer, sealing for sending
 //   chat_repository_send.cpp    sending and the outbox
 //   chat_repository_uploads.cpp a message's files (resumable uploads) and attachments
-//   chat_repository_messages.cpp edits, deletions, reactions, locations, polls, ...
+//   chat_repository_messages.cpp edits, locations, story replies, new polls
 //   chat_repository_media.cpp   display metadata of pictures and videos before they go
 // Later concerns add their own chat_repository_<concern>.cpp. Operations that are one request
-// each and keep nothing are typed API classes beside it (chat/api/: calls, admin settings, ...).
+// each and keep nothing are typed API classes beside it (chat/api/: account, users, rooms,
+// members, messages, links, calls, admin settings, ...).
 //
 // Lifetime: dispose() (or destruction) is final. It stops the timers, drops queued frames,
 // cancels the requests in flight and closes the database; a coroutine of the repository
@@ -135,15 +136,6 @@ struct NewRoomOptions
   std::optional<bool> readOnly = {};
   /// Further keys, sent after the others (and replacing any of them).
   OrderedJson extra = OrderedJson::object();
-};
-
-/// The filters of a message search; only what is given is sent.
-struct MessageSearch
-{
-  std::optional<qint64> room = {};
-  std::optional<qint64> author = {};
-  std::optional<QDateTime> from = {};
-  std::optional<QDateTime> to = {};
 };
 
 class ChatRepository : public QObject
@@ -304,6 +296,11 @@ public:
   /// Removes kept files older than an hour whose message has no local row any more (it was
   /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
   QCoro::Task<> sweepOutbox();
+  /// Takes up the messages with files an earlier run left unfinished (uploading, or uploaded
+  /// and not yet posted; their files all on disk): each upload resumes from the server's
+  /// offset and the message is then delivered with its own client id.
+  /// Runs at start.
+  QCoro::Task<> resumeUploads();
 
   // ---- uploads and attachments (chat_repository_uploads.cpp) ----
   /// One file alone (posts, stories, ads, ...): the server's attachment record, with
@@ -331,16 +328,11 @@ public:
   static constexpr int chunkReceiveTimeoutMs = 60'000;
 
   // ---- message operations (chat_repository_messages.cpp) ----
-  // No local row: the realtime events bring the change, except where the reply (the new
+  // Deletions, forwards, reactions, bot buttons and polls are MessagesApi's (chat/api/). No
+  // local row here: the realtime events bring the change, except where the reply (the new
   // message) is stored. Every failure reaches the caller.
   /// A secret room's new body goes sealed, an empty one too.
   QCoro::Task<> edit(qint64 roomId, qint64 seq, QString body);
-  QCoro::Task<QJsonValue> remove(qint64 roomId, qint64 seq);
-  QCoro::Task<QJsonValue> removeMany(qint64 roomId, QList<qint64> seqs);
-  QCoro::Task<QJsonValue> forward(qint64 fromRoom, QList<qint64> seqs, QList<qint64> toRooms);
-  QCoro::Task<QJsonValue> react(qint64 roomId, qint64 seq, QString emoji);
-  /// A bot's inline button: its callback data.
-  QCoro::Task<QJsonValue> pressButton(qint64 roomId, qint64 seq, QString data);
   /// Stores the reply. An accuracy of 0 or none is not sent.
   QCoro::Task<> sendLocation(qint64 roomId, double latitude, double longitude,
                              std::optional<double> accuracy = {},
@@ -349,76 +341,32 @@ public:
   QCoro::Task<> sendStoryReply(qint64 roomId, QString body, StoryRef story);
   /// Stores the reply (the poll's message).
   QCoro::Task<> createPoll(qint64 roomId, PollDraft poll);
-  /// The poll after the vote, as the server sends it.
-  QCoro::Task<QJsonObject> vote(qint64 pollId, QList<qint64> options);
-  QCoro::Task<QJsonObject> closePoll(qint64 pollId);
-  QCoro::Task<QJsonObject> poll(qint64 pollId);
 
-  // ---- account, other users, rooms, members and messages (chat_repository_account.cpp,
-  // chat_repository_rooms.cpp). Records come back as the server sent them; every failure of
-  // the server (or a reply of the wrong shape) is raised. ----
+  // ---- rooms that go through the cache (chat_repository_rooms.cpp): a room that comes back
+  // is stored, a changed one read again, a deleted or left one dropped. The account, other
+  // users, members and the messages screens ask about are the API classes' (chat/api/). Every
+  // failure of the server (or a reply of the wrong shape) is raised. ----
   /// People a room could not take (their privacy settings), each as text.
   using NotAddedCallback = std::function<void(const QStringList& notAdded)>;
-
-  QCoro::Task<QJsonArray> sessions();
-  QCoro::Task<> endSession(QString deviceId);
-  QCoro::Task<> changePassword(QString oldPassword, QString newPassword);
-  QCoro::Task<> registerPush(QString platform, QString token);
-  /// PATCH /me; the updated user record.
-  QCoro::Task<QJsonObject> updateProfile(OrderedJson fields);
-  /// The new profile picture (PUT, a form with the field "file"), or none to remove it (DELETE);
-  /// the updated user record. Throws UploadFailed when the file cannot be read.
-  QCoro::Task<QJsonObject> setAvatar(std::optional<Upload> upload);
-  QCoro::Task<QJsonObject> privacy();
-  /// `lastSeen`: "everyone", "contacts" or "nobody".
-  QCoro::Task<QJsonObject> setPrivacy(QString lastSeen, QList<qint64> hideFrom,
-                                      QList<qint64> showTo);
-  QCoro::Task<QJsonArray> blocks();
-  QCoro::Task<QJsonArray> starredAll();
-
-  QCoro::Task<QJsonObject> user(qint64 userId);
-  /// Never lists the account's own user.
-  QCoro::Task<QJsonArray> searchUsers(QString query);
-  QCoro::Task<QJsonArray> directoryUsers(QString query);
-  QCoro::Task<> setBlocked(qint64 userId, bool blocked);
-  QCoro::Task<> setUserNote(qint64 userId, QString note);
-  QCoro::Task<> report(qint64 userId, QString subject, QString reason,
-                       std::optional<qint64> room = {}, std::optional<qint64> seq = {});
 
   /// The direct chat with `userId` (stored); the Saved Messages room for the account itself.
   QCoro::Task<qint64> openDirect(qint64 userId);
   QCoro::Task<qint64> createRoom(QString type, QString name, QList<qint64> members,
                                  NotAddedCallback onNotAdded, NewRoomOptions options = {});
   QCoro::Task<> updateRoom(qint64 roomId, OrderedJson fields);
-  /// As setAvatar, for a room; the room is read again afterwards.
+  /// The room's new picture (PUT, a form with the field "file"), or none to remove it
+  /// (DELETE); the room is read again afterwards. Throws UploadFailed when the file cannot be
+  /// read.
   QCoro::Task<> setRoomAvatar(qint64 roomId, std::optional<Upload> upload);
-  /// The room's row goes after the server accepted; its messages stay.
+  /// The room's row goes after the server accepted; its messages stay, those still waiting to
+  /// go end failed.
   QCoro::Task<> deleteRoom(qint64 roomId);
   QCoro::Task<> leaveRoom(qint64 roomId);
-  QCoro::Task<QJsonArray> members(qint64 roomId);
-  /// Those the room could not take.
-  QCoro::Task<QStringList> addMembers(qint64 roomId, QList<qint64> userIds);
-  QCoro::Task<> removeMember(qint64 roomId, qint64 userId);
-  QCoro::Task<> setRole(qint64 roomId, qint64 userId, QString role);
-  QCoro::Task<QJsonObject> invitePreview(QString key);
-  /// The joined room (stored).
-  QCoro::Task<qint64> joinInvite(QString key);
   /// The room's new invite key.
   QCoro::Task<QString> rotateInvite(qint64 roomId);
 
-  QCoro::Task<QJsonArray> search(QString query, MessageSearch filter = {});
-  QCoro::Task<QJsonArray> seenBy(qint64 roomId, qint64 seq);
-  QCoro::Task<QJsonArray> pinned(qint64 roomId);
-  QCoro::Task<QJsonArray> mentioned(qint64 roomId);
-  QCoro::Task<QJsonArray> starredIn(qint64 roomId);
-  QCoro::Task<> setPinned(qint64 roomId, qint64 seq, bool pinned);
   /// The stored message shows the new state at once, and keeps it when the request fails.
   QCoro::Task<> setStarred(qint64 roomId, qint64 seq, bool starred);
-  QCoro::Task<QJsonArray> filesIn(qint64 roomId);
-  QCoro::Task<QJsonArray> linksIn(qint64 roomId);
-  /// None when the server has no preview (204, or not an object).
-  QCoro::Task<std::optional<QJsonObject>> linkPreview(QString url);
-  QCoro::Task<QJsonArray> botCommands(qint64 botId);
 
   // ---- chat locks and protected bots (chat_repository_locks.cpp). Codes never stay on this
   // device: the server checks every one. ----
@@ -645,7 +593,6 @@ private:
   // ---- operations (chat_repository_account.cpp, _rooms.cpp, _locks.cpp) ----
   /// GET of a list.
   QCoro::Task<QJsonArray> getList(QString path, QStringView what, QUrlQuery query = {});
-  QCoro::Task<QJsonObject> getObject(QString path, QStringView what);
   /// PUT of a picture as the form part "file" to `path`, or DELETE without one; the reply.
   QCoro::Task<QJsonValue> sendAvatar(QString path, std::optional<Upload> upload);
   /// A reply's decoded body and its text as received.
@@ -702,6 +649,8 @@ private:
     std::deque<std::shared_ptr<SharedResult<void>>> waiting;
   };
   std::unordered_map<qint64, RoomQueue> roomQueues_;
+  // Per room, the latest send() whose row may not be written yet (chat_repository_send.cpp).
+  std::unordered_map<qint64, std::shared_ptr<SharedResult<void>>> rowTurns_;
   // Messages whose files are all uploaded: their attachment ids, until they are posted.
   QHash<QString, QList<qint64>> readyFiles_;
   // Messages the user deleted whose row is being removed right now.

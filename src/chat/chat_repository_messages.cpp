@@ -1,9 +1,9 @@
-// ChatRepository: message operations that go straight to the server.
+// ChatRepository: message operations that need the repository.
 //
-// Edits, deletions, forwards, reactions, bot buttons and votes make no local row: the
-// server's realtime events bring the change into the cache. Locations, story replies and
-// polls store the server's reply (the new message) at once. Every failure reaches the
-// caller; nothing local changes on failure.
+// An edit seals a secret room's new body and makes no local row: the server's realtime events
+// bring the change into the cache. Locations, story replies and polls store the server's
+// reply (the new message) at once. Every failure reaches the caller; nothing local changes on
+// failure. (Deletions, forwards, reactions, bot buttons and votes are MessagesApi's.)
 
 #include "chat/chat_repository.h"
 #include "net/json_read.h"
@@ -21,19 +21,6 @@ QString newClientId()
   return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-OrderedJson integers(const QList<qint64>& values)
-{
-  OrderedJson out = OrderedJson::array();
-  for (qint64 v : values)
-    out.append(v);
-  return out;
-}
-
-QString pollPath(qint64 pollId, QStringView tail = {})
-{
-  return u"/polls/"_s + QString::number(pollId) + tail.toString();
-}
-
 } // namespace
 
 QString ChatRepository::messagePath(qint64 roomId, qint64 seq, QStringView tail) const
@@ -47,41 +34,6 @@ QCoro::Task<> ChatRepository::edit(qint64 roomId, qint64 seq, QString body)
   body = co_await sealBody(roomId, body, BodyUse::Edit);
   co_await live(api_.patch(messagePath(roomId, seq), OrderedJson::object().insert(u"body"_s, body),
                            requestOptions()));
-}
-
-QCoro::Task<QJsonValue> ChatRepository::remove(qint64 roomId, qint64 seq)
-{
-  co_return co_await live(api_.del(messagePath(roomId, seq), {}, requestOptions()));
-}
-
-QCoro::Task<QJsonValue> ChatRepository::removeMany(qint64 roomId, QList<qint64> seqs)
-{
-  const OrderedJson body = OrderedJson::object().insert(u"seqs"_s, integers(seqs));
-  co_return co_await live(api_.post(roomPath(roomId, u"/messages/delete"), body, requestOptions()));
-}
-
-QCoro::Task<QJsonValue> ChatRepository::forward(qint64 fromRoom, QList<qint64> seqs,
-                                                QList<qint64> toRooms)
-{
-  const OrderedJson body = OrderedJson::object()
-                               .insert(u"from_room"_s, fromRoom)
-                               .insert(u"seqs"_s, integers(seqs))
-                               .insert(u"to_rooms"_s, integers(toRooms));
-  co_return co_await live(api_.post(u"/messages/forward"_s, body, requestOptions()));
-}
-
-QCoro::Task<QJsonValue> ChatRepository::react(qint64 roomId, qint64 seq, QString emoji)
-{
-  const OrderedJson body = OrderedJson::object().insert(u"emoji"_s, emoji);
-  co_return co_await live(
-      api_.post(messagePath(roomId, seq, u"/reactions"), body, requestOptions()));
-}
-
-QCoro::Task<QJsonValue> ChatRepository::pressButton(qint64 roomId, qint64 seq, QString data)
-{
-  const OrderedJson body = OrderedJson::object().insert(u"data"_s, data);
-  co_return co_await live(
-      api_.post(messagePath(roomId, seq, u"/callback"), body, requestOptions()));
 }
 
 QCoro::Task<> ChatRepository::sendLocation(qint64 roomId, double latitude, double longitude,
@@ -132,27 +84,6 @@ QCoro::Task<> ChatRepository::createPoll(qint64 roomId, PollDraft poll)
   if (poll.closesAt)
     body.insert(u"closes_at"_s, poll.closesAt->toUTC().toString(Qt::ISODateWithMs));
   co_await postAndStore(roomPath(roomId, u"/polls"), body);
-}
-
-QCoro::Task<QJsonObject> ChatRepository::vote(qint64 pollId, QList<qint64> options)
-{
-  const OrderedJson body = OrderedJson::object().insert(u"options"_s, integers(options));
-  const QJsonValue reply =
-      co_await live(api_.put(pollPath(pollId, u"/vote"), body, requestOptions()));
-  co_return json::object(reply, u"poll");
-}
-
-QCoro::Task<QJsonObject> ChatRepository::closePoll(qint64 pollId)
-{
-  const QJsonValue reply =
-      co_await live(api_.post(pollPath(pollId, u"/close"), {}, requestOptions()));
-  co_return json::object(reply, u"poll");
-}
-
-QCoro::Task<QJsonObject> ChatRepository::poll(qint64 pollId)
-{
-  const QJsonValue reply = co_await live(api_.get(pollPath(pollId), requestOptions()));
-  co_return json::object(reply, u"poll");
 }
 
 QCoro::Task<> ChatRepository::postAndStore(QString path, OrderedJson body)

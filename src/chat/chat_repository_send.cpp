@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -37,6 +38,42 @@ using namespace Qt::StringLiterals;
 namespace quorel {
 
 namespace {
+
+/// A send()'s place among the rows of its room: it waits for the send before it and, once its
+/// own row is written (or it gave up before that), lets the next one go.
+class RowTurn
+{
+public:
+  explicit RowTurn(std::shared_ptr<SharedResult<void>>& last)
+      : previous_(std::exchange(last, std::make_shared<SharedResult<void>>()))
+      , mine_(last)
+  {}
+  ~RowTurn() { release(); }
+  RowTurn(const RowTurn&) = delete;
+  RowTurn& operator=(const RowTurn&) = delete;
+
+  std::shared_ptr<SharedResult<void>> previous() const { return previous_; }
+  void release()
+  {
+    if (!mine_)
+      return;
+    // On a later turn of the event loop, not inside this send's unwinding.
+    QTimer::singleShot(0, [mine = std::move(mine_)] { mine->setValue(); });
+    mine_.reset();
+  }
+
+private:
+  std::shared_ptr<SharedResult<void>> previous_;
+  std::shared_ptr<SharedResult<void>> mine_;
+};
+
+QCoro::Task<> afterTurn(std::shared_ptr<SharedResult<void>> previous)
+{
+  if (!previous || previous->isDone())
+    co_return;
+  SharedResult<void>::Awaiter waiting{previous};
+  co_await waiting;
+}
 
 QString newClientId()
 {
@@ -140,6 +177,10 @@ QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString a
   if (options.noLinkPreview)
     linkPreviewOff_.insert(id);
 
+  // Rows of a room are written in the order send() was called, also when copying an earlier
+  // message's files to disk takes longer than writing a later text.
+  RowTurn rowTurn(rowTurns_[roomId]);
+
   UploadList files;
   for (Upload& f : options.files)
     files.append(std::make_shared<Upload>(std::move(f)));
@@ -148,6 +189,7 @@ QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString a
   bool keptInMemory = false;
   if (std::any_of(files.cbegin(), files.cend(), [](const auto& f) { return f->inMemory(); }))
     keptInMemory = co_await live(keepOnDisk(id, files));
+  co_await live(afterTurn(rowTurn.previous()));
 
   const QDateTime now = clock_.now().toUTC();
   // Minus the send time in microseconds; the clock counts milliseconds, so two messages sent
@@ -164,6 +206,7 @@ QCoro::Task<QString> ChatRepository::send(qint64 roomId, QString body, QString a
   const std::optional<db::Room> room = co_await live(db_->room(roomId));
   row.meta = roomNote(room);
   co_await live(db_->messages().insert(row));
+  rowTurn.release();
 
   if (files.isEmpty()) {
     const Drained drained = co_await drainRoom(roomId, id);
@@ -337,8 +380,10 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
     failure = e;
   }
   if (failure) {
+    // 429 asks to come back later: the message waits, like one that did not reach the server,
+    // and keeps its place before the room's later messages.
     if (failure->kind() != ApiError::Kind::BadResponse || failure->status() < 400 ||
-        failure->status() >= 500)
+        failure->status() >= 500 || failure->status() == 429)
       co_return Delivery::Unreached;
     co_await setLocalState(row.clientMsgId, 2);
     co_return Delivery::Refused;
@@ -532,6 +577,34 @@ QCoro::Task<> ChatRepository::sweepOutbox()
     const QString id = f.fileName().section(u'-', 0, -2);
     if (f.lastModified() < hourAgo && !waiting.contains(id))
       QFile::remove(f.filePath());
+  }
+}
+
+QCoro::Task<> ChatRepository::resumeUploads()
+{
+  // Nothing uploads here yet: a row with files still uploading (3), or uploaded and waiting
+  // for its post (1), was left so by an earlier run that ended mid-way (killed, crashed). The
+  // flush passes such rows by; without this they would wait for ever.
+  const db::Query uploading{u"\"seq\" < 0 AND \"state\" IN (1, 3)"_s, {}, u"\"created_at\" ASC"_s};
+  const QList<db::Message> rows = co_await live(db_->messages().select(uploading));
+  for (const db::Message& row : rows) {
+    if (cancelTokens_.contains(row.clientMsgId))
+      continue; // taken up meanwhile
+    const QList<QJsonObject> files = localFileObjects(row.localFiles);
+    if (files.isEmpty())
+      continue; // a text: the flush delivers it
+    const bool allOnDisk = std::all_of(files.cbegin(), files.cend(), [](const QJsonObject& o) {
+      return o.value(u"path").isString();
+    });
+    if (!allOnDisk)
+      continue; // its files were only in memory: the user's retry settles it
+    try {
+      co_await retry(row);
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (...) {
+      logFailure(u"outbox: "_s, describeFailure(std::current_exception()));
+    }
   }
 }
 

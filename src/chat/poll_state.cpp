@@ -1,5 +1,6 @@
 #include "chat/poll_state.h"
 
+#include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "net/api_error.h"
 
@@ -31,7 +32,8 @@ QCoro::Task<> PollState::fetch()
   try {
     if (!repo_)
       throw std::runtime_error("signed out");
-    value = co_await repo_->poll(pollId_);
+    // The state owns the request: it ends with it.
+    value = co_await MessagesApi(repo_->api()).poll(pollId_, this);
   } catch (const ApiError& e) {
     error = e.describe();
   } catch (const std::exception& e) {

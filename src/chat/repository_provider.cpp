@@ -80,7 +80,7 @@ QCoro::Task<> ensureSavedRoom(QPointer<ChatRepository> repo)
 QCoro::Task<> registerWith(QPointer<ChatRepository> repo, QString platform, QString token)
 {
   if (repo && !repo->isDisposed())
-    co_await repo->registerPush(std::move(platform), std::move(token));
+    co_await AccountApi(repo->api()).registerPush(platform, token, repo.data());
 }
 
 std::unique_ptr<AccountRepository> buildRepository(Scope& scope, SessionNotifier& notifier,

@@ -1,5 +1,7 @@
 #include "shell/route_table.h"
 
+#include "features/home/home_rules.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -12,7 +14,7 @@ namespace {
 
 using Kind = PageSpec::Kind;
 
-PageSpec home(QVariantMap args = {})
+PageSpec homePage(QVariantMap args = {})
 {
   return {Kind::Home, u"home"_s, std::move(args)};
 }
@@ -42,21 +44,21 @@ PageSpec publicPage(const QString& location, const QStringList& segments, const 
   const ExploreTarget target = facts.exploreTarget(location);
   if (target.kind == ExploreTarget::Kind::User) {
     if (!sideList.shown())
-      return home({{u"explore"_s, location}});
-    return home({{u"side"_s, side(u"profile"_s, u"profile-"_s + QString::number(target.id),
-                                  {{u"userId"_s, target.id},
-                                   {u"tab"_s, target.tab},
-                                   {u"review"_s, target.review},
-                                   {u"apply"_s, target.apply}})}});
+      return homePage({{u"explore"_s, location}});
+    return homePage({{u"side"_s, side(u"profile"_s, u"profile-"_s + QString::number(target.id),
+                                      {{u"userId"_s, target.id},
+                                       {u"tab"_s, target.tab},
+                                       {u"review"_s, target.review},
+                                       {u"apply"_s, target.apply}})}});
   }
   if (target.kind == ExploreTarget::Kind::Room) {
     if (facts.kindOf(target.id).value_or(u"community"_s) == u"community")
-      return home({{u"explore"_s, location}});
-    return home({{u"side"_s, side(u"preview"_s, u"preview-"_s + QString::number(target.id),
-                                  {{u"roomId"_s, target.id}})}});
+      return homePage({{u"explore"_s, location}});
+    return homePage({{u"side"_s, side(u"preview"_s, u"preview-"_s + QString::number(target.id),
+                                      {{u"roomId"_s, target.id}})}});
   }
   const QString last = segments.isEmpty() ? QString() : segments.constLast();
-  return home({{u"side"_s, side(u"missing"_s, u"missing-"_s + last, {{u"name"_s, last}})}});
+  return homePage({{u"side"_s, side(u"missing"_s, u"missing-"_s + last, {{u"name"_s, last}})}});
 }
 
 bool isExploreAddress(const QStringList& s)
@@ -88,15 +90,15 @@ bool isExploreAddress(const QStringList& s)
 int tabOfPath(const QString& path)
 {
   if (path == u"/apps")
-    return 1;
+    return home::AppsTab;
   if (path == u"/contacts")
-    return 7;
+    return home::ContactsTab;
   if (path == u"/calls")
-    return 3;
+    return home::CallsTab;
   if (path == u"/me")
-    return 4;
+    return home::ProfileTab;
   if (path == u"/settings")
-    return 6;
+    return home::SettingsTab;
   return -1;
 }
 
@@ -124,19 +126,19 @@ std::vector<PageSpec> routePages(const QString& location, const RouteFacts& fact
     return {plain(Kind::Resolve, u"resolve"_s, args)};
   }
   if (n == 0)
-    return {home()};
+    return {homePage()};
   if (n == 1 && tabOfPath(path) >= 0)
-    return {home({{u"tab"_s, tabOfPath(path)}})};
+    return {homePage({{u"tab"_s, tabOfPath(path)}})};
   if (n == 2 && first == u"rooms") {
     QVariantMap args{{u"roomId"_s, facts.roomOf(s.at(1))}};
     if (const qint64 jump = jumpOf(location, facts); jump >= 1)
       args.insert(u"jump"_s, jump);
-    return {home(args)};
+    return {homePage(args)};
   }
   if (isExploreAddress(s))
-    return {home({{u"explore"_s, location}})};
+    return {homePage({{u"explore"_s, location}})};
   if (first == u"reels") {
-    const PageSpec reels = home({{u"explore"_s, u"/reels"_s}});
+    const PageSpec reels = homePage({{u"explore"_s, u"/reels"_s}});
     if (n == 1)
       return {reels};
     if (n == 2) {
@@ -153,8 +155,8 @@ std::vector<PageSpec> routePages(const QString& location, const RouteFacts& fact
     }
   }
   if (n == 2 && first == u"system")
-    return {home({{u"side"_s,
-                   side(u"systemRoom"_s, u"system-"_s + s.at(1), {{u"systemKind"_s, s.at(1)}})}})};
+    return {homePage({{u"side"_s, side(u"systemRoom"_s, u"system-"_s + s.at(1),
+                                       {{u"systemKind"_s, s.at(1)}})}})};
   if (n == 2 && first == u"guest")
     return {plain(Kind::GuestJoin, u"guest"_s, {{u"key"_s, s.at(1)}})};
   if (n == 2 && first == u"invite")
@@ -168,7 +170,7 @@ std::vector<PageSpec> routePages(const QString& location, const RouteFacts& fact
     return {publicPage(location, s, facts, sideList)};
   if (n == 2 && first == u"preview") {
     const qint64 room = facts.roomOf(s.at(1));
-    return {home({{u"side"_s, side(u"preview"_s, QString(), {{u"roomId"_s, room}})}})};
+    return {homePage({{u"side"_s, side(u"preview"_s, QString(), {{u"roomId"_s, room}})}})};
   }
   if (n == 1)
     return {publicPage(location, s, facts, sideList)};

@@ -56,6 +56,8 @@ QCoro::Task<int> answerOf(Gate* gate)
 class Probe : public ScreenModel
 {
 public:
+  using ScreenModel::Call;
+  using ScreenModel::currentCall;
   using ScreenModel::supersede;
 
   /// Starts a call answered by `gate`; what reaches the model is logged.
@@ -219,6 +221,96 @@ private slots:
     join.open({.value = 2});
     QCOMPARE(model.done, (QList<int>{1, 2}));
     QVERIFY(!model.busy());
+  }
+
+  void keepBusy_data()
+  {
+    QTest::addColumn<int>("kind"); // 0 answer, 1 failure, 2 cancelled
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("answer: busy until the screen is replaced") << 0 << true;
+    QTest::newRow("failure") << 1 << false;
+    QTest::newRow("cancelled") << 2 << false;
+  }
+
+  void keepBusy()
+  {
+    QFETCH(int, kind);
+    Probe model;
+    model.attach(*scope_);
+    Gate gate;
+    model.call(gate, {.keepBusy = true});
+    Answer answer{.value = 1};
+    if (kind == 1)
+      answer.failure = failureOf(ApiError::badResponse(500, QJsonValue()));
+    if (kind == 2)
+      answer.failure = failureOf(ApiError::cancelled());
+    gate.open(answer);
+    QTEST(model.busy(), "busy");
+    QCOMPARE(model.done, kind == 0 ? QList<int>{1} : QList<int>{});
+    // The next call takes over, and ends as usual.
+    Gate next;
+    model.call(next);
+    next.open({.value = 2});
+    QVERIFY(!model.busy());
+  }
+
+  void supersedeOneLane()
+  {
+    Probe model;
+    model.attach(*scope_);
+    Gate check;
+    Gate join;
+    model.call(check, {.busy = false, .lane = 1});
+    model.call(join);
+    model.supersede(1);
+    QVERIFY(model.busy()); // the other lane's call runs on
+    check.open({.value = 1});
+    QVERIFY(model.done.isEmpty());
+    join.open({.value = 2});
+    QCOMPARE(model.done, QList<int>{2});
+
+    // The busy call superseded: busy clears, its answer is dropped.
+    Gate busy;
+    model.call(busy, {.lane = 1});
+    QVERIFY(model.busy());
+    model.supersede(1);
+    QVERIFY(!model.busy());
+    busy.open({.value = 3});
+    QCOMPARE(model.done, QList<int>{2});
+  }
+
+  void currentCall()
+  {
+    auto model = std::make_unique<Probe>();
+    model->attach(*scope_);
+    Gate first;
+    model->call(first);
+    const Probe::Call call = model->currentCall();
+    QVERIFY(call.current());
+    Gate other;
+    model->call(other, {.busy = false, .lane = 1});
+    QVERIFY(call.current()); // another lane's call
+    Gate second;
+    model->call(second);
+    QVERIFY(!call.current()); // replaced
+    const Probe::Call latest = model->currentCall();
+    QVERIFY(latest.current());
+    model->supersede();
+    QVERIFY(!latest.current());
+
+    Gate third;
+    model->call(third);
+    const Probe::Call gone = model->currentCall();
+    model.reset();
+    QVERIFY(!gone.current());
+
+    Probe live;
+    live.attach(*scope_);
+    Gate fourth;
+    live.call(fourth);
+    const Probe::Call windowGone = live.currentCall();
+    scope_->dispose();
+    QVERIFY(!windowGone.current());
   }
 
   void notBusy()

@@ -6,6 +6,8 @@
 #include "chat/api/admin_api.h"
 #include "chat/api/calls_api.h"
 #include "chat/api/links_api.h"
+#include "chat/api/members_api.h"
+#include "chat/api/messages_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/api/users_api.h"
 #include "features/promos/promos_api.h"
@@ -35,6 +37,19 @@ QCoro::Task<QString> done(QCoro::Task<> task)
 {
   co_await std::move(task);
   co_return u"done"_s;
+}
+
+QString count(const QList<QJsonObject>& list)
+{
+  return QString::number(list.size());
+}
+
+QString ids(const QList<UserRecord>& users)
+{
+  QStringList out;
+  for (const UserRecord& u : users)
+    out << QString::number(u.id);
+  return out.join(u',');
 }
 
 template <typename T, typename F> QCoro::Task<QString> shown(QCoro::Task<T> task, F show)
@@ -121,6 +136,122 @@ private slots:
         QJsonObject{{"room_id", 9}});
 
     // ---- account ----
+    row(
+        "sessions", [](RepoRig& r) { return shown(AccountApi(*r.api).sessions(), count); }, "GET",
+        u"/auth/sessions"_s, QJsonArray{QJsonObject{{"device_id", "d1"}}}, u"1"_s,
+        QJsonArray{u"d1"_s});
+    row(
+        "privacy",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).privacy(),
+                       [](const QJsonObject& o) { return o.value(u"last_seen").toString(); });
+        },
+        "GET", u"/me/privacy"_s, QJsonObject{{"last_seen", "nobody"}}, u"nobody"_s, QJsonArray());
+    row(
+        "blocks", [](RepoRig& r) { return shown(AccountApi(*r.api).blocks(), count); }, "GET",
+        u"/me/blocks"_s, QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 5}}}, u"2"_s,
+        QJsonObject{{"id", 4}});
+    row(
+        "remove the profile picture",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).setAvatar(std::nullopt),
+                       [](const Profile& p) { return p.avatarUrl; });
+        },
+        "DELETE", u"/me/avatar"_s, QJsonObject{{"id", 1}, {"avatar_url", "a.png"}}, u"a.png"_s,
+        QJsonObject{{"avatar_url", "a.png"}});
+    row(
+        "changePassword",
+        [](RepoRig& r) { return done(AccountApi(*r.api).changePassword(u"o"_s, u"n"_s)); }, "PUT",
+        u"/me/password"_s, QJsonObject(), u"done"_s, QJsonValue());
+
+    // ---- users ----
+    row(
+        "user",
+        [](RepoRig& r) {
+          return shown(UsersApi(*r.api).user(5), [](const UserRecord& u) {
+            return QString::number(u.id) + u' ' + u.record.value(u"username").toString();
+          });
+        },
+        "GET", u"/users/5"_s, QJsonObject{{"id", 5}, {"username", "ali"}}, u"5 ali"_s,
+        QJsonObject{{"username", "ali"}});
+    row(
+        "searchUsers leaves the account out",
+        [](RepoRig& r) { return shown(UsersApi(*r.api).searchUsers(u"a"_s, 1), ids); }, "GET",
+        u"/users"_s,
+        QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}},
+        u"4,2"_s, QJsonArray{QJsonObject{{"id", "4"}}});
+    row(
+        "directoryUsers",
+        [](RepoRig& r) { return shown(UsersApi(*r.api).directoryUsers(u"a"_s), ids); }, "GET",
+        u"/directory/users"_s, QJsonArray{QJsonObject{{"id", 3}}}, u"3"_s, QJsonObject());
+    row(
+        "setBlocked", [](RepoRig& r) { return done(UsersApi(*r.api).setBlocked(5, true)); }, "PUT",
+        u"/users/5/block"_s, QJsonObject(), u"done"_s, QJsonValue());
+
+    // ---- members ----
+    row(
+        "members",
+        [](RepoRig& r) {
+          return shown(MembersApi(*r.api).members(7), [](const QList<MemberRecord>& list) {
+            QStringList out;
+            for (const MemberRecord& m : list)
+              out << QString::number(m.userId) + u' ' + m.record.value(u"role").toString();
+            return out.join(u',');
+          });
+        },
+        "GET", u"/rooms/7/members"_s,
+        QJsonArray{QJsonObject{{"user_id", 5}, {"role", "admin"}}, QJsonObject{{"user_id", 6}}},
+        u"5 admin,6 "_s, QJsonArray{QJsonObject{{"id", 5}}});
+    row(
+        "addMembers",
+        [](RepoRig& r) {
+          return shown(MembersApi(*r.api).addMembers(7, {5, 6}),
+                       [](const QStringList& l) { return l.join(u','); });
+        },
+        "POST", u"/rooms/7/members"_s, QJsonObject{{"not_added", QJsonArray{u"sara"_s, 6}}},
+        u"sara,6"_s, QJsonValue());
+    row(
+        "setRole", [](RepoRig& r) { return done(MembersApi(*r.api).setRole(7, 5, u"admin"_s)); },
+        "PUT", u"/rooms/7/members/5/role"_s, QJsonObject(), u"done"_s, QJsonValue());
+
+    // ---- messages ----
+    row(
+        "search", [](RepoRig& r) { return shown(MessagesApi(*r.api).search(u"hi"_s), count); },
+        "GET", u"/search/messages"_s, QJsonArray{QJsonObject{{"seq", 3}}}, u"1"_s, QJsonArray{3});
+    row(
+        "seenBy", [](RepoRig& r) { return shown(MessagesApi(*r.api).seenBy(7, 3), count); }, "GET",
+        u"/rooms/7/messages/3/seen-by"_s, QJsonArray{QJsonObject{{"user_id", 5}}}, u"1"_s,
+        QJsonObject{{"user_id", 5}});
+    row(
+        "pinned", [](RepoRig& r) { return shown(MessagesApi(*r.api).pinned(7), count); }, "GET",
+        u"/rooms/7/pins"_s, QJsonArray(), u"0"_s, QJsonValue(u"none"_s));
+    row(
+        "linkPreview",
+        [](RepoRig& r) {
+          return shown(MessagesApi(*r.api).linkPreview(u"https://x.example"_s),
+                       [](const std::optional<QJsonObject>& p) {
+                         return p ? p->value(u"title").toString() : u"-"_s;
+                       });
+        },
+        "GET", u"/link-preview"_s, QJsonObject{{"title", "T"}}, u"T"_s, QJsonValue());
+    row(
+        "poll",
+        [](RepoRig& r) {
+          return shown(MessagesApi(*r.api).poll(3),
+                       [](const QJsonObject& o) { return o.value(u"question").toString(); });
+        },
+        "GET", u"/polls/3"_s, QJsonObject{{"question", "Q"}}, u"Q"_s, QJsonArray());
+    row(
+        "vote",
+        [](RepoRig& r) {
+          return shown(MessagesApi(*r.api).vote(3, {0, 2}),
+                       [](const QJsonObject& o) { return o.value(u"question").toString(); });
+        },
+        "PUT", u"/polls/3/vote"_s, QJsonObject{{"question", "Q"}}, u"Q"_s, QJsonValue(3));
+    row(
+        "setPinned", [](RepoRig& r) { return done(MessagesApi(*r.api).setPinned(7, 3, false)); },
+        "DELETE", u"/rooms/7/messages/3/pin"_s, QJsonObject(), u"done"_s, QJsonValue());
+
     row(
         "me",
         [](RepoRig& r) {

@@ -2,6 +2,7 @@
 // failures, and a poll kept fresh.
 
 #include "await.h"
+#include "chat/api/messages_api.h"
 #include "chat/poll_state.h"
 #include "chat/sealed_bodies.h"
 #include "net/api_error.h"
@@ -70,35 +71,35 @@ private slots:
     }) << QByteArray("PATCH")
                           << u"/rooms/7/messages/5"_s << QByteArray(R"({"body":"fixed"})");
     QTest::newRow("remove") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->remove(kRoom, 5);
+      co_await MessagesApi(r->api()).remove(kRoom, 5);
     }) << QByteArray("DELETE")
                             << u"/rooms/7/messages/5"_s << QByteArray();
     QTest::newRow("remove many") << Operation([](ChatRepository* r) -> QCoro::Task<> {
       const QList<qint64> seqs{3, 4};
-      co_await r->removeMany(kRoom, seqs);
+      co_await MessagesApi(r->api()).removeMany(kRoom, seqs);
     }) << QByteArray("POST") << u"/rooms/7/messages/delete"_s
                                  << QByteArray(R"({"seqs":[3,4]})");
     QTest::newRow("forward") << Operation([](ChatRepository* r) -> QCoro::Task<> {
       const QList<qint64> seqs{3, 4};
       const QList<qint64> to{8, 9};
-      co_await r->forward(kRoom, seqs, to);
+      co_await MessagesApi(r->api()).forward(kRoom, seqs, to);
     }) << QByteArray("POST") << u"/messages/forward"_s
                              << QByteArray(R"({"from_room":7,"seqs":[3,4],"to_rooms":[8,9]})");
     QTest::newRow("react") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->react(kRoom, 5, u"👍"_s);
+      co_await MessagesApi(r->api()).react(kRoom, 5, u"👍"_s);
     }) << QByteArray("POST")
                            << u"/rooms/7/messages/5/reactions"_s << QByteArray(R"({"emoji":"👍"})");
     QTest::newRow("bot button") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->pressButton(kRoom, 5, u"buy:2"_s);
+      co_await MessagesApi(r->api()).pressButton(kRoom, 5, u"buy:2"_s);
     }) << QByteArray("POST") << u"/rooms/7/messages/5/callback"_s
                                 << QByteArray(R"({"data":"buy:2"})");
     QTest::newRow("vote") << Operation([](ChatRepository* r) -> QCoro::Task<> {
       const QList<qint64> options{0, 2};
-      co_await r->vote(3, options);
+      co_await MessagesApi(r->api()).vote(3, options);
     }) << QByteArray("PUT")
                           << u"/polls/3/vote"_s << QByteArray(R"({"options":[0,2]})");
     QTest::newRow("close poll") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      co_await r->closePoll(3);
+      co_await MessagesApi(r->api()).closePoll(3);
     }) << QByteArray("POST") << u"/polls/3/close"_s
                                 << QByteArray();
   }
@@ -223,7 +224,7 @@ private slots:
                          QJsonObject{{"error", QJsonObject{{"code", "forbidden"}}}});
     rig.server.replyJson("POST", u"/api/v1/rooms/7/messages"_s, 500, QJsonObject{});
     try {
-      await(rig.repo->react(kRoom, 5, u"👍"_s));
+      await(MessagesApi(*rig.api).react(kRoom, 5, u"👍"_s));
       QFAIL("a refused reaction returned");
     } catch (const ApiError& e) {
       QCOMPARE(e.status(), 403);

@@ -1,12 +1,17 @@
-// The repository's one-request operations (account, users, rooms, members, invites, messages
-// of a room, locks, calls, phone and server settings) against the loopback server: what goes
-// on the wire, and what the cache keeps.
+// The one-request operations of the repository and of the API classes beside it (account,
+// users, rooms, members, invites, messages of a room, locks, calls, phone and server settings)
+// against the loopback server: what goes on the wire, and what the cache keeps.
 
 #include "account/session.h"
 #include "await.h"
 #include "base/ordered_json.h"
+#include "chat/api/account_api.h"
 #include "chat/api/admin_api.h"
 #include "chat/api/calls_api.h"
+#include "chat/api/members_api.h"
+#include "chat/api/messages_api.h"
+#include "chat/api/rooms_api.h"
+#include "chat/api/users_api.h"
 #include "chat/record_mapping.h"
 #include "net/api_error.h"
 #include "outcome.h"
@@ -125,7 +130,7 @@ private slots:
     rig.server.reply("GET", u"/api/v1/auth/sessions"_s,
                      TestResponse::error(403, u"forbidden"_s, u"no"_s));
     try {
-      await(rig.repo->sessions());
+      await(AccountApi(*rig.api).sessions());
       QFAIL("no failure");
     } catch (const ApiError& e) {
       QCOMPARE(e.status(), 403);
@@ -142,9 +147,10 @@ private slots:
     QTest::newRow("a list where a record belongs") << Op([](ChatRepository& r) -> QCoro::Task<> {
       co_await CallsApi(r.api()).joinCall(kRoom, true, false);
     }) << QByteArray("POST") << u"/rooms/7/call"_s << QJsonValue(QJsonArray{1});
-    QTest::newRow("a record where a list belongs")
-        << Op([](ChatRepository& r) -> QCoro::Task<> { co_await r.members(kRoom); })
-        << QByteArray("GET") << u"/rooms/7/members"_s << QJsonValue(QJsonObject());
+    QTest::newRow("a record where a list belongs") << Op([](ChatRepository& r) -> QCoro::Task<> {
+      co_await MembersApi(r.api()).members(kRoom);
+    }) << QByteArray("GET") << u"/rooms/7/members"_s
+                                                   << QJsonValue(QJsonObject());
     QTest::newRow("an id that is text")
         << Op([](ChatRepository& r) -> QCoro::Task<> { co_await r.openDirect(5); })
         << QByteArray("POST") << u"/rooms/dm"_s << QJsonValue(QJsonObject{{"id", "9"}});
@@ -269,9 +275,9 @@ private slots:
     QCOMPARE(told, expected);
 
     rig.server.replyJson("POST", u"/api/v1/rooms/11/members"_s, 200, reply);
-    QCOMPARE(await(rig.repo->addMembers(11, {7})), expected);
+    QCOMPARE(await(MembersApi(*rig.api).addMembers(11, {7})), expected);
     rig.server.replyJson("POST", u"/api/v1/rooms/11/members"_s, 200, QJsonArray{u"x"_s});
-    QCOMPARE(await(rig.repo->addMembers(11, {7})), QStringList());
+    QCOMPARE(await(MembersApi(*rig.api).addMembers(11, {7})), QStringList());
   }
 
   void searchUsersLeavesMeOut()
@@ -280,8 +286,10 @@ private slots:
     rig.server.replyJson(
         "GET", u"/api/v1/users"_s, 200,
         QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", kMe}}, QJsonObject{{"id", 2}}});
-    const QJsonArray found = await(rig.repo->searchUsers(u"a"_s));
-    QCOMPARE(found, (QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 2}}}));
+    const QList<UserRecord> found = await(UsersApi(*rig.api).searchUsers(u"a"_s, kMe));
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.at(0).id, 4);
+    QCOMPARE(found.at(1).id, 2);
   }
 
   void linkPreviewOnlyForARecord_data()
@@ -299,7 +307,8 @@ private slots:
     QFETCH(bool, found);
     RepoRig rig(kMe);
     rig.server.reply("GET", u"/api/v1/link-preview"_s, reply);
-    const std::optional<QJsonObject> preview = await(rig.repo->linkPreview(u"https://x.example"_s));
+    const std::optional<QJsonObject> preview =
+        await(MessagesApi(*rig.api).linkPreview(u"https://x.example"_s));
     QCOMPARE(preview.has_value(), found);
     if (found)
       QCOMPARE(preview->value(u"title"), u"T"_s);
@@ -310,7 +319,7 @@ private slots:
     RepoRig rig(kMe);
     rig.server.replyJson("GET", u"/api/v1/search/messages"_s, 200, QJsonArray());
     const QDateTime local = QDateTime(QDate(2024, 5, 1), QTime(12, 30), Qt::LocalTime);
-    await(rig.repo->search(u"x"_s, {.from = local}));
+    await(MessagesApi(*rig.api).search(u"x"_s, {.from = local}));
     const QList<TestRequest> sent = rig.server.requestsTo("GET", u"/api/v1/search/messages"_s);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().query.queryItemValue(u"from"_s, QUrl::FullyDecoded),
@@ -404,7 +413,7 @@ private slots:
     const QByteArray picture("\x89PNG\r\n--not-a-boundary--\r\n", 26);
     rig.server.route("PUT", path, [&](const TestRequest&) {
       rig.world.patchRoom(kRoom, {{"name", "New"}});
-      return TestResponse::json(200, QJsonObject{{"id", kMe}, {"avatar", "a.png"}});
+      return TestResponse::json(200, QJsonObject{{"id", kMe}, {"avatar_url", "a.png"}});
     });
     Upload upload{.name = u"my \"face\".png"_s, .mime = u"image/png"_s};
     if (fromDisk) {
@@ -420,7 +429,7 @@ private slots:
       await(rig.repo->setRoomAvatar(kRoom, upload));
       QCOMPARE(rig.room(kRoom)->name, u"New"_s); // read again afterwards
     } else {
-      QCOMPARE(await(rig.repo->setAvatar(upload)).value(u"avatar"), u"a.png"_s);
+      QCOMPARE(await(AccountApi(*rig.api).setAvatar(upload)).avatarUrl, u"a.png"_s);
     }
     const QList<TestRequest> sent = rig.server.requestsTo("PUT", path);
     QCOMPARE(sent.size(), 1);
@@ -435,7 +444,7 @@ private slots:
   {
     RepoRig rig(kMe);
     const Upload upload{.name = u"gone.png"_s, .path = rig.dir.filePath(u"gone.png"_s)};
-    QVERIFY_THROWS_EXCEPTION(UploadFailed, await(rig.repo->setAvatar(upload)));
+    QVERIFY_THROWS_EXCEPTION(UploadFailed, await(AccountApi(*rig.api).setAvatar(upload)));
     QCOMPARE(rig.count("PUT", u"/me/avatar"_s), 0);
   }
 
@@ -443,7 +452,7 @@ private slots:
   {
     RepoRig rig(kMe);
     rig.server.replyJson("POST", u"/api/v1/invites/<key>/join"_s, 200, roomReply(12));
-    QCOMPARE(await(rig.repo->joinInvite(u"Xy/12"_s)), 12);
+    QCOMPARE(await(RoomsApi(*rig.repo).joinInvite(u"Xy/12"_s)), 12);
     QCOMPARE(rig.room(12)->name, u"Made"_s);
   }
 };
@@ -459,61 +468,84 @@ void addOperationRows()
   QTest::addColumn<QString>("route");
 
   const QJsonArray list;
+  const QJsonObject me{{"id", kMe}};
   // ---- the account ----
-  row("sessions", [](ChatRepository& r) -> QCoro::Task<> { co_await r.sessions(); },
+  row("sessions",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).sessions(); },
       {"GET", "/auth/sessions", {}, {}, list});
-  row("endSession", [](ChatRepository& r) -> QCoro::Task<> { co_await r.endSession(u"d 1/2"_s); },
+  row("endSession",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).endSession(u"d 1/2"_s);
+      },
       {"DELETE", "/auth/sessions/d 1/2", {}, {}, {}, "/auth/sessions/<id>"});
   row("changePassword",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.changePassword(u"o"_s, u"n"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).changePassword(u"o"_s, u"n"_s);
+      },
       {"PUT", "/me/password", R"({"old_password":"o","new_password":"n"})"});
   row("registerPush",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.registerPush(u"Linux"_s, u"t"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).registerPush(u"Linux"_s, u"t"_s);
+      },
       {"PUT", "/me/push-token", R"({"platform":"Linux","token":"t"})"});
   row("updateProfile",
       [](ChatRepository& r) -> QCoro::Task<> {
-        co_await r.updateProfile(
+        co_await AccountApi(r.api()).updateProfile(
             OrderedJson::object().insert("display_name", "S").insert("bio", ""));
       },
-      {"PATCH", "/me", R"({"display_name":"S","bio":""})"});
+      {"PATCH", "/me", R"({"display_name":"S","bio":""})", {}, me});
   row("setAvatar none",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.setAvatar(std::nullopt); },
-      {"DELETE", "/me/avatar"});
-  row("privacy", [](ChatRepository& r) -> QCoro::Task<> { co_await r.privacy(); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).setAvatar(std::nullopt);
+      },
+      {"DELETE", "/me/avatar", {}, {}, me});
+  row("privacy", [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).privacy(); },
       {"GET", "/me/privacy"});
   row("setPrivacy",
       [](ChatRepository& r) -> QCoro::Task<> {
         const QList<qint64> hidden{5, 6};
-        co_await r.setPrivacy(u"contacts"_s, hidden, QList<qint64>());
+        co_await AccountApi(r.api()).setPrivacy(u"contacts"_s, hidden, QList<qint64>());
       },
       {"PUT", "/me/privacy", R"({"last_seen":"contacts","hide_from":[5,6],"show_to":[]})"});
-  row("blocks", [](ChatRepository& r) -> QCoro::Task<> { co_await r.blocks(); },
+  row("blocks", [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).blocks(); },
       {"GET", "/me/blocks", {}, {}, list});
-  row("starredAll", [](ChatRepository& r) -> QCoro::Task<> { co_await r.starredAll(); },
+  row("starredAll",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).starredAll(); },
       {"GET", "/me/starred", {}, {}, list});
 
   // ---- other users ----
-  row("user", [](ChatRepository& r) -> QCoro::Task<> { co_await r.user(5); }, {"GET", "/users/5"});
+  row("user", [](ChatRepository& r) -> QCoro::Task<> { co_await UsersApi(r.api()).user(5); },
+      {"GET", "/users/5", {}, {}, QJsonObject{{"id", 5}}});
   row("searchUsers",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.searchUsers(u"a&b+c%"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await UsersApi(r.api()).searchUsers(u"a&b+c%"_s, kMe);
+      },
       {"GET", "/users", {}, {"q=a&b+c%"}, list});
   row("directoryUsers",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.directoryUsers(u"ali"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await UsersApi(r.api()).directoryUsers(u"ali"_s);
+      },
       {"GET", "/directory/users", {}, {"q=ali", "bots=1", "limit=200"}, list});
-  row("block", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setBlocked(5, true); },
+  row("block",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await UsersApi(r.api()).setBlocked(5, true); },
       {"PUT", "/users/5/block"});
-  row("unblock", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setBlocked(5, false); },
+  row("unblock",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await UsersApi(r.api()).setBlocked(5, false); },
       {"DELETE", "/users/5/block"});
   row("setUserNote",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.setUserNote(5, u"yoga"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await UsersApi(r.api()).setUserNote(5, u"yoga"_s);
+      },
       {"PUT", "/users/5/note", R"({"note":"yoga"})"});
   row("report",
       [](ChatRepository& r) -> QCoro::Task<> {
-        co_await r.report(5, u"spam"_s, u"ads"_s, kRoom, 12);
+        co_await UsersApi(r.api()).report(5, u"spam"_s, u"ads"_s, kRoom, 12);
       },
       {"POST", "/users/5/report", R"({"subject":"spam","reason":"ads","room":7,"seq":12})"});
   row("report without a room",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.report(5, u"spam"_s, u""_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await UsersApi(r.api()).report(5, u"spam"_s, u""_s);
+      },
       {"POST", "/users/5/report", R"({"subject":"spam","reason":""})"});
 
   // ---- rooms, members and invites ----
@@ -541,29 +573,39 @@ void addOperationRows()
       {"DELETE", "/rooms/7"});
   row("leaveRoom", [](ChatRepository& r) -> QCoro::Task<> { co_await r.leaveRoom(kRoom); },
       {"POST", "/rooms/7/leave"});
-  row("members", [](ChatRepository& r) -> QCoro::Task<> { co_await r.members(kRoom); },
+  row("members",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MembersApi(r.api()).members(kRoom); },
       {"GET", "/rooms/7/members", {}, {"limit=500"}, list});
   row("addMembers",
       [](ChatRepository& r) -> QCoro::Task<> {
         const QList<qint64> people{5, 6};
-        co_await r.addMembers(kRoom, people);
+        co_await MembersApi(r.api()).addMembers(kRoom, people);
       },
       {"POST", "/rooms/7/members", R"({"user_ids":[5,6]})"});
-  row("removeMember", [](ChatRepository& r) -> QCoro::Task<> { co_await r.removeMember(kRoom, 5); },
+  row("removeMember",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await MembersApi(r.api()).removeMember(kRoom, 5);
+      },
       {"DELETE", "/rooms/7/members/5"});
   row("setRole",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.setRole(kRoom, 5, u"admin"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await MembersApi(r.api()).setRole(kRoom, 5, u"admin"_s);
+      },
       {"PUT", "/rooms/7/members/5/role", R"({"role":"admin"})"});
   row("invitePreview",
-      [](ChatRepository& r) -> QCoro::Task<> { co_await r.invitePreview(u"k 1/?é"_s); },
-      {"GET", "/invites/k 1/?é", {}, {}, {}, "/invites/<key>"});
-  row("joinInvite", [](ChatRepository& r) -> QCoro::Task<> { co_await r.joinInvite(u"../me#x"_s); },
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await RoomsApi(r.api()).invitePreview(u"k 1/?é"_s);
+      },
+      {"GET", "/invites/k 1/?é", {}, {}, roomReply(12), "/invites/<key>"});
+  row("joinInvite",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await RoomsApi(r).joinInvite(u"../me#x"_s); },
       {"POST", "/invites/../me#x/join", {}, {}, roomReply(12), "/invites/<key>/join"});
   row("rotateInvite", [](ChatRepository& r) -> QCoro::Task<> { co_await r.rotateInvite(kRoom); },
       {"POST", "/rooms/7/invite/rotate", {}, {}, QJsonObject{{"invite_key", "K2"}}});
 
   // ---- messages of a room ----
-  row("search", [](ChatRepository& r) -> QCoro::Task<> { co_await r.search(u"hi"_s); },
+  row("search",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).search(u"hi"_s); },
       {"GET", "/search/messages", {}, {"q=hi"}, list});
   row("search with filters",
       [](ChatRepository& r) -> QCoro::Task<> {
@@ -571,7 +613,7 @@ void addOperationRows()
                                    .author = 5,
                                    .from = QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC),
                                    .to = QDateTime(QDate(2024, 5, 2), QTime(8, 0), Qt::UTC)};
-        co_await r.search(u"hi"_s, filter);
+        co_await MessagesApi(r.api()).search(u"hi"_s, filter);
       },
       {"GET",
        "/search/messages",
@@ -579,32 +621,45 @@ void addOperationRows()
        {"q=hi", "room=7", "author=5", "from=2024-05-01T08:00:00.000Z",
         "to=2024-05-02T08:00:00.000Z"},
        list});
-  row("seenBy", [](ChatRepository& r) -> QCoro::Task<> { co_await r.seenBy(kRoom, 3); },
+  row("seenBy",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).seenBy(kRoom, 3); },
       {"GET", "/rooms/7/messages/3/seen-by", {}, {}, list});
-  row("pinned", [](ChatRepository& r) -> QCoro::Task<> { co_await r.pinned(kRoom); },
+  row("pinned",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).pinned(kRoom); },
       {"GET", "/rooms/7/pins", {}, {}, list});
-  row("mentioned", [](ChatRepository& r) -> QCoro::Task<> { co_await r.mentioned(kRoom); },
+  row("mentioned",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).mentioned(kRoom); },
       {"GET", "/rooms/7/mentions", {}, {}, list});
-  row("starredIn", [](ChatRepository& r) -> QCoro::Task<> { co_await r.starredIn(kRoom); },
+  row("starredIn",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).starredIn(kRoom); },
       {"GET", "/rooms/7/starred", {}, {}, list});
-  row("pin", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setPinned(kRoom, 3, true); },
+  row("pin",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await MessagesApi(r.api()).setPinned(kRoom, 3, true);
+      },
       {"PUT", "/rooms/7/messages/3/pin"});
-  row("unpin", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setPinned(kRoom, 3, false); },
+  row("unpin",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await MessagesApi(r.api()).setPinned(kRoom, 3, false);
+      },
       {"DELETE", "/rooms/7/messages/3/pin"});
   row("star", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setStarred(kRoom, 3, true); },
       {"PUT", "/rooms/7/messages/3/star"});
   row("unstar", [](ChatRepository& r) -> QCoro::Task<> { co_await r.setStarred(kRoom, 3, false); },
       {"DELETE", "/rooms/7/messages/3/star"});
-  row("filesIn", [](ChatRepository& r) -> QCoro::Task<> { co_await r.filesIn(kRoom); },
+  row("filesIn",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).filesIn(kRoom); },
       {"GET", "/rooms/7/files", {}, {}, list});
-  row("linksIn", [](ChatRepository& r) -> QCoro::Task<> { co_await r.linksIn(kRoom); },
+  row("linksIn",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).linksIn(kRoom); },
       {"GET", "/rooms/7/links", {}, {}, list});
   row("linkPreview",
       [](ChatRepository& r) -> QCoro::Task<> {
-        co_await r.linkPreview(u"https://x.example/a?b=1&c=2"_s);
+        co_await MessagesApi(r.api()).linkPreview(u"https://x.example/a?b=1&c=2"_s);
       },
       {"GET", "/link-preview", {}, {"url=https://x.example/a?b=1&c=2"}});
-  row("botCommands", [](ChatRepository& r) -> QCoro::Task<> { co_await r.botCommands(5); },
+  row("botCommands",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await MessagesApi(r.api()).botCommands(5); },
       {"GET", "/bots/5/commands", {}, {}, list});
 
   // ---- locks ----

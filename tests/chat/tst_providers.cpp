@@ -2,12 +2,12 @@
 // profile, rebuilt and disposed as the session changes; the providers screens read.
 
 #include "account/total_unread.h"
-#include "account_scope.h"
 #include "await.h"
 #include "chat/chat_providers.h"
 #include "chat/lock_state.h"
 #include "chat/repository_provider.h"
 #include "demo_workspace.h"
+#include "support/signed_in_window.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -21,16 +21,15 @@ namespace {
 constexpr qint64 kMe = 42;
 
 /// A window's scope on the loopback server, signed in as `kMe` (or signed out).
-struct Window : AccountScope
+struct Window : SignedInWindow
 {
   explicit Window(bool signedIn = true)
-      : AccountScope(kMe, signedIn)
+      : SignedInWindow({.signedIn = signedIn, .me = kMe})
   {
     server.replyJson("GET", "/api/v1/me", 200,
                      QJsonObject{{"id", kMe}, {"username", "sara"}, {"display_name", "Sara"}});
   }
 
-  ChatRepository* repo() { return scope.read(repositoryProvider).get(); }
   SessionNotifier& session() { return scope.read(sessionProvider); }
 };
 

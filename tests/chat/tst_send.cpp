@@ -414,6 +414,44 @@ private slots:
                                          R"("preview":"data:x","width":4,"height":3})"));
   }
 
+  void anUploadAnEarlierRunLeftIsTakenUpAtStart()
+  {
+    SendRig rig;
+    const QString path = rig.file(u"k.bin"_s, 3 * MiB + 100);
+    // The second chunk's reply never comes in this run: the run ends with the row uploading.
+    rig.uploads.faults = {{UploadWorld::Fault::Slow}, {UploadWorld::Fault::Slow, 60'000}};
+    const std::shared_ptr<Running> run =
+        launch(rig.repo->send(kRoom, u"killed"_s, u"Me"_s, {.files = {onDisk(path)}}));
+    QVERIFY(rig.waitUntil([&] { return rig.patchOffsets().size() == 2; }));
+    rig.restart();
+    QCOMPARE(rig.locals().first().state, 3);
+    const QString uploadId =
+        localFileObjects(rig.locals().first().localFiles).first().value("upload_id").toString();
+    const qint64 held = rig.uploads.uploads().value(uploadId).received;
+    QVERIFY(held > 0);
+
+    rig.server.clearRequests();
+    rig.repo->start();
+    QVERIFY(rig.waitUntil([&] { return rig.locals().isEmpty(); }, 10'000));
+    QCOMPARE(rig.onServer(u"killed"_s), 1);
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 0);
+    QCOMPARE(rig.patchOffsets().first(), QByteArray::number(held));
+    QCOMPARE(rig.uploads.uploads().value(uploadId).bytes, SendRig::contents(path));
+  }
+
+  void aRateLimitedMessageWaitsInItsPlace()
+  {
+    SendRig rig;
+    rig.server.once("POST", u"/api/v1/rooms/7/messages"_s,
+                    TestResponse::error(429, u"rate_limited"_s, u"Slow down"_s).withRetryAfter(1));
+    await(rig.repo->send(kRoom, u"first"_s, u"Me"_s));
+    QCOMPARE(rig.locals().first().state, 1); // waiting, not failed
+    // The next post of the room takes it first: the server gets them in the order written.
+    await(rig.repo->send(kRoom, u"second"_s, u"Me"_s));
+    QVERIFY(rig.locals().isEmpty());
+    QCOMPARE(rig.serverOrder(), (QStringList{u"first"_s, u"second"_s}));
+  }
+
   void resumesAfterARestartFromTheServersOffset()
   {
     SendRig rig;
@@ -706,6 +744,20 @@ private slots:
     const qint64 id = rig.world.messages(kRoom).last().value("attachments")[0]["id"].toInteger();
     QVERIFY(rig.uploads.byAttachment(id).bytes == bytes);
     QCOMPARE(kept(), QStringList{}); // accepted: the copy is gone
+  }
+
+  void aTextWrittenWhileFilesAreKeptGoesAfterThem()
+  {
+    SendRig rig;
+    const QByteArray bytes(2 * MiB, 'x');
+    // The picture's files are still being copied to disk when the text is written.
+    const std::shared_ptr<Running> picture = launch(rig.repo->send(
+        kRoom, u"picture"_s, u"Me"_s, {.files = {Upload{.name = u"p.png"_s, .bytes = bytes}}}));
+    const std::shared_ptr<Running> text = launch(rig.repo->send(kRoom, u"text"_s, u"Me"_s));
+    QVERIFY(rig.waitUntil([&] { return picture->done && text->done; }, 60'000));
+    QVERIFY(!picture->error);
+    QVERIFY(!text->error);
+    QCOMPARE(rig.serverOrder(), (QStringList{u"picture"_s, u"text"_s}));
   }
 
   void oldKeptFilesOfGoneMessagesAreSwept()

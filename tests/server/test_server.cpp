@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include "fault_plan.h"
+
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -554,11 +556,14 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   }
   emit requestReceived(request);
 
-  const TestResponse response =
-      handler ? handler(request)
-              : TestResponse::error(404, QStringLiteral("not_found"),
-                                    QStringLiteral("No route for %1 %2")
-                                        .arg(QString::fromLatin1(request.method), request.path));
+  const auto route = [&] {
+    return handler
+               ? handler(request)
+               : TestResponse::error(404, QStringLiteral("not_found"),
+                                     QStringLiteral("No route for %1 %2")
+                                         .arg(QString::fromLatin1(request.method), request.path));
+  };
+  const TestResponse response = m_faultPlan ? m_faultPlan->answer(request, route) : route();
 
   QByteArray bytes;
   if (!response.drop) {

@@ -28,6 +28,8 @@ class QWebSocket;
 
 namespace quorel::test {
 
+class FaultPlan;
+
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 // One HTTP request as the server received it.
@@ -183,6 +185,11 @@ public:
   void onFrame(FrameHandler handler);
   void clearWebSocketHandlers();
 
+  // --- Seeded faults -------------------------------------------------------------------------
+  // Every request (logged as usual) is answered through `plan` (see fault_plan.h), which may
+  // answer a fault instead of the route or alter the route's reply; none turns it off.
+  void setFaultPlan(FaultPlan* plan) { m_faultPlan = plan; }
+
   // Spins the event loop until `condition` holds or `timeoutMs` pass.
   bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 
@@ -225,6 +232,7 @@ private:
   quint16 m_port = 0;
   bool m_tls = false;
   qsizetype m_logBodyLimit = -1;
+  FaultPlan* m_faultPlan = nullptr;
 };
 
 } // namespace quorel::test

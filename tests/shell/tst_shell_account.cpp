@@ -3,10 +3,10 @@
 // account's cache and the server for a room's kind.
 
 #include "await.h"
-#include "chat/account_scope.h"
 #include "chat/repository_provider.h"
 #include "shell/qml/account_route_facts.h"
 #include "shell/qml/shell_object.h"
+#include "support/signed_in_window.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -21,10 +21,10 @@ namespace {
 constexpr qint64 kMe = 42;
 
 /// A main window's scope on the loopback server, signed in as `kMe` (or signed out).
-struct Window : AccountScope
+struct Window : SignedInWindow
 {
   explicit Window(bool signedIn = true)
-      : AccountScope(kMe, signedIn)
+      : SignedInWindow({.signedIn = signedIn, .me = kMe})
   {}
 };
 

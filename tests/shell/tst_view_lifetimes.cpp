@@ -18,12 +18,12 @@
 #include "features/promos/qml/promos_model.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/resolve_model.h"
-#include "features/resolve/resolve_window.h"
 #include "features/standby/qml/standby_model.h"
 #include "features/update/qml/update_model.h"
 #include "pickers/qml/day_picker_model.h"
 #include "pickers/qml/emoji_picker_model.h"
 #include "pickers/qml/sticker_panel_model.h"
+#include "support/signed_in_window.h"
 
 #include <QMetaMethod>
 #include <QQmlContext>
@@ -144,7 +144,8 @@ private slots:
     // As QML builds it: properties are read before the model has a scope.
     QVERIFY(touchEverything(model.get()) > 0);
 
-    auto window = std::make_unique<ResolveWindow>(signedIn);
+    auto window = std::make_unique<SignedInWindow>(
+        SignedInWindow::Options{.signedIn = signedIn, .openers = true});
     window->server.route("GET", u"/api/v1/invites/<key>"_s, [](const TestRequest&) {
       return TestResponse::json(200, QJsonObject{{"name", "Team"}, {"id", 3}, {"member", true}});
     });

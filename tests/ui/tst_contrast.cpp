@@ -15,10 +15,10 @@
 #include "features/home/home_state.h"
 #include "features/login/qml/login_flow_model.h"
 #include "features/onboarding/qml/onboarding_model.h"
-#include "features/resolve/resolve_window.h"
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
 #include "shell/qml/app_main.h"
+#include "support/signed_in_window.h"
 #include "test_server.h"
 #include "view_shots.h"
 
@@ -97,6 +97,15 @@ private:
   void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr)
   {
     QTest::qWait(450);
+    // On a loaded machine a transition may still be running: wait until two frames agree.
+    QImage last = window->grabWindow();
+    for (int i = 0; i < 30; ++i) {
+      QTest::qWait(100);
+      QImage next = window->grabWindow();
+      if (next == last)
+        break;
+      last = std::move(next);
+    }
     const int measured = measuredTexts(window);
     QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
     qDebug().noquote() << screen << u"texts measured:"_s << measured;
@@ -450,7 +459,7 @@ private slots:
     QFETCH(int, themeIndex);
     QFETCH(QString, language);
     const auto theme = ThemeChoice(themeIndex);
-    ResolveWindow w(true, language);
+    SignedInWindow w({.language = language, .openers = true});
     w.scope.read(preferencesProvider).patch([theme](Preferences p) {
       p.theme = theme;
       return p;

@@ -1,6 +1,8 @@
 #include "chat/api/account_api.h"
 
 #include "chat/api/api_reply.h"
+#include "chat/request_parts.h"
+#include "chat/upload_form.h"
 #include "net/api_client.h"
 #include "net/http_client.h"
 #include "net/json_read.h"
@@ -88,6 +90,79 @@ QCoro::Task<> AccountApi::registerPush(const QString& platform, const QString& t
       http_.put(u"/me/push-token"_s,
                 OrderedJson::object().insert(u"platform"_s, platform).insert(u"token"_s, token),
                 {.owner = owner}));
+}
+
+QCoro::Task<Profile> AccountApi::setAvatar(std::optional<Upload> upload, QObject* owner)
+{
+  // Both requests start before the first wait: nothing of this object is used after it.
+  if (!upload)
+    co_return profileOf(co_await http_.del(u"/me/avatar"_s, OrderedJson(), {.owner = owner}));
+  // The form is built before anything goes: an unreadable file sends nothing.
+  HttpRequest form = fileForm("PUT", u"/me/avatar"_s, *upload);
+  form.owner = owner;
+  const HttpResponse response = co_await http_.send(std::move(form));
+  co_return profileOf(response.json);
+}
+
+QCoro::Task<QList<QJsonObject>> AccountApi::sessions(QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/auth/sessions"_s, {.owner = owner}),
+      [](const QJsonValue& reply) { return api::readObjects(reply, u"sessions"); });
+}
+
+QCoro::Task<> AccountApi::endSession(const QString& deviceId, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.del(u"/auth/sessions/"_s + pathSegment(deviceId), OrderedJson(), {.owner = owner}));
+}
+
+QCoro::Task<> AccountApi::changePassword(const QString& oldPassword, const QString& newPassword,
+                                         QObject* owner)
+{
+  return api::ignoreReply(http_.put(
+      u"/me/password"_s,
+      OrderedJson::object().insert("old_password", oldPassword).insert("new_password", newPassword),
+      {.owner = owner}));
+}
+
+namespace {
+
+QJsonObject privacyOf(const QJsonValue& reply)
+{
+  return json::object(reply, u"privacy record");
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> AccountApi::privacy(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/privacy"_s, {.owner = owner}), &privacyOf);
+}
+
+QCoro::Task<QJsonObject> AccountApi::setPrivacy(const QString& lastSeen,
+                                                const QList<qint64>& hideFrom,
+                                                const QList<qint64>& showTo, QObject* owner)
+{
+  const OrderedJson body = OrderedJson::object()
+                               .insert("last_seen", lastSeen)
+                               .insert("hide_from", requests::idList(hideFrom))
+                               .insert("show_to", requests::idList(showTo));
+  return api::readReply(http_.put(u"/me/privacy"_s, body, {.owner = owner}), &privacyOf);
+}
+
+QCoro::Task<QList<QJsonObject>> AccountApi::blocks(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/blocks"_s, {.owner = owner}), [](const QJsonValue& reply) {
+    return api::readObjects(reply, u"blocked users");
+  });
+}
+
+QCoro::Task<QList<QJsonObject>> AccountApi::starredAll(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/starred"_s, {.owner = owner}), [](const QJsonValue& reply) {
+    return api::readObjects(reply, u"starred messages");
+  });
 }
 
 const Provider<AccountApi> accountApiProvider{

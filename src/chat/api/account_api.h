@@ -1,7 +1,8 @@
 #pragma once
 
 // AccountApi: the signed-in account's own records, one request each: the profile, the
-// username and its checks, the profile picture and the push token.
+// username and its checks, the profile picture, the push token, the signed-in devices, the
+// password, privacy, blocked users and starred messages. Nothing here touches the cache.
 //
 //   AccountApi& account = scope.read(accountApiProvider);
 //   const Profile me = co_await account.setUsername(name);
@@ -11,10 +12,15 @@
 #include "account/session.h"
 #include "base/ordered_json.h"
 #include "base/scope.h"
+#include "chat/upload.h"
 #include "net/http_types.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace quorel {
 
@@ -45,12 +51,32 @@ public:
   QCoro::Task<HandleCheck> checkHandle(const QString& name, QObject* owner = nullptr);
   /// A free username the server proposes; empty when it has none.
   QCoro::Task<QString> suggestUsername(QObject* owner = nullptr);
-  /// PUT /me/avatar of a profile picture form (the part "file", avatarUpload); the updated
-  /// profile.
+  /// PUT /me/avatar of a profile picture form (the picture under "file", as avatarUpload builds
+  /// it); the updated profile.
   QCoro::Task<Profile> uploadAvatar(HttpRequest form, QObject* owner = nullptr);
+  /// The new profile picture (PUT /me/avatar, a form with the field "file"), or none to
+  /// remove it (DELETE); the updated profile. Throws UploadFailed when the file cannot be read
+  /// (nothing is sent then).
+  QCoro::Task<Profile> setAvatar(std::optional<Upload> upload, QObject* owner = nullptr);
   /// PUT /me/push-token: where this device is woken.
   QCoro::Task<> registerPush(const QString& platform, const QString& token,
                              QObject* owner = nullptr);
+
+  /// GET /auth/sessions: one record per signed-in device, as the server sent it.
+  QCoro::Task<QList<QJsonObject>> sessions(QObject* owner = nullptr);
+  /// Signs the device entry out.
+  QCoro::Task<> endSession(const QString& deviceId, QObject* owner = nullptr);
+  QCoro::Task<> changePassword(const QString& oldPassword, const QString& newPassword,
+                               QObject* owner = nullptr);
+  /// GET /me/privacy: the privacy record.
+  QCoro::Task<QJsonObject> privacy(QObject* owner = nullptr);
+  /// `lastSeen`: "everyone", "contacts" or "nobody"; the saved privacy record.
+  QCoro::Task<QJsonObject> setPrivacy(const QString& lastSeen, const QList<qint64>& hideFrom,
+                                      const QList<qint64>& showTo, QObject* owner = nullptr);
+  /// GET /me/blocks: the blocked users' records.
+  QCoro::Task<QList<QJsonObject>> blocks(QObject* owner = nullptr);
+  /// GET /me/starred: the account's starred messages in every room.
+  QCoro::Task<QList<QJsonObject>> starredAll(QObject* owner = nullptr);
 
 private:
   HttpClient& http_;

@@ -13,7 +13,10 @@
 #include "net/api_error.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 
 namespace quorel::api {
 
@@ -23,6 +26,33 @@ auto readReply(QCoro::Task<QJsonValue> request, Reader reader)
 {
   const QJsonValue reply = co_await std::move(request);
   co_return reader(reply);
+}
+
+/// A reply that must be a list of records, each read by `read` (for instance a record's
+/// fromJson). Anything but a list, or an entry of the wrong shape, throws ApiError::format;
+/// `what` names the list in the error.
+template <typename Read>
+auto readList(const QJsonValue& reply, QStringView what, Read read)
+    -> QList<std::invoke_result_t<Read, const QJsonValue&>>
+{
+  if (!reply.isArray())
+    throw ApiError::format(what.toString() + QStringLiteral(" is not a list"));
+  const QJsonArray list = reply.toArray();
+  QList<std::invoke_result_t<Read, const QJsonValue&>> out;
+  out.reserve(list.size());
+  for (const QJsonValue entry : list)
+    out.append(read(entry));
+  return out;
+}
+
+/// A list of records kept as the server sent them: every entry must be an object.
+inline QList<QJsonObject> readObjects(const QJsonValue& reply, QStringView what)
+{
+  return readList(reply, what, [what](const QJsonValue& entry) {
+    if (!entry.isObject())
+      throw ApiError::format(what.toString() + QStringLiteral(" holds an entry that is no record"));
+    return entry.toObject();
+  });
 }
 
 /// A request whose reply carries nothing the caller needs.

@@ -1,6 +1,7 @@
 #include "chat/api/users_api.h"
 
 #include "chat/api/api_reply.h"
+#include "chat/request_parts.h"
 #include "net/api_client.h"
 #include "net/http_client.h"
 #include "net/json_read.h"
@@ -16,7 +17,30 @@ QString attachMenuPath(qint64 bot)
   return u"/attach-menu/"_s + QString::number(bot);
 }
 
+QString userPath(qint64 userId, QStringView tail = {})
+{
+  return u"/users/"_s + QString::number(userId) + tail.toString();
+}
+
+QUrlQuery textQuery(const QString& key, const QString& value)
+{
+  QUrlQuery query;
+  requests::addText(query, key, value);
+  return query;
+}
+
+QList<UserRecord> usersOf(const QJsonValue& reply)
+{
+  return api::readList(reply, u"users", &UserRecord::fromJson);
+}
+
 } // namespace
+
+UserRecord UserRecord::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"user record");
+  return {.id = json::requireInteger(o, u"id"), .record = o};
+}
 
 AttachMenuBot AttachMenuBot::fromJson(const QJsonValue& json)
 {
@@ -30,6 +54,56 @@ AttachMenuBot AttachMenuBot::fromJson(const QJsonValue& json)
 UsersApi::UsersApi(HttpClient& http)
     : http_(http)
 {}
+
+QCoro::Task<UserRecord> UsersApi::user(qint64 userId, QObject* owner)
+{
+  return api::readReply(http_.get(userPath(userId), {.owner = owner}), &UserRecord::fromJson);
+}
+
+QCoro::Task<QList<UserRecord>> UsersApi::searchUsers(const QString& query, qint64 self,
+                                                     QObject* owner)
+{
+  return api::readReply(http_.get(u"/users"_s, {.query = textQuery(u"q"_s, query), .owner = owner}),
+                        [self](const QJsonValue& reply) {
+                          QList<UserRecord> found = usersOf(reply);
+                          found.removeIf([self](const UserRecord& u) { return u.id == self; });
+                          return found;
+                        });
+}
+
+QCoro::Task<QList<UserRecord>> UsersApi::directoryUsers(const QString& query, QObject* owner)
+{
+  QUrlQuery q = textQuery(u"q"_s, query);
+  q.addQueryItem(u"bots"_s, u"1"_s);
+  q.addQueryItem(u"limit"_s, u"200"_s);
+  return api::readReply(http_.get(u"/directory/users"_s, {.query = std::move(q), .owner = owner}),
+                        &usersOf);
+}
+
+QCoro::Task<> UsersApi::setBlocked(qint64 userId, bool blocked, QObject* owner)
+{
+  const QString path = userPath(userId, u"/block");
+  return api::ignoreReply(blocked ? http_.put(path, OrderedJson(), {.owner = owner})
+                                  : http_.del(path, OrderedJson(), {.owner = owner}));
+}
+
+QCoro::Task<> UsersApi::setUserNote(qint64 userId, const QString& note, QObject* owner)
+{
+  return api::ignoreReply(http_.put(userPath(userId, u"/note"),
+                                    OrderedJson::object().insert("note", note), {.owner = owner}));
+}
+
+QCoro::Task<> UsersApi::report(qint64 userId, const QString& subject, const QString& reason,
+                               std::optional<qint64> room, std::optional<qint64> seq,
+                               QObject* owner)
+{
+  OrderedJson body = OrderedJson::object().insert("subject", subject).insert("reason", reason);
+  if (room)
+    body.insert("room", *room);
+  if (seq)
+    body.insert("seq", *seq);
+  return api::ignoreReply(http_.post(userPath(userId, u"/report"), body, {.owner = owner}));
+}
 
 QCoro::Task<AttachMenuBot> UsersApi::attachMenuBot(qint64 bot, QObject* owner)
 {

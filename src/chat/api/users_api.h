@@ -1,7 +1,7 @@
 #pragma once
 
-// UsersApi: what the server tells of other users one request at a time; so far the bots of
-// the attachment menu.
+// UsersApi: other users, one request at a time: their records, look-ups, blocking, notes,
+// reports and the bots of the attachment menu. Nothing here touches the cache.
 //
 //   UsersApi& users = scope.read(usersApiProvider);
 //   const AttachMenuBot bot = co_await users.attachMenuBot(botId, this);
@@ -11,7 +11,9 @@
 #include "base/scope.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -33,12 +35,36 @@ struct AttachMenuBot
   static AttachMenuBot fromJson(const QJsonValue& json);
 };
 
+/// A user's record (GET /users/<id>, and the entries of look-ups).
+struct UserRecord
+{
+  qint64 id = 0;
+  /// The record as the server sent it (display_name, username, avatar_url, bot_info, ...).
+  QJsonObject record;
+
+  /// Requires an integer `id`.
+  static UserRecord fromJson(const QJsonValue& json);
+};
+
 class UsersApi
 {
 public:
   explicit UsersApi(HttpClient& http);
 
   // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
+  QCoro::Task<UserRecord> user(qint64 userId, QObject* owner = nullptr);
+  /// GET /users?q=: the users the text finds, never `self` (the account's own user).
+  QCoro::Task<QList<UserRecord>> searchUsers(const QString& query, qint64 self,
+                                             QObject* owner = nullptr);
+  /// GET /directory/users?q=: the public directory, bots included (200 at most).
+  QCoro::Task<QList<UserRecord>> directoryUsers(const QString& query, QObject* owner = nullptr);
+  QCoro::Task<> setBlocked(qint64 userId, bool blocked, QObject* owner = nullptr);
+  QCoro::Task<> setUserNote(qint64 userId, const QString& note, QObject* owner = nullptr);
+  /// Reports the user; `room` and `seq` name the message reported, when there is one.
+  QCoro::Task<> report(qint64 userId, const QString& subject, const QString& reason,
+                       std::optional<qint64> room = {}, std::optional<qint64> seq = {},
+                       QObject* owner = nullptr);
+
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
   /// Adds the bot's app to the account's attachment menu.
   QCoro::Task<> addToAttachMenu(qint64 bot, QObject* owner = nullptr);

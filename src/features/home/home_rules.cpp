@@ -16,14 +16,14 @@ int effectiveTab(std::optional<int> tab, int storedTab, const std::optional<Expl
 {
   if (!explore || sidebarSettings)
     return tab.value_or(storedTab);
-  return explore->view == u"ads" ? adsTab : exploreTab;
+  return explore->view == u"ads" ? AdsTab : ExploreTab;
 }
 
 ExplorePlace exploreOrDefault(const std::optional<ExplorePlace>& explore, int effective)
 {
   if (explore)
     return *explore;
-  if (effective == adsTab)
+  if (effective == AdsTab)
     return {u"ads"_s, {}};
   return {u"forYou"_s, {}};
 }
@@ -35,10 +35,10 @@ QString adsAddress(const QString& code)
 
 int highlightedTab(int tab)
 {
-  if (tab == settingsTab)
-    return profileTab;
-  if (tab == contactsTab)
-    return chatsTab;
+  if (tab == SettingsTab)
+    return ProfileTab;
+  if (tab == ContactsTab)
+    return ChatsTab;
   return tab;
 }
 
@@ -62,19 +62,19 @@ QString tabBadgeText(qint64 count, bool fa)
 QString tabPath(int tab, const QString& adsAddress, const QString& exploreAddress)
 {
   switch (tab) {
-  case appsTab:
+  case AppsTab:
     return u"/apps"_s;
-  case adsTab:
+  case AdsTab:
     return adsAddress;
-  case callsTab:
+  case CallsTab:
     return u"/calls"_s;
-  case profileTab:
+  case ProfileTab:
     return u"/me"_s;
-  case exploreTab:
+  case ExploreTab:
     return exploreAddress;
-  case settingsTab:
+  case SettingsTab:
     return u"/settings"_s;
-  case contactsTab:
+  case ContactsTab:
     return u"/contacts"_s;
   default:
     return u"/"_s;
@@ -90,7 +90,7 @@ Layout chooseLayout(bool wide, bool hasRoom, bool guestRoom, bool hasSide,
     return Layout::guest;
   if (!wide && hasSide)
     return Layout::side;
-  if (!wide && explore && !isFeedSection(explore->view) && effective != adsTab)
+  if (!wide && explore && !isFeedSection(explore->view) && effective != AdsTab)
     return Layout::explorePage;
   return Layout::tabs;
 }
@@ -98,18 +98,18 @@ Layout chooseLayout(bool wide, bool hasRoom, bool guestRoom, bool hasSide,
 Content tabContent(int effective, bool wide, bool signedIn)
 {
   switch (effective) {
-  case appsTab:
+  case AppsTab:
     return Content::apps;
-  case adsTab:
+  case AdsTab:
     return wide ? Content::exploreTab : Content::adsPage;
-  case callsTab:
-  case settingsTab:
+  case CallsTab:
+  case SettingsTab:
     return Content::settingsPane;
-  case profileTab:
+  case ProfileTab:
     return !wide && signedIn ? Content::ownProfile : Content::settingsPane;
-  case exploreTab:
+  case ExploreTab:
     return Content::exploreTab;
-  case contactsTab:
+  case ContactsTab:
     return Content::contacts;
   default:
     return Content::chatsList;
@@ -118,21 +118,21 @@ Content tabContent(int effective, bool wide, bool signedIn)
 
 bool settingsPaneBack(int effective, bool wide)
 {
-  return !wide && effective == settingsTab;
+  return !wide && effective == SettingsTab;
 }
 
 Detail detailPane(const DetailInputs& in)
 {
-  if (in.settingsPageKey && (in.effective == callsTab || in.effective == settingsTab))
+  if (in.settingsPageKey && (in.effective == CallsTab || in.effective == SettingsTab))
     return Detail::settingsPage;
   if (in.hasRoom)
     return Detail::chat;
   if (in.hasSide)
     return Detail::side;
-  if (in.effective == profileTab && in.signedIn)
+  if (in.effective == ProfileTab && in.signedIn)
     return Detail::ownProfile;
   const bool exploreShown =
-      in.effective == exploreTab || in.effective == adsTab || (in.sidebarSettings && in.hasExplore);
+      in.effective == ExploreTab || in.effective == AdsTab || (in.sidebarSettings && in.hasExplore);
   if (exploreShown && in.exploreInMainPane)
     return Detail::exploreMain;
   return Detail::empty;
@@ -151,13 +151,13 @@ std::optional<QString> trackAddress(qint64 roomId, qint64 seq)
 TabTap tabTap(int tab, const TabTapInputs& in)
 {
   TabTap tap;
-  if (tab == chatsTab)
+  if (tab == ChatsTab)
     tap.section = u"chats"_s;
-  else if (tab == exploreTab)
+  else if (tab == ExploreTab)
     tap.section = u"explore"_s;
 
-  if (tab == exploreTab) {
-    if ((!in.hasExplore || in.effective != exploreTab) && !in.classicExplore) {
+  if (tab == ExploreTab) {
+    if ((!in.hasExplore || in.effective != ExploreTab) && !in.classicExplore) {
       if (in.exploreAddress == u"/explore" && in.exploreNews > 0)
         tap.go = u"/explore/following"_s;
       else
@@ -165,7 +165,7 @@ TabTap tabTap(int tab, const TabTapInputs& in)
     }
     return tap;
   }
-  if (tab == adsTab || tab == profileTab) {
+  if (tab == AdsTab || tab == ProfileTab) {
     tap.go = tabPath(tab, in.adsAddress, in.exploreAddress);
     return tap;
   }

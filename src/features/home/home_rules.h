@@ -4,24 +4,28 @@
 // list column and the detail pane show, the tab bar's highlight and the address a tab tap goes
 // to. Pure functions; the home screen's view model feeds them and the views show the answer.
 
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace quorel::home {
 
-/// Home tab indices, shared by the router, the home screen and features.
+Q_NAMESPACE
+
+/// Home tab indices, shared by the router, the home screen and features (QML: HomeRules.ChatsTab).
 enum Tab
 {
-  chatsTab = 0,
-  appsTab = 1,
-  adsTab = 2,
-  callsTab = 3,
-  profileTab = 4,
-  exploreTab = 5,
-  settingsTab = 6,
-  contactsTab = 7,
+  ChatsTab = 0,
+  AppsTab = 1,
+  AdsTab = 2,
+  CallsTab = 3,
+  ProfileTab = 4,
+  ExploreTab = 5,
+  SettingsTab = 6,
+  ContactsTab = 7,
 };
+Q_ENUM_NS(Tab)
 
 /// What the home screen knows of an explore location: its place ("forYou", "following",
 /// "communities", "user", "room", "reels", "ads", ...) and the ad code or category ("" when
@@ -50,7 +54,7 @@ QString adsAddress(const QString& code);
 /// The tab bar's highlighted index: settings shows as Profile, contacts as Chats.
 int highlightedTab(int tab);
 /// The tab bar's buttons in their order (tab indices).
-inline constexpr int kTabButtons[] = {chatsTab, appsTab, exploreTab, adsTab, profileTab};
+inline constexpr int kTabButtons[] = {ChatsTab, AppsTab, ExploreTab, AdsTab, ProfileTab};
 /// The selected button's position in kTabButtons; Chats when no button has the index.
 int selectedButton(int highlighted);
 
@@ -110,7 +114,7 @@ enum class Detail
 };
 struct DetailInputs
 {
-  int effective = chatsTab;
+  int effective = ChatsTab;
   bool settingsPageKey = false;
   bool hasRoom = false;
   bool hasSide = false;
@@ -139,7 +143,7 @@ struct TabTapInputs
 {
   /// The home screen's explore location is given.
   bool hasExplore = false;
-  int effective = chatsTab;
+  int effective = ChatsTab;
   /// The home screen shows a chat or a side page.
   bool showsChatOrSide = false;
   bool classicExplore = false;

@@ -3,7 +3,7 @@
 // The home screen's state of a window: the stored tab, the settings-sidebar flag and the
 // addresses and flags remembered while the window runs.
 //
-//   scope.read(tabProvider).set(home::appsTab);    // watchers hear changed(), then "last_tab"
+//   scope.read(tabProvider).set(home::AppsTab);    // watchers hear changed(), then "last_tab"
 //   scope.read(sidebarSettingsProvider).set(true); // wide layout: settings list in the column
 //   scope.read(homeMemoryProvider).adsAddress;     // "/a" until an ads page is shown
 

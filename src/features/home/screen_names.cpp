@@ -85,7 +85,7 @@ QString contentScreen(Content content, const ExplorePlace& place, int tab)
     return isFeedSection(place.view) ? place.view : u"explore"_s;
   case Content::settingsPane:
     // The wide Profile tab shows the settings list beside the profile: it is the Profile tab's.
-    return tab == profileTab ? u"profile"_s : u"settings"_s;
+    return tab == ProfileTab ? u"profile"_s : u"settings"_s;
   case Content::ownProfile:
     return u"profile"_s;
   case Content::contacts:

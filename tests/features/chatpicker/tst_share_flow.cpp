@@ -6,8 +6,8 @@
 #include "features/chatpicker/qml/chat_picker_model.h"
 #include "features/chatpicker/qml/share_offer.h"
 #include "features/chatpicker/share_in.h"
-#include "features/resolve/resolve_window.h"
 #include "kit/toasts.h"
+#include "support/signed_in_window.h"
 #include "support/worlds/upload_world.h"
 
 #include <QAbstractItemModelTester>
@@ -36,7 +36,7 @@ db::Room roomRow(qint64 id, const QString& type, const QString& name,
 
 /// The chats the picker lists are the account's rooms: the server lists those a test picks,
 /// and the cache holds them.
-void cacheRooms(ResolveWindow& w, const QList<qint64>& ids)
+void cacheRooms(SignedInWindow& w, const QList<qint64>& ids)
 {
   QJsonArray list;
   for (const qint64 id : ids)
@@ -135,8 +135,8 @@ private slots:
   void sharedAfterSignIn()
   {
     QFETCH(int, failingRoom);
-    ResolveWindow w;
-    ResolveWindow::acceptMessages(w.server);
+    SignedInWindow w({.openers = true});
+    SignedInWindow::acceptMessages(w.server);
     if (failingRoom)
       w.server.reply("POST", "/api/v1/rooms/9/messages",
                      TestResponse::error(403, u"forbidden"_s, u"Read only"_s));
@@ -163,9 +163,9 @@ private slots:
 
   void sharedFilesGoWithTheTextAsOneMessage()
   {
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     UploadWorld uploads(w.server);
-    ResolveWindow::acceptMessages(w.server);
+    SignedInWindow::acceptMessages(w.server);
     const QString path = w.dir.filePath(u"notes.txt"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -194,7 +194,7 @@ private slots:
 
   void dismissedPickerSendsNothing()
   {
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     ShareIn& share = w.scope.read(shareInProvider);
     offerSharesThroughPicker(w.scope);
     QSignalSpy finished(&share, &ShareIn::finished);

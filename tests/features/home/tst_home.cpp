@@ -463,7 +463,7 @@ private slots:
     for (Content c : {Content::chatsList, Content::apps, Content::adsPage, Content::exploreTab,
                       Content::settingsPane, Content::ownProfile, Content::contacts})
       for (const QString& view : {u"forYou"_s, u"following"_s, u"communities"_s, u"ads"_s})
-        for (int tab : {chatsTab, adsTab, profileTab, exploreTab, settingsTab})
+        for (int tab : {ChatsTab, AdsTab, ProfileTab, ExploreTab, SettingsTab})
           screens << contentScreen(c, {view, {}}, tab);
     for (const QString& view :
          {u"forYou"_s, u"following"_s, u"communities"_s, u"browse"_s, u"businesses"_s, u"ads"_s,
@@ -491,8 +491,8 @@ private slots:
     QCOMPARE(screenName(u"businesses"_s).fa, u"کسب\u200cوکارها"_s);
     QCOMPARE(screenName(u"settingsPage"_s).fa, u"صفحه\u200cی تنظیمات"_s);
     QCOMPARE(exploreScreen({u"user"_s, {}}), u"profile"_s);
-    QCOMPARE(contentScreen(Content::exploreTab, {u"user"_s, {}}, exploreTab), u"explore"_s);
-    QCOMPARE(contentScreen(Content::exploreTab, {u"communities"_s, {}}, exploreTab),
+    QCOMPARE(contentScreen(Content::exploreTab, {u"user"_s, {}}, ExploreTab), u"explore"_s);
+    QCOMPARE(contentScreen(Content::exploreTab, {u"communities"_s, {}}, ExploreTab),
              u"communities"_s);
   }
 
@@ -504,12 +504,12 @@ private slots:
     QTest::addColumn<QString>("view");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("ads tab") << int(Content::exploreTab) << u"ads"_s << int(adsTab) << u"ads"_s;
-    QTest::newRow("explore tab") << int(Content::exploreTab) << u"forYou"_s << int(exploreTab)
+    QTest::newRow("ads tab") << int(Content::exploreTab) << u"ads"_s << int(AdsTab) << u"ads"_s;
+    QTest::newRow("explore tab") << int(Content::exploreTab) << u"forYou"_s << int(ExploreTab)
                                  << u"forYou"_s;
-    QTest::newRow("profile tab") << int(Content::settingsPane) << u"forYou"_s << int(profileTab)
+    QTest::newRow("profile tab") << int(Content::settingsPane) << u"forYou"_s << int(ProfileTab)
                                  << u"profile"_s;
-    QTest::newRow("settings tab") << int(Content::settingsPane) << u"forYou"_s << int(settingsTab)
+    QTest::newRow("settings tab") << int(Content::settingsPane) << u"forYou"_s << int(SettingsTab)
                                   << u"settings"_s;
   }
   void listColumnIsTheTabs()

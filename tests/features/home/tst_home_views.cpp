@@ -58,7 +58,7 @@ private slots:
     HomeModel view;
     view.setWidth(1200);
     view.attach(w.scope);
-    view.setTab(home::settingsTab);
+    view.setTab(home::SettingsTab);
     QCOMPARE(view.effectiveTab(), 6);
     QCOMPARE(view.selectedButton(), 4);
     QCOMPARE(w.scope.read(tabProvider).state(), 0);
@@ -78,7 +78,7 @@ private slots:
         });
     HomeModel view;
     view.setBehind(true);
-    view.setTab(home::appsTab);
+    view.setTab(home::AppsTab);
     view.attach(w.scope);
     QTest::qWait(20);
     QCOMPARE(w.scope.read(tabProvider).state(), 0);
@@ -112,9 +112,9 @@ private slots:
     QCOMPARE(view.effectiveTab(), 2);
     QCOMPARE(w.scope.read(homeMemoryProvider).adsAddress, u"/a/cars"_s);
     view.setExplore({});
-    view.setTab(home::appsTab);
+    view.setTab(home::AppsTab);
     QVERIFY(view.appsVisited());
-    view.setTab(home::chatsTab);
+    view.setTab(home::ChatsTab);
     QVERIFY(view.appsVisited());
   }
 
@@ -162,7 +162,7 @@ private slots:
   {
     Window w;
     Router& router = w.scope.read(routerProvider);
-    w.scope.read(tabProvider).set(home::settingsTab);
+    w.scope.read(tabProvider).set(home::SettingsTab);
     HomeModel restored;
     restored.setWidth(700);
     restored.attach(w.scope);
@@ -170,19 +170,19 @@ private slots:
     router.go(u"/"_s);
     restored.back();
     QCOMPARE(router.location(), u"/me"_s);
-    QCOMPARE(w.scope.read(tabProvider).state(), home::profileTab);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::ProfileTab);
 
     // Opened from the chats: back to them.
     router.go(u"/rooms/4"_s);
     router.go(u"/contacts"_s);
     HomeModel contacts;
     contacts.setWidth(700);
-    contacts.setTab(home::contactsTab);
+    contacts.setTab(home::ContactsTab);
     contacts.attach(w.scope);
-    QTRY_COMPARE(w.scope.read(tabProvider).state(), home::contactsTab);
+    QTRY_COMPARE(w.scope.read(tabProvider).state(), home::ContactsTab);
     contacts.back();
     QCOMPARE(router.location(), u"/rooms/4"_s);
-    QCOMPARE(w.scope.read(tabProvider).state(), home::chatsTab);
+    QCOMPARE(w.scope.read(tabProvider).state(), home::ChatsTab);
   }
 
   void tabTapsNavigate()
@@ -193,11 +193,11 @@ private slots:
     view.setWidth(1200);
     view.attach(w.scope);
     view.setRoomId(12);
-    view.select(home::chatsTab);
+    view.select(home::ChatsTab);
     QCOMPARE(router.location(), QString()); // the chat stays open in the detail pane
     QCOMPARE(w.scope.read(sharedPrefsProvider)->getString(u"last_section"_s), u"chats"_s);
     view.setRoomId(0);
-    view.select(home::appsTab);
+    view.select(home::AppsTab);
     QCOMPARE(router.location(), u"/apps"_s);
     QCOMPARE(w.scope.read(tabProvider).state(), 1);
     view.openTrack(QVariantMap{{u"room_id"_s, 7}, {u"seq"_s, 0}});

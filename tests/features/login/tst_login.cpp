@@ -16,7 +16,7 @@
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
-#include "login_fixture.h"
+#include "support/signed_in_window.h"
 #include "test_server.h"
 
 #include <QFile>
@@ -34,6 +34,12 @@ using namespace quorel::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// The sign-in screens' window: signed out, its clock at the usual start.
+SignedInWindow::Options signedOutWindow(const QString& language = u"en"_s)
+{
+  return {.signedIn = false, .language = language, .start = FakeClock::defaultStart()};
+}
 
 const QString kPhone = u"+989121234567"_s;
 
@@ -83,7 +89,7 @@ private:
   }
 
   /// One word of the step-transition table.
-  void act(LoginFlowModel& flow, LoginWindow& window, const QString& action)
+  void act(LoginFlowModel& flow, SignedInWindow& window, const QString& action)
   {
     if (action == u"connect") {
       flow.setAddress(address());
@@ -154,7 +160,7 @@ private slots:
     QFETCH(QString, actions);
     QFETCH(QString, steps);
 
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     LoginFlowModel flow;
     flow.attach(window.scope, withDefault ? address() : QString());
     QVERIFY(settle(flow));
@@ -168,8 +174,8 @@ private slots:
 
   void signInByCode()
   {
-    LoginWindow window;
-    window.prefs->set(u"referral_code"_s, u"FRIEND7"_s);
+    SignedInWindow window(signedOutWindow());
+    window.prefs()->set(u"referral_code"_s, u"FRIEND7"_s);
     LoginFlowModel flow;
     flow.attach(window.scope, address());
     QVERIFY(settle(flow));
@@ -232,7 +238,7 @@ private slots:
     QFETCH(TestResponse, reply);
     QFETCH(QString, english);
 
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     LoginFlowModel flow;
     flow.attach(window.scope, address());
     QVERIFY(settle(flow));
@@ -309,7 +315,7 @@ private slots:
     QFETCH(QString, language);
     QFETCH(bool, refused);
     QFETCH(QString, notice);
-    LoginWindow window(language);
+    SignedInWindow window(signedOutWindow(language));
     Session old;
     old.server = address();
     old.info.url = address();
@@ -343,7 +349,7 @@ private slots:
 
   void unreachableDefault()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     LoginFlowModel flow;
     flow.attach(window.scope, closedAddress());
     QVERIFY(settle(flow));
@@ -363,7 +369,7 @@ private slots:
 
   void persianErrorLine()
   {
-    LoginWindow window(u"fa"_s);
+    SignedInWindow window(signedOutWindow(u"fa"_s));
     LoginFlowModel flow;
     flow.attach(window.scope, address());
     QVERIFY(settle(flow));
@@ -402,7 +408,7 @@ private slots:
     QFETCH(QString, english);
     QFETCH(QString, persian);
     for (const QString& language : {u"en"_s, u"fa"_s}) {
-      LoginWindow window(language);
+      SignedInWindow window(signedOutWindow(language));
       LoginFlowModel flow;
       flow.attach(window.scope, QString());
       if (where == u"closed") {
@@ -438,7 +444,7 @@ private slots:
     QFETCH(QString, code);
     QFETCH(QString, seconds);
     QFETCH(QString, length);
-    LoginWindow window(language);
+    SignedInWindow window(signedOutWindow(language));
     server_.replyJson(
         "POST", u"/api/v1/auth/otp"_s, 200,
         QJsonObject{{"phone", kPhone}, {"retry_after", 60}, {"via", "sms"}, {"dev_code", "12345"}});
@@ -475,7 +481,7 @@ private slots:
 
   void countdownNeverNegative()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
                       QJsonObject{{"phone", kPhone}, {"retry_after", 3}, {"via", "sms"}});
     auto flow = std::make_unique<LoginFlowModel>();
@@ -506,7 +512,7 @@ private slots:
 
   void viaAppAllowsSmsAtOnce()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     server_.replyJson("POST", u"/api/v1/auth/otp"_s, 200,
                       QJsonObject{{"phone", kPhone}, {"via", "app"}, {"sms_after", 0}});
     LoginFlowModel flow;
@@ -529,7 +535,7 @@ private slots:
 
   void credentialsValidity()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     CredentialsModel form;
     form.attach(window.scope);
     ServerInfo info;
@@ -571,7 +577,7 @@ private slots:
     QFETCH(QString, roomName);
 
     server_.reply("GET", u"/api/v1/guest/k 1"_s, reply);
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     GuestJoinModel guest;
     guest.attach(window.scope, address());
     guest.setGuestKey(u"k 1"_s);
@@ -585,7 +591,7 @@ private slots:
   void guestJoin()
   {
     server_.replyJson("GET", u"/api/v1/guest/abc"_s, 200, QJsonObject{});
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     Router& router = window.scope.read(routerProvider);
     Toasts& toasts = window.scope.read(toastsProvider);
     toasts.addHost(); // as the window's toast layer does
@@ -634,7 +640,7 @@ private slots:
 
   void guestJoinAsksOverAnAccount()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     CredentialsModel form;
     form.attach(window.scope);
     ServerInfo info;
@@ -653,7 +659,7 @@ private slots:
   }
 
   /// A new account's session on the test server: suggested username "sara5", no name yet.
-  void signInNewAccount(LoginWindow& window)
+  void signInNewAccount(SignedInWindow& window)
   {
     Session s;
     s.server = address();
@@ -671,7 +677,7 @@ private slots:
 
   void setupKeepsSuggestedName()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     signInNewAccount(window);
     OnboardingModel setup;
     setup.attach(window.scope);
@@ -705,7 +711,7 @@ private slots:
     QFETCH(QString, state);
     QFETCH(bool, ok);
 
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     signInNewAccount(window);
     server_.reply("GET", u"/api/v1/handles/mina_7"_s, check);
     OnboardingModel setup;
@@ -729,7 +735,7 @@ private slots:
 
   void setupSavesUsernameAndName()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     signInNewAccount(window);
     server_.replyJson("GET", u"/api/v1/handles/mina_7"_s, 200, QJsonObject{{"available", true}});
     OnboardingModel setup;
@@ -774,7 +780,7 @@ private slots:
 
   void setupPhoto()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     signInNewAccount(window);
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -804,7 +810,7 @@ private slots:
 
   void invite()
   {
-    LoginWindow window;
+    SignedInWindow window(signedOutWindow());
     signInNewAccount(window);
     Router& router = window.scope.read(routerProvider);
 

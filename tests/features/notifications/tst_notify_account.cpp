@@ -8,10 +8,10 @@
 #include "features/notifications/message_batcher.h"
 #include "features/notifications/notification_plan.h"
 #include "features/notifications/qml/message_notifier.h"
-#include "features/resolve/resolve_window.h"
 #include "kit/navigator.h"
 #include "net/pids/pids.h"
 #include "platform/push_service.h"
+#include "support/signed_in_window.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -47,7 +47,7 @@ struct AccountNotifier
     notifier->setInFront(true);
   }
 
-  ResolveWindow w;
+  SignedInWindow w{{.openers = true}};
   FakeSystem* system = nullptr;
   std::unique_ptr<MessageNotifier> notifier;
 };

@@ -7,7 +7,7 @@
 #include "features/promos/promo_link.h"
 #include "features/promos/promos.h"
 #include "features/promos/qml/promos_model.h"
-#include "features/update/window_fixture.h"
+#include "features/update/loopback_updates.h"
 #include "platform/secure_store.h"
 #include "test_server.h"
 
@@ -48,7 +48,7 @@ class TestPromos : public QObject
   PromosNotifier& promos(bool signedIn = true)
   {
     scope_ = std::make_unique<Scope>();
-    clock_ = &windowScope(*scope_, dir_.filePath(u"prefs.json"_s), base(), signedIn);
+    clock_ = &updateWindow(*scope_, dir_.filePath(u"prefs.json"_s), base(), signedIn);
     return scope_->read(promosProvider);
   }
 

@@ -6,9 +6,9 @@
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/resolve_model.h"
-#include "features/resolve/resolve_window.h"
 #include "kit/toasts.h"
 #include "shell/app_router.h"
+#include "support/signed_in_window.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -24,7 +24,7 @@ constexpr qint64 kDirect = 50;
 
 /// The server's side of the names: person 5, bot 6 with a main app and a "store" web app, and
 /// their direct chat.
-void scriptNames(ResolveWindow& w, const QJsonObject& resolved, int resolveStatus = 200)
+void scriptNames(SignedInWindow& w, const QJsonObject& resolved, int resolveStatus = 200)
 {
   TestServer& server = w.server;
   w.world.addRoom({{"id", kDirect}, {"type", "dm"}, {"name", ""}});
@@ -51,7 +51,7 @@ void scriptNames(ResolveWindow& w, const QJsonObject& resolved, int resolveStatu
                                {"role", "member"},
                                {"last_read_seq", 0},
                                {"last_seq", 0}});
-  ResolveWindow::acceptMessages(server);
+  SignedInWindow::acceptMessages(server);
 }
 
 QJsonObject person(bool closed = false)
@@ -71,7 +71,7 @@ QJsonObject room(bool member)
 }
 
 /// Runs the resolve page for `args` until it finished.
-bool resolve(ResolveWindow& w, ResolveModel& model, const QVariantMap& args)
+bool resolve(SignedInWindow& w, ResolveModel& model, const QVariantMap& args)
 {
   QSignalSpy done(&model, &ResolveModel::finished);
   model.attach(w.scope);
@@ -138,7 +138,7 @@ private slots:
   {
     QFETCH(QVariantMap, args);
     QFETCH(QJsonObject, resolved);
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     scriptNames(w, resolved);
     QVERIFY(w.repo());
     ResolveModel model;
@@ -171,7 +171,7 @@ private slots:
   void unknownNameIsNotFound()
   {
     QFETCH(QVariantMap, args);
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     scriptNames(w, {}, 404);
     w.server.reply("GET", "/api/v1/posts/by-code/<code>",
                    TestResponse::error(404, u"not_found"_s, u"No such post"_s));
@@ -185,7 +185,7 @@ private slots:
 
   void refusedChatOpensTheProfile()
   {
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     scriptNames(w, person());
     w.server.reply("POST", "/api/v1/rooms/dm",
                    TestResponse::error(403, u"forbidden"_s, u"Not accepted"_s));
@@ -198,7 +198,7 @@ private slots:
 
   void otherChatFailureIsAToast()
   {
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     scriptNames(w, person());
     w.server.reply("POST", "/api/v1/rooms/dm", TestResponse::error(500, u"oops"_s, u"Oops"_s));
     ResolveModel model;
@@ -209,7 +209,7 @@ private slots:
 
   void signedOutDoesNothing()
   {
-    ResolveWindow w(false);
+    SignedInWindow w({.signedIn = false, .openers = true});
     scriptNames(w, person());
     ResolveModel model;
     QVERIFY(resolve(w, model, {{"name", "someone"}}));
@@ -228,7 +228,7 @@ private slots:
   void outsideStartLinkAsksFirst()
   {
     QFETCH(bool, yes);
-    ResolveWindow w;
+    SignedInWindow w({.openers = true});
     scriptNames(w, bot());
     w.scope.read(outsideLinksProvider).note(u"/@shopbot?start=go"_s);
     ResolveModel model;
@@ -263,7 +263,7 @@ private slots:
   {
     QFETCH(bool, signedIn);
     QFETCH(int, status);
-    ResolveWindow w(signedIn);
+    SignedInWindow w({.signedIn = signedIn, .openers = true});
     w.server.reply("GET", "/api/v1/pages/<name>",
                    TestResponse::error(status, u"error"_s, u"Failed"_s));
     MissingPageModel model;

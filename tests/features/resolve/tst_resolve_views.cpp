@@ -6,8 +6,8 @@
 #include "base/qml_scope.h"
 #include "features/chatpicker/qml/chat_picker_model.h"
 #include "features/notifications/qml/message_notifier.h"
-#include "features/resolve/resolve_window.h"
 #include "shell/qml/app_main.h"
+#include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -24,7 +24,7 @@ namespace {
 
 /// One page of `qml` (a Quorel.Features.Resolve or ChatPicker page) in `w`'s scope, shot once
 /// `ready`.
-QImage shoot(ResolveWindow& w, const QByteArray& qml, const std::function<bool(QObject*)>& ready,
+QImage shoot(SignedInWindow& w, const QByteArray& qml, const std::function<bool(QObject*)>& ready,
              QSize size = {420, 360})
 {
   QQmlEngine engine;
@@ -78,7 +78,7 @@ private slots:
   void pages()
   {
     QFETCH(QString, language);
-    ResolveWindow w(true, language);
+    SignedInWindow w({.language = language, .openers = true});
     w.server.reply("GET", "/api/v1/resolve/<name>",
                    TestResponse::error(404, u"not_found"_s, u"No such name"_s));
     w.server.reply("GET", "/api/v1/pages/nobody",
@@ -104,7 +104,7 @@ private slots:
   void chatPicker()
   {
     QFETCH(QString, language);
-    ResolveWindow w(true, language);
+    SignedInWindow w({.language = language, .openers = true});
     // The account's chats, as the repository stores them.
     w.world.addRoom({{"id", 3}, {"name", "Team"}});
     w.world.addRoom(
@@ -136,7 +136,7 @@ private slots:
   void messageBanner()
   {
     QFETCH(QString, language);
-    ResolveWindow w(true, language);
+    SignedInWindow w({.language = language, .openers = true});
     MessageNotifier& notifier = w.scope.read(messageNotifierProvider);
     QList<QImage> shots;
     for (const QSize size : {QSize(900, 160), QSize(420, 160)}) {

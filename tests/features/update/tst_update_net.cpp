@@ -6,10 +6,10 @@
 #include "base/prefs_store.h"
 #include "features/update/update_notifier.h"
 #include "features/update/versions.h"
+#include "loopback_updates.h"
 #include "platform/secure_store.h"
 #include "test_server.h"
 #include "test_tls.h"
-#include "window_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -72,7 +72,7 @@ class TestUpdateNet : public QObject
   UpdateNotifier& notifier(bool signedIn = true, const QString& trusted = {})
   {
     scope_ = std::make_unique<Scope>();
-    clock_ = &windowScope(*scope_, dir_->filePath(u"prefs.json"_s), base(), signedIn);
+    clock_ = &updateWindow(*scope_, dir_->filePath(u"prefs.json"_s), base(), signedIn);
     UpdateSettings settings = loopbackUpdates(*dir_, base());
     if (!trusted.isNull())
       settings.trustedServer = trusted;

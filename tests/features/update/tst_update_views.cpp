@@ -6,10 +6,10 @@
 #include "features/update/qml/update_model.h"
 #include "features/update/update_notifier.h"
 #include "features/update/versions.h"
+#include "loopback_updates.h"
 #include "platform/secure_store.h"
 #include "test_server.h"
 #include "ui/view_shots.h"
-#include "window_fixture.h"
 
 #include <QCryptographicHash>
 #include <QtTest>
@@ -29,7 +29,7 @@ class TestUpdateViews : public QObject
   void prepare(Scope& scope, bool withDigest)
   {
     const QString server = server_.baseUrl().toString();
-    windowScope(scope, {}, server);
+    updateWindow(scope, {}, server);
     scope.override(updateSettingsProvider,
                    std::make_unique<UpdateSettings>(loopbackUpdates(dir_, server)));
     QJsonObject entry;
@@ -102,7 +102,7 @@ private slots:
     server_.replyJson("POST", u"/api/v1/promos/<id>/event"_s, 200, QJsonObject{});
     auto host =
         showView(QFINDTESTDATA("PromoSample.qml"), ThemeChoice::light, u"en"_s,
-                 [&](Scope& scope) { windowScope(scope, {}, server_.baseUrl().toString()); });
+                 [&](Scope& scope) { updateWindow(scope, {}, server_.baseUrl().toString()); });
     QVERIFY(host);
     auto* banners = host->item()->findChild<QQuickItem*>(u"banners"_s);
     QVERIFY(banners);

@@ -5,7 +5,8 @@ import Quorel.Features.Promos
 // The main window's screen for almost every address. Every argument is optional:
 //   roomId   the chat to show ("/rooms/:id"), 0 when none
 //   jump     sequence number the chat opens at ("?jump="), 0 when none
-//   tab      the tab fixed by the address (1 apps, 3 calls, 4 profile, 6 settings, 7 contacts),
+//   tab      the tab fixed by the address (a HomeRules tab: apps, calls, profile, settings,
+//            contacts),
 //            -1 when the address fixes none
 //   explore  the parsed explore location ({view, code}), null when none
 //   side     a page for the detail pane (a Component), null when none

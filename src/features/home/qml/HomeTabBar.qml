@@ -22,7 +22,7 @@ GlassBar {
         HomeTabButton {
             width: bar.buttonWidth
             height: parent.height
-            tab: 0
+            tab: HomeRules.ChatsTab
             selected: bar.view !== null && bar.view.selectedButton === 0
             en: "Chats"
             fa: "گفتگوها"
@@ -33,7 +33,7 @@ GlassBar {
         HomeTabButton {
             width: bar.buttonWidth
             height: parent.height
-            tab: 1
+            tab: HomeRules.AppsTab
             selected: bar.view !== null && bar.view.selectedButton === 1
             en: "Apps"
             fa: "برنامه‌ها"
@@ -43,7 +43,7 @@ GlassBar {
         HomeTabButton {
             width: bar.buttonWidth
             height: parent.height
-            tab: 5
+            tab: HomeRules.ExploreTab
             selected: bar.view !== null && bar.view.selectedButton === 2
             en: "Explore"
             fa: "شبکه"
@@ -54,7 +54,7 @@ GlassBar {
         HomeTabButton {
             width: bar.buttonWidth
             height: parent.height
-            tab: 2
+            tab: HomeRules.AdsTab
             selected: bar.view !== null && bar.view.selectedButton === 3
             en: "Ads"
             fa: "آگهی‌ها"
@@ -64,7 +64,7 @@ GlassBar {
         HomeTabButton {
             width: bar.buttonWidth
             height: parent.height
-            tab: 4
+            tab: HomeRules.ProfileTab
             selected: bar.view !== null && bar.view.selectedButton === 4
             en: "Profile"
             fa: "پروفایل"

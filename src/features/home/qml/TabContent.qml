@@ -15,11 +15,11 @@ Item {
     readonly property string kind: view ? view.content : "chatsList"
     readonly property bool backBar: kind === "contacts" || (kind === "settingsPane" && view !== null && view.settingsBack)
 
-    // The apps tab: built the first time tab 1 shows, then hidden while other tabs show.
+    // The apps tab: built the first time the apps tab shows, then hidden while other tabs show.
     Loader {
         anchors.fill: parent
         active: content.view !== null && content.view.appsVisited
-        visible: content.view !== null && content.view.effectiveTab === 1
+        visible: content.view !== null && content.view.effectiveTab === HomeRules.AppsTab
         sourceComponent: Component {
             Placeholder {
                 screen: "apps"
@@ -31,7 +31,7 @@ Item {
         anchors.fill: parent
         visible: content.kind !== "apps"
 
-        // The page bar with Back (contacts, and the narrow settings list of tab 6).
+        // The page bar with Back (contacts, and the narrow settings list of the settings tab).
         Loader {
             width: parent.width
             active: content.backBar

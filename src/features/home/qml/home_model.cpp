@@ -336,9 +336,9 @@ void HomeModel::rebuild()
   effective_ = home::effectiveTab(tab, scope->read(tabProvider).state(), explorePlace(),
                                   scope->read(sidebarSettingsProvider).state());
   HomeMemory& memory = scope->read(homeMemoryProvider);
-  if (effective_ == adsTab)
+  if (effective_ == AdsTab)
     memory.adsAddress = home::adsAddress(exploreOrDefault(explorePlace(), effective_).code);
-  if (effective_ == appsTab)
+  if (effective_ == AppsTab)
     memory.appsVisited = true;
   if (!behind_)
     updateTray(*scope);
@@ -419,7 +419,7 @@ void HomeModel::back()
     // addresses ("/", a chat) belong to the chats.
     const QStringList& entries = trail.entries();
     if (tabOfPath(locationPath(entries.at(entries.size() - 2))) < 0)
-      tabs.set(chatsTab);
+      tabs.set(ChatsTab);
     appBack(*scope);
     return;
   }

@@ -3,7 +3,6 @@
 #include "account/session_notifier.h"
 #include "base/log.h"
 #include "base/ordered_json.h"
-#include "base/qml_scope.h"
 #include "chat/api/account_api.h"
 #include "features/onboarding/qml/profile_photo.h"
 #include "kit/router.h"
@@ -13,15 +12,13 @@
 #include "net/api_error.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel {
 
 OnboardingModel::OnboardingModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {
   connect(&usernameField_, &UsernameFieldModel::reported, this, [this](const QString&, bool ok) {
     usernameOk_ = ok;
@@ -31,21 +28,12 @@ OnboardingModel::OnboardingModel(QObject* parent)
 
 OnboardingModel::~OnboardingModel() = default;
 
-void OnboardingModel::componentComplete()
-{
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
-
 void OnboardingModel::attach(Scope& scope)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   usernameField_.attach(scope);
   usernameOk_ = !usernameField_.text().isEmpty();
   connect(&scope.read(sessionProvider), &SessionNotifier::changed, this, &OnboardingModel::changed);
-  connect(&scope.read(languageProvider), &Language::changed, this, &OnboardingModel::changed);
   emit changed();
 }
 
@@ -127,53 +115,38 @@ void OnboardingModel::toastFailure(const QString& en, const QString& fa)
 
 void OnboardingModel::saveUsername()
 {
-  if (!scope_ || busy_ || !usernameOk_)
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || busy() || !usernameOk_)
     return;
-  runSaveUsername(usernameField_.text().trimmed());
-}
-
-QCoro::Task<> OnboardingModel::runSaveUsername(QString name)
-{
-  QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_.get();
-  if (!scope)
-    co_return;
-  SessionNotifier* session = &scope->read(sessionProvider);
-  bool saved = false;
+  const QString name = usernameField_.text().trimmed();
   if (session->session() && name == session->session()->profile.username) {
     // The suggested name kept as it is: nothing to store.
-    saved = true;
-  } else {
-    busy_ = true;
+    namePage_ = true;
     emit changed();
-    try {
-      QCoro::Task<Profile> storing = scope->read(accountApiProvider).setUsername(name);
-      const Profile profile = co_await std::move(storing);
-      if (!self)
-        co_return;
-      if (SessionNotifier* now = scope_.read(sessionProvider))
-        now->updateProfile(profile);
-      saved = true;
-    } catch (const ApiError& e) {
-      if (!self || e.kind() == ApiError::Kind::Cancelled)
-        co_return;
-      if (e.status() == 409 && e.code() == u"reserved")
-        toastFailure(u"This ID is reserved"_s,
-                     u"این نام رزرو شده است و نمی\u200Cشود آن را برداشت"_s);
-      else if (e.status() == 409)
-        toastFailure(u"This ID is taken"_s, u"قبلاً گرفته شده است"_s);
-      else if (e.status() == 400)
-        toastFailure(u"5–32 letters, digits or _, starting with a letter"_s,
-                     u"۵ تا ۳۲ حرف انگلیسی، عدد یا _ و شروع با حرف"_s);
-      else
-        toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-    }
+    return;
   }
-  if (!self)
-    co_return;
-  busy_ = false;
-  namePage_ = saved;
-  emit changed();
+  AccountApi* account = scope_.read(accountApiProvider);
+  run([account, name] { return account->setUsername(name); },
+      [this](const Profile& profile) {
+        if (SessionNotifier* now = scope_.read(sessionProvider))
+          now->updateProfile(profile);
+        namePage_ = true;
+      },
+      {.failed = [this](const std::exception& failure) {
+        const auto* e = dynamic_cast<const ApiError*>(&failure);
+        const int status = e ? e->status() : 0;
+        if (status == 409 && e->code() == u"reserved")
+          toastFailure(u"This ID is reserved"_s,
+                       u"این نام رزرو شده است و نمی\u200Cشود آن را برداشت"_s);
+        else if (status == 409)
+          toastFailure(u"This ID is taken"_s, u"قبلاً گرفته شده است"_s);
+        else if (status == 400)
+          toastFailure(u"5–32 letters, digits or _, starting with a letter"_s,
+                       u"۵ تا ۳۲ حرف انگلیسی، عدد یا _ و شروع با حرف"_s);
+        else
+          toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+        namePage_ = false;
+      }});
 }
 
 void OnboardingModel::backToUsername()
@@ -186,39 +159,22 @@ void OnboardingModel::backToUsername()
 
 void OnboardingModel::save()
 {
-  if (!scope_ || busy_ || first_.trimmed().isEmpty())
+  AccountApi* account = scope_.read(accountApiProvider);
+  if (!account || busy() || first_.trimmed().isEmpty())
     return;
-  runSave(first_.trimmed(), last_.trimmed());
-}
-
-QCoro::Task<> OnboardingModel::runSave(QString first, QString last)
-{
-  QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_.get();
-  if (!scope)
-    co_return;
-  busy_ = true;
-  emit changed();
-  try {
-    QCoro::Task<Profile> storing =
-        scope->read(accountApiProvider)
-            .updateProfile(
-                OrderedJson::object().insert(u"first_name"_s, first).insert(u"last_name"_s, last));
-    const Profile profile = co_await std::move(storing);
-    if (!self)
-      co_return;
-    done_ = true;
-    emit changed();
-    if (SessionNotifier* session = scope_.read(sessionProvider))
-      session->updateProfile(profile);
-  } catch (const ApiError& e) {
-    if (self && e.kind() != ApiError::Kind::Cancelled)
-      toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-  }
-  if (!self)
-    co_return;
-  busy_ = false;
-  emit changed();
+  OrderedJson fields = OrderedJson::object()
+                           .insert(u"first_name"_s, first_.trimmed())
+                           .insert(u"last_name"_s, last_.trimmed());
+  run([account, fields] { return account->updateProfile(fields); },
+      [this](const Profile& profile) {
+        done_ = true;
+        emit changed();
+        if (SessionNotifier* session = scope_.read(sessionProvider))
+          session->updateProfile(profile);
+      },
+      {.failed = [this](const std::exception&) {
+        toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+      }});
 }
 
 void OnboardingModel::start()
@@ -231,42 +187,32 @@ void OnboardingModel::start()
 
 void OnboardingModel::setPhoto(const QUrl& file)
 {
-  if (!scope_ || !file.isLocalFile())
+  AccountApi* account = scope_.read(accountApiProvider);
+  if (!account || !file.isLocalFile())
     return;
-  runPhoto(file.toLocalFile());
-}
-
-QCoro::Task<> OnboardingModel::runPhoto(QString path)
-{
-  QPointer<OnboardingModel> self(this);
-  Scope* scope = scope_.get();
-  if (!scope)
-    co_return;
-  uploading_ = true;
-  emit changed();
-  bool ok = false;
-  try {
-    const std::optional<HttpRequest> upload = avatarUpload(path);
-    if (upload) {
-      QCoro::Task<Profile> sending = scope->read(accountApiProvider).uploadAvatar(*upload);
-      const Profile profile = co_await std::move(sending);
-      if (!self)
-        co_return;
-      if (SessionNotifier* session = scope_.read(sessionProvider))
-        session->updateProfile(profile);
-      ok = true;
-    }
-  } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled)
-      co_return;
-    logFailure(u"profile photo upload failed: ", e.describe());
-  }
-  if (!self)
-    co_return;
-  uploading_ = false;
-  emit changed();
-  if (!ok)
+  const std::optional<HttpRequest> upload = avatarUpload(file.toLocalFile());
+  if (!upload) {
     toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+    return;
+  }
+  uploading_ = true;
+  run([account, form = *upload] { return account->uploadAvatar(form); },
+      [this](const Profile& profile) {
+        uploading_ = false;
+        if (SessionNotifier* session = scope_.read(sessionProvider))
+          session->updateProfile(profile);
+      },
+      {.busy = false,
+       .failed =
+           [this](const std::exception& failure) {
+             const auto* e = dynamic_cast<const ApiError*>(&failure);
+             logFailure(u"profile photo upload failed: ",
+                        e ? e->describe() : QString::fromUtf8(failure.what()));
+             uploading_ = false;
+             toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+           },
+       .cancelled = [this] { uploading_ = false; },
+       .lane = kPhotoLane});
 }
 
 } // namespace quorel

@@ -9,12 +9,10 @@
 //
 // Pages move forward only on success; "Back" on the name page is the only way back.
 
-#include "base/scope_link.h"
+#include "base/screen_model.h"
 #include "features/onboarding/qml/username_field_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,14 +22,12 @@ class Language;
 class SessionNotifier;
 struct Session;
 
-class OnboardingModel : public QObject, public QQmlParserStatus
+class OnboardingModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(Page page READ page NOTIFY changed)
   Q_PROPERTY(quorel::UsernameFieldModel* usernameField READ usernameField CONSTANT)
-  Q_PROPERTY(bool busy READ busy NOTIFY changed)
   Q_PROPERTY(bool canSaveUsername READ canSaveUsername NOTIFY changed)
   Q_PROPERTY(QString first READ first WRITE setFirst NOTIFY changed)
   Q_PROPERTY(QString last READ last WRITE setLast NOTIFY changed)
@@ -55,19 +51,17 @@ public:
   explicit OnboardingModel(QObject* parent = nullptr);
   ~OnboardingModel() override;
 
-  /// For C++ owners and tests.
-  void attach(Scope& scope);
+  void attach(Scope& scope) override;
 
   Page page() const;
   UsernameFieldModel* usernameField() { return &usernameField_; }
-  bool busy() const { return busy_; }
   bool usernameOk() const { return usernameOk_; }
-  bool canSaveUsername() const { return !busy_ && usernameOk_; }
+  bool canSaveUsername() const { return !busy() && usernameOk_; }
   QString first() const { return first_; }
   void setFirst(const QString& first);
   QString last() const { return last_; }
   void setLast(const QString& last);
-  bool canSaveName() const { return !busy_ && !first_.trimmed().isEmpty(); }
+  bool canSaveName() const { return !busy() && !first_.trimmed().isEmpty(); }
   QString avatarUrl() const;
   QString displayName() const;
   qint64 userId() const;
@@ -86,24 +80,16 @@ public:
   /// "Start" on the welcome page: the home address.
   Q_INVOKABLE void start();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
-signals:
-  void changed();
-
 private:
-  QCoro::Task<> runSaveUsername(QString name);
-  QCoro::Task<> runSave(QString first, QString last);
-  QCoro::Task<> runPhoto(QString path);
   void toastFailure(const QString& en, const QString& fa);
   /// The window's session; none without one (or without the scope).
   const Session* session() const;
 
-  ScopeLink scope_;
+  /// The photo's upload runs beside the pages' saves.
+  static constexpr int kPhotoLane = 1;
+
   UsernameFieldModel usernameField_;
   bool usernameOk_ = false;
-  bool busy_ = false;
   bool namePage_ = false;
   bool done_ = false;
   bool uploading_ = false;

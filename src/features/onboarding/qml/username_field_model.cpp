@@ -2,7 +2,6 @@
 
 #include "account/session_notifier.h"
 #include "base/log.h"
-#include "base/qml_scope.h"
 #include "chat/api/account_api.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
@@ -11,37 +10,25 @@
 #include "net/http_types.h"
 
 #include <QJsonObject>
-#include <QPointer>
-#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel {
 
 UsernameFieldModel::UsernameFieldModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
 
 UsernameFieldModel::~UsernameFieldModel() = default;
 
-void UsernameFieldModel::componentComplete()
-{
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
-
 void UsernameFieldModel::attach(Scope& scope)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   timer_ = scope.read(clockProvider).createTimer();
   timer_->setSingleShot(true);
-  connect(timer_.get(), &ClockTimer::timeout, this,
-          [this] { check(text_.trimmed(), generation_); });
+  connect(timer_.get(), &ClockTimer::timeout, this, [this] { check(text_.trimmed()); });
   // The timer runs on the window's clock: it goes before the clock does.
   connect(&scope, &Scope::disposing, this, [this] { timer_.reset(); });
-  connect(&scope.read(languageProvider), &Language::changed, this, &UsernameFieldModel::changed);
   text_ = filter(ownName());
   emit changed();
 }
@@ -102,15 +89,20 @@ void UsernameFieldModel::setState(const QString& state)
   emit reported(text_.trimmed(), ok());
 }
 
+void UsernameFieldModel::dropCheck()
+{
+  supersede(kCheckLane);
+  if (timer_)
+    timer_->stop();
+}
+
 QString UsernameFieldModel::edit(const QString& typed)
 {
   const QString kept = filter(typed);
   if (kept == text_)
     return kept;
   text_ = kept;
-  ++generation_;
-  if (timer_)
-    timer_->stop();
+  dropCheck();
   const QString name = kept.trimmed();
   if (name.isEmpty()) {
     setState(u"empty"_s);
@@ -122,66 +114,50 @@ QString UsernameFieldModel::edit(const QString& typed)
   return kept;
 }
 
-QCoro::Task<> UsernameFieldModel::check(QString name, quint64 generation)
+void UsernameFieldModel::check(const QString& name)
 {
-  QPointer<UsernameFieldModel> self(this);
-  QString verdict;
-  try {
-    AccountApi* account = scope_.read(accountApiProvider);
-    if (!account)
-      co_return;
-    QCoro::Task<HandleCheck> asking = account->checkHandle(name);
-    const HandleCheck reply = co_await std::move(asking);
-    verdict = reply.available ? u"available"_s : reply.reason;
-  } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled)
-      co_return;
-    verdict = u"failed"_s;
-  }
-  if (!self || generation != generation_)
-    co_return;
-  setState(verdict);
+  AccountApi* account = scope_.read(accountApiProvider);
+  if (!account)
+    return;
+  // A newer text supersedes the check: its answer is dropped.
+  run([account, name] { return account->checkHandle(name); },
+      [this](const HandleCheck& reply) {
+        setState(reply.available ? u"available"_s : reply.reason);
+      },
+      {.busy = false,
+       .failed = [this](const std::exception&) { setState(u"failed"_s); },
+       .lane = kCheckLane});
 }
 
 void UsernameFieldModel::suggest()
 {
-  if (!scope_ || suggesting_)
+  AccountApi* account = scope_.read(accountApiProvider);
+  if (!account || suggesting())
     return;
-  runSuggest();
+  run([account] { return account->suggestUsername(); },
+      [this](const QString& answer) {
+        const QString suggested = filter(answer);
+        if (suggested.isEmpty()) {
+          suggestionFailed();
+          return;
+        }
+        dropCheck();
+        text_ = suggested;
+        setState(u"available"_s);
+      },
+      {.failed = [this](const std::exception& e) {
+        const auto* api = dynamic_cast<const ApiError*>(&e);
+        logFailure(u"username suggestion failed: ",
+                   api ? api->describe() : QString::fromUtf8(e.what()));
+        suggestionFailed();
+      }});
 }
 
-QCoro::Task<> UsernameFieldModel::runSuggest()
+void UsernameFieldModel::suggestionFailed()
 {
-  QPointer<UsernameFieldModel> self(this);
   Scope* scope = scope_.get();
   if (!scope)
-    co_return;
-  suggesting_ = true;
-  emit changed();
-  std::optional<QString> suggested;
-  try {
-    QCoro::Task<QString> asking = scope->read(accountApiProvider).suggestUsername();
-    suggested = filter(co_await std::move(asking));
-  } catch (const ApiError& e) {
-    if (e.kind() == ApiError::Kind::Cancelled)
-      co_return;
-    logFailure(u"username suggestion failed: ", e.describe());
-  }
-  if (!self)
-    co_return;
-  suggesting_ = false;
-  if (suggested && !suggested->isEmpty()) {
-    ++generation_;
-    if (timer_)
-      timer_->stop();
-    text_ = *suggested;
-    setState(u"available"_s);
-    co_return;
-  }
-  emit changed();
-  scope = scope_.get();
-  if (!scope)
-    co_return;
+    return;
   const S& s = scope->read(languageProvider).s();
   scope->read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
 }

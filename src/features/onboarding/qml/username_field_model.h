@@ -11,11 +11,9 @@
 // check that comes back for a name no longer in the field is dropped.
 
 #include "base/clock.h"
-#include "base/scope_link.h"
+#include "base/screen_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -25,11 +23,10 @@ namespace quorel {
 class Language;
 class SessionNotifier;
 
-class UsernameFieldModel : public QObject, public QQmlParserStatus
+class UsernameFieldModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(QString text READ text NOTIFY changed)
   /// "", "available", "taken", "reserved", "invalid", "empty", "failed" (or another reason
   /// the server gave).
@@ -45,15 +42,16 @@ public:
   explicit UsernameFieldModel(QObject* parent = nullptr);
   ~UsernameFieldModel() override;
 
-  /// For C++ owners and tests. The field starts with the account's own username.
-  void attach(Scope& scope);
+  /// The field starts with the account's own username.
+  void attach(Scope& scope) override;
 
   QString text() const { return text_; }
   QString state() const { return state_; }
   QString statusText() const;
   /// The name can be used: the server said "available", or it is the account's own.
   bool ok() const;
-  bool suggesting() const { return suggesting_; }
+  /// A suggestion is asked for (the one call that shows as busy).
+  bool suggesting() const { return busy(); }
 
   /// Only the allowed characters of `text`, at most 32.
   static QString filter(const QString& text);
@@ -63,26 +61,24 @@ public:
   /// Puts a name the server suggests into the field.
   Q_INVOKABLE void suggest();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
 signals:
-  void changed();
   /// After every change of state: the trimmed name and whether it can be used.
   void reported(const QString& name, bool ok);
 
 private:
   QString ownName() const;
   void setState(const QString& state);
-  QCoro::Task<> check(QString name, quint64 generation);
-  QCoro::Task<> runSuggest();
+  /// Drops the check under way or waiting: the text changed.
+  void dropCheck();
+  void check(const QString& name);
+  void suggestionFailed();
 
-  ScopeLink scope_;
+  /// The server's checks of the typed name; a suggestion runs in the main lane.
+  static constexpr int kCheckLane = 1;
+
   std::unique_ptr<ClockTimer> timer_;
   QString text_;
   QString state_;
-  quint64 generation_ = 0;
-  bool suggesting_ = false;
 };
 
 } // namespace quorel

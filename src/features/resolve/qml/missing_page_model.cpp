@@ -1,6 +1,5 @@
 #include "features/resolve/qml/missing_page_model.h"
 
-#include "base/qml_scope.h"
 #include "chat/api/links_api.h"
 #include "chat/repository_provider.h"
 #include "kit/router.h"
@@ -8,30 +7,23 @@
 #include "net/http_types.h"
 #include "shell/app_router.h"
 
+#include <QCoro/QCoroTimer>
 #include <QPointer>
-#include <QQmlEngine>
-#include <QTimer>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel {
 
 MissingPageModel::MissingPageModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
-
-void MissingPageModel::componentComplete()
-{
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
 
 void MissingPageModel::attach(Scope& scope)
 {
-  scope_.attach(scope);
-  schedule();
+  ScreenModel::attach(scope);
+  ask();
 }
 
 void MissingPageModel::setName(const QString& name)
@@ -39,14 +31,13 @@ void MissingPageModel::setName(const QString& name)
   if (name_ == name)
     return;
   name_ = name;
-  ++generation_;
   emit changed();
-  schedule();
+  ask();
 }
 
 void MissingPageModel::retry()
 {
-  schedule();
+  ask();
 }
 
 void MissingPageModel::close()
@@ -55,53 +46,37 @@ void MissingPageModel::close()
     appBack(*scope);
 }
 
-void MissingPageModel::schedule()
+void MissingPageModel::ask()
 {
-  if (!scope_ || scheduled_ || name_.isEmpty())
+  if (!scope_ || name_.isEmpty())
     return;
-  scheduled_ = true;
-  busy_ = true;
-  emit changed();
-  QTimer::singleShot(0, this, [this] {
-    scheduled_ = false;
-    ask(name_, generation_);
-  });
-}
-
-QCoro::Task<> MissingPageModel::ask(QString name, quint64 generation)
-{
-  QPointer<MissingPageModel> self(this);
-  bool notFound = false;
-  try {
-    ChatRepository* repo = nullptr;
-    if (AccountRepository* holder = scope_.read(repositoryProvider))
-      repo = holder->get();
-    LinksApi* links = scope_.read(linksApiProvider);
-    if (!repo || !links)
-      throw ApiError::connection(u"signed out"_s);
-    // A page that goes (the home screen rebuilt its side) takes its question with it.
-    auto asking = links->publicPage(name, this);
-    co_await asking;
-    if (self && generation == generation_) {
-      // The reply taught the public ids what the name is: the same address now has its page.
-      if (AppRouter* router = scope_.read(appRouterProvider))
-        router->refresh();
-      emit answered();
-    }
-    co_return;
-  } catch (const ApiError& e) {
-    if (e.isCancelled())
-      co_return;
-    notFound = e.kind() == ApiError::Kind::BadResponse && e.status() == 404;
-  } catch (const std::exception&) {
-    // The repository went away under the request: a failure like any other.
-  }
-  if (!self || generation != generation_)
-    co_return;
-  notFound_ = notFound;
-  busy_ = false;
-  emit changed();
-  emit answered();
+  // A new name replaces the question about the old one; the page spins until the answer.
+  run(
+      [window = scope_, name = name_, owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
+        // Asked right after the page is built, not from inside its making.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!owner)
+          co_return; // the page went meanwhile
+        AccountRepository* holder = window.read(repositoryProvider);
+        LinksApi* links = window.read(linksApiProvider);
+        if (!holder || !holder->get() || !links)
+          throw ApiError::connection(u"signed out"_s);
+        // A page that goes (the home screen rebuilt its side) takes its question with it.
+        co_await links->publicPage(name, owner);
+      },
+      [this] {
+        // The reply taught the public ids what the name is: the same address now has its
+        // page, which replaces this one (it spins until then).
+        if (AppRouter* router = scope_.read(appRouterProvider))
+          router->refresh();
+        emit answered();
+      },
+      {.keepBusy = true, .failed = [this](const std::exception& e) {
+         // Anything else (the repository went away under the request) may pass: Retry.
+         const auto* api = dynamic_cast<const ApiError*>(&e);
+         notFound_ = api && api->kind() == ApiError::Kind::BadResponse && api->status() == 404;
+         emit answered();
+       }});
 }
 
 } // namespace quorel

@@ -3,7 +3,6 @@
 #include "account/account_slot.h"
 #include "base/log.h"
 #include "base/ordered_json.h"
-#include "base/qml_scope.h"
 #include "chat/api/links_api.h"
 #include "chat/api/users_api.h"
 #include "chat/repository_provider.h"
@@ -19,7 +18,6 @@
 #include "shell/windows/mini_app_launch.h"
 
 #include <QJsonArray>
-#include <QQmlEngine>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -36,20 +34,12 @@ QString roomAddress(qint64 room)
 } // namespace
 
 ResolveModel::ResolveModel(QObject* parent)
-    : QObject(parent)
+    : ScreenModel(parent)
 {}
-
-void ResolveModel::componentComplete()
-{
-  if (scope_)
-    return;
-  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
-    attach(*scope);
-}
 
 void ResolveModel::attach(Scope& scope)
 {
-  scope_.attach(scope);
+  ScreenModel::attach(scope);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
           &ResolveModel::accountChanged);
   connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
@@ -73,7 +63,7 @@ void ResolveModel::setArgs(const QVariantMap& args)
     return;
   args_ = args;
   // The page is kept from one resolve address to the next: every new address starts over.
-  ++generation_;
+  supersede();
   failed_ = false;
   emit changed();
   schedule();
@@ -87,7 +77,7 @@ void ResolveModel::schedule()
   scheduled_ = true;
   QTimer::singleShot(0, this, [this] {
     scheduled_ = false;
-    run(ResolveRequest::fromArgs(args_), generation_);
+    resolveNow();
   });
 }
 
@@ -97,76 +87,76 @@ void ResolveModel::close()
     appBack(*scope);
 }
 
-void ResolveModel::go(const QString& location, quint64 generation)
+void ResolveModel::go(const QString& location, const Call& call)
 {
-  if (current(generation))
+  if (call.current())
     appGo(scope(), location);
 }
 
-QCoro::Task<> ResolveModel::run(ResolveRequest request, quint64 generation)
+void ResolveModel::resolveNow()
 {
-  QPointer<ResolveModel> self(this);
   const AccountRepository* account = scope_.read(repositoryProvider);
-  ChatRepository* repo = account && current(generation) ? account->get() : nullptr;
-  // Signed out: the router shows the sign-in screen and replays the link after it, which may
-  // come before the account's repository is there.
-  if (!repo && current(generation))
-    awaitingAccount_ = true;
-  if (repo) {
-    try {
-      auto opening = open(repo, request, generation);
-      co_await opening;
-    } catch (const ApiError& e) {
-      if (self && !e.isCancelled() && current(generation)) {
-        failed_ = true;
-        emit changed();
-      }
-      // The account was replaced under the request (the sign-in that replayed the link): once
-      // more on the new one.
-      if (self && e.isCancelled() && current(generation)) {
-        awaitingAccount_ = true;
-        accountChanged();
-      }
-    } catch (const std::exception& e) {
-      // The repository went away, or its cache failed: nothing is shown for it.
-      logFailure(u"resolve: "_s, QString::fromUtf8(e.what()));
-    }
-  }
-  if (self)
+  ChatRepository* repo = account ? account->get() : nullptr;
+  if (!repo) {
+    // Signed out: the router shows the sign-in screen and replays the link after it, which may
+    // come before the account's repository is there.
+    if (scope_)
+      awaitingAccount_ = true;
     emit finished();
+    return;
+  }
+  run([this, repo = QPointer(repo),
+       request = ResolveRequest::fromArgs(args_)] { return open(repo, request, currentCall()); },
+      [this] { emit finished(); },
+      {.failed =
+           [this](const std::exception& e) {
+             if (dynamic_cast<const ApiError*>(&e))
+               failed_ = true;
+             else
+               // The repository went away, or its cache failed: nothing is shown for it.
+               logFailure(u"resolve: "_s, QString::fromUtf8(e.what()));
+             emit finished();
+           },
+       .cancelled =
+           [this] {
+             // The account was replaced under the request (the sign-in that replayed the link):
+             // once more on the new one.
+             awaitingAccount_ = true;
+             accountChanged();
+             emit finished();
+           }});
 }
 
-QCoro::Task<> ResolveModel::open(ChatRepository* repository, ResolveRequest r, quint64 generation)
+QCoro::Task<> ResolveModel::open(QPointer<ChatRepository> repo, ResolveRequest r, Call call)
 {
   QPointer<ResolveModel> self(this);
-  QPointer<ChatRepository> repo(repository);
   LinksApi links(repo->api());
   if (!r.post.isEmpty()) {
     auto asking = links.postByCode(r.post, repo.data());
     const PostAddress post = co_await asking;
     if (self)
-      go(u"/post/"_s + QString::number(post.room) + u'/' + QString::number(post.seq), generation);
+      go(u"/post/"_s + QString::number(post.room) + u'/' + QString::number(post.seq), call);
     co_return;
   }
   auto resolving = links.resolve(r.name, repo.data());
   const ResolvedName answer = co_await resolving;
-  if (!self || !repo || !current(generation))
+  if (!self || !repo || !call.current())
     co_return;
   if (answer.kind == ResolvedName::Kind::User) {
-    auto user = openUser(repo, r, answer.record, generation);
+    auto user = openUser(repo, r, answer.record, call);
     co_await user;
     co_return;
   }
   const QJsonObject& room = answer.record;
   if (room.value(u"member"_s).toBool())
-    go(roomAddress(room.value(u"id"_s).toInteger()), generation);
+    go(roomAddress(room.value(u"id"_s).toInteger()), call);
   else
     // The room's page replaces this one; nothing more is done here afterwards.
     openPublicRoom(scope(), room);
 }
 
 QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveRequest r,
-                                     QJsonObject user, quint64 generation)
+                                     QJsonObject user, Call call)
 {
   QPointer<ResolveModel> self(this);
   const qint64 id = user.value(u"id"_s).toInteger();
@@ -181,19 +171,19 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
                                     u" پیام خواهد فرستاد یا برنامه آن را باز خواهد کرد. ادامه؟"_s);
     auto asking = confirmInWindow(scope(), message, s.t(u"Continue"_s, u"ادامه"_s));
     const bool yes = co_await asking;
-    if (!self || !repo || !current(generation))
+    if (!self || !repo || !call.current())
       co_return;
     if (!yes)
       action = UserAction::OpenPerson;
   }
   switch (action) {
   case UserAction::BotApp: {
-    auto app = openBotApp(repo, r, id, generation);
+    auto app = openBotApp(repo, r, id, call);
     co_await app;
     break;
   }
   case UserAction::StartAttach: {
-    auto attach = startAttach(repo, r, id, generation);
+    auto attach = startAttach(repo, r, id, call);
     co_await attach;
     break;
   }
@@ -202,7 +192,7 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     const qint64 room = co_await opening;
     if (!self)
       co_return;
-    go(roomAddress(room), generation);
+    go(roomAddress(room), call);
     // PLACEHOLDER: the bot's reviews sheet comes with the mini-app screens; the chat opens.
     break;
   }
@@ -214,12 +204,11 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
     auto sending = repo->send(room, u"/start "_s + r.start.trimmed(), QString());
     co_await sending;
     if (self)
-      go(roomAddress(room), generation);
+      go(roomAddress(room), call);
     break;
   }
   case UserAction::Profile:
-    go(profileAddress(scope().read(routeFactsProvider).userPath(id), r.review, r.apply),
-       generation);
+    go(profileAddress(scope().read(routeFactsProvider).userPath(id), r.review, r.apply), call);
     break;
   case UserAction::OpenPerson: {
     auto opening = openPerson(scope(), id, QPointer<QObject>(this));
@@ -230,20 +219,20 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
 }
 
 QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
-                                       quint64 generation)
+                                       Call call)
 {
   QPointer<ResolveModel> self(this);
-  auto reading = repo->user(bot);
-  const QJsonObject record = co_await reading;
-  const QString url = botAppUrl(record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
+  auto reading = UsersApi(repo->api()).user(bot, repo.data());
+  const UserRecord user = co_await reading;
+  const QString url = botAppUrl(user.record.value(u"bot_info"_s).toObject(), r.app, r.hasApp);
   if (!self || !repo)
     co_return;
   auto opening = repo->openDirect(bot);
   const qint64 room = co_await opening;
-  if (!self || !current(generation))
+  if (!self || !call.current())
     co_return;
   // The bot's chat opens either way; the user is told when the app does not.
-  go(roomAddress(room), generation);
+  go(roomAddress(room), call);
   const S& s = scope().read(languageProvider).s();
   if (url.isEmpty()) {
     scope()
@@ -271,7 +260,7 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
 }
 
 QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRequest r, qint64 bot,
-                                        quint64 generation)
+                                        Call call)
 {
   QPointer<ResolveModel> self(this);
   // A bot that offers no attachment-menu app is not an error: its chat opens instead.
@@ -283,7 +272,7 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
     if (e.isCancelled())
       throw;
   }
-  if (!self || !repo || !current(generation))
+  if (!self || !repo || !call.current())
     co_return;
   bool usable = attachBot.has_value() && attachBot->added;
   if (attachBot && !usable) {
@@ -295,7 +284,7 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
                                       name + u" به منوی پیوست اضافه شود؟"_s),
                                   s.t(u"Add"_s, u"افزودن"_s));
     const bool yes = co_await asking;
-    if (!self || !repo || !current(generation))
+    if (!self || !repo || !call.current())
       co_return;
     if (yes) {
       try {
@@ -305,10 +294,10 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
       } catch (const ApiError& e) {
         if (e.isCancelled())
           throw;
-        if (self && current(generation))
+        if (self && call.current())
           scope().read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
       }
-      if (!self || !repo || !current(generation))
+      if (!self || !repo || !call.current())
         co_return;
     }
   }
@@ -316,9 +305,9 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   // sheet; until then the bot's own chat is the chat, as when no kinds are given.
   auto opening = repo->openDirect(bot);
   const qint64 room = co_await opening;
-  if (!self || !current(generation))
+  if (!self || !call.current())
     co_return;
-  go(roomAddress(room), generation);
+  go(roomAddress(room), call);
   if (!usable)
     co_return;
   const ScopeLink window = scope_;

@@ -10,14 +10,13 @@
 // Links from outside that would act as the user (send "/start", open a mini app) are asked
 // about first; declined, the bot's chat opens without acting.
 
-#include "base/scope_link.h"
+#include "base/screen_model.h"
 #include "features/resolve/resolve_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,11 +24,10 @@ namespace quorel {
 
 class ChatRepository;
 
-class ResolveModel : public QObject, public QQmlParserStatus
+class ResolveModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(QVariantMap args READ args WRITE setArgs NOTIFY changed)
   Q_PROPERTY(QString name READ name NOTIFY changed)
   /// The server could not resolve the name (or open what it named).
@@ -38,8 +36,7 @@ class ResolveModel : public QObject, public QQmlParserStatus
 public:
   explicit ResolveModel(QObject* parent = nullptr);
 
-  /// For C++ owners and tests.
-  void attach(Scope& scope);
+  void attach(Scope& scope) override;
 
   QVariantMap args() const { return args_; }
   void setArgs(const QVariantMap& args);
@@ -49,39 +46,33 @@ public:
   /// "Close": the in-app Back ("/" when there is nothing to go back to).
   Q_INVOKABLE void close();
 
-  void classBegin() override {}
-  void componentComplete() override;
-
 signals:
-  void changed();
   /// A run ended (navigated, failed, or had nothing to do); tests wait on it.
   void finished();
 
 private:
   void schedule();
   void accountChanged();
-  QCoro::Task<> run(ResolveRequest request, quint64 generation);
-  QCoro::Task<> open(ChatRepository* repo, ResolveRequest request, quint64 generation);
+  void resolveNow();
+  // The steps of a run act on the window between their awaits, each time only while `call` is
+  // still current (the page and its window are there, and no newer address replaced it).
+  QCoro::Task<> open(QPointer<ChatRepository> repo, ResolveRequest request, Call call);
   QCoro::Task<> openUser(QPointer<ChatRepository> repo, ResolveRequest request, QJsonObject user,
-                         quint64 generation);
+                         Call call);
   QCoro::Task<> openBotApp(QPointer<ChatRepository> repo, ResolveRequest request, qint64 bot,
-                           quint64 generation);
+                           Call call);
   QCoro::Task<> startAttach(QPointer<ChatRepository> repo, ResolveRequest request, qint64 bot,
-                            quint64 generation);
-  /// Still this run, on a live page of a window that is still there.
-  bool current(quint64 generation) const { return generation == generation_ && scope_; }
-  /// The window's scope; only while current().
+                            Call call);
+  /// The window's scope; only while the run's call is current.
   Scope& scope() const { return *scope_.get(); }
-  void go(const QString& location, quint64 generation);
+  void go(const QString& location, const Call& call);
 
-  ScopeLink scope_;
   /// The run found no account yet (a link replayed right after the sign-in, before the
   /// account's repository is made): it runs again once the account is there.
   bool awaitingAccount_ = false;
   QVariantMap args_;
   bool failed_ = false;
   bool scheduled_ = false;
-  quint64 generation_ = 0;
 };
 
 } // namespace quorel

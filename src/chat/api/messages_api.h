@@ -1,0 +1,84 @@
+#pragma once
+
+// MessagesApi: what the screens ask the server about the messages of rooms, one request each:
+// search, readers, pins, mentions, stars, files, links, link previews, bot commands, deletions,
+// forwards, reactions, bot buttons and polls. Nothing here touches the cache: the realtime
+// events bring every change. (Sending, edits, stars and the messages stored from a reply stay
+// with the repository: they go through the cache or seal secret bodies.)
+//
+//   MessagesApi& messages = scope.read(messagesApiProvider);
+//   const QList<QJsonObject> pins = co_await messages.pinned(roomId, this);
+//
+// Every call throws ApiError; a reply of the wrong shape is ApiError::format here.
+
+#include "base/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace quorel {
+
+class HttpClient;
+
+/// The filters of a message search; only what is given is sent.
+struct MessageSearch
+{
+  std::optional<qint64> room = {};
+  std::optional<qint64> author = {};
+  std::optional<QDateTime> from = {};
+  std::optional<QDateTime> to = {};
+};
+
+class MessagesApi
+{
+public:
+  explicit MessagesApi(HttpClient& http);
+
+  // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
+  // Lists are of message records (or readers, files, links, commands) as the server sent
+  // them; each entry must be a record.
+  QCoro::Task<QList<QJsonObject>> search(const QString& query, MessageSearch filter = {},
+                                         QObject* owner = nullptr);
+  /// Who has read the message.
+  QCoro::Task<QList<QJsonObject>> seenBy(qint64 roomId, qint64 seq, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> pinned(qint64 roomId, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> mentioned(qint64 roomId, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> starredIn(qint64 roomId, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> filesIn(qint64 roomId, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> linksIn(qint64 roomId, QObject* owner = nullptr);
+  /// None when the server has no preview (204, or not an object).
+  QCoro::Task<std::optional<QJsonObject>> linkPreview(const QString& url, QObject* owner = nullptr);
+  QCoro::Task<QList<QJsonObject>> botCommands(qint64 botId, QObject* owner = nullptr);
+  QCoro::Task<> setPinned(qint64 roomId, qint64 seq, bool pinned, QObject* owner = nullptr);
+
+  // The reply of these is handed over as the server sent it.
+  QCoro::Task<QJsonValue> remove(qint64 roomId, qint64 seq, QObject* owner = nullptr);
+  QCoro::Task<QJsonValue> removeMany(qint64 roomId, const QList<qint64>& seqs,
+                                     QObject* owner = nullptr);
+  QCoro::Task<QJsonValue> forward(qint64 fromRoom, const QList<qint64>& seqs,
+                                  const QList<qint64>& toRooms, QObject* owner = nullptr);
+  QCoro::Task<QJsonValue> react(qint64 roomId, qint64 seq, const QString& emoji,
+                                QObject* owner = nullptr);
+  /// A bot's inline button: its callback data.
+  QCoro::Task<QJsonValue> pressButton(qint64 roomId, qint64 seq, const QString& data,
+                                      QObject* owner = nullptr);
+
+  /// The poll after the vote (`options`: the chosen indexes), as the server sends it.
+  QCoro::Task<QJsonObject> vote(qint64 pollId, const QList<qint64>& options,
+                                QObject* owner = nullptr);
+  QCoro::Task<QJsonObject> closePoll(qint64 pollId, QObject* owner = nullptr);
+  QCoro::Task<QJsonObject> poll(qint64 pollId, QObject* owner = nullptr);
+
+private:
+  HttpClient& http_;
+};
+
+extern const Provider<MessagesApi> messagesApiProvider;
+
+} // namespace quorel
