@@ -18,6 +18,7 @@
 
 #include "ui/screenshot.h"
 
+#include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -171,6 +172,40 @@ private slots:
     QTest::qWait(600);
     QCOMPARE(guest->roomName(), u"Choir"_s);
     QVERIFY(guest->canJoin());
+  }
+
+  void guestLinkChecked_data()
+  {
+    QTest::addColumn<TestResponse>("answer");
+    QTest::addColumn<bool>("invalid");
+    QTest::addColumn<QString>("roomName");
+    QTest::newRow("named") << TestResponse::json(200, QJsonObject{{"name", "Choir"}}) << false
+                           << u"Choir"_s;
+    QTest::newRow("no name") << TestResponse::json(200, QJsonObject{{"id", 4}}) << false << u"…"_s;
+    QTest::newRow("name not text")
+        << TestResponse::json(200, QJsonObject{{"name", 7}}) << false << u"…"_s;
+    QTest::newRow("not a record") << TestResponse::json(200, QJsonArray{QJsonObject{}}) << true
+                                  << u"…"_s;
+    QTest::newRow("unknown link") << TestResponse::json(404, QJsonObject{{"error", "not_found"}})
+                                  << true << u"…"_s;
+  }
+
+  void guestLinkChecked()
+  {
+    QFETCH(TestResponse, answer);
+    QFETCH(bool, invalid);
+    QFETCH(QString, roomName);
+    server_.route("GET", "/api/v1/guest/<key>", [answer](const TestRequest&) { return answer; });
+    auto app = openWindow(u"en"_s);
+    QVERIFY(app);
+    appGo(app->scope(), u"/guest/link-1"_s);
+    GuestJoinModel* guest = nullptr;
+    QTRY_VERIFY((guest = pageModel<GuestJoinModel>(app->window())));
+    // The check has gone out (it starts as the page opens), and has been answered.
+    QTRY_COMPARE(server_.requestsTo("GET", u"/api/v1/guest/link-1"_s).size(), 1);
+    QTRY_VERIFY(!guest->checking());
+    QCOMPARE(guest->invalid(), invalid);
+    QCOMPARE(guest->roomName(), roomName);
   }
 
   void failedJoinSaysWhy_data()

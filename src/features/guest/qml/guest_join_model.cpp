@@ -3,14 +3,12 @@
 #include "account/server_address.h"
 #include "account/session_notifier.h"
 #include "base/log.h"
+#include "features/guest/guest_api.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
 #include "net/api_error.h"
 #include "net/http_client.h"
-#include "net/http_types.h"
-
-#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -80,25 +78,23 @@ void GuestJoinModel::startCheck()
   checked_ = true;
   checking_ = true;
   if (server_.isEmpty()) {
-    checked(QJsonValue());
+    checked(std::nullopt);
     return;
   }
   HttpClient* client = client_.get();
-  run([client, address = server_ + u"/api/v1/guest/"_s +
-                         pathSegment(guestKey_)] { return client->get(address); },
-      [this](const QJsonValue& reply) { checked(reply); },
+  run([client, server = server_, key = guestKey_,
+       self = this] { return GuestApi(*client).link(server, key, self); },
+      [this](const GuestLink& link) { checked(link); },
       {.busy = false,
-       .failed = [this](const std::exception&) { checked(QJsonValue()); },
+       .failed = [this](const std::exception&) { checked(std::nullopt); },
        .lane = kCheckLane});
 }
 
-void GuestJoinModel::checked(const QJsonValue& reply)
+void GuestJoinModel::checked(const std::optional<GuestLink>& link)
 {
   checking_ = false;
-  invalid_ = !reply.isObject();
-  roomName_.reset();
-  if (const QJsonValue n = reply.toObject().value(u"name"_s); n.isString())
-    roomName_ = n.toString();
+  invalid_ = !link;
+  roomName_ = link ? link->name : std::nullopt;
   emit changed();
 }
 

@@ -12,8 +12,8 @@
 // answer for the old one is dropped).
 
 #include "base/screen_model.h"
+#include "features/guest/guest_api.h"
 
-#include <QJsonValue>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -70,7 +70,7 @@ private:
   static constexpr int kCheckLane = 1;
 
   void startCheck();
-  void checked(const QJsonValue& reply);
+  void checked(const std::optional<GuestLink>& link);
 
   QString server_;
   std::unique_ptr<HttpClient> client_;
