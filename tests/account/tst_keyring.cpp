@@ -51,7 +51,7 @@ private:
     scope_->override(initialSessionProvider,
                      std::make_unique<std::optional<Session>>(start.session));
     scope_->override(initialSessionUnreadProvider,
-                     std::make_unique<InitialSessionUnread>(start.unread));
+                     std::make_unique<InitialSessionUnread>(InitialSessionUnread{start.unread}));
     return scope_->read(sessionProvider);
   }
 

@@ -64,7 +64,7 @@ struct TestResponse
   qsizetype cutOffAfter = -1; // when >= 0: send headers and this many body bytes, then abort
   // When set, the reply (made when the request came) goes out only once this answers true,
   // asked from the event loop every few milliseconds after the delay.
-  std::function<bool()> holdUntil;
+  std::function<bool()> holdUntil = {};
 
   static TestResponse json(int status, const QJsonValue& body);
   static TestResponse text(int status, const QString& body,

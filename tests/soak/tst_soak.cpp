@@ -143,8 +143,7 @@ class Soak
 {
 public:
   Soak(quint32 seed, int seconds, int limit)
-      : seed_(seed)
-      , seconds_(seconds)
+      : seconds_(seconds)
       , plan_(seed)
       , world_(server_, plan_)
       , rng_(seed ^ 0x5eed5eedu)
@@ -188,7 +187,6 @@ private:
   QCoro::Task<> editOrDelete(Window& w, bool remove);
   QCoro::Task<> openAll(Window& w);
 
-  quint32 seed_;
   int seconds_;
   TestServer server_;
   FaultPlan plan_;

@@ -164,7 +164,7 @@ bool AppWindow::load()
                      std::make_unique<std::optional<Session>>(std::move(start.session)));
     if (!scope_->has(initialSessionUnreadProvider))
       scope_->override(initialSessionUnreadProvider,
-                       std::make_unique<InitialSessionUnread>(start.unread));
+                       std::make_unique<InitialSessionUnread>(InitialSessionUnread{start.unread}));
   }
   if (!scope_->has(routeFactsProvider))
     scope_->override(routeFactsProvider, makeAccountRouteFacts(*scope_));
