@@ -20,6 +20,18 @@
 #include <QTimer>
 #include <QtTest>
 
+
+// gcc says it builds with the address sanitizer through a macro, clang through a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOREL_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOREL_TEST_UNDER_ASAN 1
+#endif
+#endif
+#ifndef QUOREL_TEST_UNDER_ASAN
+#define QUOREL_TEST_UNDER_ASAN 0
+#endif
 using namespace quorel;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -278,7 +290,7 @@ private Q_SLOTS:
 
   void speaksPersianAndEnglish()
   {
-#if defined(__SANITIZE_ADDRESS__)
+#if QUOREL_TEST_UNDER_ASAN
     // speech-dispatcher's client scans its list of a few thousand voices with strstr, which the
     // sanitizer's string checks make quadratic: minutes instead of a second. The speech logic
     // itself runs under the sanitizer in tst_audio.

@@ -23,7 +23,8 @@ const QStringList kRealMi = {
 };
 const QStringList kRealHi = {
     // ends in هی with a sounded ه
-    u"آگهی"_s, u"گاهی"_s, u"ماهی"_s, u"راهی"_s, u"گروهی"_s, u"کوتاهی"_s, u"آگاهی"_s, u"گواهی"_s,
+    u"آگهی"_s,   u"گاهی"_s,  u"ماهی"_s,  u"راهی"_s,    u"گروهی"_s,
+    u"کوتاهی"_s, u"آگاهی"_s, u"گواهی"_s, u"دستگاهی"_s,
 };
 const QStringList kRealHa = {
     // ends in ها or هایی without being a plural

@@ -125,6 +125,93 @@ QString demoCode()
 
 namespace {
 
+// Rooms for the chat page: a long room with 120 unread messages, a bot, a read-only channel
+// and group, a blocked person, a community, a person's channel, and the room lists (pins,
+// mentions, files, starred) of the team room.
+void installDemoChatPage(ChatWorld& world)
+{
+  const auto at = [](int minutes) {
+    return seedStart().addSecs(minutes * 60).toString(Qt::ISODate);
+  };
+  world.addUser(
+      {{"id", 20}, {"username", "weatherbot"}, {"display_name", "Weather bot"}, {"is_bot", true}});
+  world.addUser({{"id", 21}, {"username", "reza"}, {"display_name", "Reza"}, {"blocked", true}});
+  world.addUser({{"id", 22}, {"username", "nika"}, {"display_name", "Nika"}});
+  const QList<QJsonObject> rooms{
+      {{"id", 20}, {"type", "group"}, {"name", "Design reviews"}, {"role", "member"}},
+      {{"id", 21},
+       {"type", "dm"},
+       {"name", "Weather bot"},
+       {"role", "member"},
+       {"peer_id", 20},
+       {"peer_name", "Weather bot"},
+       {"peer_username", "weatherbot"},
+       {"peer_is_bot", true}},
+      {{"id", 22},
+       {"type", "channel"},
+       {"name", "Announcements"},
+       {"role", "member"},
+       {"read_only", true}},
+      {{"id", 23}, {"type", "group"}, {"name", "Notices"}, {"role", "member"}, {"read_only", true}},
+      {{"id", 24},
+       {"type", "dm"},
+       {"name", "Reza"},
+       {"role", "member"},
+       {"peer_id", 21},
+       {"peer_name", "Reza"},
+       {"peer_username", "reza"}},
+      {{"id", 25}, {"type", "community"}, {"name", "Photographers"}, {"role", "member"}},
+      {{"id", 26},
+       {"type", "channel"},
+       {"name", "Nika's notes"},
+       {"role", "member"},
+       {"personal_of", 22},
+       {"read_only", true}},
+  };
+  for (QJsonObject room : rooms) {
+    room.insert("created_at", seedStart().toString(Qt::ISODate));
+    world.addRoom(room);
+  }
+  for (int i = 1; i <= 150; ++i) {
+    world.addMessage(20, {{"author_id", i % 2 ? 2 : 3},
+                          {"author_name", i % 2 ? "Sara" : "Kian"},
+                          {"body", QStringLiteral("Review note %1").arg(i)},
+                          {"client_msg_id", QStringLiteral("seed-20-%1").arg(i)},
+                          {"created_at", at(30 + i)}});
+  }
+  world.patchRoom(20, {{"last_read_seq", 30}, {"unread", 120}});
+  const auto say = [&](qint64 room, qint64 author, const char* name, const QString& body,
+                       int minutes, QJsonObject extra = {}) {
+    extra.insert("author_id", author);
+    extra.insert("author_name", QString::fromUtf8(name));
+    extra.insert("body", body);
+    extra.insert("client_msg_id",
+                 QStringLiteral("seed-%1-%2").arg(room).arg(world.lastSeq(room) + 1));
+    extra.insert("created_at", at(minutes));
+    world.addMessage(room, extra);
+    world.patchRoom(room, {{"last_read_seq", world.lastSeq(room)}});
+  };
+  say(21, 20, "Weather bot", QStringLiteral("Send /start to get today's forecast."), 40);
+  say(22, 3, "Kian", QStringLiteral("The office is closed on Friday."), 41);
+  say(23, 3, "Kian", QStringLiteral("Only admins post here."), 42);
+  say(24, 21, "Reza", QStringLiteral("Hello"), 43);
+  say(25, 2, "Sara", QStringLiteral("Golden hour at the river today."), 44);
+  say(26, 22, "Nika", QStringLiteral("Notes from the conference."), 45);
+  // The team room's lists.
+  say(3, 3, "Kian", QStringLiteral("The plan for May is pinned."), 50, {{"pinned_at", at(51)}});
+  say(3, 2, "Sara", QStringLiteral("@demo can you check the report?"), 52);
+  world.setMentions(3, {world.lastSeq(3)});
+  say(3, 3, "Kian", QStringLiteral("Report attached."), 53,
+      {{"attachments",
+        QJsonArray{QJsonObject{
+            {"id", 900}, {"name", "Report.pdf"}, {"mime", "application/pdf"}, {"size", 48213}}}}});
+  world.setStarred(3, {world.lastSeq(3)});
+  world.setMembers(
+      3, QJsonArray{QJsonObject{{"user_id", 1}, {"display_name", "Demo"}, {"role", "owner"}},
+                    QJsonObject{{"user_id", 2}, {"display_name", "Sara"}, {"username", "sara"}},
+                    QJsonObject{{"user_id", 3}, {"display_name", "Kian"}, {"username", "kian"}}});
+}
+
 // The demo account's rooms, history and realtime link, with a live message or two once a
 // client is online.
 ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
@@ -170,6 +257,8 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   for (const SeedRoom& room : kRooms)
     world->patchRoom(room.id, {{"last_read_seq", world->lastSeq(room.id)}});
   world->patchRoom(2, {{"last_read_seq", world->lastSeq(2) - 1}, {"unread", 1}});
+
+  installDemoChatPage(*world);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

@@ -555,6 +555,9 @@ void TstServer::pipelinedRepliesKeepRequestOrder()
     return TestResponse::text(200, r.params.value("i")).withDelay(delay);
   });
 
+  // What the socket's signals write to outlives the socket (closing it on the way out signals).
+  RawReplies raw;
+  bool closed = false;
   // Every request written at once, before any reply: the client pipelines them.
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, m_server->port());
@@ -564,8 +567,6 @@ void TstServer::pipelinedRepliesKeepRequestOrder()
     requests += "GET /api/v1/n/" + QByteArray::number(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
   socket.write(requests);
 
-  RawReplies raw;
-  bool closed = false;
   connect(&socket, &QTcpSocket::readyRead, this, [&] { raw.feed(socket.readAll()); });
   connect(&socket, &QTcpSocket::disconnected, this, [&] { closed = true; });
   const int expectClosed = replies < delays.size();
@@ -814,7 +815,9 @@ void TstServer::demoRoomsAndMessages()
     }
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
-  QCOMPARE(types, QStringList({"saved", "dm", "group"}));
+  // The first three, then the rooms of the chat page.
+  QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
+                               "community", "channel"}));
 
   QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);
@@ -859,7 +862,7 @@ void TstServer::demoSavedRoomAndEvents()
   QCOMPARE(send("GET", "/api/v1/me/saved", {}, auth).object(), QJsonObject({{"room_id", 1}}));
   const HttpResult events = send("GET", "/api/v1/rooms/3/events?after=1&limit=200", {}, auth);
   QCOMPARE(events.status, 200);
-  QCOMPARE(events.array().size(), 2);
+  QCOMPARE(events.array().size(), 5); // two messages, then a pinned one, a mention and a file
   QCOMPARE(events.array().first().toObject().value("type").toString(), "message.new");
   QCOMPARE(send("GET", "/api/v1/rooms/3/events", {}, {}).status, 401);
 }

@@ -171,7 +171,7 @@ private Q_SLOTS:
           return MethodResult::done();
         });
     QVERIFY(w.app.load());
-    QVERIFY(w.window()->findChild<QQuickItem*>(u"placeholder:chat"_s));
+    QVERIFY(w.window()->findChild<QQuickItem*>(u"chatScreen"_s));
     QVERIFY(!w.window()->findChild<QQuickItem*>(u"layer:LockGate"_s));
     ShellObject& shell = w.app.scope().read(shellObjectProvider);
     QVERIFY(shell.isRoomWindow());

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
-import Quorel.Features.Home
+import Quorel.Features.Chat
 
 // A room window (`RoomWindowApp`): one chat, its own one-route router, the text scale and the
 // arrow keys of right-to-left fields; none of the main window's layers. The window's socket
@@ -24,7 +24,7 @@ ApplicationWindow {
 
     NavigatorHost {
         initialPage: Component {
-            ChatPlaceholder {
+            ChatScreen {
                 roomId: Shell.roomId
                 jump: Shell.jump
             }

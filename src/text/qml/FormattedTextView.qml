@@ -16,6 +16,9 @@ Column {
     property int maxLines: 0
     /// Mentions emit mention() instead of opening the name's page.
     property bool handlesMentions: false
+    /// Inside a SelectionArea row: the block number of the first block (a second text of the
+    /// same row starts after the first one's blocks).
+    property int selectionFirstBlock: 0
 
     signal mention(string name)
 

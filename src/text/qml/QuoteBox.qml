@@ -9,6 +9,8 @@ Item {
 
     property FormattedTextModel blocks
     property int block
+    /// The block number inside a SelectionArea row.
+    property int selectionBlock: block
     property bool expandable: false
     property bool rightToLeft: false
     property color color: Theme.tokens.text
@@ -54,6 +56,7 @@ Item {
             width: frame.width - 18 - (box.expandable ? chevron.width + 4 : 0)
             source: box.blocks
             block: box.block
+            selectionBlock: box.selectionBlock
             rightToLeft: box.rightToLeft
             color: box.color
             linkColor: box.quoteColor

@@ -29,6 +29,7 @@ Loader {
 
             source: slot.view.blocks
             block: slot.index
+            selectionBlock: slot.view.selectionFirstBlock + slot.index
             width: slot.width
             rightToLeft: slot.rightToLeft
             color: slot.view.color
@@ -67,6 +68,7 @@ Loader {
             width: slot.width
             blocks: slot.view.blocks
             block: slot.index
+            selectionBlock: slot.view.selectionFirstBlock + slot.index
             expandable: slot.kind === 3
             rightToLeft: slot.rightToLeft
             color: slot.view.color

@@ -2,6 +2,7 @@
 
 #include "text/message_markup.h"
 #include "text/qml/assign.h"
+#include "text/qml/selection_area.h"
 #include "text/qml/text_actions.h"
 #include "text/qml/text_fonts.h"
 
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QtQml/qqml.h>
 
 #include <cmath>
 
@@ -67,7 +69,11 @@ RunText::RunText(QQuickItem* parent)
   document_.setUndoRedoEnabled(false);
 }
 
-RunText::~RunText() = default;
+RunText::~RunText()
+{
+  if (selectionArea_)
+    selectionArea_->leave(this);
+}
 
 void RunText::setSource(FormattedTextModel* source)
 {
@@ -89,6 +95,15 @@ void RunText::setSource(FormattedTextModel* source)
 void RunText::setBlock(int block)
 {
   restyle(assignChanged(block_, block));
+}
+
+void RunText::setSelectionBlock(int block)
+{
+  if (!assignChanged(selectionBlock_, block))
+    return;
+  emit styleChanged();
+  tellSelection();
+  update();
 }
 
 void RunText::restyle(bool changed)
@@ -152,7 +167,113 @@ void RunText::setRightToLeft(bool value)
 void RunText::componentComplete()
 {
   QQuickPaintedItem::componentComplete();
+  resolveSelection();
   rebuild();
+}
+
+void RunText::itemChange(ItemChange change, const ItemChangeData& value)
+{
+  QQuickPaintedItem::itemChange(change, value);
+  if (isComponentComplete() && (change == ItemSceneChange || change == ItemParentHasChanged))
+    resolveSelection();
+}
+
+void RunText::resolveSelection()
+{
+  // The nearest key above gives the row; an excluded item anywhere up to the area, or no area,
+  // leaves the text out.
+  SelectionArea* area = nullptr;
+  QString key;
+  bool excluded = false;
+  for (QQuickItem* item = parentItem(); item && !area; item = item->parentItem()) {
+    area = qobject_cast<SelectionArea*>(item);
+    if (auto* attached = qobject_cast<SelectionAreaAttached*>(
+            qmlAttachedPropertiesObject<SelectionArea>(item, false))) {
+      excluded = excluded || attached->excluded();
+      if (key.isEmpty())
+        key = attached->key();
+    }
+  }
+  if (!area || excluded || key.isEmpty()) {
+    area = nullptr;
+    key.clear();
+  }
+  if (area != selectionArea_) {
+    if (selectionArea_)
+      selectionArea_->leave(this);
+    selectionArea_ = area;
+    if (area)
+      area->enlist(this);
+  }
+  for (const auto& c : std::as_const(selectionConnections_))
+    disconnect(c);
+  selectionConnections_.clear();
+  if (area)
+    selectionConnections_ << connect(area, &SelectionArea::colorChanged, this,
+                                     [this] { update(); });
+  selectionKey_ = key;
+  tellSelection();
+  update();
+}
+
+QString RunText::selectionKey() const
+{
+  return selectionArea_ ? selectionKey_ : QString();
+}
+
+void RunText::tellSelection()
+{
+  if (selectionArea_ && !selectionKey_.isEmpty() && isComponentComplete())
+    selectionArea_->noteText(selectionKey_, selectionBlock(), selectableText());
+}
+
+int RunText::textLength() const
+{
+  return std::max(0, shown().characterCount() - 1);
+}
+
+int RunText::positionAt(const QPointF& point) const
+{
+  const int at = shown().documentLayout()->hitTest(point, Qt::FuzzyHit);
+  return std::clamp(at, 0, textLength());
+}
+
+std::pair<int, int> RunText::wordAt(const QPointF& point) const
+{
+  const int at = shown().documentLayout()->hitTest(point, Qt::ExactHit);
+  if (at < 0)
+    return {0, 0};
+  QTextCursor cursor(const_cast<QTextDocument*>(&shown()));
+  cursor.setPosition(at);
+  cursor.select(QTextCursor::WordUnderCursor);
+  if (!cursor.hasSelection())
+    return {0, 0};
+  return {cursor.selectionStart(), cursor.selectionEnd()};
+}
+
+text::BlockText RunText::selectableText() const
+{
+  text::BlockText out;
+  const QTextDocument& doc = shown();
+  out.text = doc.toPlainText();
+  // Runs are anchors named by their index: hidden spoilers are found through them.
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      bool ok = false;
+      const int run = fragment.charFormat().anchorHref().toInt(&ok);
+      if (!ok || run < 0 || run >= runs_.size() || runs_[run].spoiler < 0 || !source_ ||
+          !source_->isHidden(runs_[run].spoiler))
+        continue;
+      const int from = fragment.position();
+      const int to = from + fragment.length();
+      if (!out.hidden.isEmpty() && out.hidden.last().second == from)
+        out.hidden.last().second = to;
+      else
+        out.hidden.append({from, to});
+    }
+  }
+  return out;
 }
 
 QColor RunText::inkColor(text::Ink ink) const
@@ -276,8 +397,8 @@ void RunText::relayout()
     }
     lineCount_ = maximumLineCount_;
   }
-  const QTextDocument& shown = elided_ ? *elided_ : document_;
-  setImplicitHeight(std::ceil(shown.size().height()));
+  setImplicitHeight(std::ceil(shown().size().height()));
+  tellSelection();
   emit laidOut();
   update();
 }
@@ -291,23 +412,32 @@ void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
 
 void RunText::paint(QPainter* painter)
 {
-  QTextDocument& shown = elided_ ? *elided_ : document_;
+  QTextDocument& doc = elided_ ? *elided_ : document_;
   QAbstractTextDocumentLayout::PaintContext context;
   context.palette.setColor(QPalette::Text, color_);
-  shown.documentLayout()->draw(painter, context);
+  if (selectionArea_ && !selectionKey_.isEmpty()) {
+    if (const auto range = selectionArea_->rangeIn(selectionKey_, selectionBlock(), textLength())) {
+      QAbstractTextDocumentLayout::Selection selected;
+      selected.cursor = QTextCursor(&doc);
+      selected.cursor.setPosition(range->first);
+      selected.cursor.setPosition(range->second, QTextCursor::KeepAnchor);
+      selected.format.setBackground(selectionArea_->color());
+      context.selections << selected;
+    }
+  }
+  doc.documentLayout()->draw(painter, context);
 }
 
 int RunText::runAt(const QPointF& point) const
 {
-  const QTextDocument& shown = elided_ ? *elided_ : document_;
   bool ok = false;
-  const int run = shown.documentLayout()->anchorAt(point).toInt(&ok);
+  const int run = shown().documentLayout()->anchorAt(point).toInt(&ok);
   return ok && run >= 0 && run < runs_.size() ? run : -1;
 }
 
 QString RunText::shownText() const
 {
-  return (elided_ ? *elided_ : document_).toPlainText();
+  return shown().toPlainText();
 }
 
 bool RunText::tappable(int run) const
@@ -382,6 +512,8 @@ void RunText::hoverMoveEvent(QHoverEvent* event)
 {
   if (tappable(runAt(event->position())))
     setCursor(Qt::PointingHandCursor);
+  else if (!selectionKey().isEmpty() && selectionArea_->active())
+    setCursor(Qt::IBeamCursor);
   else
     unsetCursor();
   event->ignore();

@@ -13,9 +13,14 @@
 // on a hidden spoiler reveals it; a tap on a link, mention or hashtag goes to the window's
 // TextActions (a mention goes to mentionTapped instead when customMention is set). Tappable
 // runs show the pointing hand; elsewhere the cursor and presses are left to what lies below.
+//
+// Inside a SelectionArea, below an item with `SelectionArea.key`, the text takes part in the
+// area's selection as block `selectionBlock` of that row: it draws its selected part on the
+// area's colour and hands the area its text (see selection_area.h).
 
 #include "text/qml/formatted_text_model.h"
 #include "text/text_run.h"
+#include "text/text_selection.h"
 
 #include <QColor>
 #include <QPointer>
@@ -26,6 +31,8 @@
 #include <memory>
 
 namespace quorel {
+
+class SelectionArea;
 
 class RunText : public QQuickPaintedItem
 {
@@ -50,6 +57,8 @@ class RunText : public QQuickPaintedItem
   Q_PROPERTY(bool rightToLeft MEMBER rightToLeft_ WRITE setRightToLeft NOTIFY styleChanged)
   /// Mentions emit mentionTapped instead of opening the name.
   Q_PROPERTY(bool customMention MEMBER customMention_ NOTIFY styleChanged)
+  /// The block this text is within its row of a SelectionArea; -1: `block`.
+  Q_PROPERTY(int selectionBlock READ selectionBlock WRITE setSelectionBlock NOTIFY styleChanged)
   Q_PROPERTY(bool truncated READ truncated NOTIFY laidOut)
   Q_PROPERTY(int lineCount READ lineCount NOTIFY laidOut)
 
@@ -71,6 +80,8 @@ public:
   void setLineHeight(qreal height);
   void setMaximumLineCount(int count);
   void setRightToLeft(bool rtl);
+  int selectionBlock() const { return selectionBlock_ >= 0 ? selectionBlock_ : block_; }
+  void setSelectionBlock(int block);
 
   bool truncated() const { return truncated_; }
   int lineCount() const { return lineCount_; }
@@ -82,6 +93,20 @@ public:
 
   void paint(QPainter* painter) override;
 
+  // The selection's side (SelectionArea).
+  /// Finds the area and the row this text belongs to again.
+  void resolveSelection();
+  /// The row key when the text takes part in a selection, else "".
+  QString selectionKey() const;
+  /// The offset in the drawn text nearest to `point` (item coordinates).
+  int positionAt(const QPointF& point) const;
+  /// The word at `point` as [from, to) offsets (from == to when there is none).
+  std::pair<int, int> wordAt(const QPointF& point) const;
+  /// The number of offsets of the drawn text.
+  int textLength() const;
+  /// The drawn text, with the spans of hidden spoilers.
+  text::BlockText selectableText() const;
+
 signals:
   void styleChanged();
   void laidOut();
@@ -89,6 +114,7 @@ signals:
 
 protected:
   void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -104,6 +130,8 @@ private:
   bool tappable(int run) const;
   QFont fontFor(const text::RunStyle& style) const;
   QColor inkColor(text::Ink ink) const;
+  const QTextDocument& shown() const { return elided_ ? *elided_ : document_; }
+  void tellSelection();
 
   QPointer<FormattedTextModel> source_;
   QMetaObject::Connection contentConnection_;
@@ -127,6 +155,11 @@ private:
   bool truncated_ = false;
   int lineCount_ = 0;
   int pressedRun_ = -1;
+
+  int selectionBlock_ = -1;
+  QPointer<SelectionArea> selectionArea_;
+  QString selectionKey_;
+  QList<QMetaObject::Connection> selectionConnections_;
 };
 
 } // namespace quorel

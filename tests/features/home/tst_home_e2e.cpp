@@ -81,9 +81,11 @@ struct Narrow
   QQuickWindow* window() { return app->window(); }
 };
 
-/// The visible placeholder of `screen` shows its name in `language`.
+/// The visible placeholder of `screen` shows its name in `language` (the chat: it is shown).
 bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& language)
 {
+  if (screen == u"chat")
+    return shown(window, u"chatScreen"_s) != nullptr; // the chat itself, no placeholder
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;

@@ -339,6 +339,66 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{});
   });
 
+  // The chat page: members, the room's lists, deleting messages and leaving.
+  roomRoute("GET", "/api/v1/rooms/<id>/members", [this](const TestRequest&, qint64 id) {
+    return TestResponse::json(200, members_.value(id));
+  });
+  roomRoute("GET", "/api/v1/rooms/<id>/pins", [this](const TestRequest&, qint64 id) {
+    // Newest pin first.
+    QList<QJsonObject> pinned;
+    for (const QJsonObject& m : std::as_const(messages_[id])) {
+      if (!m.value("pinned_at").toString().isEmpty() && !m.value("deleted").toBool())
+        pinned.append(m);
+    }
+    std::stable_sort(pinned.begin(), pinned.end(), [](const QJsonObject& a, const QJsonObject& b) {
+      return a.value("pinned_at").toString() > b.value("pinned_at").toString();
+    });
+    QJsonArray list;
+    for (const QJsonObject& m : std::as_const(pinned))
+      list.append(m);
+    return TestResponse::json(200, list);
+  });
+  roomRoute("GET", "/api/v1/rooms/<id>/mentions", [this](const TestRequest&, qint64 id) {
+    QJsonArray list;
+    for (qint64 seq : mentions_.value(id)) {
+      if (messages_[id].contains(seq))
+        list.append(messages_[id].value(seq));
+    }
+    return TestResponse::json(200, list);
+  });
+  roomRoute("GET", "/api/v1/rooms/<id>/files", [this](const TestRequest&, qint64 id) {
+    QJsonArray list;
+    for (const QJsonObject& m : std::as_const(messages_[id])) {
+      if (!m.value("attachments").toArray().isEmpty() && !m.value("deleted").toBool())
+        list.append(m);
+    }
+    return TestResponse::json(200, list);
+  });
+  // Each deleted message is announced as an update with "deleted" true.
+  roomRoute("POST", "/api/v1/rooms/<id>/messages/delete", [this](const TestRequest& r, qint64 id) {
+    QJsonArray done;
+    for (const QJsonValue v : r.jsonObject().value("seqs").toArray()) {
+      const qint64 seq = v.toInteger();
+      deleted_[id].append(seq);
+      if (!messages_[id].contains(seq))
+        continue;
+      QJsonObject m = messages_[id].value(seq);
+      m.insert("deleted", true);
+      m.insert("body", "");
+      addEvent(id, QStringLiteral("message.updated"), m, true);
+      done.append(seq);
+    }
+    return TestResponse::json(200, QJsonObject{{"deleted", done}});
+  });
+  // The owner may not leave.
+  roomRoute("POST", "/api/v1/rooms/<id>/leave", [this](const TestRequest&, qint64 id) {
+    if (rooms_.value(id).value("role").toString() == QLatin1String("owner"))
+      return TestResponse::error(403, QStringLiteral("owner_cannot_leave"),
+                                 QStringLiteral("The owner cannot leave"));
+    removeRoom(id);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
   server_.route("POST", "/api/v1/users/online", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

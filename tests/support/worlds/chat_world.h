@@ -14,7 +14,11 @@
 // the event log serves gap repair. Frames can be withheld (`sendEvent` false) to make gaps.
 //
 // Routes (under /api/v1): GET /rooms, /rooms/<id>, /rooms/<id>/messages (limit, before,
-// around), /rooms/<id>/events (after, limit), /rooms/<id>/starred, /me/saved, POST
+// around), /rooms/<id>/events (after, limit), /rooms/<id>/starred, /rooms/<id>/members,
+// /rooms/<id>/pins (messages with "pinned_at", newest first), /rooms/<id>/mentions,
+// /rooms/<id>/files (messages with attachments), /me/saved, POST
+// /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
+// the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online. With an
 // authorizer set, requests without an accepted bearer token get 401.
@@ -99,6 +103,12 @@ public:
   qint64 lastSeq(qint64 roomId) const;
   QMap<qint64, QJsonObject> messages(qint64 roomId) const { return messages_.value(roomId); }
   void setStarred(qint64 roomId, QList<qint64> seqs) { starred_[roomId] = std::move(seqs); }
+  /// GET /rooms/<id>/members answers these (an empty list by default).
+  void setMembers(qint64 roomId, const QJsonArray& members) { members_[roomId] = members; }
+  /// The messages GET /rooms/<id>/mentions lists.
+  void setMentions(qint64 roomId, QList<qint64> seqs) { mentions_[roomId] = std::move(seqs); }
+  /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
+  QList<qint64> deleted(qint64 roomId) const { return deleted_.value(roomId); }
 
   // ---- users ----
   void setOnline(qint64 userId, bool online);
@@ -139,6 +149,9 @@ private:
   QHash<qint64, QMap<qint64, QJsonObject>> messages_;
   QHash<qint64, QList<QJsonObject>> events_;
   QHash<qint64, QList<qint64>> starred_;
+  QHash<qint64, QJsonArray> members_;
+  QHash<qint64, QList<qint64>> mentions_;
+  QHash<qint64, QList<qint64>> deleted_;
   QHash<qint64, QJsonObject> users_;
   QHash<qint64, qint64> readMarks_;
   QSet<qint64> online_;

@@ -1,9 +1,10 @@
 import QtQuick
 import Quorel.Kit
 import Quorel.Features.Home
+import Quorel.Features.Chat
 
 // The narrow layout's chat: a page that a drag to the side closes (going back), over a copy
-// of the home screen. The chat view is a placeholder until the conversation screens arrive.
+// of the home screen.
 SwipeBack {
     id: page
 
@@ -26,7 +27,7 @@ SwipeBack {
     }
     onClosed: Nav.appBack()
 
-    ChatPlaceholder {
+    ChatScreen {
         anchors.fill: parent
         roomId: page.roomId
         jump: page.jump

@@ -1,9 +1,10 @@
 import QtQuick
 import Quorel.Features.Home
+import Quorel.Features.Chat
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// chat, profile, explore and settings pages are placeholders until their parts arrive.
+// profile, explore and settings pages are placeholders until their parts arrive.
 Item {
     id: pane
 
@@ -28,7 +29,7 @@ Item {
         anchors.fill: parent
         active: pane.kind === "chat"
         sourceComponent: Component {
-            ChatPlaceholder {}
+            ChatScreen {}
         }
         onLoaded: {
             item.roomId = Qt.binding(() => pane.roomId)

@@ -1,5 +1,6 @@
 import QtQuick
 import Quorel.Features.Home
+import Quorel.Features.Chat
 
 // A guest sees the in-call strip and the guest room's chat, nothing else.
 Column {
@@ -10,7 +11,7 @@ Column {
     InCallStrip {
         width: parent.width
     }
-    ChatPlaceholder {
+    ChatScreen {
         width: parent.width
         height: guest.height - y
         roomId: guest.roomId

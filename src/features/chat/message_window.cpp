@@ -1,0 +1,253 @@
+#include "features/chat/message_window.h"
+
+#include "base/preferences.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
+#include "l10n/app_calendar.h"
+#include "store/app_db.h"
+
+#include <climits>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+MessageWindow::MessageWindow(Services services, qint64 roomId, std::optional<qint64> jumpTarget,
+                             QObject* parent)
+    : QObject(parent)
+    , db_(services.db)
+    , repo_(services.repo)
+    , memory_(services.memory)
+    , roomId_(roomId)
+{
+  chat::RowContext context;
+  context.myId = services.myId;
+  model_.setContext(std::move(context));
+  model_.setHasMore(hasMore_);
+  // A jump starts from the newest 200 rows; otherwise the room's saved window, if any.
+  if (!jumpTarget && memory_) {
+    if (const std::optional<SavedWindow> back = memory_->left(roomId_)) {
+      limit_ = std::max(back->limit, 1);
+      initialOffset_ = back->offset;
+    }
+  }
+  if (memory_) {
+    if (std::optional<QList<db::Message>> last = memory_->recent(roomId_))
+      model_.setMessages(std::move(*last));
+  }
+  highlightTimer_.setSingleShot(true);
+  highlightTimer_.setInterval(kHighlightMs);
+  connect(&highlightTimer_, &QTimer::timeout, this, [this] {
+    updateContext([](chat::RowContext& c) { c.highlight.reset(); });
+    emit changed();
+  });
+  if (db_) {
+    room_ = db_->watchRoom(roomId_);
+    room_->subscribe(this, [this](const std::optional<db::Room>& room) {
+      updateContext([&](chat::RowContext& c) { c.room = room; });
+    });
+  }
+  watchWindow();
+}
+
+std::unique_ptr<MessageWindow> MessageWindow::create(Scope& scope, qint64 roomId,
+                                                     std::optional<qint64> jumpTarget,
+                                                     QObject* parent)
+{
+  ChatRepository* repo = scope.read(repositoryProvider).get();
+  Services services{.db = repo ? &repo->db() : nullptr,
+                    .repo = repo,
+                    .memory = &scope.read(chatMemoryProvider),
+                    .myId = repo ? repo->myId() : 0};
+  auto window = std::make_unique<MessageWindow>(services, roomId, jumpTarget, parent);
+  MessageWindow* w = window.get();
+  PreferencesNotifier& preferences = scope.read(preferencesProvider);
+  w->setHideSystemMessages(preferences.state().hideSystemMessages);
+  connect(&preferences, &PreferencesNotifier::changed, w,
+          [w, p = &preferences] { w->setHideSystemMessages(p->state().hideSystemMessages); });
+  CalendarState& calendar = scope.read(calendarProvider);
+  w->model_.setCalendar(calendar.value());
+  connect(&calendar, &CalendarState::changed, w,
+          [w, c = &calendar] { w->model_.setCalendar(c->value()); });
+  return window;
+}
+
+MessageWindow::~MessageWindow()
+{
+  if (offset_ && memory_)
+    memory_->setLeft(roomId_, {limit_, *offset_});
+}
+
+QVariant MessageWindow::highlightValue() const
+{
+  const std::optional<qint64> seq = highlight();
+  return seq ? QVariant(*seq) : QVariant();
+}
+
+void MessageWindow::watchWindow()
+{
+  if (!db_)
+    return;
+  // A new limit is a new query; the rows shown stay until it answers. The old query may be the
+  // one delivering right now (a jump revealed from its result): it goes once that is over.
+  if (messages_) {
+    disconnect(messages_.get(), nullptr, this, nullptr);
+    messages_.release()->deleteLater();
+  }
+  messages_ = db_->watchMessages(roomId_, limit_);
+  messages_->subscribe(this, [this](const QList<db::Message>& messages) { take(messages); });
+}
+
+void MessageWindow::take(const QList<db::Message>& messages)
+{
+  const bool wasLoaded = model_.loaded();
+  model_.deliver(messages);
+  if (memory_)
+    memory_->setRecent(roomId_, messages);
+  revealPending();
+  if (!wasLoaded)
+    emit changed();
+}
+
+void MessageWindow::setLimit(int limit)
+{
+  if (limit == limit_)
+    return;
+  limit_ = limit;
+  watchWindow();
+}
+
+void MessageWindow::updateContext(const std::function<void(chat::RowContext&)>& change)
+{
+  chat::RowContext context = model_.context();
+  change(context);
+  model_.setContext(std::move(context));
+}
+
+void MessageWindow::onScroll(double offset, double extentBeyond)
+{
+  offset_ = offset;
+  model_.setNearBottom(offset < chat::MessageRowState::kNearBottomPx);
+  const bool showDown = offset > kShowDownPx;
+  if (showDown != showDown_) {
+    showDown_ = showDown;
+    emit changed();
+  }
+  if (!loadingOlder_ && hasMore_ && repo_ &&
+      (std::isnan(extentBeyond) || extentBeyond <= kLoadAheadPx))
+    loadOlder();
+}
+
+void MessageWindow::saveOnClose(double offset)
+{
+  offset_ = offset;
+  if (memory_)
+    memory_->setLeft(roomId_, {limit_, offset});
+}
+
+QCoro::Task<> MessageWindow::loadOlder()
+{
+  loadingOlder_ = true;
+  emit changed();
+  QPointer<MessageWindow> self(this);
+  QPointer<ChatRepository> repo = repo_;
+  const qint64 roomId = roomId_;
+  std::optional<bool> more;
+  try {
+    more = co_await repo->loadOlder(roomId);
+  } catch (...) {
+    // A failed page changes nothing; the next scroll near the top tries again.
+  }
+  if (!self)
+    co_return;
+  if (more) {
+    // The window grows even when this was the last page; no page is fetched after it.
+    hasMore_ = *more;
+    model_.setHasMore(hasMore_);
+    setLimit(limit_ + kPage);
+  }
+  loadingOlder_ = false;
+  emit changed();
+}
+
+void MessageWindow::jump(qint64 seq)
+{
+  [](QPointer<MessageWindow> self, qint64 seq) -> QCoro::Task<> {
+    try {
+      co_await self->jumpTo(seq);
+    } catch (...) {
+      // The surrounding messages could not be fetched: the chat keeps its window.
+    }
+  }(QPointer(this), seq);
+}
+
+QCoro::Task<> MessageWindow::jumpTo(qint64 seq)
+{
+  QPointer<MessageWindow> self(this);
+  const qint64 roomId = roomId_;
+  if (ChatRepository* repo = repo_)
+    co_await repo->loadAround(roomId, seq);
+  if (!self || !db_)
+    co_return;
+  // The rows the query lists down to the target: local ones, and stored ones at or above it.
+  const qint64 through = co_await db_->run([roomId, seq](db::DbConnection& c) {
+    db::DbConnection::Statement st =
+        c.prepare("SELECT count(*) FROM \"messages\" WHERE \"room_id\" = ? AND \"deleted\" = 0 "
+                  "AND (\"seq\" < 0 OR \"seq\" >= ?)");
+    st.bindAll({roomId, seq});
+    st.step();
+    return db::DbConnection::columnInt(st, 0);
+  });
+  if (!self)
+    co_return;
+  // At least 400 rows, and a page of older ones beyond the target so it can sit in the middle.
+  setLimit(std::max({limit_, kJumpLimit, int(std::min<qint64>(through + kPage, INT_MAX))}));
+  updateContext([seq](chat::RowContext& c) { c.highlight = seq; });
+  highlightTimer_.start();
+  pendingReveal_ = seq;
+  revealPending();
+  emit changed();
+}
+
+void MessageWindow::revealPending()
+{
+  if (!pendingReveal_)
+    return;
+  const int row = model_.rowOfSeq(*pendingReveal_);
+  if (row < 0)
+    return;
+  pendingReveal_.reset();
+  emit reveal(row);
+}
+
+void MessageWindow::setSelected(const QVariantList& seqs)
+{
+  QSet<qint64> set;
+  for (const QVariant& v : seqs)
+    set.insert(v.toLongLong());
+  setSelectedSeqs(std::move(set));
+}
+
+void MessageWindow::setSelectedSeqs(QSet<qint64> seqs)
+{
+  if (seqs == model_.context().selected)
+    return;
+  updateContext([&](chat::RowContext& c) { c.selected = std::move(seqs); });
+}
+
+void MessageWindow::setFirstUnread(std::optional<qint64> seq)
+{
+  if (seq == model_.context().firstUnread)
+    return;
+  updateContext([seq](chat::RowContext& c) { c.firstUnread = seq; });
+}
+
+void MessageWindow::setHideSystemMessages(bool hide)
+{
+  if (hide == model_.context().hideSystemMessages)
+    return;
+  updateContext([hide](chat::RowContext& c) { c.hideSystemMessages = hide; });
+}
+
+} // namespace quorel

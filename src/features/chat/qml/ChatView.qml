@@ -1,0 +1,543 @@
+import QtQuick
+import QtQuick.Controls
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Chat
+
+// The chat page of one room. Layers from back to front: the background, the message list (run
+// under the header and the bottom area, inset by their measured heights) with its
+// scroll-to-bottom control, the header stack, the bottom area, and the drop target. In the wide
+// layout a side panel (lists, search, info pages) slides in beside it.
+Item {
+    id: view
+
+    objectName: "chatView"
+
+    property int roomId: 0
+    property int jump: 0
+    property bool back: false
+    readonly property alias chat: vm
+    readonly property bool wide: Nav.isWide
+
+    // The side panel: the page shown, and the serial that starts each opened panel afresh.
+    property Component side: null
+    property var sideProperties: ({})
+    property int sideSerial: 0
+    property Component sideShown: null
+    property real sideT: side ? 1 : 0
+    property bool dragging: false
+
+    function openSide(page, properties) {
+        if (wide) {
+            sideProperties = properties || {}
+            side = page
+            sideShown = page
+            sideSerial += 1
+        } else {
+            Nav.pushPanel(view, page, { properties: properties || {} })
+        }
+    }
+    function closeSide() { side = null }
+    function openList(kind) {
+        openSide(listPage, {
+            roomId: view.roomId,
+            kind: kind,
+            title: vm.listTitle(kind),
+            emptyText: vm.listEmptyText(kind),
+            opens: true
+        })
+    }
+    function askLeave() {
+        Nav.confirm(view, vm.leaveQuestion(), {
+            confirmText: S.t("Leave", "ترک کردن"),
+            danger: true
+        }).then(yes => { if (yes) vm.leave() })
+    }
+    function askDelete() {
+        Nav.confirm(view, vm.deleteQuestion(), {
+            confirmText: S.t("Delete", "حذف"),
+            danger: true
+        }).then(yes => { if (yes) vm.deleteSelected() })
+    }
+
+    Behavior on sideT {
+        NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+    }
+    onSideTChanged: if (sideT === 0 && !side) sideShown = null
+
+    ChatViewModel {
+        id: vm
+
+        roomId: view.roomId
+        jump: view.jump
+    }
+
+    // Opening an entry jumps to the message once the message window arrives.
+    Component {
+        id: listPage
+
+        MessageListPage {}
+    }
+
+    Item {
+        id: page
+
+        // Right to left, the panel stands on the left of the chat.
+        x: view.LayoutMirroring.enabled ? slot.width : 0
+        width: parent.width - slot.width
+        height: parent.height
+
+        // 1. The background.
+        Wallpaper {
+            anchors.fill: parent
+            name: "none"
+        }
+
+        // 2. The message area: the list, or the empty state.
+        ListView {
+            id: list
+
+            objectName: "messageList"
+            anchors.fill: parent
+            verticalLayoutDirection: ListView.BottomToTop
+            topMargin: vm.headerHeight + 8
+            bottomMargin: vm.bottomHeight + 8
+            model: vm.messages
+            opacity: vm.opened ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 180 } }
+
+            // Stands in for the message bubble: author, plain text and time.
+            delegate: Item {
+                id: bubbleRow
+
+                required property string authorName
+                required property string body
+                required property date createdAt
+
+                width: ListView.view.width
+                height: bubble.height + 4
+
+                Rectangle {
+                    id: bubble
+
+                    x: 12
+                    width: Math.min(parent.width * 0.7, bubbleText.implicitWidth + 24)
+                    height: bubbleColumn.implicitHeight + 16
+                    radius: 14
+                    color: Theme.tokens.peerBubble
+
+                    Column {
+                        id: bubbleColumn
+
+                        x: 12
+                        y: 8
+                        width: parent.width - 24
+
+                        Text {
+                            text: bubbleRow.authorName
+                            textFormat: Text.PlainText
+                            font: Theme.ts(12, 600)
+                            color: Theme.tokens.senderName
+                        }
+                        Text {
+                            id: bubbleText
+
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: bubbleRow.body
+                            textFormat: Text.PlainText
+                            font: Theme.ts(14)
+                            color: Theme.tokens.peerBubbleText
+                        }
+                        Text {
+                            text: Qt.formatTime(bubbleRow.createdAt, "hh:mm")
+                            textFormat: Text.PlainText
+                            font: Theme.ts(11)
+                            color: "#9EA2A8"
+                        }
+                    }
+                }
+            }
+        }
+        EmptyState {
+            objectName: "startConversation"
+            anchors.fill: parent
+            anchors.topMargin: vm.headerHeight
+            anchors.bottomMargin: vm.bottomHeight
+            visible: vm.opened && vm.hasRoom && vm.empty
+            icon: "chat_bubble_outline"
+            message: S.t("Start the conversation", "گفتگو را شروع کنید")
+        }
+        // The scroll-to-bottom control.
+        GlassIconButton {
+            objectName: "showDown"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 12
+            anchors.bottomMargin: vm.bottomHeight + 12
+            visible: list.count > 0 && !list.atYEnd
+            icon: "keyboard_arrow_down"
+            onClicked: list.positionViewAtBeginning()
+        }
+
+        // 4. The header stack, measured.
+        Column {
+            id: header
+
+            width: parent.width
+            onHeightChanged: vm.headerMeasured(height)
+            Component.onCompleted: vm.headerMeasured(height)
+
+            // Stands in for the chat header: back, the room's name and the room's lists.
+            Rectangle {
+                objectName: "chatHeader"
+                width: parent.width
+                height: 56
+                color: Theme.tokens.background
+
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: view.back ? 8 : 16
+                    anchors.rightMargin: 8
+                    spacing: 4
+
+                    HeaderIcon {
+                        objectName: "pageBack"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: view.back
+                        icon: S.rtl ? "arrow_forward" : "arrow_back"
+                        onPressed: back()
+
+                        function back() { Nav.appBack() }
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - actions.width - 60
+
+                        Text {
+                            objectName: "chatTitle"
+                            width: parent.width
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            text: vm.title
+                            font: Theme.ts(16, 700)
+                            color: Theme.tokens.textHeading
+                        }
+                        StandIn {
+                            width: parent.width
+                            height: 16
+                            compact: true
+                            name: S.t("Chat header", "سربرگ گفتگو")
+                        }
+                    }
+                    Row {
+                        id: actions
+
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        HeaderIcon {
+                            objectName: "openPinned"
+                            icon: "push_pin"
+                            onPressed: view.openList("pinned")
+                        }
+                        HeaderIcon {
+                            objectName: "openFiles"
+                            icon: "folder"
+                            onPressed: view.openList("files")
+                        }
+                        HeaderIcon {
+                            objectName: "openMentions"
+                            icon: "alternate_email"
+                            onPressed: view.openList("mentions")
+                        }
+                        HeaderIcon {
+                            objectName: "leaveRoom"
+                            visible: vm.hasRoom && vm.type !== "saved" && vm.type !== "dm"
+                            icon: "logout"
+                            onPressed: view.askLeave()
+                        }
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 0.5
+                    color: Theme.tokens.divider
+                }
+            }
+        }
+
+        // 5. The bottom area, measured: the piece its kind asks for.
+        Item {
+            id: bottomArea
+
+            readonly property string kind: vm.bottom
+            readonly property Item shown: kind === "start" ? startCapsule
+                : kind === "composer" ? composer
+                : kind === "selection" ? selectionCapsule
+                : kind === "mute" ? muteCapsule
+                : kind === "none" ? null
+                : textBar
+
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: shown ? shown.implicitHeight : 0
+            onHeightChanged: if (height > 0) vm.bottomMeasured(height, true)
+
+            // Blocked, bot stopped, secret chat and admins-only: a text and maybe a button.
+            Rectangle {
+                id: textBar
+
+                objectName: "bottomBar"
+                visible: bottomArea.shown === textBar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                implicitHeight: barRow.implicitHeight + (bottomArea.kind === "adminsOnly" ? 28 : 20)
+                height: implicitHeight
+                color: Theme.tokens.background
+
+                Rectangle {
+                    width: parent.width
+                    height: 0.5
+                    color: Theme.tokens.divider
+                }
+                Row {
+                    id: barRow
+
+                    x: 16
+                    width: parent.width - 32
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    Icon {
+                        id: lockIcon
+
+                        visible: bottomArea.kind === "secret"
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "lock_clock"
+                        size: 20
+                        color: Theme.tokens.textSecondary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - (barButton.visible ? barButton.width + 8 : 0)
+                               - (lockIcon.visible ? 28 : 0)
+                        horizontalAlignment: bottomArea.kind === "adminsOnly" ? Text.AlignHCenter : Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        font: Theme.ts(14)
+                        color: Theme.tokens.textSecondary
+                        text: {
+                            switch (bottomArea.kind) {
+                            case "blocked":
+                                return S.t("You have blocked this user.", "این کاربر را مسدود کرده‌اید.")
+                            case "botStopped":
+                                return S.t("Bot stopped", "ربات متوقف شد")
+                            case "secret":
+                                return vm.secretText
+                            }
+                            return S.t("Only admins can write here", "فقط مدیران می‌توانند اینجا پیام بفرستند")
+                        }
+                    }
+                    KitTextButton {
+                        id: barButton
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: bottomArea.kind === "blocked" || bottomArea.kind === "botStopped"
+                        text: bottomArea.kind === "blocked" ? S.t("Unblock", "رفع مسدودی")
+                                                            : S.t("Restart bot", "راه‌اندازی دوباره‌ی ربات")
+                        onClicked: vm.unblock()
+                    }
+                }
+            }
+            BottomCapsule {
+                id: startCapsule
+
+                visible: bottomArea.shown === startCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+
+                GlassPillButton {
+                    anchors.fill: parent
+                    label: S.t("Start", "شروع")
+                    onClicked: vm.start()
+                }
+            }
+            BottomCapsule {
+                id: muteCapsule
+
+                visible: bottomArea.shown === muteCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+
+                // Stands in for the mute button of a channel.
+                StandIn {
+                    anchors.fill: parent
+                    compact: true
+                    centred: true
+                    name: S.t("Mute", "بی‌صدا")
+                }
+            }
+            BottomCapsule {
+                id: selectionCapsule
+
+                visible: bottomArea.shown === selectionCapsule
+                anchors.bottom: parent.bottom
+                width: parent.width
+            }
+            // Stands in for the composer: a plain field that sends its text as it is.
+            Rectangle {
+                id: composer
+
+                visible: bottomArea.shown === composer
+                anchors.bottom: parent.bottom
+                width: parent.width
+                implicitHeight: vm.selectedCount > 0 ? 64 : composerRow.implicitHeight + 16
+                height: implicitHeight
+                color: Theme.tokens.background
+
+                Rectangle {
+                    width: parent.width
+                    height: 0.5
+                    color: Theme.tokens.divider
+                }
+                Row {
+                    id: composerRow
+
+                    visible: vm.selectedCount === 0
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    spacing: 8
+
+                    KitTextField {
+                        id: field
+
+                        objectName: "composerField"
+                        width: parent.width - sendButton.width - 8
+                        placeholderText: S.t("Message", "پیام")
+                        onAccepted: sendButton.pressed()
+                    }
+                    HeaderIcon {
+                        id: sendButton
+
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "send"
+                        onPressed: {
+                            vm.send(field.text)
+                            field.text = ""
+                        }
+                    }
+                }
+            }
+            // Stands in for the selection bar: the count, Cancel, Forward and Delete. It sits
+            // over the composer, or alone in its capsule.
+            Rectangle {
+                parent: bottomArea.kind === "selection" ? selectionCapsule : composer
+                visible: vm.selectedCount > 0
+                anchors.fill: parent
+                anchors.margins: bottomArea.kind === "selection" ? 0 : 6
+                radius: 26
+                color: Theme.tokens.card
+                border.color: Theme.tokens.border
+
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 8
+
+                    HeaderIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "close"
+                        onPressed: vm.clearSelection()
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 150
+                        textFormat: Text.PlainText
+                        text: S.count(vm.selectedCount)
+                        font: Theme.ts(15, 600)
+                        color: Theme.tokens.text
+                    }
+                    HeaderIcon {
+                        objectName: "selection-forward"
+                        anchors.verticalCenter: parent.verticalCenter
+                        // A secret chat's messages cannot be forwarded.
+                        visible: vm.type !== "secret"
+                        icon: "forward"
+                    }
+                    HeaderIcon {
+                        objectName: "selection-delete"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "delete"
+                        onPressed: view.askDelete()
+                    }
+                }
+            }
+        }
+
+        // 6. The drop target.
+        DropArea {
+            anchors.fill: parent
+            enabled: vm.canPost
+            keys: ["text/uri-list"]
+            onEntered: view.dragging = true
+            onExited: view.dragging = false
+            onDropped: drop => {
+                view.dragging = false
+                vm.drop(drop.urls)
+            }
+        }
+        DropOverlay {
+            anchors.fill: parent
+            visible: view.dragging
+        }
+    }
+
+    // The side panel slot of the wide layout.
+    Item {
+        id: slot
+
+        x: view.LayoutMirroring.enabled ? 0 : page.width
+        width: view.sideShown ? 380 * view.sideT : 0
+        height: parent.height
+        clip: true
+        visible: width > 0
+        opacity: Math.max(0, Math.min(1, 0.6 * view.sideT + 0.4))
+
+        // The separator on the panel's start side.
+        Rectangle {
+            x: view.LayoutMirroring.enabled ? 379.5 : 0
+            width: 0.5
+            height: parent.height
+            color: Theme.tokens.divider
+        }
+        Loader {
+            id: sideLoader
+
+            x: view.LayoutMirroring.enabled ? 0 : 0.5
+            width: 380 - 0.5
+            height: parent.height
+        }
+        // A new serial makes a new navigator: each opened panel starts afresh.
+        Connections {
+            target: view
+            function onSideSerialChanged() {
+                sideLoader.setSource("qrc:/Quorel/Kit/PaneNavigator.qml", {
+                    initialPage: view.sideShown,
+                    initialProperties: view.sideProperties
+                })
+            }
+            function onSideShownChanged() {
+                if (!view.sideShown)
+                    sideLoader.source = ""
+            }
+        }
+        Connections {
+            target: sideLoader.item
+            ignoreUnknownSignals: true
+            function onClosed() { view.closeSide() }
+        }
+    }
+}

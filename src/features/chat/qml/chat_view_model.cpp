@@ -1,0 +1,515 @@
+#include "features/chat/qml/chat_view_model.h"
+
+#include "account/session_notifier.h"
+#include "chat/api/members_api.h"
+#include "chat/api/messages_api.h"
+#include "chat/api/users_api.h"
+#include "chat/chat_providers.h"
+#include "chat/chat_repository.h"
+#include "chat/secret/secret.h"
+#include "features/chat/message_window.h"
+#include "kit/router.h"
+#include "kit/toasts.h"
+#include "l10n/s.h"
+#include "net/api_error.h"
+
+#include <QCoro/QCoroTask>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+ChatViewModel::ChatViewModel(QObject* parent)
+    : ScreenModel(parent)
+{}
+
+ChatViewModel::~ChatViewModel()
+{
+  // The repository forgets the open room only while it is still this one.
+  if (opened_ && repo_)
+    repo_->closeRoom(roomId_);
+}
+
+void ChatViewModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  begin(scope);
+}
+
+void ChatViewModel::setRoomId(qint64 roomId)
+{
+  if (roomId_ == roomId)
+    return;
+  roomId_ = roomId;
+  emit roomIdChanged();
+  if (Scope* scope = scope_.get())
+    begin(*scope);
+}
+
+void ChatViewModel::setJump(qint64 jump)
+{
+  if (jump_ == jump)
+    return;
+  jump_ = jump;
+  emit roomIdChanged();
+}
+
+QAbstractItemModel* ChatViewModel::messages() const
+{
+  return window_ ? window_->model() : nullptr;
+}
+
+ChatRepository* ChatViewModel::repository() const
+{
+  return repo_.data();
+}
+
+void ChatViewModel::begin(Scope& scope)
+{
+  // One chat view shows one room: it starts once, when both are known.
+  if (started_ || roomId_ == 0)
+    return;
+  started_ = true;
+  AccountRepository* holder = &scope.read(repositoryProvider);
+  repo_ = holder->get();
+  const PageHeights& heights = PageHeights::shared();
+  headerHeight_ = heights.lastHeader;
+  window_ = MessageWindow::create(scope, roomId_,
+                                  jump_ > 0 ? std::optional<qint64>(jump_) : std::nullopt);
+  emit roomChanged();
+  watchRoom(scope);
+  open(&scope, roomId_);
+}
+
+void ChatViewModel::watchRoom(Scope& scope)
+{
+  roomWatch_ = scope.read(roomProvider, roomId_);
+  db::Watch<std::optional<db::Room>>* w = roomWatch_->watch();
+  if (!w)
+    return;
+  w->subscribe(this, [this, scope = QPointer<Scope>(&scope)](const std::optional<db::Room>& row) {
+    room_ = row;
+    // The peer's profile tells whether a direct chat's peer is blocked.
+    const std::optional<qint64> peer =
+        row && row->type == u"dm"_s ? row->peerId : std::optional<qint64>();
+    if (peer && scope && peerId_ != *peer)
+      followPeer(*scope, *peer);
+    recordKind();
+    // A pending secret chat offered to this user is accepted once, on its own.
+    if (row && row->type == u"secret"_s && repo_ && repo_->secrets() && !accepting_ &&
+        repo_->secrets()->canAccept(*row)) {
+      accepting_ = true;
+      auto accept = [](QPointer<ChatViewModel> self, QPointer<ChatRepository> repo,
+                       qint64 room) -> QCoro::Task<> {
+        try {
+          co_await repo->acceptSecretChat(room);
+        } catch (const std::exception&) {
+          if (self)
+            self->accepting_ = false; // tried again with the next change of the row
+        }
+      };
+      accept(QPointer(this), repo_, roomId_);
+    }
+    emit roomChanged();
+  });
+}
+
+QCoro::Task<> ChatViewModel::open(Scope* scope, qint64 roomId)
+{
+  const QPointer<ChatViewModel> self(this);
+  const QPointer<ChatRepository> repo = repo_;
+  if (!repo)
+    co_return;
+  std::optional<db::Room> row;
+  try {
+    auto read = repo->db().room(roomId);
+    row = co_await read;
+    if (!row && self && repo) {
+      try {
+        auto refresh = repo->refreshRooms();
+        co_await refresh;
+      } catch (const std::exception&) {
+        // the chat then runs without a row until one arrives
+      }
+      if (!self || !repo)
+        co_return;
+      auto again = repo->db().room(roomId);
+      row = co_await again;
+    }
+  } catch (const std::exception&) {
+    row.reset();
+  }
+  // The view went while the row was read: the repository is not told about the room.
+  if (!self || !repo || repo->isDisposed())
+    co_return;
+  if (row && row->unread > 0)
+    firstUnread_ = row->lastSeq - row->unread + 1;
+  opened_ = true;
+  emit roomChanged();
+  try {
+    auto opening = repo->openRoom(roomId);
+    co_await opening;
+  } catch (const std::exception&) {
+    // opening the room failed: the chat shows what the cache holds
+  }
+  if (!self || !repo)
+    co_return;
+  MembersApi* members = scope_.read(membersApiProvider);
+  loadMembers(repo, members, roomId, this);
+  Q_UNUSED(scope)
+}
+
+void ChatViewModel::followPeer(Scope& scope, qint64 peer)
+{
+  peerId_ = peer;
+  peer_ = scope.read(profileProvider, peer);
+  connect(peer_.get(), &UserProfile::changed, this, &ChatViewModel::roomChanged);
+}
+
+QString ChatViewModel::title() const
+{
+  if (!room_)
+    return {};
+  if (room_->type == u"dm"_s || room_->type == u"secret"_s)
+    return room_->peerName.value_or(QString());
+  if (room_->type == u"saved"_s) {
+    const S* s = language();
+    return s ? s->t(u"Saved Messages"_s, u"پیام‌های ذخیره‌شده"_s)
+             : u"Saved Messages"_s;
+  }
+  return room_->name;
+}
+
+bool ChatViewModel::empty() const
+{
+  // A secret chat shows its intro and a bot chat its own instead.
+  return opened_ && room_ && room_->lastSeq == 0 && room_->type != u"secret"_s && !room_->peerIsBot;
+}
+
+BottomFacts ChatViewModel::facts() const
+{
+  BottomFacts f;
+  f.hasRow = room_.has_value();
+  f.selecting = !selected_.isEmpty();
+  if (!room_)
+    return f;
+  f.type = room_->type;
+  f.role = room_->role;
+  f.readOnly = room_->readOnly;
+  f.peerIsBot = room_->peerIsBot;
+  f.blocked = room_->type == u"dm"_s && room_->peerId && peer_ &&
+              peer_->value().value("blocked"_L1).toBool();
+  // The message window tells these once it is wired; until then a room counts as loaded
+  // once it was opened, with messages whenever its last seq is above 0.
+  f.loaded = opened_;
+  f.onlySystem = room_->lastSeq == 0;
+  if (room_->type == u"secret"_s) {
+    f.secretState = secret::SecretStore::stateOf(*room_);
+    secret::SecretStore* store = repo_ ? repo_->secrets() : nullptr;
+    f.keyHere = store && store->isMine(*room_);
+  }
+  return f;
+}
+
+QString ChatViewModel::bottom() const
+{
+  switch (bottomArea(facts())) {
+  case BottomArea::None:
+    return u"none"_s;
+  case BottomArea::Blocked:
+    return u"blocked"_s;
+  case BottomArea::BotStopped:
+    return u"botStopped"_s;
+  case BottomArea::Start:
+    return u"start"_s;
+  case BottomArea::Secret:
+    return u"secret"_s;
+  case BottomArea::Composer:
+    return u"composer"_s;
+  case BottomArea::Selection:
+    return u"selection"_s;
+  case BottomArea::Mute:
+    return u"mute"_s;
+  case BottomArea::AdminsOnly:
+    break;
+  }
+  return u"adminsOnly"_s;
+}
+
+QString ChatViewModel::secretTextShown() const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  switch (secretText(facts())) {
+  case SecretText::None:
+    return {};
+  case SecretText::Ended:
+    return s->t(u"This secret chat was ended"_s, u"این گفتگوی امن پایان یافته است"_s);
+  case SecretText::Waiting:
+    return s->t(u"Waiting for the other person to come online…"_s,
+                u"در انتظار آنلاین شدن طرف مقابل…"_s);
+  case SecretText::OtherDevice:
+    break;
+  }
+  return s->t(u"This secret chat is on another of your devices. Secret chats live on the device "
+              u"where they started."_s,
+              u"این گفتگوی امن روی دستگاه دیگر شماست. گفتگوهای امن فقط روی دستگاهی که در آن "
+              u"ساخته شده‌اند هستند."_s);
+}
+
+void ChatViewModel::recordKind()
+{
+  const QString kind = bottomKind(facts());
+  if (!kind.isEmpty())
+    PageHeights::shared().kindOf.insert(roomId_, kind);
+}
+
+double ChatViewModel::bottomHeight() const
+{
+  if (bottomHeight_)
+    return *bottomHeight_;
+  const PageHeights& heights = PageHeights::shared();
+  QString kind = bottomKind(facts());
+  if (kind.isEmpty())
+    kind = heights.kindOf.value(roomId_);
+  return heights.bottomFor(kind);
+}
+
+void ChatViewModel::headerMeasured(double height)
+{
+  PageHeights::shared().lastHeader = height;
+  if (qFuzzyCompare(height, headerHeight_))
+    return;
+  headerHeight_ = height;
+  emit insetsChanged();
+}
+
+void ChatViewModel::bottomMeasured(double height, bool resting)
+{
+  if (!room_)
+    return;
+  PageHeights& heights = PageHeights::shared();
+  heights.lastBottom = height;
+  const QString kind = bottomKind(facts());
+  if (resting && selected_.isEmpty() && !kind.isEmpty())
+    heights.bottomByKind.insert(kind, height);
+  if (bottomHeight_ && qFuzzyCompare(height, *bottomHeight_))
+    return;
+  bottomHeight_ = height;
+  emit insetsChanged();
+}
+
+QVariantList ChatViewModel::selectedList() const
+{
+  QVariantList out;
+  for (qint64 seq : selected_)
+    out.append(seq);
+  return out;
+}
+
+void ChatViewModel::toggleSelect(qint64 seq)
+{
+  if (!selected_.removeOne(seq))
+    selected_.append(seq);
+  emit selectionChanged();
+  emit roomChanged();
+}
+
+void ChatViewModel::clearSelection()
+{
+  if (selected_.isEmpty())
+    return;
+  selected_.clear();
+  emit selectionChanged();
+  emit roomChanged();
+}
+
+QString ChatViewModel::deleteQuestion() const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  const QString n = s->count(selected_.size());
+  return s->t(u"Delete "_s + n + u" messages?"_s, n + u" پیام حذف شود؟"_s);
+}
+
+void ChatViewModel::deleteSelected()
+{
+  if (selected_.isEmpty())
+    return;
+  MessagesApi* api = scope_.read(messagesApiProvider);
+  const QList<qint64> seqs = deleteOrder(selected_);
+  run(
+      [api, room = roomId_, seqs, owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
+        if (!api)
+          throw ApiError::connection(u"signed out"_s);
+        co_await api->removeMany(room, seqs, owner);
+      },
+      [this, seqs] {
+        // Only what was deleted leaves the selection.
+        for (qint64 seq : seqs)
+          selected_.removeOne(seq);
+        emit selectionChanged();
+        emit roomChanged();
+      },
+      {.failed =
+           [this](const std::exception&) { toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s); },
+       .lane = 1});
+}
+
+QVariantList ChatViewModel::forwardSeqs() const
+{
+  QVariantList out;
+  for (qint64 seq : forwardOrder(selected_))
+    out.append(seq);
+  return out;
+}
+
+void ChatViewModel::forwarded()
+{
+  clearSelection();
+}
+
+QString ChatViewModel::leaveQuestion() const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  const QString name = room_ ? room_->name : QString();
+  return s->t(u"Are you sure you want to leave "_s + name + u"?"_s,
+              u"آیا مطمئن هستید که می‌خواهید "_s + name +
+                  u" را ترک کنید؟"_s);
+}
+
+void ChatViewModel::leave()
+{
+  const QPointer<ChatRepository> repo = repo_;
+  const bool owner = room_ && room_->role == u"owner"_s;
+  run(
+      [repo, room = roomId_]() -> QCoro::Task<> {
+        if (!repo)
+          throw ApiError::connection(u"signed out"_s);
+        co_await repo->leaveRoom(room);
+      },
+      [this] {
+        if (Scope* scope = scope_.get())
+          appGo(*scope, u"/"_s);
+        emit left();
+      },
+      {.failed =
+           [this, owner](const std::exception& e) {
+             // The owner's text answers the server's refusal; a failed connection is no refusal.
+             const auto* api = dynamic_cast<const ApiError*>(&e);
+             if (owner && api && api->kind() == ApiError::Kind::BadResponse)
+               toast(
+                   u"The owner cannot leave the room; hand ownership to another member first."_s,
+                   u"مالک اتاق نمی‌تواند آن را ترک کند؛ ابتدا مالکیت را به عضو دیگری بدهید."_s);
+             else
+               toast(u"Something went wrong; please try again."_s,
+                     u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s);
+           },
+       .lane = 2});
+}
+
+void ChatViewModel::unblock()
+{
+  UsersApi* users = scope_.read(usersApiProvider);
+  const std::optional<qint64> peer = room_ ? room_->peerId : std::nullopt;
+  if (!users || !peer)
+    return;
+  run(
+      [users, peer, owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
+        co_await users->setBlocked(*peer, false, owner);
+      },
+      [this, peer] {
+        // The profile is read again, and the bar goes with its "blocked".
+        if (Scope* scope = scope_.get()) {
+          peer_.reset();
+          followPeer(*scope, *peer);
+        }
+      },
+      {.failed = [](const std::exception&) {}, .lane = 3});
+}
+
+QString ChatViewModel::authorName() const
+{
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !session->session())
+    return {};
+  return session->session()->profile.displayName;
+}
+
+void ChatViewModel::start()
+{
+  send(u"/start"_s);
+}
+
+void ChatViewModel::send(const QString& text)
+{
+  const QPointer<ChatRepository> repo = repo_;
+  if (!repo || text.trimmed().isEmpty())
+    return;
+  run(
+      [repo, room = roomId_, text, author = authorName()]() -> QCoro::Task<> {
+        if (!repo)
+          co_return;
+        co_await repo->send(room, text, author);
+      },
+      [this] { emit sent(); }, {.busy = false, .lane = 4});
+}
+
+void ChatViewModel::drop(const QList<QUrl>& urls)
+{
+  const QPointer<ChatRepository> repo = repo_;
+  if (!repo || !postable())
+    return;
+  QList<Upload> files = droppedFiles(urls);
+  if (files.isEmpty())
+    return;
+  run(
+      [repo, room = roomId_, files = std::move(files), author = authorName()]() -> QCoro::Task<> {
+        if (!repo)
+          co_return;
+        co_await repo->send(room, QString(), author, {.files = files});
+      },
+      [this] { emit sent(); }, {.busy = false, .lane = 5});
+}
+
+void ChatViewModel::toast(const QString& en, const QString& fa)
+{
+  Scope* scope = scope_.get();
+  const S* s = language();
+  if (scope && s)
+    scope->read(toastsProvider).show(s->t(en, fa));
+}
+
+QString ChatViewModel::listTitle(const QString& kind) const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  if (kind == u"files"_s)
+    return s->t(u"Files"_s, u"فایل‌ها"_s);
+  if (kind == u"starred"_s)
+    return s->t(u"Starred"_s, u"منتخب‌ها"_s);
+  if (kind == u"mentions"_s)
+    return s->t(u"Mentions"_s, u"منشن‌ها"_s);
+  return s->t(u"Pinned"_s, u"سنجاق‌ها"_s);
+}
+
+QString ChatViewModel::listEmptyText(const QString& kind) const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  if (kind == u"files"_s)
+    return s->t(u"No files in this conversation"_s, u"فایلی در این گفتگو نیست"_s);
+  if (kind == u"starred"_s)
+    return s->t(u"No starred messages"_s, u"پیام منتخبی نیست"_s);
+  if (kind == u"mentions"_s)
+    return s->t(u"Nobody has mentioned you here"_s, u"کسی شما را اینجا منشن نکرده است"_s);
+  return s->t(u"No pinned messages"_s, u"پیام سنجاق‌شده‌ای نیست"_s);
+}
+
+} // namespace quorel

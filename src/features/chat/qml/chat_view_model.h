@@ -1,0 +1,190 @@
+#pragma once
+
+// The chat page of one room (`_ChatScreenState`): opening and closing the room, the member
+// load, the room-derived facts of the page (title, what the bottom area holds, the list's
+// insets from the measured header and bottom area), selection mode with its delete and
+// forward orders, leaving, and files dropped onto the chat.
+//
+//   ChatViewModel { roomId: view.roomId; jump: view.jump }
+//
+// Opening runs once the window's scope is attached: the room row (refreshing the room list
+// once when it is missing), the first unread seq, the repository's open room, then the
+// members. A view that goes away before the repository was told stops there, so a closed
+// chat never becomes the open room; closing tells the repository only when it was told.
+
+#include "base/screen_model.h"
+#include "features/chat/chat_page.h"
+#include "store/records.h"
+
+#include <QAbstractItemModel>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace quorel {
+
+class ChatRepository;
+class MessageWindow;
+class UserProfile;
+template <typename T> class Watched;
+
+class ChatViewModel : public quorel::ScreenModel
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomIdChanged)
+  /// The sequence number to jump to; 0 for none.
+  Q_PROPERTY(double jump READ jumpValue WRITE setJumpValue NOTIFY roomIdChanged)
+  /// The rows of the message list (the message window); null until the view has started.
+  Q_PROPERTY(QAbstractItemModel* messages READ messages NOTIFY roomChanged)
+
+  // The room.
+  Q_PROPERTY(bool hasRoom READ hasRoom NOTIFY roomChanged)
+  Q_PROPERTY(QString title READ title NOTIFY roomChanged)
+  Q_PROPERTY(QString type READ type NOTIFY roomChanged)
+  Q_PROPERTY(QString role READ role NOTIFY roomChanged)
+  Q_PROPERTY(bool isManager READ manager NOTIFY roomChanged)
+  Q_PROPERTY(bool canPost READ postable NOTIFY roomChanged)
+  Q_PROPERTY(double firstUnread READ firstUnreadValue NOTIFY roomChanged)
+  /// An opened room with nothing written yet ("Start the conversation").
+  Q_PROPERTY(bool empty READ empty NOTIFY roomChanged)
+  /// The room has been opened with the repository.
+  Q_PROPERTY(bool opened READ opened NOTIFY roomChanged)
+
+  // The bottom area and the list's insets.
+  /// "none", "blocked", "botStopped", "start", "secret", "composer", "selection", "mute",
+  /// "adminsOnly".
+  Q_PROPERTY(QString bottom READ bottom NOTIFY roomChanged)
+  /// The secret-chat text shown in the bottom area ("" when none).
+  Q_PROPERTY(QString secretText READ secretTextShown NOTIFY roomChanged)
+  Q_PROPERTY(double headerHeight READ headerHeight NOTIFY insetsChanged)
+  Q_PROPERTY(double bottomHeight READ bottomHeight NOTIFY insetsChanged)
+
+  // Selection mode.
+  Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+  Q_PROPERTY(QVariantList selected READ selectedList NOTIFY selectionChanged)
+
+public:
+  explicit ChatViewModel(QObject* parent = nullptr);
+  ~ChatViewModel() override;
+
+  void attach(Scope& scope) override;
+
+  // Ids and seqs as QML holds them (whole numbers in a double).
+  double roomIdValue() const { return double(roomId()); }
+  void setRoomIdValue(double v) { setRoomId(qint64(v)); }
+  double jumpValue() const { return double(jump()); }
+  void setJumpValue(double v) { setJump(qint64(v)); }
+  double firstUnreadValue() const { return double(firstUnread()); }
+
+  qint64 roomId() const { return roomId_; }
+  void setRoomId(qint64 roomId);
+  qint64 jump() const { return jump_; }
+  void setJump(qint64 jump);
+  QAbstractItemModel* messages() const;
+
+  bool hasRoom() const { return room_.has_value(); }
+  const std::optional<db::Room>& room() const { return room_; }
+  QString title() const;
+  QString type() const { return room_ ? room_->type : QString(); }
+  QString role() const { return room_ ? room_->role : QString(); }
+  bool manager() const { return room_ && isManager(room_->role); }
+  bool postable() const { return canPost(facts()); }
+  qint64 firstUnread() const { return firstUnread_.value_or(0); }
+  bool opened() const { return opened_; }
+  bool empty() const;
+
+  QString bottom() const;
+  QString secretTextShown() const;
+  double headerHeight() const { return headerHeight_; }
+  double bottomHeight() const;
+  /// The facts the bottom area is chosen from.
+  BottomFacts facts() const;
+
+  int selectedCount() const { return int(selected_.size()); }
+  QVariantList selectedList() const;
+  const QList<qint64>& selectedSeqs() const { return selected_; }
+
+  // ---- measuring ----
+  /// The header stack was laid out at `height`.
+  Q_INVOKABLE void headerMeasured(double height);
+  /// The bottom area was laid out at `height` (`resting`: no reply or edit bar over it).
+  Q_INVOKABLE void bottomMeasured(double height, bool resting = true);
+
+  // ---- selection ----
+  Q_INVOKABLE void toggleSelect(qint64 seq);
+  Q_INVOKABLE void clearSelection();
+  /// "Delete N messages?" in the window's language.
+  Q_INVOKABLE QString deleteQuestion() const;
+  /// After the question was answered yes: deletes the selection, in the order it was
+  /// selected. It ends when the selection is emptied (it went) or a toast said it failed (it
+  /// stays).
+  Q_INVOKABLE void deleteSelected();
+  /// The selection as the forward sheet takes it: ascending.
+  Q_INVOKABLE QVariantList forwardSeqs() const;
+  /// The forward sheet sent the selection.
+  Q_INVOKABLE void forwarded();
+
+  // ---- leaving ----
+  Q_INVOKABLE QString leaveQuestion() const;
+  /// After the question was answered yes: leaves, then goes home; a failure is a toast.
+  Q_INVOKABLE void leave();
+
+  // ---- the bottom area's actions ----
+  Q_INVOKABLE void unblock();
+  /// "Start" of a bot chat.
+  Q_INVOKABLE void start();
+  /// The stand-in composer: sends `text` as it is.
+  Q_INVOKABLE void send(const QString& text);
+
+  // ---- drops ----
+  /// Sends the files of a drop (`urls` of its text/uri-list); directories are left out.
+  Q_INVOKABLE void drop(const QList<QUrl>& urls);
+
+  /// The room's message list kinds: "files", "starred", "mentions", anything else pinned.
+  Q_INVOKABLE QString listTitle(const QString& kind) const;
+  Q_INVOKABLE QString listEmptyText(const QString& kind) const;
+
+signals:
+  void roomIdChanged();
+  void roomChanged();
+  void insetsChanged();
+  void selectionChanged();
+  /// The room was left (the router went home).
+  void left();
+  /// A drop or the composer handed the repository a message.
+  void sent();
+
+private:
+  void begin(Scope& scope);
+  QCoro::Task<> open(Scope* scope, qint64 roomId);
+  void watchRoom(Scope& scope);
+  void toast(const QString& en, const QString& fa);
+  ChatRepository* repository() const;
+  QString authorName() const;
+  void recordKind();
+  void followPeer(Scope& scope, qint64 peer);
+
+  qint64 roomId_ = 0;
+  qint64 jump_ = 0;
+  std::unique_ptr<MessageWindow> window_;
+  bool started_ = false;
+  bool opened_ = false;
+  bool accepting_ = false;
+  QPointer<ChatRepository> repo_;
+  std::optional<db::Room> room_;
+  std::optional<qint64> firstUnread_;
+  std::shared_ptr<Watched<std::optional<db::Room>>> roomWatch_;
+  std::shared_ptr<UserProfile> peer_;
+  qint64 peerId_ = 0;
+  double headerHeight_ = 0;
+  std::optional<double> bottomHeight_;
+  QList<qint64> selected_;
+};
+
+} // namespace quorel
