@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QtTest>
 
-
 // gcc says it builds with the address sanitizer through a macro, clang through a feature test.
 #if defined(__SANITIZE_ADDRESS__)
 #define QUOREL_TEST_UNDER_ASAN 1
