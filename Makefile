@@ -1,13 +1,16 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds and starts the application
 #   make test   installs what is missing, checks formatting and QML, builds and runs every test
-# and `make bench` for the benchmarks, `make install` for the desktop (see below).
+# and `make bench` for the benchmarks, `make install` for the desktop (see below), `make fuzz`
+# to run every fuzz target for FUZZ_SECONDS each (300 by default; `make test` runs them 20 s).
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps configure build run test bench format check-format qmllint install uninstall
+FUZZ_SECONDS ?= 300
+
+.PHONY: all deps configure build run test bench fuzz format check-format qmllint install uninstall
 
 all: build
 
@@ -51,6 +54,12 @@ bench: deps
 	@$(BUILD)/bench/bench_sync
 	@$(BUILD)/bench/bench_download
 	@$(BUILD)/bench/bench_transfer
+
+# The sanitizer build of `make test` (clang, logic only) with its fuzz targets.
+fuzz: deps
+	@scripts/configure-asan.sh $(BUILD)-asan >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS) --target fuzz
+	@scripts/fuzz.sh $(BUILD)-asan $(FUZZ_SECONDS)
 
 format:
 	@scripts/check-format.sh --fix

@@ -53,13 +53,19 @@ run_tests "$build" -j "$jobs"
 
 # The logic layers again under AddressSanitizer and UndefinedBehaviorSanitizer: lifetimes of
 # coroutines, workers and replies are where faults hide. Leak checks are off (Qt's own
-# process-lifetime allocations would drown them).
+# process-lifetime allocations would drown them). This build is made with clang so that the
+# same build serves the fuzz targets (libFuzzer): App carries the fuzzer's coverage hooks.
 echo "== sanitizers"
 asan="${build}-asan"
 start=$(date +%s)
-cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREL_SANITIZE=ON >/dev/null
+scripts/configure-asan.sh "$asan" >/dev/null
 cmake --build "$asan" -j "$jobs"
 echo "sanitizer build took $(( $(date +%s) - start ))s"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_tests "$asan" -j "$jobs" -L "unit|net"
+
+# Every parser of outside input under libFuzzer for a short while (FUZZ_SECONDS each, 20 by
+# default); `make fuzz` runs them longer.
+echo "== fuzz"
+scripts/fuzz.sh "$asan" "${FUZZ_SECONDS:-20}"

@@ -90,7 +90,13 @@ protected:
 
   /// Starts `job` as the current call; `done(answer)` (no argument for Task<void>) takes its
   /// answer if it still is current when the answer arrives.
-  template <class Job, class Done> void run(Job job, Done done, RunOptions options = {});
+  template <class Job, class Done> void run(Job job, Done done, RunOptions options);
+  // Not a default argument: clang refuses `= {}` for a nested struct whose members have
+  // initializers while the enclosing class is still being defined.
+  template <class Job, class Done> void run(Job job, Done done)
+  {
+    run(std::move(job), std::move(done), RunOptions{});
+  }
 
   /// Drops the calls under way in every lane (their answers will not be taken) and clears busy
   /// and error.
