@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Features.Home
-import Quorel.Features.Chat
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
@@ -25,12 +24,12 @@ Item {
         active: pane.kind === "side"
         sourceComponent: pane.side
     }
+    // The chat comes in by its address, so the home screen does not load the conversation
+    // view's types until a chat is opened.
     Loader {
         anchors.fill: parent
         active: pane.kind === "chat"
-        sourceComponent: Component {
-            ChatScreen {}
-        }
+        source: "qrc:/Quorel/Features/Chat/ChatScreen.qml"
         onLoaded: {
             item.roomId = Qt.binding(() => pane.roomId)
             item.jump = Qt.binding(() => pane.jump)
