@@ -14,12 +14,16 @@ Glass {
     tint: Theme.dark ? "black" : "white"
     tintOpacity: Theme.dark ? 0.35 : 0.6
     implicitWidth: label.implicitWidth + 24
-    implicitHeight: label.implicitHeight + 10
+    implicitHeight: label.height + 10
 
     Text {
         id: label
 
         anchors.centerIn: parent
+        // A line wider than the pill may be wraps inside it.
+        width: Math.min(implicitWidth, Math.max(0, pill.width - 24))
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         text: pill.text
         textFormat: Text.PlainText
         font: Theme.ts(12.5, 600)

@@ -1,0 +1,106 @@
+#include "features/chat/bubble_parts.h"
+
+#include "text/message_markup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineF>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel::chat {
+
+QString quotePreview(const QVariantMap& parent, const QString& deletedText)
+{
+  if (parent.isEmpty())
+    return u"…"_s;
+  if (parent.value(u"deleted"_s).toBool())
+    return deletedText;
+  const QString body = parent.value(u"body"_s).toString();
+  if (!body.isEmpty())
+    return text::plainText(body);
+  const QJsonDocument files =
+      QJsonDocument::fromJson(parent.value(u"attachments"_s).toString().toUtf8());
+  if (files.isArray() && !files.array().isEmpty())
+    return u"📎 "_s + files.array().first().toObject().value("name").toString();
+  return {};
+}
+
+DeliveryMark deliveryMark(bool mine, int state, bool local, bool read)
+{
+  if (!mine)
+    return DeliveryMark::none;
+  if (state == 2)
+    return DeliveryMark::failed;
+  if (local)
+    return DeliveryMark::clock;
+  return read ? DeliveryMark::read : DeliveryMark::sent;
+}
+
+bool SwipeReply::claims(qreal dx, bool mouse, qreal touchSlop)
+{
+  const qreal slop = mouse ? 1 : (touchSlop > 0 ? touchSlop : kDefaultTouchSlop);
+  return -dx > slop;
+}
+
+void SwipeReply::start(qreal x, qreal windowWidth)
+{
+  active_ = x > kEdge && x < windowWidth - kEdge;
+}
+
+void SwipeReply::update(qreal dx)
+{
+  if (active_)
+    offset_ = std::clamp(offset_ + dx, -kMaxOffset, 0.0);
+}
+
+bool SwipeReply::end()
+{
+  const bool reply = -offset_ >= kReplyAt;
+  offset_ = 0;
+  active_ = false;
+  return reply;
+}
+
+void SwipeReply::cancel()
+{
+  offset_ = 0;
+  active_ = false;
+}
+
+qreal SwipeReply::badgeScale() const
+{
+  return std::clamp(-offset_ / kReplyAt, 0.5, 1.0);
+}
+
+qreal SwipeReply::badgeOpacity() const
+{
+  return std::clamp(-offset_ / kReplyAt, 0.0, 1.0);
+}
+
+void DoubleClick::press(int id, Qt::MouseButtons buttons, QPointF position, qint64 ms)
+{
+  if (buttons == Qt::LeftButton)
+    lastDown_ = Point{id, position, ms};
+  else
+    lastDown_.reset();
+}
+
+bool DoubleClick::release(int id, QPointF position, qint64 ms, bool hasAction)
+{
+  const std::optional<Point> down = std::exchange(lastDown_, std::nullopt);
+  const std::optional<Point> up = std::exchange(lastUp_, std::nullopt);
+  if (!hasAction || !down || down->id != id)
+    return false;
+  if (QLineF(down->position, position).length() > kClickSlop)
+    return false; // a drag: any earlier click is forgotten too
+  if (up && ms - up->ms < kIntervalMs && QLineF(up->position, position).length() < kDistance)
+    return true; // nothing remembered: a third click starts a new pair
+  lastUp_ = Point{id, position, ms};
+  return false;
+}
+
+} // namespace quorel::chat

@@ -1,0 +1,98 @@
+#pragma once
+
+// The rules of the small pieces a message row is made of: the text of a reply's preview, the
+// delivery mark of an own message, and the two pointer gestures around a row (a leftward drag
+// that answers a message, a double click that reacts to it).
+//
+//   chat::quotePreview(parent, u"This message was deleted"_s)   // "…" when parent is {}
+//   chat::deliveryMark(mine, state, local, read)                 // DeliveryMark::read, ...
+//
+// A reply's parent and a row's message are the maps MessageWindowModel::messageAt gives (its
+// role names): body, attachments (JSON text), authorName, deleted, ...
+
+#include <QPointF>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace quorel::chat {
+
+/// The preview text of the message a reply answers: "…" when it is not loaded (an empty map),
+/// `deletedText` when it was deleted, its body as plain text, "📎 " and its first file's name
+/// when it has no body, else "".
+QString quotePreview(const QVariantMap& parent, const QString& deletedText);
+
+enum class DeliveryMark
+{
+  none,   ///< not the user's message
+  failed, ///< state 2
+  clock,  ///< local: waiting or uploading
+  read,   ///< the other side has read it
+  sent,
+};
+
+/// The mark after the time of a message; state 2 (failed) wins over `local`.
+DeliveryMark deliveryMark(bool mine, int state, bool local, bool read);
+
+/// Dragging a message to the left to answer it. Only leftward movement past the slop claims
+/// the pointer, so a rightward drag (going back) stays with the page.
+class SwipeReply
+{
+public:
+  static constexpr qreal kEdge = 28;      ///< drags starting this near a window edge do nothing
+  static constexpr qreal kMaxOffset = 72; ///< the row moves at most this far
+  static constexpr qreal kReplyAt = 48;   ///< released at least this far, it answers
+  static constexpr qreal kBadgeFrom = 6;  ///< the badge shows past this
+  static constexpr qreal kDefaultTouchSlop = 18;
+  static constexpr int kReturnMs = 160;
+
+  /// Whether a movement of `dx` (signed, screen pixels) claims the pointer: past 1 pixel to the
+  /// left for a mouse, past the touch slop (18 when the device has none) otherwise.
+  static bool claims(qreal dx, bool mouse, qreal touchSlop = 0);
+
+  /// A drag starts at horizontal screen position `x` in a window `windowWidth` wide.
+  void start(qreal x, qreal windowWidth);
+  /// The pointer moved by `dx`.
+  void update(qreal dx);
+  /// The drag ended: whether it answers the message. The offset goes back to 0.
+  bool end();
+  void cancel();
+
+  bool active() const { return active_; }
+  qreal offset() const { return offset_; }
+  bool badgeShown() const { return -offset_ > kBadgeFrom; }
+  qreal badgeScale() const;
+  qreal badgeOpacity() const;
+
+private:
+  qreal offset_ = 0;
+  bool active_ = false;
+};
+
+/// Two primary-button clicks close together in time and place, told from raw presses and
+/// releases (no gesture arena: single clicks are never held back).
+class DoubleClick
+{
+public:
+  static constexpr qreal kClickSlop = 18;    ///< a release further from its press was a drag
+  static constexpr qint64 kIntervalMs = 450; ///< 1.5 × the double-tap timeout
+  static constexpr qreal kDistance = 100;    ///< between the two releases
+
+  /// A press of pointer `id` with `buttons` (exactly the primary button counts).
+  void press(int id, Qt::MouseButtons buttons, QPointF position, qint64 ms);
+  /// A release of pointer `id`: whether it completes a double click (with an action set).
+  bool release(int id, QPointF position, qint64 ms, bool hasAction = true);
+
+private:
+  struct Point
+  {
+    int id = 0;
+    QPointF position;
+    qint64 ms = 0;
+  };
+  std::optional<Point> lastDown_;
+  std::optional<Point> lastUp_;
+};
+
+} // namespace quorel::chat

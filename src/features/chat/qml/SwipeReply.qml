@@ -1,0 +1,58 @@
+import QtQuick
+import Quorel.Features.Chat
+import Quorel.Ui
+
+// A message row that answers its message when dragged to the left (narrow windows): the row
+// follows the pointer up to 72 pixels, a reply badge grows behind it, and a release at 48 or
+// more emits reply(). Rightward drags (going back) and taps stay with the page and the row.
+//
+//   SwipeReply { width: parent.width; onReply: page.replyTo(seq); MessageRow { ... } }
+SwipeReplyArea {
+    id: swipe
+
+    default property alias child: row.data
+
+    implicitWidth: row.childrenRect.width
+    implicitHeight: row.childrenRect.height
+
+    Rectangle {
+        id: badge
+
+        objectName: "replyBadge"
+        visible: swipe.badgeShown
+        // The row moves left in either reading direction: the badge shows on the right.
+        LayoutMirroring.enabled: false
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        anchors.verticalCenter: parent.verticalCenter
+        width: 18 + 12
+        height: width
+        radius: width / 2
+        color: Theme.tokens.fill
+        scale: swipe.badgeScale
+        opacity: swipe.badgeOpacity
+
+        Icon {
+            anchors.centerIn: parent
+            name: "reply"
+            size: 18
+            color: Theme.tokens.text
+        }
+    }
+    Item {
+        id: row
+
+        objectName: "swipeRow"
+        width: parent.width
+        height: parent.height
+        x: swipe.offset
+
+        Behavior on x {
+            enabled: !swipe.dragging
+            NumberAnimation {
+                duration: 160
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+}

@@ -1,0 +1,316 @@
+#include "features/chat/qml/bubble_items.h"
+
+#include "base/scope.h"
+#include "chat/repository_provider.h"
+#include "text/message_markup.h"
+
+#include <QGuiApplication>
+#include <QPointingDevice>
+#include <QQuickWindow>
+#include <QStyleHints>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+bool fromMouse(const QPointerEvent* event)
+{
+  return event->device() && event->device()->type() == QInputDevice::DeviceType::Mouse;
+}
+
+} // namespace
+
+// ---- BubbleParts ----
+
+QString BubblePartsObject::deliveryMark(bool mine, int state, bool local, bool read) const
+{
+  switch (chat::deliveryMark(mine, state, local, read)) {
+  case chat::DeliveryMark::failed:
+    return u"failed"_s;
+  case chat::DeliveryMark::clock:
+    return u"clock"_s;
+  case chat::DeliveryMark::read:
+    return u"read"_s;
+  case chat::DeliveryMark::sent:
+    return u"sent"_s;
+  case chat::DeliveryMark::none:
+    break;
+  }
+  return {};
+}
+
+QString BubblePartsObject::quotePreview(const QVariantMap& parent, const QString& deletedText) const
+{
+  return chat::quotePreview(parent, deletedText);
+}
+
+bool BubblePartsObject::rtl(const QString& text) const
+{
+  return text::directionOf(text) == Qt::RightToLeft;
+}
+
+// ---- SwipeReplyArea ----
+
+SwipeReplyArea::SwipeReplyArea(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+  setFiltersChildMouseEvents(true);
+  setAcceptedMouseButtons(Qt::LeftButton);
+  setAcceptTouchEvents(true);
+}
+
+bool SwipeReplyArea::childMouseEventFilter(QQuickItem*, QEvent* event)
+{
+  if (!event->isPointerEvent())
+    return false;
+  return handle(static_cast<QPointerEvent*>(event));
+}
+
+void SwipeReplyArea::mousePressEvent(QMouseEvent* event)
+{
+  // Nothing in the row took the press: the area keeps it so a drag can follow.
+  handle(event);
+  event->accept();
+}
+
+void SwipeReplyArea::mouseMoveEvent(QMouseEvent* event)
+{
+  handle(event);
+}
+
+void SwipeReplyArea::mouseReleaseEvent(QMouseEvent* event)
+{
+  handle(event);
+}
+
+void SwipeReplyArea::mouseUngrabEvent()
+{
+  cancel();
+}
+
+void SwipeReplyArea::touchEvent(QTouchEvent* event)
+{
+  handle(event);
+  event->accept();
+}
+
+void SwipeReplyArea::touchUngrabEvent()
+{
+  cancel();
+}
+
+bool SwipeReplyArea::handle(QPointerEvent* event)
+{
+  if (event->pointCount() == 0)
+    return false;
+  // A touch that a child only takes as mouse events arrives twice: the touch counts.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+      event->type() == QEvent::MouseButtonRelease) {
+    if (!fromMouse(event) && event->device())
+      return false;
+  }
+  const QEventPoint& point = event->point(0);
+  switch (point.state()) {
+  case QEventPoint::Pressed: {
+    if (grabbed_ || event->type() == QEvent::MouseButtonDblClick)
+      return false;
+    tracking_ = true;
+    pointId_ = point.id();
+    pressScene_ = point.scenePosition();
+    lastX_ = pressScene_.x();
+    return false;
+  }
+  case QEventPoint::Updated: {
+    if (!tracking_ || point.id() != pointId_)
+      return false;
+    const qreal x = point.scenePosition().x();
+    if (!grabbed_) {
+      const qreal dx = x - pressScene_.x();
+      const qreal dy = std::abs(point.scenePosition().y() - pressScene_.y());
+      if (dy > std::abs(dx) && dy > 1) {
+        tracking_ = false; // a vertical drag belongs to the list
+        return false;
+      }
+      const bool mouse = fromMouse(event);
+      const qreal slop = mouse ? 0 : qreal(QGuiApplication::styleHints()->startDragDistance());
+      if (!chat::SwipeReply::claims(dx, mouse, slop))
+        return false;
+      grabbed_ = true;
+      event->setExclusiveGrabber(point, this);
+      model_.start(pressScene_.x(), window() ? window()->width() : width());
+      lastX_ = pressScene_.x();
+      emit draggingChanged();
+    }
+    model_.update(x - lastX_);
+    lastX_ = x;
+    emit offsetChanged();
+    return true;
+  }
+  case QEventPoint::Released: {
+    if (!tracking_ || point.id() != pointId_)
+      return false;
+    tracking_ = false;
+    if (!grabbed_)
+      return false;
+    grabbed_ = false;
+    const bool answer = model_.end();
+    emit draggingChanged();
+    emit offsetChanged();
+    if (answer)
+      emit reply();
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void SwipeReplyArea::cancel()
+{
+  const bool was = grabbed_;
+  tracking_ = false;
+  grabbed_ = false;
+  model_.cancel();
+  if (was) {
+    emit draggingChanged();
+    emit offsetChanged();
+  }
+}
+
+// ---- DoubleClickArea ----
+
+DoubleClickArea::DoubleClickArea(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+  setFiltersChildMouseEvents(true);
+  setAcceptedMouseButtons(Qt::AllButtons);
+  setAcceptTouchEvents(true);
+}
+
+void DoubleClickArea::setArmed(bool armed)
+{
+  if (armed_ == armed)
+    return;
+  armed_ = armed;
+  emit armedChanged();
+}
+
+bool DoubleClickArea::childMouseEventFilter(QQuickItem*, QEvent* event)
+{
+  observe(event);
+  return false; // the row's own handlers keep every event
+}
+
+void DoubleClickArea::mousePressEvent(QMouseEvent* event)
+{
+  // Nothing in the row took the press: the area keeps it to see its release.
+  observe(event);
+  event->accept();
+}
+
+void DoubleClickArea::mouseReleaseEvent(QMouseEvent* event)
+{
+  observe(event);
+}
+
+void DoubleClickArea::touchEvent(QTouchEvent* event)
+{
+  observe(event);
+  event->accept();
+}
+
+void DoubleClickArea::observe(QEvent* event)
+{
+  if (!event->isPointerEvent())
+    return;
+  auto* pointer = static_cast<QPointerEvent*>(event);
+  if (pointer->pointCount() == 0)
+    return;
+  const QEventPoint& point = pointer->point(0);
+  const qint64 ms = qint64(pointer->timestamp());
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease: {
+    if (!fromMouse(pointer) && pointer->device())
+      return; // made from a touch, which is counted as itself
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress)
+      recogniser_.press(point.id(), mouse->buttons(), point.scenePosition(), ms);
+    else if (recogniser_.release(point.id(), point.scenePosition(), ms, armed_))
+      emit doubleClicked();
+    return;
+  }
+  case QEvent::TouchBegin:
+    recogniser_.press(point.id(), Qt::LeftButton, point.scenePosition(), ms);
+    return;
+  case QEvent::TouchEnd:
+    if (recogniser_.release(point.id(), point.scenePosition(), ms, armed_))
+      emit doubleClicked();
+    return;
+  default:
+    return;
+  }
+}
+
+// ---- SealedTextModel ----
+
+SealedTextModel::SealedTextModel(QObject* parent)
+    : ScreenModel(parent)
+{
+  connect(&sealed_, &SealedText::changed, this, &ScreenModel::changed);
+}
+
+void SealedTextModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  sealed_.setRepository(scope.read(repositoryProvider).get());
+  attached_ = true;
+  show();
+}
+
+void SealedTextModel::setRoom(double room)
+{
+  if (room_ == qint64(room))
+    return;
+  room_ = qint64(room);
+  emit inputChanged();
+  show();
+}
+
+void SealedTextModel::setBody(const QString& body)
+{
+  if (body_ == body)
+    return;
+  body_ = body;
+  emit inputChanged();
+  show();
+}
+
+QString SealedTextModel::status() const
+{
+  if (!attached_)
+    return u"waiting"_s;
+  switch (sealed_.status()) {
+  case SealedText::Status::opened:
+    return u"opened"_s;
+  case SealedText::Status::waiting:
+    return u"waiting"_s;
+  case SealedText::Status::unreadable:
+    break;
+  }
+  return u"unreadable"_s;
+}
+
+void SealedTextModel::show()
+{
+  // Properties are set one by one while the view is made: the body opens once the scope is
+  // known.
+  if (!attached_)
+    return;
+  sealed_.show(room_, body_);
+  emit changed();
+}
+
+} // namespace quorel

@@ -1,0 +1,152 @@
+#pragma once
+
+// The C++ behind the message row's small views: the rules the views draw (BubbleParts), the
+// leftward drag that answers a message (SwipeReplyArea), the double click that reacts to one
+// (DoubleClickArea) and the opener of sealed bodies (SealedTextModel).
+//
+//   SwipeReplyArea { id: swipe; onReply: ...; Row { x: swipe.offset } }
+//   DoubleClickArea { armed: true; onDoubleClicked: ...; Row { ... } }
+//   SealedTextModel { id: sealed; room: 50; body: model.body }   // status, text
+
+#include "base/screen_model.h"
+#include "features/chat/bubble_parts.h"
+#include "features/chat/sealed_text.h"
+
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorel {
+
+class BubblePartsObject : public QObject
+{
+  Q_OBJECT
+  QML_NAMED_ELEMENT(BubbleParts)
+  QML_SINGLETON
+
+public:
+  using QObject::QObject;
+
+  /// "failed", "clock", "read", "sent", or "" for another's message.
+  Q_INVOKABLE QString deliveryMark(bool mine, int state, bool local, bool read) const;
+  /// The preview of the message a reply answers (an empty map when it is not loaded).
+  Q_INVOKABLE QString quotePreview(const QVariantMap& parent, const QString& deletedText) const;
+  /// Whether `text` reads right to left.
+  Q_INVOKABLE bool rtl(const QString& text) const;
+};
+
+/// A message row that can be dragged to the left, at most 72 pixels; released at 48 or more
+/// it emits reply(). Rightward drags and taps stay with the row and the page.
+class SwipeReplyArea : public QQuickItem
+{
+  Q_OBJECT
+  QML_ELEMENT
+  /// The row's shift: 0 at rest, down to -72.
+  Q_PROPERTY(qreal offset READ offset NOTIFY offsetChanged)
+  /// The pointer moves the row (the shift follows it without easing).
+  Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+  Q_PROPERTY(bool badgeShown READ badgeShown NOTIFY offsetChanged)
+  Q_PROPERTY(qreal badgeScale READ badgeScale NOTIFY offsetChanged)
+  Q_PROPERTY(qreal badgeOpacity READ badgeOpacity NOTIFY offsetChanged)
+
+public:
+  explicit SwipeReplyArea(QQuickItem* parent = nullptr);
+
+  qreal offset() const { return model_.offset(); }
+  bool dragging() const { return grabbed_ && model_.active(); }
+  bool badgeShown() const { return model_.badgeShown(); }
+  qreal badgeScale() const { return model_.badgeScale(); }
+  qreal badgeOpacity() const { return model_.badgeOpacity(); }
+
+signals:
+  void offsetChanged();
+  void draggingChanged();
+  void reply();
+
+protected:
+  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseUngrabEvent() override;
+  void touchEvent(QTouchEvent* event) override;
+  void touchUngrabEvent() override;
+
+private:
+  bool handle(QPointerEvent* event);
+  void cancel();
+
+  chat::SwipeReply model_;
+  bool tracking_ = false;
+  bool grabbed_ = false;
+  int pointId_ = -1;
+  QPointF pressScene_;
+  qreal lastX_ = 0;
+};
+
+/// Watches the raw presses and releases over a row (its children keep them) and emits
+/// doubleClicked() for two primary clicks close in time and place.
+class DoubleClickArea : public QQuickItem
+{
+  Q_OBJECT
+  QML_ELEMENT
+  /// Whether a double click does something (without, none is told).
+  Q_PROPERTY(bool armed READ armed WRITE setArmed NOTIFY armedChanged)
+
+public:
+  explicit DoubleClickArea(QQuickItem* parent = nullptr);
+
+  bool armed() const { return armed_; }
+  void setArmed(bool armed);
+
+signals:
+  void armedChanged();
+  void doubleClicked();
+
+protected:
+  bool childMouseEventFilter(QQuickItem* item, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void touchEvent(QTouchEvent* event) override;
+
+private:
+  void observe(QEvent* event);
+
+  chat::DoubleClick recogniser_;
+  bool armed_ = false;
+};
+
+/// One row's sealed body: `status` "opened" (with `text`), "waiting" or "unreadable".
+class SealedTextModel : public ScreenModel
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double room READ room WRITE setRoom NOTIFY inputChanged)
+  Q_PROPERTY(QString body READ body WRITE setBody NOTIFY inputChanged)
+  Q_PROPERTY(QString status READ status NOTIFY changed)
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+
+public:
+  explicit SealedTextModel(QObject* parent = nullptr);
+
+  void attach(Scope& scope) override;
+
+  double room() const { return double(room_); }
+  void setRoom(double room);
+  const QString& body() const { return body_; }
+  void setBody(const QString& body);
+  QString status() const;
+  QString text() const { return sealed_.text(); }
+
+signals:
+  void inputChanged();
+
+private:
+  void show();
+
+  SealedText sealed_;
+  qint64 room_ = 0;
+  QString body_;
+  bool attached_ = false;
+};
+
+} // namespace quorel

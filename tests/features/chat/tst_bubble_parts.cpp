@@ -1,0 +1,226 @@
+// The rules of a message row's pieces: the reply preview's text, the delivery mark, the
+// leftward drag that answers a message and the double click that reacts to it.
+
+#include "features/chat/bubble_parts.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel::chat;
+
+Q_DECLARE_METATYPE(quorel::chat::DeliveryMark)
+
+namespace {
+
+const QString deleted = u"This message was deleted"_s;
+
+} // namespace
+
+class TestBubbleParts : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void quotePreview_data()
+  {
+    QTest::addColumn<QVariantMap>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not loaded") << QVariantMap() << u"…"_s;
+    QTest::newRow("deleted") << QVariantMap{{u"deleted"_s, true}, {u"body"_s, u"secret"_s}}
+                             << deleted;
+    QTest::newRow("markup made plain")
+        << QVariantMap{{u"body"_s, u"**bold** and [site](https://a.example)\nnext"_s}}
+        << u"bold and site next"_s;
+    QTest::newRow("file without caption")
+        << QVariantMap{{u"body"_s, u""_s},
+                       {u"attachments"_s, uR"([{"name":"Report.pdf"},{"name":"b.png"}])"_s}}
+        << u"📎 Report.pdf"_s;
+    QTest::newRow("body wins over files")
+        << QVariantMap{{u"body"_s, u"see"_s}, {u"attachments"_s, uR"([{"name":"a.pdf"}])"_s}}
+        << u"see"_s;
+    QTest::newRow("files not a list")
+        << QVariantMap{{u"attachments"_s, u"{\"name\":1}"_s}} << QString();
+    QTest::newRow("broken files") << QVariantMap{{u"attachments"_s, u"[{"_s}} << QString();
+    QTest::newRow("nothing") << QVariantMap{{u"body"_s, u""_s}} << QString();
+  }
+  void quotePreview()
+  {
+    QFETCH(QVariantMap, parent);
+    QFETCH(QString, text);
+    QCOMPARE(quorel::chat::quotePreview(parent, deleted), text);
+  }
+
+  void deliveryMark_data()
+  {
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<DeliveryMark>("mark");
+    QTest::newRow("others'") << false << 0 << false << true << DeliveryMark::none;
+    QTest::newRow("sent") << true << 0 << false << false << DeliveryMark::sent;
+    QTest::newRow("read") << true << 0 << false << true << DeliveryMark::read;
+    QTest::newRow("waiting") << true << 1 << true << false << DeliveryMark::clock;
+    QTest::newRow("uploading") << true << 3 << true << false << DeliveryMark::clock;
+    QTest::newRow("failed, local") << true << 2 << true << false << DeliveryMark::failed;
+    QTest::newRow("failed wins over read") << true << 2 << false << true << DeliveryMark::failed;
+  }
+  void deliveryMark()
+  {
+    QFETCH(bool, mine);
+    QFETCH(int, state);
+    QFETCH(bool, local);
+    QFETCH(bool, read);
+    QFETCH(DeliveryMark, mark);
+    QCOMPARE(quorel::chat::deliveryMark(mine, state, local, read), mark);
+  }
+
+  void swipeClaims_data()
+  {
+    QTest::addColumn<qreal>("dx");
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<qreal>("slop");
+    QTest::addColumn<bool>("claims");
+    QTest::newRow("mouse 1 px") << -1.0 << true << 0.0 << false;
+    QTest::newRow("mouse 1.5 px") << -1.5 << true << 0.0 << true;
+    QTest::newRow("mouse rightward") << 40.0 << true << 0.0 << false;
+    QTest::newRow("touch under default slop") << -18.0 << false << 0.0 << false;
+    QTest::newRow("touch past default slop") << -19.0 << false << 0.0 << true;
+    QTest::newRow("touch device slop") << -9.0 << false << 8.0 << true;
+    QTest::newRow("touch rightward") << 60.0 << false << 8.0 << false;
+  }
+  void swipeClaims()
+  {
+    QFETCH(qreal, dx);
+    QFETCH(bool, mouse);
+    QFETCH(qreal, slop);
+    QFETCH(bool, claims);
+    QCOMPARE(SwipeReply::claims(dx, mouse, slop), claims);
+  }
+
+  // Drags of `moves` starting at `startX` in a 700-pixel window.
+  void swipe_data()
+  {
+    QTest::addColumn<qreal>("startX");
+    QTest::addColumn<QList<qreal>>("moves");
+    QTest::addColumn<qreal>("offset");
+    QTest::addColumn<bool>("replies");
+    QTest::newRow("47 px") << 300.0 << QList<qreal>{-20, -27} << -47.0 << false;
+    QTest::newRow("48 px") << 300.0 << QList<qreal>{-20, -28} << -48.0 << true;
+    QTest::newRow("held at 72") << 300.0 << QList<qreal>{-60, -60} << -72.0 << true;
+    QTest::newRow("back to the right") << 300.0 << QList<qreal>{-60, 30} << -30.0 << false;
+    QTest::newRow("never right of rest") << 300.0 << QList<qreal>{40} << 0.0 << false;
+    QTest::newRow("28 px from the left") << 28.0 << QList<qreal>{-60} << 0.0 << false;
+    QTest::newRow("29 px from the left") << 29.0 << QList<qreal>{-60} << -60.0 << true;
+    QTest::newRow("20 px from the right") << 680.0 << QList<qreal>{-60} << 0.0 << false;
+    QTest::newRow("28 px from the right") << 672.0 << QList<qreal>{-60} << 0.0 << false;
+    QTest::newRow("29 px from the right") << 671.0 << QList<qreal>{-60} << -60.0 << true;
+  }
+  void swipe()
+  {
+    QFETCH(qreal, startX);
+    QFETCH(QList<qreal>, moves);
+    QFETCH(qreal, offset);
+    QFETCH(bool, replies);
+    SwipeReply drag;
+    drag.start(startX, 700);
+    for (qreal dx : moves)
+      drag.update(dx);
+    QCOMPARE(drag.offset(), offset);
+    QCOMPARE(drag.end(), replies);
+    QCOMPARE(drag.offset(), 0.0);
+    // A cancelled drag never answers.
+    drag.start(startX, 700);
+    for (qreal dx : moves)
+      drag.update(dx);
+    drag.cancel();
+    QCOMPARE(drag.offset(), 0.0);
+    QCOMPARE(drag.end(), false);
+  }
+
+  void badge_data()
+  {
+    QTest::addColumn<qreal>("moved");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("opacity");
+    QTest::newRow("6") << 6.0 << false << 0.5 << 0.125;
+    QTest::newRow("7") << 7.0 << true << 0.5 << 7.0 / 48;
+    QTest::newRow("24: half") << 24.0 << true << 0.5 << 0.5;
+    QTest::newRow("36") << 36.0 << true << 0.75 << 0.75;
+    QTest::newRow("72: whole") << 72.0 << true << 1.0 << 1.0;
+  }
+  void badge()
+  {
+    QFETCH(qreal, moved);
+    QFETCH(bool, shown);
+    QFETCH(qreal, scale);
+    QFETCH(qreal, opacity);
+    SwipeReply drag;
+    drag.start(300, 700);
+    drag.update(-moved);
+    QCOMPARE(drag.badgeShown(), shown);
+    QCOMPARE(drag.badgeScale(), scale);
+    QCOMPARE(drag.badgeOpacity(), opacity);
+  }
+
+  // Clicks as (time, x, button, pointer id, release x offset); `fired` counts double clicks.
+  void doubleClick_data()
+  {
+    QTest::addColumn<QList<QList<int>>>("clicks");
+    QTest::addColumn<int>("fired");
+    const int left = Qt::LeftButton, right = Qt::RightButton;
+    QTest::newRow("400 ms and 50 px") << QList<QList<int>>{{0, 100, left}, {400, 150, left}} << 1;
+    QTest::newRow("449 ms") << QList<QList<int>>{{0, 100, left}, {449, 100, left}} << 1;
+    QTest::newRow("450 ms") << QList<QList<int>>{{0, 100, left}, {450, 100, left}} << 0;
+    QTest::newRow("500 ms") << QList<QList<int>>{{0, 100, left}, {500, 100, left}} << 0;
+    QTest::newRow("99 px") << QList<QList<int>>{{0, 100, left}, {200, 199, left}} << 1;
+    QTest::newRow("120 px") << QList<QList<int>>{{0, 100, left}, {200, 220, left}} << 0;
+    QTest::newRow("three clicks") << QList<QList<int>>{{0, 100, left},
+                                                       {150, 100, left},
+                                                       {300, 100, left}}
+                                  << 1;
+    QTest::newRow("four clicks") << QList<QList<int>>{{0, 100, left},
+                                                      {150, 100, left},
+                                                      {300, 100, left},
+                                                      {450, 100, left}}
+                                 << 2;
+    QTest::newRow("right button") << QList<QList<int>>{{0, 100, right}, {200, 100, right}} << 0;
+    QTest::newRow("right then left") << QList<QList<int>>{{0, 100, right}, {200, 100, left}} << 0;
+    QTest::newRow("both buttons") << QList<QList<int>>{{0, 100, left | right}, {200, 100, left}}
+                                  << 0;
+    QTest::newRow("second is a 30 px drag")
+        << QList<QList<int>>{{0, 100, left}, {200, 100, left, 1, 30}} << 0;
+    QTest::newRow("a drag forgets the click before")
+        << QList<QList<int>>{{0, 100, left}, {100, 100, left, 1, 30}, {200, 100, left}} << 0;
+    QTest::newRow("18 px still a click")
+        << QList<QList<int>>{{0, 100, left}, {200, 100, left, 1, 18}} << 1;
+    QTest::newRow("another pointer") << QList<QList<int>>{{0, 100, left}, {200, 100, left, 2}} << 0;
+  }
+  void doubleClick()
+  {
+    QFETCH(QList<QList<int>>, clicks);
+    QFETCH(int, fired);
+    DoubleClick recogniser;
+    int count = 0;
+    for (const QList<int>& c : clicks) {
+      const int id = c.value(3, 1);
+      const QPointF at(c[1], 50);
+      recogniser.press(1, Qt::MouseButtons(c[2]), at, c[0]);
+      count += recogniser.release(id, at + QPointF(c.value(4, 0), 0), c[0] + 60) ? 1 : 0;
+    }
+    QCOMPARE(count, fired);
+  }
+
+  void doubleClickWithoutAction()
+  {
+    DoubleClick recogniser;
+    for (qint64 at : {0, 200}) {
+      recogniser.press(1, Qt::LeftButton, {10, 10}, at);
+      QVERIFY(!recogniser.release(1, {10, 10}, at + 50, false));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TestBubbleParts)
+#include "tst_bubble_parts.moc"
