@@ -2,6 +2,7 @@
 
 // The conversation view's logic types as QML sees them (they live in src/features/chat).
 
+#include "features/chat/bubble_data.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
 
@@ -21,6 +22,14 @@ struct MessageWindowModelForeign
   Q_GADGET
   QML_FOREIGN(quorel::MessageWindowModel)
   QML_ANONYMOUS
+};
+
+/// A row's bubble (the model's `bubble` role): read as `bubble.sections`, `bubble.body`, ...
+struct BubbleDataForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::chat::BubbleData)
+  QML_VALUE_TYPE(bubbleData)
 };
 
 } // namespace quorel
