@@ -3,6 +3,7 @@
 // The conversation view's logic types as QML sees them (they live in src/features/chat).
 
 #include "features/chat/bubble_data.h"
+#include "features/chat/forward_source.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
 
@@ -30,6 +31,13 @@ struct BubbleDataForeign
   Q_GADGET
   QML_FOREIGN(quorel::chat::BubbleData)
   QML_VALUE_TYPE(bubbleData)
+};
+
+struct BubbleActionsForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::BubbleActions)
+  QML_ANONYMOUS
 };
 
 } // namespace quorel
