@@ -1,5 +1,7 @@
 #include "features/chat/message_window_model.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -54,7 +56,9 @@ MessageWindowModel::MessageWindowModel(QObject* parent)
            {R::VanishingRole, "vanishing", [](const MessageRow& r) { return r.vanishing; }},
            {R::HighlightedRole, "highlighted", [](const MessageRow& r) { return r.highlighted; }},
            {R::SelectedRole, "selected", [](const MessageRow& r) { return r.selected; }},
-           {R::SelectingRole, "selecting", [](const MessageRow& r) { return r.selecting; }}})
+           {R::SelectingRole, "selecting", [](const MessageRow& r) { return r.selecting; }},
+           {R::BubbleRole, "bubble",
+            [this](const MessageRow& r) { return QVariant::fromValue(bubbleOf(r)); }}})
 {}
 
 void MessageWindowModel::setMessages(QList<db::Message> messages)
@@ -128,6 +132,111 @@ void MessageWindowModel::setCalendar(const AppCalendar& calendar)
     emit dataChanged(index(0), index(int(rows_.size()) - 1), {DayLabelRole});
 }
 
+void MessageWindowModel::setBubbleStyle(bool compact, bool rightToLeft)
+{
+  if (compact == compact_ && rightToLeft == rightToLeft_)
+    return;
+  const bool limitChanges = compact != compact_;
+  compact_ = compact;
+  rightToLeft_ = rightToLeft;
+  restyleBubbles();
+  if (limitChanges)
+    emit widthLimitChanged();
+}
+
+void MessageWindowModel::setAuthor(qint64 userId, std::optional<db::User> user)
+{
+  const auto it = authors_.constFind(userId);
+  const bool had = it != authors_.cend();
+  if (!user && !had)
+    return;
+  if (user && had && *it == *user)
+    return;
+  if (user)
+    authors_.insert(userId, std::move(*user));
+  else
+    authors_.remove(userId);
+  for (qsizetype i = 0; i < rows_.size(); ++i) {
+    const MessageRow& r = rows_.at(i);
+    if (r.loader || r.message.authorId != userId)
+      continue;
+    bubbles_.remove(r.arrivalId);
+    emit dataChanged(index(int(i)), index(int(i)), {BubbleRole});
+  }
+}
+
+void MessageWindowModel::setWindowWidth(double width)
+{
+  if (qFuzzyCompare(width, windowWidth_))
+    return;
+  windowWidth_ = width;
+  emit widthLimitChanged();
+}
+
+double MessageWindowModel::widthLimit() const
+{
+  return compact_ ? std::numeric_limits<double>::infinity() : chat::bubbleWidthLimit(windowWidth_);
+}
+
+const chat::BubbleData& MessageWindowModel::bubble(int index) const
+{
+  return bubbleOf(rows_.at(index));
+}
+
+void MessageWindowModel::restyleBubbles()
+{
+  bubbles_.clear();
+  if (rows_.size() > 0)
+    emit dataChanged(index(0), index(int(rows_.size()) - 1), {BubbleRole});
+}
+
+const db::Message* MessageWindowModel::shownMessage(qint64 seq) const
+{
+  for (const db::Message& m : shown_)
+    if (m.seq == seq)
+      return &m;
+  return nullptr;
+}
+
+const chat::BubbleData& MessageWindowModel::bubbleOf(const MessageRow& row) const
+{
+  // A row's bubble is derived again only when the row's message, its place in a run or the
+  // message it answers changed since (the author and the style clear the cache themselves).
+  // Each row keeps its last two bubbles: the keyed rows read a row's old and new values when
+  // they compare them.
+  const db::Message* parent =
+      row.parentShown && row.message.parentSeq ? shownMessage(*row.message.parentSeq) : nullptr;
+  const auto sameParent = [parent](const std::optional<db::Message>& p) {
+    return parent ? p && *p == *parent : !p;
+  };
+  CachedBubbles& kept = bubbles_[row.arrivalId];
+  for (const std::optional<CachedBubble>& c : kept) {
+    if (c && c->message == row.message && c->mine == row.mine &&
+        c->firstInGroup == row.firstInGroup && sameParent(c->parent))
+      return c->data;
+  }
+
+  const auto author = authors_.constFind(row.message.authorId);
+  const chat::BubbleInputs in{
+      .mine = row.mine,
+      .firstInGroup = row.firstInGroup,
+      .compact = compact_,
+      .rightToLeft = rightToLeft_,
+      .myId = context_.myId,
+      .author = author != authors_.cend() ? std::optional(*author) : std::nullopt,
+      .parent = parent,
+  };
+  chat::BubbleData data = chat::deriveBubble(row.message, in);
+  data.version = ++derivations_;
+  kept[1] = std::move(kept[0]);
+  kept[0] = CachedBubble{.message = row.message,
+                         .mine = row.mine,
+                         .firstInGroup = row.firstInGroup,
+                         .parent = parent ? std::optional(*parent) : std::nullopt,
+                         .data = std::move(data)};
+  return kept[0]->data;
+}
+
 int MessageWindowModel::messageCount() const
 {
   const qsizetype n = rows_.size();
@@ -182,6 +291,13 @@ void MessageWindowModel::playArrivals(int countBefore)
       if (state_.arrivalDone(key))
         rebuild();
     });
+  }
+  // Bubbles of rows that left are let go once they outnumber the rows held.
+  if (bubbles_.size() > 2 * rows_.size() + 64) {
+    QSet<QString> held;
+    for (qsizetype i = 0; i < rows_.size(); ++i)
+      held.insert(rows_.at(i).arrivalId);
+    bubbles_.removeIf([&held](const auto& it) { return !held.contains(it.key()); });
   }
   if (messageCount() != countBefore)
     emit rowsChanged();

@@ -33,13 +33,20 @@
 //   highlighted   bool    the message jumped to (2 s)
 //   selected      bool    among the selected seqs
 //   selecting     bool    the page is selecting messages
+//   bubble        BubbleData  what the bubble draws (bubble_data.h), derived once per version of
+//                 the row, its author's user row, the answered message and the style
+//
+// The bubbles' width limit follows windowWidth (widthLimit; unlimited in the compact style).
 
 #include "base/keyed_list_model.h"
+#include "features/chat/bubble_data.h"
 #include "features/chat/message_rows.h"
 #include "l10n/app_calendar.h"
 
 #include <QTimer>
+
 #include <QVariantMap>
+#include <array>
 
 namespace quorel {
 
@@ -47,6 +54,8 @@ class MessageWindowModel : public quorel::KeyedListModel
 {
   Q_OBJECT
   Q_PROPERTY(int messageCount READ messageCount NOTIFY rowsChanged)
+  Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY widthLimitChanged)
+  Q_PROPERTY(double widthLimit READ widthLimit NOTIFY widthLimitChanged)
 
 public:
   enum Role
@@ -79,6 +88,7 @@ public:
     HighlightedRole,
     SelectedRole,
     SelectingRole,
+    BubbleRole,
   };
 
   static constexpr int kArrivalMs = 600;
@@ -98,6 +108,19 @@ public:
   void setContext(chat::RowContext context);
   const chat::RowContext& context() const { return context_; }
   void setCalendar(const AppCalendar& calendar);
+  /// The compact message style and the reading direction: every bubble is derived again.
+  void setBubbleStyle(bool compact, bool rightToLeft);
+  /// The author's cached user row (none while it is not cached): the rows by that author are
+  /// derived again.
+  void setAuthor(qint64 userId, std::optional<db::User> user);
+  double windowWidth() const { return windowWidth_; }
+  void setWindowWidth(double width);
+  /// The largest width of a framed bubble; infinite in the compact style.
+  double widthLimit() const;
+  /// The bubble of a row (what the bubble role holds).
+  const chat::BubbleData& bubble(int index) const;
+  /// How many bubbles have been derived so far.
+  int bubbleDerivations() const { return derivations_; }
 
   /// Rows of messages, the loader not counted.
   int messageCount() const;
@@ -112,6 +135,7 @@ public:
 
 signals:
   void rowsChanged();
+  void widthLimitChanged();
 
 private:
   void rebuild();
@@ -119,6 +143,20 @@ private:
   bool apply(chat::HeadChange change);
   void playArrivals(int countBefore);
   QVariant dayLabel(const chat::MessageRow& row) const;
+  /// Every bubble is derived again at its next read.
+  void restyleBubbles();
+
+  /// A derived bubble and what it was derived from.
+  struct CachedBubble
+  {
+    db::Message message;
+    bool mine = false;
+    bool firstInGroup = false;
+    std::optional<db::Message> parent;
+    chat::BubbleData data;
+  };
+  const chat::BubbleData& bubbleOf(const chat::MessageRow& row) const;
+  const db::Message* shownMessage(qint64 seq) const;
 
   KeyedRows<chat::MessageRow, QString> rows_;
   chat::MessageRowState state_;
@@ -126,6 +164,13 @@ private:
   chat::RowView view_;
   QList<db::Message> shown_;
   AppCalendar calendar_;
+  bool compact_ = false;
+  bool rightToLeft_ = false;
+  double windowWidth_ = 0;
+  QHash<qint64, db::User> authors_;
+  using CachedBubbles = std::array<std::optional<CachedBubble>, 2>;
+  mutable QHash<QString, CachedBubbles> bubbles_;
+  mutable int derivations_ = 0;
 };
 
 } // namespace quorel

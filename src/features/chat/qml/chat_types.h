@@ -2,6 +2,8 @@
 
 // The conversation view's logic types as QML sees them (they live in src/features/chat).
 
+#include "features/chat/bubble_data.h"
+#include "features/chat/forward_source.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
 
@@ -20,6 +22,21 @@ struct MessageWindowModelForeign
 {
   Q_GADGET
   QML_FOREIGN(quorel::MessageWindowModel)
+  QML_ANONYMOUS
+};
+
+/// A row's bubble (the model's `bubble` role): read as `bubble.sections`, `bubble.body`, ...
+struct BubbleDataForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::chat::BubbleData)
+  QML_VALUE_TYPE(bubbleData)
+};
+
+struct BubbleActionsForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::BubbleActions)
   QML_ANONYMOUS
 };
 
