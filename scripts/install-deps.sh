@@ -7,8 +7,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format
-  # The sanitizer build and the fuzz targets: clang with libFuzzer.
-  clang libfuzzer-14-dev
+  # The sanitizer build and the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+  # (only recommended by clang, so a minimal system lacks them).
+  clang libfuzzer-14-dev libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-websockets-dev qt6-httpserver-dev qt6-svg-dev qt6-tools-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
