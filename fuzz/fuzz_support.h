@@ -23,7 +23,7 @@ inline QByteArrayView bytes(const uint8_t* data, size_t size)
 /// The folder this process may write into (removed at exit).
 const QString& scratchDir();
 
-/// Cuts `input` at its first `separator`: the part before it and the part after it (all of
+/// Cuts `input` at its first `separator`: the bytes before it and the bytes after it (all of
 /// `input` and nothing when it holds none).
 std::pair<QByteArrayView, QByteArrayView> cut(QByteArrayView input, char separator);
 
