@@ -28,6 +28,7 @@ struct DemoSessions
 namespace {
 
 constexpr qint64 kDemoUserId = 1;
+constexpr qint64 kShowcaseRoom = 27;
 constexpr qint64 kShopBotId = 4;
 constexpr qint64 kShopBotRoom = 4;
 constexpr qint64 kBookClubRoom = 5;
@@ -212,6 +213,111 @@ void installDemoChatPage(ChatWorld& world)
                     QJsonObject{{"user_id", 3}, {"display_name", "Kian"}, {"username", "kian"}}});
 }
 
+} // namespace
+
+void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
+{
+  const auto at = [](int minutes) {
+    return seedStart().addSecs(minutes * 60).toString(Qt::ISODate);
+  };
+  world.addRoom({{"id", roomId},
+                 {"type", "group"},
+                 {"name", "Showcase"},
+                 {"role", "member"},
+                 {"created_at", seedStart().toString(Qt::ISODate)}});
+  world.addRoom({{"id", roomId + 1},
+                 {"type", "channel"},
+                 {"name", "Showcase channel"},
+                 {"role", "member"},
+                 {"read_only", true},
+                 {"comments_enabled", true},
+                 {"created_at", seedStart().toString(Qt::ISODate)}});
+  int minute = 60;
+  const auto say = [&](qint64 room, qint64 author, const QString& body, QJsonObject extra = {}) {
+    const QString name = author == myId ? QStringLiteral("Demo")
+                         : author == 2  ? QStringLiteral("Sara")
+                                        : QStringLiteral("Kian");
+    extra.insert("author_id", author);
+    extra.insert("author_name", name);
+    extra.insert("body", body);
+    extra.insert("client_msg_id",
+                 QStringLiteral("showcase-%1-%2").arg(room).arg(world.lastSeq(room) + 1));
+    extra.insert("created_at", at(minute++));
+    return world.addMessage(room, extra).value("seq").toInteger();
+  };
+  const qint64 sara = 2, kian = 3;
+  const qint64 first =
+      say(roomId, sara, QStringLiteral("Good morning! Here is every kind of message."));
+  say(roomId, sara, QStringLiteral("A second message from Sara, in the same run."));
+  say(roomId, myId, QStringLiteral("Morning! This one is mine."),
+      {{"reactions",
+        QJsonArray{QJsonObject{{"emoji", "👍"}, {"user_ids", QJsonArray{2, 3}}},
+                   QJsonObject{{"emoji", "❤️"}, {"user_ids", QJsonArray{myId}}}}}});
+  say(roomId, myId, QStringLiteral("Edited after it was sent."), {{"edited_at", at(minute)}});
+  say(roomId, kian, QStringLiteral("😀"));
+  say(roomId, kian, QStringLiteral("🎉🎉🎉"),
+      {{"reactions", QJsonArray{QJsonObject{{"emoji", "🎉"}, {"user_ids", QJsonArray{2}}}}}});
+  say(roomId, kian, QStringLiteral("Answering Sara's first message."), {{"parent_seq", first}});
+  say(roomId, sara, QStringLiteral("A note passed on from the team room."),
+      {{"meta", QJsonObject{{"forwarded_from",
+                             QJsonObject{{"room_id", 3}, {"seq", 1}, {"author_name", "Kian"}}}}}});
+  say(roomId, sara, QStringLiteral("Sent through an inline bot."),
+      {{"meta", QJsonObject{{"via_bot", QJsonObject{{"username", "gifbot"}}}}}});
+  say(roomId, sara, QString(),
+      {{"kind", "sticker"},
+       {"meta", QJsonObject{{"sticker", QJsonObject{{"url", "/media/stickers/wave.png"},
+                                                    {"mime", "image/png"}}}}}});
+  say(roomId, kian, QStringLiteral("Lunch at one?"),
+      {{"kind", "poll"}, {"meta", QJsonObject{{"poll", 5}}}});
+  say(roomId, kian, QStringLiteral("The office"),
+      {{"kind", "location"},
+       {"meta", QJsonObject{{"location", QJsonObject{{"lat", 35.7}, {"lng", 51.4}}}}}});
+  say(roomId, sara, QString(),
+      {{"attachments",
+        QJsonArray{QJsonObject{{"id", 901}, {"name", "river.jpg"}, {"mime", "image/jpeg"}},
+                   QJsonObject{{"id", 902}, {"name", "bridge.jpg"}, {"mime", "image/jpeg"}}}}});
+  say(roomId, kian, QStringLiteral("The report, as promised."),
+      {{"attachments",
+        QJsonArray{QJsonObject{
+            {"id", 903}, {"name", "Report.pdf"}, {"mime", "application/pdf"}, {"size", 48213}}}}});
+  say(roomId, sara, QString(), {{"meta", QJsonObject{{"game", QJsonObject{{"title", "Snake"}}}}}});
+  say(roomId, kian, QString(),
+      {{"meta",
+        QJsonObject{{"contact", QJsonObject{{"name", "Ali"}, {"phone", "+989120000000"}}}}}});
+  say(roomId, sara, QStringLiteral("Have a look at https://example.com"),
+      {{"meta",
+        QJsonObject{{"link", QJsonObject{{"url", "https://example.com"}, {"title", "Example"}}}}}});
+  say(roomId, kian, QStringLiteral("About this part of the plan."),
+      {{"meta",
+        QJsonObject{
+            {"quote", QJsonObject{{"text", "Ship it in May"}, {"room_id", 3}, {"seq", 1}}}}}});
+  say(roomId, sara, QStringLiteral("Lovely story!"),
+      {{"meta", QJsonObject{{"story", QJsonObject{{"id", 3}, {"user_id", 3}}}}}});
+  say(roomId, kian, QStringLiteral("Shared from the store."),
+      {{"meta", QJsonObject{{"application", "store"}}}});
+  const qint64 gone = say(roomId, sara, QString(), {{"deleted", true}});
+  say(roomId, kian, QStringLiteral("It's gone now."), {{"parent_seq", gone}});
+  say(roomId, sara, QStringLiteral("e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"));
+  say(roomId, kian, QStringLiteral("Pick one:"),
+      {{"meta",
+        QJsonObject{{"reply_markup",
+                     QJsonObject{{"inline_keyboard",
+                                  QJsonArray{QJsonArray{
+                                      QJsonObject{{"text", "Yes"}, {"callback_data", "y"}},
+                                      QJsonObject{{"text", "No"}, {"callback_data", "n"}}}}}}}}}});
+  say(roomId, myId, QStringLiteral("Pinned and starred."),
+      {{"pinned_at", at(minute)}, {"starred", true}});
+  say(roomId, sara, QStringLiteral("سلام! این یک پیام فارسی است."));
+  say(roomId, kian, QStringLiteral("@demo could you look at **the plan**?"));
+  world.patchRoom(roomId, {{"last_read_seq", world.lastSeq(roomId)}});
+
+  say(roomId + 1, kian, QStringLiteral("The office is closed on Friday."), {{"comments", 3}});
+  say(roomId + 1, kian, QStringLiteral("New desks arrive next week."));
+  world.patchRoom(roomId + 1, {{"last_read_seq", world.lastSeq(roomId + 1)}});
+}
+
+namespace {
+
 // The demo account's rooms, history and realtime link, with a live message or two once a
 // client is online.
 ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
@@ -259,6 +365,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   world->patchRoom(2, {{"last_read_seq", world->lastSeq(2) - 1}, {"unread", 1}});
 
   installDemoChatPage(*world);
+  installBubbleShowcase(*world, kShowcaseRoom, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

@@ -60,6 +60,16 @@ private:
 // Routes added later by a test take precedence over these.
 DemoWorkspace installDemoWorkspace(TestServer& server);
 
+class ChatWorld;
+
+// A group (`roomId`) with one message of every kind a bubble draws, by Sara (2), Kian (3) and
+// the user (`myId`): runs, replies (one to a deleted message), a forward, an inline bot's
+// message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quote, a
+// story answer, an application's message, a deleted and a sealed one, a bot's buttons, big
+// emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
+// channel (`roomId` + 1) with comments under its posts.
+void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
+
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();
 

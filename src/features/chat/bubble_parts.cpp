@@ -1,5 +1,6 @@
 #include "features/chat/bubble_parts.h"
 
+#include "features/chat/bubble_data.h"
 #include "text/message_markup.h"
 
 #include <QJsonArray>
@@ -20,6 +21,9 @@ QString quotePreview(const QVariantMap& parent, const QString& deletedText)
   if (parent.value(u"deleted"_s).toBool())
     return deletedText;
   const QString body = parent.value(u"body"_s).toString();
+  // A sealed body is opened by its own view, never shown as it is stored.
+  if (isSealedBody(body))
+    return {};
   if (!body.isEmpty())
     return text::plainText(body);
   const QJsonDocument files =

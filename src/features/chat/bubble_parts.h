@@ -19,8 +19,8 @@
 namespace quorel::chat {
 
 /// The preview text of the message a reply answers: "…" when it is not loaded (an empty map),
-/// `deletedText` when it was deleted, its body as plain text, "📎 " and its first file's name
-/// when it has no body, else "".
+/// `deletedText` when it was deleted, its body as plain text ("" for a sealed one, which only
+/// its own view opens), "📎 " and its first file's name when it has no body, else "".
 QString quotePreview(const QVariantMap& parent, const QString& deletedText);
 
 enum class DeliveryMark

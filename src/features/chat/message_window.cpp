@@ -1,9 +1,11 @@
 #include "features/chat/message_window.h"
 
 #include "base/preferences.h"
+#include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "l10n/app_calendar.h"
+#include "l10n/language.h"
 #include "store/app_db.h"
 
 #include <climits>
@@ -63,9 +65,19 @@ std::unique_ptr<MessageWindow> MessageWindow::create(Scope& scope, qint64 roomId
   auto window = std::make_unique<MessageWindow>(services, roomId, jumpTarget, parent);
   MessageWindow* w = window.get();
   PreferencesNotifier& preferences = scope.read(preferencesProvider);
-  w->setHideSystemMessages(preferences.state().hideSystemMessages);
-  connect(&preferences, &PreferencesNotifier::changed, w,
-          [w, p = &preferences] { w->setHideSystemMessages(p->state().hideSystemMessages); });
+  Language& language = scope.read(languageProvider);
+  const auto follow = [w, p = &preferences, l = &language] {
+    w->setHideSystemMessages(p->state().hideSystemMessages);
+    w->model_.setBubbleStyle(p->state().messageStyle == MessageStyle::compact, l->rightToLeft());
+  };
+  follow();
+  connect(&preferences, &PreferencesNotifier::changed, w, follow);
+  connect(&language, &Language::changed, w, follow);
+  // Authors' names and pictures come from their cached user rows, shared with other screens.
+  w->readAuthor_ = [scope = QPointer<Scope>(&scope)](qint64 userId) {
+    return scope ? scope->read(userProvider, userId) : AuthorHandle();
+  };
+  w->followAuthors();
   CalendarState& calendar = scope.read(calendarProvider);
   w->model_.setCalendar(calendar.value());
   connect(&calendar, &CalendarState::changed, w,
@@ -103,11 +115,31 @@ void MessageWindow::take(const QList<db::Message>& messages)
 {
   const bool wasLoaded = model_.loaded();
   model_.deliver(messages);
+  followAuthors();
   if (memory_)
     memory_->setRecent(roomId_, messages);
   revealPending();
   if (!wasLoaded)
     emit changed();
+}
+
+void MessageWindow::followAuthors()
+{
+  if (!readAuthor_)
+    return;
+  const int rows = model_.rowCount();
+  for (int i = 0; i < rows; ++i) {
+    const chat::MessageRow& row = model_.row(i);
+    const qint64 author = row.message.authorId;
+    if (row.loader || author <= 0 || authors_.contains(author))
+      continue;
+    AuthorHandle handle = readAuthor_(author);
+    authors_.insert(author, handle);
+    if (db::Watch<std::optional<db::User>>* watch = handle ? handle->watch() : nullptr)
+      watch->subscribe(this, [this, author](const std::optional<db::User>& user) {
+        model_.setAuthor(author, user);
+      });
+  }
 }
 
 void MessageWindow::setLimit(int limit)

@@ -18,11 +18,13 @@
 #include "features/chat/message_window_model.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +32,7 @@ namespace quorel {
 
 class ChatRepository;
 class Scope;
+template <typename T> class Watched;
 namespace db {
 class AppDb;
 template <typename T> class Watch;
@@ -120,6 +123,8 @@ signals:
 private:
   void watchWindow();
   void take(const QList<db::Message>& messages);
+  /// Watches the user row of every author in the rows not watched yet.
+  void followAuthors();
   void setLimit(int limit);
   void updateContext(const std::function<void(chat::RowContext&)>& change);
   void revealPending();
@@ -140,6 +145,9 @@ private:
   bool showDown_ = false;
   std::optional<qint64> pendingReveal_;
   QTimer highlightTimer_;
+  using AuthorHandle = std::shared_ptr<Watched<std::optional<db::User>>>;
+  std::function<AuthorHandle(qint64)> readAuthor_;
+  QHash<qint64, AuthorHandle> authors_;
 };
 
 } // namespace quorel

@@ -58,7 +58,12 @@ MessageWindowModel::MessageWindowModel(QObject* parent)
            {R::SelectedRole, "selected", [](const MessageRow& r) { return r.selected; }},
            {R::SelectingRole, "selecting", [](const MessageRow& r) { return r.selecting; }},
            {R::BubbleRole, "bubble",
-            [this](const MessageRow& r) { return QVariant::fromValue(bubbleOf(r)); }}})
+            [this](const MessageRow& r) { return QVariant::fromValue(bubbleOf(r)); }},
+           {R::DeletedRole, "deleted", [](const MessageRow& r) { return r.message.deleted; }},
+           {R::StarredRole, "starred", [](const MessageRow& r) { return r.message.starred; }},
+           {R::PinnedAtRole, "pinnedAt",
+            [](const MessageRow& r) { return optionalTime(r.message.pinnedAt); }},
+           {R::CommentsRole, "comments", [](const MessageRow& r) { return r.message.comments; }}})
 {}
 
 void MessageWindowModel::setMessages(QList<db::Message> messages)
@@ -256,8 +261,11 @@ int MessageWindowModel::rowOfSeq(qint64 seq) const
 QVariantMap MessageWindowModel::messageAt(qint64 seq) const
 {
   for (const db::Message& m : shown_) {
-    if (m.seq != seq || m.deleted)
+    if (m.seq != seq)
       continue;
+    // A deleted message says only that it was.
+    if (m.deleted)
+      return {{u"seq"_s, m.seq}, {u"deleted"_s, true}, {u"authorName"_s, m.authorName}};
     return {{u"seq"_s, m.seq},
             {u"kind"_s, m.kind},
             {u"body"_s, m.body},
@@ -265,7 +273,8 @@ QVariantMap MessageWindowModel::messageAt(qint64 seq) const
             {u"attachments"_s, m.attachments},
             {u"authorId"_s, m.authorId},
             {u"authorName"_s, m.authorName},
-            {u"createdAt"_s, m.createdAt}};
+            {u"createdAt"_s, m.createdAt},
+            {u"deleted"_s, false}};
   }
   return {};
 }

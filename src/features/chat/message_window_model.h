@@ -33,6 +33,7 @@
 //   highlighted   bool    the message jumped to (2 s)
 //   selected      bool    among the selected seqs
 //   selecting     bool    the page is selecting messages
+//   deleted, starred   bool;  pinnedAt  date or undefined;  comments  int
 //   bubble        BubbleData  what the bubble draws (bubble_data.h), derived once per version of
 //                 the row, its author's user row, the answered message and the style
 //
@@ -89,6 +90,10 @@ public:
     SelectedRole,
     SelectingRole,
     BubbleRole,
+    DeletedRole,
+    StarredRole,
+    PinnedAtRole,
+    CommentsRole,
   };
 
   static constexpr int kArrivalMs = 600;

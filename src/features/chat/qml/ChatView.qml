@@ -76,6 +76,20 @@ Item {
     }
 
     // Opening an entry jumps to the message once the message window arrives.
+    // Stands in for the comments of a channel's post.
+    Component {
+        id: commentsPage
+
+        StandIn {
+            name: S.t("Comments", "نظرها")
+        }
+    }
+    // The bubbles' width limit follows the window.
+    Binding {
+        target: vm.window ? vm.window.model : null
+        property: "windowWidth"
+        value: Nav.windowWidth
+    }
     Component {
         id: listPage
 
@@ -191,8 +205,21 @@ Item {
                     required property var seq
                     required property string kind
                     required property string authorName
+                    required property double authorId
                     required property string body
+                    required property string meta
                     required property date createdAt
+                    required property var editedAt
+                    required property var pinnedAt
+                    required property int state
+                    required property bool starred
+                    required property bool deleted
+                    required property int comments
+                    required property double parentSeq
+                    required property bool mine
+                    required property bool read
+                    required property bool firstInGroup
+                    required property var bubble
                     required property bool newDay
                     required property string dayLabel
                     required property bool unreadMark
@@ -236,73 +263,57 @@ Item {
                                 label: row.newDay ? row.dayLabel : ""
                                 unread: row.unreadMark
                             }
-                            // Stands in for the message bubble: author, text and time. In
-                            // selection mode a tap on a text message toggles it; a right click
-                            // stands in for the message actions' Select.
-                            Item {
+                            MessageBubble {
                                 objectName: "messageRow"
                                 width: parent.width
-                                height: bubble.height + 4
-
-                                Rectangle {
-                                    anchors.fill: parent
-                                    color: row.highlighted || row.selected
-                                           ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g,
-                                                     Theme.tokens.accent.b, 0.15)
-                                           : "transparent"
-                                    Behavior on color { ColorAnimation { duration: 200 } }
+                                bubble: row.bubble
+                                message: row
+                                roomId: view.roomId
+                                mine: row.mine
+                                firstInGroup: row.firstInGroup
+                                read: row.read
+                                selecting: row.selecting
+                                selected: row.selected
+                                highlighted: row.highlighted
+                                // The answered message while the window holds it (a deleted
+                                // one says so), else {}.
+                                parentMessage: row.parentSeq > 0
+                                               ? vm.window.model.messageAt(row.parentSeq) : ({})
+                                roomType: vm.roomType
+                                commentsEnabled: vm.commentsEnabled
+                                compact: vm.compact
+                                wide: view.wide
+                                widthLimit: vm.window ? vm.window.model.widthLimit : 640
+                                myUsername: vm.myUsername
+                                actions: vm.bubbleActions
+                                enabled: !row.vanishing
+                                quickReacts: vm.quickReaction && row.kind === "text"
+                                replies: vm.canReply && row.kind !== "system"
+                                hasActions: !row.deleted && row.seq > 0 && vm.hasRoom
+                                opensParent: row.parentSeq > 0
+                                selects: row.kind === "text" && row.seq > 0
+                                tapsAuthor: row.authorId > 0
+                                onQuickReact: {
+                                    selection.clear()
+                                    vm.quickReact(row.seq)
                                 }
-                                Rectangle {
-                                    id: bubble
-
-                                    anchors.left: parent.left
-                                    anchors.leftMargin: 12
-                                    width: Math.min(parent.width * 0.7,
-                                                    Math.max(bubbleText.naturalWidth, meta.implicitWidth,
-                                                             author.implicitWidth) + 24)
-                                    height: bubbleColumn.implicitHeight + 16
-                                    radius: 14
-                                    color: Theme.tokens.peerBubble
-
-                                    Column {
-                                        id: bubbleColumn
-
-                                        x: 12
-                                        y: 8
-                                        width: parent.width - 24
-
-                                        Text {
-                                            id: author
-
-                                            text: row.authorName
-                                            textFormat: Text.PlainText
-                                            font: Theme.ts(12, 600)
-                                            color: Theme.tokens.senderName
-                                        }
-                                        MessageText {
-                                            id: bubbleText
-
-                                            width: parent.width
-                                            body: row.body
-                                            color: Theme.tokens.peerBubbleText
-                                        }
-                                        Text {
-                                            id: meta
-
-                                            text: Qt.formatTime(row.createdAt, "hh:mm")
-                                            textFormat: Text.PlainText
-                                            font: Theme.ts(11)
-                                            color: "#9EA2A8"
-                                        }
-                                    }
+                                onReply: vm.replyTo(row.seq)
+                                // Stands in for the message actions until they are built: they
+                                // offer selecting the message.
+                                onOpenActions: (x, y) => {
+                                    if (row.kind === "text" && row.seq > 0)
+                                        vm.toggleSelect(row.seq)
                                 }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    acceptedButtons: row.selecting ? Qt.LeftButton | Qt.RightButton
-                                                                   : Qt.RightButton
-                                    enabled: row.seq > 0 && row.kind === "text"
-                                    onClicked: vm.toggleSelect(row.seq)
+                                onRetry: vm.retry(row.seq)
+                                onOpenParent: vm.window.jump(row.parentSeq)
+                                onToggleSelect: if (selects) vm.toggleSelect(row.seq)
+                                onAuthorTap: {
+                                    const path = vm.authorPath(row.authorId)
+                                    if (path !== "")
+                                        Nav.appGo(path)
                                 }
+                                onReact: emoji => vm.react(row.seq, emoji)
+                                onOpenComments: view.openSide(commentsPage, {})
                             }
                         }
                     }
@@ -542,7 +553,8 @@ Item {
                 visible: bottomArea.shown === composer
                 anchors.bottom: parent.bottom
                 width: parent.width
-                implicitHeight: vm.selectedCount > 0 ? 64 : composerRow.implicitHeight + 16
+                implicitHeight: vm.selectedCount > 0 ? 64
+                                                     : composerRow.implicitHeight + 16 + replyBar.height
                 height: implicitHeight
                 color: Theme.tokens.background
 
@@ -551,12 +563,36 @@ Item {
                     height: 0.5
                     color: Theme.tokens.divider
                 }
+                // Stands in for the reply bar: the message being answered, and dropping it.
+                Item {
+                    id: replyBar
+
+                    objectName: "replyBar"
+                    visible: vm.replySeq > 0 && vm.selectedCount === 0
+                    x: 12
+                    y: 6
+                    width: parent.width - 24
+                    height: visible ? 32 : 0
+
+                    StandIn {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 40
+                        compact: true
+                        name: S.t("Reply", "پاسخ")
+                    }
+                    HeaderIcon {
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "close"
+                        onPressed: vm.clearReply()
+                    }
+                }
                 Row {
                     id: composerRow
 
                     visible: vm.selectedCount === 0
                     x: 12
-                    y: 8
+                    y: 8 + replyBar.height
                     width: parent.width - 24
                     spacing: 8
 

@@ -15,14 +15,20 @@ Item {
     property string deletedText
     /// Whether a tap does something.
     property bool opens: true
+    /// The room, for a sealed answered message: its text opens on this device.
+    property double roomId
 
     readonly property bool known: !!parentMessage && Object.keys(parentMessage).length > 0
+    readonly property bool sealedParent: known && !parentMessage.deleted
+                                         && BubbleParts.sealed(parentMessage.body ?? "")
     readonly property string preview: BubbleParts.quotePreview(known ? parentMessage : {},
                                                                deletedText)
 
     signal openParent
 
-    implicitWidth: column.implicitWidth + 3 + 20
+    // From the texts' own widths, so a quote as wide as its content does not depend on itself.
+    implicitWidth: Math.max(name.implicitWidth, sealedParent ? sealedLine.implicitWidth
+                                                              : quoteText.implicitWidth) + 3 + 20
     implicitHeight: box.height + 6
 
     Rectangle {
@@ -57,6 +63,8 @@ Item {
             y: 6
             width: parent.width - 3 - 20
             Text {
+                id: name
+
                 objectName: "quoteName"
                 visible: quote.known
                 width: Math.min(implicitWidth, column.width)
@@ -69,7 +77,10 @@ Item {
                 color: Theme.tokens.quoteTitle
             }
             Text {
+                id: quoteText
+
                 objectName: "quoteText"
+                visible: !quote.sealedParent
                 readonly property bool rtl: BubbleParts.rtl(text)
 
                 width: Math.min(implicitWidth, column.width)
@@ -83,6 +94,29 @@ Item {
                 maximumLineCount: 2
                 font: Theme.ts(13)
                 color: Theme.tokens.quoteText
+            }
+            SealedText {
+                id: sealedLine
+
+                visible: quote.sealedParent
+                width: Math.min(implicitWidth, column.width)
+                x: S.rtl ? column.width - width : 0
+                room: quote.roomId
+                body: visible ? (quote.parentMessage.body ?? "") : ""
+                color: Theme.tokens.quoteText
+                builder: Component {
+                    Text {
+                        property string plain
+
+                        text: BubbleParts.quotePreview({ "body": plain }, "")
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 2
+                        font: Theme.ts(13)
+                        color: Theme.tokens.quoteText
+                    }
+                }
             }
         }
         MouseArea {

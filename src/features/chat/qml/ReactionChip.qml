@@ -8,7 +8,7 @@ import Quorel.Ui
 Rectangle {
     id: chip
 
-    /// { emoji, userIds }.
+    /// { emoji, count } (or { emoji, userIds }).
     property var reaction: ({})
     /// The user is among its users.
     property bool mine: false
@@ -36,7 +36,7 @@ Rectangle {
         Text {
             objectName: "reactionCount"
             anchors.verticalCenter: parent.verticalCenter
-            text: S.digits((chip.reaction.userIds ?? []).length)
+            text: S.digits(chip.reaction.count ?? (chip.reaction.userIds ?? []).length)
             textFormat: Text.PlainText
             font: Theme.ts(13, 600)
             color: chip.mine ? "white" : Theme.tokens.text

@@ -15,6 +15,8 @@ Item {
     property double room
     property string body
     property color color: Theme.tokens.text
+    property color linkColor: Theme.tokens.peerBubbleLink
+    property real size: 15
     /// Draws the opened text: a view with a `plain` property; without one, a MessageText.
     property Component builder: null
 
@@ -24,7 +26,8 @@ Item {
         body: sealed.body
     }
 
-    implicitWidth: !opened ? notReadable.implicitWidth : builder ? loader.implicitWidth
+    // Unopened, as wide as the line wants unwrapped (its text wraps within the width given).
+    implicitWidth: !opened ? 20 + notReadableText.implicitWidth : builder ? loader.implicitWidth
                                                                  : plainText.implicitWidth
     implicitHeight: !opened ? notReadable.implicitHeight : builder ? loader.implicitHeight
                                                                    : plainText.implicitHeight
@@ -36,6 +39,8 @@ Item {
         width: Math.min(implicitWidth, sealed.width)
         body: visible ? sealed.opener.text : ""
         color: sealed.color
+        linkColor: sealed.linkColor
+        size: sealed.size
     }
     Loader {
         id: loader
@@ -60,6 +65,8 @@ Item {
             color: sealed.color
         }
         Text {
+            id: notReadableText
+
             anchors.verticalCenter: parent.verticalCenter
             text: S.t("Encrypted message (not readable on this device)",
                       "پیام رمزنگاری‌شده (روی این دستگاه خوانا نیست)")

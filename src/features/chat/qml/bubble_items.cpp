@@ -2,6 +2,7 @@
 
 #include "base/scope.h"
 #include "chat/repository_provider.h"
+#include "features/chat/bubble_data.h"
 #include "text/message_markup.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,11 @@ QString BubblePartsObject::quotePreview(const QVariantMap& parent, const QString
 bool BubblePartsObject::rtl(const QString& text) const
 {
   return text::directionOf(text) == Qt::RightToLeft;
+}
+
+bool BubblePartsObject::sealed(const QString& body) const
+{
+  return chat::isSealedBody(body);
 }
 
 // ---- SwipeReplyArea ----
@@ -101,9 +107,19 @@ void SwipeReplyArea::touchUngrabEvent()
   cancel();
 }
 
+void SwipeReplyArea::setArmed(bool armed)
+{
+  if (armed_ == armed)
+    return;
+  armed_ = armed;
+  if (!armed)
+    cancel();
+  emit armedChanged();
+}
+
 bool SwipeReplyArea::handle(QPointerEvent* event)
 {
-  if (event->pointCount() == 0)
+  if (!armed_ || event->pointCount() == 0)
     return false;
   // A touch that a child only takes as mouse events arrives twice: the touch counts.
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||

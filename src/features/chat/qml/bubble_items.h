@@ -32,6 +32,8 @@ public:
   Q_INVOKABLE QString quotePreview(const QVariantMap& parent, const QString& deletedText) const;
   /// Whether `text` reads right to left.
   Q_INVOKABLE bool rtl(const QString& text) const;
+  /// Whether a body is sealed (a secret chat's, opened only by SealedText).
+  Q_INVOKABLE bool sealed(const QString& body) const;
 };
 
 /// A message row that can be dragged to the left, at most 72 pixels; released at 48 or more
@@ -47,9 +49,14 @@ class SwipeReplyArea : public QQuickItem
   Q_PROPERTY(bool badgeShown READ badgeShown NOTIFY offsetChanged)
   Q_PROPERTY(qreal badgeScale READ badgeScale NOTIFY offsetChanged)
   Q_PROPERTY(qreal badgeOpacity READ badgeOpacity NOTIFY offsetChanged)
+  /// Whether a drag answers the message (without, the row never moves).
+  Q_PROPERTY(bool armed READ armed WRITE setArmed NOTIFY armedChanged)
 
 public:
   explicit SwipeReplyArea(QQuickItem* parent = nullptr);
+
+  bool armed() const { return armed_; }
+  void setArmed(bool armed);
 
   qreal offset() const { return model_.offset(); }
   bool dragging() const { return grabbed_ && model_.active(); }
@@ -60,6 +67,7 @@ public:
 signals:
   void offsetChanged();
   void draggingChanged();
+  void armedChanged();
   void reply();
 
 protected:
@@ -76,6 +84,7 @@ private:
   void cancel();
 
   chat::SwipeReply model_;
+  bool armed_ = true;
   bool tracking_ = false;
   bool grabbed_ = false;
   int pointId_ = -1;

@@ -1,17 +1,20 @@
 #include "features/chat/qml/chat_view_model.h"
 
 #include "account/session_notifier.h"
+#include "base/preferences.h"
 #include "chat/api/members_api.h"
 #include "chat/api/messages_api.h"
 #include "chat/api/users_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/secret/secret.h"
+#include "features/chat/forward_source.h"
 #include "features/chat/message_window.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
 #include "net/api_error.h"
+#include "shell/route_facts.h"
 
 #include <QCoro/QCoroTask>
 
@@ -79,9 +82,111 @@ void ChatViewModel::begin(Scope& scope)
   // The rows draw the page's selection.
   connect(this, &ChatViewModel::selectionChanged, window_.get(),
           [this] { window_->setSelectedSeqs(QSet<qint64>(selected_.cbegin(), selected_.cend())); });
+  bubbleActions_ = new BubbleActions(scope, this);
+  followStyle(scope);
   emit roomChanged();
   watchRoom(scope);
   open(&scope, roomId_);
+}
+
+void ChatViewModel::followStyle(Scope& scope)
+{
+  PreferencesNotifier& preferences = scope.read(preferencesProvider);
+  const auto follow = [this, p = &preferences] {
+    const Preferences& state = p->state();
+    const bool compact = state.messageStyle == MessageStyle::compact;
+    if (compact == compact_ && state.quickReaction == quickReaction_ &&
+        state.quickEmoji == quickEmoji_)
+      return;
+    compact_ = compact;
+    quickReaction_ = state.quickReaction;
+    quickEmoji_ = state.quickEmoji;
+    emit styleChanged();
+  };
+  follow();
+  connect(&preferences, &PreferencesNotifier::changed, this, follow);
+}
+
+QString ChatViewModel::myUsername() const
+{
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !session->session())
+    return {};
+  return session->session()->profile.username.toLower();
+}
+
+bool ChatViewModel::canReply() const
+{
+  return room_ && (!room_->readOnly || room_->role == u"owner"_s || room_->role == u"admin"_s);
+}
+
+void ChatViewModel::react(qint64 seq, const QString& emoji)
+{
+  MessagesApi* api = scope_.read(messagesApiProvider);
+  if (!api || seq <= 0 || emoji.isEmpty())
+    return;
+  // Reactions on several messages run side by side; the realtime events bring each into its
+  // row. A failure is told while the page is still there.
+  const auto send = [](MessagesApi* api, QPointer<ChatViewModel> self, qint64 room, qint64 seq,
+                       QString emoji) -> QCoro::Task<> {
+    try {
+      co_await api->react(room, seq, emoji, self);
+    } catch (const std::exception&) {
+      if (self)
+        self->toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+    }
+  };
+  send(api, QPointer(this), roomId_, seq, emoji);
+}
+
+void ChatViewModel::quickReact(qint64 seq)
+{
+  if (quickReaction_)
+    react(seq, quickEmoji_);
+}
+
+void ChatViewModel::replyTo(qint64 seq)
+{
+  if (seq == replySeq_ || !canReply())
+    return;
+  replySeq_ = seq;
+  emit replyChanged();
+}
+
+void ChatViewModel::clearReply()
+{
+  if (replySeq_ == 0)
+    return;
+  replySeq_ = 0;
+  emit replyChanged();
+}
+
+void ChatViewModel::retry(qint64 seq)
+{
+  const QPointer<ChatRepository> repo = repo_;
+  if (!repo || !window_)
+    return;
+  const int row = window_->model()->rowOfSeq(seq);
+  if (row < 0)
+    return;
+  const db::Message message = window_->model()->row(row).message;
+  if (message.state != 2)
+    return;
+  const auto again = [](QPointer<ChatRepository> repo, db::Message message) -> QCoro::Task<> {
+    try {
+      if (repo)
+        co_await repo->retry(std::move(message));
+    } catch (const std::exception&) {
+      // the row stays failed, with its retry line
+    }
+  };
+  again(repo, message);
+}
+
+QString ChatViewModel::authorPath(qint64 userId) const
+{
+  Scope* scope = scope_.get();
+  return scope && userId > 0 ? scope->read(routeFactsProvider).userPath(userId) : QString();
 }
 
 void ChatViewModel::watchRoom(Scope& scope)

@@ -27,9 +27,11 @@
 #include <optional>
 
 Q_MOC_INCLUDE("features/chat/message_window.h")
+Q_MOC_INCLUDE("features/chat/forward_source.h")
 
 namespace quorel {
 
+class BubbleActions;
 class ChatRepository;
 class MessageWindow;
 class UserProfile;
@@ -75,6 +77,22 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(double bottomHeight READ bottomHeight NOTIFY insetsChanged)
 
   // Selection mode.
+  // ---- what the bubbles are given ----
+  /// The compact message style ("Minimal"): flat rows instead of bubbles.
+  Q_PROPERTY(bool compact READ compact NOTIFY styleChanged)
+  /// A double tap or double click reacts with the chosen emoji.
+  Q_PROPERTY(bool quickReaction READ quickReaction NOTIFY styleChanged)
+  /// The user's username, lower-cased: mentions of it are highlighted.
+  Q_PROPERTY(QString myUsername READ myUsername NOTIFY roomChanged)
+  /// The room's type, "dm" while its row is missing.
+  Q_PROPERTY(QString roomType READ roomType NOTIFY roomChanged)
+  Q_PROPERTY(bool commentsEnabled READ commentsEnabled NOTIFY roomChanged)
+  /// The user may answer messages here.
+  Q_PROPERTY(bool canReply READ canReply NOTIFY roomChanged)
+  /// Forward sources and voice queues of the bubbles.
+  Q_PROPERTY(quorel::BubbleActions* bubbleActions READ bubbleActions NOTIFY roomChanged)
+  /// The message the composer answers (0: none).
+  Q_PROPERTY(double replySeq READ replySeqValue NOTIFY replyChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(QVariantList selected READ selectedList NOTIFY selectionChanged)
 
@@ -123,6 +141,29 @@ public:
   QVariantList selectedList() const;
   const QList<qint64>& selectedSeqs() const { return selected_; }
 
+  bool compact() const { return compact_; }
+  bool quickReaction() const { return quickReaction_; }
+  QString myUsername() const;
+  QString roomType() const { return room_ ? room_->type : QStringLiteral("dm"); }
+  bool commentsEnabled() const { return room_ && room_->commentsEnabled; }
+  bool canReply() const;
+  BubbleActions* bubbleActions() const { return bubbleActions_; }
+  double replySeqValue() const { return double(replySeq_); }
+  qint64 replySeq() const { return replySeq_; }
+
+  // ---- the bubbles' actions ----
+  /// Toggles the user's reaction `emoji` on the message.
+  Q_INVOKABLE void react(qint64 seq, const QString& emoji);
+  /// Reacts with the quick reaction's emoji.
+  Q_INVOKABLE void quickReact(qint64 seq);
+  /// Makes the message the composer's reply target.
+  Q_INVOKABLE void replyTo(qint64 seq);
+  Q_INVOKABLE void clearReply();
+  /// Sends a failed message of the window again.
+  Q_INVOKABLE void retry(qint64 seq);
+  /// The address of a user's profile.
+  Q_INVOKABLE QString authorPath(qint64 userId) const;
+
   // ---- measuring ----
   /// The header stack was laid out at `height`.
   Q_INVOKABLE void headerMeasured(double height);
@@ -169,6 +210,8 @@ signals:
   void insetsChanged();
   void selectionChanged();
   void selectedTextChanged();
+  void styleChanged();
+  void replyChanged();
   /// The room was left (the router went home).
   void left();
   /// A drop or the composer handed the repository a message.
@@ -183,6 +226,7 @@ private:
   QString authorName() const;
   void recordKind();
   void followPeer(Scope& scope, qint64 peer);
+  void followStyle(Scope& scope);
 
   qint64 roomId_ = 0;
   qint64 jump_ = 0;
@@ -200,6 +244,11 @@ private:
   std::optional<double> bottomHeight_;
   QList<qint64> selected_;
   QString selectedText_;
+  bool compact_ = false;
+  bool quickReaction_ = false;
+  QString quickEmoji_;
+  BubbleActions* bubbleActions_ = nullptr;
+  qint64 replySeq_ = 0;
 };
 
 } // namespace quorel

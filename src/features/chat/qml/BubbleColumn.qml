@@ -1,0 +1,545 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Features.Chat
+import Quorel.Ui
+import Quorel.Text
+
+// The column inside a message's frame, top to bottom, only the sections its bubble lists:
+// sender name, via-bot line, story, application, forwarded line, quote, reply preview, album,
+// attachments, local files, the body, link preview, spacer, reactions and footer, failure line.
+// As wide as its widest section, at most maxWidth; every section starts at the reading side.
+// Only the body and the attachments take part in the chat's text selection.
+//
+//   BubbleColumn { width: fit; bubble: model.bubble; message: model; maxWidth: 480 }
+Column {
+    id: column
+
+    /// What the row's bubble draws (the model's bubble role).
+    property var bubble
+    /// The row's fields (seq, body, createdAt, state, starred, pinnedAt, editedAt, deleted, ...).
+    property var message: ({})
+    property double roomId
+    property bool mine: false
+    property bool read: false
+    property bool compact: false
+    /// The answered message as the window gives it ({} when it is not loaded).
+    property var parentMessage: ({})
+    property bool opensParent: false
+    property bool tapsAuthor: false
+    property string myUsername
+    /// Forward sources (BubbleActions), or null.
+    property var actions: null
+    property real maxWidth: 400
+
+    readonly property var b: bubble ?? ({})
+    readonly property var sections: b.sections ?? []
+    readonly property var meta: b.meta ?? ({})
+    readonly property bool own: !!b.ownColours
+    readonly property color textColour: own ? Theme.tokens.ownBubbleText : Theme.tokens.peerBubbleText
+    readonly property color accentColour: own ? Theme.tokens.ownBubbleLink : Theme.tokens.peerBubbleLink
+    readonly property string deletedText: S.t("This message was deleted", "این پیام حذف شده است")
+    // Stand-ins for the views that later parts bring are this wide.
+    readonly property real standInWidth: 240
+    // The widest section's own width.
+    readonly property real natural: {
+        let w = 0
+        for (let i = 0; i < children.length; ++i) {
+            const c = children[i]
+            if (c.visible && c.natural !== undefined)
+                w = Math.max(w, c.natural)
+        }
+        return Math.ceil(w)
+    }
+
+    signal authorTap
+    signal openParent
+    signal react(string emoji)
+    signal retry
+
+    function has(section) { return sections.indexOf(section) >= 0 }
+    // Whether the body is shown and its case passes `test`.
+    function bodyCase(test) { return has("body") && test(b.body ?? "") }
+    // The x of a section `w` wide at the start of the reading direction.
+    function startX(w) { return LayoutMirroring.enabled ? width - w : 0 }
+
+    // Reaction chips in a wrap, 4 pixels apart; tapping one toggles the user's reaction.
+    component Chips: Flow {
+        id: flow
+
+        property var reactions: []
+        readonly property int count: chipRepeater.count
+        readonly property real natural: {
+            let w = 0
+            for (let i = 0; i < chipRepeater.count; ++i) {
+                const chip = chipRepeater.itemAt(i)
+                if (chip)
+                    w += chip.implicitWidth + (i > 0 ? 4 : 0)
+            }
+            return w
+        }
+
+        signal react(string emoji)
+
+        spacing: 4
+
+        Repeater {
+            id: chipRepeater
+
+            model: flow.reactions
+
+            ReactionChip {
+                required property var modelData
+
+                objectName: "reactionChip"
+                reaction: modelData
+                mine: !!modelData.mine
+                onTapped: flow.react(modelData.emoji)
+            }
+        }
+    }
+
+    /// The width it takes: its widest section, at most maxWidth.
+    readonly property real fit: Math.min(natural, maxWidth)
+
+    // 1. The sender's name.
+    Text {
+        readonly property real natural: implicitWidth
+
+        objectName: "bubbleName"
+        SelectionArea.excluded: true
+        visible: column.has("senderName")
+        width: Math.min(implicitWidth, column.width)
+        x: column.startX(width)
+        text: column.b.name ?? ""
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        horizontalAlignment: Text.AlignLeft
+        font: Theme.ts(14, 600)
+        lineHeight: 1.6
+        color: Theme.tokens.senderName
+
+        TapHandler {
+            enabled: column.tapsAuthor
+            onTapped: column.authorTap()
+        }
+    }
+    // 2. The inline bot it was sent through.
+    Item {
+        readonly property real natural: viaText.implicitWidth + 17
+
+        SelectionArea.excluded: true
+        visible: column.has("viaBot")
+        width: column.width
+        height: visible ? viaText.implicitHeight + 2 : 0
+
+        Icon {
+            anchors.left: parent.left
+            anchors.verticalCenter: viaText.verticalCenter
+            name: "smart_toy"
+            size: 13
+            color: column.accentColour
+        }
+        Text {
+            id: viaText
+
+            anchors.left: parent.left
+            anchors.leftMargin: 17
+            width: Math.min(implicitWidth, parent.width - 17)
+            text: parent.visible ? S.t("via ", "توسط ") + "@"
+                                   + ((column.meta.via_bot ?? {}).username ?? "") : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Theme.ts(12, 500)
+            color: column.accentColour
+        }
+    }
+    // 3.–4. The story it answers and the application it came from.
+    StandIn {
+        readonly property real natural: column.standInWidth
+
+        SelectionArea.excluded: true
+        visible: column.has("story")
+        width: column.width
+        compact: true
+        name: S.t("Story", "استوری")
+    }
+    StandIn {
+        readonly property real natural: column.standInWidth
+
+        SelectionArea.excluded: true
+        visible: column.has("application")
+        width: column.width
+        compact: true
+        name: S.t("Application", "برنامه")
+    }
+    // 5. Where it was forwarded from: tapping opens the source.
+    Item {
+        readonly property real natural: forwardText.implicitWidth + 18
+
+        objectName: "bubbleForwarded"
+        SelectionArea.excluded: true
+        visible: column.has("forwarded")
+        width: column.width
+        height: visible ? forwardText.implicitHeight + 4 : 0
+
+        Icon {
+            anchors.left: parent.left
+            anchors.verticalCenter: forwardText.verticalCenter
+            name: "shortcut"
+            size: 14
+            color: column.accentColour
+        }
+        Text {
+            id: forwardText
+
+            anchors.left: parent.left
+            anchors.leftMargin: 18
+            width: Math.min(implicitWidth, parent.width - 18)
+            text: parent.visible ? S.t("Forwarded from ", "بازارسال از ")
+                                   + ((column.meta.forwarded_from ?? {}).author_name ?? "") : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Theme.ts(12, 500)
+            color: column.accentColour
+        }
+        TapHandler {
+            onTapped: if (column.actions) column.actions.openForwardSource(column.meta.forwarded_from)
+        }
+    }
+    // 6. A quoted piece of another message.
+    Item {
+        readonly property real natural: column.standInWidth
+
+        SelectionArea.excluded: true
+        visible: column.has("quote")
+        width: column.width
+        height: visible ? quoteCard.implicitHeight + 6 : 0
+
+        StandIn {
+            id: quoteCard
+
+            width: parent.width
+            compact: true
+            name: S.t("Quote", "نقل‌قول")
+        }
+    }
+    // 7. The message it answers.
+    Quote {
+        readonly property real natural: implicitWidth
+
+        objectName: "bubbleReply"
+        SelectionArea.excluded: true
+        visible: column.has("reply")
+        width: Math.min(implicitWidth, column.width)
+        x: column.startX(width)
+        roomId: column.roomId
+        parentMessage: visible ? column.parentMessage : ({})
+        deletedText: column.deletedText
+        opens: column.opensParent
+        onOpenParent: column.openParent()
+    }
+    // 8.–10. Pictures and videos together, each other attachment, the files being sent.
+    Item {
+        readonly property real natural: column.standInWidth
+
+        visible: column.has("album")
+        width: column.width
+        height: visible ? albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6) : 0
+
+        StandIn {
+            id: albumView
+
+            y: 2
+            width: parent.width
+            compact: true
+            name: S.t("Album", "آلبوم")
+        }
+    }
+    Repeater {
+        model: column.has("attachments") ? column.b.attachments : []
+
+        Item {
+            required property var modelData
+            readonly property real natural: column.standInWidth
+
+            width: column.width
+            height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
+
+            StandIn {
+                id: attachmentView
+
+                objectName: "bubbleAttachment"
+                y: 2
+                width: parent.width
+                compact: true
+                name: S.t("Attachment", "پیوست") + (parent.modelData.name ? " " + parent.modelData.name : "")
+            }
+        }
+    }
+    Repeater {
+        model: column.has("localFiles") ? column.b.localFiles : []
+
+        Item {
+            required property var modelData
+            readonly property real natural: column.standInWidth
+
+            width: column.width
+            height: localView.implicitHeight + 8
+
+            StandIn {
+                id: localView
+
+                y: 2
+                width: parent.width
+                compact: true
+                name: S.t("Sending file", "ارسال فایل") + (parent.modelData.name ? " " + parent.modelData.name : "")
+            }
+        }
+    }
+    // 11. The body: the first case that applies (one of these repeaters holds it).
+    Repeater {
+        model: column.bodyCase(c => c === "deleted") ? 1 : 0
+
+        Text {
+            id: deletedView
+
+            readonly property real natural: deletedView.implicitWidth
+
+            width: Math.min(implicitWidth, column.width)
+            text: column.deletedText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.italic: true
+            color: column.own ? Qt.rgba(Theme.tokens.ownBubbleText.r, Theme.tokens.ownBubbleText.g,
+                                        Theme.tokens.ownBubbleText.b, 0.7)
+                              : Theme.tokens.textSecondary
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "sticker") ? 1 : 0
+
+        Item {
+            readonly property real natural: 160
+
+            x: column.startX(width)
+            width: 160
+            implicitHeight: 160
+
+            StickerImage {
+                anchors.left: parent.left
+                size: 160
+                url: (column.meta.sticker ?? {}).url ?? ""
+                mime: (column.meta.sticker ?? {}).mime ?? ""
+            }
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "bigEmoji") ? 1 : 0
+
+        Text {
+            id: emojiView
+
+            readonly property real natural: emojiView.implicitWidth
+
+            objectName: "bigEmoji"
+            x: column.startX(width)
+            horizontalAlignment: Text.AlignLeft
+            text: column.b.bodyText ?? ""
+            textFormat: Text.PlainText
+            leftPadding: 4
+            rightPadding: 4
+            font.family: Theme.fontFamily
+            font.pixelSize: column.b.emojiSize
+            lineHeight: 1.25
+            color: Theme.tokens.text
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "text") ? 1 : 0
+
+        MessageText {
+            id: textView
+
+            readonly property real natural: textView.naturalWidth
+
+            objectName: "bubbleText"
+            width: column.width
+            body: column.b.bodyText ?? ""
+            color: column.textColour
+            linkColor: column.accentColour
+            size: 15
+            highlightNames: column.myUsername ? [column.myUsername] : []
+            sourceText: column.meta.tg_text ?? null
+            sourceEntities: column.meta.tg_entities ?? null
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "sealed") ? 1 : 0
+
+        SealedText {
+            id: sealedView
+
+            readonly property real natural: sealedView.implicitWidth
+
+            objectName: "bubbleSealed"
+            width: column.width
+            room: column.roomId
+            body: column.message.body ?? ""
+            color: column.textColour
+            linkColor: column.accentColour
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "location") ? 1 : 0
+
+        Column {
+            readonly property real natural: 280
+
+            width: column.width
+            spacing: 0
+
+            StandIn {
+                width: 280
+                height: 170
+                name: S.t("Map", "نقشه")
+            }
+            Item {
+                width: 1
+                height: 4
+            }
+            MessageText {
+                visible: !column.b.bodySealed && body !== ""
+                width: parent.width
+                body: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
+                color: column.textColour
+                linkColor: column.accentColour
+                size: 15
+            }
+            SealedText {
+                visible: column.b.bodySealed
+                width: parent.width
+                room: column.roomId
+                body: visible ? (column.message.body ?? "") : ""
+                color: column.textColour
+            }
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "poll" || c === "game" || c === "contact") ? 1 : 0
+
+        StandIn {
+            readonly property real natural: column.standInWidth
+
+            width: column.width
+            compact: true
+            name: column.b.body === "poll" ? S.t("Poll", "نظرسنجی")
+                : column.b.body === "game" ? S.t("Game", "بازی")
+                : S.t("Contact", "مخاطب")
+        }
+    }
+    // 12. The preview of the first link.
+    StandIn {
+        readonly property real natural: column.standInWidth
+
+        SelectionArea.excluded: true
+        visible: column.has("link")
+        width: column.width
+        compact: true
+        name: S.t("Link preview", "پیش‌نمایش پیوند")
+    }
+    Item {
+        readonly property real natural: 0
+
+        visible: column.has("spacer")
+        width: 1
+        height: 2
+    }
+    // 14. The reactions alone (the compact style: the time stands beside the row).
+    Item {
+        readonly property real natural: compactChips.natural
+
+        SelectionArea.excluded: true
+        visible: column.has("compactReactions")
+        width: column.width
+        height: visible ? compactChips.height + 6 : 0
+
+        Chips {
+            id: compactChips
+
+            x: column.startX(width)
+            y: 4
+            width: Math.min(natural, parent.width)
+            reactions: parent.visible ? column.b.reactions : []
+            onReact: emoji => column.react(emoji)
+        }
+    }
+    // 15. The reactions and the footer on one line; under a picture or sticker, inset.
+    Item {
+        id: footerLine
+
+        readonly property real inset: column.b.bare ? 8 : 0
+        readonly property real natural: (chips.count > 0 ? chips.natural + 8 : 0)
+                                        + footer.implicitWidth + 2 * inset
+
+        objectName: "bubbleFooterLine"
+        SelectionArea.excluded: true
+        visible: column.has("footer")
+        width: column.width
+        height: visible ? Math.max(chips.height, footer.implicitHeight)
+                          + (column.b.bare ? 6 : 0) : 0
+
+        Chips {
+            id: chips
+
+            anchors.left: parent.left
+            anchors.leftMargin: footerLine.inset
+            y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
+            width: Math.min(natural, parent.width - 2 * footerLine.inset - 8 - footer.implicitWidth)
+            reactions: footerLine.visible ? column.b.reactions : []
+            onReact: emoji => column.react(emoji)
+        }
+        Footer {
+            id: footer
+
+            objectName: "bubbleFooter"
+            anchors.right: parent.right
+            anchors.rightMargin: footerLine.inset
+            y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
+            message: column.message
+            mine: column.own
+            read: column.read
+            local: !!column.b.local
+        }
+    }
+    // 16. A failed message: tapping the line sends it again.
+    Row {
+        readonly property real natural: implicitWidth
+
+        objectName: "bubbleFailure"
+        SelectionArea.excluded: true
+        visible: column.has("failure")
+        x: column.startX(width)
+        spacing: 4
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "error"
+            size: 14
+            color: Theme.tokens.danger
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: S.t("Not sent. Tap to retry", "ارسال نشد. برای تلاش دوباره لمس کنید")
+            textFormat: Text.PlainText
+            font: Theme.ts(12)
+            color: Theme.tokens.danger
+        }
+        TapHandler {
+            onTapped: column.retry()
+        }
+    }
+}

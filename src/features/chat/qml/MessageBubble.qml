@@ -1,0 +1,453 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Features.Chat
+import Quorel.Ui
+
+// One message of a room as one row of the message list: a system message as a centred line,
+// any other as a bubble (or, in the compact style, a flat row) holding its column, with the
+// gestures around it. The row always runs left to right (own messages at the right end); the
+// corners and the column follow the reading direction. It holds no rules: the row's bubble
+// (the model's bubble role) says what to draw, and the flags say which actions exist.
+//
+//   MessageBubble { width: list.width; bubble: model.bubble; message: model; mine: model.mine
+//                   replies: true; onReply: chat.replyTo(model.seq) }
+Item {
+    id: root
+
+    /// What the row's bubble draws (the model's bubble role).
+    property var bubble
+    /// The row's fields, as the message window's roles name them.
+    property var message: ({})
+    property double roomId
+    property bool mine: false
+    property bool firstInGroup: false
+    property bool read: false
+    property bool selecting: false
+    property bool selected: false
+    property bool highlighted: false
+    /// The answered message as the window gives it ({} when it is not loaded).
+    property var parentMessage: ({})
+    property string roomType: "dm"
+    property bool commentsEnabled: false
+    property bool compact: false
+    /// The wide layout: a double click reacts, no swipe and no long press.
+    property bool wide: false
+    /// The largest width of a framed bubble.
+    property real widthLimit: 640
+    property string myUsername
+    /// Forward sources (BubbleActions), or null.
+    property var actions: null
+
+    // Which actions exist; an absent one makes its gesture do nothing.
+    property bool quickReacts: false
+    property bool replies: false
+    property bool hasActions: false
+    property bool opensParent: false
+    property bool selects: false
+    property bool tapsAuthor: false
+
+    readonly property var b: bubble ?? ({})
+    readonly property bool system: !!b.system
+    readonly property bool deleted: !!b.deleted
+    readonly property bool local: !!b.local
+    readonly property bool failed: !!b.failed
+    readonly property bool quick: quickReacts && !selecting && !deleted && !local
+    // Only a meta that names a keyboard or an invoice can hold buttons.
+    readonly property bool hasKeyboard: !deleted && !system
+        && /inline_keyboard|"invoice"/.test(message.meta ?? "")
+    readonly property bool hasComments: roomType === "channel" && message.kind === "text"
+                                        && !deleted && (message.seq ?? 0) >= 1
+                                        && (commentsEnabled || (message.comments ?? 0) >= 1)
+
+    signal quickReact
+    signal reply
+    /// The message actions, at a point in the bubble's coordinates.
+    signal openActions(real x, real y)
+    signal retry
+    signal openParent
+    signal toggleSelect
+    signal authorTap
+    signal react(string emoji)
+    signal openComments
+
+    implicitHeight: system ? systemRow.implicitHeight : swipe.implicitHeight
+
+    // 1. A system message: only its line.
+    SystemRow {
+        id: systemRow
+
+        objectName: "bubbleSystem"
+        visible: root.system
+        width: root.width
+        // Stands in for the system texts (made from the kind of event) until they are built.
+        text: visible ? ((root.message.body ?? "") !== "" ? root.message.body
+                         : S.t("System message", "پیام سیستمی") + " · " + S.t("coming soon", "به‌زودی"))
+                      : ""
+    }
+
+    // The gestures: a double click (wide), then taps, long press and right click over the row,
+    // then the leftward swipe that answers it (narrow).
+    DoubleClick {
+        id: doubleClick
+
+        visible: !root.system
+        width: root.width
+        height: swipe.implicitHeight
+        armed: root.wide && root.quick
+        onDoubleClicked: root.quickReact()
+
+        SwipeReply {
+            id: swipe
+
+            objectName: "bubbleSwipe"
+            width: root.width
+            height: implicitHeight
+            implicitHeight: root.compact ? flat.implicitHeight : row.implicitHeight
+            armed: root.replies && !root.selecting && !root.wide && !root.deleted && !root.local
+            onReply: root.reply()
+
+            Item {
+                id: gestures
+
+                width: root.width
+                height: swipe.implicitHeight
+
+                TapHandler {
+                    acceptedButtons: Qt.LeftButton
+                    onTapped: {
+                        if (root.selecting)
+                            root.toggleSelect()
+                        else if (root.failed)
+                            root.retry()
+                    }
+                    onDoubleTapped: if (!root.wide && root.quick) root.quickReact()
+                    onLongPressed: {
+                        if (!root.selecting && !root.wide && root.hasActions)
+                            root.openActions(point.position.x, point.position.y)
+                    }
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: (eventPoint, button) => {
+                        if (!root.selecting && root.hasActions)
+                            root.openActions(eventPoint.position.x, eventPoint.position.y)
+                    }
+                }
+
+                // 4. The bubbles style: the row across the list, the bubble at its end.
+                Item {
+                    id: row
+
+                    readonly property real topInset: root.firstInGroup ? 5 : 1.5
+
+                    objectName: "bubbleRow"
+                    visible: !root.compact
+                    width: root.width
+                    implicitHeight: line.height + topInset + 1.5
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: root.selected || root.highlighted
+                        color: root.selected ? Theme.tokens.selection
+                                             : Qt.rgba(Theme.tokens.hover.r, Theme.tokens.hover.g,
+                                                       Theme.tokens.hover.b, 0.6 * Theme.tokens.hover.a)
+                    }
+                    Row {
+                        id: line
+
+                        // Left to right in both languages; the message inside reads its own way.
+                        LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
+                        x: root.mine ? row.width - 12 - width : 12
+                        y: row.topInset
+
+                        SelectBox {
+                            anchors.bottom: parent.bottom
+                            visible: !root.mine
+                            selecting: root.selecting
+                            selected: root.selected
+                            toggles: root.selects
+                            onToggleSelect: root.toggleSelect()
+                        }
+                        Item {
+                            visible: !root.mine
+                            anchors.bottom: parent.bottom
+                            width: 36
+                            height: 36
+
+                            Avatar {
+                                objectName: "bubbleAvatar"
+                                visible: root.firstInGroup && !root.mine
+                                size: 36
+                                name: root.b.name ?? ""
+                                imageUrl: root.b.avatarUrl ?? ""
+                                tappable: root.tapsAuthor
+                                onTapped: root.authorTap()
+                            }
+                        }
+                        Item {
+                            visible: !root.mine
+                            width: 8
+                            height: 1
+                        }
+                        Column {
+                            id: slot
+
+                            anchors.bottom: parent.bottom
+                            width: Math.max(box.width, comments.visible ? comments.implicitWidth : 0,
+                                            root.hasKeyboard ? 200 : 0)
+
+                            // 2. The framed column.
+                            Item {
+                                id: box
+
+                                readonly property bool framed: !!root.b.framed
+                                readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+                                readonly property real across: framed ? 26 : 0
+                                readonly property real room: row.width - 24 - (root.mine ? 0 : 44)
+                                                             - (root.selecting ? 24 : 0)
+
+                                objectName: "bubbleBox"
+                                LayoutMirroring.enabled: S.rtl
+                                LayoutMirroring.childrenInherit: true
+                                width: content.width + across
+                                height: content.height + (framed ? 14 : 0)
+
+                                BubbleFrame {
+                                    id: frame
+
+                                    objectName: "bubbleFrame"
+                                    anchors.fill: parent
+                                    visible: box.framed && !box.software
+                                    colorFrom: root.mine
+                                               ? Qt.tint(Theme.tokens.ownBubble,
+                                                         Qt.rgba(1, 1, 1, Theme.tokens.dark ? 0.10 : 0.25))
+                                               : Theme.tokens.peerBubble
+                                    colorTo: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+                                    radiusTopLeft: root.b.radiusTopLeft ?? 18
+                                    radiusTopRight: root.b.radiusTopRight ?? 18
+                                    radiusBottomLeft: root.b.radiusBottomLeft ?? 18
+                                    radiusBottomRight: root.b.radiusBottomRight ?? 18
+                                    shadowColor: Qt.rgba(0, 0, 0, Theme.tokens.dark ? 0.25 : 0.06)
+                                    shadowOffsetY: 1
+                                    shadowBlur: 3
+                                }
+                                // Qt Quick's software renderer draws no geometry of our own: a
+                                // plain box, its small corner laid over the round one.
+                                Rectangle {
+                                    anchors.fill: parent
+                                    visible: box.framed && box.software
+                                    radius: 18
+                                    color: frame.colorTo
+
+                                    Rectangle {
+                                        readonly property bool atLeft: frame.radiusTopLeft < 18
+
+                                        visible: frame.radiusTopLeft < 18 || frame.radiusTopRight < 18
+                                        x: atLeft ? 0 : parent.width - width
+                                        width: 18
+                                        height: 18
+                                        radius: 5
+                                        color: parent.color
+                                    }
+                                }
+                                BubbleColumn {
+                                    id: content
+
+                                    x: box.framed ? 13 : 0
+                                    y: box.framed ? 8 : 0
+                                    width: fit
+                                    maxWidth: Math.min(root.widthLimit, box.room) - box.across
+                                    bubble: root.bubble
+                                    message: root.message
+                                    roomId: root.roomId
+                                    mine: root.mine
+                                    read: root.read
+                                    compact: false
+                                    parentMessage: root.parentMessage
+                                    opensParent: root.opensParent
+                                    tapsAuthor: root.tapsAuthor
+                                    myUsername: root.myUsername
+                                    actions: root.actions
+                                    onAuthorTap: root.authorTap()
+                                    onOpenParent: root.openParent()
+                                    onReact: emoji => root.react(emoji)
+                                    onRetry: root.retry()
+                                }
+                            }
+                            // 3. A bot's buttons under the message.
+                            StandIn {
+                                objectName: "bubbleKeyboard"
+                                visible: root.hasKeyboard
+                                width: slot.width
+                                compact: true
+                                name: S.t("Bot buttons", "دکمه‌های ربات")
+                            }
+                            // 5. The comments under a channel's post.
+                            Item {
+                                id: comments
+
+                                readonly property real natural: commentRow.implicitWidth + 24
+
+                                objectName: "bubbleComments"
+                                LayoutMirroring.enabled: S.rtl
+                                LayoutMirroring.childrenInherit: true
+                                visible: root.hasComments
+                                implicitWidth: natural
+                                width: slot.width
+                                height: visible ? commentRow.implicitHeight + 18 + 2 : 0
+
+                                Rectangle {
+                                    y: 2
+                                    width: parent.width
+                                    height: parent.height - 2
+                                    radius: 14
+                                    color: Qt.rgba(Theme.tokens.peerBubble.r, Theme.tokens.peerBubble.g,
+                                                   Theme.tokens.peerBubble.b, 0.92)
+                                    clip: true
+
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: 14
+                                        color: Theme.tokens.text
+                                        opacity: commentsTap.pressed ? 0.08 : 0
+                                    }
+                                    Row {
+                                        id: commentRow
+
+                                        anchors.left: parent.left
+                                        anchors.leftMargin: 12
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 8
+
+                                        Icon {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            name: "mode_comment"
+                                            variant: "outlined"
+                                            size: 16
+                                            color: Theme.tokens.peerBubbleLink
+                                        }
+                                        Text {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: root.commentsText()
+                                            textFormat: Text.PlainText
+                                            font: Theme.ts(13.5, 600)
+                                            color: Theme.tokens.peerBubbleLink
+                                        }
+                                    }
+                                    Icon {
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 12
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: S.rtl ? "chevron_left" : "chevron_right"
+                                        size: 18
+                                        color: Theme.tokens.peerBubbleLink
+                                    }
+                                    TapHandler {
+                                        id: commentsTap
+
+                                        onTapped: root.openComments()
+                                    }
+                                }
+                            }
+                        }
+                        SelectBox {
+                            anchors.bottom: parent.bottom
+                            visible: root.mine
+                            trailing: true
+                            selecting: root.selecting
+                            selected: root.selected
+                            toggles: root.selects
+                            onToggleSelect: root.toggleSelect()
+                        }
+                    }
+                }
+
+                // 6. The compact style: a flat row.
+                Repeater {
+                    id: flat
+
+                    readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
+
+                    model: root.compact && !root.system ? 1 : 0
+
+                    FlatRow {
+                        objectName: "bubbleFlat"
+                        width: root.width
+                        message: root.message
+                        mine: root.mine
+                        read: root.read
+                        local: root.local
+                        firstInGroup: root.firstInGroup
+                        name: root.b.name ?? ""
+                        avatarUrl: root.b.avatarUrl ?? ""
+                        selecting: root.selecting
+                        selected: root.selected
+                        highlighted: root.highlighted
+                        onAuthorTap: root.authorTap()
+                        onToggleSelect: root.toggleSelect()
+
+                        BubbleColumn {
+                            width: fit
+                            maxWidth: root.width - 12 - 12 - 38 - 10 - 60
+                            bubble: root.bubble
+                            message: root.message
+                            roomId: root.roomId
+                            mine: root.mine
+                            read: root.read
+                            compact: true
+                            parentMessage: root.parentMessage
+                            opensParent: root.opensParent
+                            tapsAuthor: root.tapsAuthor
+                            myUsername: root.myUsername
+                            actions: root.actions
+                            onAuthorTap: root.authorTap()
+                            onOpenParent: root.openParent()
+                            onReact: emoji => root.react(emoji)
+                            onRetry: root.retry()
+                        }
+                        below: [
+                            StandIn {
+                                visible: root.hasKeyboard
+                                width: 240
+                                compact: true
+                                name: S.t("Bot buttons", "دکمه‌های ربات")
+                            },
+                            OutlinedPill {
+                                objectName: "bubbleComments"
+                                visible: root.hasComments
+                                onTapped: root.openComments()
+
+                                Row {
+                                    spacing: 6
+
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "mode_comment"
+                                        variant: "outlined"
+                                        size: 15
+                                        color: Theme.tokens.peerBubbleLink
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: root.commentsText()
+                                        textFormat: Text.PlainText
+                                        font: Theme.ts(13.5, 600)
+                                        color: Theme.tokens.peerBubbleLink
+                                    }
+                                }
+                            }
+                        ]
+                    }
+                }
+            }
+        }
+    }
+
+    function commentsText() {
+        const n = root.message.comments ?? 0
+        return n < 1 ? S.t("Write a comment…", "نظرتان را بنویسید…")
+                     : S.digits(n) + S.t(" comments", " نظر")
+    }
+}
