@@ -170,6 +170,276 @@ private slots:
     QTest::newRow("fa dark compact") << u"fa"_s << ThemeChoice::dark << MessageStyle::compact;
   }
 
+  // Own bubbles stay at the right end and others' at the left in both languages; the small
+  // corner of a run's first message follows the reading direction; the avatar shows on the
+  // first message of others' runs only.
+  void placement_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+  void placement()
+  {
+    QFETCH(QString, language);
+    const bool fa = language == u"fa";
+    SignedInWindow w({.language = language, .openers = true});
+    installBubbleShowcase(w.world, kShowcase, w.world.myId());
+    Page page(w, kShowcase, QSize(1000, 900));
+    QVERIFY(w.waitUntil([&] { return page.loaded(w.world.lastSeq(kShowcase)); }));
+    const qint64 first = seqOf(w, kShowcase, u"Good morning! Here is every kind of message."_s);
+    const qint64 second = seqOf(w, kShowcase, u"A second message from Sara, in the same run."_s);
+    const qint64 mine = seqOf(w, kShowcase, u"Morning! This one is mine."_s);
+    QVERIFY(first > 0 && second > 0 && mine > 0);
+
+    QQuickItem* own = nullptr;
+    QVERIFY(w.waitUntil([&] { return (own = page.bubble(mine)) != nullptr; }));
+    QQuickItem* ownBox = Page::part(own, u"bubbleBox"_s);
+    QVERIFY(ownBox);
+    QVERIFY(w.waitUntil([&] {
+      const QRectF r = ownBox->mapRectToItem(own, QRectF(0, 0, ownBox->width(), ownBox->height()));
+      return std::abs(r.right() - (own->width() - 12)) < 1;
+    }));
+    // An own run's first message: the small corner on the end side.
+    auto* ownFrame = qobject_cast<BubbleFrame*>(Page::part(own, u"bubbleFrame"_s));
+    QVERIFY(ownFrame);
+    QCOMPARE(ownFrame->property(fa ? "radiusTopLeft" : "radiusTopRight").toDouble(), 5.0);
+    QCOMPARE(ownFrame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 18.0);
+
+    QQuickItem* opener = nullptr;
+    QVERIFY(w.waitUntil([&] { return (opener = page.bubble(first)) != nullptr; }));
+    QQuickItem* box = Page::part(opener, u"bubbleBox"_s);
+    const QRectF r = box->mapRectToItem(opener, QRectF(0, 0, box->width(), box->height()));
+    QCOMPARE(r.left(), 12.0 + 36 + 8);
+    QVERIFY(Page::part(opener, u"bubbleAvatar"_s));
+    auto* frame = qobject_cast<BubbleFrame*>(Page::part(opener, u"bubbleFrame"_s));
+    QCOMPARE(frame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 5.0);
+    QVERIFY(Page::texts(opener).contains(u"Sara"_s));
+
+    QQuickItem* next = nullptr;
+    QVERIFY(w.waitUntil([&] { return (next = page.bubble(second)) != nullptr; }));
+    QVERIFY(!Page::part(next, u"bubbleAvatar"_s));
+    auto* plain = qobject_cast<BubbleFrame*>(Page::part(next, u"bubbleFrame"_s));
+    for (const char* corner :
+         {"radiusTopLeft", "radiusTopRight", "radiusBottomLeft", "radiusBottomRight"})
+      QCOMPARE(plain->property(corner).toDouble(), 18.0);
+    // Every framed message of others names its sender, not only a run's first.
+    QVERIFY(Page::texts(next).contains(u"Sara"_s));
+  }
+
+  // A long message is as wide as the window allows: (w - 340) x 0.45 above 1100 pixels, else
+  // 0.85 w, within 220..640; a short one stays narrow.
+  void widthLimit_data()
+  {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<double>("limit");
+    QTest::newRow("1440") << 1440 << 495.0;
+    QTest::newRow("1000") << 1000 << 640.0;
+  }
+  void widthLimit()
+  {
+    QFETCH(int, window);
+    QFETCH(double, limit);
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", kShowcase}, {"name", "Wide"}});
+    const qint64 longOne =
+        w.world
+            .addMessage(kShowcase, {{"author_id", 2}, {"body", QString(u"word "_s).repeated(200)}})
+            .value("seq")
+            .toInteger();
+    const qint64 shortOne =
+        w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "ok"}}).value("seq").toInteger();
+    Page page(w, kShowcase, QSize(window, 700));
+    QVERIFY(w.waitUntil([&] { return page.loaded(shortOne); }));
+    QQuickItem* wide = nullptr;
+    QVERIFY(w.waitUntil([&] { return (wide = page.bubble(longOne)) != nullptr; }));
+    QQuickItem* box = Page::part(wide, u"bubbleBox"_s);
+    QVERIFY(w.waitUntil([&] { return std::abs(box->width() - limit) < 1; }));
+    QQuickItem* narrow = page.bubble(shortOne);
+    QVERIFY(narrow);
+    QVERIFY(Page::part(narrow, u"bubbleBox"_s)->width() < 150);
+  }
+
+  // The sections a message shows: the reply's preview, the forward's line, stand-ins of the
+  // kinds still to come, and a sealed body shown as not readable, never as stored.
+  void sections()
+  {
+    SignedInWindow w({.openers = true});
+    installBubbleShowcase(w.world, kShowcase, w.world.myId());
+    Page page(w, kShowcase, QSize(1000, 900));
+    QVERIFY(w.waitUntil([&] { return page.loaded(w.world.lastSeq(kShowcase)); }));
+    const auto shown = [&](const QString& body) {
+      QQuickItem* item = nullptr;
+      w.waitUntil([&] { return (item = page.bubble(seqOf(w, kShowcase, body))) != nullptr; });
+      return item;
+    };
+    QQuickItem* reply = shown(u"Answering Sara's first message."_s);
+    QVERIFY(reply);
+    QVERIFY(Page::part(reply, u"bubbleReply"_s));
+    QVERIFY(Page::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
+    QQuickItem* forward = shown(u"A note passed on from the team room."_s);
+    QVERIFY(Page::texts(forward).contains(u"Forwarded from Kian"_s));
+    QQuickItem* poll = shown(u"Lunch at one?"_s);
+    QVERIFY(Page::part(poll, u"standIn"_s));
+    QVERIFY(!Page::part(poll, u"bubbleText"_s));
+    QQuickItem* sealed = shown(u"e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"_s);
+    QVERIFY(Page::part(sealed, u"sealedNotReadable"_s));
+    // Nothing on the page shows a sealed body.
+    QTest::qWait(200);
+    for (const QString& text : Page::texts(page.root))
+      QVERIFY2(!text.contains(u"e2e1:"_s), qPrintable(text));
+  }
+
+  // Narrow windows: dragging a message 48 pixels or more to the left answers it, less does
+  // not; wide windows have no swipe.
+  void swipeReplies_data()
+  {
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("drag");
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("narrow 60") << 700 << 60 << true;
+    QTest::newRow("narrow 40") << 700 << 40 << false;
+    QTest::newRow("wide 60") << 1200 << 60 << false;
+  }
+  void swipeReplies()
+  {
+    QFETCH(int, window);
+    QFETCH(int, drag);
+    QFETCH(bool, answers);
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", kShowcase}, {"name", "Swipe"}});
+    const qint64 seq = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "Answer me"}})
+                           .value("seq")
+                           .toInteger();
+    Page page(w, kShowcase, QSize(window, 600));
+    QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->canReply(); }));
+    QQuickItem* bubble = nullptr;
+    QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
+    QTest::qWait(300);
+    const QPoint from = page.centreOf(Page::part(bubble, u"bubbleBox"_s));
+    QTest::mousePress(&page.window, Qt::LeftButton, {}, from);
+    for (int dx = 4; dx <= drag; dx += 4)
+      QTest::mouseMove(&page.window, from - QPoint(dx, 0), 5);
+    QTest::mouseRelease(&page.window, Qt::LeftButton, {}, from - QPoint(drag, 0), 5);
+    QTest::qWait(200);
+    QCOMPARE(page.chat()->replySeq(), answers ? seq : 0);
+  }
+
+  // The message actions stand in as selecting: a right click selects a text message; while
+  // selecting, a tap on another toggles it.
+  void clicksSelect()
+  {
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", kShowcase}, {"name", "Select"}});
+    const qint64 a = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "First"}})
+                         .value("seq")
+                         .toInteger();
+    const qint64 b = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "Second"}})
+                         .value("seq")
+                         .toInteger();
+    Page page(w, kShowcase, QSize(1200, 600));
+    QVERIFY(w.waitUntil([&] { return page.loaded(b) && page.chat()->hasRoom(); }));
+    QQuickItem* first = nullptr;
+    QVERIFY(w.waitUntil([&] { return (first = page.bubble(a)) != nullptr; }));
+    QTest::qWait(300);
+    QTest::mouseClick(&page.window, Qt::RightButton, {},
+                      page.centreOf(Page::part(first, u"bubbleBox"_s)));
+    QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a}; }));
+    QQuickItem* second = page.bubble(b);
+    QTest::qWait(300);
+    QTest::mouseClick(&page.window, Qt::LeftButton, {},
+                      page.centreOf(Page::part(second, u"bubbleBox"_s)));
+    QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a, b}; }));
+  }
+
+  // With the quick reaction on, a double click on a message in the wide layout reacts with
+  // the chosen emoji; off, it does not.
+  void quickReaction_data()
+  {
+    QTest::addColumn<bool>("on");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+  }
+  void quickReaction()
+  {
+    QFETCH(bool, on);
+    SignedInWindow w({.openers = true});
+    setStyle(w, ThemeChoice::light, MessageStyle::bubbles, on);
+    w.world.addRoom({{"id", kShowcase}, {"name", "React"}});
+    const qint64 seq = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "React to me"}})
+                           .value("seq")
+                           .toInteger();
+    const QString path = u"/api/v1/rooms/%1/messages/%2/reactions"_s.arg(kShowcase).arg(seq);
+    w.server.replyJson("POST", path, 200, QJsonObject());
+    Page page(w, kShowcase, QSize(1200, 600));
+    QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->hasRoom(); }));
+    QQuickItem* bubble = nullptr;
+    QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
+    QTest::qWait(300);
+    const QPoint at = page.centreOf(Page::part(bubble, u"bubbleBox"_s));
+    QTest::mouseDClick(&page.window, Qt::LeftButton, {}, at);
+    if (on) {
+      QVERIFY(w.waitUntil([&] { return !w.server.requestsTo("POST", path).isEmpty(); }));
+      QCOMPARE(
+          w.server.requestsTo("POST", path).first().json().toObject().value("emoji").toString(),
+          Preferences().quickEmoji);
+    } else {
+      QTest::qWait(500);
+      QVERIFY(w.server.requestsTo("POST", path).isEmpty());
+    }
+  }
+
+  // A channel's post has its comments bar while comments are on or it already has comments;
+  // it reads the count, or asks for the first comment.
+  void commentsBar()
+  {
+    SignedInWindow w({.openers = true});
+    installBubbleShowcase(w.world, kShowcase, w.world.myId());
+    Page page(w, kChannel, QSize(1000, 700));
+    const qint64 last = w.world.lastSeq(kChannel);
+    QVERIFY(w.waitUntil([&] { return page.loaded(last) && page.chat()->commentsEnabled(); }));
+    QQuickItem* counted = nullptr;
+    QVERIFY(w.waitUntil([&] { return (counted = page.bubble(last - 1)) != nullptr; }));
+    QVERIFY(w.waitUntil([&] { return Page::texts(counted).contains(u"3 comments"_s); }));
+    QQuickItem* fresh = page.bubble(last);
+    QVERIFY(w.waitUntil([&] { return Page::texts(fresh).contains(u"Write a comment…"_s); }));
+  }
+
+  // A message the server refused shows its failure line; a tap on it sends it again.
+  void failedRetries()
+  {
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", kShowcase}, {"name", "Retry"}});
+    const qint64 seq = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "Hello"}})
+                           .value("seq")
+                           .toInteger();
+    const QString path = u"/api/v1/rooms/%1/messages"_s.arg(kShowcase);
+    const int refusing =
+        w.server.replyJson("POST", path, 400, QJsonObject{{"error", QJsonObject{{"code", "bad"}}}});
+    Page page(w, kShowcase, QSize(1000, 600));
+    QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->hasRoom(); }));
+    page.chat()->send(u"Try me"_s);
+    const auto ownRow = [&]() -> const chat::MessageRow* {
+      MessageWindowModel* m = page.model();
+      for (int i = 0; m && i < m->rowCount(); ++i)
+        if (m->row(i).message.body == u"Try me")
+          return &m->row(i);
+      return nullptr;
+    };
+    QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.state == 2; }));
+    QQuickItem* bubble = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      bubble = page.bubble(ownRow()->message.seq);
+      return bubble && Page::part(bubble, u"bubbleFailure"_s);
+    }));
+    QVERIFY(Page::texts(bubble).contains(u"Not sent. Tap to retry"_s));
+    w.server.removeRoute(refusing);
+    QTest::qWait(300);
+    QTest::mouseClick(&page.window, Qt::LeftButton, {},
+                      page.centreOf(Page::part(bubble, u"bubbleBox"_s)));
+    QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.seq > 0; }));
+  }
+
   // The whole room in one tall window, kept in three pictures for a person to look at.
   void showcase()
   {
