@@ -46,7 +46,8 @@ private:
 //   room (with a pinned message, a mention, a file, a starred message and its members), and
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
-//   person's channel (26); history, events, read marks, settings, presence
+//   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
+//   with comments (28); history, events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first

@@ -109,7 +109,14 @@ private:
     const int measured = measuredTexts(window);
     QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
     qDebug().noquote() << screen << u"texts measured:"_s << measured;
-    failures_ += describe(screen, lowContrastTexts(window));
+    // A transition starved of frames can still look settled: a finding counts only when it
+    // stays, measured again after the screen had time (a real one never goes away).
+    QString found = describe(screen, lowContrastTexts(window));
+    for (int again = 0; !found.isEmpty() && again < 5; ++again) {
+      QTest::qWait(1000);
+      found = describe(screen, lowContrastTexts(window));
+    }
+    failures_ += found;
     ++screens_;
     if (shots)
       *shots << window->grabWindow();
