@@ -1,11 +1,13 @@
 #pragma once
 
-// Helpers the benchmarks share: spinning the event loop until a condition holds, and the
-// process's memory figures (Linux /proc; 0 elsewhere).
+// Helpers the benchmarks share: spinning the event loop until a condition holds, the
+// process's memory figures (Linux /proc; 0 elsewhere), and a message body full of markup.
 
 #include <QByteArray>
 #include <QEventLoop>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -45,6 +47,25 @@ inline void resetPeak()
   QFile refs(QStringLiteral("/proc/self/clear_refs"));
   if (refs.open(QIODevice::WriteOnly))
     refs.write("5");
+}
+
+/// A body of `chunks` chunks of 20 characters, one markup entity each: 200 chunks make 4,000
+/// characters with 200 entities.
+inline QString markupBody(int chunks)
+{
+  const QStringList pieces{
+      QStringLiteral("see **bold** there. "), QStringLiteral("a _word_ in italic. "),
+      QStringLiteral("hi @sara_k, welcome "), QStringLiteral("#news_today updates "),
+      QStringLiteral("go https://x.io/a b "), QStringLiteral("code `x = 1` here.. "),
+      QStringLiteral("~~gone~~ and back.. "), QStringLiteral("||hidden|| it was.. "),
+      QStringLiteral("__under__ the line "),  QStringLiteral("[docs](https://d.io)")};
+  QString body;
+  for (int i = 0; i < chunks; ++i) {
+    body += pieces[i % pieces.size()];
+    if (i % 10 == 9)
+      body += u'\n';
+  }
+  return body;
 }
 
 } // namespace quorel::bench

@@ -6,6 +6,7 @@
 //   text.entities.growth formatEntities of a 4,000-character text with 200 entities
 //   code.growth          highlightCode of a 500-line block
 
+#include "bench_common.h"
 #include "text/code_highlight.h"
 #include "text/entity_text.h"
 #include "text/message_markup.h"
@@ -40,24 +41,6 @@ double microsecondsPerCall(const std::function<void()>& call)
     best = std::min(best, timer.nsecsElapsed() / 1000.0 / calls);
   }
   return best;
-}
-
-/// A body of `chunks` chunks of 20 characters, one markup entity each: 200 chunks make 4,000
-/// characters with 200 entities.
-QString markupBody(int chunks)
-{
-  const QStringList pieces{u"see **bold** there. "_s, u"a _word_ in italic. "_s,
-                           u"hi @sara_k, welcome "_s, u"#news_today updates "_s,
-                           u"go https://x.io/a b "_s, u"code `x = 1` here.. "_s,
-                           u"~~gone~~ and back.. "_s, u"||hidden|| it was.. "_s,
-                           u"__under__ the line "_s,  u"[docs](https://d.io)"_s};
-  QString body;
-  for (int i = 0; i < chunks; ++i) {
-    body += pieces[i % pieces.size()];
-    if (i % 10 == 9)
-      body += u'\n';
-  }
-  return body;
 }
 
 /// A text of `chunks` chunks of 20 characters with one entity each, some overlapping.
@@ -111,8 +94,8 @@ int main(int argc, char** argv)
   QCoreApplication app(argc, argv);
 
   {
-    const QString small = markupBody(200);
-    const QString large = markupBody(400);
+    const QString small = quorel::bench::markupBody(200);
+    const QString large = quorel::bench::markupBody(400);
     const QSet<QString> own{u"sara_k"_s};
     const double a = microsecondsPerCall([&] { formatMessage(small, own); });
     const double b = microsecondsPerCall([&] { formatMessage(large, own); });

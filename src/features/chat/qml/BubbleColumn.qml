@@ -126,135 +126,155 @@ Column {
         }
     }
     // 2. The inline bot it was sent through.
-    Item {
-        readonly property real natural: viaText.implicitWidth + 17
+    Repeater {
+        model: column.has("viaBot") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("viaBot")
-        width: column.width
-        height: visible ? viaText.implicitHeight + 2 : 0
+        Item {
+            readonly property real natural: viaText.implicitWidth + 17
 
-        Icon {
-            anchors.left: parent.left
-            anchors.verticalCenter: viaText.verticalCenter
-            name: "smart_toy"
-            size: 13
-            color: column.accentColour
-        }
-        Text {
-            id: viaText
+            SelectionArea.excluded: true
+            width: column.width
+            height: viaText.implicitHeight + 2
 
-            anchors.left: parent.left
-            anchors.leftMargin: 17
-            width: Math.min(implicitWidth, parent.width - 17)
-            text: parent.visible ? S.t("via ", "توسط ") + "@"
-                                   + ((column.meta.via_bot ?? {}).username ?? "") : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Theme.ts(12, 500)
-            color: column.accentColour
+            Icon {
+                anchors.left: parent.left
+                anchors.verticalCenter: viaText.verticalCenter
+                name: "smart_toy"
+                size: 13
+                color: column.accentColour
+            }
+            Text {
+                id: viaText
+
+                anchors.left: parent.left
+                anchors.leftMargin: 17
+                width: Math.min(implicitWidth, parent.width - 17)
+                text: S.t("via ", "توسط ") + "@" + ((column.meta.via_bot ?? {}).username ?? "")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Theme.ts(12, 500)
+                color: column.accentColour
+            }
         }
     }
     // 3.–4. The story it answers and the application it came from.
-    StandIn {
-        readonly property real natural: column.standInWidth
+    Repeater {
+        model: column.has("story") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("story")
-        width: column.width
-        compact: true
-        name: S.t("Story", "استوری")
+        StandIn {
+            readonly property real natural: column.standInWidth
+
+            SelectionArea.excluded: true
+            width: column.width
+            compact: true
+            name: S.t("Story", "استوری")
+        }
     }
-    StandIn {
-        readonly property real natural: column.standInWidth
+    Repeater {
+        model: column.has("application") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("application")
-        width: column.width
-        compact: true
-        name: S.t("Application", "برنامه")
+        StandIn {
+            readonly property real natural: column.standInWidth
+
+            SelectionArea.excluded: true
+            width: column.width
+            compact: true
+            name: S.t("Application", "برنامه")
+        }
     }
     // 5. Where it was forwarded from: tapping opens the source.
-    Item {
-        readonly property real natural: forwardText.implicitWidth + 18
+    Repeater {
+        model: column.has("forwarded") ? 1 : 0
 
-        objectName: "bubbleForwarded"
-        SelectionArea.excluded: true
-        visible: column.has("forwarded")
-        width: column.width
-        height: visible ? forwardText.implicitHeight + 4 : 0
+        Item {
+            readonly property real natural: forwardText.implicitWidth + 18
 
-        Icon {
-            anchors.left: parent.left
-            anchors.verticalCenter: forwardText.verticalCenter
-            name: "shortcut"
-            size: 14
-            color: column.accentColour
-        }
-        Text {
-            id: forwardText
+            objectName: "bubbleForwarded"
+            SelectionArea.excluded: true
+            width: column.width
+            height: forwardText.implicitHeight + 4
 
-            anchors.left: parent.left
-            anchors.leftMargin: 18
-            width: Math.min(implicitWidth, parent.width - 18)
-            text: parent.visible ? S.t("Forwarded from ", "بازارسال از ")
-                                   + ((column.meta.forwarded_from ?? {}).author_name ?? "") : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Theme.ts(12, 500)
-            color: column.accentColour
-        }
-        TapHandler {
-            onTapped: if (column.actions) column.actions.openForwardSource(column.meta.forwarded_from)
+            Icon {
+                anchors.left: parent.left
+                anchors.verticalCenter: forwardText.verticalCenter
+                name: "shortcut"
+                size: 14
+                color: column.accentColour
+            }
+            Text {
+                id: forwardText
+
+                anchors.left: parent.left
+                anchors.leftMargin: 18
+                width: Math.min(implicitWidth, parent.width - 18)
+                text: S.t("Forwarded from ", "بازارسال از ")
+                      + ((column.meta.forwarded_from ?? {}).author_name ?? "")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Theme.ts(12, 500)
+                color: column.accentColour
+            }
+            TapHandler {
+                onTapped: if (column.actions) column.actions.openForwardSource(column.meta.forwarded_from)
+            }
         }
     }
     // 6. A quoted piece of another message.
-    Item {
-        readonly property real natural: column.standInWidth
+    Repeater {
+        model: column.has("quote") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("quote")
-        width: column.width
-        height: visible ? quoteCard.implicitHeight + 6 : 0
+        Item {
+            readonly property real natural: column.standInWidth
 
-        StandIn {
-            id: quoteCard
+            SelectionArea.excluded: true
+            width: column.width
+            height: quoteCard.implicitHeight + 6
 
-            width: parent.width
-            compact: true
-            name: S.t("Quote", "نقل‌قول")
+            StandIn {
+                id: quoteCard
+
+                width: parent.width
+                compact: true
+                name: S.t("Quote", "نقل‌قول")
+            }
         }
     }
     // 7. The message it answers.
-    Quote {
-        readonly property real natural: implicitWidth
+    Repeater {
+        model: column.has("reply") ? 1 : 0
 
-        objectName: "bubbleReply"
-        SelectionArea.excluded: true
-        visible: column.has("reply")
-        width: Math.min(implicitWidth, column.width)
-        x: column.startX(width)
-        roomId: column.roomId
-        parentMessage: visible ? column.parentMessage : ({})
-        deletedText: column.deletedText
-        opens: column.opensParent
-        onOpenParent: column.openParent()
+        Quote {
+            readonly property real natural: implicitWidth
+
+            objectName: "bubbleReply"
+            SelectionArea.excluded: true
+            width: Math.min(implicitWidth, column.width)
+            x: column.startX(width)
+            roomId: column.roomId
+            parentMessage: column.parentMessage
+            deletedText: column.deletedText
+            opens: column.opensParent
+            onOpenParent: column.openParent()
+        }
     }
     // 8.–10. Pictures and videos together, each other attachment, the files being sent.
-    Item {
-        readonly property real natural: column.standInWidth
+    Repeater {
+        model: column.has("album") ? 1 : 0
 
-        visible: column.has("album")
-        width: column.width
-        height: visible ? albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6) : 0
+        Item {
+            readonly property real natural: column.standInWidth
 
-        StandIn {
-            id: albumView
+            width: column.width
+            height: albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
 
-            y: 2
-            width: parent.width
-            compact: true
-            name: S.t("Album", "آلبوم")
+            StandIn {
+                id: albumView
+
+                y: 2
+                width: parent.width
+                compact: true
+                name: S.t("Album", "آلبوم")
+            }
         }
     }
     Repeater {
@@ -442,14 +462,17 @@ Column {
         }
     }
     // 12. The preview of the first link.
-    StandIn {
-        readonly property real natural: column.standInWidth
+    Repeater {
+        model: column.has("link") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("link")
-        width: column.width
-        compact: true
-        name: S.t("Link preview", "پیش‌نمایش پیوند")
+        StandIn {
+            readonly property real natural: column.standInWidth
+
+            SelectionArea.excluded: true
+            width: column.width
+            compact: true
+            name: S.t("Link preview", "پیش‌نمایش پیوند")
+        }
     }
     Item {
         readonly property real natural: 0
@@ -459,22 +482,25 @@ Column {
         height: 2
     }
     // 14. The reactions alone (the compact style: the time stands beside the row).
-    Item {
-        readonly property real natural: compactChips.natural
+    Repeater {
+        model: column.has("compactReactions") ? 1 : 0
 
-        SelectionArea.excluded: true
-        visible: column.has("compactReactions")
-        width: column.width
-        height: visible ? compactChips.height + 6 : 0
+        Item {
+            readonly property real natural: compactChips.natural
 
-        Chips {
-            id: compactChips
+            SelectionArea.excluded: true
+            width: column.width
+            height: compactChips.height + 6
 
-            x: column.startX(width)
-            y: 4
-            width: Math.min(natural, parent.width)
-            reactions: parent.visible ? column.b.reactions : []
-            onReact: emoji => column.react(emoji)
+            Chips {
+                id: compactChips
+
+                x: column.startX(width)
+                y: 4
+                width: Math.min(natural, parent.width)
+                reactions: column.b.reactions
+                onReact: emoji => column.react(emoji)
+            }
         }
     }
     // 15. The reactions and the footer on one line; under a picture or sticker, inset.
@@ -516,30 +542,33 @@ Column {
         }
     }
     // 16. A failed message: tapping the line sends it again.
-    Row {
-        readonly property real natural: implicitWidth
+    Repeater {
+        model: column.has("failure") ? 1 : 0
 
-        objectName: "bubbleFailure"
-        SelectionArea.excluded: true
-        visible: column.has("failure")
-        x: column.startX(width)
-        spacing: 4
+        Row {
+            readonly property real natural: implicitWidth
 
-        Icon {
-            anchors.verticalCenter: parent.verticalCenter
-            name: "error"
-            size: 14
-            color: Theme.tokens.danger
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: S.t("Not sent. Tap to retry", "ارسال نشد. برای تلاش دوباره لمس کنید")
-            textFormat: Text.PlainText
-            font: Theme.ts(12)
-            color: Theme.tokens.danger
-        }
-        TapHandler {
-            onTapped: column.retry()
+            objectName: "bubbleFailure"
+            SelectionArea.excluded: true
+            x: column.startX(width)
+            spacing: 4
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "error"
+                size: 14
+                color: Theme.tokens.danger
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: S.t("Not sent. Tap to retry", "ارسال نشد. برای تلاش دوباره لمس کنید")
+                textFormat: Text.PlainText
+                font: Theme.ts(12)
+                color: Theme.tokens.danger
+            }
+            TapHandler {
+                onTapped: column.retry()
+            }
         }
     }
 }

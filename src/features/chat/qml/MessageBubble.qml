@@ -73,17 +73,21 @@ Item {
 
     implicitHeight: system ? systemRow.implicitHeight : swipe.implicitHeight
 
-    // 1. A system message: only its line.
-    SystemRow {
+    // 1. A system message: only its line (made only for one: its glass is not cheap).
+    Repeater {
         id: systemRow
 
-        objectName: "bubbleSystem"
-        visible: root.system
-        width: root.width
-        // Stands in for the system texts (made from the kind of event) until they are built.
-        text: visible ? ((root.message.body ?? "") !== "" ? root.message.body
-                         : S.t("System message", "پیام سیستمی") + " · " + S.t("coming soon", "به‌زودی"))
-                      : ""
+        readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
+
+        model: root.system ? 1 : 0
+
+        SystemRow {
+            objectName: "bubbleSystem"
+            width: root.width
+            // Stands in for the system texts (made from the kind of event) until they are built.
+            text: (root.message.body ?? "") !== "" ? root.message.body
+                  : S.t("System message", "پیام سیستمی") + " · " + S.t("coming soon", "به‌زودی")
+        }
     }
 
     // The gestures: a double click (wide), then taps, long press and right click over the row,
@@ -176,14 +180,17 @@ Item {
                             width: 36
                             height: 36
 
-                            Avatar {
-                                objectName: "bubbleAvatar"
-                                visible: root.firstInGroup && !root.mine
-                                size: 36
-                                name: root.b.name ?? ""
-                                imageUrl: root.b.avatarUrl ?? ""
-                                tappable: root.tapsAuthor
-                                onTapped: root.authorTap()
+                            Repeater {
+                                model: root.firstInGroup && !root.mine ? 1 : 0
+
+                                Avatar {
+                                    objectName: "bubbleAvatar"
+                                    size: 36
+                                    name: root.b.name ?? ""
+                                    imageUrl: root.b.avatarUrl ?? ""
+                                    tappable: root.tapsAuthor
+                                    onTapped: root.authorTap()
+                                }
                             }
                         }
                         Item {
@@ -195,8 +202,7 @@ Item {
                             id: slot
 
                             anchors.bottom: parent.bottom
-                            width: Math.max(box.width, comments.visible ? comments.implicitWidth : 0,
-                                            root.hasKeyboard ? 200 : 0)
+                            width: Math.max(box.width, comments.natural, root.hasKeyboard ? 200 : 0)
 
                             // 2. The framed column.
                             Item {
@@ -276,78 +282,85 @@ Item {
                                     onRetry: root.retry()
                                 }
                             }
-                            // 3. A bot's buttons under the message.
-                            StandIn {
-                                objectName: "bubbleKeyboard"
-                                visible: root.hasKeyboard
-                                width: slot.width
-                                compact: true
-                                name: S.t("Bot buttons", "دکمه‌های ربات")
+                            // 3. A bot's buttons under the message (the rare sections
+                            // below are made only when present).
+                            Repeater {
+                                model: root.hasKeyboard ? 1 : 0
+
+                                StandIn {
+                                    objectName: "bubbleKeyboard"
+                                    width: slot.width
+                                    compact: true
+                                    name: S.t("Bot buttons", "دکمه‌های ربات")
+                                }
                             }
                             // 5. The comments under a channel's post.
-                            Item {
+                            Repeater {
                                 id: comments
 
-                                readonly property real natural: commentRow.implicitWidth + 24
+                                readonly property real natural: count > 0 && itemAt(0) ? itemAt(0).implicitWidth : 0
 
-                                objectName: "bubbleComments"
-                                LayoutMirroring.enabled: S.rtl
-                                LayoutMirroring.childrenInherit: true
-                                visible: root.hasComments
-                                implicitWidth: natural
-                                width: slot.width
-                                height: visible ? commentRow.implicitHeight + 18 + 2 : 0
+                                model: root.hasComments ? 1 : 0
 
-                                Rectangle {
-                                    y: 2
-                                    width: parent.width
-                                    height: parent.height - 2
-                                    radius: 14
-                                    color: Qt.rgba(Theme.tokens.peerBubble.r, Theme.tokens.peerBubble.g,
-                                                   Theme.tokens.peerBubble.b, 0.92)
-                                    clip: true
+                                Item {
+                                    objectName: "bubbleComments"
+                                    LayoutMirroring.enabled: S.rtl
+                                    LayoutMirroring.childrenInherit: true
+                                    implicitWidth: commentRow.implicitWidth + 24
+                                    width: slot.width
+                                    height: commentRow.implicitHeight + 18 + 2
 
                                     Rectangle {
-                                        anchors.fill: parent
+                                        y: 2
+                                        width: parent.width
+                                        height: parent.height - 2
                                         radius: 14
-                                        color: Theme.tokens.text
-                                        opacity: commentsTap.pressed ? 0.08 : 0
-                                    }
-                                    Row {
-                                        id: commentRow
+                                        color: Qt.rgba(Theme.tokens.peerBubble.r, Theme.tokens.peerBubble.g,
+                                                       Theme.tokens.peerBubble.b, 0.92)
+                                        clip: true
 
-                                        anchors.left: parent.left
-                                        anchors.leftMargin: 12
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 8
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            radius: 14
+                                            color: Theme.tokens.text
+                                            opacity: commentsTap.pressed ? 0.08 : 0
+                                        }
+                                        Row {
+                                            id: commentRow
 
+                                            anchors.left: parent.left
+                                            anchors.leftMargin: 12
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            spacing: 8
+
+                                            Icon {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                name: "mode_comment"
+                                                variant: "outlined"
+                                                size: 16
+                                                color: Theme.tokens.peerBubbleLink
+                                            }
+                                            Text {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                text: root.commentsText()
+                                                textFormat: Text.PlainText
+                                                font: Theme.ts(13.5, 600)
+                                                color: Theme.tokens.peerBubbleLink
+                                            }
+                                        }
                                         Icon {
+                                            anchors.right: parent.right
+                                            anchors.rightMargin: 12
                                             anchors.verticalCenter: parent.verticalCenter
-                                            name: "mode_comment"
-                                            variant: "outlined"
-                                            size: 16
+                                            name: S.rtl ? "chevron_left" : "chevron_right"
+                                            size: 18
                                             color: Theme.tokens.peerBubbleLink
                                         }
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: root.commentsText()
-                                            textFormat: Text.PlainText
-                                            font: Theme.ts(13.5, 600)
-                                            color: Theme.tokens.peerBubbleLink
-                                        }
-                                    }
-                                    Icon {
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: 12
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: S.rtl ? "chevron_left" : "chevron_right"
-                                        size: 18
-                                        color: Theme.tokens.peerBubbleLink
-                                    }
-                                    TapHandler {
-                                        id: commentsTap
+                                        TapHandler {
+                                            id: commentsTap
 
-                                        onTapped: root.openComments()
+                                            onTapped: root.openComments()
+                                        }
                                     }
                                 }
                             }
