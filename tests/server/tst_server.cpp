@@ -785,6 +785,7 @@ void TstServer::demoRoomsAndMessages()
   const HttpResult rooms = send("GET", "/api/v1/rooms", {}, auth);
   QCOMPARE(rooms.status, 200);
   QStringList types;
+  QSet<QString> showcaseKinds;
   for (const QJsonValue& v : rooms.array()) {
     const QJsonObject room = v.toObject();
     types << room.value("type").toString();
@@ -804,8 +805,13 @@ void TstServer::demoRoomsAndMessages()
       previousSeq = message.value("seq").toInteger();
       QVERIFY(message.value("author_id").toInteger() > 0);
       QVERIFY(!message.value("author_name").toString().isEmpty());
-      QCOMPARE(message.value("kind").toString(), "text");
-      QVERIFY(!message.value("body").toString().isEmpty());
+      // The bubble showcase holds one message of every kind; the other rooms are talk.
+      if (room.value("name").toString().startsWith(QStringLiteral("Showcase"))) {
+        showcaseKinds << message.value("kind").toString();
+      } else {
+        QCOMPARE(message.value("kind").toString(), "text");
+        QVERIFY(!message.value("body").toString().isEmpty());
+      }
       QVERIFY(!message.value("client_msg_id").toString().isEmpty());
       const QString createdAt = message.value("created_at").toString();
       QVERIFY(createdAt.endsWith('Z'));
@@ -815,9 +821,11 @@ void TstServer::demoRoomsAndMessages()
     }
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
-  // The first three, then the rooms of the chat page.
+  // The first three, then the rooms of the chat page and the bubble showcase.
   QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
-                               "community", "channel"}));
+                               "community", "channel", "group", "channel"}));
+  for (const char* kind : {"text", "sticker", "poll", "location"})
+    QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
   QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);

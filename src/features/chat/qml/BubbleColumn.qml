@@ -69,15 +69,9 @@ Column {
 
         property var reactions: []
         readonly property int count: chipRepeater.count
-        readonly property real natural: {
-            let w = 0
-            for (let i = 0; i < chipRepeater.count; ++i) {
-                const chip = chipRepeater.itemAt(i)
-                if (chip)
-                    w += chip.implicitWidth + (i > 0 ? 4 : 0)
-            }
-            return w
-        }
+        // The chips' extent as laid out within the width given (one line when they fit):
+        // counted by the item tree, not by walking the chips.
+        readonly property real natural: count > 0 ? childrenRect.width : 0
 
         signal react(string emoji)
 
@@ -497,7 +491,7 @@ Column {
 
                 x: column.startX(width)
                 y: 4
-                width: Math.min(natural, parent.width)
+                width: column.maxWidth
                 reactions: column.b.reactions
                 onReact: emoji => column.react(emoji)
             }
@@ -524,7 +518,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: footerLine.inset
             y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
-            width: Math.min(natural, parent.width - 2 * footerLine.inset - 8 - footer.implicitWidth)
+            width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
             reactions: footerLine.visible ? column.b.reactions : []
             onReact: emoji => column.react(emoji)
         }
