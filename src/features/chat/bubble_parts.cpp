@@ -33,6 +33,18 @@ QString quotePreview(const QVariantMap& parent, const QString& deletedText)
   return {};
 }
 
+bool commentsShown(const QString& roomType, const QString& kind, bool deleted, qint64 seq,
+                   bool commentsEnabled, qint64 comments)
+{
+  return roomType == u"channel" && kind == u"text" && !deleted && seq >= 1 &&
+         (commentsEnabled || comments >= 1);
+}
+
+bool mayHaveKeyboard(const QString& meta, bool deleted)
+{
+  return !deleted && (meta.contains(u"inline_keyboard") || meta.contains(u"\"invoice\""));
+}
+
 DeliveryMark deliveryMark(bool mine, int state, bool local, bool read)
 {
   if (!mine)

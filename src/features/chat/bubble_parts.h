@@ -35,6 +35,14 @@ enum class DeliveryMark
 /// The mark after the time of a message; state 2 (failed) wins over `local`.
 DeliveryMark deliveryMark(bool mine, int state, bool local, bool read);
 
+/// Whether a message has the comments bar: a stored, undeleted text post of a channel whose
+/// comments are on or that already has comments.
+bool commentsShown(const QString& roomType, const QString& kind, bool deleted, qint64 seq,
+                   bool commentsEnabled, qint64 comments);
+/// Whether a message's meta may hold a bot's buttons (it names a keyboard or an invoice); a
+/// deleted message has none.
+bool mayHaveKeyboard(const QString& meta, bool deleted);
+
 /// Dragging a message to the left to answer it. Only leftward movement past the slop claims
 /// the pointer, so a rightward drag (going back) stays with the page.
 class SwipeReply

@@ -50,6 +50,57 @@ private slots:
     QCOMPARE(quorel::chat::quotePreview(parent, deleted), text);
   }
 
+  void commentsShown_data()
+  {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<qint64>("seq");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<qint64>("comments");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on, none yet") << u"channel"_s << u"text"_s << false << 5ll << true << 0ll
+                                  << true;
+    QTest::newRow("off, three") << u"channel"_s << u"text"_s << false << 5ll << false << 3ll
+                                << true;
+    QTest::newRow("off, none") << u"channel"_s << u"text"_s << false << 5ll << false << 0ll
+                               << false;
+    QTest::newRow("group") << u"group"_s << u"text"_s << false << 5ll << true << 3ll << false;
+    QTest::newRow("poll") << u"channel"_s << u"poll"_s << false << 5ll << true << 3ll << false;
+    QTest::newRow("deleted") << u"channel"_s << u"text"_s << true << 5ll << true << 3ll << false;
+    QTest::newRow("local") << u"channel"_s << u"text"_s << false << -2ll << true << 0ll << false;
+  }
+  void commentsShown()
+  {
+    QFETCH(QString, type);
+    QFETCH(QString, kind);
+    QFETCH(bool, deleted);
+    QFETCH(qint64, seq);
+    QFETCH(bool, enabled);
+    QFETCH(qint64, comments);
+    QFETCH(bool, shown);
+    QCOMPARE(quorel::chat::commentsShown(type, kind, deleted, seq, enabled, comments), shown);
+  }
+
+  void mayHaveKeyboard_data()
+  {
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("keyboard");
+    QTest::newRow("keyboard") << u"{\"reply_markup\":{\"inline_keyboard\":[]}}"_s << false << true;
+    QTest::newRow("invoice") << u"{\"invoice\":{}}"_s << false << true;
+    QTest::newRow("invoice as a word") << u"{\"note\":\"an invoice\"}"_s << false << false;
+    QTest::newRow("deleted") << u"{\"inline_keyboard\":[]}"_s << true << false;
+    QTest::newRow("empty") << QString() << false << false;
+  }
+  void mayHaveKeyboard()
+  {
+    QFETCH(QString, meta);
+    QFETCH(bool, deleted);
+    QFETCH(bool, keyboard);
+    QCOMPARE(quorel::chat::mayHaveKeyboard(meta, deleted), keyboard);
+  }
+
   void deliveryMark_data()
   {
     QTest::addColumn<bool>("mine");

@@ -102,7 +102,7 @@ struct Page
     return found.isEmpty() ? nullptr : found.first();
   }
   /// The visible item named `name` inside `item`, or null.
-  static QQuickItem* part(QQuickItem* item, const QString& name)
+  static QQuickItem* piece(QQuickItem* item, const QString& name)
   {
     for (QQuickItem* i : itemsNamed(item, name))
       if (i->isVisible())
@@ -194,32 +194,32 @@ private slots:
 
     QQuickItem* own = nullptr;
     QVERIFY(w.waitUntil([&] { return (own = page.bubble(mine)) != nullptr; }));
-    QQuickItem* ownBox = Page::part(own, u"bubbleBox"_s);
+    QQuickItem* ownBox = Page::piece(own, u"bubbleBox"_s);
     QVERIFY(ownBox);
     QVERIFY(w.waitUntil([&] {
       const QRectF r = ownBox->mapRectToItem(own, QRectF(0, 0, ownBox->width(), ownBox->height()));
       return std::abs(r.right() - (own->width() - 12)) < 1;
     }));
     // An own run's first message: the small corner on the end side.
-    auto* ownFrame = qobject_cast<BubbleFrame*>(Page::part(own, u"bubbleFrame"_s));
+    auto* ownFrame = qobject_cast<BubbleFrame*>(Page::piece(own, u"bubbleFrame"_s));
     QVERIFY(ownFrame);
     QCOMPARE(ownFrame->property(fa ? "radiusTopLeft" : "radiusTopRight").toDouble(), 5.0);
     QCOMPARE(ownFrame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 18.0);
 
     QQuickItem* opener = nullptr;
     QVERIFY(w.waitUntil([&] { return (opener = page.bubble(first)) != nullptr; }));
-    QQuickItem* box = Page::part(opener, u"bubbleBox"_s);
+    QQuickItem* box = Page::piece(opener, u"bubbleBox"_s);
     const QRectF r = box->mapRectToItem(opener, QRectF(0, 0, box->width(), box->height()));
     QCOMPARE(r.left(), 12.0 + 36 + 8);
-    QVERIFY(Page::part(opener, u"bubbleAvatar"_s));
-    auto* frame = qobject_cast<BubbleFrame*>(Page::part(opener, u"bubbleFrame"_s));
+    QVERIFY(Page::piece(opener, u"bubbleAvatar"_s));
+    auto* frame = qobject_cast<BubbleFrame*>(Page::piece(opener, u"bubbleFrame"_s));
     QCOMPARE(frame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 5.0);
     QVERIFY(Page::texts(opener).contains(u"Sara"_s));
 
     QQuickItem* next = nullptr;
     QVERIFY(w.waitUntil([&] { return (next = page.bubble(second)) != nullptr; }));
-    QVERIFY(!Page::part(next, u"bubbleAvatar"_s));
-    auto* plain = qobject_cast<BubbleFrame*>(Page::part(next, u"bubbleFrame"_s));
+    QVERIFY(!Page::piece(next, u"bubbleAvatar"_s));
+    auto* plain = qobject_cast<BubbleFrame*>(Page::piece(next, u"bubbleFrame"_s));
     for (const char* corner :
          {"radiusTopLeft", "radiusTopRight", "radiusBottomLeft", "radiusBottomRight"})
       QCOMPARE(plain->property(corner).toDouble(), 18.0);
@@ -253,11 +253,11 @@ private slots:
     QVERIFY(w.waitUntil([&] { return page.loaded(shortOne); }));
     QQuickItem* wide = nullptr;
     QVERIFY(w.waitUntil([&] { return (wide = page.bubble(longOne)) != nullptr; }));
-    QQuickItem* box = Page::part(wide, u"bubbleBox"_s);
+    QQuickItem* box = Page::piece(wide, u"bubbleBox"_s);
     QVERIFY(w.waitUntil([&] { return std::abs(box->width() - limit) < 1; }));
     QQuickItem* narrow = page.bubble(shortOne);
     QVERIFY(narrow);
-    QVERIFY(Page::part(narrow, u"bubbleBox"_s)->width() < 150);
+    QVERIFY(Page::piece(narrow, u"bubbleBox"_s)->width() < 150);
   }
 
   // The sections a message shows: the reply's preview, the forward's line, stand-ins of the
@@ -275,15 +275,15 @@ private slots:
     };
     QQuickItem* reply = shown(u"Answering Sara's first message."_s);
     QVERIFY(reply);
-    QVERIFY(Page::part(reply, u"bubbleReply"_s));
+    QVERIFY(Page::piece(reply, u"bubbleReply"_s));
     QVERIFY(Page::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
     QQuickItem* forward = shown(u"A note passed on from the team room."_s);
     QVERIFY(Page::texts(forward).contains(u"Forwarded from Kian"_s));
     QQuickItem* poll = shown(u"Lunch at one?"_s);
-    QVERIFY(Page::part(poll, u"standIn"_s));
-    QVERIFY(!Page::part(poll, u"bubbleText"_s));
+    QVERIFY(Page::piece(poll, u"standIn"_s));
+    QVERIFY(!Page::piece(poll, u"bubbleText"_s));
     QQuickItem* sealed = shown(u"e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"_s);
-    QVERIFY(Page::part(sealed, u"sealedNotReadable"_s));
+    QVERIFY(Page::piece(sealed, u"sealedNotReadable"_s));
     // Nothing on the page shows a sealed body.
     QTest::qWait(200);
     for (const QString& text : Page::texts(page.root))
@@ -316,7 +316,7 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint from = page.centreOf(Page::part(bubble, u"bubbleBox"_s));
+    const QPoint from = page.centreOf(Page::piece(bubble, u"bubbleBox"_s));
     QTest::mousePress(&page.window, Qt::LeftButton, {}, from);
     for (int dx = 4; dx <= drag; dx += 4)
       QTest::mouseMove(&page.window, from - QPoint(dx, 0), 5);
@@ -343,12 +343,12 @@ private slots:
     QVERIFY(w.waitUntil([&] { return (first = page.bubble(a)) != nullptr; }));
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::RightButton, {},
-                      page.centreOf(Page::part(first, u"bubbleBox"_s)));
+                      page.centreOf(Page::piece(first, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a}; }));
     QQuickItem* second = page.bubble(b);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(Page::part(second, u"bubbleBox"_s)));
+                      page.centreOf(Page::piece(second, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a, b}; }));
   }
 
@@ -376,7 +376,7 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint at = page.centreOf(Page::part(bubble, u"bubbleBox"_s));
+    const QPoint at = page.centreOf(Page::piece(bubble, u"bubbleBox"_s));
     QTest::mouseDClick(&page.window, Qt::LeftButton, {}, at);
     if (on) {
       QVERIFY(w.waitUntil([&] { return !w.server.requestsTo("POST", path).isEmpty(); }));
@@ -430,13 +430,13 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] {
       bubble = page.bubble(ownRow()->message.seq);
-      return bubble && Page::part(bubble, u"bubbleFailure"_s);
+      return bubble && Page::piece(bubble, u"bubbleFailure"_s);
     }));
     QVERIFY(Page::texts(bubble).contains(u"Not sent. Tap to retry"_s));
     w.server.removeRoute(refusing);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(Page::part(bubble, u"bubbleBox"_s)));
+                      page.centreOf(Page::piece(bubble, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.seq > 0; }));
   }
 

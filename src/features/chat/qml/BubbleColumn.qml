@@ -9,7 +9,7 @@ import Quorel.Text
 // sender name, via-bot line, story, application, forwarded line, quote, reply preview, album,
 // attachments, local files, the body, link preview, spacer, reactions and footer, failure line.
 // As wide as its widest section, at most maxWidth; every section starts at the reading side.
-// Only the body and the attachments take part in the chat's text selection.
+// Only the body and the attachments join the chat's text selection.
 //
 //   BubbleColumn { width: fit; bubble: model.bubble; message: model; maxWidth: 480 }
 Column {
@@ -39,7 +39,7 @@ Column {
     readonly property color textColour: own ? Theme.tokens.ownBubbleText : Theme.tokens.peerBubbleText
     readonly property color accentColour: own ? Theme.tokens.ownBubbleLink : Theme.tokens.peerBubbleLink
     readonly property string deletedText: S.t("This message was deleted", "این پیام حذف شده است")
-    // Stand-ins for the views that later parts bring are this wide.
+    // Stand-ins for the views still to come are this wide.
     readonly property real standInWidth: 240
     // The widest section's own width.
     readonly property real natural: {

@@ -53,12 +53,10 @@ Item {
     readonly property bool local: !!b.local
     readonly property bool failed: !!b.failed
     readonly property bool quick: quickReacts && !selecting && !deleted && !local
-    // Only a meta that names a keyboard or an invoice can hold buttons.
-    readonly property bool hasKeyboard: !deleted && !system
-        && /inline_keyboard|"invoice"/.test(message.meta ?? "")
-    readonly property bool hasComments: roomType === "channel" && message.kind === "text"
-                                        && !deleted && (message.seq ?? 0) >= 1
-                                        && (commentsEnabled || (message.comments ?? 0) >= 1)
+    readonly property bool hasKeyboard: !system && BubbleParts.mayHaveKeyboard(message.meta ?? "", deleted)
+    readonly property bool hasComments: BubbleParts.commentsShown(roomType, message.kind ?? "", deleted,
+                                                                  message.seq ?? 0, commentsEnabled,
+                                                                  message.comments ?? 0)
 
     signal quickReact
     signal reply

@@ -32,6 +32,16 @@ public:
   Q_INVOKABLE QString quotePreview(const QVariantMap& parent, const QString& deletedText) const;
   /// Whether `text` reads right to left.
   Q_INVOKABLE bool rtl(const QString& text) const;
+  Q_INVOKABLE bool commentsShown(const QString& roomType, const QString& kind, bool deleted,
+                                 double seq, bool commentsEnabled, double comments) const
+  {
+    return chat::commentsShown(roomType, kind, deleted, qint64(seq), commentsEnabled,
+                               qint64(comments));
+  }
+  Q_INVOKABLE bool mayHaveKeyboard(const QString& meta, bool deleted) const
+  {
+    return chat::mayHaveKeyboard(meta, deleted);
+  }
   /// Whether a body is sealed (a secret chat's, opened only by SealedText).
   Q_INVOKABLE bool sealed(const QString& body) const;
 };
