@@ -240,6 +240,36 @@ private Q_SLOTS:
     QVERIFY(text->implicitWidth() > 200); // unwrapped width
   }
 
+  // A long text is laid out once per frame, at the width it ends up with, however many widths
+  // it passes through first; a short one follows each width at once.
+  void longTextOncePerFrame()
+  {
+    Harness h(u"LongText.qml"_s);
+    auto* longText = h.find<RunText>("longText");
+    auto* shortText = h.find<RunText>("shortText");
+    QVERIFY(longText && shortText);
+    QVERIFY(QTest::qWaitForWindowExposed(&h.view));
+    QString body;
+    for (int i = 0; body.size() < 200000; ++i)
+      body += u"word%1 "_s.arg(i % 97);
+    QSignalSpy laidOut(longText, &RunText::laidOut);
+    h.find<FormattedTextModel>("long")->setProperty("body", body);
+    for (const qreal width : {3.0, 28.0, 300.0, 614.0})
+      longText->setWidth(width);
+    QCOMPARE(laidOut.count(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return laidOut.count() > 0; }));
+    QTest::qWait(50);
+    QCOMPARE(laidOut.count(), 1);
+    const int lines = longText->lineCount();
+    // About 2,600 lines at 614 px; over 5,000 at 300 px.
+    QVERIFY2(lines > 1000 && lines < 4500, qPrintable(QString::number(lines)));
+    QVERIFY(longText->implicitHeight() > 200 * 10);
+
+    const int wide = shortText->lineCount();
+    shortText->setWidth(40);
+    QVERIFY(shortText->lineCount() > wide);
+  }
+
   void taps()
   {
     Harness h(u"Taps.qml"_s, u"fa"_s);

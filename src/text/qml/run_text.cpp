@@ -24,6 +24,8 @@ namespace {
 
 constexpr double kMentionHighlightAlpha = 0.35;
 constexpr double kSpoilerAlpha = 0.55;
+/// From this many characters on, a text is laid out at most once per frame.
+constexpr int kLayoutOncePerFrame = 8000;
 
 QColor withAlpha(QColor c, double alpha)
 {
@@ -176,6 +178,13 @@ void RunText::itemChange(ItemChange change, const ItemChangeData& value)
   QQuickPaintedItem::itemChange(change, value);
   if (isComponentComplete() && (change == ItemSceneChange || change == ItemParentHasChanged))
     resolveSelection();
+  // A layout left for a window that went away is made now.
+  if (change == ItemSceneChange && layoutDue_) {
+    if (window())
+      polish();
+    else
+      relayout();
+  }
 }
 
 void RunText::resolveSelection()
@@ -354,11 +363,32 @@ void RunText::rebuild()
   document_.setTextWidth(-1);
   const qreal natural = std::ceil(document_.size().width());
   setImplicitWidth(natural);
+  relayoutSoon();
+}
+
+void RunText::relayoutSoon()
+{
+  // A long text is laid out once, at the width its view settles on before the frame is drawn:
+  // a bubble passes through several widths while it sizes itself (the first of them a few
+  // pixels), and at each a megabyte of text would cost the window seconds.
+  if (window() && document_.characterCount() > kLayoutOncePerFrame) {
+    layoutDue_ = true;
+    polish();
+    return;
+  }
   relayout();
+}
+
+void RunText::updatePolish()
+{
+  QQuickPaintedItem::updatePolish();
+  if (layoutDue_)
+    relayout();
 }
 
 void RunText::relayout()
 {
+  layoutDue_ = false;
   const qreal w = width() > 0 ? width() : implicitWidth();
   document_.setTextWidth(w);
   lineCount_ = countLines(document_);
@@ -407,7 +437,7 @@ void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
 {
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
   if (isComponentComplete() && newGeometry.width() != oldGeometry.width())
-    relayout();
+    relayoutSoon();
 }
 
 void RunText::paint(QPainter* painter)

@@ -116,6 +116,7 @@ protected:
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
   void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void updatePolish() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
@@ -126,6 +127,7 @@ private:
   void restyle(bool changed);
   void rebuild();
   void relayout();
+  void relayoutSoon();
   void activate(int run);
   bool tappable(int run) const;
   QFont fontFor(const text::RunStyle& style) const;
@@ -137,6 +139,8 @@ private:
   QMetaObject::Connection contentConnection_;
   QMetaObject::Connection revealConnection_;
   int block_ = 0;
+  /// A long text waits for the window's next polish to be laid out (see relayoutSoon).
+  bool layoutDue_ = false;
   QColor color_ = Qt::black;
   QColor linkColor_ = QColor(0xFF156FF5);
   QColor codeText_ = QColor(0xFF1C222C);

@@ -440,6 +440,57 @@ private slots:
     QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.seq > 0; }));
   }
 
+  // Bodies and reaction lists far beyond the usual lay out without holding the page up for
+  // long, and the bubble takes the width limit.
+  void hugeMessages_data()
+  {
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("reactions");
+    QTest::newRow("2,000 words") << 2000 << 0;
+    QTest::newRow("100 KB in one paragraph") << 15000 << 0;
+    QTest::newRow("5,000 reactions") << 3 << 5000;
+    QTest::newRow("250 reactions, 2,000 words") << 2000 << 250;
+  }
+  void hugeMessages()
+  {
+    QFETCH(int, words);
+    QFETCH(int, reactions);
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", kShowcase}, {"name", "Huge"}});
+    QString body;
+    for (int i = 0; i < words; ++i)
+      body += u"word%1 "_s.arg(i % 97);
+    QJsonArray list;
+    for (int i = 0; i < reactions; ++i)
+      list.append(QJsonObject{{"emoji", QString(QChar(0x2600 + i % 200)) + QString::number(i)},
+                              {"user_ids", QJsonArray{2}}});
+    const qint64 seq =
+        w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", body}, {"reactions", list}})
+            .value("seq")
+            .toInteger();
+    // The longest the event loop went without turning, from a timer that fires every 20 ms.
+    QElapsedTimer since;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(20);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, since.restart()); });
+    since.start();
+    beat.start();
+    Page page(w, kShowcase, QSize(1000, 800));
+    QQuickItem* bubble = nullptr;
+    QVERIFY(w.waitUntil([&] { return page.loaded(seq) && (bubble = page.bubble(seq)); }, 60000));
+    QQuickItem* box = Page::piece(bubble, u"bubbleBox"_s);
+    QVERIFY(box);
+    QVERIFY(w.waitUntil([&] { return box->width() > 400 && box->height() > 40; }));
+    QTest::qWait(500);
+    beat.stop();
+    // Building 5,000 chips takes seconds on a slow machine; a layout fed by its own result
+    // would take minutes.
+    QVERIFY2(longest < 15000, qPrintable(u"the page stood still for %1 ms"_s.arg(longest)));
+    qInfo("longest pause %lld ms", longest);
+  }
+
   // The whole room in one tall window, kept in three pictures for a person to look at.
   void showcase()
   {

@@ -243,12 +243,12 @@ Item {
                                     anchors.fill: parent
                                     visible: box.framed && box.software
                                     radius: 18
-                                    color: frame.colorTo
+                                    color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
 
                                     Rectangle {
-                                        readonly property bool atLeft: frame.radiusTopLeft < 18
+                                        readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
 
-                                        visible: frame.radiusTopLeft < 18 || frame.radiusTopRight < 18
+                                        visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
                                         x: atLeft ? 0 : parent.width - width
                                         width: 18
                                         height: 18
