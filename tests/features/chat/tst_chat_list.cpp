@@ -6,6 +6,7 @@
 
 #include "await.h"
 #include "base/qml_scope.h"
+#include "chat_on_screen.h"
 #include "features/chat/message_window.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "shell/qml/app_main.h"
@@ -21,83 +22,6 @@
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/// A chat page of room 7 in a window of `size`, in `w`'s scope.
-struct ChatOnScreen
-{
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
-  QQuickItem* root = nullptr;
-
-  ChatOnScreen(SignedInWindow& w, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; roomId: 7 }\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~ChatOnScreen()
-  {
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
-  }
-
-  ChatViewModel* chat() const
-  {
-    auto* view = root ? root->findChild<QQuickItem*>(u"chatView"_s) : nullptr;
-    return view ? view->property("chat").value<ChatViewModel*>() : nullptr;
-  }
-  QQuickItem* list() const { return root->findChild<QQuickItem*>(u"messageList"_s); }
-  /// The visible items of type T below `item`, delegates included.
-  template <typename T> static void collect(QQuickItem* item, QList<T*>& out)
-  {
-    if (!item->isVisible())
-      return;
-    if (auto* t = qobject_cast<T*>(item))
-      out << t;
-    for (QQuickItem* child : item->childItems())
-      collect(child, out);
-  }
-  QQuickItem* showDown() const { return root->findChild<QQuickItem*>(u"showDown"_s); }
-  double offset() const { return list()->property("offset").toDouble(); }
-  /// The row of `seq` is built and lies inside the list's viewport.
-  bool rowInView(qint64 seq) const
-  {
-    MessageWindow* window = chat()->window();
-    const int row = window->model()->rowOfSeq(seq);
-    if (row < 0)
-      return false;
-    QQuickItem* item = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
-                              Q_ARG(int, row));
-    if (!item)
-      return false;
-    const QRectF r = item->mapRectToItem(list(), QRectF(0, 0, item->width(), item->height()));
-    return r.bottom() > 0 && r.top() < list()->height();
-  }
-};
-
-} // namespace
 
 class TestChatList : public QObject
 {
@@ -115,7 +39,7 @@ private slots:
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addSilentMessages(7, 120);
-    ChatOnScreen page(w, QSize(700, 600));
+    ChatOnScreen page(w, 7, QSize(700, 600));
     QVERIFY(page.root);
     QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
     MessageWindow* window = page.chat()->window();
@@ -147,7 +71,7 @@ private slots:
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addSilentMessages(7, 120);
     {
-      ChatOnScreen page(w, QSize(700, 600));
+      ChatOnScreen page(w, 7, QSize(700, 600));
       QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
       MessageWindow* window = page.chat()->window();
       QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(71) >= 0; }));
@@ -156,7 +80,7 @@ private slots:
       list->setProperty("contentY", list->property("contentY").toDouble() - 900);
       QVERIFY(w.waitUntil([&] { return window->showDown(); }));
     }
-    ChatOnScreen again(w, QSize(700, 600));
+    ChatOnScreen again(w, 7, QSize(700, 600));
     QVERIFY(w.waitUntil([&] { return again.chat() && again.chat()->window(); }));
     QCOMPARE(again.chat()->window()->initialOffset(), 900.0);
     QVERIFY(w.waitUntil([&] { return std::abs(again.offset() - 900) < 1; }));
@@ -168,7 +92,7 @@ private slots:
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addSilentMessages(7, 20);
-    ChatOnScreen page(w, QSize(700, 600));
+    ChatOnScreen page(w, 7, QSize(700, 600));
     QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
     MessageWindow* window = page.chat()->window();
     QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(18) >= 0; }));
@@ -191,7 +115,7 @@ private slots:
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addSilentMessages(7, 250);
-    ChatOnScreen page(w, QSize(700, 600));
+    ChatOnScreen page(w, 7, QSize(700, 600));
     QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
     MessageWindow* window = page.chat()->window();
     // Scrolled to its oldest row, the list asks for an older page and the window grows by one.
@@ -213,7 +137,7 @@ private slots:
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addMessage(7, {{"body", "alpha beta gamma"}});
-    ChatOnScreen page(w, QSize(1200, 600));
+    ChatOnScreen page(w, 7, QSize(1200, 600));
     QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
     RunText* text = nullptr;
     QVERIFY(w.waitUntil([&] {

@@ -9,6 +9,7 @@
 #include "base/preferences.h"
 #include "base/qml_scope.h"
 #include "chat/chat_repository.h"
+#include "chat_on_screen.h"
 #include "demo_workspace.h"
 #include "features/chat/message_window.h"
 #include "features/chat/qml/bubble_frame.h"
@@ -32,100 +33,6 @@ namespace {
 
 constexpr qint64 kShowcase = 27;
 constexpr qint64 kChannel = 28;
-
-/// The chat page of `roomId` in a window of `size`, in `w`'s scope, mirrored in Persian.
-struct Page
-{
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
-  QQuickItem* root = nullptr;
-
-  Page(SignedInWindow& w, qint64 roomId, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; roomId: " +
-                          QByteArray::number(roomId) + " }\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~Page()
-  {
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
-  }
-
-  ChatViewModel* chat() const
-  {
-    auto* view = root ? root->findChild<QQuickItem*>(u"chatView"_s) : nullptr;
-    return view ? view->property("chat").value<ChatViewModel*>() : nullptr;
-  }
-  QQuickItem* list() const { return root->findChild<QQuickItem*>(u"messageList"_s); }
-  MessageWindowModel* model() const
-  {
-    return chat() && chat()->window() ? chat()->window()->model() : nullptr;
-  }
-  /// The newest message `seq` is listed.
-  bool loaded(qint64 seq) const { return model() && model()->rowOfSeq(seq) >= 0; }
-
-  /// The bubble of `seq` once the list has built it (brought into view first).
-  QQuickItem* bubble(qint64 seq) const
-  {
-    const int row = model() ? model()->rowOfSeq(seq) : -1;
-    if (row < 0)
-      return nullptr;
-    QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, row),
-                              Q_ARG(int, 1 /* ListView.Center */));
-    QQuickItem* item = nullptr;
-    QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
-                              Q_ARG(int, row));
-    const QList<QQuickItem*> found =
-        item ? itemsNamed(item, u"messageRow"_s) : QList<QQuickItem*>();
-    return found.isEmpty() ? nullptr : found.first();
-  }
-  /// The visible item named `name` inside `item`, or null.
-  static QQuickItem* piece(QQuickItem* item, const QString& name)
-  {
-    for (QQuickItem* i : itemsNamed(item, name))
-      if (i->isVisible())
-        return i;
-    return nullptr;
-  }
-  /// The texts shown below `item`.
-  static QStringList texts(QQuickItem* item)
-  {
-    QStringList out;
-    if (!item->isVisible())
-      return out;
-    if (item->inherits("QQuickText"))
-      out << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-      out << texts(child);
-    return out;
-  }
-  QPoint centreOf(QQuickItem* item) const
-  {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-  }
-};
 
 /// The seq of the showcase message whose body is `body` (from the world's record).
 qint64 seqOf(SignedInWindow& w, qint64 roomId, const QString& body)
@@ -185,7 +92,7 @@ private slots:
     const bool fa = language == u"fa";
     SignedInWindow w({.language = language, .openers = true});
     installBubbleShowcase(w.world, kShowcase, w.world.myId());
-    Page page(w, kShowcase, QSize(1000, 900));
+    ChatOnScreen page(w, kShowcase, QSize(1000, 900));
     QVERIFY(w.waitUntil([&] { return page.loaded(w.world.lastSeq(kShowcase)); }));
     const qint64 first = seqOf(w, kShowcase, u"Good morning! Here is every kind of message."_s);
     const qint64 second = seqOf(w, kShowcase, u"A second message from Sara, in the same run."_s);
@@ -194,37 +101,37 @@ private slots:
 
     QQuickItem* own = nullptr;
     QVERIFY(w.waitUntil([&] { return (own = page.bubble(mine)) != nullptr; }));
-    QQuickItem* ownBox = Page::piece(own, u"bubbleBox"_s);
+    QQuickItem* ownBox = ChatOnScreen::piece(own, u"bubbleBox"_s);
     QVERIFY(ownBox);
     QVERIFY(w.waitUntil([&] {
       const QRectF r = ownBox->mapRectToItem(own, QRectF(0, 0, ownBox->width(), ownBox->height()));
       return std::abs(r.right() - (own->width() - 12)) < 1;
     }));
     // An own run's first message: the small corner on the end side.
-    auto* ownFrame = qobject_cast<BubbleFrame*>(Page::piece(own, u"bubbleFrame"_s));
+    auto* ownFrame = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(own, u"bubbleFrame"_s));
     QVERIFY(ownFrame);
     QCOMPARE(ownFrame->property(fa ? "radiusTopLeft" : "radiusTopRight").toDouble(), 5.0);
     QCOMPARE(ownFrame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 18.0);
 
     QQuickItem* opener = nullptr;
     QVERIFY(w.waitUntil([&] { return (opener = page.bubble(first)) != nullptr; }));
-    QQuickItem* box = Page::piece(opener, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::piece(opener, u"bubbleBox"_s);
     const QRectF r = box->mapRectToItem(opener, QRectF(0, 0, box->width(), box->height()));
     QCOMPARE(r.left(), 12.0 + 36 + 8);
-    QVERIFY(Page::piece(opener, u"bubbleAvatar"_s));
-    auto* frame = qobject_cast<BubbleFrame*>(Page::piece(opener, u"bubbleFrame"_s));
+    QVERIFY(ChatOnScreen::piece(opener, u"bubbleAvatar"_s));
+    auto* frame = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(opener, u"bubbleFrame"_s));
     QCOMPARE(frame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 5.0);
-    QVERIFY(Page::texts(opener).contains(u"Sara"_s));
+    QVERIFY(ChatOnScreen::texts(opener).contains(u"Sara"_s));
 
     QQuickItem* next = nullptr;
     QVERIFY(w.waitUntil([&] { return (next = page.bubble(second)) != nullptr; }));
-    QVERIFY(!Page::piece(next, u"bubbleAvatar"_s));
-    auto* plain = qobject_cast<BubbleFrame*>(Page::piece(next, u"bubbleFrame"_s));
+    QVERIFY(!ChatOnScreen::piece(next, u"bubbleAvatar"_s));
+    auto* plain = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(next, u"bubbleFrame"_s));
     for (const char* corner :
          {"radiusTopLeft", "radiusTopRight", "radiusBottomLeft", "radiusBottomRight"})
       QCOMPARE(plain->property(corner).toDouble(), 18.0);
     // Every framed message of others names its sender, not only a run's first.
-    QVERIFY(Page::texts(next).contains(u"Sara"_s));
+    QVERIFY(ChatOnScreen::texts(next).contains(u"Sara"_s));
   }
 
   // A long message is as wide as the window allows: (w - 340) x 0.45 above 1100 pixels, else
@@ -249,15 +156,15 @@ private slots:
             .toInteger();
     const qint64 shortOne =
         w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "ok"}}).value("seq").toInteger();
-    Page page(w, kShowcase, QSize(window, 700));
+    ChatOnScreen page(w, kShowcase, QSize(window, 700));
     QVERIFY(w.waitUntil([&] { return page.loaded(shortOne); }));
     QQuickItem* wide = nullptr;
     QVERIFY(w.waitUntil([&] { return (wide = page.bubble(longOne)) != nullptr; }));
-    QQuickItem* box = Page::piece(wide, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::piece(wide, u"bubbleBox"_s);
     QVERIFY(w.waitUntil([&] { return std::abs(box->width() - limit) < 1; }));
     QQuickItem* narrow = page.bubble(shortOne);
     QVERIFY(narrow);
-    QVERIFY(Page::piece(narrow, u"bubbleBox"_s)->width() < 150);
+    QVERIFY(ChatOnScreen::piece(narrow, u"bubbleBox"_s)->width() < 150);
   }
 
   // The sections a message shows: the reply's preview, the forward's line, stand-ins of the
@@ -266,7 +173,7 @@ private slots:
   {
     SignedInWindow w({.openers = true});
     installBubbleShowcase(w.world, kShowcase, w.world.myId());
-    Page page(w, kShowcase, QSize(1000, 900));
+    ChatOnScreen page(w, kShowcase, QSize(1000, 900));
     QVERIFY(w.waitUntil([&] { return page.loaded(w.world.lastSeq(kShowcase)); }));
     const auto shown = [&](const QString& body) {
       QQuickItem* item = nullptr;
@@ -275,18 +182,18 @@ private slots:
     };
     QQuickItem* reply = shown(u"Answering Sara's first message."_s);
     QVERIFY(reply);
-    QVERIFY(Page::piece(reply, u"bubbleReply"_s));
-    QVERIFY(Page::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
+    QVERIFY(ChatOnScreen::piece(reply, u"bubbleReply"_s));
+    QVERIFY(ChatOnScreen::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
     QQuickItem* forward = shown(u"A note passed on from the team room."_s);
-    QVERIFY(Page::texts(forward).contains(u"Forwarded from Kian"_s));
+    QVERIFY(ChatOnScreen::texts(forward).contains(u"Forwarded from Kian"_s));
     QQuickItem* poll = shown(u"Lunch at one?"_s);
-    QVERIFY(Page::piece(poll, u"standIn"_s));
-    QVERIFY(!Page::piece(poll, u"bubbleText"_s));
+    QVERIFY(ChatOnScreen::piece(poll, u"standIn"_s));
+    QVERIFY(!ChatOnScreen::piece(poll, u"bubbleText"_s));
     QQuickItem* sealed = shown(u"e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"_s);
-    QVERIFY(Page::piece(sealed, u"sealedNotReadable"_s));
+    QVERIFY(ChatOnScreen::piece(sealed, u"sealedNotReadable"_s));
     // Nothing on the page shows a sealed body.
     QTest::qWait(200);
-    for (const QString& text : Page::texts(page.root))
+    for (const QString& text : ChatOnScreen::texts(page.root))
       QVERIFY2(!text.contains(u"e2e1:"_s), qPrintable(text));
   }
 
@@ -311,12 +218,12 @@ private slots:
     const qint64 seq = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "Answer me"}})
                            .value("seq")
                            .toInteger();
-    Page page(w, kShowcase, QSize(window, 600));
+    ChatOnScreen page(w, kShowcase, QSize(window, 600));
     QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->canReply(); }));
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint from = page.centreOf(Page::piece(bubble, u"bubbleBox"_s));
+    const QPoint from = page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s));
     QTest::mousePress(&page.window, Qt::LeftButton, {}, from);
     for (int dx = 4; dx <= drag; dx += 4)
       QTest::mouseMove(&page.window, from - QPoint(dx, 0), 5);
@@ -337,18 +244,18 @@ private slots:
     const qint64 b = w.world.addMessage(kShowcase, {{"author_id", 2}, {"body", "Second"}})
                          .value("seq")
                          .toInteger();
-    Page page(w, kShowcase, QSize(1200, 600));
+    ChatOnScreen page(w, kShowcase, QSize(1200, 600));
     QVERIFY(w.waitUntil([&] { return page.loaded(b) && page.chat()->hasRoom(); }));
     QQuickItem* first = nullptr;
     QVERIFY(w.waitUntil([&] { return (first = page.bubble(a)) != nullptr; }));
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::RightButton, {},
-                      page.centreOf(Page::piece(first, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::piece(first, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a}; }));
     QQuickItem* second = page.bubble(b);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(Page::piece(second, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::piece(second, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a, b}; }));
   }
 
@@ -371,12 +278,12 @@ private slots:
                            .toInteger();
     const QString path = u"/api/v1/rooms/%1/messages/%2/reactions"_s.arg(kShowcase).arg(seq);
     w.server.replyJson("POST", path, 200, QJsonObject());
-    Page page(w, kShowcase, QSize(1200, 600));
+    ChatOnScreen page(w, kShowcase, QSize(1200, 600));
     QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->hasRoom(); }));
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint at = page.centreOf(Page::piece(bubble, u"bubbleBox"_s));
+    const QPoint at = page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s));
     QTest::mouseDClick(&page.window, Qt::LeftButton, {}, at);
     if (on) {
       QVERIFY(w.waitUntil([&] { return !w.server.requestsTo("POST", path).isEmpty(); }));
@@ -395,14 +302,15 @@ private slots:
   {
     SignedInWindow w({.openers = true});
     installBubbleShowcase(w.world, kShowcase, w.world.myId());
-    Page page(w, kChannel, QSize(1000, 700));
+    ChatOnScreen page(w, kChannel, QSize(1000, 700));
     const qint64 last = w.world.lastSeq(kChannel);
     QVERIFY(w.waitUntil([&] { return page.loaded(last) && page.chat()->commentsEnabled(); }));
     QQuickItem* counted = nullptr;
     QVERIFY(w.waitUntil([&] { return (counted = page.bubble(last - 1)) != nullptr; }));
-    QVERIFY(w.waitUntil([&] { return Page::texts(counted).contains(u"3 comments"_s); }));
+    QVERIFY(w.waitUntil([&] { return ChatOnScreen::texts(counted).contains(u"3 comments"_s); }));
     QQuickItem* fresh = page.bubble(last);
-    QVERIFY(w.waitUntil([&] { return Page::texts(fresh).contains(u"Write a comment…"_s); }));
+    QVERIFY(
+        w.waitUntil([&] { return ChatOnScreen::texts(fresh).contains(u"Write a comment…"_s); }));
   }
 
   // A message the server refused shows its failure line; a tap on it sends it again.
@@ -416,7 +324,7 @@ private slots:
     const QString path = u"/api/v1/rooms/%1/messages"_s.arg(kShowcase);
     const int refusing =
         w.server.replyJson("POST", path, 400, QJsonObject{{"error", QJsonObject{{"code", "bad"}}}});
-    Page page(w, kShowcase, QSize(1000, 600));
+    ChatOnScreen page(w, kShowcase, QSize(1000, 600));
     QVERIFY(w.waitUntil([&] { return page.loaded(seq) && page.chat()->hasRoom(); }));
     page.chat()->send(u"Try me"_s);
     const auto ownRow = [&]() -> const chat::MessageRow* {
@@ -430,13 +338,13 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] {
       bubble = page.bubble(ownRow()->message.seq);
-      return bubble && Page::piece(bubble, u"bubbleFailure"_s);
+      return bubble && ChatOnScreen::piece(bubble, u"bubbleFailure"_s);
     }));
-    QVERIFY(Page::texts(bubble).contains(u"Not sent. Tap to retry"_s));
+    QVERIFY(ChatOnScreen::texts(bubble).contains(u"Not sent. Tap to retry"_s));
     w.server.removeRoute(refusing);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(Page::piece(bubble, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.seq > 0; }));
   }
 
@@ -477,10 +385,10 @@ private slots:
                      [&] { longest = std::max(longest, since.restart()); });
     since.start();
     beat.start();
-    Page page(w, kShowcase, QSize(1000, 800));
+    ChatOnScreen page(w, kShowcase, QSize(1000, 800));
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return page.loaded(seq) && (bubble = page.bubble(seq)); }, 60000));
-    QQuickItem* box = Page::piece(bubble, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::piece(bubble, u"bubbleBox"_s);
     QVERIFY(box);
     QVERIFY(w.waitUntil([&] { return box->width() > 400 && box->height() > 40; }));
     QTest::qWait(500);
@@ -501,7 +409,7 @@ private slots:
     installBubbleShowcase(w.world, kShowcase, w.world.myId());
     setStyle(w, theme, style);
     const qint64 rows = w.world.lastSeq(kShowcase);
-    Page page(w, kShowcase, QSize(1000, 3400));
+    ChatOnScreen page(w, kShowcase, QSize(1000, 3400));
     QVERIFY(w.waitUntil([&] { return page.loaded(rows); }));
     QTest::qWait(800); // pictures, arrivals and the list's layout settle
     const QImage shot = page.window.grabWindow();
