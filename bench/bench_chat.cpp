@@ -78,8 +78,10 @@ QList<Message> windowOf(qint64 newest, int count)
 {
   QList<Message> list;
   list.reserve(count);
-  for (qint64 s = newest; s > newest - count; --s)
+  for (qint64 s = newest; s > newest - count; --s) {
     list.append(message(s));
+    list.last().digest = messageDigest(list.last()); // as the window's reader does
+  }
   return list;
 }
 

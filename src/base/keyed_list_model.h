@@ -178,6 +178,7 @@ private:
         changed.append(r.role);
     return changed;
   }
+  void keepRoomAtFront();
   void removeGone(QList<qsizetype>& target);
   void moveHeld(QList<qsizetype>& target, qsizetype newSize);
   void insertNew(const QList<Row>& next, const QList<Key>& nextKeys, const QList<bool>& isNew);
@@ -227,6 +228,20 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Ro
   moveHeld(target, next.size());
   insertNew(next, nextKeys, isNew);
   changeHeld(next, isNew);
+  keepRoomAtFront();
+}
+
+template <typename Row, typename Key> void KeyedRows<Row, Key>::keepRoomAtFront()
+{
+  // Rows put in first (a chat's newest message) then cost only their own copies: a list
+  // without room at its front would move every row to take one. One step that grows at the
+  // front leaves room there.
+  if (rows_.isEmpty())
+    return;
+  rows_.prepend(Row());
+  rows_.removeFirst();
+  keys_.prepend(Key());
+  keys_.removeFirst();
 }
 
 template <typename Row, typename Key>

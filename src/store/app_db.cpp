@@ -235,6 +235,10 @@ std::unique_ptr<Watch<QList<Message>>> AppDb::watchMessages(qint64 roomId, int l
                                    {roomId},
                                    u"\"seq\" DESC"_s,
                                    rest});
+      // Digests here, off the interface's thread: the window then tells the rows it held from
+      // the changed ones without comparing every value.
+      for (Message& m : rows)
+        m.digest = messageDigest(m);
       return rows;
     });
   });

@@ -256,6 +256,19 @@ QUOREL_TABLE_FORMS(User, UsersCompanion, QUOREL_USER_COLUMNS)
 #undef QUOREL_SAME_FIELD
 #undef QUOREL_TO_CHANGE
 
+quint64 messageDigest(const Message& m)
+{
+  const quint64 h = recordHash(m, 0x51f1a7e3c0ffee11ULL);
+  return h != 0 ? h : 1;
+}
+
+bool sameMessage(const Message& a, const Message& b)
+{
+  if (a.digest != 0 && b.digest != 0)
+    return a.digest == b.digest && a.seq == b.seq && a.roomId == b.roomId;
+  return a == b;
+}
+
 template <> QString toString<RoomsCompanion>(const RoomsCompanion& c)
 {
   return companionText(c, "RoomsCompanion");

@@ -94,6 +94,9 @@ struct Room
 struct Message
 {
   QUOREL_MESSAGE_COLUMNS(QUOREL_RECORD_FIELD)
+  /// A digest of every column (messageDigest), set by the reader of a room's message window on
+  /// the database thread; 0 when not made. Not a column: equality ignores it.
+  quint64 digest = 0;
   bool isLocal() const { return seq < 0; }
 };
 
@@ -218,5 +221,12 @@ template <ChangeSet C> QString toString(const C& c);
 /// Equal when every field is equal; date-times must be the same instant in the same mode.
 template <CacheRecord R> bool operator==(const R& a, const R& b);
 template <CacheRecord R> size_t qHash(const R& r, size_t seed = 0);
+
+/// A digest of every column of `m`, never 0: two rows of one message with equal digests hold
+/// the same values (a 64-bit hash; a change goes unseen with odds of about 2^-64).
+quint64 messageDigest(const Message& m);
+/// Whether two rows hold the same values: by their digests when both have one, else field by
+/// field.
+bool sameMessage(const Message& a, const Message& b);
 
 } // namespace quorel::db

@@ -252,6 +252,47 @@ private Q_SLOTS:
     QCOMPARE(got, expected);
   }
 
+  // The window's reader gives each row a digest of its values: a row read again unchanged has
+  // the same one, an edit of any column a new one.
+  void watchMessagesDigests()
+  {
+    auto db = open();
+    for (qint64 s = 1; s <= 3; ++s)
+      await(db->upsertMessage(msg(1, s, u"m%1"_s.arg(s))));
+    auto w = db->watchMessages(1, 10);
+    QVERIFY(waitDeliveries(*w, 1));
+    const QList<Message> before = w->value();
+    QCOMPARE(before.size(), 3);
+    for (const Message& m : before)
+      QCOMPARE(m.digest, messageDigest(m));
+    QVERIFY(before.at(0).digest != before.at(1).digest);
+
+    QCOMPARE(await(db->patchMessage(1, 2, MessagesCompanion{.starred = true})), 1);
+    QVERIFY(waitDeliveries(*w, 2));
+    const QList<Message> after = w->value();
+    QCOMPARE(after.at(0).digest, before.at(0).digest); // seq 3, untouched
+    QVERIFY(after.at(1).digest != before.at(1).digest);
+    QVERIFY(!sameMessage(after.at(1), before.at(1)));
+    QVERIFY(sameMessage(after.at(0), before.at(0)));
+  }
+
+  // Rows without digests (made in memory) compare field by field; a digest is never 0.
+  void sameMessageWithoutDigests()
+  {
+    Message a;
+    a.seq = 4;
+    a.body = u"hello"_s;
+    Message b = a;
+    QVERIFY(sameMessage(a, b));
+    b.body = u"hello!"_s;
+    QVERIFY(!sameMessage(a, b));
+    a.digest = messageDigest(a);
+    QVERIFY(a.digest != 0);
+    QVERIFY(!sameMessage(a, b)); // b has none: its fields decide
+    b.digest = messageDigest(b);
+    QVERIFY(a.digest != b.digest);
+  }
+
   void messagesAroundBounds()
   {
     auto db = open();

@@ -222,9 +222,10 @@ std::optional<HeadChange> MessageRowState::headChange(const QList<db::Message>& 
   const auto listed = [&](const db::Message& m) {
     return !m.deleted && !hiddenFromList(m, context);
   };
-  // The messages kept must be the same, value for value: an edit anywhere rebuilds the rows.
+  // The messages kept must be the same, value for value (by their digests when the reader made
+  // them): an edit anywhere rebuilds the rows.
   for (qsizetype i = 0; i < kept; ++i)
-    if (!(shown.at(added + i) == last.at(i)))
+    if (!db::sameMessage(shown.at(added + i), last.at(i)))
       return std::nullopt;
   // New stored messages must be newer than every stored one held, so the stored list stays in
   // order by putting them in front.

@@ -212,11 +212,11 @@ const chat::BubbleData& MessageWindowModel::bubbleOf(const MessageRow& row) cons
   const db::Message* parent =
       row.parentShown && row.message.parentSeq ? shownMessage(*row.message.parentSeq) : nullptr;
   const auto sameParent = [parent](const std::optional<db::Message>& p) {
-    return parent ? p && *p == *parent : !p;
+    return parent ? p && db::sameMessage(*p, *parent) : !p;
   };
   CachedBubbles& kept = bubbles_[row.arrivalId];
   for (const std::optional<CachedBubble>& c : kept) {
-    if (c && c->message == row.message && c->mine == row.mine &&
+    if (c && db::sameMessage(c->message, row.message) && c->mine == row.mine &&
         c->firstInGroup == row.firstInGroup && sameParent(c->parent))
       return c->data;
   }

@@ -401,13 +401,17 @@ private slots:
   void deliveriesMatchAFreshDerivation_data()
   {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed : {1u, 7u, 42u, 2026u})
-      QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    QTest::addColumn<bool>("digests"); // rows as the window's reader gives them
+    for (quint32 seed : {1u, 7u, 42u, 2026u}) {
+      QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed << false;
+      QTest::newRow(qPrintable(u"seed %1, digests"_s.arg(seed))) << seed << true;
+    }
   }
 
   void deliveriesMatchAFreshDerivation()
   {
     QFETCH(quint32, seed);
+    QFETCH(bool, digests);
     QRandomGenerator random(seed);
     constexpr qsizetype kLimit = 60;
     chat::RowContext context;
@@ -463,7 +467,10 @@ private slots:
       std::stable_sort(room.begin(), room.end(), [](const db::Message& a, const db::Message& b) {
         return (a.seq < 0) != (b.seq < 0) ? a.seq < 0 : std::abs(a.seq) > std::abs(b.seq);
       });
-      const QList<db::Message> shown = room.mid(0, kLimit);
+      QList<db::Message> shown = room.mid(0, kLimit);
+      if (digests)
+        for (db::Message& m : shown)
+          m.digest = db::messageDigest(m);
       model.deliver(shown);
       // Removals play out at once.
       QList<qint64> vanishing;
