@@ -426,6 +426,15 @@ Item {
                     color: Theme.tokens.divider
                 }
             }
+            // The room's sharing with other organisations, in direct chats, groups and channels.
+            Repeater {
+                model: ["dm", "group", "channel"].includes(vm.type) ? 1 : 0
+
+                FederationBanner {
+                    width: header.width
+                    roomId: view.roomId
+                }
+            }
         }
 
         // 5. The bottom area, measured: the piece its kind asks for.
