@@ -428,7 +428,7 @@ Item {
             }
             // The room's sharing with other organisations, in direct chats, groups and channels.
             Repeater {
-                model: ["dm", "group", "channel"].includes(vm.type) ? 1 : 0
+                model: vm.type === "dm" || vm.type === "group" || vm.type === "channel" ? 1 : 0
 
                 FederationBanner {
                     width: header.width
