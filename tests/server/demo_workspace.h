@@ -47,7 +47,8 @@ private:
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
-//   with comments (28); history, events, read marks, settings, presence
+//   with comments (28), and two rooms shared with another organisation (40 and 41, see
+//   installDemoFederation); history, events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -70,6 +71,12 @@ class ChatWorld;
 // emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
 // channel (`roomId` + 1) with comments under its posts.
 void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
+
+// Rooms shared with another organisation's server: a group (40) shared with "Parsian Bank"
+// (online) and "Tehran Office" (cannot be reached), and a direct chat (41) with Arash of
+// chat.parsian.example, who wrote first and waits to be accepted or blocked. Accepting or
+// blocking changes what the next read of the room's federation state answers.
+void installDemoFederation(ChatWorld& world);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

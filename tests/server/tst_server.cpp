@@ -821,14 +821,35 @@ void TstServer::demoRoomsAndMessages()
     }
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
-  // The first three, then the rooms of the chat page and the bubble showcase.
+  // The first three, then the rooms of the chat page, the bubble showcase and the rooms shared
+  // with another organisation.
   QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
-                               "community", "channel", "group", "channel"}));
+                               "community", "channel", "group", "channel", "group", "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
   QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);
+
+  // Sharing with other organisations: a room that is not shared says so; accepting the first
+  // message of room 41 drops its request, blocking ends the sharing and makes the room read-only.
+  QCOMPARE(send("GET", "/api/v1/rooms/3/federation", {}, auth).object(),
+           QJsonObject({{"shared", false}}));
+  const QJsonObject group = send("GET", "/api/v1/rooms/40/federation", {}, auth).object();
+  QCOMPARE(group.value("servers").toArray().size(), 2);
+  QCOMPARE(group.value("servers").toArray().at(1).toObject().value("online"), QJsonValue(false));
+  QCOMPARE(send("GET", "/api/v1/rooms/41/federation", {}, auth).object().value("request"),
+           QJsonValue(true));
+  QCOMPARE(send("POST", "/api/v1/rooms/41/federation/accept", {}, auth).status, 200);
+  QJsonObject person = send("GET", "/api/v1/rooms/41/federation", {}, auth).object();
+  QVERIFY(!person.contains("request"));
+  QCOMPARE(person.value("host").toString(), "chat.parsian.example");
+  QCOMPARE(send("POST", "/api/v1/rooms/41/federation/block", {}, auth).status, 200);
+  person = send("GET", "/api/v1/rooms/41/federation", {}, auth).object();
+  QCOMPARE(person.value("ended"), QJsonValue(true));
+  QCOMPARE(send("GET", "/api/v1/rooms/41", {}, auth).object().value("read_only"), QJsonValue(true));
+  QCOMPARE(send("POST", "/api/v1/rooms/41/federation/other", {}, auth).status, 404);
+  QCOMPARE(send("GET", "/api/v1/rooms/41/federation").status, 401);
 }
 
 void TstServer::demoRealtime()

@@ -76,6 +76,25 @@ QCoro::Task<RoomPreview> RoomsApi::roomPreview(qint64 room, QObject* owner)
       &RoomPreview::fromJson);
 }
 
+QCoro::Task<QJsonObject> RoomsApi::federation(qint64 room, QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/rooms/"_s + QString::number(room) + u"/federation"_s, {.owner = owner}),
+      [](const QJsonValue& reply) { return json::object(reply, u"federation state"); });
+}
+
+QCoro::Task<> RoomsApi::acceptFederation(qint64 room, QObject* owner)
+{
+  return api::ignoreReply(http_.post(u"/rooms/"_s + QString::number(room) + u"/federation/accept"_s,
+                                     {}, {.owner = owner}));
+}
+
+QCoro::Task<> RoomsApi::blockFederation(qint64 room, QObject* owner)
+{
+  return api::ignoreReply(http_.post(u"/rooms/"_s + QString::number(room) + u"/federation/block"_s,
+                                     {}, {.owner = owner}));
+}
+
 const Provider<RoomsApi> roomsApiProvider{
     [](Scope& s) {
       // The repository is looked up when a room is joined, not here: reading the rooms' API

@@ -1,7 +1,8 @@
 #pragma once
 
-// RoomsApi: what the server tells of rooms one request at a time: invite links and the public
-// preview of a room. A room the account joins is stored in the account's cache.
+// RoomsApi: what the server tells of rooms one request at a time: invite links, the public
+// preview of a room and a room's sharing with another organisation. A room the account joins is
+// stored in the account's cache.
 //
 //   RoomsApi& rooms = scope.read(roomsApiProvider);
 //   const InvitePreview preview = co_await rooms.invitePreview(key, this);
@@ -63,6 +64,15 @@ public:
   /// Joins through an invite link; the joined room is stored, its id returned.
   QCoro::Task<qint64> joinInvite(const QString& key, QObject* owner = nullptr);
   QCoro::Task<RoomPreview> roomPreview(qint64 room, QObject* owner = nullptr);
+
+  /// GET /rooms/<id>/federation: how the room is shared with other organisations' servers, as
+  /// the server sent it (`shared`, `servers`, `host`, `ended`, `request`); it must be an object.
+  QCoro::Task<QJsonObject> federation(qint64 room, QObject* owner = nullptr);
+  /// Answers a first message from a person of another organisation in the room: POST
+  /// /rooms/<id>/federation/accept, without a body; the reply is not read.
+  QCoro::Task<> acceptFederation(qint64 room, QObject* owner = nullptr);
+  /// POST /rooms/<id>/federation/block: the person may no longer write or invite.
+  QCoro::Task<> blockFederation(qint64 room, QObject* owner = nullptr);
 
 private:
   HttpClient& http_;

@@ -196,15 +196,40 @@ private slots:
     QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
   }
 
+  void otherChatFailureIsAToast_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("server error") << u"en"_s << 500
+                                  << QJsonObject{{"error", QJsonObject{{"code", "oops"},
+                                                                       {"message", "Oops"}}}}
+                                  << u"Something went wrong"_s;
+    QTest::newRow("federation code")
+        << u"en"_s << 502 << QJsonObject{{"error", "org_unreachable"}}
+        << u"Their organisation's server cannot be reached right now. Try again in a little "
+           u"while."_s;
+    QTest::newRow("federation code, fa")
+        << u"fa"_s << 400 << QJsonObject{{"error", "person_unavailable"}}
+        << u"به این فرد نمی‌شود دسترسی داشت (نشانی اشتباه است یا سازمانش اجازه نمی‌دهد)."_s;
+    QTest::newRow("unknown code, fa")
+        << u"fa"_s << 400 << QJsonObject{{"error", "no_such_code"}} << u"مشکلی پیش آمد"_s;
+  }
+
   void otherChatFailureIsAToast()
   {
-    SignedInWindow w({.openers = true});
+    QFETCH(QString, language);
+    QFETCH(int, status);
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, toast);
+    SignedInWindow w({.language = language, .openers = true});
     scriptNames(w, person());
-    w.server.reply("POST", "/api/v1/rooms/dm", TestResponse::error(500, u"oops"_s, u"Oops"_s));
+    w.server.reply("POST", "/api/v1/rooms/dm", TestResponse::json(status, body));
     ResolveModel model;
     QVERIFY(resolve(w, model, {{"name", "someone"}}));
     QCOMPARE(w.router().location(), QString());
-    QCOMPARE(w.scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QCOMPARE(w.scope.read(toastsProvider).message(), toast);
   }
 
   void signedOutDoesNothing()

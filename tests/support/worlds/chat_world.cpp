@@ -399,6 +399,26 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
+  // Sharing with other organisations.
+  roomRoute("GET", "/api/v1/rooms/<id>/federation", [this](const TestRequest&, qint64 id) {
+    return TestResponse::json(200, federation_.value(id, QJsonObject{{"shared", false}}));
+  });
+  roomRoute("POST", "/api/v1/rooms/<id>/federation/<action>",
+            [this](const TestRequest& r, qint64 id) {
+              const QString action = r.params.value("action");
+              if (action != QLatin1String("accept") && action != QLatin1String("block"))
+                return TestResponse::error(404, QStringLiteral("not_found"),
+                                           QStringLiteral("No such action"));
+              federationActions_[id].append(action);
+              QJsonObject& state = federation_[id];
+              state.remove("request");
+              if (action == QLatin1String("block")) {
+                state.insert("ended", true);
+                patchRoom(id, {{"read_only", true}});
+              }
+              return TestResponse::json(200, QJsonObject{{"ok", true}});
+            });
+
   server_.route("POST", "/api/v1/users/online", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

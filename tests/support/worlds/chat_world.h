@@ -20,8 +20,10 @@
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
-// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online. With an
-// authorizer set, requests without an accepted bearer token get 401.
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online, GET
+// /rooms/<id>/federation (the state set by setFederation, else {"shared": false}) and POST
+// /rooms/<id>/federation/accept and .../block (see setFederation). With an authorizer set,
+// requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -110,6 +112,14 @@ public:
   /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
   QList<qint64> deleted(qint64 roomId) const { return deleted_.value(roomId); }
 
+  // ---- sharing with other organisations ----
+  /// What GET /rooms/<id>/federation answers. An accept drops its `request`; a block drops it
+  /// too, ends the sharing (`ended` true) and makes the room read-only.
+  void setFederation(qint64 roomId, const QJsonObject& state) { federation_[roomId] = state; }
+  QJsonObject federation(qint64 roomId) const { return federation_.value(roomId); }
+  /// The answers posted to a room ("accept", "block"), oldest first.
+  QStringList federationActions(qint64 roomId) const { return federationActions_.value(roomId); }
+
   // ---- users ----
   void setOnline(qint64 userId, bool online);
   QSet<qint64> online() const { return online_; }
@@ -152,6 +162,8 @@ private:
   QHash<qint64, QJsonArray> members_;
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
+  QHash<qint64, QJsonObject> federation_;
+  QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;
   QHash<qint64, qint64> readMarks_;
   QSet<qint64> online_;

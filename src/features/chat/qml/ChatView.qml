@@ -426,6 +426,15 @@ Item {
                     color: Theme.tokens.divider
                 }
             }
+            // The room's sharing with other organisations, in direct chats, groups and channels.
+            Repeater {
+                model: vm.type === "dm" || vm.type === "group" || vm.type === "channel" ? 1 : 0
+
+                FederationBanner {
+                    width: header.width
+                    roomId: view.roomId
+                }
+            }
         }
 
         // 5. The bottom area, measured: the piece its kind asks for.

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "chat/repository_provider.h"
+#include "features/chat/federation.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
 #include "kit/router.h"
@@ -31,9 +32,11 @@ QCoro::Task<> openPerson(Scope& scope, qint64 user, QPointer<QObject> context)
       appGo(scope, scope.read(routeFactsProvider).userPath(user));
       co_return;
     }
-    // Messages of federation problems come with the federation screens.
+    // A person on another organisation's server may be out of reach: the server says why.
     const S& s = scope.read(languageProvider).s();
-    scope.read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+    const QString problem = chat::fedProblem(s, e);
+    scope.read(toastsProvider)
+        .show(problem.isEmpty() ? s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s) : problem);
   } catch (const std::exception& e) {
     // The repository went away (sign-out) or its cache failed: nothing to open.
     logFailure(u"open person: "_s, QString::fromUtf8(e.what()));

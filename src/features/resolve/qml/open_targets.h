@@ -16,7 +16,8 @@
 namespace quorel {
 
 /// Opens the direct chat with `user` (Saved Messages for oneself) and goes to it. A refusal
-/// (403) goes to the person's page; any other failure is a toast. Never throws.
+/// (403) goes to the person's page; any other failure is a toast: the sentence of a federation
+/// code (chat::fedProblem), else "Something went wrong". Never throws.
 QCoro::Task<> openPerson(Scope& scope, qint64 user, QPointer<QObject> context);
 
 /// Goes to "/rooms/<id>" when `room`'s `member` is true, else to the room's public page.
