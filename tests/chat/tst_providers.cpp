@@ -235,9 +235,9 @@ private slots:
     QVERIFY(repo);
     QVERIFY(server.waitUntil([&] { return repo->handledJobs() >= 1; }, 5000));
     Watched<QList<db::Room>>& rooms = scope.read(roomsProvider);
-    // Every room of the demo workspace (its first three, the chat page's seven and the bubble
-    // showcase's two).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 12; }, 5000));
+    // Every room of the demo workspace (its first three, the chat page's seven, the bubble
+    // showcase's two and the header's four).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 16; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));

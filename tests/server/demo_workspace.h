@@ -71,6 +71,12 @@ class ChatWorld;
 // channel (`roomId` + 1) with comments under its posts.
 void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
 
+// Rooms for the header bar: a person's chat (46) with Mina (30, online), a room bridged from
+// "telegram" (47), a read-only channel the user (`myId`) reads (48), and a secret chat the user
+// offered Omid (31, room 49, pending). With `live`, Mina types a few seconds after the first
+// client is online and then goes offline.
+void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
+
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();
 
