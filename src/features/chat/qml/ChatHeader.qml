@@ -66,13 +66,7 @@ Item {
     }
     function openMenu() {
         const corner = more.mapToItem(null, 0, more.height)
-        const entries = vm.menu.map(e => ({
-            id: e.id,
-            label: e.label,
-            icon: e.icon,
-            danger: e.danger
-        }))
-        Nav.showActions(more, entries, { at: corner }).then(id => {
+        Nav.showActions(more, vm.menu, { at: corner }).then(id => {
             if (id !== undefined)
                 header.choose(id)
         })
