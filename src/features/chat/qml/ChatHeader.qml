@@ -134,7 +134,7 @@ Item {
             Glass {
                 id: backButton
 
-                objectName: "chatBack"
+                objectName: "pageBack"
                 visible: header.showBack
                 width: 48
                 height: 48
