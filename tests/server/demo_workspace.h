@@ -47,7 +47,8 @@ private:
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
-//   with comments (28); history, events, read marks, settings, presence
+//   with comments (28), and the header's rooms (46 to 49, see installHeaderRooms); history,
+//   events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -57,7 +58,7 @@ private:
 //   the upload routes of UploadWorld (files sent with messages)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
-//   a typing notice and two live messages.
+//   a typing notice and two live messages, and Mina (room 46) types and then goes offline.
 // Routes added later by a test take precedence over these.
 DemoWorkspace installDemoWorkspace(TestServer& server);
 
