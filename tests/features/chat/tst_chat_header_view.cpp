@@ -399,6 +399,21 @@ private slots:
       QVERIFY(!shot.isNull());
       shots << shot.copy(0, 0, shot.width(), int(110 * shot.devicePixelRatio()));
     }
+    // Two people typing in the bridged room: their names in the accent colour.
+    {
+      Page page(*w, kBridged, {700, 420});
+      QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+      QVERIFY(w->server.waitForWebSocket());
+      const bool fa = language == u"fa";
+      w->server.sendFrame(profileFrame(2, fa ? u"سارا"_s : u"Sara"_s));
+      w->server.sendFrame(profileFrame(3, fa ? u"کیان"_s : u"Kian"_s));
+      w->server.sendFrame(typingFrame(kBridged, 2));
+      w->server.sendFrame(typingFrame(kBridged, 3));
+      QVERIFY(w->waitUntil([&] { return page.subtitle().contains(u"، "_s); }));
+      QTest::qWait(400);
+      const QImage shot = page.window.grabWindow();
+      shots << shot.copy(0, 0, shot.width(), int(110 * shot.devicePixelRatio()));
+    }
     keepSheet(shots, 1, u"chat-header-"_s + language + u'-' + enumName(theme));
   }
 };
