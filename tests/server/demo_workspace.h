@@ -47,8 +47,9 @@ private:
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
-//   with comments (28), and two rooms shared with another organisation (40 and 41, see
-//   installDemoFederation); history, events, read marks, settings, presence
+//   with comments (28), two rooms shared with another organisation (40 and 41, see
+//   installDemoFederation) and the header's rooms (46 to 49, see installHeaderRooms); history,
+//   events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -58,7 +59,7 @@ private:
 //   the upload routes of UploadWorld (files sent with messages)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
-//   a typing notice and two live messages.
+//   a typing notice and two live messages, and Mina (room 46) types and then goes offline.
 // Routes added later by a test take precedence over these.
 DemoWorkspace installDemoWorkspace(TestServer& server);
 
@@ -77,6 +78,11 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
 // chat.parsian.example, who wrote first and waits to be accepted or blocked. Accepting or
 // blocking changes what the next read of the room's federation state answers.
 void installDemoFederation(ChatWorld& world);
+// Rooms for the header bar: a person's chat (46) with Mina (30, online), a room bridged from
+// "telegram" (47), a read-only channel the user (`myId`) reads (48), and a secret chat the user
+// offered Omid (31, room 49, pending). With `live`, Mina types a few seconds after the first
+// client is online and then goes offline.
+void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

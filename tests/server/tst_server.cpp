@@ -796,7 +796,8 @@ void TstServer::demoRoomsAndMessages()
              {}, auth);
     QCOMPARE(messages.status, 200);
     const QJsonArray list = messages.array();
-    QVERIFY(!list.isEmpty());
+    // A secret chat still waiting for its peer holds nothing yet.
+    QCOMPARE(list.isEmpty(), room.value("type").toString() == QLatin1String("secret"));
     qint64 previousSeq = 0;
     for (const QJsonValue& m : list) {
       const QJsonObject message = m.toObject();
@@ -821,10 +822,11 @@ void TstServer::demoRoomsAndMessages()
     }
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
-  // The first three, then the rooms of the chat page, the bubble showcase and the rooms shared
-  // with another organisation.
+  // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
+  // another organisation and the header's.
   QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
-                               "community", "channel", "group", "channel", "group", "dm"}));
+                               "community", "channel", "group", "channel", "group", "dm", "dm",
+                               "bridged", "channel", "secret"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

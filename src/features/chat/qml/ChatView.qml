@@ -349,81 +349,23 @@ Item {
             onHeightChanged: vm.headerMeasured(height)
             Component.onCompleted: vm.headerMeasured(height)
 
-            // Stands in for the chat header: back, the room's name and the room's lists.
-            Rectangle {
-                objectName: "chatHeader"
+            ChatHeader {
                 width: parent.width
-                height: 56
-                color: Theme.tokens.background
+                roomId: view.roomId
+                showBack: view.back
+                backdrop: selection
+                onSearch: view.openSide(searchStandIn, {})
+                onOpenList: kind => view.openList(kind)
+                onOpenSide: (page, properties) => view.openSide(page, properties)
+                onLeave: view.askLeave()
 
-                Row {
-                    anchors.fill: parent
-                    anchors.leftMargin: view.back ? 8 : 16
-                    anchors.rightMargin: 8
-                    spacing: 4
+                // Stands in for the in-chat search.
+                Component {
+                    id: searchStandIn
 
-                    HeaderIcon {
-                        objectName: "pageBack"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: view.back
-                        icon: S.rtl ? "arrow_forward" : "arrow_back"
-                        onPressed: back()
-
-                        function back() { Nav.appBack() }
+                    StandIn {
+                        name: S.t("Search in messages", "جستجو در پیام‌ها")
                     }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - actions.width - 60
-
-                        Text {
-                            objectName: "chatTitle"
-                            width: parent.width
-                            elide: Text.ElideRight
-                            textFormat: Text.PlainText
-                            text: vm.title
-                            font: Theme.ts(16, 700)
-                            color: Theme.tokens.textHeading
-                        }
-                        StandIn {
-                            width: parent.width
-                            height: 16
-                            compact: true
-                            name: S.t("Chat header", "سربرگ گفتگو")
-                        }
-                    }
-                    Row {
-                        id: actions
-
-                        anchors.verticalCenter: parent.verticalCenter
-
-                        HeaderIcon {
-                            objectName: "openPinned"
-                            icon: "push_pin"
-                            onPressed: view.openList("pinned")
-                        }
-                        HeaderIcon {
-                            objectName: "openFiles"
-                            icon: "folder"
-                            onPressed: view.openList("files")
-                        }
-                        HeaderIcon {
-                            objectName: "openMentions"
-                            icon: "alternate_email"
-                            onPressed: view.openList("mentions")
-                        }
-                        HeaderIcon {
-                            objectName: "leaveRoom"
-                            visible: vm.hasRoom && vm.type !== "saved" && vm.type !== "dm"
-                            icon: "logout"
-                            onPressed: view.askLeave()
-                        }
-                    }
-                }
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 0.5
-                    color: Theme.tokens.divider
                 }
             }
             // The room's sharing with other organisations, in direct chats, groups and channels.
