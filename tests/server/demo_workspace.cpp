@@ -366,6 +366,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 
   installDemoChatPage(*world);
   installBubbleShowcase(*world, kShowcaseRoom, kDemoUserId);
+  installDemoBanners(*world);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

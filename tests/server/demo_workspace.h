@@ -47,7 +47,8 @@ private:
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
-//   with comments (28); history, events, read marks, settings, presence
+//   with comments (28), the banners' rooms (42 to 45, see installDemoBanners); history,
+//   events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -70,6 +71,10 @@ class ChatWorld;
 // emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
 // channel (`roomId` + 1) with comments under its posts.
 void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
+
+// The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
+// two pins, a channel to mute.
+void installDemoBanners(ChatWorld& world);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

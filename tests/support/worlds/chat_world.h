@@ -20,7 +20,9 @@
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
-// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online. With an
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, PUT and DELETE
+// /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
+// /users/<id>/channel, POST /users/online. With an
 // authorizer set, requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
@@ -114,6 +116,9 @@ public:
   void setOnline(qint64 userId, bool online);
   QSet<qint64> online() const { return online_; }
   void addUser(const QJsonObject& record);
+  /// What GET /users/<id>/channel answers for the user (by default a person without one:
+  /// {"posts": 0, "following": false}).
+  void setUserChannel(qint64 userId, const QJsonObject& channel) { channels_[userId] = channel; }
 
   // ---- realtime ----
   void setAuthorizer(Authorizer authorizer) { authorizer_ = std::move(authorizer); }
@@ -153,6 +158,7 @@ private:
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
   QHash<qint64, QJsonObject> users_;
+  QHash<qint64, QJsonObject> channels_;
   QHash<qint64, qint64> readMarks_;
   QSet<qint64> online_;
   qint64 savedRoom_ = 0;
