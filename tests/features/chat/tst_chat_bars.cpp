@@ -11,6 +11,7 @@
 #include "base/qml_scope.h"
 #include "chat/chat_providers.h"
 #include "features/chat/banner_sources.h"
+#include "features/chat/message_window.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -319,6 +320,9 @@ private slots:
     QVERIFY(w.waitUntil([&] { return shownNamed(*page, u"pinnedBanner"_s); }));
     QCOMPARE(textOf(*page, u"pinnedPreview"_s), u"Pinned later"_s);
     QCOMPARE(shownNamed(*page, u"unpin"_s), unpins);
+    // Tapping it jumps to the message: the window highlights it.
+    click(*page, page->item(u"pinnedPreview"_s));
+    QVERIFY(w.waitUntil([&] { return page->chat()->window()->highlight() == 1; }));
     if (!unpins)
       return;
     // Unpinned: once the server's update reaches the row, the other pin takes its place.

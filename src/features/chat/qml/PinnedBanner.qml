@@ -82,29 +82,26 @@ Item {
                 LayoutMirroring.enabled: false
             }
             // A sealed body, opened here (its text or the not-readable line).
-            Repeater {
-                model: vm.sealed ? 1 : 0
+            SealedText {
+                visible: vm.sealed
+                width: parent.width
+                height: 18
+                clip: true
+                room: vm.roomId
+                body: vm.sealed ? vm.body : ""
+                size: 13
+                builder: Component {
+                    Text {
+                        property string plain
 
-                SealedText {
-                    width: parent.width
-                    height: 18
-                    clip: true
-                    room: vm.roomId
-                    body: vm.body
-                    size: 13
-                    builder: Component {
-                        Text {
-                            property string plain
-
-                            objectName: "pinnedOpened"
-                            width: parent ? parent.width : 0
-                            textFormat: Text.PlainText
-                            text: plain.replace(/\n/g, " ")
-                            font: Theme.ts(13)
-                            color: Theme.tokens.text
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                        }
+                        objectName: "pinnedOpened"
+                        width: parent ? parent.width : 0
+                        textFormat: Text.PlainText
+                        text: plain.replace(/\n/g, " ")
+                        font: Theme.ts(13)
+                        color: Theme.tokens.text
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                     }
                 }
             }

@@ -33,9 +33,10 @@ class PeerChannels;
 template <typename T> class Watched;
 
 /// A model that follows one room's row.
-class RoomRowModel : public ScreenModel
+class RoomRowModel : public quorel::ScreenModel
 {
   Q_OBJECT
+  QML_ANONYMOUS
   Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomIdChanged)
 
 public:
@@ -65,7 +66,7 @@ private:
   std::shared_ptr<Watched<std::optional<db::Room>>> watch_;
 };
 
-class CallBannerModel : public RoomRowModel
+class CallBannerModel : public quorel::RoomRowModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -93,7 +94,7 @@ private:
 };
 
 /// The channel hint of a direct chat: its peer is the person asked about.
-class ChannelHintModel : public RoomRowModel
+class ChannelHintModel : public quorel::RoomRowModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -135,7 +136,7 @@ private:
   QPointer<PeerChannels> channels_;
 };
 
-class PinnedBannerModel : public RoomRowModel
+class PinnedBannerModel : public quorel::RoomRowModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -181,7 +182,7 @@ private:
   std::optional<db::Message> pin_;
 };
 
-class MuteButtonModel : public RoomRowModel
+class MuteButtonModel : public quorel::RoomRowModel
 {
   Q_OBJECT
   QML_ELEMENT
