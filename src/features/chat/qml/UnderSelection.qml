@@ -30,6 +30,12 @@ Item {
         property: "visible"
         value: !under.selecting
     }
+    Binding {
+        when: !!under.composer
+        target: under.composer
+        property: "enabled"
+        value: !under.selecting
+    }
     Item {
         id: slot
 
