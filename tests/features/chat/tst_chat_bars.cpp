@@ -273,6 +273,19 @@ private slots:
     QVERIFY(second.scope.read(closedChannelHintsProvider).people().isEmpty());
   }
 
+  // Signed out there is no repository: nobody is asked about, nothing is known.
+  void channelWithoutRepository()
+  {
+    SignedInWindow w({.signedIn = false});
+    w.world.setUserChannel(22, {{"room_id", 26}, {"posts", 3}, {"following", false}});
+    PeerChannels& channels = w.scope.read(peerChannelsProvider);
+    QVERIFY(!channels.channelOf(22));
+    QTest::qWait(100);
+    QVERIFY(!channels.channelOf(22));
+    QCOMPARE(channels.lookups(), 0);
+    QVERIFY(w.server.requestsTo("GET", u"/api/v1/users/22/channel"_s).isEmpty());
+  }
+
   void channelHintOpensTheChannel()
   {
     SignedInWindow w({.openers = true});
