@@ -625,6 +625,10 @@ private slots:
     QVERIFY(channel);
     QVERIFY(w.waitUntil([&] { return shownNamed(*channel, u"channel-mute"_s); }));
     shots << channel->shot();
+    // Where the user only reads, the bar stands alone in place of the mute button.
+    channel->chat()->toggleSelect(1);
+    QVERIFY(w.waitUntil([&] { return shownNamed(*channel, u"selectionBar"_s); }));
+    shots << channel->shot();
     for (const QImage& shot : std::as_const(shots) + wide)
       QVERIFY(!shot.isNull());
     keepSheet(wide, 1, u"chat-bars-wide-"_s + language + u'-' + enumName(theme));
