@@ -1,6 +1,6 @@
 #pragma once
 
-// The view models of the chat page's banners and bars. Each follows what its piece shows (the
+// The view models of the chat page's banners and bars. Each follows what its view shows (the
 // room row, the window's call, a person's channel, the loaded messages) and runs its taps;
 // the rules are chat_banners.h.
 //
