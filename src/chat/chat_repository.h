@@ -236,6 +236,8 @@ public:
   QCoro::Task<> markRead(qint64 roomId, qint64 seq);
   QCoro::Task<> markUnread(qint64 roomId);
   QCoro::Task<> saveDraft(qint64 roomId, QString text);
+  /// Patches the room's row at once, then the server. When the server refuses or cannot be
+  /// reached, the row gets back the values the patch replaced and the failure is rethrown.
   QCoro::Task<> setPrefs(qint64 roomId, RoomPrefs prefs);
   /// Sends a typing notice, at most one per 3 s for the whole repository.
   void sendTyping(qint64 roomId);

@@ -56,6 +56,7 @@ QCoro::Task<> ChatRepository::saveDraft(qint64 roomId, QString text)
 
 QCoro::Task<> ChatRepository::setPrefs(qint64 roomId, RoomPrefs prefs)
 {
+  std::exception_ptr failure;
   db::RoomsCompanion local;
   OrderedJson body = OrderedJson::object();
   if (prefs.favorite) {
@@ -77,9 +78,35 @@ QCoro::Task<> ChatRepository::setPrefs(qint64 roomId, RoomPrefs prefs)
     local.muteUntil = *prefs.muteUntil;
     body.insert("mute_until", isoUtc(*prefs.muteUntil));
   }
-  if (local != db::RoomsCompanion{})
-    co_await live(db_->patchRoom(roomId, local));
-  co_await live(api_.patch(roomPath(roomId, u"/prefs"), body, requestOptions()));
+  if (local == db::RoomsCompanion{}) {
+    co_await live(api_.patch(roomPath(roomId, u"/prefs"), body, requestOptions()));
+    co_return;
+  }
+  // What the patch replaces, to put back when the server does not take the change.
+  const std::optional<db::Room> before = co_await live(db_->room(roomId));
+  co_await live(db_->patchRoom(roomId, local));
+  try {
+    co_await live(api_.patch(roomPath(roomId, u"/prefs"), body, requestOptions()));
+  } catch (const RepositoryDisposed&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure)
+    co_return;
+  if (before) {
+    db::RoomsCompanion restore;
+    if (local.favorite.present())
+      restore.favorite = before->favorite;
+    if (local.archived.present())
+      restore.archived = before->archived;
+    if (local.notifyLevel.present())
+      restore.notifyLevel = before->notifyLevel;
+    if (local.muteUntil.present())
+      restore.muteUntil = before->muteUntil;
+    co_await live(db_->patchRoom(roomId, restore));
+  }
+  std::rethrow_exception(failure);
 }
 
 void ChatRepository::sendTyping(qint64 roomId)

@@ -528,19 +528,47 @@ private slots:
       QCOMPARE(room.notifyLevel, *prefs.notifyLevel);
   }
 
-  void prefsFailureKeepsTheLocalChange()
+  void prefsFailureRestoresTheRow_data()
+  {
+    QTest::addColumn<RoomPrefs>("prefs");
+    QTest::addColumn<int>("status");
+    QTest::newRow("archive refused") << RoomPrefs{.archived = true} << 403;
+    QTest::newRow("unmute refused") << RoomPrefs{.notifyLevel = u"all"_s, .clearMute = true} << 403;
+    QTest::newRow("mute, server down") << RoomPrefs{.notifyLevel = u"none"_s} << 500;
+  }
+  void prefsFailureRestoresTheRow()
+  {
+    QFETCH(RoomPrefs, prefs);
+    QFETCH(int, status);
+    auto rig = RepoRig::withRoom(1, 1);
+    const QDateTime until(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+    rig->patchRoom(kRoom, db::RoomsCompanion{.notifyLevel = u"mentions"_s, .muteUntil = until});
+    rig->server.once("PATCH", "/api/v1/rooms/7/prefs",
+                     TestResponse::error(status, u"refused"_s, u"no"_s));
+    int failedWith = 0;
+    try {
+      await(rig->repo->setPrefs(kRoom, prefs));
+    } catch (const ApiError& e) {
+      failedWith = e.status();
+    }
+    QCOMPARE(failedWith, status);
+    // The row holds what it held before the change.
+    const db::Room room = *rig->room(kRoom);
+    QCOMPARE(room.archived, false);
+    QCOMPARE(room.notifyLevel, u"mentions"_s);
+    QCOMPARE(room.muteUntil, std::optional<QDateTime>(until));
+  }
+
+  void prefsChangeSeenBeforeTheServerAnswers()
   {
     auto rig = RepoRig::withRoom(1, 1);
-    rig->server.once("PATCH", "/api/v1/rooms/7/prefs",
-                     TestResponse::error(403, u"forbidden"_s, u"no"_s));
-    bool failed = false;
-    try {
-      await(rig->repo->setPrefs(kRoom, RoomPrefs{.archived = true}));
-    } catch (const ApiError& e) {
-      failed = e.status() == 403;
-    }
-    QVERIFY(failed);
-    QVERIFY(rig->room(kRoom)->archived);
+    TestResponse slow = TestResponse::json(200, QJsonObject{});
+    slow.delayMs = 300;
+    rig->server.once("PATCH", "/api/v1/rooms/7/prefs", slow);
+    auto task = rig->repo->setPrefs(kRoom, RoomPrefs{.notifyLevel = u"none"_s});
+    QVERIFY(QTest::qWaitFor([&] { return rig->room(kRoom)->notifyLevel == u"none"_s; }, 250));
+    await(std::move(task));
+    QCOMPARE(rig->room(kRoom)->notifyLevel, u"none"_s);
   }
 
   void typingThrottle_data()

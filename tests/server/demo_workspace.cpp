@@ -366,6 +366,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 
   installDemoChatPage(*world);
   installBubbleShowcase(*world, kShowcaseRoom, kDemoUserId);
+  installDemoBanners(*world);
   installDemoFederation(*world);
   installHeaderRooms(*world, kDemoUserId);
 

@@ -48,7 +48,8 @@ private:
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
-//   installDemoFederation) and the header's rooms (46 to 49, see installHeaderRooms); history,
+//   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners) and the
+//   header's rooms (46 to 49, see installHeaderRooms); history,
 //   events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -83,6 +84,9 @@ void installDemoFederation(ChatWorld& world);
 // offered Omid (31, room 49, pending). With `live`, Mina types a few seconds after the first
 // client is online and then goes offline.
 void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
+// The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
+// two pins, a channel to mute.
+void installDemoBanners(ChatWorld& world);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

@@ -811,7 +811,9 @@ void TstServer::demoRoomsAndMessages()
         showcaseKinds << message.value("kind").toString();
       } else {
         QCOMPARE(message.value("kind").toString(), "text");
-        QVERIFY(!message.value("body").toString().isEmpty());
+        // A file may come without a caption.
+        QVERIFY(!message.value("body").toString().isEmpty() ||
+                !message.value("attachments").toArray().isEmpty());
       }
       QVERIFY(!message.value("client_msg_id").toString().isEmpty());
       const QString createdAt = message.value("created_at").toString();
@@ -823,10 +825,10 @@ void TstServer::demoRoomsAndMessages()
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
-  // another organisation and the header's.
+  // another organisation, the banners' and the header's.
   QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
-                               "community", "channel", "group", "channel", "group", "dm", "dm",
-                               "bridged", "channel", "secret"}));
+                               "community", "channel", "group", "channel", "group", "dm", "group",
+                               "dm", "group", "channel", "dm", "bridged", "channel", "secret"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -51,6 +51,14 @@ AttachMenuBot AttachMenuBot::fromJson(const QJsonValue& json)
           .url = json::optText(o, u"url")};
 }
 
+ChannelInfo ChannelInfo::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"user channel");
+  return {.roomId = json::optNullableInteger(o, u"room_id"),
+          .posts = json::optInteger(o, u"posts", 0),
+          .following = json::isTrue(o, u"following")};
+}
+
 UsersApi::UsersApi(HttpClient& http)
     : http_(http)
 {}
@@ -58,6 +66,12 @@ UsersApi::UsersApi(HttpClient& http)
 QCoro::Task<UserRecord> UsersApi::user(qint64 userId, QObject* owner)
 {
   return api::readReply(http_.get(userPath(userId), {.owner = owner}), &UserRecord::fromJson);
+}
+
+QCoro::Task<ChannelInfo> UsersApi::userChannel(qint64 userId, QObject* owner)
+{
+  return api::readReply(http_.get(userPath(userId, u"/channel"), {.owner = owner}),
+                        &ChannelInfo::fromJson);
 }
 
 QCoro::Task<QList<UserRecord>> UsersApi::searchUsers(const QString& query, qint64 self,

@@ -46,6 +46,18 @@ struct UserRecord
   static UserRecord fromJson(const QJsonValue& json);
 };
 
+/// GET /users/<id>/channel: a person's public channel as a viewer sees it.
+struct ChannelInfo
+{
+  /// The channel's room; none when the person has no channel.
+  std::optional<qint64> roomId;
+  qint64 posts = 0;
+  /// The viewer follows the channel.
+  bool following = false;
+
+  static ChannelInfo fromJson(const QJsonValue& json);
+};
+
 class UsersApi
 {
 public:
@@ -64,6 +76,9 @@ public:
   QCoro::Task<> report(qint64 userId, const QString& subject, const QString& reason,
                        std::optional<qint64> room = {}, std::optional<qint64> seq = {},
                        QObject* owner = nullptr);
+
+  /// The person's public channel.
+  QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);
 
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
   /// Adds the bot's app to the account's attachment menu.

@@ -390,6 +390,23 @@ void ChatWorld::installRoutes()
     }
     return TestResponse::json(200, QJsonObject{{"deleted", done}});
   });
+  // Pinning and unpinning: the message's "pinned_at" changes, announced as an update.
+  const auto pin = [this](const TestRequest& r, qint64 id, bool pinned) {
+    const qint64 seq = r.params.value("seq").toLongLong();
+    if (!messages_[id].contains(seq))
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No message"));
+    QJsonObject m = messages_[id].value(seq);
+    if (pinned)
+      m.insert("pinned_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    else
+      m.insert("pinned_at", QJsonValue::Null);
+    addEvent(id, QStringLiteral("message.updated"), m, true);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  };
+  roomRoute("PUT", "/api/v1/rooms/<id>/messages/<seq>/pin",
+            [pin](const TestRequest& r, qint64 id) { return pin(r, id, true); });
+  roomRoute("DELETE", "/api/v1/rooms/<id>/messages/<seq>/pin",
+            [pin](const TestRequest& r, qint64 id) { return pin(r, id, false); });
   // The owner may not leave.
   roomRoute("POST", "/api/v1/rooms/<id>/leave", [this](const TestRequest&, qint64 id) {
     if (rooms_.value(id).value("role").toString() == QLatin1String("owner"))
@@ -428,6 +445,14 @@ void ChatWorld::installRoutes()
         online.append(id);
     }
     return TestResponse::json(200, QJsonObject{{"online", online}});
+  });
+
+  server_.route("GET", "/api/v1/users/<id>/channel", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 id = r.params.value("id").toLongLong();
+    return TestResponse::json(200,
+                              channels_.value(id, QJsonObject{{"posts", 0}, {"following", false}}));
   });
 
   server_.route("GET", "/api/v1/users/<id>", [this](const TestRequest& r) {

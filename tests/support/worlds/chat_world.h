@@ -20,10 +20,11 @@
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
-// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, POST /users/online, GET
-// /rooms/<id>/federation (the state set by setFederation, else {"shared": false}) and POST
-// /rooms/<id>/federation/accept and .../block (see setFederation). With an authorizer set,
-// requests without an accepted bearer token get 401.
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, PUT and DELETE
+// /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
+// /users/<id>/channel, POST /users/online, GET /rooms/<id>/federation (the state set by
+// setFederation, else {"shared": false}) and POST /rooms/<id>/federation/accept and .../block
+// (see setFederation). With an authorizer set, requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -124,6 +125,9 @@ public:
   void setOnline(qint64 userId, bool online);
   QSet<qint64> online() const { return online_; }
   void addUser(const QJsonObject& record);
+  /// What GET /users/<id>/channel answers for the user (by default a person without one:
+  /// {"posts": 0, "following": false}).
+  void setUserChannel(qint64 userId, const QJsonObject& channel) { channels_[userId] = channel; }
 
   // ---- realtime ----
   void setAuthorizer(Authorizer authorizer) { authorizer_ = std::move(authorizer); }
@@ -165,6 +169,7 @@ private:
   QHash<qint64, QJsonObject> federation_;
   QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;
+  QHash<qint64, QJsonObject> channels_;
   QHash<qint64, qint64> readMarks_;
   QSet<qint64> online_;
   qint64 savedRoom_ = 0;

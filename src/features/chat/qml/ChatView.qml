@@ -341,6 +341,11 @@ Item {
             onClicked: list.toBottom()
         }
 
+        // The shade behind the top of the header stack, down to the first banner.
+        HeaderShade {
+            width: parent.width
+            height: callBanner.y
+        }
         // 4. The header stack, measured.
         Column {
             id: header
@@ -368,6 +373,12 @@ Item {
                     }
                 }
             }
+            ActiveCallBanner {
+                id: callBanner
+
+                width: parent.width
+                roomId: view.roomId
+            }
             // The room's sharing with other organisations, in direct chats, groups and channels.
             Repeater {
                 model: vm.type === "dm" || vm.type === "group" || vm.type === "channel" ? 1 : 0
@@ -377,6 +388,17 @@ Item {
                     roomId: view.roomId
                 }
             }
+            ChannelHint {
+                width: parent.width
+                roomId: view.roomId
+                backdrop: list
+            }
+            PinnedBanner {
+                width: parent.width
+                roomId: view.roomId
+                window: vm.window
+                backdrop: list
+            }
         }
 
         // 5. The bottom area, measured: the piece its kind asks for.
@@ -385,7 +407,7 @@ Item {
 
             readonly property string kind: vm.bottom
             readonly property Item shown: kind === "start" ? startCapsule
-                : kind === "composer" ? composer
+                : kind === "composer" ? underSelection
                 : kind === "selection" ? selectionCapsule
                 : kind === "mute" ? muteCapsule
                 : kind === "none" ? null
@@ -482,12 +504,9 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
 
-                // Stands in for the mute button of a channel.
-                StandIn {
-                    anchors.fill: parent
-                    compact: true
-                    centred: true
-                    name: S.t("Mute", "بی‌صدا")
+                MuteButton {
+                    anchors.centerIn: parent
+                    roomId: view.roomId
                 }
             }
             BottomCapsule {
@@ -496,16 +515,32 @@ Item {
                 visible: bottomArea.shown === selectionCapsule
                 anchors.bottom: parent.bottom
                 width: parent.width
+
+                Item {
+                    id: capsuleSlot
+
+                    anchors.fill: parent
+                }
+            }
+            // The composer, covered by the selection bar while messages are selected.
+            UnderSelection {
+                id: underSelection
+
+                visible: bottomArea.shown === underSelection
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: implicitHeight
+                selecting: vm.selectedCount > 0
+                composer: composer
+                windowWidth: Nav.windowWidth
             }
             // Stands in for the composer: a plain field that sends its text as it is.
             Rectangle {
                 id: composer
 
-                visible: bottomArea.shown === composer
                 anchors.bottom: parent.bottom
                 width: parent.width
-                implicitHeight: vm.selectedCount > 0 ? 64
-                                                     : composerRow.implicitHeight + 16 + replyBar.height
+                implicitHeight: composerRow.implicitHeight + 16 + replyBar.height
                 height: implicitHeight
                 color: Theme.tokens.background
 
@@ -519,7 +554,7 @@ Item {
                     id: replyBar
 
                     objectName: "replyBar"
-                    visible: vm.replySeq > 0 && vm.selectedCount === 0
+                    visible: vm.replySeq > 0
                     x: 12
                     y: 6
                     width: parent.width - 24
@@ -541,7 +576,6 @@ Item {
                 Row {
                     id: composerRow
 
-                    visible: vm.selectedCount === 0
                     x: 12
                     y: 8 + replyBar.height
                     width: parent.width - 24
@@ -567,49 +601,22 @@ Item {
                     }
                 }
             }
-            // Stands in for the selection bar: the count, Cancel, Forward and Delete. It sits
-            // over the composer, or alone in its capsule.
-            Rectangle {
-                parent: bottomArea.kind === "selection" ? selectionCapsule : composer
+            // The selection bar on its glass: over the composer, or alone in its capsule.
+            Glass {
+                parent: bottomArea.kind === "selection" ? capsuleSlot : underSelection.barSlot
                 visible: vm.selectedCount > 0
                 anchors.fill: parent
-                anchors.margins: bottomArea.kind === "selection" ? 0 : 6
                 radius: 26
-                color: Theme.tokens.card
-                border.color: Theme.tokens.border
+                backdrop: list
 
-                Row {
+                SelectionBar {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    spacing: 8
-
-                    HeaderIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "close"
-                        onPressed: vm.clearSelection()
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 150
-                        textFormat: Text.PlainText
-                        text: S.count(vm.selectedCount)
-                        font: Theme.ts(15, 600)
-                        color: Theme.tokens.text
-                    }
-                    HeaderIcon {
-                        objectName: "selection-forward"
-                        anchors.verticalCenter: parent.verticalCenter
-                        // A secret chat's messages cannot be forwarded.
-                        visible: vm.type !== "secret"
-                        icon: "forward"
-                    }
-                    HeaderIcon {
-                        objectName: "selection-delete"
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "delete"
-                        onPressed: view.askDelete()
-                    }
+                    count: vm.selectedCount
+                    forwards: ChatBarRules.forwards(vm.type)
+                    onCancel: vm.clearSelection()
+                    // Stands in for the forward sheet, which takes vm.forwardSeqs().
+                    onForward: {}
+                    onRemove: view.askDelete()
                 }
             }
         }
