@@ -366,8 +366,8 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 
   installDemoChatPage(*world);
   installBubbleShowcase(*world, kShowcaseRoom, kDemoUserId);
-  installDemoBanners(*world);
   installDemoFederation(*world);
+  installDemoBanners(*world);
   installHeaderRooms(*world, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.

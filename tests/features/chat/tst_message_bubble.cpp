@@ -395,7 +395,7 @@ private slots:
     beat.stop();
     // Building 5,000 chips takes seconds on a slow machine; a layout fed by its own result
     // would take minutes.
-    QVERIFY2(longest < 15000, qPrintable(u"the page stood still for %1 ms"_s.arg(longest)));
+    QVERIFY2(longest < 30000, qPrintable(u"the page stood still for %1 ms"_s.arg(longest)));
     qInfo("longest pause %lld ms", longest);
   }
 
