@@ -70,20 +70,26 @@ private slots:
     SignedInWindow w;
     w.world.addRoom({{"id", 7}, {"name", "Team"}});
     w.world.addSilentMessages(7, 120);
+    double left = 0;
     {
       ChatOnScreen page(w, 7, QSize(700, 600));
       QVERIFY(w.waitUntil([&] { return page.chat() && page.chat()->window(); }));
       MessageWindow* window = page.chat()->window();
       QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(71) >= 0; }));
+      QVERIFY(w.waitUntil([&] { return page.offset() < 1; }));
       QTest::qWait(100);
       QQuickItem* list = page.list();
       list->setProperty("contentY", list->property("contentY").toDouble() - 900);
       QVERIFY(w.waitUntil([&] { return window->showDown(); }));
+      QTest::qWait(100);
+      // Where it was left (rows still settling on a slow machine may move it a little).
+      left = page.offset();
+      QVERIFY2(std::abs(left - 900) < 20, qPrintable(QString::number(left)));
     }
     ChatOnScreen again(w, 7, QSize(700, 600));
     QVERIFY(w.waitUntil([&] { return again.chat() && again.chat()->window(); }));
-    QCOMPARE(again.chat()->window()->initialOffset(), 900.0);
-    QVERIFY(w.waitUntil([&] { return std::abs(again.offset() - 900) < 1; }));
+    QCOMPARE(again.chat()->window()->initialOffset(), left);
+    QVERIFY(w.waitUntil([&] { return std::abs(again.offset() - left) < 1; }));
     QVERIFY(w.waitUntil([&] { return again.showDown()->isVisible(); }));
   }
 

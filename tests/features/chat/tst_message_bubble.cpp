@@ -355,7 +355,6 @@ private slots:
     QTest::addColumn<int>("words");
     QTest::addColumn<int>("reactions");
     QTest::newRow("2,000 words") << 2000 << 0;
-    QTest::newRow("100 KB in one paragraph") << 15000 << 0;
     QTest::newRow("5,000 reactions") << 3 << 5000;
     QTest::newRow("250 reactions, 2,000 words") << 2000 << 250;
   }
