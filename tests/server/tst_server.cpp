@@ -826,9 +826,10 @@ void TstServer::demoRoomsAndMessages()
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
   // another organisation, the banners' and the header's.
-  QCOMPARE(types, QStringList({"saved", "dm", "group", "group", "dm", "channel", "group", "dm",
-                               "community", "channel", "group", "channel", "group", "dm", "group",
-                               "dm", "group", "channel", "dm", "bridged", "channel", "secret"}));
+  QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
+                               "group", "dm",      "community", "channel", "group", "channel",
+                               "group", "dm",      "group",     "dm",      "group", "channel",
+                               "dm",    "bridged", "channel",   "secret"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
