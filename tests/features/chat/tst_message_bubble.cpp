@@ -167,6 +167,28 @@ private slots:
     QVERIFY(ChatOnScreen::piece(narrow, u"bubbleBox"_s)->width() < 150);
   }
 
+  // Reaction chips take their own width in both reading directions: a bubble with two chips is
+  // as wide in Persian as in English.
+  void reactionsKeepTheWidth()
+  {
+    double widths[2] = {0, 0};
+    for (int fa = 0; fa < 2; ++fa) {
+      SignedInWindow w({.language = fa ? u"fa"_s : u"en"_s, .openers = true});
+      installBubbleShowcase(w.world, kShowcase, w.world.myId());
+      ChatOnScreen page(w, kShowcase, QSize(1000, 900));
+      const qint64 seq = seqOf(w, kShowcase, u"Morning! This one is mine."_s);
+      QVERIFY(w.waitUntil([&] { return page.loaded(seq); }));
+      QQuickItem* bubble = nullptr;
+      QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
+      QVERIFY(w.waitUntil([&] { return itemsNamed(bubble, u"reactionChip"_s).size() == 2; }));
+      QTest::qWait(200);
+      widths[fa] = ChatOnScreen::piece(bubble, u"bubbleBox"_s)->width();
+    }
+    QVERIFY2(widths[0] < 320, qPrintable(QString::number(widths[0])));
+    QVERIFY2(std::abs(widths[1] - widths[0]) < 24,
+             qPrintable(u"%1 in English, %2 in Persian"_s.arg(widths[0]).arg(widths[1])));
+  }
+
   // The sections a message shows: the reply's preview, the forward's line, stand-ins of the
   // kinds still to come, and a sealed body shown as not readable, never as stored.
   void sections()

@@ -80,6 +80,9 @@ Column {
         Repeater {
             id: chipRepeater
 
+            // The repeater is an item of the flow too: it stays at the reading start's edge so
+            // that the chips' extent measured from there leaves it out.
+            x: flow.LayoutMirroring.enabled ? flow.width : 0
             model: flow.reactions
 
             ReactionChip {

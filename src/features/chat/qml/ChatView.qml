@@ -341,10 +341,10 @@ Item {
             onClicked: list.toBottom()
         }
 
-        // The shade behind the top of the header stack, down to the first banner.
+        // The shade behind the header bar: messages scrolling under it fade out.
         HeaderShade {
             width: parent.width
-            height: callBanner.y
+            height: chatHeader.y + chatHeader.height
         }
         // 4. The header stack, measured.
         Column {
@@ -355,6 +355,8 @@ Item {
             Component.onCompleted: vm.headerMeasured(height)
 
             ChatHeader {
+                id: chatHeader
+
                 width: parent.width
                 roomId: view.roomId
                 showBack: view.back
@@ -374,8 +376,6 @@ Item {
                 }
             }
             ActiveCallBanner {
-                id: callBanner
-
                 width: parent.width
                 roomId: view.roomId
             }
