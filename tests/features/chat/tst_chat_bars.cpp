@@ -203,10 +203,13 @@ private slots:
     auto shown = showChat(w, 7);
     QVERIFY(shown);
     QVERIFY(!shownNamed(*shown, u"activeCallBanner"_s));
-    // A call starts: the room row gets it, undecodable here, and the banner says 0.
+    // A call starts: the room row gets it, undecodable here, and the banner says 0. The server
+    // says the same, so a refresh of the room still under way keeps it.
+    w.world.patchRoom(7, {{"call", "{not json"}});
     QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = u"{not json"_s})));
     QVERIFY(w.waitUntil([&] { return shownNamed(*shown, u"activeCallBanner"_s); }));
     QCOMPARE(textOf(*shown, u"callText"_s), u"Call in progress · Participants: 0"_s);
+    w.world.patchRoom(7, {{"call", QJsonValue()}});
     QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = QString()})));
     QVERIFY(w.waitUntil([&] { return !shownNamed(*shown, u"activeCallBanner"_s); }));
   }
