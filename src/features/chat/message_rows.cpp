@@ -98,6 +98,14 @@ void MessageRowState::takeRemovals(const QList<db::Message>& shown)
     }
   }
   lastShown_ = shown;
+  lastDigests_.resize(shown.size());
+  replies_.clear();
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const db::Message& m = shown.at(i);
+    lastDigests_[i] = m.digest;
+    if (m.parentSeq)
+      ++replies_[*m.parentSeq];
+  }
   lastStored_ = std::move(current);
 }
 
@@ -222,11 +230,18 @@ std::optional<HeadChange> MessageRowState::headChange(const QList<db::Message>& 
   const auto listed = [&](const db::Message& m) {
     return !m.deleted && !hiddenFromList(m, context);
   };
-  // The messages kept must be the same, value for value (by their digests when the reader made
-  // them): an edit anywhere rebuilds the rows.
-  for (qsizetype i = 0; i < kept; ++i)
-    if (!db::sameMessage(shown.at(added + i), last.at(i)))
+  // The messages kept must be the same, value for value (by their digests, which cover every
+  // column, when the reader made them): an edit anywhere rebuilds the rows.
+  QList<quint64> digests(shown.size());
+  for (qsizetype i = 0; i < added; ++i)
+    digests[i] = shown.at(i).digest;
+  for (qsizetype i = 0; i < kept; ++i) {
+    const db::Message& m = shown.at(added + i);
+    digests[added + i] = m.digest;
+    const quint64 was = lastDigests_.value(i);
+    if (m.digest != 0 && was != 0 ? m.digest != was : !(m == last.at(i)))
       return std::nullopt;
+  }
   // New stored messages must be newer than every stored one held, so the stored list stays in
   // order by putting them in front.
   const qint64 newestStored = lastStored_.empty() ? 0 : lastStored_.front().seq;
@@ -269,7 +284,19 @@ std::optional<HeadChange> MessageRowState::headChange(const QList<db::Message>& 
   for (const StoredAt& s : lastStored_)
     if (s.index < kept)
       stored.push_back({s.seq, s.index + added});
+  // Whether a message let go was answered by one held (only then can a row lose its parent).
+  bool answeredGone = false;
+  for (qint64 seq : std::as_const(droppedSeqs))
+    answeredGone = answeredGone || replies_.contains(seq);
+  for (qsizetype i = kept; i < last.size(); ++i) {
+    if (const std::optional<qint64>& p = last.at(i).parentSeq; p && --replies_[*p] <= 0)
+      replies_.remove(*p);
+  }
+  for (qsizetype i = 0; i < added; ++i)
+    if (shown.at(i).parentSeq)
+      ++replies_[*shown.at(i).parentSeq];
   lastShown_ = shown;
+  lastDigests_ = std::move(digests);
   lastStored_ = std::move(stored);
   newArrivals_.clear();
 
@@ -297,7 +324,8 @@ std::optional<HeadChange> MessageRowState::headChange(const QList<db::Message>& 
   // The row that is now the oldest has nothing older to group with; a row whose parent was let
   // go no longer shows it.
   const qsizetype oldestHeld = heldRows - droppedRows - 1;
-  for (qsizetype i = 0; i <= oldestHeld; ++i) {
+  // Without an answer to a message let go only the oldest row can change: the rest are skipped.
+  for (qsizetype i = answeredGone ? 0 : std::max<qsizetype>(oldestHeld, 0); i <= oldestHeld; ++i) {
     const MessageRow& row = current.at(i);
     const bool parentGone = row.parentShown && droppedSeqs.contains(*row.message.parentSeq);
     if (!parentGone && (i != oldestHeld || droppedRows == 0))

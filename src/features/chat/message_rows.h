@@ -183,6 +183,11 @@ private:
   QHash<qint64, db::Message> vanishing_;
   /// The previous window, and its stored, not deleted messages newest first.
   QList<db::Message> lastShown_;
+  /// The digest of each message of lastShown_ (0 where its reader made none), kept apart so a
+  /// new window is checked against the last without reading the last one's rows again.
+  QList<quint64> lastDigests_;
+  /// For each message answered in lastShown_, how many of its messages answer it.
+  QHash<qint64, int> replies_;
   std::vector<StoredAt> lastStored_;
   QHash<ArrivalKey, Known> known_;
   int seenCount_ = 0;
