@@ -115,7 +115,7 @@ struct ChatOnScreen
   }
 
   /// The visible item named `name` inside `item`, or null.
-  static QQuickItem* piece(QQuickItem* item, const QString& name)
+  static QQuickItem* visibleNamed(QQuickItem* item, const QString& name)
   {
     for (QQuickItem* i : itemsNamed(item, name))
       if (i->isVisible())

@@ -101,32 +101,32 @@ private slots:
 
     QQuickItem* own = nullptr;
     QVERIFY(w.waitUntil([&] { return (own = page.bubble(mine)) != nullptr; }));
-    QQuickItem* ownBox = ChatOnScreen::piece(own, u"bubbleBox"_s);
+    QQuickItem* ownBox = ChatOnScreen::visibleNamed(own, u"bubbleBox"_s);
     QVERIFY(ownBox);
     QVERIFY(w.waitUntil([&] {
       const QRectF r = ownBox->mapRectToItem(own, QRectF(0, 0, ownBox->width(), ownBox->height()));
       return std::abs(r.right() - (own->width() - 12)) < 1;
     }));
     // An own run's first message: the small corner on the end side.
-    auto* ownFrame = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(own, u"bubbleFrame"_s));
+    auto* ownFrame = qobject_cast<BubbleFrame*>(ChatOnScreen::visibleNamed(own, u"bubbleFrame"_s));
     QVERIFY(ownFrame);
     QCOMPARE(ownFrame->property(fa ? "radiusTopLeft" : "radiusTopRight").toDouble(), 5.0);
     QCOMPARE(ownFrame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 18.0);
 
     QQuickItem* opener = nullptr;
     QVERIFY(w.waitUntil([&] { return (opener = page.bubble(first)) != nullptr; }));
-    QQuickItem* box = ChatOnScreen::piece(opener, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::visibleNamed(opener, u"bubbleBox"_s);
     const QRectF r = box->mapRectToItem(opener, QRectF(0, 0, box->width(), box->height()));
     QCOMPARE(r.left(), 12.0 + 36 + 8);
-    QVERIFY(ChatOnScreen::piece(opener, u"bubbleAvatar"_s));
-    auto* frame = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(opener, u"bubbleFrame"_s));
+    QVERIFY(ChatOnScreen::visibleNamed(opener, u"bubbleAvatar"_s));
+    auto* frame = qobject_cast<BubbleFrame*>(ChatOnScreen::visibleNamed(opener, u"bubbleFrame"_s));
     QCOMPARE(frame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 5.0);
     QVERIFY(ChatOnScreen::texts(opener).contains(u"Sara"_s));
 
     QQuickItem* next = nullptr;
     QVERIFY(w.waitUntil([&] { return (next = page.bubble(second)) != nullptr; }));
-    QVERIFY(!ChatOnScreen::piece(next, u"bubbleAvatar"_s));
-    auto* plain = qobject_cast<BubbleFrame*>(ChatOnScreen::piece(next, u"bubbleFrame"_s));
+    QVERIFY(!ChatOnScreen::visibleNamed(next, u"bubbleAvatar"_s));
+    auto* plain = qobject_cast<BubbleFrame*>(ChatOnScreen::visibleNamed(next, u"bubbleFrame"_s));
     for (const char* corner :
          {"radiusTopLeft", "radiusTopRight", "radiusBottomLeft", "radiusBottomRight"})
       QCOMPARE(plain->property(corner).toDouble(), 18.0);
@@ -160,11 +160,11 @@ private slots:
     QVERIFY(w.waitUntil([&] { return page.loaded(shortOne); }));
     QQuickItem* wide = nullptr;
     QVERIFY(w.waitUntil([&] { return (wide = page.bubble(longOne)) != nullptr; }));
-    QQuickItem* box = ChatOnScreen::piece(wide, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::visibleNamed(wide, u"bubbleBox"_s);
     QVERIFY(w.waitUntil([&] { return std::abs(box->width() - limit) < 1; }));
     QQuickItem* narrow = page.bubble(shortOne);
     QVERIFY(narrow);
-    QVERIFY(ChatOnScreen::piece(narrow, u"bubbleBox"_s)->width() < 150);
+    QVERIFY(ChatOnScreen::visibleNamed(narrow, u"bubbleBox"_s)->width() < 150);
   }
 
   // Reaction chips take their own width in both reading directions: a bubble with two chips is
@@ -182,7 +182,7 @@ private slots:
       QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
       QVERIFY(w.waitUntil([&] { return itemsNamed(bubble, u"reactionChip"_s).size() == 2; }));
       QTest::qWait(200);
-      widths[fa] = ChatOnScreen::piece(bubble, u"bubbleBox"_s)->width();
+      widths[fa] = ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s)->width();
     }
     QVERIFY2(widths[0] < 320, qPrintable(QString::number(widths[0])));
     QVERIFY2(std::abs(widths[1] - widths[0]) < 24,
@@ -204,15 +204,15 @@ private slots:
     };
     QQuickItem* reply = shown(u"Answering Sara's first message."_s);
     QVERIFY(reply);
-    QVERIFY(ChatOnScreen::piece(reply, u"bubbleReply"_s));
+    QVERIFY(ChatOnScreen::visibleNamed(reply, u"bubbleReply"_s));
     QVERIFY(ChatOnScreen::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
     QQuickItem* forward = shown(u"A note passed on from the team room."_s);
     QVERIFY(ChatOnScreen::texts(forward).contains(u"Forwarded from Kian"_s));
     QQuickItem* poll = shown(u"Lunch at one?"_s);
-    QVERIFY(ChatOnScreen::piece(poll, u"standIn"_s));
-    QVERIFY(!ChatOnScreen::piece(poll, u"bubbleText"_s));
+    QVERIFY(ChatOnScreen::visibleNamed(poll, u"standIn"_s));
+    QVERIFY(!ChatOnScreen::visibleNamed(poll, u"bubbleText"_s));
     QQuickItem* sealed = shown(u"e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"_s);
-    QVERIFY(ChatOnScreen::piece(sealed, u"sealedNotReadable"_s));
+    QVERIFY(ChatOnScreen::visibleNamed(sealed, u"sealedNotReadable"_s));
     // Nothing on the page shows a sealed body.
     QTest::qWait(200);
     for (const QString& text : ChatOnScreen::texts(page.root))
@@ -245,7 +245,7 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint from = page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s));
+    const QPoint from = page.centreOf(ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s));
     QTest::mousePress(&page.window, Qt::LeftButton, {}, from);
     for (int dx = 4; dx <= drag; dx += 4)
       QTest::mouseMove(&page.window, from - QPoint(dx, 0), 5);
@@ -272,12 +272,12 @@ private slots:
     QVERIFY(w.waitUntil([&] { return (first = page.bubble(a)) != nullptr; }));
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::RightButton, {},
-                      page.centreOf(ChatOnScreen::piece(first, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::visibleNamed(first, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a}; }));
     QQuickItem* second = page.bubble(b);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(ChatOnScreen::piece(second, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::visibleNamed(second, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a, b}; }));
   }
 
@@ -305,7 +305,7 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
     QTest::qWait(300);
-    const QPoint at = page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s));
+    const QPoint at = page.centreOf(ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s));
     QTest::mouseDClick(&page.window, Qt::LeftButton, {}, at);
     if (on) {
       QVERIFY(w.waitUntil([&] { return !w.server.requestsTo("POST", path).isEmpty(); }));
@@ -360,13 +360,13 @@ private slots:
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] {
       bubble = page.bubble(ownRow()->message.seq);
-      return bubble && ChatOnScreen::piece(bubble, u"bubbleFailure"_s);
+      return bubble && ChatOnScreen::visibleNamed(bubble, u"bubbleFailure"_s);
     }));
     QVERIFY(ChatOnScreen::texts(bubble).contains(u"Not sent. Tap to retry"_s));
     w.server.removeRoute(refusing);
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      page.centreOf(ChatOnScreen::piece(bubble, u"bubbleBox"_s)));
+                      page.centreOf(ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s)));
     QVERIFY(w.waitUntil([&] { return ownRow() && ownRow()->message.seq > 0; }));
   }
 
@@ -409,7 +409,7 @@ private slots:
     ChatOnScreen page(w, kShowcase, QSize(1000, 800));
     QQuickItem* bubble = nullptr;
     QVERIFY(w.waitUntil([&] { return page.loaded(seq) && (bubble = page.bubble(seq)); }, 60000));
-    QQuickItem* box = ChatOnScreen::piece(bubble, u"bubbleBox"_s);
+    QQuickItem* box = ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s);
     QVERIFY(box);
     QVERIFY(w.waitUntil([&] { return box->width() > 400 && box->height() > 40; }));
     QTest::qWait(500);
