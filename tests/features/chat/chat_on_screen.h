@@ -30,7 +30,8 @@ struct ChatOnScreen
   QQuickWindow window;
   QQuickItem* root = nullptr;
 
-  ChatOnScreen(SignedInWindow& w, qint64 roomId, QSize size)
+  /// `screen` adds properties of the chat screen, e.g. "back: true".
+  ChatOnScreen(SignedInWindow& w, qint64 roomId, QSize size, const QByteArray& screen = {})
   {
     attachScope(&engine, &w.scope);
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -40,8 +41,9 @@ struct ChatOnScreen
                       "Rectangle { color: Theme.tokens.background\n"
                       "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
                       "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; roomId: " +
-                          QByteArray::number(roomId) + " }\n}",
+                      "  ChatScreen { anchors.fill: parent; " +
+                          (screen.isEmpty() ? QByteArray() : screen + "; ") +
+                          "roomId: " + QByteArray::number(roomId) + " }\n}",
                       QUrl());
     object.reset(component.create());
     root = qobject_cast<QQuickItem*>(object.get());
@@ -68,6 +70,12 @@ struct ChatOnScreen
   {
     auto* view = root ? root->findChild<QQuickItem*>(QStringLiteral("chatView")) : nullptr;
     return view ? view->property("chat").value<ChatViewModel*>() : nullptr;
+  }
+  /// The first item named `name`, or null.
+  QQuickItem* item(const QString& name) const
+  {
+    const QList<QQuickItem*> found = root ? itemsNamed(root, name) : QList<QQuickItem*>();
+    return found.isEmpty() ? nullptr : found.first();
   }
   QQuickItem* list() const { return root->findChild<QQuickItem*>(QStringLiteral("messageList")); }
   MessageWindowModel* model() const

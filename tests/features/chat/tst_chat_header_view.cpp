@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/preferences.h"
 #include "base/qml_scope.h"
+#include "chat_on_screen.h"
 #include "demo_workspace.h"
 #include "features/chat/qml/chat_header_model.h"
 #include "features/chat/qml/chat_view_model.h"
@@ -37,51 +38,13 @@ constexpr qint64 kSecret = 49;
 constexpr qint64 kGroup = 44;
 constexpr qint64 kSaved = 45;
 
-/// The chat page of `roomId` in a window of `size`, in `w`'s scope, mirrored in Persian.
-struct Page
+/// The chat page of `roomId` with its back button, in `w`'s scope, mirrored in Persian.
+struct Page : ChatOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
-  QQuickItem* root = nullptr;
-
   Page(SignedInWindow& w, qint64 roomId, QSize size = {700, 420})
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; back: true; roomId: " +
-                          QByteArray::number(roomId) + " }\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~Page()
-  {
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
-  }
+      : ChatOnScreen(w, roomId, size, "back: true")
+  {}
 
-  QQuickItem* item(const QString& name) const
-  {
-    const QList<QQuickItem*> found = root ? itemsNamed(root, name) : QList<QQuickItem*>();
-    return found.isEmpty() ? nullptr : found.first();
-  }
   QQuickItem* header() const { return item(u"chatHeader"_s); }
   ChatHeaderModel* model() const
   {
