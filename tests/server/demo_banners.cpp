@@ -44,14 +44,7 @@ void installDemoBanners(ChatWorld& world)
 
   const auto say = [&](qint64 room, qint64 author, const char* name, const QString& body,
                        int minutes, QJsonObject extra = {}) {
-    extra.insert("author_id", author);
-    extra.insert("author_name", QString::fromUtf8(name));
-    extra.insert("body", body);
-    extra.insert("client_msg_id",
-                 QStringLiteral("seed-%1-%2").arg(room).arg(world.lastSeq(room) + 1));
-    extra.insert("created_at", at(minutes));
-    world.addMessage(room, extra);
-    world.patchRoom(room, {{"last_read_seq", world.lastSeq(room)}});
+    addSeedMessage(world, room, author, QString::fromUtf8(name), body, at(minutes), extra);
   };
   say(42, 2, "Sara", QStringLiteral("The sync starts now, join when you can."), 60);
   say(42, 3, "Kian", QStringLiteral("I'm in."), 61);

@@ -84,13 +84,8 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live)
   }
   const auto say = [&](qint64 room, qint64 author, const char* name, const char* body,
                        int minutes) {
-    world.addMessage(room, {{"author_id", author},
-                            {"author_name", QString::fromUtf8(name)},
-                            {"body", QString::fromUtf8(body)},
-                            {"client_msg_id",
-                             QStringLiteral("seed-%1-%2").arg(room).arg(world.lastSeq(room) + 1)},
-                            {"created_at", at(minutes)}});
-    world.patchRoom(room, {{"last_read_seq", world.lastSeq(room)}});
+    addSeedMessage(world, room, author, QString::fromUtf8(name), QString::fromUtf8(body),
+                   at(minutes));
   };
   say(46, kMina, "Mina", "Did you finish the book?", 60);
   say(47, 2, "Sara", "Photos from the weekend are up.", 61);

@@ -124,6 +124,19 @@ QString demoCode()
   return fromEnv.isEmpty() ? QStringLiteral("12345") : fromEnv;
 }
 
+void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,
+                    const QString& body, const QString& createdAt, QJsonObject extra)
+{
+  extra.insert("author_id", author);
+  extra.insert("author_name", name);
+  extra.insert("body", body);
+  extra.insert("client_msg_id",
+               QStringLiteral("seed-%1-%2").arg(room).arg(world.lastSeq(room) + 1));
+  extra.insert("created_at", createdAt);
+  world.addMessage(room, extra);
+  world.patchRoom(room, {{"last_read_seq", world.lastSeq(room)}});
+}
+
 namespace {
 
 // Rooms for the chat page: a long room with 120 unread messages, a bot, a read-only channel
@@ -183,14 +196,7 @@ void installDemoChatPage(ChatWorld& world)
   world.patchRoom(20, {{"last_read_seq", 30}, {"unread", 120}});
   const auto say = [&](qint64 room, qint64 author, const char* name, const QString& body,
                        int minutes, QJsonObject extra = {}) {
-    extra.insert("author_id", author);
-    extra.insert("author_name", QString::fromUtf8(name));
-    extra.insert("body", body);
-    extra.insert("client_msg_id",
-                 QStringLiteral("seed-%1-%2").arg(room).arg(world.lastSeq(room) + 1));
-    extra.insert("created_at", at(minutes));
-    world.addMessage(room, extra);
-    world.patchRoom(room, {{"last_read_seq", world.lastSeq(room)}});
+    addSeedMessage(world, room, author, QString::fromUtf8(name), body, at(minutes), extra);
   };
   say(21, 20, "Weather bot", QStringLiteral("Send /start to get today's forecast."), 40);
   say(22, 3, "Kian", QStringLiteral("The office is closed on Friday."), 41);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -87,6 +88,11 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);
+
+// Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
+// room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
+void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,
+                    const QString& body, const QString& createdAt, QJsonObject extra = {});
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();
