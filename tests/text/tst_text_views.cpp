@@ -270,6 +270,71 @@ private Q_SLOTS:
     QVERIFY(shortText->lineCount() > wide);
   }
 
+  // A text many screens tall is drawn in bands near what the window shows, never whole.
+  void longTextInBands()
+  {
+    Harness h(u"LongBands.qml"_s);
+    auto* flick = h.root;
+    auto* text = h.find<RunText>("longText");
+    QVERIFY(flick && text);
+    QVERIFY(QTest::qWaitForWindowExposed(&h.view));
+    auto inkIn = [&](const QRect& area) {
+      const QImage shot = h.view.grabWindow().copy(area);
+      int dark = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          dark += qGray(shot.pixel(x, y)) < 128;
+      return dark;
+    };
+    // The bands cover the window's view of the text and stay within a band of it.
+    auto bandsFollow = [&](qreal top) {
+      const QList<QRectF> bands = text->bands();
+      if (bands.isEmpty() || bands.size() > 4)
+        return false;
+      qreal covered = bands.first().top();
+      for (const QRectF& band : bands) {
+        if (band.top() != covered || band.bottom() < top - 1024 || band.top() > top + 400 + 1024)
+          return false;
+        covered = band.bottom();
+      }
+      return bands.first().top() <= top && covered >= std::min(top + 400, text->height());
+    };
+
+    // The same first lines, drawn whole from a short text, then in a band of a long one.
+    QString body;
+    for (int i = 0; body.size() < 200000; ++i)
+      body += u"word%1 "_s.arg(i % 97);
+    auto* model = h.find<FormattedTextModel>("long");
+    model->setProperty("body", body.left(2000));
+    QVERIFY(QTest::qWaitFor([&] { return text->height() > 100; }));
+    QVERIFY(text->bands().isEmpty());
+    QVERIFY(text->flags().testFlag(QQuickItem::ItemHasContents));
+    const QRect top(0, 0, 600, 100);
+    QVERIFY(QTest::qWaitFor([&] { return inkIn(top) > 200; }));
+    const QImage whole = h.view.grabWindow().copy(top);
+
+    model->setProperty("body", body);
+    QVERIFY(QTest::qWaitFor([&] { return text->height() > 40000; }));
+    QVERIFY(!text->flags().testFlag(QQuickItem::ItemHasContents));
+    QVERIFY(bandsFollow(0));
+    QCOMPARE(h.view.grabWindow().copy(top), whole);
+
+    // Far down, across the seam of two bands.
+    flick->setProperty("contentY", 5 * 1024 - 200);
+    QVERIFY(QTest::qWaitFor([&] { return bandsFollow(5 * 1024 - 200); }));
+    QVERIFY(inkIn(QRect(0, 150, 600, 100)) > 200);
+    flick->setProperty("contentY", text->height() - 400);
+    QVERIFY(QTest::qWaitFor([&] { return bandsFollow(text->height() - 400); }));
+    QVERIFY(inkIn(QRect(0, 0, 600, 400)) > 200);
+
+    // Short again: drawn whole.
+    model->setProperty("body", body.left(2000));
+    flick->setProperty("contentY", 0);
+    QVERIFY(QTest::qWaitFor([&] { return text->bands().isEmpty(); }));
+    QVERIFY(text->flags().testFlag(QQuickItem::ItemHasContents));
+    QVERIFY(QTest::qWaitFor([&] { return h.view.grabWindow().copy(top) == whole; }));
+  }
+
   void taps()
   {
     Harness h(u"Taps.qml"_s, u"fa"_s);

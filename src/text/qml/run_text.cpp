@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -26,6 +27,10 @@ constexpr double kMentionHighlightAlpha = 0.35;
 constexpr double kSpoilerAlpha = 0.55;
 /// From this many characters on, a text is laid out at most once per frame.
 constexpr int kLayoutOncePerFrame = 8000;
+/// A text taller than this is drawn in bands this high; a band is kept while it lies within
+/// one band of the window's visible part.
+constexpr qreal kBandsFrom = 4096;
+constexpr qreal kBand = 1024;
 
 QColor withAlpha(QColor c, double alpha)
 {
@@ -59,6 +64,29 @@ int endOfLine(QTextDocument& doc, int n)
   return -1;
 }
 
+/// One band of a long text: draws its part of the text it belongs to.
+class TextBand : public QQuickPaintedItem
+{
+public:
+  TextBand(RunText* text, int index)
+      : QQuickPaintedItem(text)
+      , text_(text)
+      , index_(index)
+  {
+    setAntialiasing(true);
+  }
+
+  int index() const { return index_; }
+  void paint(QPainter* painter) override
+  {
+    text_->paintArea(painter, QRectF(0, y(), width(), height()));
+  }
+
+private:
+  RunText* text_;
+  int index_;
+};
+
 } // namespace
 
 RunText::RunText(QQuickItem* parent)
@@ -73,6 +101,7 @@ RunText::RunText(QQuickItem* parent)
 
 RunText::~RunText()
 {
+  disconnect(frameConnection_);
   if (selectionArea_)
     selectionArea_->leave(this);
 }
@@ -105,7 +134,7 @@ void RunText::setSelectionBlock(int block)
     return;
   emit styleChanged();
   tellSelection();
-  update();
+  repaint();
 }
 
 void RunText::restyle(bool changed)
@@ -178,6 +207,13 @@ void RunText::itemChange(ItemChange change, const ItemChangeData& value)
   QQuickPaintedItem::itemChange(change, value);
   if (isComponentComplete() && (change == ItemSceneChange || change == ItemParentHasChanged))
     resolveSelection();
+  if (change == ItemSceneChange) {
+    // Bands follow what the new window shows.
+    disconnect(frameConnection_);
+    frameConnection_ = {};
+    if (isComponentComplete())
+      updateBands();
+  }
   // A layout left for a window that went away is made now.
   if (change == ItemSceneChange && layoutDue_) {
     if (window())
@@ -219,10 +255,10 @@ void RunText::resolveSelection()
   selectionConnections_.clear();
   if (area)
     selectionConnections_ << connect(area, &SelectionArea::colorChanged, this,
-                                     [this] { update(); });
+                                     [this] { repaint(); });
   selectionKey_ = key;
   tellSelection();
-  update();
+  repaint();
 }
 
 QString RunText::selectionKey() const
@@ -430,7 +466,8 @@ void RunText::relayout()
   setImplicitHeight(std::ceil(shown().size().height()));
   tellSelection();
   emit laidOut();
-  update();
+  updateBands();
+  repaint();
 }
 
 void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -438,9 +475,89 @@ void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
   if (isComponentComplete() && newGeometry.width() != oldGeometry.width())
     relayoutSoon();
+  if (newGeometry.size() != oldGeometry.size())
+    updateBands();
+}
+
+void RunText::repaint()
+{
+  if (bands_.empty()) {
+    update();
+    return;
+  }
+  for (const auto& entry : bands_)
+    entry.second->update();
+}
+
+QList<QRectF> RunText::bands() const
+{
+  QList<QRectF> out;
+  for (const auto& entry : bands_)
+    out << QRectF(entry.second->position(), entry.second->size());
+  return out;
+}
+
+void RunText::updateBands()
+{
+  const qreal h = height();
+  QQuickWindow* w = window();
+  if (!w || h <= kBandsFrom) {
+    disconnect(frameConnection_);
+    frameConnection_ = {};
+    if (!bands_.empty()) {
+      for (const auto& entry : bands_)
+        delete entry.second;
+      bands_.clear();
+    }
+    if (!flags().testFlag(ItemHasContents)) {
+      setFlag(ItemHasContents, true);
+      update();
+    }
+    return;
+  }
+  if (flags().testFlag(ItemHasContents)) {
+    // The picture of the whole text goes with the item's node.
+    update();
+    setFlag(ItemHasContents, false);
+  }
+  if (!frameConnection_)
+    // Where the window shows the text changes when anything above it moves: looked at
+    // before every frame while the text is drawn in bands.
+    frameConnection_ = connect(w, &QQuickWindow::afterAnimating, this, &RunText::updateBands);
+  const QRectF visible = mapRectFromScene(QRectF(QPointF(0, 0), w->size()));
+  const int last = int(std::ceil(h / kBand)) - 1;
+  const int from = std::clamp(int(std::floor((visible.top() - kBand) / kBand)), 0, last);
+  const int to = std::clamp(int(std::floor((visible.bottom() + kBand) / kBand)), 0, last);
+  const bool shown = visible.bottom() >= -kBand && visible.top() <= h + kBand;
+  for (auto it = bands_.begin(); it != bands_.end();) {
+    if (!shown || it->first < from || it->first > to) {
+      delete it->second;
+      it = bands_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (int i = from; shown && i <= to; ++i) {
+    QQuickItem*& band = bands_[i];
+    const QRectF area(0, i * kBand, width(), std::min(kBand, h - i * kBand));
+    if (!band) {
+      band = new TextBand(this, i);
+      band->setParentItem(this);
+    } else if (QRectF(band->position(), band->size()) == area) {
+      continue;
+    }
+    band->setPosition(area.topLeft());
+    band->setSize(area.size());
+    band->update();
+  }
 }
 
 void RunText::paint(QPainter* painter)
+{
+  paintArea(painter, boundingRect());
+}
+
+void RunText::paintArea(QPainter* painter, const QRectF& area)
 {
   QTextDocument& doc = elided_ ? *elided_ : document_;
   QAbstractTextDocumentLayout::PaintContext context;
@@ -455,6 +572,8 @@ void RunText::paint(QPainter* painter)
       context.selections << selected;
     }
   }
+  painter->translate(-area.topLeft());
+  context.clip = area;
   doc.documentLayout()->draw(painter, context);
 }
 

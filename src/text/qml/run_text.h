@@ -17,6 +17,9 @@
 // Inside a SelectionArea, below an item with `SelectionArea.key`, the text takes part in the
 // area's selection as block `selectionBlock` of that row: it draws its selected part on the
 // area's colour and hands the area its text (see selection_area.h).
+//
+// A text taller than a few screens is drawn in bands, only those near the window's visible
+// part: one picture of a whole long text would take as much memory as its pixels.
 
 #include "text/qml/formatted_text_model.h"
 #include "text/text_run.h"
@@ -28,6 +31,7 @@
 #include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <memory>
 
 namespace quorel {
@@ -92,6 +96,12 @@ public:
   Q_INVOKABLE QString shownText() const;
 
   void paint(QPainter* painter) override;
+  /// Draws again whatever shows the text (the item itself, or its bands).
+  void repaint();
+  /// Draws the part `area` (item coordinates) of the text at the painter's origin.
+  void paintArea(QPainter* painter, const QRectF& area);
+  /// The bands drawn now, top to bottom, in item coordinates (none while drawn whole).
+  QList<QRectF> bands() const;
 
   // The selection's side (SelectionArea).
   /// Finds the area and the row this text belongs to again.
@@ -134,6 +144,7 @@ private:
   QColor inkColor(text::Ink ink) const;
   const QTextDocument& shown() const { return elided_ ? *elided_ : document_; }
   void tellSelection();
+  void updateBands();
 
   QPointer<FormattedTextModel> source_;
   QMetaObject::Connection contentConnection_;
@@ -159,6 +170,10 @@ private:
   bool truncated_ = false;
   int lineCount_ = 0;
   int pressedRun_ = -1;
+
+  /// Drawn in bands: band index → its item (children of this one).
+  std::map<int, QQuickItem*> bands_;
+  QMetaObject::Connection frameConnection_;
 
   int selectionBlock_ = -1;
   QPointer<SelectionArea> selectionArea_;

@@ -167,7 +167,7 @@ void SelectionArea::setColor(const QColor& color)
   emit colorChanged();
   for (const auto& text : std::as_const(texts_)) {
     if (text)
-      text->update();
+      text->repaint();
   }
 }
 
@@ -257,7 +257,7 @@ void SelectionArea::changed()
 {
   for (const auto& text : std::as_const(texts_)) {
     if (text)
-      text->update();
+      text->repaint();
   }
   QString now;
   if (selection_.hasText() && model_) {

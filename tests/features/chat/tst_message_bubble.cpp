@@ -379,6 +379,8 @@ private slots:
     QTest::newRow("2,000 words") << 2000 << 0;
     QTest::newRow("5,000 reactions") << 3 << 5000;
     QTest::newRow("250 reactions, 2,000 words") << 2000 << 250;
+    // A mebibyte of text: laid out once and drawn only near the window.
+    QTest::newRow("1 MiB body") << 150000 << 0;
   }
   void hugeMessages()
   {
