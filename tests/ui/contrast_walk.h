@@ -225,9 +225,16 @@ inline QList<ContrastFinding> lowContrastTexts(QQuickWindow* window)
   using contrast_detail::Probe;
   const std::vector<Probe> probes = contrast_detail::shownTexts(window);
 
-  // What lies behind the texts: the window drawn with every text transparent.
-  for (const Probe& p : probes)
-    p.item->setProperty("color", QColor(Qt::transparent));
+  // What lies behind the texts: the window drawn with every text transparent. All but the
+  // underlined or struck out: a line of a fully transparent colour is drawn without blending
+  // (as black); of the faintest ink, it leaves the pixels below all but as they are.
+  for (const Probe& p : probes) {
+    const QFont font = p.item->property("font").value<QFont>();
+    QColor hidden(Qt::transparent);
+    if (font.underline() || font.strikeOut())
+      hidden = QColor(p.color.red(), p.color.green(), p.color.blue(), 1);
+    p.item->setProperty("color", hidden);
+  }
   const QImage behind = window->grabWindow().convertToFormat(QImage::Format_RGB32);
   for (const Probe& p : probes) {
     if (p.item)

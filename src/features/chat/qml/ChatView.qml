@@ -138,15 +138,24 @@ Item {
                     if (vm.window && count > 0)
                         vm.window.onScroll(offset, contentY - (originY - topMargin))
                 }
-                // Where the room's chat was left, once its rows are there.
+                // Where the room's chat was left, once its rows are there. Rows not built yet
+                // count at an estimated height, so the place is kept while the rows around it
+                // settle (and the next ones arrive), until the user moves the list.
                 function place() {
                     if (placed || count === 0 || !vm.window)
                         return
                     placed = true
-                    if (vm.window.initialOffset > 0)
+                    if (vm.window.initialOffset > 0) {
+                        holding.start()
+                        hold()
+                    }
+                }
+                function hold() {
+                    if (holding.running && !moving && vm.window)
                         contentY = Math.max(originY - topMargin, endY - vm.window.initialOffset)
                 }
                 function toBottom() {
+                    holding.stop()
                     slide.stop()
                     slide.duration = 250
                     slide.from = contentY
@@ -156,6 +165,7 @@ Item {
                 // Brings a row into view, centred. The rows between are built lazily and their
                 // heights are estimates until then, so the list goes there at once.
                 function reveal(row) {
+                    holding.stop()
                     slide.stop()
                     positionViewAtIndex(row, ListView.Center)
                 }
@@ -171,12 +181,20 @@ Item {
                 // Reported once the list has laid out what the change brought.
                 onContentYChanged: reporting.restart()
                 onCountChanged: placing.restart()
+                onContentHeightChanged: hold()
+                onOriginYChanged: hold()
+                onMovingChanged: if (moving) holding.stop()
 
                 Timer {
                     id: reporting
 
                     interval: 0
                     onTriggered: list.report()
+                }
+                Timer {
+                    id: holding
+
+                    interval: 600
                 }
                 Timer {
                     id: placing

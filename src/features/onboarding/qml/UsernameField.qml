@@ -22,7 +22,8 @@ Column {
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
         horizontalAlignment: TextInput.AlignLeft
-        leftPadding: 34
+        // The name starts right after the "@ " whatever font draws it.
+        leftPadding: 14 + Math.max(20, at.implicitWidth)
         rightPadding: root.suggest ? 44 : 12
         text: root.model ? root.model.text : ""
         placeholderText: "username"
@@ -37,6 +38,8 @@ Column {
         }
 
         Text {
+            id: at
+
             anchors.left: parent.left
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
