@@ -437,8 +437,8 @@ private slots:
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(pattern(2 * MiB));
     }
-    // The second chunk hangs until the upload is cancelled.
-    uploads.faults = {{UploadWorld::Fault::Slow}, {UploadWorld::Fault::Slow, 5000}};
+    // The first chunk's answer waits: its bytes are sent, half of the file.
+    uploads.faults = {{UploadWorld::Fault::Slow, 8000}};
     rig.repo->send(7, u"file"_s, u"Me"_s,
                    {.files = {Upload{
                         .name = u"x.bin"_s, .path = path, .mime = u"application/octet-stream"_s}}});
@@ -454,11 +454,11 @@ private slots:
     card.setMessage(id);
     QSignalSpy changes(&card, &LocalUpload::changed);
 
-    QVERIFY(rig.waitUntil([&] { return card.progress().value_or(0) >= 0.5; }));
+    QVERIFY(rig.waitUntil([&] { return card.progress() == 0.5; }));
     QVERIFY(changes.size() > 0);
     QCOMPARE(otherChanges.size(), 0); // events of another message are not taken
     QVERIFY(!other.progress());
-    QVERIFY(card.progress() < 1.0);
+    QCOMPARE(card.progress(), rig.repo->uploadProgress(id));
 
     card.cancel();
     QVERIFY(rig.waitUntil([&] { return rig.messages(7).first().state == 2; }));

@@ -388,8 +388,8 @@ private slots:
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(pattern(2 * MiB));
     }
-    // The second chunk hangs: the card shows half of it sent.
-    uploads.faults = {{UploadWorld::Fault::Slow}, {UploadWorld::Fault::Slow, 8000}};
+    // The first chunk's answer waits: its bytes are sent, half of the file.
+    uploads.faults = {{UploadWorld::Fault::Slow, 8000}};
     repo->send(7, QString(), u"Me"_s,
                {.files = {Upload{.name = u"holiday-video.mp4"_s,
                                  .path = path,
