@@ -48,7 +48,7 @@ Rectangle {
     ]
 
     width: 730
-    height: column.implicitHeight + 24
+    height: 1000
     color: Theme.tokens.background
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
@@ -182,15 +182,16 @@ struct CardPage
     if (!server.listen())
       return;
     const QByteArray whole = body;
-    // Running ones get their first 512 KiB and then wait; the failed one is cut off at 1 MiB.
+    // Running ones come 64 KiB every 100 ms (the client reports progress at most every 100 ms);
+    // the failed one is cut off at 1 MiB.
     for (const char* key : {"run", "pause"}) {
       server.route("GET", u"/files/"_s + QLatin1String(key), [whole](const TestRequest& r) {
-        return rangedReply(r, whole, "application/octet-stream").paced(512 * 1024, 60'000);
+        return rangedReply(r, whole, "application/octet-stream").paced(64 * 1024, 100);
       });
     }
     server.route("GET", u"/files/spin"_s, [whole](const TestRequest&) {
       return TestResponse{200, {{"Content-Type", "text/plain"}}, whole}.withoutLength().paced(
-          512 * 1024, 60'000);
+          64 * 1024, 100);
     });
     server.route("GET", u"/files/fail"_s, [whole](const TestRequest& r) {
       return rangedReply(r, whole, "application/zip").cutOff(MiB);
@@ -284,10 +285,11 @@ private slots:
 
       QQuickItem* run = page.item(u"card-run"_s);
       QVERIFY(named(run, u"fileCardRing"_s)->isVisible());
-      QCOMPARE(named(run, u"fileCardRing"_s)->property("value").toDouble(), 0.125);
+      const double progress = named(run, u"fileCardRing"_s)->property("value").toDouble();
+      QVERIFY2(progress >= 0.125 && progress < 1, qPrintable(QString::number(progress)));
       QVERIFY(named(run, u"fileCardBar"_s)->isVisible());
       QVERIFY(named(run, u"fileCardCancel"_s)->isVisible());
-      QCOMPARE(textOf(run, u"fileCardLine"_s), fa ? u"۵۱۲ KB / ۴.۰ MB"_s : u"512 KB / 4.0 MB"_s);
+      QVERIFY(textOf(run, u"fileCardLine"_s).endsWith(fa ? u" KB / ۴.۰ MB"_s : u" KB / 4.0 MB"_s));
 
       // No length: the ring spins and the card's size stands as the total.
       QQuickItem* spin = page.item(u"card-spin"_s);
@@ -348,14 +350,18 @@ private slots:
     QTest::mouseClick(page.window(), Qt::LeftButton, {}, centreOf(page.item(u"card-run-own"_s)));
     QCOMPARE(page.entry(u"run"_s)->state, DownloadState::paused);
     QTRY_VERIFY(textOf(page.item(u"card-run"_s), u"fileCardLine"_s).endsWith(u" • Paused"_s));
+    QTRY_COMPARE(page.downloads().runningCount(), 0);
+    const QString part = page.downloads().target(u"run"_s, u"Site backup.tar.gz"_s) + u".part"_s;
+    const qint64 offset = QFileInfo(part).size();
+    QVERIFY(offset >= 512 * 1024);
     page.server.clearRequests();
     QTest::mouseClick(page.window(), Qt::LeftButton, {}, centreOf(page.item(u"card-run"_s)));
     QVERIFY(page.server.waitForRequest("GET", u"/files/run"_s));
-    QCOMPARE(page.server.requests().first().header("Range"), "bytes=524288-"_ba);
+    QCOMPARE(page.server.requests().first().header("Range"),
+             "bytes=" + QByteArray::number(offset) + '-');
     QCOMPARE(page.entry(u"run"_s)->state, DownloadState::running);
 
     // Cancel forgets it and its partial file; the card shows its size again.
-    const QString part = page.downloads().target(u"run"_s, u"Site backup.tar.gz"_s) + u".part"_s;
     QVERIFY(QFileInfo::exists(part));
     QTest::mouseClick(page.window(), Qt::LeftButton, {},
                       centreOf(named(page.item(u"card-run"_s), u"fileCardCancel"_s)));
@@ -382,45 +388,38 @@ private slots:
     ChatOnScreen page(w, 7, QSize(900, 700));
     QVERIFY(page.root);
 
-    const QString path = w.dir.filePath(u"holiday-video.mp4"_s);
-    {
-      QFile f(path);
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(pattern(2 * MiB));
-    }
-    // The first chunk's answer waits: its bytes are sent, half of the file.
+    // The first chunk's answer waits: its bytes are sent, half of the file. (The file is kept
+    // on disk for its message, so its entry names no size: the line is the percentage alone.)
     uploads.faults = {{UploadWorld::Fault::Slow, 8000}};
-    repo->send(7, QString(), u"Me"_s,
-               {.files = {Upload{.name = u"holiday-video.mp4"_s,
-                                 .path = path,
-                                 .mime = u"application/octet-stream"_s}}});
-    QVERIFY(w.waitUntil([&] { return page.item(u"bubbleLocalFile"_s) != nullptr; }));
-    QQuickItem* card = page.item(u"bubbleLocalFile"_s);
-    QCOMPARE(card->width(), 325.0);
-    QVERIFY(w.waitUntil([&] {
-      return textOf(card, u"localFileLine"_s) ==
-             (fa ? u"۵۰٪ • ۱.۰ MB / ۲.۰ MB"_s : u"50٪ • 1.0 MB / 2.0 MB"_s);
-    }));
+    repo->send(
+        7, QString(), u"Me"_s,
+        {.files = {Upload{
+             .name = u"holiday-video.mp4"_s, .bytes = pattern(2 * MiB), .mime = u"video/mp4"_s}}});
+    // The card of the moment (the row's bubble is made again as the message changes).
+    const auto card = [&] { return page.item(u"bubbleLocalFile"_s); };
+    const auto line = [&] { return card() ? textOf(card(), u"localFileLine"_s) : QString(); };
+    const QString half = fa ? u"۵۰٪"_s : u"50٪"_s;
+    QVERIFY2(w.waitUntil([&] { return line() == half; }), qPrintable(line()));
+    QCOMPARE(card()->width(), 325.0);
+    QVERIFY(named(card(), u"localFileRing"_s)->isVisible());
+    QTest::qWait(100);
     QList<QImage> shots{page.window.grabWindow()};
 
     // Cancel: the upload failed, with Retry.
     QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                      centreOf(named(card, u"localFileCancel"_s)));
-    QVERIFY(w.waitUntil([&] {
-      card = page.item(u"bubbleLocalFile"_s);
-      return card && textOf(card, u"localFileLine"_s) ==
-                         (fa ? u"ارسال فایل ناموفق بود"_s : u"Upload failed"_s);
-    }));
-    QVERIFY(w.waitUntil([&] { return named(card, u"localFileRetry"_s)->isVisible(); }));
+                      centreOf(named(card(), u"localFileCancel"_s)));
+    const QString failed = fa ? u"ارسال فایل ناموفق بود"_s : u"Upload failed"_s;
+    QVERIFY2(w.waitUntil([&] { return line() == failed; }), qPrintable(line()));
+    QVERIFY(named(card(), u"localFileRetry"_s)->isVisible());
     QTest::qWait(100);
     shots << page.window.grabWindow();
 
     // Retry: uploading again, from where it stopped.
     uploads.faults = {{UploadWorld::Fault::Slow, 8000}};
-    QTest::mouseClick(&page.window, Qt::LeftButton, {}, centreOf(named(card, u"localFileRetry"_s)));
+    QTest::mouseClick(&page.window, Qt::LeftButton, {},
+                      centreOf(named(card(), u"localFileRetry"_s)));
     QVERIFY(w.waitUntil([&] {
-      card = page.item(u"bubbleLocalFile"_s);
-      return card && named(card, u"localFileRing"_s)->isVisible();
+      return card() && named(card(), u"localFileRing"_s)->isVisible() && line() != failed;
     }));
     QCOMPARE(w.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 1);
     keepSheet(shots, 2, u"chat-local-file-"_s + language);

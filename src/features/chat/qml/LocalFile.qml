@@ -14,7 +14,7 @@ Rectangle {
 
     /// The entry of the message's `local_files` (name, size).
     property var file: ({})
-    /// The message's row fields (clientMsgId, state).
+    /// The message's row fields (clientMsgId or arrivalId, state).
     property var message: ({})
     property bool ownColours: false
     readonly property color textColour: ownColours ? Theme.tokens.ownBubbleText
@@ -30,7 +30,8 @@ Rectangle {
     LocalFileModel {
         id: vm
 
-        clientMsgId: card.message.clientMsgId ?? ""
+        // A local row's arrival id is its client message id.
+        clientMsgId: card.message.clientMsgId ?? card.message.arrivalId ?? ""
         state: card.message.state ?? 0
         file: card.file ?? ({})
     }
@@ -44,6 +45,13 @@ Rectangle {
         width: 40
         height: 40
 
+        // The surface behind the icon keeps the accent ring and the icons readable on a bubble
+        // of the accent's own colour.
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: Theme.tokens.card
+        }
         ProgressRing {
             objectName: "localFileRing"
             anchors.centerIn: parent

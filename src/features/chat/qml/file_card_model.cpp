@@ -122,6 +122,7 @@ void LocalFileModel::attach(Scope& scope)
   ScreenModel::attach(scope);
   connect(&scope.read(languageProvider), &Language::changed, this, &ScreenModel::changed);
   upload_.setRepository(scope.read(repositoryProvider).get());
+  emit changed(); // the texts were read before the window's language was known
 }
 
 void LocalFileModel::setClientMsgId(const QString& id)
