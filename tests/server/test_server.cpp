@@ -133,8 +133,8 @@ QByteArray reasonPhrase(int status)
   }
 }
 
-// The HTTP/1.1 reply in the pieces it goes out in: one piece, or the head with the first part
-// of the body and then one piece per pace step. Written straight to the socket so that
+// The HTTP/1.1 reply in the portions it goes out in: one portion, or the head with the first part
+// of the body and then one portion per pace step. Written straight to the socket so that
 // immediate and delayed replies take the same path and any status code or body (even a broken
 // one) goes out as is; a cut-off reply ends `cutOffAfter` bytes into its body.
 QList<QByteArray> serialize(const TestResponse& response, bool headRequest)
@@ -162,19 +162,19 @@ QList<QByteArray> serialize(const TestResponse& response, bool headRequest)
     body.truncate(response.cutOffAfter);
   const qsizetype step =
       response.paceBytes > 0 ? response.paceBytes : std::max<qsizetype>(1, body.size());
-  QList<QByteArray> pieces;
+  QList<QByteArray> portions;
   for (qsizetype at = 0; at < body.size(); at += step) {
     const QByteArray part = body.mid(at, step);
-    pieces.append(chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part);
+    portions.append(chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part);
   }
   if (chunked && response.cutOffAfter < 0)
-    pieces.append("0\r\n\r\n");
-  if (pieces.isEmpty())
+    portions.append("0\r\n\r\n");
+  if (portions.isEmpty())
     return {out};
-  pieces.first().prepend(out);
+  portions.first().prepend(out);
   if (response.paceBytes <= 0 || response.paceMs <= 0)
-    return {pieces.join()};
-  return pieces;
+    return {portions.join()};
+  return portions;
 }
 
 QStringList splitPath(const QString& encodedPath)
@@ -226,14 +226,14 @@ public:
     return m_first + m_slots.size() - 1;
   }
 
-  // The reply for `slot` is due: it goes out after the replies before it, its pieces
+  // The reply for `slot` is due: it goes out after the replies before it, its portions
   // `paceMs` apart.
-  void fill(quint64 slot, QList<QByteArray> pieces, int paceMs, bool drop)
+  void fill(quint64 slot, QList<QByteArray> portions, int paceMs, bool drop)
   {
     if (slot < m_first || slot - m_first >= m_slots.size())
       return; // the connection was dropped before this reply came due
     Slot& s = m_slots[slot - m_first];
-    s = {true, drop, std::move(pieces), paceMs};
+    s = {true, drop, std::move(portions), paceMs};
     send();
   }
 
@@ -242,12 +242,12 @@ private:
   {
     bool due = false;
     bool drop = false;
-    QList<QByteArray> pieces;
+    QList<QByteArray> portions;
     int paceMs = 0;
   };
 
   // Writes the due replies in order; a paced one holds the later ones back until its last
-  // piece went.
+  // portion went.
   void send()
   {
     while (!m_streaming && !m_slots.empty() && m_slots.front().due) {
@@ -256,11 +256,11 @@ private:
       ++m_first;
       if (m_socket->state() != QAbstractSocket::ConnectedState)
         return;
-      if (next.pieces.size() > 1 && next.paceMs > 0) {
+      if (next.portions.size() > 1 && next.paceMs > 0) {
         stream(std::move(next));
         return;
       }
-      if (!write(next.pieces.isEmpty() ? QByteArray() : next.pieces.first(), next.drop))
+      if (!write(next.portions.isEmpty() ? QByteArray() : next.portions.first(), next.drop))
         return;
     }
   }
@@ -283,7 +283,7 @@ private:
   void stream(Slot slot)
   {
     m_streaming = true;
-    write(slot.pieces.takeFirst(), false);
+    write(slot.portions.takeFirst(), false);
     auto* timer = new QTimer(this);
     timer->setInterval(slot.paceMs);
     connect(timer, &QTimer::timeout, this, [this, timer, slot = std::move(slot)]() mutable {
@@ -291,15 +291,15 @@ private:
         timer->stop(); // the client went away; the queue goes with its socket
         return;
       }
-      const QByteArray piece = slot.pieces.takeFirst();
-      if (!slot.pieces.isEmpty()) {
-        write(piece, false);
+      const QByteArray portion = slot.portions.takeFirst();
+      if (!slot.portions.isEmpty()) {
+        write(portion, false);
         return;
       }
       timer->stop();
       timer->deleteLater();
       m_streaming = false;
-      if (write(piece, slot.drop))
+      if (write(portion, slot.drop))
         send();
     });
     timer->start();
@@ -650,9 +650,9 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   };
   const TestResponse response = m_faultPlan ? m_faultPlan->answer(request, route) : route();
 
-  QList<QByteArray> pieces;
+  QList<QByteArray> portions;
   if (!response.drop)
-    pieces = serialize(response, request.method == "HEAD");
+    portions = serialize(response, request.method == "HEAD");
   const bool drop = response.drop || response.cutOffAfter >= 0;
   const int paceMs = response.paceMs;
 
@@ -662,8 +662,8 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   // QAbstractHttpServer's read handler, and dies with the connection.
   ReplyQueue* queue = ReplyQueue::of(socket);
   const quint64 slot = queue->reserve();
-  auto fill = [queue, slot, drop, paceMs, pieces = std::move(pieces)]() mutable {
-    queue->fill(slot, std::move(pieces), paceMs, drop);
+  auto fill = [queue, slot, drop, paceMs, portions = std::move(portions)]() mutable {
+    queue->fill(slot, std::move(portions), paceMs, drop);
   };
   if (!response.holdUntil) {
     QTimer::singleShot(std::max(0, response.delayMs), queue, std::move(fill));

@@ -65,7 +65,7 @@ struct TestResponse
   // When set, the reply (made when the request came) goes out only once this answers true,
   // asked from the event loop every few milliseconds after the delay.
   std::function<bool()> holdUntil = {};
-  // Streaming: the body goes out `paceBytes` at a time, the first piece with the headers and
+  // Streaming: the body goes out `paceBytes` at a time, the first portion with the headers and
   // one more every `paceMs` milliseconds (a slow download). With `noLength` the reply carries
   // no Content-Length and its body is sent chunked (a length the client learns only at the end).
   qsizetype paceBytes = 0;

@@ -555,7 +555,7 @@ void TstServer::pacedReplies()
   m_server->reply("GET", "/files/f", reply);
   m_server->replyJson("GET", "/api/v1/after", 200, QJsonObject{{"ok", true}});
 
-  // Three pieces, 60 ms apart; the next reply on the connection waits for the last one.
+  // Three portions, 60 ms apart; the next reply on the connection waits for the last one.
   const HttpResult r = send("GET", "/files/f");
   QCOMPARE(r.status, 200);
   QCOMPARE(r.body, body);
@@ -564,7 +564,7 @@ void TstServer::pacedReplies()
   QCOMPARE(r.header("Transfer-Encoding") == "chunked", noLength);
   QCOMPARE(send("GET", "/api/v1/after").status, 200);
 
-  // A client that leaves in the middle stops the pieces; the server goes on serving.
+  // A client that leaves in the middle stops the portions; the server goes on serving.
   std::unique_ptr<QNetworkReply> leaving(start("GET", "/files/f"));
   QVERIFY(m_server->waitForRequest([](const TestRequest& q) { return q.path == "/files/f"; }));
   leaving->abort();
