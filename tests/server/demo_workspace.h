@@ -10,6 +10,8 @@ namespace quorel::test {
 
 class TestServer;
 struct DemoSessions;
+struct TestRequest;
+struct TestResponse;
 
 // The server side of an installed demo workspace, for tests that change it under a client.
 class DemoWorkspace
@@ -49,9 +51,9 @@ private:
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
-//   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners) and the
-//   header's rooms (46 to 49, see installHeaderRooms); history,
-//   events, read marks, settings, presence
+//   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
+//   header's rooms (46 to 49, see installHeaderRooms) and the room of files (52, see
+//   installDemoFiles); history, events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -88,6 +90,14 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);
+
+// The room of files (52, "Files"): a PDF, a zip archive, a spreadsheet, a document with a
+// Persian name, a large backup served slowly (256 KiB every 100 ms) and a log served without
+// a length, each under /media/files/<name> without a token, answering Range requests.
+void installDemoFiles(ChatWorld& world);
+// The bytes of `body` as a reply to `r`: from the offset of a Range request ("bytes=N-") as a
+// 206, 416 past the end, else the whole body as a 200.
+TestResponse rangedReply(const TestRequest& r, const QByteArray& body, const QByteArray& mime);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -5,13 +5,16 @@
 #include "test_server.h"
 
 #include <QtCore/QCommandLineParser>
-#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
+  // A GUI application for the fonts of the demo's PDF, drawn without a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("quorel-test-server"));
 
   QCommandLineParser parser;

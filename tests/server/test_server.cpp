@@ -133,9 +133,11 @@ QByteArray reasonPhrase(int status)
   }
 }
 
-// The whole HTTP/1.1 reply. Written straight to the socket so that immediate and delayed
-// replies take the same path and any status code or body (even a broken one) goes out as is.
-QByteArray serialize(const TestResponse& response, bool headRequest)
+// The HTTP/1.1 reply in the portions it goes out in: one portion, or the head with the first part
+// of the body and then one portion per pace step. Written straight to the socket so that
+// immediate and delayed replies take the same path and any status code or body (even a broken
+// one) goes out as is; a cut-off reply ends `cutOffAfter` bytes into its body.
+QList<QByteArray> serialize(const TestResponse& response, bool headRequest)
 {
   const bool noBody = response.status == 204 || response.status == 304 ||
                       (response.status >= 100 && response.status < 200);
@@ -146,12 +148,33 @@ QByteArray serialize(const TestResponse& response, bool headRequest)
       continue;
     out += name + ": " + value + "\r\n";
   }
-  if (!noBody)
+  const bool chunked = response.noLength && !noBody;
+  if (chunked)
+    out += "Transfer-Encoding: chunked\r\n";
+  else if (!noBody)
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
   out += "\r\n";
-  if (!noBody && !headRequest)
-    out += response.body;
-  return out;
+  if (noBody || headRequest)
+    return {out};
+
+  QByteArray body = response.body;
+  if (response.cutOffAfter >= 0)
+    body.truncate(response.cutOffAfter);
+  const qsizetype step =
+      response.paceBytes > 0 ? response.paceBytes : std::max<qsizetype>(1, body.size());
+  QList<QByteArray> portions;
+  for (qsizetype at = 0; at < body.size(); at += step) {
+    const QByteArray part = body.mid(at, step);
+    portions.append(chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part);
+  }
+  if (chunked && response.cutOffAfter < 0)
+    portions.append("0\r\n\r\n");
+  if (portions.isEmpty())
+    return {out};
+  portions.first().prepend(out);
+  if (response.paceBytes <= 0 || response.paceMs <= 0)
+    return {portions.join()};
+  return portions;
 }
 
 QStringList splitPath(const QString& encodedPath)
@@ -203,29 +226,15 @@ public:
     return m_first + m_slots.size() - 1;
   }
 
-  // The reply for `slot` is due: it goes out after the replies before it.
-  void fill(quint64 slot, QByteArray bytes, bool drop)
+  // The reply for `slot` is due: it goes out after the replies before it, its portions
+  // `paceMs` apart.
+  void fill(quint64 slot, QList<QByteArray> portions, int paceMs, bool drop)
   {
     if (slot < m_first || slot - m_first >= m_slots.size())
       return; // the connection was dropped before this reply came due
     Slot& s = m_slots[slot - m_first];
-    s = {true, drop, std::move(bytes)};
-    while (!m_slots.empty() && m_slots.front().due) {
-      Slot next = std::move(m_slots.front());
-      m_slots.pop_front();
-      ++m_first;
-      if (m_socket->state() != QAbstractSocket::ConnectedState)
-        return;
-      if (!next.bytes.isEmpty()) {
-        m_socket->write(next.bytes);
-        m_socket->flush();
-      }
-      if (next.drop) {
-        m_slots.clear(); // later replies have no connection left
-        m_socket->abort();
-        return;
-      }
-    }
+    s = {true, drop, std::move(portions), paceMs};
+    send();
   }
 
 private:
@@ -233,8 +242,68 @@ private:
   {
     bool due = false;
     bool drop = false;
-    QByteArray bytes;
+    QList<QByteArray> portions;
+    int paceMs = 0;
   };
+
+  // Writes the due replies in order; a paced one holds the later ones back until its last
+  // portion went.
+  void send()
+  {
+    while (!m_streaming && !m_slots.empty() && m_slots.front().due) {
+      Slot next = std::move(m_slots.front());
+      m_slots.pop_front();
+      ++m_first;
+      if (m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+      if (next.portions.size() > 1 && next.paceMs > 0) {
+        stream(std::move(next));
+        return;
+      }
+      if (!write(next.portions.isEmpty() ? QByteArray() : next.portions.first(), next.drop))
+        return;
+    }
+  }
+
+  // False when the connection is gone (dropped as the reply asked).
+  bool write(const QByteArray& bytes, bool drop)
+  {
+    if (!bytes.isEmpty()) {
+      m_socket->write(bytes);
+      m_socket->flush();
+    }
+    if (drop) {
+      m_slots.clear(); // later replies have no connection left
+      m_socket->abort();
+      return false;
+    }
+    return true;
+  }
+
+  void stream(Slot slot)
+  {
+    m_streaming = true;
+    write(slot.portions.takeFirst(), false);
+    auto* timer = new QTimer(this);
+    timer->setInterval(slot.paceMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, slot = std::move(slot)]() mutable {
+      if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        timer->stop(); // the client went away; the queue goes with its socket
+        return;
+      }
+      const QByteArray portion = slot.portions.takeFirst();
+      if (!slot.portions.isEmpty()) {
+        write(portion, false);
+        return;
+      }
+      timer->stop();
+      timer->deleteLater();
+      m_streaming = false;
+      if (write(portion, slot.drop))
+        send();
+    });
+    timer->start();
+  }
 
   explicit ReplyQueue(QTcpSocket* socket)
       : QObject(socket)
@@ -244,6 +313,7 @@ private:
   QTcpSocket* m_socket;
   std::deque<Slot> m_slots;
   quint64 m_first = 0; // the slot number of m_slots.front()
+  bool m_streaming = false;
 };
 
 } // namespace
@@ -353,6 +423,21 @@ TestResponse TestResponse::cutOff(qsizetype bodyBytes) const
 {
   TestResponse r = *this;
   r.cutOffAfter = std::max<qsizetype>(0, bodyBytes);
+  return r;
+}
+
+TestResponse TestResponse::paced(qsizetype bytes, int ms) const
+{
+  TestResponse r = *this;
+  r.paceBytes = std::max<qsizetype>(1, bytes);
+  r.paceMs = std::max(1, ms);
+  return r;
+}
+
+TestResponse TestResponse::withoutLength() const
+{
+  TestResponse r = *this;
+  r.noLength = true;
   return r;
 }
 
@@ -565,13 +650,11 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   };
   const TestResponse response = m_faultPlan ? m_faultPlan->answer(request, route) : route();
 
-  QByteArray bytes;
-  if (!response.drop) {
-    bytes = serialize(response, request.method == "HEAD");
-    if (response.cutOffAfter >= 0 && request.method != "HEAD")
-      bytes.chop(std::max<qsizetype>(0, response.body.size() - response.cutOffAfter));
-  }
+  QList<QByteArray> portions;
+  if (!response.drop)
+    portions = serialize(response, request.method == "HEAD");
   const bool drop = response.drop || response.cutOffAfter >= 0;
+  const int paceMs = response.paceMs;
 
   // The reply takes its place in the connection's queue now and goes out once it is due and
   // every earlier reply on the connection has gone: pipelined requests are answered in order,
@@ -579,8 +662,8 @@ void TestServer::handle(TestRequest request, QTcpSocket* socket)
   // QAbstractHttpServer's read handler, and dies with the connection.
   ReplyQueue* queue = ReplyQueue::of(socket);
   const quint64 slot = queue->reserve();
-  auto fill = [queue, slot, drop, bytes = std::move(bytes)]() mutable {
-    queue->fill(slot, std::move(bytes), drop);
+  auto fill = [queue, slot, drop, paceMs, portions = std::move(portions)]() mutable {
+    queue->fill(slot, std::move(portions), paceMs, drop);
   };
   if (!response.holdUntil) {
     QTimer::singleShot(std::max(0, response.delayMs), queue, std::move(fill));

@@ -65,6 +65,12 @@ struct TestResponse
   // When set, the reply (made when the request came) goes out only once this answers true,
   // asked from the event loop every few milliseconds after the delay.
   std::function<bool()> holdUntil = {};
+  // Streaming: the body goes out `paceBytes` at a time, the first portion with the headers and
+  // one more every `paceMs` milliseconds (a slow download). With `noLength` the reply carries
+  // no Content-Length and its body is sent chunked (a length the client learns only at the end).
+  qsizetype paceBytes = 0;
+  int paceMs = 0;
+  bool noLength = false;
 
   static TestResponse json(int status, const QJsonValue& body);
   static TestResponse text(int status, const QString& body,
@@ -89,6 +95,10 @@ struct TestResponse
   // This reply, cut off: the status line, headers and `bodyBytes` of the body go out, then
   // the connection is aborted.
   [[nodiscard]] TestResponse cutOff(qsizetype bodyBytes = 0) const;
+  // This reply, its body sent `bytes` at a time every `ms` milliseconds.
+  [[nodiscard]] TestResponse paced(qsizetype bytes, int ms) const;
+  // This reply without a Content-Length: its body goes chunked.
+  [[nodiscard]] TestResponse withoutLength() const;
 
   QByteArray header(QByteArrayView name) const;
 };

@@ -138,6 +138,9 @@ private slots:
   void faults();
   void cutOffReplyFailsOnReusedConnection();
   void delayedReplyToVanishedClientIsSkipped();
+  void pacedReplies_data();
+  void pacedReplies();
+  void demoFilesAnswerRanges();
   void pipelinedRepliesKeepRequestOrder_data();
   void pipelinedRepliesKeepRequestOrder();
 
@@ -533,6 +536,60 @@ void TstServer::delayedReplyToVanishedClientIsSkipped()
   QCOMPARE(r.object().value("ok").toBool(), true);
 }
 
+void TstServer::pacedReplies_data()
+{
+  QTest::addColumn<bool>("noLength");
+  QTest::newRow("with a length") << false;
+  QTest::newRow("chunked, no length") << true;
+}
+
+void TstServer::pacedReplies()
+{
+  QFETCH(bool, noLength);
+  QByteArray body(10'000, 'x');
+  for (int i = 0; i < body.size(); ++i)
+    body[i] = char('a' + i % 26);
+  TestResponse reply = TestResponse::text(200, QString::fromLatin1(body)).paced(4'000, 60);
+  if (noLength)
+    reply = reply.withoutLength();
+  m_server->reply("GET", "/files/f", reply);
+  m_server->replyJson("GET", "/api/v1/after", 200, QJsonObject{{"ok", true}});
+
+  // Three portions, 60 ms apart; the next reply on the connection waits for the last one.
+  const HttpResult r = send("GET", "/files/f");
+  QCOMPARE(r.status, 200);
+  QCOMPARE(r.body, body);
+  QVERIFY2(r.elapsedMs >= 110, qPrintable(QString::number(r.elapsedMs)));
+  QCOMPARE(r.header("Content-Length").isEmpty(), noLength);
+  QCOMPARE(r.header("Transfer-Encoding") == "chunked", noLength);
+  QCOMPARE(send("GET", "/api/v1/after").status, 200);
+
+  // A client that leaves in the middle stops the portions; the server goes on serving.
+  std::unique_ptr<QNetworkReply> leaving(start("GET", "/files/f"));
+  QVERIFY(m_server->waitForRequest([](const TestRequest& q) { return q.path == "/files/f"; }));
+  leaving->abort();
+  leaving.reset();
+  QTest::qWait(150);
+  QCOMPARE(send("GET", "/api/v1/after").status, 200);
+}
+
+void TstServer::demoFilesAnswerRanges()
+{
+  installDemoWorkspace(*m_server);
+  const HttpResult whole = send("GET", "/media/files/report.pdf");
+  QCOMPARE(whole.status, 200);
+  QVERIFY(whole.body.startsWith("%PDF-"));
+  QCOMPARE(whole.header("Content-Type"), "application/pdf");
+
+  const HttpResult rest = send("GET", "/media/files/report.pdf", {}, {{"Range", "bytes=100-"}});
+  QCOMPARE(rest.status, 206);
+  QCOMPARE(rest.body, whole.body.mid(100));
+  QCOMPARE(rest.header("Content-Range"), "bytes 100-" + QByteArray::number(whole.body.size() - 1) +
+                                             '/' + QByteArray::number(whole.body.size()));
+  const QByteArray past = "bytes=" + QByteArray::number(whole.body.size()) + '-';
+  QCOMPARE(send("GET", "/media/files/report.pdf", {}, {{"Range", past}}).status, 416);
+}
+
 void TstServer::pipelinedRepliesKeepRequestOrder_data()
 {
   QTest::addColumn<QList<int>>("delays"); // per request; -1 drops the connection instead
@@ -825,11 +882,11 @@ void TstServer::demoRoomsAndMessages()
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
-  // another organisation, the banners' and the header's.
+  // another organisation, the banners', the header's and the room of files.
   QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
                                "group", "dm",      "community", "channel", "group", "channel",
                                "group", "dm",      "group",     "dm",      "group", "channel",
-                               "dm",    "bridged", "channel",   "secret"}));
+                               "dm",    "bridged", "channel",   "secret",  "group"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

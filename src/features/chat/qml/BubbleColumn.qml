@@ -299,19 +299,24 @@ Column {
         model: column.has("localFiles") ? column.b.localFiles : []
 
         Item {
+            id: localItem
+
             required property var modelData
-            readonly property real natural: column.standInWidth
+            readonly property real natural: localView.implicitWidth
 
             width: column.width
             height: localView.implicitHeight + 8
 
-            StandIn {
+            LocalFile {
                 id: localView
 
+                objectName: "bubbleLocalFile"
                 y: 2
-                width: parent.width
-                compact: true
-                name: S.t("Sending file", "ارسال فایل") + (parent.modelData.name ? " " + parent.modelData.name : "")
+                x: column.startX(width)
+                width: Math.min(implicitWidth, localItem.width)
+                file: localItem.modelData
+                message: column.message
+                ownColours: column.own
             }
         }
     }

@@ -1,0 +1,194 @@
+#include "features/chat/qml/file_card_model.h"
+
+#include "chat/repository_provider.h"
+#include "features/chat/qml/open_pdf_viewer.h"
+#include "l10n/language.h"
+#include "l10n/s.h"
+#include "media/downloads/downloads.h"
+
+#include <QJsonValue>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+// ---- FileCardModel ----
+
+FileCardModel::FileCardModel(QObject* parent)
+    : ScreenModel(parent)
+{
+  connect(&transfer_, &chat::FileTransfer::changed, this, &ScreenModel::changed);
+}
+
+void FileCardModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  connect(&scope.read(languageProvider), &Language::changed, this, &ScreenModel::changed);
+  transfer_.setDownloads(&scope.read(downloadsProvider));
+}
+
+void FileCardModel::change(const std::function<void(chat::FileTransfer::File&)>& edit)
+{
+  chat::FileTransfer::File file = transfer_.file();
+  edit(file);
+  transfer_.setFile(std::move(file));
+  emit inputChanged();
+}
+
+void FileCardModel::setDownloadKey(const QString& key)
+{
+  if (key != downloadKey())
+    change([&](auto& f) { f.key = key; });
+}
+
+void FileCardModel::setName(const QString& name)
+{
+  if (name != this->name())
+    change([&](auto& f) { f.name = name; });
+}
+
+void FileCardModel::setMime(const QString& mime)
+{
+  if (mime != this->mime())
+    change([&](auto& f) { f.mime = mime; });
+}
+
+void FileCardModel::setUrl(const QString& url)
+{
+  if (url != this->url())
+    change([&](auto& f) { f.url = url; });
+}
+
+void FileCardModel::setSize(double size)
+{
+  const qint64 bytes = size > 0 ? qint64(size) : 0;
+  if (bytes != transfer_.file().size)
+    change([&](auto& f) { f.size = bytes; });
+}
+
+chat::FileCardLook FileCardModel::look() const
+{
+  const S* s = language();
+  return transfer_.look(s && s->isFa());
+}
+
+QString FileCardModel::row() const
+{
+  switch (transfer_.row()) {
+  case chat::FileCardRow::none:
+    break;
+  case chat::FileCardRow::running:
+    return u"running"_s;
+  case chat::FileCardRow::paused:
+    return u"paused"_s;
+  case chat::FileCardRow::failed:
+    return u"failed"_s;
+  case chat::FileCardRow::done:
+    return u"done"_s;
+  }
+  return u"none"_s;
+}
+
+void FileCardModel::tap()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  if (transfer_.tap() != chat::FileTap::pdf)
+    return;
+  const QPointer<FileCardModel> self(this);
+  openPdfViewer(*scope, name(), url(), [self] {
+    if (self)
+      self->transfer_.download();
+  });
+}
+
+void FileCardModel::cancel()
+{
+  transfer_.cancel();
+}
+
+// ---- LocalFileModel ----
+
+LocalFileModel::LocalFileModel(QObject* parent)
+    : ScreenModel(parent)
+{
+  connect(&upload_, &chat::LocalUpload::changed, this, &ScreenModel::changed);
+}
+
+void LocalFileModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  connect(&scope.read(languageProvider), &Language::changed, this, &ScreenModel::changed);
+  upload_.setRepository(scope.read(repositoryProvider).get());
+  emit changed(); // the texts were read before the window's language was known
+}
+
+void LocalFileModel::setClientMsgId(const QString& id)
+{
+  if (id == clientMsgId())
+    return;
+  upload_.setMessage(id);
+  emit inputChanged();
+}
+
+void LocalFileModel::setState(int state)
+{
+  if (state == state_)
+    return;
+  state_ = state;
+  emit inputChanged();
+  emit changed();
+}
+
+void LocalFileModel::setFile(const QVariantMap& file)
+{
+  if (file == file_)
+    return;
+  file_ = file;
+  emit inputChanged();
+  emit changed();
+}
+
+QString LocalFileModel::row() const
+{
+  switch (chat::localFileRow(state_)) {
+  case chat::LocalFileRow::uploading:
+    return u"uploading"_s;
+  case chat::LocalFileRow::failed:
+    return u"failed"_s;
+  case chat::LocalFileRow::waiting:
+    break;
+  }
+  return u"waiting"_s;
+}
+
+QString LocalFileModel::line() const
+{
+  const S* s = language();
+  const bool fa = s && s->isFa();
+  const auto t = [fa](const QString& en, const QString& persian) { return fa ? persian : en; };
+  switch (chat::localFileRow(state_)) {
+  case chat::LocalFileRow::uploading:
+    return chat::uploadText(upload_.progress(), QJsonValue::fromVariant(file_.value(u"size"_s)),
+                            fa);
+  case chat::LocalFileRow::failed:
+    return t(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s);
+  case chat::LocalFileRow::waiting:
+    break;
+  }
+  return t(u"Sending"_s, u"در حال ارسال"_s);
+}
+
+void LocalFileModel::cancel()
+{
+  upload_.cancel();
+}
+
+void LocalFileModel::retry()
+{
+  upload_.retry();
+}
+
+} // namespace quorel
