@@ -206,8 +206,14 @@ private slots:
     // A call starts: the room row gets it, undecodable here, and the banner says 0. The server
     // says the same, so a refresh of the room still under way keeps it.
     w.world.patchRoom(7, {{"call", "{not json"}});
-    QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = u"{not json"_s})));
-    QVERIFY(w.waitUntil([&] { return shownNamed(*shown, u"activeCallBanner"_s); }));
+    // A refresh of the rooms that left the server before the call started may land after the
+    // row was patched (on a slow machine): the row is patched again then.
+    bool banner = false;
+    for (int i = 0; i < 3 && !banner; ++i) {
+      QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = u"{not json"_s})));
+      banner = w.waitUntil([&] { return shownNamed(*shown, u"activeCallBanner"_s); }, 3000);
+    }
+    QVERIFY(banner);
     QCOMPARE(textOf(*shown, u"callText"_s), u"Call in progress · Participants: 0"_s);
     w.world.patchRoom(7, {{"call", QJsonValue()}});
     QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = QString()})));
