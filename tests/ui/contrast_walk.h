@@ -118,7 +118,8 @@ inline bool isBold(const QFont& font)
   if (font.weight() >= QFont::Bold)
     return true;
   for (const int axis : {610, 660}) {
-    if (font.family() == vazirmatnFamily(axis))
+    // (Without the bundled instances every axis names the same font.)
+    if (font.family() == vazirmatnFamily(axis) && vazirmatnFamily(axis) != vazirmatnFamily(450))
       return true;
   }
   return false;

@@ -246,7 +246,8 @@ private Q_SLOTS:
     QCOMPARE(wghtAxisFor(weight), axis);
     QVERIFY(qFuzzyCompare(tsPixelSize(size), pixels));
     const TextStyle style = ts(size, weight);
-    QCOMPARE(style.font.weight(), QFont::Normal);
+    // A bundled instance carries the weight in its axis; any other font takes it as its weight.
+    QCOMPARE(style.font.weight(), loadBundledFonts() ? QFont::Normal : QFont::Weight(weight));
     QCOMPARE(style.font.family(), vazirmatnFamily(axis));
     QVERIFY(!style.color && !style.height);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -263,6 +264,18 @@ private Q_SLOTS:
       QVERIFY2(QFontInfo(QFont(family)).family() == family, qPrintable(family));
     }
     QCOMPARE(monoFamily(), u"JetBrains Mono"_s);
+  }
+
+  // Emoji come from the emoji font only for what the text font lacks: a family that is not
+  // installed never turns into the emoji font, digits and blanks included.
+  void textFontIsNeverTheEmojiFont()
+  {
+    loadBundledFonts();
+    for (const QFont& font :
+         {tsFont(15, 400), tsFont(15, 700), plainFont(14, 500), QFont(u"Vazirmatn"_s)}) {
+      const QString drawn = QFontInfo(font).family();
+      QVERIFY2(!drawn.contains(u"Emoji"_s), qPrintable(font.family() + u" -> "_s + drawn));
+    }
   }
 
   void themeFollowsPreferences()

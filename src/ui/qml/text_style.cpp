@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -74,20 +75,43 @@ bool loadBundledFonts()
         fonts().icons.insert(name.mid(14).chopped(4).toLower(), familyOf(id));
     }
     // Emoji: Vazirmatn has none; they come from Noto Color Emoji (Emoji 15.0, as the picker's
-    // table).
+    // table). Only for a family that exists: a missing one would be drawn in its substitute,
+    // every digit and blank included.
     const QStringList emoji{QStringLiteral("Noto Color Emoji")};
     for (const QString& family : std::as_const(fonts().vazirmatn))
       QFont::insertSubstitutions(family, emoji);
-    QFont::insertSubstitutions(QStringLiteral("Vazirmatn"), emoji);
+    if (QFontDatabase::hasFamily(QStringLiteral("Vazirmatn")))
+      QFont::insertSubstitutions(QStringLiteral("Vazirmatn"), emoji);
   });
   return !fonts().vazirmatn.isEmpty();
 }
 
 QString vazirmatnFamily(int axis)
 {
+  if (!qGuiApp)
+    return QStringLiteral("Vazirmatn");
+  loadBundledFonts();
   const QString family = fonts().vazirmatn.value(axis);
-  return family.isEmpty() ? QStringLiteral("Vazirmatn") : family;
+  if (!family.isEmpty())
+    return family;
+  // Without the bundled instances: an installed Vazirmatn, else the system's font.
+  static const QString fallback =
+      QFontDatabase::hasFamily(QStringLiteral("Vazirmatn"))
+          ? QStringLiteral("Vazirmatn")
+          : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  return fallback;
 }
+
+namespace {
+
+/// The nominal weight of a text style's font: normal for a bundled instance (its axis value
+/// is the weight), the requested weight for any other font.
+QFont::Weight nominalWeight(int weight)
+{
+  return fonts().vazirmatn.isEmpty() ? QFont::Weight(std::clamp(weight, 100, 900)) : QFont::Normal;
+}
+
+} // namespace
 
 QString monoFamily()
 {
@@ -113,7 +137,7 @@ QFont plainFont(qreal pixelSize, int weight)
       best = axis;
   }
   QFont font(vazirmatnFamily(best));
-  font.setWeight(QFont::Normal);
+  font.setWeight(nominalWeight(weight));
   font.setPixelSize(std::max(1, qRound(pixelSize)));
   return font;
 }
@@ -121,7 +145,7 @@ QFont plainFont(qreal pixelSize, int weight)
 QFont tsFont(qreal size, int weight)
 {
   QFont font(vazirmatnFamily(wghtAxisFor(weight)));
-  font.setWeight(QFont::Normal);
+  font.setWeight(nominalWeight(weight));
   // Qt takes whole pixel sizes only; a point size carries the fraction (13.58 px for 14).
   const QScreen* screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;

@@ -6,8 +6,8 @@
 // reaches the font only as its "wght" axis value (400 -> 370, 500 -> 450, 600 -> 530,
 // 700 -> 610, 800 and up -> 660, up to 300 -> 300); the nominal weight stays normal. Qt cannot
 // set a variable axis, so the build makes one static instance of the font per axis value
-// (family "Vazirmatn Q<axis>") and bundles them; without them the style falls back to
-// "Vazirmatn" or the system's font.
+// (family "Vazirmatn Q<axis>") and bundles them; without them the style falls back to an
+// installed "Vazirmatn" or the system's font, at the requested weight.
 //
 // In QML:  Text { font: Theme.ts(16, 600); color: Theme.tokens.textHeading }
 
@@ -43,7 +43,8 @@ qreal tsPixelSize(qreal size);
 /// available. Safe to call from any window.
 bool loadBundledFonts();
 
-/// The family of the Vazirmatn instance at `axis`, or "Vazirmatn" without bundled fonts.
+/// The family of the Vazirmatn instance at `axis`; without bundled fonts an installed
+/// "Vazirmatn", else the system's font.
 QString vazirmatnFamily(int axis);
 /// The monospaced family: "JetBrains Mono" when bundled, else the system's fixed font.
 QString monoFamily();
