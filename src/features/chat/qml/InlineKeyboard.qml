@@ -59,6 +59,7 @@ Item {
             height: 14
             padding: 0
             anchors.verticalCenter: parent.verticalCenter
+            palette.dark: Theme.tokens.peerBubbleLink
         }
         Text {
             objectName: "keyboardLabel"
