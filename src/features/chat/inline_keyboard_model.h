@@ -36,7 +36,7 @@ namespace quorel {
 
 class ClockTimer;
 
-class InlineKeyboardModel : public ScreenModel
+class InlineKeyboardModel : public quorel::ScreenModel
 {
   Q_OBJECT
   Q_PROPERTY(QString meta READ meta WRITE setMeta NOTIFY inputChanged)

@@ -8,7 +8,7 @@
 
 namespace quorel {
 
-class InlineKeyboardElement : public InlineKeyboardModel
+class InlineKeyboardElement : public quorel::InlineKeyboardModel
 {
   Q_OBJECT
   QML_NAMED_ELEMENT(InlineKeyboardModel)
