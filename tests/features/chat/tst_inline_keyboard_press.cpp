@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <initializer_list>
 
 using namespace quorel;
 using namespace quorel::test;
@@ -99,8 +100,13 @@ public:
   }
 };
 
-QString keyboardMeta(const QJsonArray& rows, const QJsonObject& extra = {})
+/// The meta of a keyboard of `rows`. (The rows are a list of arrays: a braced QJsonArray of one
+/// QJsonArray is a copy to some compilers, not a nested list.)
+QString keyboardMeta(std::initializer_list<QJsonArray> list, const QJsonObject& extra = {})
 {
+  QJsonArray rows;
+  for (const QJsonArray& row : list)
+    rows.append(row);
   QJsonObject meta = extra;
   meta.insert("reply_markup", QJsonObject{{"inline_keyboard", rows}});
   return QString::fromUtf8(QJsonDocument(meta).toJson(QJsonDocument::Compact));
@@ -146,9 +152,8 @@ private slots:
   // pressed button spins, the others do nothing. The bot's answer comes over the realtime link.
   void callback()
   {
-    Rig rig(
-        keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"text", "Yes"}, {"callback_data", "y"}},
-                                           QJsonObject{{"text", "No"}, {"callback_data", "n"}}}}));
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"text", "Yes"}, {"callback_data", "y"}},
+                                     QJsonObject{{"text", "No"}, {"callback_data", "n"}}}}));
     bool release = false;
     rig.w.server.once(
         "POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
@@ -209,7 +214,7 @@ private slots:
     QFETCH(QJsonObject, body);
     QFETCH(QString, mark);
     QFETCH(bool, fails);
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{button}}));
+    Rig rig(keyboardMeta({QJsonArray{button}}));
     if (fails)
       rig.w.server.reply("POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
                          TestResponse::error(500, u"oops"_s, u"Oops"_s));
@@ -234,7 +239,7 @@ private slots:
     w.server.reply("POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
                    TestResponse::error(500, u"oops"_s, u"Oops"_s));
     InlineKeyboardModel model;
-    model.setMeta(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
+    model.setMeta(keyboardMeta({QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
     model.setRoomId(kRoom);
     model.setSeq(kSeq);
     model.attach(w.scope);
@@ -246,7 +251,7 @@ private slots:
   // A keyboard dropped while its press runs, or before its mark clears: nothing happens.
   void droppedKeyboard()
   {
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
     rig.model->press(0, 0);
     QVERIFY(rig.w.waitUntil([&] { return rig.clearPending(); }));
     rig.model.reset();
@@ -258,7 +263,7 @@ private slots:
         "POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
         TestResponse::error(500, u"oops"_s, u"Oops"_s).heldUntil([&] { return release; }));
     rig.model = std::make_unique<InlineKeyboardModel>();
-    rig.model->setMeta(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
+    rig.model->setMeta(keyboardMeta({QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
     rig.model->setRoomId(kRoom);
     rig.model->setSeq(kSeq);
     rig.model->attach(rig.w.scope);
@@ -276,7 +281,7 @@ private slots:
   // Another message given to the same model starts idle; the old press's end changes nothing.
   void anotherMessage()
   {
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
     rig.model->press(0, 0);
     QVERIFY(rig.model->pressing());
     rig.model->setSeq(kSeq + 1);
@@ -324,7 +329,7 @@ private slots:
     QFETCH(QJsonObject, button);
     QFETCH(QString, opened);
     LinkCatcher catcher;
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{button}}));
+    Rig rig(keyboardMeta({QJsonArray{button}}));
     const QString before = rig.w.router().location();
     rig.model->press(0, 0);
     QTest::qWait(50);
@@ -343,13 +348,12 @@ private slots:
   // only an http or https address opens.
   void miniApp()
   {
-    Rig rig(
-        keyboardMeta(QJsonArray{QJsonArray{
-                         QJsonObject{{"text", "Store"},
-                                     {"web_app", QJsonObject{{"url", "https://shop.example/app"}}}},
-                         QJsonObject{{"text", "Bad"},
-                                     {"web_app", QJsonObject{{"url", "file:///tmp/app.html"}}}}}},
-                     QJsonObject{{"via_bot", QJsonObject{{"id", 12}, {"username", "gifbot"}}}}));
+    Rig rig(keyboardMeta(
+        {QJsonArray{QJsonObject{{"text", "Store"},
+                                {"web_app", QJsonObject{{"url", "https://shop.example/app"}}}},
+                    QJsonObject{{"text", "Bad"},
+                                {"web_app", QJsonObject{{"url", "file:///tmp/app.html"}}}}}},
+        QJsonObject{{"via_bot", QJsonObject{{"id", 12}, {"username", "gifbot"}}}}));
     rig.model->press(0, 1);
     rig.model->press(0, 0);
     QVERIFY(rig.w.waitUntil([&] { return !rig.w.launches.isEmpty(); }));
@@ -417,7 +421,7 @@ private slots:
   // Copying puts the text on the clipboard and says so; no mark is set.
   void copy()
   {
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{
+    Rig rig(keyboardMeta({QJsonArray{
         QJsonObject{{"text", "Code"}, {"copy_text", QJsonObject{{"text", "SALE-2024"}}}}}}));
     rig.model->press(0, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"SALE-2024"_s);
@@ -443,7 +447,7 @@ private slots:
     QFETCH(QString, botName);
     QFETCH(bool, lookup);
     QFETCH(QString, text);
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{
+    Rig rig(keyboardMeta({QJsonArray{
                 QJsonObject{{"text", "Search"}, {"switch_inline_query_current_chat", "shoes"}}}}),
             botName);
     InlineBus& bus = rig.w.scope.read(inlineBusProvider);
@@ -468,10 +472,9 @@ private slots:
   void noHandle()
   {
     QFETCH(bool, fails);
-    Rig rig(
-        keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"switch_inline_query_current_chat", "q"}},
-                                           QJsonObject{{"switch_inline_query", "q"}}}}),
-        u"Shop Bot"_s);
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"switch_inline_query_current_chat", "q"}},
+                                     QJsonObject{{"switch_inline_query", "q"}}}}),
+            u"Shop Bot"_s);
     if (fails)
       rig.w.server.reply("GET", u"/api/v1/users/%1"_s.arg(kBot),
                          TestResponse::error(404, u"not_found"_s, u"No such user"_s));
@@ -506,7 +509,7 @@ private slots:
     QFETCH(QList<qint64>, picks);
     QFETCH(qint64, target);
     QFETCH(bool, opens);
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"switch_inline_query", "gifts"}}}}));
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"switch_inline_query", "gifts"}}}}));
     rig.later->picks = picks;
     InlineBus& bus = rig.w.scope.read(inlineBusProvider);
     QSignalSpy queued(&bus, &InlineBus::queued);
@@ -553,7 +556,7 @@ private slots:
     QFETCH(QString, call);
     QFETCH(QString, location);
     person.insert("user_pid", "ali2024x");
-    Rig rig(keyboardMeta(QJsonArray{QJsonArray{QJsonObject{{"text", "Ali"}, {"person", person}}}}));
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"text", "Ali"}, {"person", person}}}}));
     const QString before = rig.w.router().location();
     rig.model->press(0, 0);
     QCOMPARE(rig.w.scope.read(pidsProvider).userPid(5), std::optional<QString>(u"ali2024x"_s));
@@ -578,8 +581,8 @@ private slots:
   {
     QFETCH(int, status);
     QFETCH(QString, toast);
-    Rig rig(keyboardMeta(QJsonArray{
-        QJsonArray{QJsonObject{{"person", QJsonObject{{"user_id", 5}, {"do", "message"}}}}}}));
+    Rig rig(keyboardMeta(
+        {QJsonArray{QJsonObject{{"person", QJsonObject{{"user_id", 5}, {"do", "message"}}}}}}));
     if (status == 200)
       rig.w.server.replyJson("POST", "/api/v1/rooms/dm", 200,
                              QJsonObject{{"id", 60},
@@ -636,8 +639,8 @@ private slots:
     SignedInWindow w({.openers = true});
     InlineKeyboardModel model;
     model.setMeta(keyboardMeta(
-        QJsonArray{QJsonArray{QJsonObject{{"person", QJsonObject{{"user_id", 5}, {"do", "phone"}}}},
-                              QJsonObject{{"switch_inline_query", "q"}}}}));
+        {QJsonArray{QJsonObject{{"person", QJsonObject{{"user_id", 5}, {"do", "phone"}}}},
+                    QJsonObject{{"switch_inline_query", "q"}}}}));
     model.setAuthorName(u"shopbot"_s);
     model.attach(w.scope);
     model.press(0, 0);
