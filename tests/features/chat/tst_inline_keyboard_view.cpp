@@ -1,10 +1,13 @@
 // A bot's buttons on screen against the loopback server: plates that share their row in the
 // bubbles style and pills as wide as their captions in the compact style, the captions and marks,
 // the spinner of a pressed callback that blocks the other buttons until 700 ms after the
-// request; and sheets of both styles in English and Persian, light and dark, kept to look at.
+// request; the demo's bot chat on the chat page (the keyboard's width under a bubble, a press);
+// and sheets of both styles in English and Persian, light and dark, kept to look at.
 
 #include "base/preferences.h"
 #include "base/qml_scope.h"
+#include "chat_on_screen.h"
+#include "demo_workspace.h"
 #include "features/chat/inline_keyboard_model.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
@@ -130,8 +133,10 @@ Rectangle {
   }
   static QString label(QQuickItem* button)
   {
+    // While the button spins its caption is kept, unseen, for its size.
     const QList<QQuickItem*> labels = itemsNamed(button, u"keyboardLabel"_s);
-    return labels.isEmpty() || !labels.constFirst()->isVisible()
+    return labels.isEmpty() || !labels.constFirst()->isVisible() ||
+                   labels.constFirst()->parentItem()->opacity() == 0
                ? QString()
                : labels.constFirst()->property("text").toString();
   }
@@ -255,6 +260,60 @@ private slots:
     QCOMPARE(w.server.requestsTo("POST", callbackPath(6)).constFirst().jsonObject(),
              (QJsonObject{{"game", true}}));
     QVERIFY(Shown::spinning(pills.at(5)));
+  }
+
+  // The demo's bot chat on the chat page: under a bubble the keyboard is 220 to 420 wide, under
+  // a flat row its pills wrap; a press posts the button's data for its message.
+  void onTheChatPage_data()
+  {
+    QTest::addColumn<MessageStyle>("style");
+    QTest::newRow("bubbles") << MessageStyle::bubbles;
+    QTest::newRow("compact") << MessageStyle::compact;
+  }
+  void onTheChatPage()
+  {
+    QFETCH(MessageStyle, style);
+    SignedInWindow w({.openers = true});
+    installBotButtons(w.world);
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.messageStyle = style;
+      return p;
+    });
+    const qint64 buttons = 1;
+    const qint64 bill = 2;
+    ChatOnScreen page(w, 53, QSize(900, 900));
+    QVERIFY(w.waitUntil([&] { return page.loaded(bill); }));
+    QQuickItem* row = nullptr;
+    QVERIFY(w.waitUntil([&] { return (row = page.bubble(buttons)) != nullptr; }));
+    // Under a bubble the keyboard sits in the row's "bubbleKeyboard" slot; under a flat row it
+    // is that item itself.
+    const QString name = style == MessageStyle::bubbles ? u"inlineKeyboard"_s : u"bubbleKeyboard"_s;
+    QQuickItem* keyboard = ChatOnScreen::visibleNamed(row, name);
+    QVERIFY(keyboard);
+    QVERIFY(w.waitUntil([&] { return keyboard->height() > 0; }));
+    if (style == MessageStyle::bubbles) {
+      QVERIFY(keyboard->width() >= 220);
+      QVERIFY(keyboard->width() <= 420);
+    }
+    const QList<QQuickItem*> keys = itemsNamed(keyboard, u"keyboardButton"_s);
+    QCOMPARE(keys.size(), 12);
+    QQuickItem* payRow = nullptr;
+    QVERIFY(w.waitUntil([&] { return (payRow = page.bubble(bill)) != nullptr; }));
+    QQuickItem* pay = ChatOnScreen::visibleNamed(payRow, name);
+    QVERIFY(pay);
+    QCOMPARE(itemsNamed(pay, u"keyboardButton"_s).size(), 1);
+
+    QVERIFY(w.waitUntil([&] { return page.bubble(buttons) != nullptr; }));
+    QTest::qWait(300);
+    QTest::mouseClick(&page.window, Qt::LeftButton, Qt::NoModifier, page.centreOf(keys.at(1)));
+    QVERIFY(w.waitUntil([&] { return w.world.callbacks(53, buttons).size() == 1; }));
+    QCOMPARE(w.world.callbacks(53, buttons).constFirst(), (QJsonObject{{"data", "no"}}));
+    QVERIFY(Shown::spinning(keys.at(1)));
+    // The spinner takes the caption's place: the button keeps its size.
+    QCOMPARE(keys.at(1)->height(), keys.at(0)->height());
+    QTest::qWait(300); // the spinner fades in
+    keepScreenshot(page.window.grabWindow(),
+                   u"chat-inline-keyboard-page-"_s + QString::fromLatin1(QTest::currentDataTag()));
   }
 
   // Sheets of both styles, English and Persian, light and dark.

@@ -38,9 +38,9 @@ Item {
         seq: keyboard.message.seq ?? 0
     }
 
-    // What a button shows: a spinner while it is the one pressed, else its caption with the
-    // apps mark and the link arrow after it.
-    component Caption: Row {
+    // What a button shows: its caption with the apps mark and the link arrow after it, or, while
+    // it is the one pressed, a spinner in its place (the caption keeps the button's size).
+    component Caption: Item {
         id: caption
 
         required property var button
@@ -49,48 +49,55 @@ Item {
         /// The widest the caption and its marks may be.
         property real room: 1000
 
-        spacing: 4
+        implicitWidth: line.implicitWidth
+        implicitHeight: line.implicitHeight
 
+        Row {
+            id: line
+
+            opacity: caption.spinning ? 0 : 1
+            spacing: 4
+
+            Text {
+                objectName: "keyboardLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, Math.max(0, caption.room - (apps.visible ? apps.width + 4 : 0)
+                                                         - (arrow.visible ? arrow.width + 4 : 0)))
+                text: caption.button.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: Theme.ts(caption.fontSize, 600)
+                color: Theme.tokens.peerBubbleLink
+            }
+            Icon {
+                id: apps
+
+                visible: caption.button.apps
+                anchors.verticalCenter: parent.verticalCenter
+                name: "apps"
+                size: 14
+                color: Theme.tokens.peerBubbleLink
+            }
+            Icon {
+                id: arrow
+
+                visible: caption.button.arrow
+                anchors.verticalCenter: parent.verticalCenter
+                name: "north_east"
+                size: 13
+                color: Theme.tokens.peerBubbleLink
+            }
+        }
         BusyIndicator {
             objectName: "keyboardSpinner"
             visible: caption.spinning
             running: visible
+            anchors.centerIn: parent
             width: 14
             height: 14
             padding: 0
-            anchors.verticalCenter: parent.verticalCenter
             palette.dark: Theme.tokens.peerBubbleLink
-        }
-        Text {
-            objectName: "keyboardLabel"
-            visible: !caption.spinning
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, caption.room - (apps.visible ? apps.width + 4 : 0)
-                                                     - (arrow.visible ? arrow.width + 4 : 0)))
-            text: caption.button.label
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font: Theme.ts(caption.fontSize, 600)
-            color: Theme.tokens.peerBubbleLink
-        }
-        Icon {
-            id: apps
-
-            visible: !caption.spinning && caption.button.apps
-            anchors.verticalCenter: parent.verticalCenter
-            name: "apps"
-            size: 14
-            color: Theme.tokens.peerBubbleLink
-        }
-        Icon {
-            id: arrow
-
-            visible: !caption.spinning && caption.button.arrow
-            anchors.verticalCenter: parent.verticalCenter
-            name: "north_east"
-            size: 13
-            color: Theme.tokens.peerBubbleLink
         }
     }
 
