@@ -8,6 +8,7 @@
 #include "features/chat/keyboard_stand_ins.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "l10n/language.h"
 #include "l10n/s.h"
 #include "net/api_error.h"
 #include "net/json_read.h"
@@ -56,6 +57,8 @@ void InlineKeyboardModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
   // The captions of pay buttons follow the language.
+  connect(&scope.read(languageProvider), &Language::changed, this,
+          &InlineKeyboardModel::rowsChanged);
   emit rowsChanged();
 }
 

@@ -4,6 +4,7 @@
 // which links open, mini apps, the payment sheet, copying, the bot's handle for inline queries
 // (its name or its user record) and the chats picked for one, and a person's buttons.
 
+#include "base/preferences.h"
 #include "chat/api/messages_api.h"
 #include "features/chat/inline_keyboard_model.h"
 #include "features/chat/keyboard_stand_ins.h"
@@ -631,6 +632,16 @@ private slots:
     QVERIFY(w.waitUntil([&] { return !w.scope.read(toastsProvider).message().isEmpty(); }));
     QCOMPARE(w.scope.read(toastsProvider).message(),
              u"این حساب پیام دریافت نمی‌کند"_s);
+
+    // The caption follows a change of language.
+    QSignalSpy rowsChanged(&model, &InlineKeyboardModel::rowsChanged);
+    w.scope.read(preferencesProvider).patch([](Preferences p) {
+      p.language = u"en"_s;
+      return p;
+    });
+    QVERIFY(w.waitUntil([&] { return !rowsChanged.isEmpty(); }));
+    QCOMPARE(model.rows().constFirst().toList().constFirst().toMap().value(u"label"_s).toString(),
+             u"Pay 50000 IRT"_s);
   }
 
   // The stand-ins say that their part is coming soon; the picker picks nothing.
