@@ -1,6 +1,6 @@
 #pragma once
 
-// What a bot's buttons hand to other parts of the application that are not built yet, and the
+// What a bot's buttons hand to other features of the application that are not built yet, and the
 // one that is: the inline query handed to a room's composer.
 //
 //   scope.read(inlineBusProvider).put(roomId, u"@shopbot shoes"_s);
@@ -9,7 +9,7 @@
 //
 // KeyboardStandIns holds the places of the wallet's payment sheet, the résumé window's two
 // pages, the phone-number sheet and the chat picker. Each one, for now, tells the user with a
-// toast that it is coming soon (the picker picks nothing, the sheet is "cancelled"); the parts
+// toast that it is coming soon (the picker picks nothing, the sheet is "cancelled"); the features
 // that bring them replace these methods. Tests put a recording subclass in their place with
 // Scope::override.
 
