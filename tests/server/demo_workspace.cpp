@@ -376,6 +376,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoBanners(*world);
   installHeaderRooms(*world, kDemoUserId);
   installDemoFiles(*world);
+  installBotButtons(*world);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

@@ -52,8 +52,9 @@ private:
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
-//   header's rooms (46 to 49, see installHeaderRooms) and the room of files (52, see
-//   installDemoFiles); history, events, read marks, settings, presence
+//   header's rooms (46 to 49, see installHeaderRooms), the room of files (52, see
+//   installDemoFiles) and a bot's buttons (53, see installBotButtons); history, events,
+//   read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -90,6 +91,10 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);
+// A bot's chat (53) with the "Gift shop" bot (32, a display name that is no handle): a message
+// with a button of every kind and a bill of 50000 toman to pay; the bot answers every press
+// over the realtime link.
+void installBotButtons(ChatWorld& world);
 
 // The room of files (52, "Files"): a PDF, a zip archive, a spreadsheet, a document with a
 // Persian name, a large backup served slowly (256 KiB every 100 ms) and a log served without

@@ -882,11 +882,12 @@ void TstServer::demoRoomsAndMessages()
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
-  // another organisation, the banners', the header's and the room of files.
+  // another organisation, the banners', the header's, the room of files and the bot's buttons.
   QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
                                "group", "dm",      "community", "channel", "group", "channel",
                                "group", "dm",      "group",     "dm",      "group", "channel",
-                               "dm",    "bridged", "channel",   "secret",  "group"}));
+                               "dm",    "bridged", "channel",   "secret",  "group",
+                               "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -156,6 +156,12 @@ QCoro::Task<QJsonValue> MessagesApi::pressButton(qint64 roomId, qint64 seq, cons
                     OrderedJson::object().insert(u"data"_s, data), {.owner = owner});
 }
 
+QCoro::Task<QJsonValue> MessagesApi::pressGame(qint64 roomId, qint64 seq, QObject* owner)
+{
+  return http_.post(messagePath(roomId, seq, u"/callback"),
+                    OrderedJson::object().insert(u"game"_s, true), {.owner = owner});
+}
+
 QCoro::Task<QJsonObject> MessagesApi::vote(qint64 pollId, const QList<qint64>& options,
                                            QObject* owner)
 {

@@ -68,6 +68,8 @@ public:
   /// A bot's inline button: its callback data.
   QCoro::Task<QJsonValue> pressButton(qint64 roomId, qint64 seq, const QString& data,
                                       QObject* owner = nullptr);
+  /// A bot's game button: starts the game (the body {"game": true}).
+  QCoro::Task<QJsonValue> pressGame(qint64 roomId, qint64 seq, QObject* owner = nullptr);
 
   /// The poll after the vote (`options`: the chosen indexes), as the server sends it.
   QCoro::Task<QJsonObject> vote(qint64 pollId, const QList<qint64>& options,

@@ -416,6 +416,19 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
+  // A bot's button: the press is kept; the bot answers later over the realtime link.
+  roomRoute("POST", "/api/v1/rooms/<id>/messages/<seq>/callback",
+            [this](const TestRequest& r, qint64 id) {
+              const qint64 seq = r.params.value("seq").toLongLong();
+              callbacks_[qMakePair(id, seq)].append(r.jsonObject());
+              if (!callbackAnswer_.isEmpty()) {
+                QJsonObject frame = callbackAnswer_;
+                frame.insert("t", "callback.answer");
+                server_.sendFrame(frame);
+              }
+              return TestResponse::json(200, QJsonObject{{"ok", true}});
+            });
+
   // Sharing with other organisations.
   roomRoute("GET", "/api/v1/rooms/<id>/federation", [this](const TestRequest&, qint64 id) {
     return TestResponse::json(200, federation_.value(id, QJsonObject{{"shared", false}}));

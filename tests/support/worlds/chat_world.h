@@ -24,7 +24,9 @@
 // /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
 // /users/<id>/channel, POST /users/online, GET /rooms/<id>/federation (the state set by
 // setFederation, else {"shared": false}) and POST /rooms/<id>/federation/accept and .../block
-// (see setFederation). With an authorizer set, requests without an accepted bearer token get 401.
+// (see setFederation), POST /rooms/<id>/messages/<seq>/callback (a bot's button: the body kept,
+// and the bot's answer sent over /rt when setCallbackAnswer gave one). With an authorizer set,
+// requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -113,6 +115,17 @@ public:
   /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
   QList<qint64> deleted(qint64 roomId) const { return deleted_.value(roomId); }
 
+  // ---- bots' buttons ----
+  /// The bodies posted to POST /rooms/<id>/messages/<seq>/callback, oldest first (each press
+  /// is answered {"ok": true}).
+  QList<QJsonObject> callbacks(qint64 roomId, qint64 seq) const
+  {
+    return callbacks_.value(qMakePair(roomId, seq));
+  }
+  /// After each press the bot answers over /rt with {"t": "callback.answer"} and these
+  /// members (text, alert, url, bot, bot_name); an empty object sends no answer.
+  void setCallbackAnswer(const QJsonObject& answer) { callbackAnswer_ = answer; }
+
   // ---- sharing with other organisations ----
   /// What GET /rooms/<id>/federation answers. An accept drops its `request`; a block drops it
   /// too, ends the sharing (`ended` true) and makes the room read-only.
@@ -167,6 +180,8 @@ private:
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
   QHash<qint64, QJsonObject> federation_;
+  QHash<QPair<qint64, qint64>, QList<QJsonObject>> callbacks_;
+  QJsonObject callbackAnswer_;
   QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;
   QHash<qint64, QJsonObject> channels_;

@@ -200,7 +200,7 @@ Item {
                             id: slot
 
                             anchors.bottom: parent.bottom
-                            width: Math.max(box.width, comments.natural, root.hasKeyboard ? 200 : 0)
+                            width: Math.max(box.width, comments.natural, root.hasKeyboard ? 220 : 0)
 
                             // 2. The framed column.
                             Item {
@@ -285,11 +285,19 @@ Item {
                             Repeater {
                                 model: root.hasKeyboard ? 1 : 0
 
-                                StandIn {
+                                Item {
                                     objectName: "bubbleKeyboard"
                                     width: slot.width
-                                    compact: true
-                                    name: S.t("Bot buttons", "دکمه‌های ربات")
+                                    height: bubbleKeys.implicitHeight > 0 ? bubbleKeys.implicitHeight + 4 : 0
+
+                                    InlineKeyboard {
+                                        id: bubbleKeys
+
+                                        y: 4
+                                        width: Math.min(slot.width, 420)
+                                        message: root.message
+                                        roomId: root.roomId
+                                    }
                                 }
                             }
                             // 5. The comments under a channel's post.
@@ -419,11 +427,16 @@ Item {
                             onRetry: root.retry()
                         }
                         below: [
-                            StandIn {
-                                visible: root.hasKeyboard
-                                width: 240
-                                compact: true
-                                name: S.t("Bot buttons", "دکمه‌های ربات")
+                            Repeater {
+                                model: root.hasKeyboard ? 1 : 0
+
+                                InlineKeyboard {
+                                    objectName: "bubbleKeyboard"
+                                    width: parent ? parent.width : 0
+                                    message: root.message
+                                    roomId: root.roomId
+                                    compact: true
+                                }
                             },
                             OutlinedPill {
                                 objectName: "bubbleComments"

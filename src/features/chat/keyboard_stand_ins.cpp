@@ -1,0 +1,84 @@
+#include "features/chat/keyboard_stand_ins.h"
+
+#include "kit/toasts.h"
+#include "l10n/language.h"
+#include "l10n/s.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+void InlineBus::put(qint64 roomId, const QString& text)
+{
+  pending_.insert(roomId, text);
+  emit queued(roomId, text);
+}
+
+std::optional<QString> InlineBus::take(qint64 roomId)
+{
+  const auto found = pending_.constFind(roomId);
+  if (found == pending_.constEnd())
+    return std::nullopt;
+  QString text = *found;
+  pending_.erase(found);
+  return text;
+}
+
+std::optional<QString> InlineBus::pending(qint64 roomId) const
+{
+  const auto found = pending_.constFind(roomId);
+  return found == pending_.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+const Provider<InlineBus> inlineBusProvider{[](Scope&) { return std::make_unique<InlineBus>(); }};
+
+KeyboardStandIns::KeyboardStandIns(Scope& scope)
+    : scope_(scope)
+{}
+
+void KeyboardStandIns::comingSoon(const QString& en, const QString& fa)
+{
+  const S& s = scope_.read(languageProvider).s();
+  scope_.read(toastsProvider).show(s.t(en + u" · coming soon"_s, fa + u" · به‌زودی"_s));
+}
+
+QCoro::Task<QString> KeyboardStandIns::payInvoiceSheet(QString payPath, qint64 amountRials,
+                                                       QString title)
+{
+  Q_UNUSED(payPath)
+  Q_UNUSED(amountRials)
+  Q_UNUSED(title)
+  comingSoon(u"Payment"_s, u"پرداخت"_s);
+  co_return u"cancelled"_s;
+}
+
+void KeyboardStandIns::showApplication(const QString& applicationId)
+{
+  Q_UNUSED(applicationId)
+  comingSoon(u"Job application"_s, u"درخواست شغلی"_s);
+}
+
+void KeyboardStandIns::showResume(qint64 userId, const QString& name)
+{
+  Q_UNUSED(userId)
+  Q_UNUSED(name)
+  comingSoon(u"Résumé"_s, u"رزومه"_s);
+}
+
+void KeyboardStandIns::callNumber(const QString& name, const QString& number)
+{
+  Q_UNUSED(name)
+  Q_UNUSED(number)
+  comingSoon(u"Phone number"_s, u"شماره تلفن"_s);
+}
+
+QCoro::Task<QList<qint64>> KeyboardStandIns::pickChatsToSend()
+{
+  comingSoon(u"Choosing chats"_s, u"انتخاب گفتگو"_s);
+  co_return QList<qint64>{};
+}
+
+const Provider<KeyboardStandIns> keyboardStandInsProvider{
+    [](Scope& s) { return std::make_unique<KeyboardStandIns>(s); }};
+
+} // namespace quorel

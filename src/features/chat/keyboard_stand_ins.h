@@ -1,0 +1,81 @@
+#pragma once
+
+// What a bot's buttons hand to other features of the application that are not built yet, and the
+// one that is: the inline query handed to a room's composer.
+//
+//   scope.read(inlineBusProvider).put(roomId, u"@shopbot shoes"_s);
+//   const QString outcome = co_await scope.read(keyboardStandInsProvider)
+//                               .payInvoiceSheet(u"/invoices/7/pay"_s, 500000, title);
+//
+// KeyboardStandIns holds the places of the wallet's payment sheet, the résumé window's two
+// pages, the phone-number sheet and the chat picker. Each one, for now, tells the user with a
+// toast that it is coming soon (the picker picks nothing, the sheet is "cancelled"); the features
+// that bring them replace these methods. Tests put a recording subclass in their place with
+// Scope::override.
+
+#include "base/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace quorel {
+
+/// Inline queries on their way to a room's composer: kept until that room's composer takes
+/// them, and announced at once to a composer that is open.
+class InlineBus : public QObject
+{
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+  /// Keeps `text` for the composer of `roomId` (a newer text replaces an untaken one).
+  void put(qint64 roomId, const QString& text);
+  /// The text kept for `roomId`, now taken; none when there is none.
+  std::optional<QString> take(qint64 roomId);
+  /// The text kept for `roomId`, left in place.
+  std::optional<QString> pending(qint64 roomId) const;
+
+signals:
+  void queued(qint64 roomId, const QString& text);
+
+private:
+  QHash<qint64, QString> pending_;
+};
+
+extern const Provider<InlineBus> inlineBusProvider;
+
+class KeyboardStandIns
+{
+public:
+  explicit KeyboardStandIns(Scope& scope);
+  virtual ~KeyboardStandIns() = default;
+
+  /// The wallet's payment sheet for `amountRials` on `payPath`: "paid", "pending", "failed"
+  /// or "cancelled"; it may throw an ApiError when the payment cannot start. For now it says
+  /// "coming soon" and is "cancelled".
+  virtual QCoro::Task<QString> payInvoiceSheet(QString payPath, qint64 amountRials, QString title);
+  /// A job application in the résumé window. For now "coming soon".
+  virtual void showApplication(const QString& applicationId);
+  /// A person's résumé in the résumé window. For now "coming soon".
+  virtual void showResume(qint64 userId, const QString& name);
+  /// The sheet of one phone number (call or copy). For now "coming soon".
+  virtual void callNumber(const QString& name, const QString& number);
+  /// The chat picker: the rooms chosen, in ticking order (at most 50). For now "coming soon",
+  /// and nothing is picked.
+  virtual QCoro::Task<QList<qint64>> pickChatsToSend();
+
+protected:
+  /// Toasts that `what` (English, Persian) is coming soon.
+  void comingSoon(const QString& en, const QString& fa);
+
+  Scope& scope_;
+};
+
+extern const Provider<KeyboardStandIns> keyboardStandInsProvider;
+
+} // namespace quorel
