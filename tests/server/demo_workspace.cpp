@@ -304,13 +304,13 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
   const qint64 gone = say(roomId, sara, QString(), {{"deleted", true}});
   say(roomId, kian, QStringLiteral("It's gone now."), {{"parent_seq", gone}});
   say(roomId, sara, QStringLiteral("e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"));
+  // One row of two buttons (a row appended, so that no compiler takes the outer list for a
+  // copy of the inner one).
+  QJsonArray keyboard;
+  keyboard.append(QJsonArray{QJsonObject{{"text", "Yes"}, {"callback_data", "y"}},
+                             QJsonObject{{"text", "No"}, {"callback_data", "n"}}});
   say(roomId, kian, QStringLiteral("Pick one:"),
-      {{"meta",
-        QJsonObject{{"reply_markup",
-                     QJsonObject{{"inline_keyboard",
-                                  QJsonArray{QJsonArray{
-                                      QJsonObject{{"text", "Yes"}, {"callback_data", "y"}},
-                                      QJsonObject{{"text", "No"}, {"callback_data", "n"}}}}}}}}}});
+      {{"meta", QJsonObject{{"reply_markup", QJsonObject{{"inline_keyboard", keyboard}}}}}});
   say(roomId, myId, QStringLiteral("Pinned and starred."),
       {{"pinned_at", at(minute)}, {"starred", true}});
   say(roomId, sara, QStringLiteral("سلام! این یک پیام فارسی است."));
