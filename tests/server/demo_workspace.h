@@ -49,8 +49,9 @@ private:
 //   channel (22) and group (23), a blocked person's chat (24), a community (25) and a
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
-//   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners) and the
-//   header's rooms (46 to 49, see installHeaderRooms); history,
+//   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
+//   header's rooms (46 to 49, see installHeaderRooms) and the cards' room (54, see
+//   installDemoCards); history,
 //   events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -88,6 +89,11 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);
+// The cards in place of a message's text (room 54): a game with a picture (served at
+// /media/games/snake.png) and scores at places 1, 2 and 5, a game without a picture, contacts
+// whose number belongs to Mina (30, installHeaderRooms gives her the number), to nobody, a
+// number alone, and a contact the user (`myId`) shared.
+void installDemoCards(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
