@@ -355,19 +355,42 @@ private slots:
     w->navigator().pop();
   }
 
-  // "Message" opens the direct chat with the account.
+  // "Message" opens the direct chat with the account; when that fails the card says so and
+  // stays where it is.
+  void message_data()
+  {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("opened") << 200 << u"/rooms/46"_s << QString();
+    QTest::newRow("refused") << 500 << QString() << u"Something went wrong"_s;
+  }
+
   void message()
   {
+    QFETCH(int, status);
+    QFETCH(QString, location);
+    QFETCH(QString, toast);
     auto w = cardsWorld(u"en"_s);
+    if (status != 200)
+      w->server.reply("POST", "/api/v1/rooms/dm",
+                      TestResponse::error(status, u"internal"_s, u"Down"_s));
     Shown page(*w, kCardsPage, {900, 620});
     QVERIFY(page.root());
+    const QString before = w->router().location();
     QVERIFY(w->waitUntil([&] { return page.shown(u"minaCard"_s, u"contact-message"_s); }));
     page.click(page.in(u"minaCard"_s, u"contact-message"_s));
-    QVERIFY2(w->waitUntil([&] { return w->router().location() == u"/rooms/46"_s; }),
-             qPrintable(w->router().location()));
+    QVERIFY(w->server.waitForRequest("POST", u"/api/v1/rooms/dm"_s));
     const QList<TestRequest> opened = w->server.requestsTo("POST", u"/api/v1/rooms/dm"_s);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().jsonObject().value("user_id").toInteger(), kMina);
+    if (!location.isEmpty()) {
+      QVERIFY2(w->waitUntil([&] { return w->router().location() == location; }),
+               qPrintable(w->router().location()));
+    } else {
+      QVERIFY2(w->waitUntil([&] { return toastOf(*w) == toast; }), qPrintable(toastOf(*w)));
+      QCOMPARE(w->router().location(), before);
+    }
   }
 
   // "Add contact" says "Added to your contacts" only when the server took the number.
