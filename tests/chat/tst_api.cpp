@@ -187,6 +187,10 @@ private slots:
     row(
         "setBlocked", [](RepoRig& r) { return done(UsersApi(*r.api).setBlocked(5, true)); }, "PUT",
         u"/users/5/block"_s, QJsonObject(), u"done"_s, QJsonValue());
+    row(
+        "addContact",
+        [](RepoRig& r) { return done(UsersApi(*r.api).addContact(u"+98935"_s, u"Ali"_s)); }, "POST",
+        u"/contacts"_s, QJsonObject{{"ok", true}}, u"done"_s, QJsonValue());
 
     // ---- members ----
     row(

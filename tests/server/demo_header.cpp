@@ -30,6 +30,7 @@ QJsonObject mina(const QDateTime& lastSeen)
   return {{"id", kMina},
           {"username", "mina"},
           {"display_name", "Mina"},
+          {"phone", "+989121234567"},
           {"status_text", "Reading on the balcony"},
           {"last_seen_at", lastSeen.toString(Qt::ISODateWithMs)}};
 }

@@ -288,8 +288,8 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
             {"id", 903}, {"name", "Report.pdf"}, {"mime", "application/pdf"}, {"size", 48213}}}}});
   say(roomId, sara, QString(), {{"meta", QJsonObject{{"game", QJsonObject{{"title", "Snake"}}}}}});
   say(roomId, kian, QString(),
-      {{"meta",
-        QJsonObject{{"contact", QJsonObject{{"name", "Ali"}, {"phone", "+989120000000"}}}}}});
+      {{"meta", QJsonObject{{"contact", QJsonObject{{"first_name", "Ali"},
+                                                    {"phone_number", "+989120000000"}}}}}});
   say(roomId, sara, QStringLiteral("Have a look at https://example.com"),
       {{"meta",
         QJsonObject{{"link", QJsonObject{{"url", "https://example.com"}, {"title", "Example"}}}}}});
@@ -377,6 +377,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installHeaderRooms(*world, kDemoUserId);
   installDemoFiles(*world);
   installBotButtons(*world);
+  installDemoCards(*world, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

@@ -53,8 +53,8 @@ private:
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
 //   header's rooms (46 to 49, see installHeaderRooms), the room of files (52, see
-//   installDemoFiles) and a bot's buttons (53, see installBotButtons); history, events,
-//   read marks, settings, presence
+//   installDemoFiles), a bot's buttons (53, see installBotButtons) and the cards' room (54,
+//   see installDemoCards); history, events, read marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -103,6 +103,11 @@ void installDemoFiles(ChatWorld& world);
 // The bytes of `body` as a reply to `r`: from the offset of a Range request ("bytes=N-") as a
 // 206, 416 past the end, else the whole body as a 200.
 TestResponse rangedReply(const TestRequest& r, const QByteArray& body, const QByteArray& mime);
+// The cards in place of a message's text (room 54): a game with a picture (served at
+// /media/games/snake.png) and scores at places 1, 2 and 5, a game without a picture, contacts
+// whose number belongs to Mina (30, installHeaderRooms gives her the number), to nobody, a
+// number alone, and a contact the user (`myId`) shared.
+void installDemoCards(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

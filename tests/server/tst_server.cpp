@@ -830,6 +830,22 @@ void TstServer::demoNames()
   const HttpResult direct = send("POST", "/api/v1/rooms/dm", R"({"user_id":2})", auth);
   QCOMPARE(direct.object().value("id").toInteger(), 2);
   QCOMPARE(send("POST", "/api/v1/rooms/dm", R"({"user_id":3})", auth).status, 403);
+
+  // Looking a number up finds Mina, however the number is spaced, and nobody for another
+  // number; adding a contact needs a number; the game's picture is a PNG.
+  const HttpResult byPhone = send("GET", "/api/v1/users?q=%2B98%20912%20123%204567", {}, auth);
+  QCOMPARE(byPhone.status, 200);
+  QCOMPARE(byPhone.array().size(), 1);
+  QCOMPARE(byPhone.array().first().toObject().value("id").toInteger(), 30);
+  QCOMPARE(send("GET", "/api/v1/users?q=%2B989350001122", {}, auth).array().size(), 0);
+  QCOMPARE(
+      send("POST", "/api/v1/contacts", R"({"phone":"+989350001122","name":"Ali"})", auth).status,
+      200);
+  QCOMPARE(send("POST", "/api/v1/contacts", R"({"phone":"","name":"Ali"})", auth).status, 400);
+  QCOMPARE(send("POST", "/api/v1/contacts", R"({"phone":"+98935"})").status, 401);
+  const HttpResult picture = send("GET", "/media/games/snake.png");
+  QCOMPARE(picture.status, 200);
+  QVERIFY(picture.body.startsWith("\x89PNG\r\n\x1a\n"));
 }
 
 void TstServer::demoRoomsAndMessages()
@@ -882,12 +898,13 @@ void TstServer::demoRoomsAndMessages()
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
-  // another organisation, the banners', the header's, the room of files and the bot's buttons.
+  // another organisation, the banners', the header's, the room of files, the bot's
+  // buttons and the cards'.
   QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
                                "group", "dm",      "community", "channel", "group", "channel",
                                "group", "dm",      "group",     "dm",      "group", "channel",
                                "dm",    "bridged", "channel",   "secret",  "group",
-                               "dm"}));
+                               "dm",    "group"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

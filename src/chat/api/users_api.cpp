@@ -119,6 +119,13 @@ QCoro::Task<> UsersApi::report(qint64 userId, const QString& subject, const QStr
   return api::ignoreReply(http_.post(userPath(userId, u"/report"), body, {.owner = owner}));
 }
 
+QCoro::Task<> UsersApi::addContact(const QString& phone, const QString& name, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.post(u"/contacts"_s, OrderedJson::object().insert("phone", phone).insert("name", name),
+                 {.owner = owner}));
+}
+
 QCoro::Task<AttachMenuBot> UsersApi::attachMenuBot(qint64 bot, QObject* owner)
 {
   return api::readReply(http_.get(attachMenuPath(bot), {.owner = owner}), &AttachMenuBot::fromJson);

@@ -1,7 +1,8 @@
 #pragma once
 
 // UsersApi: other users, one request at a time: their records, look-ups, blocking, notes,
-// reports and the bots of the attachment menu. Nothing here touches the cache.
+// reports, the account's contacts and the bots of the attachment menu. Nothing here touches the
+// cache.
 //
 //   UsersApi& users = scope.read(usersApiProvider);
 //   const AttachMenuBot bot = co_await users.attachMenuBot(botId, this);
@@ -76,6 +77,10 @@ public:
   QCoro::Task<> report(qint64 userId, const QString& subject, const QString& reason,
                        std::optional<qint64> room = {}, std::optional<qint64> seq = {},
                        QObject* owner = nullptr);
+
+  /// POST /contacts: adds a phone number to the account's contacts on the server under `name`
+  /// (which may be empty).
+  QCoro::Task<> addContact(const QString& phone, const QString& name, QObject* owner = nullptr);
 
   /// The person's public channel.
   QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);

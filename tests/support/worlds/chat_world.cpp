@@ -177,6 +177,31 @@ void ChatWorld::addUser(const QJsonObject& record)
   users_.insert(record.value("id").toInteger(), record);
 }
 
+QList<QJsonObject> ChatWorld::findUsers(const QString& query) const
+{
+  const auto digits = [](QString phone) {
+    phone.remove(QLatin1Char(' '));
+    phone.remove(QLatin1Char('-'));
+    return phone;
+  };
+  const QString q = query.trimmed();
+  QList<qint64> ids = users_.keys();
+  std::sort(ids.begin(), ids.end());
+  QList<QJsonObject> found;
+  if (q.isEmpty())
+    return found;
+  for (const qint64 id : std::as_const(ids)) {
+    const QJsonObject user = users_.value(id);
+    const QString phone = user.value("phone").toString();
+    const bool byPhone = !phone.isEmpty() && digits(phone) == digits(q);
+    const bool byName = user.value("username").toString().contains(q, Qt::CaseInsensitive) ||
+                        user.value("display_name").toString().contains(q, Qt::CaseInsensitive);
+    if (id != myId_ && (byPhone || byName))
+      found << user;
+  }
+  return found;
+}
+
 void ChatWorld::sendReady()
 {
   server_.sendFrame(QJsonObject{{"t", "ready"}, {"machine", machine_}});
@@ -466,6 +491,28 @@ void ChatWorld::installRoutes()
     const qint64 id = r.params.value("id").toLongLong();
     return TestResponse::json(200,
                               channels_.value(id, QJsonObject{{"posts", 0}, {"following", false}}));
+  });
+
+  server_.route("GET", "/api/v1/users", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray found;
+    for (const QJsonObject& user : findUsers(r.query.queryItemValue("q", QUrl::FullyDecoded)))
+      found.append(user);
+    return TestResponse::json(200, found);
+  });
+
+  server_.route("POST", "/api/v1/contacts", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    if (refuseContacts)
+      return TestResponse::error(403, QStringLiteral("forbidden"),
+                                 QStringLiteral("Contacts cannot be added now"));
+    const QJsonObject body = r.jsonObject();
+    if (body.value("phone").toString().trimmed().isEmpty())
+      return TestResponse::error(400, QStringLiteral("bad_phone"), QStringLiteral("No number"));
+    contacts_.append(body);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
   server_.route("GET", "/api/v1/users/<id>", [this](const TestRequest& r) {

@@ -22,11 +22,12 @@
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, PUT and DELETE
 // /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
-// /users/<id>/channel, POST /users/online, GET /rooms/<id>/federation (the state set by
-// setFederation, else {"shared": false}) and POST /rooms/<id>/federation/accept and .../block
-// (see setFederation), POST /rooms/<id>/messages/<seq>/callback (a bot's button: the body kept,
-// and the bot's answer sent over /rt when setCallbackAnswer gave one). With an authorizer set,
-// requests without an accepted bearer token get 401.
+// /users/<id>/channel, POST /users/online, GET /users?q= (see findUsers), POST /contacts (see
+// addedContacts), GET /rooms/<id>/federation (the state set by setFederation, else
+// {"shared": false}) and POST /rooms/<id>/federation/accept and .../block (see setFederation),
+// POST /rooms/<id>/messages/<seq>/callback (a bot's button: the body kept, and the bot's answer
+// sent over /rt when setCallbackAnswer gave one). With an authorizer set, requests without an
+// accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -141,6 +142,16 @@ public:
   /// What GET /users/<id>/channel answers for the user (by default a person without one:
   /// {"posts": 0, "following": false}).
   void setUserChannel(qint64 userId, const QJsonObject& channel) { channels_[userId] = channel; }
+  /// What GET /users?q= answers: the users whose "phone" is the query (blanks and dashes left
+  /// out of both) or whose username or display name holds it, the signed-in user left out, in
+  /// the order of their ids.
+  QList<QJsonObject> findUsers(const QString& query) const;
+
+  // ---- contacts ----
+  /// The bodies POST /contacts took ({"phone", "name"}), oldest first.
+  QList<QJsonObject> addedContacts() const { return contacts_; }
+  /// POST /contacts is refused (403) while set.
+  bool refuseContacts = false;
 
   // ---- realtime ----
   void setAuthorizer(Authorizer authorizer) { authorizer_ = std::move(authorizer); }
@@ -185,6 +196,7 @@ private:
   QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;
   QHash<qint64, QJsonObject> channels_;
+  QList<QJsonObject> contacts_;
   QHash<qint64, qint64> readMarks_;
   QSet<qint64> online_;
   qint64 savedRoom_ = 0;

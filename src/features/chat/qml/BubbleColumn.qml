@@ -451,16 +451,38 @@ Column {
         }
     }
     Repeater {
-        model: column.bodyCase(c => c === "poll" || c === "game" || c === "contact") ? 1 : 0
+        model: column.bodyCase(c => c === "poll") ? 1 : 0
 
         StandIn {
             readonly property real natural: column.standInWidth
 
             width: column.width
             compact: true
-            name: column.b.body === "poll" ? S.t("Poll", "نظرسنجی")
-                : column.b.body === "game" ? S.t("Game", "بازی")
-                : S.t("Contact", "مخاطب")
+            name: S.t("Poll", "نظرسنجی")
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "game") ? 1 : 0
+
+        GameCard {
+            objectName: "bubbleGame"
+            x: column.startX(width)
+            width: Math.min(natural, column.width)
+            game: column.meta.game ?? ({})
+            scores: column.meta.game_scores
+            textColour: column.textColour
+        }
+    }
+    Repeater {
+        model: column.bodyCase(c => c === "contact") ? 1 : 0
+
+        ContactCard {
+            objectName: "bubbleContact"
+            x: column.startX(width)
+            width: Math.min(natural, column.width)
+            contact: column.meta.contact ?? ({})
+            textColour: column.textColour
+            ownColours: column.own
         }
     }
     // 12. The preview of the first link.
