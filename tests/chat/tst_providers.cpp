@@ -236,9 +236,9 @@ private slots:
     QVERIFY(server.waitUntil([&] { return repo->handledJobs() >= 1; }, 5000));
     Watched<QList<db::Room>>& rooms = scope.read(roomsProvider);
     // Every room of the demo workspace (its first three, the chat page's seven, the bubble
-    // showcase's two, the two shared with another organisation, the banners' four and the
-    // header's four).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 22; }, 5000));
+    // showcase's two, the two shared with another organisation, the banners' four, the
+    // header's four and the media room).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 23; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));
