@@ -144,7 +144,9 @@ QByteArray demoVideo()
         return f.readAll();
     }
   }
-  return QByteArray("\x00\x00\x00\x18" "ftypmp42", 12);
+  return QByteArray("\x00\x00\x00\x18"
+                    "ftypmp42",
+                    12);
 }
 
 /// A served file, made on its first request (most tests never ask for them).
@@ -199,10 +201,10 @@ void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
   const QColor river(40, 110, 140), field(90, 140, 60), sand(200, 170, 110);
   const QJsonObject riverPic =
       picture(QStringLiteral("river.jpg"), {640, 427, blue, pale, river, 0.7}, false, 5001);
-  const QJsonObject bay = picture(QStringLiteral("bay.png"),
-                                  {1600, 400, dusk, rose, river, 0.3}, true, 5002);
-  const QJsonObject tower = picture(QStringLiteral("tower.jpg"),
-                                    {400, 1000, blue, pale, sand, 0.5}, false, 5003);
+  const QJsonObject bay =
+      picture(QStringLiteral("bay.png"), {1600, 400, dusk, rose, river, 0.3}, true, 5002);
+  const QJsonObject tower =
+      picture(QStringLiteral("tower.jpg"), {400, 1000, blue, pale, sand, 0.5}, false, 5003);
   QJsonArray three, seven;
   const QColor tops[] = {blue, dusk, QColor(30, 90, 160), QColor(120, 60, 140)};
   const QColor grounds[] = {field, river, sand, QColor(50, 90, 70)};
@@ -224,10 +226,10 @@ void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
       continue;
     }
     const int w = (i % 3 == 0) ? 900 : 600, h = (i % 3 == 1) ? 900 : 600;
-    seven.append(picture(QStringLiteral("trip-%1.png").arg(i + 1),
-                         Scene{w, h, tops[i % 4], i % 2 ? rose : pale, grounds[(i + 1) % 4],
-                               0.15 + 0.1 * i},
-                         true, 5020 + i));
+    seven.append(
+        picture(QStringLiteral("trip-%1.png").arg(i + 1),
+                Scene{w, h, tops[i % 4], i % 2 ? rose : pale, grounds[(i + 1) % 4], 0.15 + 0.1 * i},
+                true, 5020 + i));
   }
   files->insert(QStringLiteral("clip.mp4"), {demoVideo, "video/mp4"});
   files->insert(QStringLiteral("voice-1.wav"), {[] { return toneWav(1.6, 330); }, "audio/wav"});
@@ -259,7 +261,7 @@ void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
   int minute = 0;
   const auto say = [&](qint64 author, const QString& body, QJsonObject extra) {
     extra.insert("author_id", author);
-    extra.insert("author_name", author == myId  ? QStringLiteral("Demo")
+    extra.insert("author_name", author == myId    ? QStringLiteral("Demo")
                                 : author == kSara ? QStringLiteral("Sara")
                                                   : QStringLiteral("Kian"));
     extra.insert("body", body);
@@ -290,14 +292,13 @@ void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
                                               {"duration_ms", 2400},
                                               {"waveform", waveformOf(2)}}}}});
   say(kKian, QString(),
-      {{"attachments",
-        QJsonArray{QJsonObject{{"id", 5042},
-                               {"url", "/media/demo/Evening%20tune.wav"},
-                               {"name", "Evening tune.wav"},
-                               {"mime", "audio/wav"},
-                               {"size", 96044},
-                               {"duration_ms", 3000},
-                               {"preview", riverPic.value("preview")}}}}});
+      {{"attachments", QJsonArray{QJsonObject{{"id", 5042},
+                                              {"url", "/media/demo/Evening%20tune.wav"},
+                                              {"name", "Evening tune.wav"},
+                                              {"mime", "audio/wav"},
+                                              {"size", 96044},
+                                              {"duration_ms", 3000},
+                                              {"preview", riverPic.value("preview")}}}}});
   say(myId, QStringLiteral("Lovely light!"),
       {{"meta", QJsonObject{{"story", QJsonObject{{"id", 8},
                                                   {"user_id", kSara},

@@ -140,8 +140,8 @@ double videoRatio(const QVariantMap& attachment)
   return boxRatio(attachment, 16, 9);
 }
 
-Track attachmentTrack(const QVariantMap& attachment, const AttachmentPlace& at,
-                      const QString& url, const S& s)
+Track attachmentTrack(const QVariantMap& attachment, const AttachmentPlace& at, const QString& url,
+                      const S& s)
 {
   const QString voiceLabel = s.t(u"Voice message"_s, u"پیام صوتی"_s);
   const QString name = text(attachment, u"name"_s);
@@ -264,8 +264,7 @@ AlbumLayout albumLayout(const QVariantList& items)
       shareSum += shares.last();
     }
     const double inner = kMediaWidth - kAlbumGap * (k - 1);
-    const double height =
-        std::clamp(inner / ratioSum, 90.0, k == 1 ? 230.0 : 260.0);
+    const double height = std::clamp(inner / ratioSum, 90.0, k == 1 ? 230.0 : 260.0);
     double x = 0;
     for (int i = 0; i < k; ++i) {
       const double w = inner * double(shares.at(i)) / double(shareSum);

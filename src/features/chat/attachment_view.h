@@ -119,8 +119,8 @@ AttachmentChoice chooseAttachmentView(const QVariantMap& attachment, const Attac
                                       PreviewCache* previews);
 
 /// The track of an audio attachment, as the chat's audio run builds it.
-Track attachmentTrack(const QVariantMap& attachment, const AttachmentPlace& at,
-                      const QString& url, const S& s);
+Track attachmentTrack(const QVariantMap& attachment, const AttachmentPlace& at, const QString& url,
+                      const S& s);
 
 /// A box `kMediaWidth` wide for the width-to-height `ratio`: as high as the ratio asks, at
 /// most kMediaMaxHeight.

@@ -74,7 +74,8 @@ private slots:
         << a(u"image/vnd.adobe.photoshop"_s) << true << u"file"_s << false;
     QTest::newRow("video in a room") << a(u"video/mp4"_s) << true << u"video"_s << true;
     QTest::newRow("video outside a room") << a(u"video/mp4"_s) << false << u"file"_s << false;
-    QTest::newRow("voice") << QVariantMap{{u"mime"_s, u"audio/ogg"_s}, {u"name"_s, u"voice-1.ogg"_s}}
+    QTest::newRow("voice") << QVariantMap{{u"mime"_s, u"audio/ogg"_s},
+                                          {u"name"_s, u"voice-1.ogg"_s}}
                            << true << u"audio"_s << false;
     QTest::newRow("music outside a room") << a(u"audio/mpeg"_s) << false << u"audio"_s << false;
     QTest::newRow("pdf") << a(u"application/pdf"_s) << true << u"file"_s << false;
@@ -126,8 +127,7 @@ private slots:
     if (url.isValid())
       a.insert(u"url"_s, url);
     const AttachmentChoice c = chooseAttachmentView(
-        a, {.roomId = 1}, signedIn ? AbsoluteAddress(absolute) : AbsoluteAddress(), SEn(),
-        nullptr);
+        a, {.roomId = 1}, signedIn ? AbsoluteAddress(absolute) : AbsoluteAddress(), SEn(), nullptr);
     QCOMPARE(c.url, expected);
     QCOMPARE(c.kind, u"image"_s);
   }
@@ -245,16 +245,16 @@ private slots:
     QTest::addColumn<bool>("cover");
     QTest::newRow("voice, named author") << u"voice-1.ogg"_s << u"Sara"_s << false << u"Sara"_s
                                          << u"Voice message"_s << QString() << false;
-    QTest::newRow("voice, no author") << u"voice-1.ogg"_s << QString() << false
-                                      << u"Voice message"_s << u"Voice message"_s << QString()
-                                      << false;
-    QTest::newRow("voice, no author, Persian") << u"voice-1.ogg"_s << QString() << true
-                                               << u"پیام صوتی"_s << u"پیام صوتی"_s << QString()
-                                               << false;
+    QTest::newRow("voice, no author")
+        << u"voice-1.ogg"_s << QString() << false << u"Voice message"_s << u"Voice message"_s
+        << QString() << false;
+    QTest::newRow("voice, no author, Persian")
+        << u"voice-1.ogg"_s << QString() << true << u"پیام صوتی"_s << u"پیام صوتی"_s << QString()
+        << false;
     QTest::newRow("music") << u"song.mp3"_s << u"Sara"_s << false << u"song.mp3"_s << u"Sara"_s
                            << u"song.mp3"_s << true;
-    QTest::newRow("music without a name") << QString() << u"Sara"_s << false << QString()
-                                          << u"Sara"_s << QString() << true;
+    QTest::newRow("music without a name")
+        << QString() << u"Sara"_s << false << QString() << u"Sara"_s << QString() << true;
   }
   void audio()
   {
@@ -273,9 +273,8 @@ private slots:
     if (!name.isEmpty())
       a.insert(u"name"_s, name);
     const AttachmentPlace at{.roomId = 7, .seq = 12, .authorName = author};
-    const AttachmentChoice c =
-        fa ? chooseAttachmentView(a, at, absolute, SFa(), nullptr)
-           : chooseAttachmentView(a, at, absolute, SEn(), nullptr);
+    const AttachmentChoice c = fa ? chooseAttachmentView(a, at, absolute, SFa(), nullptr)
+                                  : chooseAttachmentView(a, at, absolute, SEn(), nullptr);
     QCOMPARE(c.kind, u"audio"_s);
     QCOMPARE(c.voice, name.startsWith(u"voice-"));
     QCOMPARE(c.cardName, cardName);
@@ -331,16 +330,16 @@ private slots:
                                          {u"mime"_s, u"application/pdf"_s},
                                          {u"size"_s, 48213}}
                           << u"903"_s << u"Report.pdf"_s << 48213.0;
-    QTest::newRow("id as a double") << QVariantMap{{u"id"_s, 17.0}, {u"url"_s, u"/f"_s}}
-                                    << u"17"_s << QString() << 0.0;
+    QTest::newRow("id as a double")
+        << QVariantMap{{u"id"_s, 17.0}, {u"url"_s, u"/f"_s}} << u"17"_s << QString() << 0.0;
     QTest::newRow("text id") << QVariantMap{{u"id"_s, u"abc"_s}, {u"url"_s, u"/f"_s}} << u"abc"_s
                              << QString() << 0.0;
     QTest::newRow("no id: the address") << QVariantMap{{u"url"_s, u"/f/x"_s}, {u"size"_s, -3}}
                                         << u"https://chat.example/f/x"_s << QString() << 0.0;
     QTest::newRow("size as text") << QVariantMap{{u"id"_s, 1}, {u"size"_s, u"12"_s}} << u"1"_s
                                   << QString() << 0.0;
-    QTest::newRow("name not text") << QVariantMap{{u"id"_s, 1}, {u"name"_s, 5}} << u"1"_s
-                                   << QString() << 0.0;
+    QTest::newRow("name not text")
+        << QVariantMap{{u"id"_s, 1}, {u"name"_s, 5}} << u"1"_s << QString() << 0.0;
   }
   void fileCard()
   {
@@ -475,12 +474,14 @@ private slots:
   void tiles()
   {
     PreviewCache cache;
-    const QVariantList items{
-        QVariantMap{{u"url"_s, u"/a.jpg"_s}, {u"mime"_s, u"image/jpeg"_s},
-                    {u"preview"_s, pngPreview()}},
-        QVariantMap{{u"url"_s, u"/b.mp4"_s}, {u"mime"_s, u"video/mp4"_s},
-                    {u"preview"_s, u"data:image/png;base64,!!"_s}, {u"duration_ms"_s, 5000}},
-        QVariantMap{{u"url"_s, 3}}};
+    const QVariantList items{QVariantMap{{u"url"_s, u"/a.jpg"_s},
+                                         {u"mime"_s, u"image/jpeg"_s},
+                                         {u"preview"_s, pngPreview()}},
+                             QVariantMap{{u"url"_s, u"/b.mp4"_s},
+                                         {u"mime"_s, u"video/mp4"_s},
+                                         {u"preview"_s, u"data:image/png;base64,!!"_s},
+                                         {u"duration_ms"_s, 5000}},
+                             QVariantMap{{u"url"_s, 3}}};
     const QVariantList tiles = albumTiles(albumLayout(items), items, absolute, SEn(), &cache);
     QCOMPARE(tiles.size(), 3);
     const QVariantMap a = tiles.at(0).toMap(), b = tiles.at(1).toMap(), c = tiles.at(2).toMap();
@@ -508,11 +509,12 @@ private slots:
                                          {u"video"_s, true},
                                          {u"caption"_s, u"  At the river \n"_s}}
                           << true << true << u"At the river"_s;
-    QTest::newRow("blank caption") << QVariantMap{{u"caption"_s, u"   "_s}} << false << false
-                                   << QString();
-    QTest::newRow("bad thumb") << QVariantMap{{u"thumb"_s, u"data:image/jpeg;base64,%%"_s}}
-                               << false << false << QString();
-    QTest::newRow("mistyped") << QVariantMap{{u"thumb"_s, 3}, {u"video"_s, u"yes"_s},
+    QTest::newRow("blank caption")
+        << QVariantMap{{u"caption"_s, u"   "_s}} << false << false << QString();
+    QTest::newRow("bad thumb") << QVariantMap{{u"thumb"_s, u"data:image/jpeg;base64,%%"_s}} << false
+                               << false << QString();
+    QTest::newRow("mistyped") << QVariantMap{{u"thumb"_s, 3},
+                                             {u"video"_s, u"yes"_s},
                                              {u"caption"_s, 9}}
                               << false << false << QString();
   }
@@ -535,8 +537,8 @@ private slots:
     QTest::addColumn<QVariantMap>("attachment");
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("video");
-    QTest::newRow("number id") << QVariantMap{{u"id"_s, 41}, {u"mime"_s, u"video/mp4"_s}}
-                               << u"41"_s << true;
+    QTest::newRow("number id") << QVariantMap{{u"id"_s, 41}, {u"mime"_s, u"video/mp4"_s}} << u"41"_s
+                               << true;
     QTest::newRow("text id") << QVariantMap{{u"id"_s, u"avatar-x"_s}} << u"avatar-x"_s << false;
     QTest::newRow("no id: the address") << QVariantMap{{u"mime"_s, 5}} << u"https://u"_s << false;
   }

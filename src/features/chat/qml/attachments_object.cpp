@@ -3,12 +3,12 @@
 #include "base/qml_scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
-#include "store/app_db.h"
 #include "features/chat/audio_run.h"
 #include "features/chat/media_viewer_entry.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "media/preview_bytes.h"
+#include "store/app_db.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -27,8 +27,8 @@ std::optional<qint64> wholeNumber(const QVariant& v)
 {
   bool ok = false;
   const double d = v.toDouble(&ok);
-  if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QString || !ok ||
-      !std::isfinite(d) || std::trunc(d) != d)
+  if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QString || !ok || !std::isfinite(d) ||
+      std::trunc(d) != d)
     return std::nullopt;
   return qint64(d);
 }
