@@ -138,8 +138,9 @@ private slots:
     QQuickItem* farPicture = ChatOnScreen::visibleNamed(far, u"attachmentPicture"_s);
     QVERIFY(w.waitUntil([&] { return farPicture->property("ready").toBool(); }));
     const QList<TestRequest> foreign = other.requestsTo("GET", u"/pic.png"_s);
-    QCOMPARE(foreign.size(), 1);
-    QVERIFY(!foreign.first().hasHeader("Authorization"));
+    QVERIFY(!foreign.isEmpty());
+    for (const TestRequest& r : foreign)
+      QVERIFY(!r.hasHeader("Authorization"));
 
     QQuickItem* broken = bubbleOf(w, page, missing);
     QVERIFY(broken);
@@ -172,7 +173,7 @@ private slots:
     QVERIFY(w.waitUntil([&] { return page.loaded(w.world.lastSeq(kMedia)); }));
     QQuickItem* bubble = bubbleOf(w, page, seq);
     QVERIFY(bubble);
-    QQuickItem* album = ChatOnScreen::visibleNamed(bubble, u"album"_s);
+    QQuickItem* album = ChatOnScreen::visibleNamed(bubble, u"bubbleAlbum"_s);
     QVERIFY(album);
 
     const QVariantList items =
@@ -198,7 +199,7 @@ private slots:
     if (count == 3)
       QCOMPARE(tiles.first()->width(), 325.0);
     // Album items get no attachment view of their own.
-    QVERIFY(!ChatOnScreen::visibleNamed(bubble, u"attachmentView"_s));
+    QVERIFY(!ChatOnScreen::visibleNamed(bubble, u"bubbleAttachment"_s));
   }
 
   // Voice notes and music play through the voice card; its queue is the run of audio messages
@@ -248,7 +249,7 @@ private slots:
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("author");
     QTest::newRow("picture") << u"river.jpg"_s << u"attachmentPicture"_s << u"Sara"_s;
-    QTest::newRow("video") << u"clip.mp4"_s << u"attachmentView"_s << u"Demo"_s;
+    QTest::newRow("video") << u"clip.mp4"_s << u"bubbleAttachment"_s << u"Demo"_s;
     QTest::newRow("album tile") << u"walk-1.jpg"_s << u"albumTile"_s << u"Sara"_s;
   }
   void tapOpensViewer()

@@ -5,8 +5,8 @@ import Quorel.Ui
 import Quorel.Features.Chat
 
 // The pictures and videos of one message as a grid 325 wide: rows of 1 to 3 tiles, 2 pixels
-// apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); corner
-// radius 8 on the whole. Tapping a tile opens the media viewer on its item. Right to left, the
+// apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); the
+// corners stay square for now. Tapping a tile opens the media viewer on its item. Right to left, the
 // first tile of a row stands at the right.
 //
 //   Album { items: bubble.album; roomId: message.roomId; seq: message.seq; authorName: bubble.name }
@@ -25,9 +25,8 @@ Item {
     implicitWidth: grid.width
     implicitHeight: grid.height
 
-    RoundClip {
+    Item {
         anchors.fill: parent
-        radius: 8
 
         Repeater {
             model: album.grid.tiles

@@ -2,7 +2,7 @@ import QtQuick
 import Quorel.Ui
 
 // A single picture: a box 325 wide as high as its ratio asks (at most 420, cropped beyond),
-// corner radius 8, over the placeholder surface. The picture is decoded for 325 pixels and
+// over the placeholder surface (corner radius 8; the picture itself keeps square corners). The picture is decoded for 325 pixels and
 // keeps the old one on screen while a new one loads; until its first frame the blurred
 // preview (or a picture icon), and a broken-picture icon when it cannot be loaded.
 //
@@ -22,12 +22,12 @@ Item {
     implicitWidth: 325
     implicitHeight: 240
 
-    RoundClip {
+    Item {
         anchors.fill: parent
-        radius: 8
 
         Rectangle {
             anchors.fill: parent
+            radius: 8
             color: Theme.tokens.surfaceMuted
         }
         PreviewedImage {

@@ -21,36 +21,35 @@ Item {
     implicitWidth: natural
     implicitHeight: band.height + 6
 
-    RoundClip {
+    Rectangle {
         id: band
 
         width: parent.width
         height: 48 + 12
         radius: 8
+        color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
 
-        Rectangle {
-            anchors.fill: parent
-            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.12)
-        }
+        // The accent bar on the leading edge.
         Rectangle {
             x: card.LayoutMirroring.enabled ? parent.width - width : 0
             width: 3
             height: parent.height
+            radius: 1.5
             color: card.accent
         }
     }
-    RoundClip {
+    Item {
         id: thumb
 
         x: card.LayoutMirroring.enabled ? card.width - 11 - width : 11
         y: 6
         width: 34
         height: 48
-        radius: 5
 
         Rectangle {
             anchors.fill: parent
             visible: card.ref.thumb === ""
+            radius: 5
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.3)
         }
         Image {

@@ -2,7 +2,7 @@ import QtQuick
 import Quorel.Ui
 
 // A single video, not played here (the media viewer plays it): a box 325 wide as high as its
-// ratio asks (at most 420), corner radius 8, on black; the blurred preview or the placeholder
+// ratio asks (at most 420), on black (the placeholder with corner radius 8); the blurred preview or the placeholder
 // surface, a white play icon on a dark translucent circle and the length at the top leading
 // corner.
 //
@@ -19,12 +19,12 @@ Item {
     implicitWidth: 325
     implicitHeight: 183
 
-    RoundClip {
+    Item {
         anchors.fill: parent
-        radius: 8
 
         Rectangle {
             anchors.fill: parent
+            radius: 8
             color: video.preview !== "" ? "black" : Theme.tokens.surfaceMuted
         }
         BlurredPreview {
