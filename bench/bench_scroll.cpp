@@ -2,9 +2,9 @@
 //
 //   chat.scroll_ratio   the 95th-percentile frame time of scrolling a list of 1,000 mixed
 //                       message bubbles (texts, pictures whose images are in the memory cache,
-//                       albums, files, voice notes) from end to end, over the same for the same
-//                       list whose rows are a plain Text of each row's body at the row's height;
-//                       medians over rounds; target <= 4
+//                       albums, files, voice notes) from end to end, a row further each frame,
+//                       over the same for the same list whose rows are a plain Text of each
+//                       row's body at the row's height; medians over rounds; target <= 4
 //
 // The pictures are served by the loopback test server to a signed-in window's scope and loaded
 // once before the measured rounds. Every folder the program might write to points into a
@@ -51,8 +51,6 @@ constexpr int kPictures = 6;
 constexpr qint64 kRoom = 7;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
-/// How far one frame scrolls.
-constexpr double kStep = 120;
 
 const QDateTime kStart(QDate(2026, 1, 1), QTime(8, 0));
 
@@ -250,21 +248,19 @@ List makeList(QQmlEngine& engine, QQuickWindow& window, const char* qml,
   return list;
 }
 
-/// Scrolls `view` from its start to its end a step a frame; each frame's seconds.
+/// Scrolls `view` from its first row to its last, one row further each frame (the rows' tops
+/// at the list's top, as a reader's steady scrolling brings them); each frame's seconds.
 std::vector<double> scrollThrough(QQuickWindow& window, QQuickItem* view)
 {
   std::vector<double> frames;
-  view->setProperty("contentY", 0);
+  frames.reserve(kRows);
+  QMetaObject::invokeMethod(view, "positionViewAtBeginning");
   (void)window.grabWindow();
   QElapsedTimer t;
-  for (;;) {
-    const double y = view->property("contentY").toDouble();
-    const double end = view->property("contentHeight").toDouble() - view->height();
-    if (y >= end - 0.5)
-      break;
+  for (int i = 1; i < kRows; ++i) {
     t.start();
-    view->setProperty("contentY", std::min(y + kStep, end));
-    QCoreApplication::processEvents();
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, i),
+                              Q_ARG(int, 0 /* ListView.Beginning */));
     (void)window.grabWindow();
     frames.push_back(t.nsecsElapsed() / 1e9);
   }
@@ -361,8 +357,9 @@ int main(int argc, char** argv)
       const bool bubbleSide = (side == 0) == bubblesFirst;
       bubbles.view->setVisible(bubbleSide);
       texts.view->setVisible(!bubbleSide);
-      const double p95 =
-          percentile95(scrollThrough(*window, bubbleSide ? bubbles.view.get() : texts.view.get()));
+      QQuickItem* view = bubbleSide ? bubbles.view.get() : texts.view.get();
+      const std::vector<double> frames = scrollThrough(*window, view);
+      const double p95 = percentile95(frames);
       (bubbleSide ? b : t) = p95;
     }
     bubbleP95.push_back(b);
