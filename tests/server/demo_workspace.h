@@ -52,9 +52,10 @@ private:
 //   person's channel (26), the bubble showcase (27, see installBubbleShowcase) and its channel
 //   with comments (28), two rooms shared with another organisation (40 and 41, see
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
-//   header's rooms (46 to 49, see installHeaderRooms), the room of files (52, see
-//   installDemoFiles), a bot's buttons (53, see installBotButtons) and the cards' room (54,
-//   see installDemoCards); history, events, read marks, settings, presence
+//   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
+//   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
+//   installBotButtons) and the cards' room (54, see installDemoCards); history, events, read
+//   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
@@ -88,6 +89,10 @@ void installDemoFederation(ChatWorld& world);
 // offered Omid (31, room 49, pending). With `live`, Mina types a few seconds after the first
 // client is online and then goes offline.
 void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
+// A group (50) whose messages carry media that `server` serves under /media/demo/: single
+// pictures (plain, wide, tall), a video, albums of 3 and of 7 (one of them a video), two voice
+// notes and a music file in a row, a story answer by the user (`myId`) and a PDF.
+void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);

@@ -158,13 +158,12 @@ Column {
     Repeater {
         model: column.has("story") ? 1 : 0
 
-        StandIn {
-            readonly property real natural: column.standInWidth
-
+        StoryRefCard {
+            objectName: "bubbleStory"
             SelectionArea.excluded: true
             width: column.width
-            compact: true
-            name: S.t("Story", "استوری")
+            story: column.meta.story ?? ({})
+            ownColours: column.own
         }
     }
     Repeater {
@@ -259,18 +258,23 @@ Column {
         model: column.has("album") ? 1 : 0
 
         Item {
-            readonly property real natural: column.standInWidth
+            readonly property real natural: albumView.natural
 
             width: column.width
             height: albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
 
-            StandIn {
+            Album {
                 id: albumView
 
+                objectName: "bubbleAlbum"
+                x: column.startX(width)
                 y: 2
-                width: parent.width
-                compact: true
-                name: S.t("Album", "آلبوم")
+                width: implicitWidth
+                height: implicitHeight
+                items: column.b.album
+                roomId: column.roomId > 0 ? column.roomId : undefined
+                seq: column.message.seq
+                authorName: column.b.name ?? ""
             }
         }
     }
@@ -278,20 +282,27 @@ Column {
         model: column.has("attachments") ? column.b.attachments : []
 
         Item {
+            id: attachmentSection
+
             required property var modelData
-            readonly property real natural: column.standInWidth
+            readonly property real natural: attachmentView.natural
 
             width: column.width
             height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
 
-            StandIn {
+            AttachmentView {
                 id: attachmentView
 
                 objectName: "bubbleAttachment"
+                x: column.startX(width)
                 y: 2
-                width: parent.width
-                compact: true
-                name: S.t("Attachment", "پیوست") + (parent.modelData.name ? " " + parent.modelData.name : "")
+                width: implicitWidth
+                height: implicitHeight
+                attachment: attachmentSection.modelData
+                ownColours: column.own
+                authorName: column.b.name ?? ""
+                roomId: column.roomId > 0 ? column.roomId : undefined
+                seq: column.message.seq
             }
         }
     }

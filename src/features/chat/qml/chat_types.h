@@ -2,6 +2,7 @@
 
 // The conversation view's logic types as QML sees them (they live in src/features/chat).
 
+#include "features/chat/attachment_view.h"
 #include "features/chat/bubble_data.h"
 #include "features/chat/forward_source.h"
 #include "features/chat/message_window.h"
@@ -31,6 +32,14 @@ struct BubbleDataForeign
   Q_GADGET
   QML_FOREIGN(quorel::chat::BubbleData)
   QML_VALUE_TYPE(bubbleData)
+};
+
+/// The view of one attachment (Attachments.view): read as `choice.kind`, `choice.url`, ...
+struct AttachmentChoiceForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::chat::AttachmentChoice)
+  QML_VALUE_TYPE(attachmentChoice)
 };
 
 struct BubbleActionsForeign
