@@ -898,13 +898,13 @@ void TstServer::demoRoomsAndMessages()
     QCOMPARE(room.value("last_seq").toInteger(), previousSeq);
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
-  // another organisation, the banners', the header's, the media room, the room of files, the bot's
-  // buttons and the cards'.
+  // another organisation, the banners', the header's, the room of files, the bot's buttons, the
+  // cards' and the media room.
   QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
                                "group", "dm",      "community", "channel", "group", "channel",
                                "group", "dm",      "group",     "dm",      "group", "channel",
-                               "dm",    "bridged", "channel",   "secret",  "group", "group",
-                               "dm",    "group"}));
+                               "dm",    "bridged", "channel",   "secret",  "group", "dm",
+                               "group", "group"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
