@@ -43,6 +43,8 @@
 using namespace quorel;
 using namespace quorel::chat;
 using namespace Qt::StringLiterals;
+using quorel::bench::median;
+using quorel::bench::words;
 
 namespace {
 
@@ -54,29 +56,6 @@ constexpr qint64 kRoom = 7;
 constexpr int kWindowWidth = 1000;
 
 const QDateTime kStart(QDate(2026, 1, 1), QTime(8, 0));
-
-double median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-/// A text of about `length` characters made of ordinary words.
-QString words(int length, int seed)
-{
-  static const QStringList kWords{
-      u"the"_s,  u"report"_s, u"is"_s,   u"ready"_s,    u"for"_s,   u"review"_s, u"and"_s,
-      u"we"_s,   u"can"_s,    u"meet"_s, u"after"_s,    u"lunch"_s, u"today"_s,  u"if"_s,
-      u"that"_s, u"works"_s,  u"with"_s, u"everyone"_s, u"on"_s,    u"team"_s,   u"plan"_s};
-  QString out;
-  for (int i = seed; out.size() < length; ++i) {
-    if (!out.isEmpty())
-      out += u' ';
-    out += kWords[(i * 7 + seed) % kWords.size()];
-  }
-  out[0] = out[0].toUpper();
-  return out + u'.';
-}
 
 QString json(const QJsonValue& v)
 {

@@ -10,6 +10,7 @@
 //                      list handed to the model) over deriving all its rows into an empty model;
 //                      target <= 0.1
 
+#include "bench_common.h"
 #include "features/chat/chat_memory.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
@@ -32,6 +33,7 @@
 using namespace quorel;
 using namespace quorel::db;
 using namespace Qt::StringLiterals;
+using quorel::bench::median;
 
 namespace {
 
@@ -83,12 +85,6 @@ QList<Message> windowOf(qint64 newest, int count)
     list.last().digest = messageDigest(list.last()); // as the window's reader does
   }
   return list;
-}
-
-double median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void spinUntil(const std::function<bool()>& done)

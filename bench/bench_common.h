@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers the benchmarks share: spinning the event loop until a condition holds, the
-// process's memory figures (Linux /proc; 0 elsewhere), and a message body full of markup.
+// process's memory figures (Linux /proc; 0 elsewhere), a message body full of markup, a text of
+// ordinary words, and the median of a run of figures.
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -10,7 +11,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace quorel::bench {
 
@@ -66,6 +69,34 @@ inline QString markupBody(int chunks)
       body += u'\n';
   }
   return body;
+}
+
+/// The middle figure of `v` (the upper one of an even count).
+inline double median(std::vector<double> v)
+{
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+/// A sentence of about `length` characters made of ordinary words; `seed` varies it.
+inline QString words(int length, int seed)
+{
+  static const QStringList kWords{
+      QStringLiteral("the"),   QStringLiteral("report"), QStringLiteral("is"),
+      QStringLiteral("ready"), QStringLiteral("for"),    QStringLiteral("review"),
+      QStringLiteral("and"),   QStringLiteral("we"),     QStringLiteral("can"),
+      QStringLiteral("meet"),  QStringLiteral("after"),  QStringLiteral("lunch"),
+      QStringLiteral("today"), QStringLiteral("if"),     QStringLiteral("that"),
+      QStringLiteral("works"), QStringLiteral("with"),   QStringLiteral("everyone"),
+      QStringLiteral("on"),    QStringLiteral("team"),   QStringLiteral("plan")};
+  QString out;
+  for (int i = seed; out.size() < length; ++i) {
+    if (!out.isEmpty())
+      out += u' ';
+    out += kWords[(i * 7 + seed) % kWords.size()];
+  }
+  out[0] = out[0].toUpper();
+  return out + u'.';
 }
 
 } // namespace quorel::bench

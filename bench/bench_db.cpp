@@ -6,6 +6,7 @@
 //   db.watch_ratio   time for watchMessages(room, 200) to deliver after a write, over the
 //                    raw indexed SELECT of the same 200 rows; lower is better.
 
+#include "bench_common.h"
 #include "l10n/local_time.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
@@ -25,6 +26,7 @@
 
 using namespace quorel::db;
 using namespace Qt::StringLiterals;
+using quorel::bench::median;
 
 namespace {
 
@@ -150,12 +152,6 @@ private:
   sqlite3_stmt* st_ = nullptr;
   volatile qint64 sink_ = 0;
 };
-
-double median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 struct WatchFigures
 {

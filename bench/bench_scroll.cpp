@@ -42,6 +42,8 @@
 using namespace quorel;
 using namespace quorel::chat;
 using namespace Qt::StringLiterals;
+using quorel::bench::median;
+using quorel::bench::words;
 
 namespace {
 
@@ -54,31 +56,10 @@ constexpr int kHeight = 800;
 
 const QDateTime kStart(QDate(2026, 1, 1), QTime(8, 0));
 
-double median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 double percentile95(std::vector<double> v)
 {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-}
-
-QString words(int length, int seed)
-{
-  static const QStringList kWords{u"the"_s,  u"photos"_s, u"from"_s, u"our"_s,   u"trip"_s,
-                                  u"are"_s,  u"ready"_s,  u"and"_s,  u"we"_s,    u"can"_s,
-                                  u"look"_s, u"at"_s,     u"them"_s, u"after"_s, u"lunch"_s};
-  QString out;
-  for (int i = seed; out.size() < length; ++i) {
-    if (!out.isEmpty())
-      out += u' ';
-    out += kWords[(i * 7 + seed) % kWords.size()];
-  }
-  out[0] = out[0].toUpper();
-  return out + u'.';
 }
 
 QString json(const QJsonArray& v)

@@ -36,6 +36,7 @@
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
+using quorel::bench::median;
 
 namespace {
 
@@ -45,12 +46,6 @@ constexpr int kRoomRounds = 7;
 constexpr qint64 kRoom = 7;
 
 using bench::spinUntil;
-
-double median(std::vector<double> v)
-{
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 struct Rig
 {

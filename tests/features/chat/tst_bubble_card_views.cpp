@@ -9,6 +9,7 @@
 #include "base/preferences.h"
 #include "base/qml_scope.h"
 #include "chat_on_screen.h"
+#include "chat_view_on_screen.h"
 #include "demo_workspace.h"
 #include "features/chat/qml/card_models.h"
 #include "kit/navigator.h"
@@ -110,48 +111,10 @@ Flow {
 )";
 
 /// `qml` inside a mirrored root of the theme's background, on screen in `w`'s scope.
-struct Shown
+struct Shown : ChatViewOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
+  using ChatViewOnScreen::ChatViewOnScreen;
 
-  Shown(SignedInWindow& w, const QByteArray& qml, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { id: root; color: Theme.tokens.background;\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n" +
-                          qml + "\n}",
-                      QUrl());
-    object.reset(component.create());
-    if (!root()) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root()->setParentItem(window.contentItem());
-    root()->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~Shown()
-  {
-    if (root())
-      root()->setParentItem(nullptr);
-    object.reset();
-  }
-
-  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
-  QQuickItem* item(const QString& name) const
-  {
-    const QList<QQuickItem*> found = itemsNamed(root(), name);
-    return found.isEmpty() ? nullptr : found.first();
-  }
   /// The item named `name` inside the card named `card`.
   QQuickItem* in(const QString& card, const QString& name) const
   {

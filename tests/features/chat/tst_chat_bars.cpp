@@ -10,6 +10,7 @@
 #include "base/preferences.h"
 #include "base/qml_scope.h"
 #include "chat/chat_providers.h"
+#include "chat_view_on_screen.h"
 #include "features/chat/banner_sources.h"
 #include "features/chat/message_window.h"
 #include "features/chat/qml/chat_view_model.h"
@@ -35,61 +36,23 @@ namespace {
 
 constexpr qint64 kMe = SignedInWindow::kMe;
 
-/// A view of Quorel.Features.Chat inside a mirrored root, on screen in `w`'s scope.
-struct Shown
+/// A view of Quorel.Features.Chat on screen in `w`'s scope.
+struct Shown : ChatViewOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
+  using ChatViewOnScreen::ChatViewOnScreen;
 
-  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
-  QQuickItem* item(const QString& name) const
-  {
-    const QList<QQuickItem*> found = itemsNamed(root(), name);
-    return found.isEmpty() ? nullptr : found.first();
-  }
+  QQuickItem* item(const QString& name) const { return ChatViewOnScreen::item(name); }
   ChatViewModel* chat() const
   {
     QQuickItem* view = item(u"chatView"_s);
     return view ? view->property("chat").value<ChatViewModel*>() : nullptr;
   }
-  QImage shot()
-  {
-    QTest::qWait(300); // animations settle
-    return window.grabWindow();
-  }
-
-  ~Shown()
-  {
-    if (root())
-      root()->setParentItem(nullptr);
-    object.reset();
-  }
 };
 
 std::unique_ptr<Shown> show(SignedInWindow& w, const QByteArray& qml, QSize size)
 {
-  auto shown = std::make_unique<Shown>();
-  attachScope(&shown->engine, &w.scope);
-  shown->engine.addImportPath(u"qrc:/"_s);
-  QQmlComponent component(&shown->engine);
-  component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                    "import Quorel.Features.Chat\n"
-                    "Rectangle { id: root; color: Theme.tokens.background;\n"
-                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                    "  onWidthChanged: Nav.windowWidth = width\n" +
-                        qml + "\n}",
-                    QUrl());
-  shown->object.reset(component.create());
-  if (!shown->root()) {
-    qWarning().noquote() << component.errorString();
-    return nullptr;
-  }
-  shown->window.resize(size);
-  shown->root()->setParentItem(shown->window.contentItem());
-  shown->root()->setSize(QSizeF(size));
-  shown->window.show();
-  if (!QTest::qWaitForWindowExposed(&shown->window))
+  auto shown = std::make_unique<Shown>(w, qml, size);
+  if (!shown->root() || !shown->window.isExposed())
     return nullptr;
   return shown;
 }

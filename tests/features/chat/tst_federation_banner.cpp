@@ -7,6 +7,7 @@
 #include "await.h"
 #include "base/preferences.h"
 #include "base/qml_scope.h"
+#include "chat_view_on_screen.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "features/chat/qml/federation_banner_model.h"
 #include "kit/navigator.h"
@@ -37,48 +38,10 @@ const QString kSharedText = u"Shared with another organisation: Parsian Bank، "
                             u"chat.parsian.example"_s;
 
 /// `qml` (inside a mirrored root of the theme's background) shown in a window of `w`'s scope.
-struct Shown
+struct Shown : ChatViewOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
+  using ChatViewOnScreen::ChatViewOnScreen;
 
-  Shown(SignedInWindow& w, const QByteArray& qml, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { id: root; color: Theme.tokens.background;\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n" +
-                          qml + "\n}",
-                      QUrl());
-    object.reset(component.create());
-    if (!root()) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root()->setParentItem(window.contentItem());
-    root()->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~Shown()
-  {
-    if (root())
-      root()->setParentItem(nullptr);
-    object.reset();
-  }
-
-  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
-  QQuickItem* item(const QString& name, int index = 0) const
-  {
-    const QList<QQuickItem*> found = itemsNamed(root(), name);
-    return index < found.size() ? found.at(index) : nullptr;
-  }
   FederationBannerModel* model(int index = 0) const
   {
     QQuickItem* banner = item(u"federationBanner"_s, index);
@@ -88,11 +51,6 @@ struct Shown
   {
     QQuickItem* line = item(u"federationText"_s, index);
     return line && line->isVisible() ? line->property("text").toString() : QString();
-  }
-  void click(QQuickItem* target)
-  {
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   }
 };
 
