@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorel;
@@ -129,6 +131,62 @@ private Q_SLOTS:
     QVERIFY(server.requestsTo("GET", u"/files/photo.jpg"_s).size() >= 1);
     if (!openGl_)
       QSKIP("no OpenGL here: photos and previews are clipped and blurred by shaders");
+  }
+
+  // Rounded corners crop a picture as a plain cropped one does: a circle stays a circle, in
+  // pictures wider and taller than their box.
+  void roundImageKeepsTheAspect_data()
+  {
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("wide") << QSize(400, 200);
+    QTest::newRow("tall") << QSize(200, 400);
+    QTest::newRow("square") << QSize(300, 300);
+  }
+  void roundImageKeepsTheAspect()
+  {
+    if (!openGl_)
+      QSKIP("no OpenGL here: the corners are drawn by a shader");
+    QFETCH(QSize, picture);
+    QTemporaryDir dir;
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    const int r = std::min(picture.width(), picture.height()) / 3;
+    painter.drawEllipse(QPoint(picture.width() / 2, picture.height() / 2), r, r);
+    painter.end();
+    const QString file = dir.filePath(u"circle.png"_s);
+    QVERIFY(image.save(file));
+
+    auto host = showView(QFINDTESTDATA("RoundSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("source", QUrl::fromLocalFile(file).toString());
+    QTRY_VERIFY(host->item()->findChild<QQuickItem*>(u"round"_s)->property("ready").toBool());
+    QTest::qWait(150);
+    const QImage shot = host->window->grabWindow();
+    keepScreenshot(shot, u"round-image-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    // The red part's extent in each half of the window.
+    const auto redBox = [&](int from, int to) {
+      QRect box;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = from; x < to; ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+            box |= QRect(x, y, 1, 1);
+        }
+      return box;
+    };
+    const qreal dpr = shot.devicePixelRatio();
+    const QRect round = redBox(0, int(340 * dpr));
+    const QRect plain = redBox(int(340 * dpr), shot.width());
+    QVERIFY(!round.isEmpty() && !plain.isEmpty());
+    QVERIFY2(std::abs(round.width() - plain.width()) <= 2 &&
+                 std::abs(round.height() - plain.height()) <= 2,
+             qPrintable(u"rounded %1×%2, plain %3×%4"_s.arg(round.width())
+                            .arg(round.height())
+                            .arg(plain.width())
+                            .arg(plain.height())));
   }
 };
 

@@ -24,10 +24,16 @@ Item {
 
     ShaderEffect {
         readonly property var source: picture.front
-        readonly property vector2d size: Qt.vector2d(width, height)
-        readonly property vector2d imageSize: picture.front
-                                              ? Qt.vector2d(picture.front.implicitWidth, picture.front.implicitHeight)
-                                              : Qt.vector2d(1, 1)
+        readonly property vector2d boxSize: Qt.vector2d(width, height)
+        // The part of the picture that covers the box, centred.
+        readonly property vector4d crop: {
+            const w = picture.front ? Math.max(1, picture.front.implicitWidth) : 1
+            const h = picture.front ? Math.max(1, picture.front.implicitHeight) : 1
+            const scale = Math.max(width / w, height / h)
+            const sx = width > 0 ? Math.min(1, width / (w * scale)) : 1
+            const sy = height > 0 ? Math.min(1, height / (h * scale)) : 1
+            return Qt.vector4d((1 - sx) / 2, (1 - sy) / 2, sx, sy)
+        }
         readonly property real radius: round.radius
 
         anchors.fill: parent

@@ -2,9 +2,9 @@ import QtQuick
 import Quorel.Ui
 
 // A single picture: a box 325 wide as high as its ratio asks (at most 420, cropped beyond),
-// over the placeholder surface (corner radius 8; the picture itself keeps square corners). The picture is decoded for 325 pixels and
-// keeps the old one on screen while a new one loads; until its first frame the blurred
-// preview (or a picture icon), and a broken-picture icon when it cannot be loaded.
+// over the placeholder surface, its corners rounded (8). The picture is decoded for 325
+// pixels and keeps the old one on screen while a new one loads; until its first frame the
+// blurred preview (or a picture icon), and a broken-picture icon when it cannot be loaded.
 //
 //   ImageAttachment { url: choice.url; preview: choice.preview; height: choice.height; opens: choice.opens }
 Item {
@@ -38,6 +38,7 @@ Item {
             url: image.url
             preview: image.preview
             decodeFor: 325
+            radius: 8
         }
         Icon {
             anchors.centerIn: parent
