@@ -188,6 +188,28 @@ private Q_SLOTS:
                             .arg(plain.width())
                             .arg(plain.height())));
   }
+
+  // A layer under the rounded mask loses its corners and keeps the rest.
+  void roundMaskRoundsALayer()
+  {
+    if (!openGl_)
+      QSKIP("no OpenGL here: the corners are drawn by a shader");
+    auto host = showView(QFINDTESTDATA("RoundMaskSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QTest::qWait(150);
+    const QImage shot = host->window->grabWindow();
+    const qreal dpr = shot.devicePixelRatio();
+    const auto at = [&](int x, int y) { return shot.pixelColor(int(x * dpr), int(y * dpr)); };
+    const auto red = [](const QColor& c) {
+      return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    for (const QPoint corner : {QPoint(11, 11), QPoint(108, 11), QPoint(11, 68), QPoint(108, 68)})
+      QVERIFY2(!red(at(corner.x(), corner.y())),
+               qPrintable(u"%1,%2"_s.arg(corner.x()).arg(corner.y())));
+    for (const QPoint inside : {QPoint(60, 40), QPoint(60, 11), QPoint(11, 40), QPoint(30, 20)})
+      QVERIFY2(red(at(inside.x(), inside.y())),
+               qPrintable(u"%1,%2"_s.arg(inside.x()).arg(inside.y())));
+  }
 };
 
 QUOREL_VIEW_TEST_MAIN(TestPictures)

@@ -6,8 +6,8 @@ import Quorel.Features.Chat
 
 // The pictures and videos of one message as a grid 325 wide: rows of 1 to 3 tiles, 2 pixels
 // apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); the
-// corners stay square for now. Tapping a tile opens the media viewer on its item. Right to left, the
-// first tile of a row stands at the right.
+// grid's outer corners are rounded (8). Tapping a tile opens the media viewer on its item.
+// Right to left, the first tile of a row stands at the right.
 //
 //   Album { items: bubble.album; roomId: message.roomId; seq: message.seq; authorName: bubble.name }
 Item {
@@ -27,6 +27,10 @@ Item {
 
     Item {
         anchors.fill: parent
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: RoundMask {
+            radius: 8
+        }
 
         Repeater {
             model: album.grid.tiles

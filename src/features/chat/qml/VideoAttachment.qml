@@ -2,9 +2,9 @@ import QtQuick
 import Quorel.Ui
 
 // A single video, not played here (the media viewer plays it): a box 325 wide as high as its
-// ratio asks (at most 420), on black (the placeholder with corner radius 8); the blurred preview or the placeholder
-// surface, a white play icon on a dark translucent circle and the length at the top leading
-// corner.
+// ratio asks (at most 420), its corners rounded (8), on black; the blurred preview or the
+// placeholder surface, a white play icon on a dark translucent circle and the length at the
+// top leading corner.
 //
 //   VideoAttachment { attachment: a; height: choice.height; durationText: choice.durationText }
 Item {
@@ -21,6 +21,10 @@ Item {
 
     Item {
         anchors.fill: parent
+        layer.enabled: video.preview !== "" && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: RoundMask {
+            radius: 8
+        }
 
         Rectangle {
             anchors.fill: parent
