@@ -98,7 +98,7 @@ public:
   void paint(QPainter* painter) override;
   /// Draws again whatever shows the text (the item itself, or its bands).
   void repaint();
-  /// Draws the part `area` (item coordinates) of the text at the painter's origin.
+  /// Draws the region `area` (item coordinates) of the text at the painter's origin.
   void paintArea(QPainter* painter, const QRectF& area);
   /// The bands drawn now, top to bottom, in item coordinates (none while drawn whole).
   QList<QRectF> bands() const;

@@ -25,7 +25,7 @@ Item {
     ShaderEffect {
         readonly property var source: picture.front
         readonly property vector2d boxSize: Qt.vector2d(width, height)
-        // The part of the picture that covers the box, centred.
+        // The region of the picture that covers the box, centred.
         readonly property vector4d crop: {
             const w = picture.front ? Math.max(1, picture.front.implicitWidth) : 1
             const h = picture.front ? Math.max(1, picture.front.implicitHeight) : 1

@@ -1,6 +1,6 @@
 #version 440
 // A picture scaled to cover the box (cropping what overflows), clipped to rounded corners of
-// `radius` (half the side makes a circle). `crop` is the part of the picture shown: its
+// `radius` (half the side makes a circle). `crop` is the region of the picture shown: its
 // origin and extent, as fractions of the picture.
 
 layout(location = 0) in vec2 qt_TexCoord0;
