@@ -78,6 +78,18 @@ inline void preferDisplay()
 #define QUOREL_VIEW_TEST_MAIN(TestObject)                                                          \
   QTEST_MAIN_WRAPPER(TestObject, quorel::test::preferDisplay(); QTEST_MAIN_SETUP())
 
+/// The rows of a test of a view in both languages, light and dark: columns "language"
+/// (QString) and "theme" (ThemeChoice).
+inline void languageThemeRows()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<ThemeChoice>("theme");
+  QTest::newRow("en light") << QStringLiteral("en") << ThemeChoice::light;
+  QTest::newRow("fa light") << QStringLiteral("fa") << ThemeChoice::light;
+  QTest::newRow("en dark") << QStringLiteral("en") << ThemeChoice::dark;
+  QTest::newRow("fa dark") << QStringLiteral("fa") << ThemeChoice::dark;
+}
+
 /// Lays `shots` out `columns` to a row on grey and saves the sheet as <name>.png.
 inline void keepSheet(const QList<QImage>& shots, int columns, const QString& name)
 {

@@ -282,15 +282,7 @@ private slots:
   }
 
   // The media room, every kind of attachment, in both languages, light and dark.
-  void shots_data()
-  {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<ThemeChoice>("theme");
-    QTest::newRow("en light") << u"en"_s << ThemeChoice::light;
-    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light;
-    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark;
-    QTest::newRow("fa dark") << u"fa"_s << ThemeChoice::dark;
-  }
+  void shots_data() { languageThemeRows(); }
   void shots()
   {
     QFETCH(QString, language);

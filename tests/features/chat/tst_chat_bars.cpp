@@ -524,15 +524,7 @@ private slots:
 
   // ---- screenshots ----
 
-  void screenshots_data()
-  {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<ThemeChoice>("theme");
-    QTest::newRow("en light") << u"en"_s << ThemeChoice::light;
-    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light;
-    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark;
-    QTest::newRow("fa dark") << u"fa"_s << ThemeChoice::dark;
-  }
+  void screenshots_data() { languageThemeRows(); }
   void screenshots()
   {
     QFETCH(QString, language);

@@ -337,15 +337,7 @@ private slots:
     QVERIFY(page.model()->tappable());
   }
 
-  void shots_data()
-  {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<ThemeChoice>("theme");
-    QTest::newRow("en light") << u"en"_s << ThemeChoice::light;
-    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light;
-    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark;
-    QTest::newRow("fa dark") << u"fa"_s << ThemeChoice::dark;
-  }
+  void shots_data() { languageThemeRows(); }
 
   // The bar of each kind of room, over the top of its chat.
   void shots()

@@ -385,15 +385,7 @@ private slots:
   }
 
   // Every case of the banner, and the chat page with one, kept for a person to look at.
-  void sheets_data()
-  {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<ThemeChoice>("theme");
-    QTest::newRow("en light") << u"en"_s << ThemeChoice::light;
-    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light;
-    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark;
-    QTest::newRow("fa dark") << u"fa"_s << ThemeChoice::dark;
-  }
+  void sheets_data() { languageThemeRows(); }
 
   void sheets()
   {
