@@ -14,7 +14,8 @@ QCoro::Task<bool> showForwardSheet(Scope& scope, qint64 fromRoom, QList<qint64> 
   Q_UNUSED(fromRoom)
   Q_UNUSED(seqs)
   const S& s = scope.read(languageProvider).s();
-  scope.read(toastsProvider).show(s.t(u"Forward · coming soon"_s, u"هدایت · به‌زودی"_s));
+  scope.read(toastsProvider)
+      .show(s.t(u"Forward · coming soon"_s, u"هدایت · به‌زودی"_s));
   co_return false;
 }
 
