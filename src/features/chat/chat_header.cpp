@@ -167,6 +167,8 @@ QList<RoomMenuEntry> roomMenu(const std::optional<db::Room>& room)
     out << E::ChatInfo;
   if (type == u"channel"_s && room->feedOnly)
     out << E::AddToChats;
+  if (type != u"saved"_s)
+    out << E::ChatLock;
   if (isGroupOrChannel(type))
     out << E::Leave;
   return out;
@@ -199,6 +201,7 @@ constexpr EntryText kEntries[] = {
     {RoomMenuEntry::ChatInfo, u"chatInfo", u"Chat info", u"اطلاعات گفتگو", u"info", false},
     {RoomMenuEntry::AddToChats, u"addToChats", u"Add to chats", u"افزودن به گفتگوها",
      u"chat_bubble", false},
+    {RoomMenuEntry::ChatLock, u"chatLock", u"Chat lock", u"قفل گفتگو", u"lock_outline", false},
     {RoomMenuEntry::Leave, u"leave", u"Leave", u"ترک کردن", u"logout", true},
 };
 

@@ -65,6 +65,8 @@ enum class RoomMenuEntry
   EndSecretChat,
   ChatInfo,
   AddToChats,
+  /// The chat's lock: set one, or the options of a locked chat.
+  ChatLock,
   Leave,
 };
 

@@ -390,30 +390,33 @@ private slots:
     QTest::newRow("saved") << u"saved"_s << u"owner"_s << false << false
                            << QStringList{u"files"_s, u"starred"_s, u"pinned"_s};
     QTest::newRow("dm") << u"dm"_s << u"member"_s << false << false
-                        << QStringList{u"videoCall"_s, u"files"_s, u"starred"_s, u"pinned"_s,
-                                       u"chatInfo"_s};
+                        << QStringList{u"videoCall"_s, u"files"_s,    u"starred"_s,
+                                       u"pinned"_s,    u"chatInfo"_s, u"chatLock"_s};
     QTest::newRow("dm with a bot")
         << u"dm"_s << u"member"_s << true << false
-        << QStringList{u"files"_s, u"starred"_s, u"pinned"_s, u"chatInfo"_s};
+        << QStringList{u"files"_s, u"starred"_s, u"pinned"_s, u"chatInfo"_s, u"chatLock"_s};
     QTest::newRow("secret") << u"secret"_s << u"member"_s << false << false
                             << QStringList{u"files"_s,       u"starred"_s,       u"pinned"_s,
-                                           u"secretTimer"_s, u"endSecretChat"_s, u"chatInfo"_s};
+                                           u"secretTimer"_s, u"endSecretChat"_s, u"chatInfo"_s,
+                                           u"chatLock"_s};
     QTest::newRow("group") << u"group"_s << u"member"_s << false << false
-                           << QStringList{u"files"_s,   u"starred"_s,  u"pinned"_s, u"mentions"_s,
-                                          u"members"_s, u"chatInfo"_s, u"leave"_s};
-    QTest::newRow("channel, member") << u"channel"_s << u"member"_s << false << false
-                                     << QStringList{u"files"_s,    u"starred"_s,  u"pinned"_s,
-                                                    u"mentions"_s, u"chatInfo"_s, u"leave"_s};
+                           << QStringList{u"files"_s,   u"starred"_s,  u"pinned"_s,   u"mentions"_s,
+                                          u"members"_s, u"chatInfo"_s, u"chatLock"_s, u"leave"_s};
+    QTest::newRow("channel, member")
+        << u"channel"_s << u"member"_s << false << false
+        << QStringList{u"files"_s,    u"starred"_s,  u"pinned"_s, u"mentions"_s,
+                       u"chatInfo"_s, u"chatLock"_s, u"leave"_s};
     QTest::newRow("channel, member, feed-only")
         << u"channel"_s << u"member"_s << false << true
-        << QStringList{u"files"_s,    u"starred"_s,    u"pinned"_s, u"mentions"_s,
-                       u"chatInfo"_s, u"addToChats"_s, u"leave"_s};
+        << QStringList{u"files"_s,    u"starred"_s,    u"pinned"_s,   u"mentions"_s,
+                       u"chatInfo"_s, u"addToChats"_s, u"chatLock"_s, u"leave"_s};
     QTest::newRow("channel, owner")
         << u"channel"_s << u"owner"_s << false << false
-        << QStringList{u"files"_s,   u"starred"_s,  u"pinned"_s, u"mentions"_s,
-                       u"members"_s, u"chatInfo"_s, u"leave"_s};
+        << QStringList{u"files"_s,   u"starred"_s,  u"pinned"_s,   u"mentions"_s,
+                       u"members"_s, u"chatInfo"_s, u"chatLock"_s, u"leave"_s};
     QTest::newRow("bridged") << u"bridged"_s << u"member"_s << false << false
-                             << QStringList{u"files"_s, u"starred"_s, u"pinned"_s, u"chatInfo"_s};
+                             << QStringList{u"files"_s, u"starred"_s, u"pinned"_s, u"chatInfo"_s,
+                                            u"chatLock"_s};
   }
 
   void menu()
@@ -459,6 +462,8 @@ private slots:
                           << false;
     QTest::newRow("add") << u"addToChats"_s << u"Add to chats"_s << u"افزودن به گفتگوها"_s
                          << u"chat_bubble"_s << false;
+    QTest::newRow("lock") << u"chatLock"_s << u"Chat lock"_s << u"قفل گفتگو"_s << u"lock_outline"_s
+                          << false;
     QTest::newRow("leave") << u"leave"_s << u"Leave"_s << u"ترک کردن"_s << u"logout"_s << true;
   }
 

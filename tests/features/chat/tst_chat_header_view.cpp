@@ -220,7 +220,7 @@ private slots:
     for (const QVariant& e : page.model()->menu())
       ids << e.toMap().value(u"id"_s);
     QCOMPARE(ids, QVariantList({u"files"_s, u"starred"_s, u"pinned"_s, u"secretTimer"_s,
-                                u"endSecretChat"_s, u"chatInfo"_s}));
+                                u"endSecretChat"_s, u"chatInfo"_s, u"chatLock"_s}));
     QMetaObject::invokeMethod(page.header(), "choose", Q_ARG(QVariant, u"endSecretChat"_s));
     QVERIFY(w->waitUntil([&] { return page.subtitle() == u"This secret chat was ended"_s; }));
     QCOMPARE(closes, 1);

@@ -56,6 +56,9 @@ Item {
         case "addToChats":
             header.openSide(addToChatsPage, {})
             break
+        case "chatLock":
+            ChatLocks.offer(header, header.roomId, more.mapToItem(null, 0, more.height))
+            break
         case "leave":
             header.leave()
             break

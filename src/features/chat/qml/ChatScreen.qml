@@ -46,17 +46,26 @@ Item {
             item.back = Qt.binding(() => screen.back)
         }
     }
-    // The profile page and the lock gate arrive with their own parts.
+    // The lock gate while the room counts as locked; the right code (or a lock that went)
+    // brings the chat back, and the application going to the background brings the gate again.
+    Loader {
+        objectName: "lockGate"
+        anchors.fill: parent
+        active: entryModel.outcome === "lock"
+        sourceComponent: Component {
+            ChatLockGate {}
+        }
+        onLoaded: item.room = Qt.binding(() => screen.roomId)
+    }
+    // The profile page arrives with its own part.
     Loader {
         anchors.fill: parent
-        active: entryModel.outcome === "profile" || entryModel.outcome === "lock"
+        active: entryModel.outcome === "profile"
         sourceComponent: Component {
-            StandIn {}
-        }
-        onLoaded: {
-            item.objectName = Qt.binding(() => entryModel.outcome === "lock" ? "lockGate" : "profilePage")
-            item.name = Qt.binding(() => entryModel.outcome === "lock" ? S.t("Locked chat", "گفتگوی قفل‌شده")
-                                                                      : S.t("Profile", "نمایه"))
+            StandIn {
+                objectName: "profilePage"
+                name: S.t("Profile", "نمایه")
+            }
         }
     }
 }
