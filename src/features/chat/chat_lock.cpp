@@ -67,6 +67,23 @@ QString removedToast(const S& s)
   return s.t(u"Lock removed"_s, u"قفل برداشته شد"_s);
 }
 
+QString removalConfirmation(const S& s)
+{
+  return s.t(u"The lock will be removed by itself in 24 hours, and Quorel will tell you. If "
+             u"you remember the code meanwhile, entering it once cancels the request."_s,
+             u"قفل این گفتگو ۲۴ ساعت دیگر "
+             u"خودکار برداشته می‌شود و "
+             u"کورل به شما خبر می‌دهد. "
+             u"اگر در این مدت رمز یادتان آمد، "
+             u"یک بار وارد کردن رمز درست "
+             u"درخواست را لغو می‌کند."_s);
+}
+
+QString removeIn24Hours(const S& s)
+{
+  return s.t(u"Remove in 24 hours"_s, u"برداشتن پس از ۲۴ ساعت"_s);
+}
+
 ChatRepository* repositoryOf(const ScopeLink& link)
 {
   AccountRepository* holder = link.read(repositoryProvider);
@@ -506,24 +523,12 @@ QCoro::Task<> ChatLockGateModel::requestRemoval()
   if (!scope)
     co_return;
   const S& s = scope->read(languageProvider).s();
-  NavRoute* route =
-      scope->read(rootNavigatorProvider)
-          .push(NavRoute::make(
-              NavRoute::Kind::Dialog, QUrl(kConfirmDialog),
-              {{u"message"_s,
-                s.t(u"The lock will be removed by itself in 24 hours, and Quorel "
-                    u"will tell you. If you remember the code meanwhile, entering "
-                    u"it once cancels the request."_s,
-                    u"قفل این گفتگو ۲۴ ساعت دیگر خودکار برداشته می‌شود و "
-                    u"کورل "
-                    u"به "
-                    u"شما خبر می‌دهد. اگر در این مدت رمز یادتان آمد، یک "
-                    u"بار "
-                    u"وارد "
-                    u"کردن رمز درست درخواست را لغو می‌کند."_s)},
-               {u"title"_s, QString()},
-               {u"confirmText"_s, s.t(u"Remove in 24 hours"_s, u"برداشتن پس از ۲۴ ساعت"_s)},
-               {u"danger"_s, false}}));
+  NavRoute* route = scope->read(rootNavigatorProvider)
+                        .push(NavRoute::make(NavRoute::Kind::Dialog, QUrl(kConfirmDialog),
+                                             {{u"message"_s, removalConfirmation(s)},
+                                              {u"title"_s, QString()},
+                                              {u"confirmText"_s, removeIn24Hours(s)},
+                                              {u"danger"_s, false}}));
   if (!route)
     co_return;
   auto closing = routeAnswer(route);

@@ -203,6 +203,42 @@ private slots:
     QVERIFY(!book->removesAt(kFamily).isValid());
   }
 
+  // The room menu's "Chat lock": a room without a lock is offered a new one; a locked room
+  // (opened with its code) gets its options at the more button.
+  void fromTheRoomMenu()
+  {
+    auto w = lockWorld(u"en"_s);
+    LockBook* book = new LockBook(w->world);
+    ChatRepository* repo = w->repo();
+    QVERIFY(w->waitUntil([&] { return await(repo->db().room(kFamily)).has_value(); }));
+    await(repo->refreshLocks());
+    ChatOnScreen page(*w, kFamily, {700, 600});
+    QVERIFY(w->waitUntil([&] { return page.chat() != nullptr; }));
+    QQuickItem* header = nullptr;
+    QVERIFY(w->waitUntil([&] { return (header = page.item(u"chatHeader"_s)) != nullptr; }));
+    const int depth = w->navigator().depth();
+    QMetaObject::invokeMethod(header, "choose", Q_ARG(QVariant, u"chatLock"_s));
+    NavRoute* top = w->navigator().top();
+    QVERIFY(top && top->kind() == NavRoute::Kind::Page);
+    QCOMPARE(top->properties().value(u"kind"_s).toString(), u"set"_s);
+    top->close();
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+
+    book->lock(kFamily, u"2580"_s);
+    await(repo->refreshLocks());
+    QCOMPARE(await(repo->unlockRoom(kFamily, u"2580"_s)), std::nullopt);
+    QVERIFY(w->waitUntil([&] {
+      return (header = page.item(u"chatHeader"_s)) != nullptr && page.chat() != nullptr;
+    }));
+    QMetaObject::invokeMethod(header, "choose", Q_ARG(QVariant, u"chatLock"_s));
+    top = w->navigator().top();
+    QVERIFY(top && top->kind() == NavRoute::Kind::Menu);
+    QQuickItem* more = page.item(u"chatMore"_s);
+    QCOMPARE(top->options().value(u"at"_s).toPointF(),
+             more->mapToScene(QPointF(0, more->height())));
+    top->close();
+  }
+
   void shots_data() { languageThemeRows(); }
 
   // The gate (with an error, and with a pending removal) and the page that sets a lock, at its
