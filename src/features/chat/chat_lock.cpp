@@ -303,7 +303,7 @@ QCoro::Task<> PinPadModel::send(QString code)
 {
   QPointer<PinPadModel> self(this);
   std::optional<QString> error;
-  if (auto* checker = qobject_cast<PinChecker*>(checker_.data())) {
+  if (auto* checker = dynamic_cast<PinChecker*>(checker_.data())) {
     try {
       auto checking = checker->check(std::move(code));
       error = co_await checking;

@@ -62,12 +62,6 @@ public:
   virtual QCoro::Task<std::optional<QString>> check(QString code) = 0;
 };
 
-} // namespace quorel
-
-Q_DECLARE_INTERFACE(quorel::PinChecker, "quorel.PinChecker")
-
-namespace quorel {
-
 /// The pad's state: the digits typed so far, the error under the dots and whether a code is
 /// being checked. Only the on-screen keys type.
 class PinPadModel : public QObject
@@ -131,10 +125,9 @@ using PinFlowFinish = std::function<QCoro::Task<std::optional<PinFlowError>>(QSt
 /// The page that asks one 4-digit code per step. The step shown is the number of codes given;
 /// the last one sends them all. `kind` chooses the steps and what they do for `room`:
 /// "set" (new code, again), "change" (current, new, again) or "remove" (current).
-class PinFlowModel : public ScreenModel, public PinChecker
+class PinFlowModel : public quorel::ScreenModel, public PinChecker
 {
   Q_OBJECT
-  Q_INTERFACES(quorel::PinChecker)
   Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY flowChanged)
   Q_PROPERTY(double room READ roomValue WRITE setRoomValue NOTIFY flowChanged)
   Q_PROPERTY(QStringList titles READ titles NOTIFY flowChanged)
@@ -181,10 +174,9 @@ private:
 
 /// The gate in place of a locked chat: its title, the pending removal, the code check and the
 /// "Forgot the code?" request.
-class ChatLockGateModel : public ScreenModel, public PinChecker
+class ChatLockGateModel : public quorel::ScreenModel, public PinChecker
 {
   Q_OBJECT
-  Q_INTERFACES(quorel::PinChecker)
   Q_PROPERTY(double room READ roomValue WRITE setRoomValue NOTIFY gateChanged)
   Q_PROPERTY(QString title READ title NOTIFY gateChanged)
   /// The removal text while the lock's removal is pending, else "".

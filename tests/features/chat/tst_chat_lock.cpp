@@ -30,7 +30,6 @@ constexpr qint64 kDirect = 8;
 class HeldChecker : public QObject, public PinChecker
 {
   Q_OBJECT
-  Q_INTERFACES(quorel::PinChecker)
 
 public:
   QCoro::Task<std::optional<QString>> check(QString code) override

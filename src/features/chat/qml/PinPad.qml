@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Chat
 
 // The 4-digit pad of every chat-lock page: a lock, the title (and a muted subtitle), four dots,
