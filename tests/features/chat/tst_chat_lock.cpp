@@ -5,6 +5,7 @@
 // request, and the ways in (set a lock, the options of a locked chat) with their toasts.
 
 #include "await.h"
+#include "base/log.h"
 #include "chat/chat_repository.h"
 #include "features/chat/chat_lock.h"
 #include "kit/navigator.h"
@@ -304,6 +305,49 @@ private slots:
     QCOMPARE(puts.first().jsonObject(), QJsonObject({{"pin", "7777"}, {"current_pin", "1234"}}));
     // The one who set the code is not asked for it.
     QVERIFY(!world.repo()->isLocked(kGroup));
+  }
+
+  // Codes reach no log line, whatever happens to their requests, and the bodies that carry
+  // them are masked should they ever be logged.
+  void codesStayOutOfTheLog()
+  {
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines << message; });
+    LockWorld world;
+    world.book->lock(kGroup, u"8642"_s);
+    world.refresh();
+    const QString base = u"/api/v1/rooms/%1/lock"_s.arg(kGroup);
+    world.w.server.once("POST", base + u"/verify"_s, TestResponse::dropped());
+    world.w.server.once("POST", base + u"/verify"_s, TestResponse::malformedBody(500));
+    ChatLockGateModel gate;
+    gate.setRoom(kGroup);
+    gate.attach(world.w.scope);
+    PinPadModel pad;
+    pad.setChecker(&gate);
+    world.type(pad, u"864286421357"_s);
+    PinFlowModel flow;
+    flow.setKind(u"change"_s);
+    flow.setRoom(kGroup);
+    flow.attach(world.w.scope);
+    pad.setChecker(&flow);
+    world.type(pad, u"864297539753"_s);
+    qInstallMessageHandler(previous);
+    QCOMPARE(world.book->code(kGroup), u"9753"_s);
+    for (const QString& line : std::as_const(lines))
+      for (const QString& code : {u"8642"_s, u"1357"_s, u"9753"_s})
+        QVERIFY2(!line.contains(code), qPrintable(line));
+    int bodies = 0;
+    for (const TestRequest& r : world.w.server.requests()) {
+      if (r.body.isEmpty() || !r.path.startsWith(base))
+        continue;
+      ++bodies;
+      const QString masked = redactSecrets(QString::fromUtf8(r.body));
+      for (const QString& code : {u"8642"_s, u"1357"_s, u"9753"_s})
+        QVERIFY2(!masked.contains(code), qPrintable(masked));
+    }
+    QVERIFY(bodies >= 4);
   }
 
   // The page left before its last step sends nothing; left while the last step is under way,

@@ -1,7 +1,8 @@
 // Chat locks on screen: a locked chat shows the gate, the keys typed on it unlock the chat
-// against the loopback server (a wrong code shows its error and empties the dots), hiding the
-// window locks the chat again, and a pending removal replaces "Forgot the code?". The gate and
-// the code page are shot in English and Persian, light and dark.
+// against the loopback server (a wrong code shows its error and empties the dots, a hidden
+// window forgets the digits typed), hiding the window locks the chat again, and a pending removal
+// replaces "Forgot the code?". The gate and the code page are shot in English and Persian, light
+// and dark.
 
 #include "await.h"
 #include "chat/chat_repository.h"
@@ -159,9 +160,15 @@ private slots:
     QCOMPARE(ChatOnScreen::visibleNamed(page.root, u"pinError"_s)->property("text").toString(),
              u"Wrong passcode"_s);
 
-    typeKeys(page.window, page.root, u"2"_s);
+    // Digits typed are forgotten when the window is hidden.
+    typeKeys(page.window, page.root, u"25"_s);
     QCOMPARE(padOf(page.root)->error(), QString());
-    typeKeys(page.window, page.root, u"580"_s);
+    QCOMPARE(filledDots(page.root), 2);
+    page.window.hide();
+    QTRY_COMPARE(filledDots(page.root), 0);
+    page.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+    typeKeys(page.window, page.root, u"2580"_s);
     QVERIFY(w->waitUntil([&] { return page.chat() != nullptr; }));
     QVERIFY(!page.item(u"chat-lock-gate"_s));
     QVERIFY(!repo->isLocked(kFamily));

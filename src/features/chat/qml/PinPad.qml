@@ -31,9 +31,13 @@ Flickable {
     interactive: contentHeight > height
     clip: true
 
-    // Digits typed stay only while the pad is shown.
-    onVisibleChanged: {
-        if (!visible)
+    /// Shown, in a window that is neither hidden nor minimised.
+    readonly property bool onScreen: visible && Window.visibility !== Window.Hidden
+                                     && Window.visibility !== Window.Minimized
+
+    // Digits typed stay only while the pad is on screen.
+    onOnScreenChanged: {
+        if (!onScreen)
             vm.forget()
     }
 
