@@ -10,6 +10,8 @@
 #include "demo_workspace.h"
 #include "features/away/away_watch.h"
 #include "features/chat/chat_lock.h"
+#include "kit/navigator.h"
+#include "kit/toasts.h"
 #include "lock_book.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -246,6 +248,62 @@ private slots:
     top->close();
   }
 
+  // Setting a lock in the window: the page of two steps on the navigator, typed on; the page
+  // closes once the server took the code and the toast says so. Its back arrow ends the flow
+  // with nothing sent.
+  void setInTheWindow()
+  {
+    auto w = lockWorld(u"en"_s);
+    LockBook* book = new LockBook(w->world);
+    ChatRepository* repo = w->repo();
+    QVERIFY(w->waitUntil([&] { return await(repo->db().room(kFamily)).has_value(); }));
+    Screen screen(*w, "NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }",
+                  {420, 760});
+    QVERIFY(screen.root);
+    const int depth = w->navigator().depth();
+
+    setChatLock(w->scope, kFamily, screen.root);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"pinFlowPage"_s) != nullptr; }));
+    QTest::qWait(400); // the page has slid in
+    typeKeys(screen.window, screen.root, u"1357"_s);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* t = screen.item(u"pinTitle"_s);
+      return t && t->property("text").toString() == u"Enter the code again"_s;
+    }));
+    typeKeys(screen.window, screen.root, u"1357"_s);
+    QVERIFY(w->waitUntil([&] {
+      return w->scope.read(toastsProvider).message() ==
+             u"Chat locked. It asks for the code on all your devices."_s;
+    }));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QCOMPARE(book->code(kFamily), u"1357"_s);
+    QVERIFY(!repo->isLocked(kFamily));
+
+    // Changing it, left halfway with the back arrow.
+    const int toasts = w->scope.read(toastsProvider).serial();
+    showChatLockOptions(w->scope, kFamily, std::nullopt, screen.root);
+    QVERIFY(w->waitUntil([&] { return w->navigator().top()->kind() == NavRoute::Kind::Sheet; }));
+    w->navigator().top()->close(u"change"_s);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"pinFlowPage"_s) != nullptr; }));
+    QTest::qWait(400);
+    typeKeys(screen.window, screen.root, u"1357"_s);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* t = screen.item(u"pinTitle"_s);
+      return t && t->property("text").toString() == u"Choose a 4-digit code for this chat"_s;
+    }));
+    const int sent = int(w->server.requests().size());
+    QList<QQuickItem*> bars = itemsNamed(screen.root, u"pinFlowPage"_s);
+    QVERIFY(!bars.isEmpty());
+    // The page bar's back button sits at its leading edge.
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {},
+                      bars.last()->mapToScene(QPointF(28, 32)).toPoint());
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QTest::qWait(100);
+    QCOMPARE(int(w->server.requests().size()), sent);
+    QCOMPARE(w->scope.read(toastsProvider).serial(), toasts);
+    QCOMPARE(book->code(kFamily), u"1357"_s);
+  }
+
   void shots_data() { languageThemeRows(); }
 
   // The gate (with an error, and with a pending removal) and the page that sets a lock, at its
@@ -288,9 +346,14 @@ private slots:
       shots << screen.window.grabWindow();
     }
     {
-      Screen screen(*w, "PinFlowPage { anchors.fill: parent; kind: \"set\"; room: 58 }",
+      // The page that sets a lock, on the window's navigator, at its second step.
+      Screen screen(*w,
+                    "NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }",
                     {420, 760});
       QVERIFY(screen.root);
+      setChatLock(w->scope, kFamily, screen.root);
+      QVERIFY(w->waitUntil([&] { return screen.item(u"pinFlowPage"_s) != nullptr; }));
+      QTest::qWait(400);
       typeKeys(screen.window, screen.root, u"1357"_s);
       QVERIFY(w->waitUntil([&] {
         QQuickItem* t = screen.item(u"pinTitle"_s);
@@ -300,6 +363,7 @@ private slots:
       typeKeys(screen.window, screen.root, u"24"_s);
       QTest::qWait(200);
       shots << screen.window.grabWindow();
+      w->navigator().top()->close();
     }
     // A low window: the pad scrolls instead of being cut.
     {
