@@ -602,7 +602,7 @@ QCoro::Task<> showChatLockOptions(Scope& scope, qint64 room, std::optional<QPoin
   const QString chosen = (co_await closing).toString();
   if (!guard || !guard->isLive() || (hadContext && !context))
     co_return;
-  // The page runs on its own: the menu's part ends here.
+  // The page runs on its own: the menu is done here.
   if (chosen == u"change"_s)
     flowWithToast(guard, room, u"change"_s, hadContext, context, &lockedToast);
   else if (chosen == u"remove"_s)

@@ -57,7 +57,7 @@ Item {
         }
         onLoaded: item.room = Qt.binding(() => screen.roomId)
     }
-    // The profile page arrives with its own part.
+    // The owner's profile page: a marked stand-in until it is built.
     Loader {
         anchors.fill: parent
         active: entryModel.outcome === "profile"
