@@ -110,7 +110,8 @@ QCoro::Task<> ChatRepository::setStarred(qint64 roomId, qint64 seq, bool starred
   if (!refused)
     co_return;
   if (before && !refused->isCancelled())
-    co_await live(db_->patchMessage(roomId, seq, db::MessagesCompanion{.starred = before->starred}));
+    co_await live(
+        db_->patchMessage(roomId, seq, db::MessagesCompanion{.starred = before->starred}));
   throw *refused;
 }
 

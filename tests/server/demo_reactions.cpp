@@ -19,9 +19,9 @@ constexpr qint64 kSara = 2;
 constexpr qint64 kKian = 3;
 constexpr qint64 kFirstGuest = 300;
 
-const QStringList kFirst = {"Ali",  "Sara", "Reza",  "Mina", "Omid", "Neda",
+const QStringList kFirst = {"Ali",  "Sara",  "Reza",  "Mina",   "Omid",  "Neda",
                             "Kian", "Leila", "Arash", "Yasmin", "Babak", "Shirin"};
-const QStringList kLast = {"Ahmadi", "Karimi", "Rahimi", "Moradi", "Hosseini",
+const QStringList kLast = {"Ahmadi", "Karimi",  "Rahimi",  "Moradi", "Hosseini",
                            "Jafari", "Ghasemi", "Sadeghi", "Najafi", "Tehrani"};
 
 } // namespace
@@ -33,12 +33,12 @@ void installDemoReactions(ChatWorld& world, qint64 myId)
                  {"name", "Reactions"},
                  {"role", "owner"},
                  {"member_count", 124}});
-  world.addMessage(kReactionsRoom,
-                   {{"author_id", kSara},
-                    {"author_name", "Sara"},
-                    {"body", "Who is coming to the picnic on Friday?"},
-                    {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"},
-                                                         {"user_ids", QJsonArray{kKian}}}}}});
+  world.addMessage(
+      kReactionsRoom,
+      {{"author_id", kSara},
+       {"author_name", "Sara"},
+       {"body", "Who is coming to the picnic on Friday?"},
+       {"reactions", QJsonArray{QJsonObject{{"emoji", "👍"}, {"user_ids", QJsonArray{kKian}}}}}});
 
   // 120 people over four emoji: 50 👍, 40 ❤️, 20 😂 and 10 🙏, each person once.
   const QList<QPair<QString, int>> plan = {{"👍", 50}, {"❤️", 40}, {"😂", 20}, {"🙏", 10}};
@@ -66,28 +66,22 @@ void installDemoReactions(ChatWorld& world, qint64 myId)
                                         {"reactions", chips}});
   const qint64 picnicSeq = picnic.value("seq").toInteger();
   world.setReactionPeople(kReactionsRoom, picnicSeq, people);
-  world.setSeenBy(kReactionsRoom, picnicSeq,
-                  QJsonArray{QJsonObject{{"user_id", kSara},
-                                         {"display_name", "Sara Rad"},
-                                         {"username", "sara_rad"}},
-                             QJsonObject{{"user_id", kKian},
-                                         {"display_name", "Kian Moradi"},
-                                         {"username", "kian_moradi"}},
-                             QJsonObject{{"user_id", myId},
-                                         {"display_name", "Demo"},
-                                         {"username", "demo"}},
-                             QJsonObject{{"user_id", 31},
-                                         {"display_name", "امید"},
-                                         {"username", ""}}});
+  world.setSeenBy(
+      kReactionsRoom, picnicSeq,
+      QJsonArray{
+          QJsonObject{{"user_id", kSara}, {"display_name", "Sara Rad"}, {"username", "sara_rad"}},
+          QJsonObject{
+              {"user_id", kKian}, {"display_name", "Kian Moradi"}, {"username", "kian_moradi"}},
+          QJsonObject{{"user_id", myId}, {"display_name", "Demo"}, {"username", "demo"}},
+          QJsonObject{{"user_id", 31}, {"display_name", "امید"}, {"username", ""}}});
 
   const QJsonObject kian =
       world.addMessage(kReactionsRoom, {{"author_id", kKian},
                                         {"author_name", "Kian"},
                                         {"body", "Count me in! من هم می‌آیم."}});
   world.setSeenBy(kReactionsRoom, kian.value("seq").toInteger(),
-                  QJsonArray{QJsonObject{{"user_id", kSara},
-                                         {"display_name", "Sara Rad"},
-                                         {"username", "sara_rad"}}});
+                  QJsonArray{QJsonObject{
+                      {"user_id", kSara}, {"display_name", "Sara Rad"}, {"username", "sara_rad"}}});
   world.patchRoom(kReactionsRoom, {{"last_read_seq", world.lastSeq(kReactionsRoom)}});
 }
 

@@ -81,9 +81,7 @@ QList<ActionOption> actionEntries(const ActionFacts& f, const S& s)
       out << entry(u"edit"_s, s.t(u"Edit caption"_s, u"ویرایش توضیح"_s), u"edit_note"_s);
   }
   out << entry(u"select"_s, s.t(u"Select"_s, u"انتخاب"_s), u"check_circle_outline"_s);
-  const bool seen = f.roomType == u"channel"_s ? f.manager
-                    : f.roomType == u"dm"_s    ? f.mine
-                                               : true;
+  const bool seen = f.roomType == u"channel"_s ? f.manager : f.roomType == u"dm"_s ? f.mine : true;
   if (seen)
     out << entry(u"seen"_s, s.t(u"Viewers"_s, u"مشاهده‌کنندگان"_s), u"visibility"_s);
   if (!f.mine && !f.deleted && stored && (f.roomType == u"group"_s || f.roomType == u"channel"_s))
@@ -97,10 +95,8 @@ QVariantList actionEntryMaps(const QList<ActionOption>& entries)
 {
   QVariantList out;
   for (const ActionOption& e : entries)
-    out.append(QVariantMap{{u"id"_s, e.key()},
-                           {u"label"_s, e.label},
-                           {u"icon"_s, e.icon},
-                           {u"danger"_s, e.danger}});
+    out.append(QVariantMap{
+        {u"id"_s, e.key()}, {u"label"_s, e.label}, {u"icon"_s, e.icon}, {u"danger"_s, e.danger}});
   return out;
 }
 
@@ -294,9 +290,8 @@ void MessageActions::download(const db::Message& message)
 {
   toast(u"Downloading…"_s, u"در حال دریافت…"_s);
   ChatRepository* repo = scope_->read(repositoryProvider).get();
-  const QList<DownloadItem> items =
-      chat::downloadItems(chat::parseAttachments(message.attachments),
-                          repo ? repo->server() : QString());
+  const QList<DownloadItem> items = chat::downloadItems(chat::parseAttachments(message.attachments),
+                                                        repo ? repo->server() : QString());
   if (!items.isEmpty())
     scope_->read(downloadsProvider).startMany(items);
 }
@@ -318,8 +313,8 @@ void MessageActions::save(qint64 seq)
   MessagesApi* api = &scope_->read(messagesApiProvider);
   if (!repo || !api)
     return;
-  [](QPointer<ChatRepository> repo, MessagesApi* api, QPointer<MessageActions> self,
-     qint64 room, qint64 seq) -> QCoro::Task<> {
+  [](QPointer<ChatRepository> repo, MessagesApi* api, QPointer<MessageActions> self, qint64 room,
+     qint64 seq) -> QCoro::Task<> {
     try {
       const qint64 saved = co_await repo->savedRoom();
       if (!self)

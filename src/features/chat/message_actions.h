@@ -104,7 +104,10 @@ public:
 
   void setLookup(Lookup lookup) { lookup_ = std::move(lookup); }
   /// Opens the forward sheet for one message of this room (the page's chat picker).
-  void setForwarder(std::function<void(qint64 seq)> forwarder) { forwarder_ = std::move(forwarder); }
+  void setForwarder(std::function<void(qint64 seq)> forwarder)
+  {
+    forwarder_ = std::move(forwarder);
+  }
   /// The room's type and whether the user manages it (owner or admin).
   void setRoom(const QString& type, bool manager);
 

@@ -48,12 +48,18 @@ public:
   /// The next page is asked for within this many pixels of the end.
   static constexpr double kNearEnd = 300;
 
-  using Fetch = std::function<QCoro::Task<ReactionsPage>(QString emoji, std::optional<QString> after,
-                                                         QObject* owner)>;
+  using Fetch = std::function<QCoro::Task<ReactionsPage>(
+      QString emoji, std::optional<QString> after, QObject* owner)>;
   /// A server-relative picture address made absolute.
   using Absolute = std::function<QString(const QString&)>;
 
-  enum Role { NameRole = Qt::UserRole + 1, AvatarRole, UsernameRole, EmojiRole };
+  enum Role
+  {
+    NameRole = Qt::UserRole + 1,
+    AvatarRole,
+    UsernameRole,
+    EmojiRole
+  };
 
   explicit ReactionsList(Fetch fetch, Absolute absolute = {}, QObject* parent = nullptr);
 

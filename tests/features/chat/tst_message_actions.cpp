@@ -252,8 +252,7 @@ private slots:
         << false << QString() << 1 << true << u"Add caption"_s << u"Unpin"_s;
     QTest::newRow("a file with caption")
         << false << u"cap"_s << 1 << false << u"Edit caption"_s << u"Pin"_s;
-    QTest::newRow("fa text") << true << u"hi"_s << 0 << true << u"ویرایش"_s
-                             << u"برداشتن سنجاق"_s;
+    QTest::newRow("fa text") << true << u"hi"_s << 0 << true << u"ویرایش"_s << u"برداشتن سنجاق"_s;
     QTest::newRow("fa a file without caption")
         << true << QString() << 1 << false << u"افزودن توضیح"_s << u"سنجاق کردن"_s;
   }
@@ -277,7 +276,8 @@ private slots:
     QCOMPARE(entries.at(indexOfKey(entries, u"edit"_s)).label, edit);
     QCOMPARE(entries.at(indexOfKey(entries, u"pin"_s)).label, pin);
     if (fa)
-      QCOMPARE(entries.at(indexOfKey(entries, u"seen"_s)).label, u"مشاهده‌کنندگان"_s);
+      QCOMPARE(entries.at(indexOfKey(entries, u"seen"_s)).label,
+               u"مشاهده‌کنندگان"_s);
   }
 
   // The second quick reaction is the red heart with its variation selector, and a choice of the
@@ -316,15 +316,16 @@ private slots:
   {
     QTest::addColumn<QString>("attachment");
     QTest::addColumn<QString>("expected"); // key|url|name, or "" for none
-    QTest::newRow("by id") << uR"({"id":7,"url":"/media/a.png","name":"a.png","mime":"image/png"})"_s
-                           << u"7|http://s/media/a.png|a.png"_s;
+    QTest::newRow("by id")
+        << uR"({"id":7,"url":"/media/a.png","name":"a.png","mime":"image/png"})"_s
+        << u"7|http://s/media/a.png|a.png"_s;
     QTest::newRow("by url, absolute")
         << uR"({"url":"https://cdn.example/x.pdf","name":"x.pdf"})"_s
         << u"https://cdn.example/x.pdf|https://cdn.example/x.pdf|x.pdf"_s;
     QTest::newRow("no name") << uR"({"id":"f9","url":"/media/b"})"_s
                              << u"f9|http://s/media/b|file"_s;
-    QTest::newRow("relative without slash") << uR"({"id":3,"url":"media/c.txt","name":"c.txt"})"_s
-                                            << u"3|http://s/media/c.txt|c.txt"_s;
+    QTest::newRow("relative without slash")
+        << uR"({"id":3,"url":"media/c.txt","name":"c.txt"})"_s << u"3|http://s/media/c.txt|c.txt"_s;
     QTest::newRow("missing url") << uR"({"id":4,"name":"d.txt"})"_s << QString();
     QTest::newRow("empty url") << uR"({"id":5,"url":"","name":"e.txt"})"_s << QString();
   }
@@ -333,8 +334,8 @@ private slots:
   {
     QFETCH(QString, attachment);
     QFETCH(QString, expected);
-    const QList<DownloadItem> items = chat::downloadItems(
-        chat::parseAttachments(u"["_s + attachment + u"]"_s), u"http://s"_s);
+    const QList<DownloadItem> items =
+        chat::downloadItems(chat::parseAttachments(u"["_s + attachment + u"]"_s), u"http://s"_s);
     if (expected.isEmpty()) {
       QVERIFY(items.isEmpty());
       return;
@@ -404,8 +405,8 @@ private slots:
     QTest::newRow("delete") << u"remove"_s << QByteArray("DELETE")
                             << u"/api/v1/rooms/7/messages/2"_s;
     QTest::newRow("save: no saved room") << u"save"_s << QByteArray("GET") << u"/api/v1/me/saved"_s;
-    QTest::newRow("save: refused") << u"save"_s << QByteArray("POST")
-                                   << u"/api/v1/messages/forward"_s;
+    QTest::newRow("save: refused")
+        << u"save"_s << QByteArray("POST") << u"/api/v1/messages/forward"_s;
     QTest::newRow("viewers") << u"seen"_s << QByteArray("GET")
                              << u"/api/v1/rooms/7/messages/2/seen-by"_s;
   }
@@ -504,8 +505,7 @@ private slots:
   void sealedNeverCopied()
   {
     Rig rig(u"secret"_s);
-    await(rig.w.repo()->db().patchMessage(kRoom, 1,
-                                          db::MessagesCompanion{.body = u"e2e1:AAAA"_s}));
+    await(rig.w.repo()->db().patchMessage(kRoom, 1, db::MessagesCompanion{.body = u"e2e1:AAAA"_s}));
     QVERIFY(!rig.actions->entries(1).isEmpty());
     QStringList offered;
     for (const QVariant& e : rig.actions->entries(1))

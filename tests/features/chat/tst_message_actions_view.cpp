@@ -100,7 +100,8 @@ struct Page
     QQuickItem* item = nullptr;
     QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
                               Q_ARG(int, row));
-    const QList<QQuickItem*> found = item ? itemsNamed(item, u"messageRow"_s) : QList<QQuickItem*>();
+    const QList<QQuickItem*> found =
+        item ? itemsNamed(item, u"messageRow"_s) : QList<QQuickItem*>();
     return found.isEmpty() ? nullptr : found.first();
   }
   QQuickItem* visible(const QString& name) const
@@ -122,7 +123,8 @@ struct Page
     if (!w.waitUntil([&] { return (b = bubble(seq)) != nullptr; }))
       return nullptr;
     QTest::qWait(100);
-    const QPoint at = b->mapToScene(QPointF(b->width() * (seq == kPicnic ? 0.8 : 0.2), 20)).toPoint();
+    const QPoint at =
+        b->mapToScene(QPointF(b->width() * (seq == kPicnic ? 0.8 : 0.2), 20)).toPoint();
     QTest::mouseClick(&window, Qt::RightButton, {}, at);
     if (!w.waitUntil([&] { return top(NavRoute::Kind::Menu) != nullptr; }))
       return nullptr;
@@ -181,18 +183,19 @@ private slots:
     QVERIFY(w->waitUntil([&] { return page.loaded(kPicnic); }));
     NavRoute* menu = page.openMenu(kPicnic);
     QVERIFY(menu);
-    QCOMPARE(Page::ids(menu), QStringList({u"reply"_s, u"reactions"_s, u"copy"_s, u"speak"_s,
-                                           u"forward"_s, u"save"_s, u"pin"_s, u"edit"_s,
-                                           u"select"_s, u"seen"_s, u"delete"_s}));
+    QCOMPARE(Page::ids(menu),
+             QStringList({u"reply"_s, u"reactions"_s, u"copy"_s, u"speak"_s, u"forward"_s,
+                          u"save"_s, u"pin"_s, u"edit"_s, u"select"_s, u"seen"_s, u"delete"_s}));
     QVERIFY(menu->options().value(u"at"_s).isValid());
     const QList<QQuickItem*> quick = itemsNamed(page.root, u"quickReaction"_s);
     QCOMPARE(quick.size(), 5);
     page.click(quick.at(1));
     QVERIFY(w->waitUntil([&] { return reactionPosts(*w, kPicnic) == 1; }));
-    const QString sent =
-        w->server.requestsTo("POST", u"/api/v1/rooms/55/messages/2/reactions"_s).first().jsonObject()
-            .value("emoji")
-            .toString();
+    const QString sent = w->server.requestsTo("POST", u"/api/v1/rooms/55/messages/2/reactions"_s)
+                             .first()
+                             .jsonObject()
+                             .value("emoji")
+                             .toString();
     QCOMPARE(sent, kHeart);
     QVERIFY(!page.top(NavRoute::Kind::Menu));
   }

@@ -52,7 +52,10 @@ struct Rig
   }
 
   /// Waits until no page is on its way.
-  bool settled() { return w.waitUntil([&] { return !list->loading(); }); }
+  bool settled()
+  {
+    return w.waitUntil([&] { return !list->loading(); });
+  }
   QStringList chips() const
   {
     QStringList out;
@@ -98,9 +101,8 @@ private slots:
   void pages()
   {
     Rig rig;
-    rig.w.world.setReactionPeople(kRoom, kSeq,
-                                  people(40, u"❤️"_s) + people(60, u"👍"_s, 40) +
-                                      people(20, u"😂"_s, 100));
+    rig.w.world.setReactionPeople(
+        kRoom, kSeq, people(40, u"❤️"_s) + people(60, u"👍"_s, 40) + people(20, u"😂"_s, 100));
     rig.list->start();
     QVERIFY(rig.settled());
     QCOMPARE(rig.list->rowCount(), 50);
@@ -179,9 +181,9 @@ private slots:
     const QStringList counts = rig.chips();
     // The slow page: 👍's first page, or All's second.
     rig.w.server.route("GET", kPath, [whileAllPages](const TestRequest& r) {
-      const bool slow = whileAllPages ? r.query.hasQueryItem(u"after"_s)
-                                      : r.query.queryItemValue(u"emoji"_s, QUrl::FullyDecoded) ==
-                                            u"👍"_s;
+      const bool slow = whileAllPages
+                            ? r.query.hasQueryItem(u"after"_s)
+                            : r.query.queryItemValue(u"emoji"_s, QUrl::FullyDecoded) == u"👍"_s;
       const QString emoji = r.query.queryItemValue(u"emoji"_s, QUrl::FullyDecoded);
       const int after = r.query.queryItemValue(u"after"_s).toInt();
       QJsonArray items;
@@ -193,9 +195,10 @@ private slots:
         page.append(items.at(i));
       const bool more = after + 50 < items.size();
       TestResponse response = TestResponse::json(
-          200, QJsonObject{{"counts", QJsonObject{{"👍", 1}}},
-                           {"items", page},
-                           {"next", more ? QJsonValue(QString::number(after + 50)) : QJsonValue()}});
+          200,
+          QJsonObject{{"counts", QJsonObject{{"👍", 1}}},
+                      {"items", page},
+                      {"next", more ? QJsonValue(QString::number(after + 50)) : QJsonValue()}});
       return slow ? response.withDelay(300) : response;
     });
     if (whileAllPages) {
@@ -287,8 +290,7 @@ private slots:
   {
     Rig rig;
     rig.w.world.setReactionPeople(kRoom, kSeq,
-                                  people(2, u"🙏"_s) + people(3, u"😮"_s, 2) +
-                                      people(2, u"👍"_s, 5));
+                                  people(2, u"🙏"_s) + people(3, u"😮"_s, 2) + people(2, u"👍"_s, 5));
     rig.list->start();
     QVERIFY(rig.settled());
     QCOMPARE(rig.chips(), QStringList({u"All 7"_s, u"😮 3"_s, u"🙏 2"_s, u"👍 2"_s}));
@@ -303,14 +305,15 @@ private slots:
     QTest::addColumn<int>("counts"); // -1: none
     QTest::addColumn<int>("items");
     QTest::addColumn<bool>("next");
-    QTest::newRow("well formed") << QByteArray(R"({"counts":{"b":2,"a":1},"items":[{"emoji":"b"}],"next":"1"})")
-                                 << 2 << 1 << true;
-    QTest::newRow("counts a list") << QByteArray(R"({"counts":[1],"items":[],"next":null})") << -1
-                                   << 0 << false;
+    QTest::newRow("well formed")
+        << QByteArray(R"({"counts":{"b":2,"a":1},"items":[{"emoji":"b"}],"next":"1"})") << 2 << 1
+        << true;
+    QTest::newRow("counts a list")
+        << QByteArray(R"({"counts":[1],"items":[],"next":null})") << -1 << 0 << false;
     QTest::newRow("a count not a number")
         << QByteArray(R"({"counts":{"a":"x","b":2.7},"items":[],"next":null})") << 1 << 0 << false;
-    QTest::newRow("items an object") << QByteArray(R"({"items":{"a":1},"next":"2"})") << -1 << 0
-                                     << false;
+    QTest::newRow("items an object")
+        << QByteArray(R"({"items":{"a":1},"next":"2"})") << -1 << 0 << false;
     QTest::newRow("items not records")
         << QByteArray(R"({"items":[1,"x",{"display_name":7}],"next":null})") << -1 << 1 << false;
     QTest::newRow("next a number") << QByteArray(R"({"items":[],"next":50})") << -1 << 0 << false;

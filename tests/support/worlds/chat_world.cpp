@@ -509,14 +509,16 @@ void ChatWorld::installRoutes()
               for (const QString& e : order) {
                 if (countsText.size() > 1)
                   countsText += ',';
-                countsText += QJsonDocument(QJsonArray{e}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                countsText +=
+                    QJsonDocument(QJsonArray{e}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
                 countsText += ':' + QByteArray::number(counts.value(e).toInt());
               }
               countsText += '}';
-              QByteArray body = "{\"counts\":" + countsText + ",\"items\":" +
-                                QJsonDocument(items).toJson(QJsonDocument::Compact) +
-                                ",\"next\":" +
-                                (more ? '"' + QByteArray::number(after + limit) + '"' : "null") + "}";
+              QByteArray body =
+                  "{\"counts\":" + countsText +
+                  ",\"items\":" + QJsonDocument(items).toJson(QJsonDocument::Compact) +
+                  ",\"next\":" + (more ? '"' + QByteArray::number(after + limit) + '"' : "null") +
+                  "}";
               TestResponse response = TestResponse::json(200, QJsonObject());
               response.body = body;
               return response;

@@ -29,8 +29,8 @@
 // sent over /rt when setCallbackAnswer gave one), POST /rooms/<id>/messages/<seq>/reactions (the
 // user's reaction toggled, an update over /rt) and GET .../reactions (see setReactionPeople),
 // GET .../seen-by (see setSeenBy), PUT and DELETE .../star, DELETE /rooms/<id>/messages/<seq>
-// (an update with "deleted"), POST /messages/forward (see forwards). With an authorizer set, requests without an
-// accepted bearer token get 401.
+// (an update with "deleted"), POST /messages/forward (see forwards). With an authorizer set,
+// requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close

@@ -71,7 +71,7 @@ Item {
         const entries = actions ? actions.entries(seq) : []
         if (entries.length === 0)
             return
-        Nav.showActions(view, entries, { at: at, header: quickReactions }).then(id => {
+        Nav.showActions(view, entries, { at: at, header: menuParts.header }).then(id => {
             if (id === undefined || !vm || !vm.actions)
                 return
             switch (vm.actions.choose(seq, id, vm.selectedText)) {
@@ -91,7 +91,8 @@ Item {
                 })
                 break
             case "reactions":
-                Nav.showSheet(view, reactionsSheet, { properties: { roomId: view.roomId, seq: seq } })
+                Nav.showSheet(view, Qt.resolvedUrl("ReactionsSheet.qml"),
+                              { properties: { roomId: view.roomId, seq: seq } })
                 break
             case "reply":
                 vm.replyTo(seq)
@@ -119,28 +120,16 @@ Item {
         jump: view.jump
     }
 
-    // The message menu's header and the sheets it opens.
-    Component {
-        id: quickReactions
+    // The message menu's header; the sheets it opens are files the navigator makes.
+    MessageMenuParts {
+        id: menuParts
 
-        QuickReactions {
-            emoji: vm.actions ? vm.actions.quickReactions() : []
-        }
-    }
-    Component {
-        id: viewersSheet
-
-        ViewersSheet {}
-    }
-    Component {
-        id: reactionsSheet
-
-        ReactionsSheet {}
+        emoji: vm.actions ? vm.actions.quickReactions() : []
     }
     Connections {
         target: vm.actions
         function onViewersReady(seq, viewers) {
-            Nav.showSheet(view, viewersSheet, { properties: { viewers: viewers } })
+            Nav.showSheet(view, Qt.resolvedUrl("ViewersSheet.qml"), { properties: { viewers: viewers } })
         }
     }
 

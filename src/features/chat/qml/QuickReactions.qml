@@ -20,9 +20,6 @@ Item {
 
         anchors.centerIn: parent
         spacing: 2
-        // The emoji read the same in both directions.
-        LayoutMirroring.enabled: false
-        LayoutMirroring.childrenInherit: true
 
         Repeater {
             model: row.emoji

@@ -80,6 +80,8 @@ Item {
                         width: parent.width
                         text: viewer.name
                         textFormat: Text.PlainText
+                        // At the start of the reading direction, whatever script the name is in.
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.ts(15)

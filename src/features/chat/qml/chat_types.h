@@ -6,9 +6,9 @@
 #include "features/chat/bubble_data.h"
 #include "features/chat/forward_source.h"
 #include "features/chat/message_actions.h"
-#include "features/chat/reactions_list.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
+#include "features/chat/reactions_list.h"
 
 #include <QtQml/qqml.h>
 

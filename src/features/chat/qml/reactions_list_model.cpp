@@ -50,8 +50,9 @@ void ReactionsListModel::begin()
   const QPointer<ChatRepository> repo = scope->read(repositoryProvider).get();
   // The account's API is read for each page: the window keeps it, not this sheet.
   list_ = new ReactionsList(
-      [scope = QPointer<Scope>(scope), room = roomId_, seq = seq_](
-          QString emoji, std::optional<QString> after, QObject* owner) -> QCoro::Task<ReactionsPage> {
+      [scope = QPointer<Scope>(scope), room = roomId_,
+       seq = seq_](QString emoji, std::optional<QString> after,
+                   QObject* owner) -> QCoro::Task<ReactionsPage> {
         if (!scope)
           throw ApiError::cancelled();
         co_return co_await scope->read(messagesApiProvider)
