@@ -116,8 +116,6 @@ public:
 
   /// The menu's entries for the message (empty when it has gone).
   Q_INVOKABLE QVariantList entries(qint64 seq) const;
-  /// The five quick reactions.
-  Q_INVOKABLE QStringList quickReactions() const { return chat::quickReactions(); }
   /// Carries out a choice of the menu; answers the id the page still acts on, else "".
   /// `selectedText` is the list's current text selection.
   Q_INVOKABLE QString choose(qint64 seq, const QString& id, const QString& selectedText = {});

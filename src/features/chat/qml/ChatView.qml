@@ -123,8 +123,6 @@ Item {
     // The message menu's header; the sheets it opens are files the navigator makes.
     MessageMenuParts {
         id: menuParts
-
-        emoji: vm.actions ? vm.actions.quickReactions() : []
     }
     Connections {
         target: vm.actions

@@ -4,15 +4,10 @@ import QtQuick
 // quick reactions over the entries. The page's file binds its components to itself, and the
 // navigator cannot make those, so they are declared here.
 //
-//   MessageMenuParts { id: parts; emoji: ["👍", "❤️"] }
+//   MessageMenuParts { id: parts }
 //   Nav.showActions(view, entries, { at: point, header: parts.header })
 QtObject {
-    id: parts
-
-    property var emoji: []
     readonly property Component header: Component {
-        QuickReactions {
-            emoji: parts.emoji
-        }
+        QuickReactions {}
     }
 }

@@ -1,16 +1,19 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Chat
 
 // The row of quick reactions over a message's menu: five emoji, then "+" for the emoji picker.
 // A tap closes the menu with "react:" and the emoji, or with "react" for the picker.
 //
-//   Nav.showActions(view, entries, { at: point, header: quickReactionsComponent })
+//   Nav.showActions(view, entries, { at: point, header: menuParts.header })
 Item {
     id: row
 
     /// The emoji, in order.
-    property var emoji: []
+    property var emoji: MessageMenu.quickReactions()
 
     implicitWidth: line.implicitWidth
     implicitHeight: line.implicitHeight + 4
