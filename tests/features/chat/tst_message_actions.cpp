@@ -603,14 +603,25 @@ private slots:
     QCOMPARE(rig.toast(), u"Report · coming soon"_s);
   }
 
-  // A forward goes to the page's forward sheet with the one message.
+  // A forward goes to the page's forward sheet with the one message; a secret chat's never
+  // leaves it.
+  void forward_data()
+  {
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QList<qint64>>("forwarded");
+    QTest::newRow("group") << u"group"_s << QList<qint64>({2});
+    QTest::newRow("secret chat") << u"secret"_s << QList<qint64>();
+  }
+
   void forward()
   {
-    Rig rig;
-    QList<qint64> forwarded;
-    rig.actions->setForwarder([&](qint64 seq) { forwarded << seq; });
+    QFETCH(QString, room);
+    QFETCH(QList<qint64>, forwarded);
+    Rig rig(room);
+    QList<qint64> seen;
+    rig.actions->setForwarder([&](qint64 seq) { seen << seq; });
     rig.actions->choose(2, u"forward"_s);
-    QCOMPARE(forwarded, QList<qint64>({2}));
+    QCOMPARE(seen, forwarded);
   }
 };
 
