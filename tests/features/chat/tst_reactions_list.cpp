@@ -217,6 +217,19 @@ private slots:
     QCOMPARE(rig.selectedChip(), u"😂 10"_s);
   }
 
+  // The sheet closes while a page is on its way: the request goes with it, nothing breaks.
+  void closedMidPage()
+  {
+    Rig rig;
+    rig.w.world.setReactionPeople(kRoom, kSeq, people(5, u"👍"_s));
+    rig.w.server.reply("GET", kPath, TestResponse::json(200, QJsonObject()).withDelay(200));
+    rig.list->start();
+    QVERIFY(rig.w.server.waitForRequest("GET", kPath));
+    rig.tester.reset();
+    rig.list.reset();
+    QTest::qWait(300);
+  }
+
   // The chosen chip again: nothing is reloaded.
   void sameChip()
   {
