@@ -94,14 +94,25 @@ QCoro::Task<QString> ChatRepository::rotateInvite(qint64 roomId)
 
 QCoro::Task<> ChatRepository::setStarred(qint64 roomId, qint64 seq, bool starred)
 {
-  // Shown at once; a failed request leaves the mark until the server's star event or the
-  // next load of the room's stars says otherwise.
+  // Shown at once; a refused request puts the old value back.
+  const std::optional<db::Message> before = co_await live(db_->message(roomId, seq));
   co_await live(db_->patchMessage(roomId, seq, db::MessagesCompanion{.starred = starred}));
   const QString path = messagePath(roomId, seq, u"/star");
-  if (starred)
-    co_await live(api_.put(path, OrderedJson(), requestOptions()));
-  else
-    co_await live(api_.del(path, OrderedJson(), requestOptions()));
+  std::optional<ApiError> refused;
+  try {
+    if (starred)
+      co_await live(api_.put(path, OrderedJson(), requestOptions()));
+    else
+      co_await live(api_.del(path, OrderedJson(), requestOptions()));
+  } catch (const ApiError& e) {
+    refused = e;
+  }
+  if (!refused)
+    co_return;
+  if (before && !refused->isCancelled())
+    co_await live(
+        db_->patchMessage(roomId, seq, db::MessagesCompanion{.starred = before->starred}));
+  throw *refused;
 }
 
 } // namespace quorel

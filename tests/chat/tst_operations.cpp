@@ -357,7 +357,7 @@ private slots:
     QCOMPARE(rig->seqs(kRoom).size(), 3);
   }
 
-  void starShowsAtOnceAndStaysWhenRefused()
+  void starShowsAtOnceAndGoesBackWhenRefused()
   {
     auto rig = RepoRig::withRoom(3, 0);
     await(rig->repo->openRoom(kRoom));
@@ -369,6 +369,11 @@ private slots:
     QVERIFY(await(rig->db().message(kRoom, 2))->starred); // before the answer
     QVERIFY(rig->waitUntil([&] { return call->done; }));
     QCOMPARE(call->apiError()->status(), 500);
+    QVERIFY(!await(rig->db().message(kRoom, 2))->starred); // the old value, back
+
+    // Accepted, the mark stays.
+    rig->server.replyJson("PUT", u"/api/v1/rooms/7/messages/2/star"_s, 200, QJsonObject());
+    await(rig->repo->setStarred(kRoom, 2, true));
     QVERIFY(await(rig->db().message(kRoom, 2))->starred);
   }
 

@@ -380,6 +380,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoCards(*world, kDemoUserId);
   installDemoMedia(*world, server, kDemoUserId);
   installDemoLocks(*world);
+  installDemoReactions(*world, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

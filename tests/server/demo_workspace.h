@@ -55,8 +55,8 @@ private:
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
 //   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
-//   installBotButtons), the cards' room (54, see installDemoCards) and a locked room (58, see
-//   installDemoLocks); history, events, read
+//   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
+//   see installDemoReactions) and a locked room (58, see installDemoLocks); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -118,6 +118,10 @@ void installDemoCards(ChatWorld& world, qint64 myId);
 // A locked group (58, "Family", code 2580) with two messages; its locks (lock_book.h) tell the
 // client to wait 30 seconds after 5 wrong codes. The book is the world's.
 LockBook* installDemoLocks(ChatWorld& world);
+
+// The room of reactions (55): the user's message with 120 reactions over four emoji (the list
+// of who reacted served in pages), messages with lists of who saw them.
+void installDemoReactions(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -71,6 +71,61 @@ QCoro::Task<QList<QJsonObject>> MessagesApi::seenBy(qint64 roomId, qint64 seq, Q
   return records(http_, messagePath(roomId, seq, u"/seen-by"), u"readers", {.owner = owner});
 }
 
+ReactionsPage ReactionsPage::fromBody(const QByteArray& body)
+{
+  ReactionsPage page;
+  const OrderedJson reply = OrderedJson::parse(body);
+  if (!reply.isObject())
+    return page;
+  if (const OrderedJson& counts = reply.value(u"counts"_s); counts.isObject()) {
+    QList<QPair<QString, qint64>> out;
+    for (qsizetype i = 0; i < counts.size(); ++i) {
+      const OrderedJson& n = counts.at(i);
+      if (n.isNumber())
+        out.append({counts.keys().at(i), qint64(n.toDouble())});
+    }
+    page.counts = out;
+  }
+  const OrderedJson& items = reply.value(u"items"_s);
+  if (!items.isArray())
+    return page; // no people: the list ends here
+  const auto text = [](const OrderedJson& item, const QString& key) {
+    const OrderedJson& v = item.value(key);
+    return v.isString() ? v.toString() : QString();
+  };
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const OrderedJson& item = items.at(i);
+    if (!item.isObject())
+      continue;
+    page.items.append({.displayName = text(item, u"display_name"_s),
+                       .avatarUrl = text(item, u"avatar_url"_s),
+                       .username = text(item, u"username"_s),
+                       .emoji = text(item, u"emoji"_s)});
+  }
+  if (const OrderedJson& next = reply.value(u"next"_s); next.isString())
+    page.next = next.toString();
+  return page;
+}
+
+QCoro::Task<ReactionsPage> MessagesApi::reactions(qint64 roomId, qint64 seq, const QString& emoji,
+                                                  std::optional<QString> after, int limit,
+                                                  QObject* owner)
+{
+  HttpRequest request;
+  request.path = messagePath(roomId, seq, u"/reactions");
+  request.query.addQueryItem(u"limit"_s, QString::number(limit));
+  if (!emoji.isEmpty())
+    requests::addText(request.query, u"emoji"_s, emoji);
+  if (after)
+    requests::addText(request.query, u"after"_s, *after);
+  request.owner = owner;
+  // The body itself: QJsonObject would sort the emoji of `counts`.
+  return [](QCoro::Task<HttpResponse> call) -> QCoro::Task<ReactionsPage> {
+    const HttpResponse response = co_await std::move(call);
+    co_return ReactionsPage::fromBody(response.body);
+  }(http_.send(std::move(request)));
+}
+
 QCoro::Task<QList<QJsonObject>> MessagesApi::pinned(qint64 roomId, QObject* owner)
 {
   return records(http_, roomPath(roomId, u"/pins"), u"pinned messages", {.owner = owner});

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -35,6 +36,33 @@ struct MessageSearch
   std::optional<QDateTime> to = {};
 };
 
+/// One person of a message's reactions list; missing texts are empty.
+struct ReactionPerson
+{
+  QString displayName;
+  QString avatarUrl;
+  QString username;
+  /// The emoji this person chose.
+  QString emoji;
+  bool operator==(const ReactionPerson&) const = default;
+};
+
+/// One page of a message's reactions list. A page of the wrong shape ends the list: members of
+/// the wrong type read as absent (no counts, no people, no next page).
+struct ReactionsPage
+{
+  /// The reactions per emoji in the server's order (counts truncated to whole numbers); none
+  /// when the page has no `counts` object.
+  std::optional<QList<QPair<QString, qint64>>> counts;
+  /// The people in the server's order; entries that are not objects are skipped.
+  QList<ReactionPerson> items;
+  /// The cursor of the following page; none at the end.
+  std::optional<QString> next;
+
+  /// A page from the reply's body as received (the order of `counts` is kept).
+  static ReactionsPage fromBody(const QByteArray& body);
+};
+
 class MessagesApi
 {
 public:
@@ -47,6 +75,11 @@ public:
                                          QObject* owner = nullptr);
   /// Who has read the message.
   QCoro::Task<QList<QJsonObject>> seenBy(qint64 roomId, qint64 seq, QObject* owner = nullptr);
+  /// One page (of at most `limit`) of who reacted with which emoji: only `emoji` when it is not
+  /// empty, after the cursor `after` when there is one.
+  QCoro::Task<ReactionsPage> reactions(qint64 roomId, qint64 seq, const QString& emoji,
+                                       std::optional<QString> after, int limit = 50,
+                                       QObject* owner = nullptr);
   QCoro::Task<QList<QJsonObject>> pinned(qint64 roomId, QObject* owner = nullptr);
   QCoro::Task<QList<QJsonObject>> mentioned(qint64 roomId, QObject* owner = nullptr);
   QCoro::Task<QList<QJsonObject>> starredIn(qint64 roomId, QObject* owner = nullptr);

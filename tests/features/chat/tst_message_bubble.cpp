@@ -254,8 +254,8 @@ private slots:
     QCOMPARE(page.chat()->replySeq(), answers ? seq : 0);
   }
 
-  // The message actions stand in as selecting: a right click selects a text message; while
-  // selecting, a tap on another toggles it.
+  // A right click opens the message's menu at the pointer; its "Select" selects the message;
+  // while selecting, a tap on another toggles it.
   void clicksSelect()
   {
     SignedInWindow w({.openers = true});
@@ -273,6 +273,10 @@ private slots:
     QTest::qWait(300);
     QTest::mouseClick(&page.window, Qt::RightButton, {},
                       page.centreOf(ChatOnScreen::visibleNamed(first, u"bubbleBox"_s)));
+    QVERIFY(w.waitUntil([&] {
+      return w.navigator().top() && w.navigator().top()->kind() == NavRoute::Kind::Menu;
+    }));
+    w.navigator().top()->close(u"select"_s);
     QVERIFY(w.waitUntil([&] { return page.chat()->selectedSeqs() == QList<qint64>{a}; }));
     QQuickItem* second = page.bubble(b);
     QTest::qWait(300);

@@ -441,6 +441,144 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
+  // Reactions: the user's reaction with an emoji is added or taken back, announced as an
+  // update; the list of who reacted comes in pages.
+  roomRoute("POST", "/api/v1/rooms/<id>/messages/<seq>/reactions",
+            [this](const TestRequest& r, qint64 id) {
+              const qint64 seq = r.params.value("seq").toLongLong();
+              if (!messages_[id].contains(seq))
+                return TestResponse::error(404, QStringLiteral("not_found"),
+                                           QStringLiteral("No message"));
+              const QString emoji = r.jsonObject().value("emoji").toString();
+              QJsonObject m = messages_[id].value(seq);
+              QJsonArray reactions = m.value("reactions").toArray();
+              bool found = false;
+              for (qsizetype i = 0; i < reactions.size(); ++i) {
+                QJsonObject chip = reactions.at(i).toObject();
+                if (chip.value("emoji").toString() != emoji)
+                  continue;
+                found = true;
+                QJsonArray users = chip.value("user_ids").toArray();
+                bool had = false;
+                for (qsizetype k = 0; k < users.size(); ++k) {
+                  if (users.at(k).toInteger() == myId_) {
+                    users.removeAt(k);
+                    had = true;
+                    break;
+                  }
+                }
+                if (!had)
+                  users.append(myId_);
+                chip.insert("user_ids", users);
+                if (users.isEmpty())
+                  reactions.removeAt(i);
+                else
+                  reactions.replace(i, chip);
+                break;
+              }
+              if (!found)
+                reactions.append(QJsonObject{{"emoji", emoji}, {"user_ids", QJsonArray{myId_}}});
+              m.insert("reactions", reactions);
+              addEvent(id, QStringLiteral("message.updated"), m, true);
+              return TestResponse::json(200, QJsonObject{{"ok", true}});
+            });
+  roomRoute("GET", "/api/v1/rooms/<id>/messages/<seq>/reactions",
+            [this](const TestRequest& r, qint64 id) {
+              const qint64 seq = r.params.value("seq").toLongLong();
+              const QList<QJsonObject> all = reactionPeople_.value(qMakePair(id, seq));
+              const QString emoji = r.query.queryItemValue("emoji", QUrl::FullyDecoded);
+              const int limit = qBound(1, r.query.queryItemValue("limit").toInt(), 50);
+              const int after = r.query.queryItemValue("after").toInt();
+              QJsonObject counts;
+              QStringList order;
+              QList<QJsonObject> chosen;
+              for (const QJsonObject& person : all) {
+                const QString e = person.value("emoji").toString();
+                if (!counts.contains(e))
+                  order.append(e);
+                counts.insert(e, counts.value(e).toInt() + 1);
+                if (emoji.isEmpty() || e == emoji)
+                  chosen.append(person);
+              }
+              QJsonArray items;
+              for (int i = after; i < chosen.size() && i < after + limit; ++i)
+                items.append(chosen.at(i));
+              const bool more = after + limit < chosen.size();
+              // Written by hand: the counts keep the order in which each emoji first came.
+              QByteArray countsText = "{";
+              for (const QString& e : order) {
+                if (countsText.size() > 1)
+                  countsText += ',';
+                countsText +=
+                    QJsonDocument(QJsonArray{e}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                countsText += ':' + QByteArray::number(counts.value(e).toInt());
+              }
+              countsText += '}';
+              QByteArray body =
+                  "{\"counts\":" + countsText +
+                  ",\"items\":" + QJsonDocument(items).toJson(QJsonDocument::Compact) +
+                  ",\"next\":" + (more ? '"' + QByteArray::number(after + limit) + '"' : "null") +
+                  "}";
+              TestResponse response = TestResponse::json(200, QJsonObject());
+              response.body = body;
+              return response;
+            });
+  roomRoute("GET", "/api/v1/rooms/<id>/messages/<seq>/seen-by",
+            [this](const TestRequest& r, qint64 id) {
+              const qint64 seq = r.params.value("seq").toLongLong();
+              return TestResponse::json(200, seenBy_.value(qMakePair(id, seq)));
+            });
+  // Stars are the user's own: nothing is announced.
+  const auto star = [this](const TestRequest& r, qint64 id, bool starred) {
+    const qint64 seq = r.params.value("seq").toLongLong();
+    if (!messages_[id].contains(seq))
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No message"));
+    starred_[id].removeAll(seq);
+    if (starred)
+      starred_[id].append(seq);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  };
+  roomRoute("PUT", "/api/v1/rooms/<id>/messages/<seq>/star",
+            [star](const TestRequest& r, qint64 id) { return star(r, id, true); });
+  roomRoute("DELETE", "/api/v1/rooms/<id>/messages/<seq>/star",
+            [star](const TestRequest& r, qint64 id) { return star(r, id, false); });
+  // One message deleted, announced as an update with "deleted" true.
+  roomRoute("DELETE", "/api/v1/rooms/<id>/messages/<seq>", [this](const TestRequest& r, qint64 id) {
+    const qint64 seq = r.params.value("seq").toLongLong();
+    if (!messages_[id].contains(seq))
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No message"));
+    deleted_[id].append(seq);
+    QJsonObject m = messages_[id].value(seq);
+    m.insert("deleted", true);
+    m.insert("body", "");
+    addEvent(id, QStringLiteral("message.updated"), m, true);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+  // Forwards: each message becomes a new one in every room named that exists.
+  server_.route("POST", "/api/v1/messages/forward", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QJsonObject body = r.jsonObject();
+    forwards_.append(body);
+    const qint64 from = body.value("from_room").toInteger();
+    for (const QJsonValue to : body.value("to_rooms").toArray()) {
+      if (!rooms_.contains(to.toInteger()))
+        continue;
+      for (const QJsonValue seq : body.value("seqs").toArray()) {
+        const QJsonObject m = messages_.value(from).value(seq.toInteger());
+        if (m.isEmpty())
+          continue;
+        addMessage(to.toInteger(),
+                   {{"author_id", myId_},
+                    {"body", m.value("body")},
+                    {"attachments", m.value("attachments")},
+                    {"meta", QJsonObject{{"forwarded_from", QJsonObject{{"room_id", from}}}}}},
+                   true);
+      }
+    }
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
   // A bot's button: the press is kept; the bot answers later over the realtime link.
   roomRoute("POST", "/api/v1/rooms/<id>/messages/<seq>/callback",
             [this](const TestRequest& r, qint64 id) {

@@ -26,8 +26,11 @@
 // addedContacts), GET /rooms/<id>/federation (the state set by setFederation, else
 // {"shared": false}) and POST /rooms/<id>/federation/accept and .../block (see setFederation),
 // POST /rooms/<id>/messages/<seq>/callback (a bot's button: the body kept, and the bot's answer
-// sent over /rt when setCallbackAnswer gave one). With an authorizer set, requests without an
-// accepted bearer token get 401.
+// sent over /rt when setCallbackAnswer gave one), POST /rooms/<id>/messages/<seq>/reactions (the
+// user's reaction toggled, an update over /rt) and GET .../reactions (see setReactionPeople),
+// GET .../seen-by (see setSeenBy), PUT and DELETE .../star, DELETE /rooms/<id>/messages/<seq>
+// (an update with "deleted"), POST /messages/forward (see forwards). With an authorizer set,
+// requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -116,6 +119,24 @@ public:
   /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
   QList<qint64> deleted(qint64 roomId) const { return deleted_.value(roomId); }
 
+  // ---- reactions, viewers, stars and forwards ----
+  /// The people GET /rooms/<id>/messages/<seq>/reactions lists ({display_name, avatar_url,
+  /// username, emoji}), in order: pages of `limit` (at most 50) after the cursor `after` (the
+  /// index of the next person, as text; `next` null on the last page), only those of `emoji`
+  /// when given; `counts` per emoji in the order each first appears.
+  void setReactionPeople(qint64 roomId, qint64 seq, QList<QJsonObject> people)
+  {
+    reactionPeople_[qMakePair(roomId, seq)] = std::move(people);
+  }
+  /// What GET /rooms/<id>/messages/<seq>/seen-by answers (an empty list by default).
+  void setSeenBy(qint64 roomId, qint64 seq, const QJsonArray& viewers)
+  {
+    seenBy_[qMakePair(roomId, seq)] = viewers;
+  }
+  /// The bodies POST /messages/forward took, oldest first (each forwarded message is added to
+  /// every room of `to_rooms` that exists).
+  QList<QJsonObject> forwards() const { return forwards_; }
+
   // ---- bots' buttons ----
   /// The bodies posted to POST /rooms/<id>/messages/<seq>/callback, oldest first (each press
   /// is answered {"ok": true}).
@@ -192,6 +213,9 @@ private:
   QHash<qint64, QList<qint64>> deleted_;
   QHash<qint64, QJsonObject> federation_;
   QHash<QPair<qint64, qint64>, QList<QJsonObject>> callbacks_;
+  QHash<QPair<qint64, qint64>, QList<QJsonObject>> reactionPeople_;
+  QHash<QPair<qint64, qint64>, QJsonArray> seenBy_;
+  QList<QJsonObject> forwards_;
   QJsonObject callbackAnswer_;
   QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;

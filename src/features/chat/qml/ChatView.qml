@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Text
+import Quorel.Pickers
 import Quorel.Features.Chat
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
@@ -63,6 +64,50 @@ Item {
         }).then(yes => { if (yes) vm.deleteSelected() })
     }
 
+    // The menu of one message at `at` (window coordinates): the quick reactions over the
+    // entries that fit it. What the model does not carry out itself comes back here.
+    function showMessageActions(seq, at) {
+        const actions = vm.actions
+        const entries = actions ? actions.entries(seq) : []
+        if (entries.length === 0)
+            return
+        Nav.showActions(view, entries, { at: at, header: menuParts.header }).then(id => {
+            if (id === undefined || !vm || !vm.actions)
+                return
+            switch (vm.actions.choose(seq, id, vm.selectedText)) {
+            case "react":
+                Pickers.pickEmoji(view, at).then(emoji => {
+                    if (emoji && vm && vm.actions)
+                        vm.actions.react(seq, emoji)
+                })
+                break
+            case "delete":
+                Nav.confirm(view, S.t("Delete this message?", "این پیام حذف شود؟"), {
+                    confirmText: S.t("Delete", "حذف"),
+                    danger: true
+                }).then(yes => {
+                    if (yes && vm && vm.actions)
+                        vm.actions.remove(seq)
+                })
+                break
+            case "reactions":
+                Nav.showSheet(view, Qt.resolvedUrl("ReactionsSheet.qml"),
+                              { properties: { roomId: view.roomId, seq: seq } })
+                break
+            case "reply":
+                vm.replyTo(seq)
+                break
+            case "edit":
+                // Editing comes with the composer; an edit drops the reply target.
+                vm.clearReply()
+                break
+            case "select":
+                vm.toggleSelect(seq)
+                break
+            }
+        })
+    }
+
     Behavior on sideT {
         NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
     }
@@ -73,6 +118,17 @@ Item {
 
         roomId: view.roomId
         jump: view.jump
+    }
+
+    // The message menu's header; the sheets it opens are files the navigator makes.
+    MessageMenuParts {
+        id: menuParts
+    }
+    Connections {
+        target: vm.actions
+        function onViewersReady(seq, viewers) {
+            Nav.showSheet(view, Qt.resolvedUrl("ViewersSheet.qml"), { properties: { viewers: viewers } })
+        }
     }
 
     // Opening an entry jumps to the message once the message window arrives.
@@ -316,12 +372,7 @@ Item {
                                     vm.quickReact(row.seq)
                                 }
                                 onReply: vm.replyTo(row.seq)
-                                // Stands in for the message actions until they are built: they
-                                // offer selecting the message.
-                                onOpenActions: (x, y) => {
-                                    if (row.kind === "text" && row.seq > 0)
-                                        vm.toggleSelect(row.seq)
-                                }
+                                onOpenActions: (x, y) => view.showMessageActions(row.seq, mapToItem(null, x, y))
                                 onRetry: vm.retry(row.seq)
                                 onOpenParent: vm.window.jump(row.parentSeq)
                                 onToggleSelect: if (selects) vm.toggleSelect(row.seq)

@@ -5,8 +5,10 @@
 #include "features/chat/attachment_view.h"
 #include "features/chat/bubble_data.h"
 #include "features/chat/forward_source.h"
+#include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
+#include "features/chat/reactions_list.h"
 
 #include <QtQml/qqml.h>
 
@@ -46,6 +48,20 @@ struct BubbleActionsForeign
 {
   Q_GADGET
   QML_FOREIGN(quorel::BubbleActions)
+  QML_ANONYMOUS
+};
+
+struct MessageActionsForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::MessageActions)
+  QML_ANONYMOUS
+};
+
+struct ReactionsListForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::ReactionsList)
   QML_ANONYMOUS
 };
 

@@ -9,7 +9,9 @@
 #include "chat/chat_repository.h"
 #include "chat/secret/secret.h"
 #include "features/chat/forward_source.h"
+#include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
+#include "features/chatpicker/qml/forward_sheet.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -21,6 +23,20 @@
 using namespace Qt::StringLiterals;
 
 namespace quorel {
+
+namespace {
+
+/// The forward sheet for one message.
+QCoro::Task<> forwardOne(QPointer<Scope> scope, qint64 room, QList<qint64> seqs)
+{
+  Scope* window = scope.data();
+  if (!window)
+    co_return;
+  const bool sent = co_await showForwardSheet(*window, room, std::move(seqs));
+  Q_UNUSED(sent)
+}
+
+} // namespace
 
 ChatViewModel::ChatViewModel(QObject* parent)
     : ScreenModel(parent)
@@ -83,6 +99,16 @@ void ChatViewModel::begin(Scope& scope)
   connect(this, &ChatViewModel::selectionChanged, window_.get(),
           [this] { window_->setSelectedSeqs(QSet<qint64>(selected_.cbegin(), selected_.cend())); });
   bubbleActions_ = new BubbleActions(scope, this);
+  actions_ = new MessageActions(scope, roomId_, this);
+  actions_->setLookup([this](qint64 seq) -> std::optional<db::Message> {
+    const int row = window_ ? window_->model()->rowOfSeq(seq) : -1;
+    if (row < 0)
+      return std::nullopt;
+    return window_->model()->row(row).message;
+  });
+  actions_->setForwarder([window = QPointer<Scope>(&scope), room = roomId_](qint64 seq) {
+    forwardOne(window, room, QList<qint64>{seq});
+  });
   followStyle(scope);
   emit roomChanged();
   watchRoom(scope);
@@ -203,6 +229,8 @@ void ChatViewModel::watchRoom(Scope& scope)
     if (peer && scope && peerId_ != *peer)
       followPeer(*scope, *peer);
     recordKind();
+    if (actions_)
+      actions_->setRoom(row ? row->type : QString(), row && isManager(row->role));
     // A pending secret chat offered to this user is accepted once, on its own.
     if (row && row->type == u"secret"_s && repo_ && repo_->secrets() && !accepting_ &&
         repo_->secrets()->canAccept(*row)) {

@@ -28,10 +28,12 @@
 
 Q_MOC_INCLUDE("features/chat/message_window.h")
 Q_MOC_INCLUDE("features/chat/forward_source.h")
+Q_MOC_INCLUDE("features/chat/message_actions.h")
 
 namespace quorel {
 
 class BubbleActions;
+class MessageActions;
 class ChatRepository;
 class MessageWindow;
 class UserProfile;
@@ -91,6 +93,8 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(bool canReply READ canReply NOTIFY roomChanged)
   /// Forward sources and voice queues of the bubbles.
   Q_PROPERTY(quorel::BubbleActions* bubbleActions READ bubbleActions NOTIFY roomChanged)
+  /// The message menu's entries and choices; null until the view has started.
+  Q_PROPERTY(quorel::MessageActions* actions READ actions NOTIFY roomChanged)
   /// The message the composer answers (0: none).
   Q_PROPERTY(double replySeq READ replySeqValue NOTIFY replyChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
@@ -148,6 +152,7 @@ public:
   bool commentsEnabled() const { return room_ && room_->commentsEnabled; }
   bool canReply() const;
   BubbleActions* bubbleActions() const { return bubbleActions_; }
+  MessageActions* actions() const { return actions_; }
   double replySeqValue() const { return double(replySeq_); }
   qint64 replySeq() const { return replySeq_; }
 
@@ -248,6 +253,7 @@ private:
   bool quickReaction_ = false;
   QString quickEmoji_;
   BubbleActions* bubbleActions_ = nullptr;
+  MessageActions* actions_ = nullptr;
   qint64 replySeq_ = 0;
 };
 
