@@ -92,7 +92,7 @@ Rectangle {
             Rectangle {
                 anchors.fill: parent
                 color: Theme.tokens.text
-                opacity: tap.pressed ? 0.08 : (hover.hovered ? 0.04 : 0)
+                opacity: tap.pressed ? 0.08 : (tap.containsMouse ? 0.04 : 0)
             }
             Avatar {
                 id: avatar
@@ -153,13 +153,15 @@ Rectangle {
                     size: 15
                 }
             }
-            HoverHandler {
-                id: hover
-            }
-            TapHandler {
+            // A mouse area, not a tap handler: it takes the press, so nothing under the panel
+            // sees it.
+            MouseArea {
                 id: tap
 
-                onTapped: pickerModel.toggle(row.roomId)
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: pickerModel.toggle(row.roomId)
             }
             // The check box: its own tap does what the row's does.
             Item {
