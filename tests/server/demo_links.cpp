@@ -22,6 +22,9 @@ namespace {
 
 constexpr qint64 kLinksRoom = 56;
 
+constexpr const char* kTeaText =
+    "آب کمتر داغ و دم کوتاه‌تر: شیرین و بی‌تلخی.";
+
 /// Diagonal bands from `from` to `to` with a circle in the middle: something to tell apart
 /// when cropped. Drawn pixel by pixel, so the server needs no fonts or paint engine.
 QByteArray picture(int width, int height, QColor from, QColor to)
@@ -113,7 +116,7 @@ void installDemoLinks(ChatWorld& world, qint64 myId)
       {{"url", "https://fa.example/article"},
        {"site_name", "مجله‌ی چای"},
        {"title", "راهنمای دم کردن چای سبز"},
-       {"description", "آب کمتر داغ، دم کشیدن کوتاه‌تر و دم دوم: شیرینی چای سبز بدون تلخی."},
+       {"description", kTeaText},
        {"image", "/media/links/square.png"},
        {"image_w", 300},
        {"image_h", 300}});

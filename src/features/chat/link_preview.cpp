@@ -29,8 +29,8 @@ const QRegularExpression& urlPattern()
 // a run of marks begins, so a long run is not scanned again from each of its characters.
 const QRegularExpression& trailingMarks()
 {
-  static const QRegularExpression re =
-      text::ecmaRegex(u"(?<![.,;:!?)\\]}\\u060C\\u061B\\u061F])[.,;:!?)\\]}\\u060C\\u061B\\u061F]+$");
+  static const QRegularExpression re = text::ecmaRegex(
+      u"(?<![.,;:!?)\\]}\\u060C\\u061B\\u061F])[.,;:!?)\\]}\\u060C\\u061B\\u061F]+$");
   return re;
 }
 
@@ -55,7 +55,8 @@ QString pictureOf(const QJsonObject& o, const Resolve& resolve)
   const QString address = resolve ? resolve(v.toString()) : v.toString();
   const QUrl url(address);
   const QString scheme = url.scheme().toLower();
-  const bool web = url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+  const bool web =
+      url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
   return web ? address : QString();
 }
 
@@ -128,7 +129,8 @@ LinkBar linkBar(const QString& url, const std::optional<QJsonObject>& preview, b
   if (named.isEmpty())
     named = textOf(p, "site_name"_L1);
   if (loading)
-    bar.headline = s.t(u"Loading the preview…"_s, u"در حال آماده کردن پیش‌نمایش…"_s);
+    bar.headline =
+        s.t(u"Loading the preview…"_s, u"در حال آماده کردن پیش‌نمایش…"_s);
   else
     bar.headline = named.isEmpty() ? url : named;
   // The headline reads in the direction of the preview's name; an address reads left to right.

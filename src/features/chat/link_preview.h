@@ -3,9 +3,9 @@
 // Previews of web links: the first address in a text (the composer fetches its preview), and
 // what the preview card of a sent message and the composer's preview bar show.
 //
-//   std::optional<QString> url = firstLink(u"see www.example.com."_s);  // "https://www.example.com"
-//   const LinkCard card = linkCard(meta.link, resolve);   // texts, picture, big or small
-//   const LinkBar bar = linkBar(url, preview, loading, resolve, s);
+//   std::optional<QString> url = firstLink(u"see www.example.com."_s);  //
+//   "https://www.example.com" const LinkCard card = linkCard(meta.link, resolve);   // texts,
+//   picture, big or small const LinkBar bar = linkBar(url, preview, loading, resolve, s);
 //
 // Preview objects carry `url`, `site_name`, `title`, `description`, `image` (texts) and
 // `image_w`, `image_h` (numbers, pixels); a member of another type counts as missing.

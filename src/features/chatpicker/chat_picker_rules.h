@@ -5,7 +5,8 @@
 //
 //   const QString kind = chatKind(room);                 // "groups", "channels", "bots", "users"
 //   if (offeredChat(room, allow)) ...                    // secret and read-only rooms left out
-//   const QString title = pickerTitle(room, s);          // Saved Messages in the interface language
+//   const QString title = pickerTitle(room, s);          // Saved Messages in the interface
+//   language
 
 #include "l10n/s.h"
 #include "store/records.h"

@@ -23,8 +23,7 @@ private slots:
     }
     QCOMPARE(keys, (QStringList{u"bold"_s, u"italic"_s, u"underline"_s, u"strike"_s, u"mono"_s,
                                 u"spoiler"_s, u"link"_s}));
-    QCOMPARE(marks,
-             (QStringList{u"**"_s, u"_"_s, u"__"_s, u"~~"_s, u"`"_s, u"||"_s, QString()}));
+    QCOMPARE(marks, (QStringList{u"**"_s, u"_"_s, u"__"_s, u"~~"_s, u"`"_s, u"||"_s, QString()}));
   }
 
   void labels_data()
@@ -128,9 +127,8 @@ private slots:
     QTest::newRow("plain") << u"https://example.com"_s << u"https://example.com"_s;
     QTest::newRow("trimmed") << u"  http://a.io/x \n"_s << u"http://a.io/x"_s;
     QTest::newRow("no-break spaces around") << u"\u00A0https://a.io\u00A0"_s << u"https://a.io"_s;
-    QTest::newRow("a closing parenthesis")
-        << u"https://en.wikipedia.org/wiki/Tea_(drink)"_s
-        << u"https://en.wikipedia.org/wiki/Tea_(drink%29"_s;
+    QTest::newRow("a closing parenthesis") << u"https://en.wikipedia.org/wiki/Tea_(drink)"_s
+                                           << u"https://en.wikipedia.org/wiki/Tea_(drink%29"_s;
   }
   void linkDialog()
   {

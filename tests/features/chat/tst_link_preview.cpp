@@ -32,11 +32,11 @@ private slots:
   {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("link"); // "" for none
-    QTest::newRow("www and a full stop") << u"Look at www.example.com."_s
-                                         << u"https://www.example.com"_s;
+    QTest::newRow("www and a full stop")
+        << u"Look at www.example.com."_s << u"https://www.example.com"_s;
     QTest::newRow("WWW in capitals") << u"WWW.Example.com/A"_s << u"https://www.example.com/A"_s;
-    QTest::newRow("a Persian question mark") << u"این را دیدی https://example.com/page؟"_s
-                                             << u"https://example.com/page"_s;
+    QTest::newRow("a Persian question mark")
+        << u"این را دیدی https://example.com/page؟"_s << u"https://example.com/page"_s;
     QTest::newRow("Arabic comma and semicolon") << u"https://a.io/x،؛ بعد"_s << u"https://a.io/x"_s;
     QTest::newRow("a run of marks") << u"https://a.io/x?!...)"_s << u"https://a.io/x"_s;
     QTest::newRow("a closing parenthesis") << u"(see https://en.wikipedia.org/wiki/Tea_(drink))"_s
@@ -44,22 +44,22 @@ private slots:
     QTest::newRow("a fragment") << u"https://example.com/a?b=1#section"_s
                                 << u"https://example.com/a?b=1"_s;
     QTest::newRow("http inside a word") << u"foohttps://example.com"_s << QString();
-    QTest::newRow("a Persian letter before http") << u"سلامhttps://example.com"_s
-                                                  << u"https://example.com"_s;
-    QTest::newRow("a no-break space ends it") << u"https://example.com/a\u00A0next"_s
-                                              << u"https://example.com/a"_s;
+    QTest::newRow("a Persian letter before http")
+        << u"سلامhttps://example.com"_s << u"https://example.com"_s;
+    QTest::newRow("a no-break space ends it")
+        << u"https://example.com/a\u00A0next"_s << u"https://example.com/a"_s;
     QTest::newRow("guillemets") << u"«https://example.com/a»"_s << u"https://example.com/a"_s;
     QTest::newRow("quotes") << u"href=\"https://example.com/q\""_s << u"https://example.com/q"_s;
     QTest::newRow("angle brackets") << u"<https://example.com/r>"_s << u"https://example.com/r"_s;
-    QTest::newRow("scheme in capitals") << u"HTTP://Example.COM/Path"_s
-                                        << u"http://example.com/Path"_s;
-    QTest::newRow("the first hostless: none") << u"http:///nothing then https://example.com"_s
-                                              << QString();
+    QTest::newRow("scheme in capitals")
+        << u"HTTP://Example.COM/Path"_s << u"http://example.com/Path"_s;
+    QTest::newRow("the first hostless: none")
+        << u"http:///nothing then https://example.com"_s << QString();
     QTest::newRow("no address") << u"just words, no link"_s << QString();
-    QTest::newRow("a lone surrogate before") << u"\xD800 https://example.com/s"_s
-                                             << u"https://example.com/s"_s;
-    QTest::newRow("a Persian path is encoded") << u"https://fa.example/سلام"_s
-                                               << u"https://fa.example/%D8%B3%D9%84%D8%A7%D9%85"_s;
+    QTest::newRow("a lone surrogate before")
+        << u"\xD800 https://example.com/s"_s << u"https://example.com/s"_s;
+    QTest::newRow("a Persian path is encoded")
+        << u"https://fa.example/سلام"_s << u"https://fa.example/%D8%B3%D9%84%D8%A7%D9%85"_s;
   }
   void firstLinks()
   {
@@ -77,7 +77,8 @@ private slots:
     QTest::newRow("marks before the end")
         << u"https://a.io/"_s + QString(u".,"_s).repeated(mib / 2) + u"x"_s;
     QTest::newRow("marks to the end") << u"https://a.io/x"_s + QString(mib, u'.');
-    QTest::newRow("boundaries without a scheme") << QString(u"h ht htt http http:/ "_s).repeated(mib / 21);
+    QTest::newRow("boundaries without a scheme")
+        << QString(u"h ht htt http http:/ "_s).repeated(mib / 21);
   }
   void linearOnAMebibyte()
   {
@@ -142,9 +143,8 @@ private slots:
     QVERIFY(!card.big);
     // A picture of another scheme is none (signed out, addresses are not made absolute).
     const Resolve asItIs = [](const QString& link) { return link; };
-    card = linkCard(QJsonObject{{"image", "javascript:alert(1)"}, {"image_w", 1200},
-                                {"image_h", 630}},
-                    asItIs);
+    card = linkCard(
+        QJsonObject{{"image", "javascript:alert(1)"}, {"image_w", 1200}, {"image_h", 630}}, asItIs);
     QCOMPARE(card.image, QString());
     QVERIFY(!card.big);
     card = linkCard(QJsonObject{{"image", "file:///etc/passwd"}}, asItIs);
@@ -179,8 +179,8 @@ private slots:
     QCOMPARE(bar.detail, url);
     QVERIFY(!bar.detailRightToLeft);
     QCOMPARE(bar.image, u"https://chat.example/p.png"_s);
-    bar = linkBar(url, QJsonObject{{"title", "Title"}, {"site_name", "Site"},
-                                   {"description", "Words"}},
+    bar = linkBar(url,
+                  QJsonObject{{"title", "Title"}, {"site_name", "Site"}, {"description", "Words"}},
                   false, resolveOnServer, en);
     QCOMPARE(bar.headline, u"Title"_s);
     QCOMPARE(bar.detail, u"Words"_s);

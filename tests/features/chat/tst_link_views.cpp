@@ -57,9 +57,9 @@ std::unique_ptr<SignedInWindow> linksWorld(const QString& language = u"en"_s,
 /// The chat page of `room` as the window's first page, under the window's navigator.
 std::unique_ptr<HostOnScreen> chatPage(SignedInWindow& w, qint64 room, QSize size)
 {
-  return std::make_unique<HostOnScreen>(
-      w, size, "ChatScreen { roomId: " + QByteArray::number(room) + " }",
-      "import Quorel.Features.Chat");
+  return std::make_unique<HostOnScreen>(w, size,
+                                        "ChatScreen { roomId: " + QByteArray::number(room) + " }",
+                                        "import Quorel.Features.Chat");
 }
 
 QList<QQuickItem*> shownNamed(QQuickItem* root, const QString& name)
@@ -148,9 +148,8 @@ private slots:
       return true;
     });
     auto page = chatPage(*w, kLinksRoom, {900, 1000});
-    QVERIFY(w->waitUntil([&] {
-      return shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).size() >= 3;
-    }));
+    QVERIFY(w->waitUntil(
+        [&] { return shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).size() >= 3; }));
     // A picture that is not there takes no room.
     QQuickItem* gone = cardTitled(*page, u"A page whose picture is gone"_s);
     QVERIFY(gone);
@@ -217,8 +216,7 @@ private slots:
     QCOMPARE(asked.first().query.queryItemValue(u"url"_s, QUrl::FullyDecoded),
              u"https://tea.example/green-tea"_s);
     // The bar sits above the field.
-    QVERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <=
-            field->mapToScene(QPointF(0, 0)).y());
+    QVERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <= field->mapToScene(QPointF(0, 0)).y());
     // Closed: this address goes without a preview.
     page->click(in(bar, u"link-preview-remove"_s));
     QVERIFY(w->waitUntil([&] { return !page->item(u"composerLinkBar"_s); }));
@@ -274,8 +272,8 @@ private slots:
     QTest::newRow("a space") << u"https://a.io/x y"_s << u"see page"_s;
     QTest::newRow("a no-break space") << u"https://a.io/x\u00A0y"_s << u"see page"_s;
     QTest::newRow("capitals") << u"HTTPS://a.io"_s << u"see page"_s;
-    QTest::newRow("a parenthesis") << u" https://a.io/Tea_(drink) "_s
-                                   << u"see [page](https://a.io/Tea_(drink%29)"_s;
+    QTest::newRow("a parenthesis")
+        << u" https://a.io/Tea_(drink) "_s << u"see [page](https://a.io/Tea_(drink%29)"_s;
   }
   void linkDialog()
   {
@@ -338,9 +336,8 @@ private slots:
                            : TestResponse::error(status, u"forbidden"_s, u"No"_s);
     });
     auto page = chatPage(*w, kLinksRoom, {900, 800});
-    QVERIFY(w->waitUntil([&] {
-      return !shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).isEmpty();
-    }));
+    QVERIFY(w->waitUntil(
+        [&] { return !shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).isEmpty(); }));
     ChatViewModel* chat = chatOf(*page);
     QVERIFY(chat);
     chat->toggleSelect(3);
@@ -353,9 +350,8 @@ private slots:
     // The panel takes its clicks: nothing under it is selected.
     QCOMPARE(chat->selectedCount(), 2);
     page->click(page->item(u"send"_s));
-    QVERIFY(w->waitUntil([&] {
-      return !w->server.requestsTo("POST", u"/api/v1/messages/forward"_s).isEmpty();
-    }));
+    QVERIFY(w->waitUntil(
+        [&] { return !w->server.requestsTo("POST", u"/api/v1/messages/forward"_s).isEmpty(); }));
     const QJsonObject body =
         w->server.requestsTo("POST", u"/api/v1/messages/forward"_s).first().jsonObject();
     QCOMPARE(body.value("from_room").toInteger(), kLinksRoom);
@@ -365,9 +361,8 @@ private slots:
     if (status == 200) {
       QVERIFY(w->waitUntil([&] { return chat->selectedCount() == 0; }));
     } else {
-      QVERIFY(w->waitUntil([&] {
-        return w->scope.read(toastsProvider).message() == u"Something went wrong"_s;
-      }));
+      QVERIFY(w->waitUntil(
+          [&] { return w->scope.read(toastsProvider).message() == u"Something went wrong"_s; }));
       QCOMPARE(chat->selectedCount(), 2);
     }
   }
@@ -390,8 +385,8 @@ private slots:
                                        : u"read this https://tea.example/green-tea"_s);
         QVERIFY(w->waitUntil([&] {
           QQuickItem* b = page->item(u"composerLinkBar"_s);
-          return b && in(b, u"linkBarHeadline"_s)->property("text") ==
-                          u"A guide to brewing green tea"_s;
+          return b &&
+                 in(b, u"linkBarHeadline"_s)->property("text") == u"A guide to brewing green tea"_s;
         }));
         cards << page->shot();
         select(field, 0, 4);

@@ -37,12 +37,13 @@ struct HostOnScreen
     QQmlComponent component(&engine);
     const QByteArray body =
         page.isEmpty() ? QByteArray("Rectangle { color: Theme.tokens.backgroundAlt }") : page;
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n" + imports +
-                          "\nItem { id: root\n"
-                          "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                          "  NavigatorHost { initialPage: Component { " +
-                          body + " } }\n}",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n" + imports +
+            "\nItem { id: root\n"
+            "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+            "  NavigatorHost { initialPage: Component { " +
+            body + " } }\n}",
+        QUrl());
     object.reset(component.create());
     if (!root()) {
       qWarning().noquote() << component.errorString();

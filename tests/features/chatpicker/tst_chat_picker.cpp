@@ -63,7 +63,9 @@ QList<QJsonObject> mixedRooms()
       roomOf(5, "channel", u"My channel"_s, {{"read_only", true}, {"role", "owner"}}),
       roomOf(6, "secret", u""_s, {{"peer_id", 6}, {"peer_name", "Omid"}}),
       roomOf(7, "dm", u""_s,
-             {{"peer_id", 7}, {"peer_name", "Shop bot"}, {"peer_is_bot", true},
+             {{"peer_id", 7},
+              {"peer_name", "Shop bot"},
+              {"peer_is_bot", true},
               {"business_badge", "official"}}),
       roomOf(8, "community", u"Readers"_s),
   };
@@ -186,9 +188,11 @@ private slots:
     QQuickItem* secondRow = shown.item(u"pickerRow"_s, 1);
     const qint64 first = firstRow->property("roomId").toLongLong();
     const qint64 second = secondRow->property("roomId").toLongLong();
-    auto* model = qobject_cast<ChatPickerModel*>(
-        itemsNamed(shown.window.contentItem(), u"pickerList"_s).first()->property("model")
-            .value<QObject*>());
+    auto* model =
+        qobject_cast<ChatPickerModel*>(itemsNamed(shown.window.contentItem(), u"pickerList"_s)
+                                           .first()
+                                           ->property("model")
+                                           .value<QObject*>());
     QVERIFY(model);
     // Fifty ticked, the first row's room not among them.
     for (qint64 id = 101; id <= 160 && model->selectedCount() < 50; ++id)

@@ -70,8 +70,8 @@ private slots:
     const Kinds users = QSet<QString>{u"users"_s};
     const Kinds none = QSet<QString>{};
     QTest::newRow("secret never") << u"secret"_s << u"owner"_s << false << false << all << false;
-    QTest::newRow("secret, users allowed") << u"secret"_s << u"owner"_s << false << false << users
-                                           << false;
+    QTest::newRow("secret, users allowed")
+        << u"secret"_s << u"owner"_s << false << false << users << false;
     QTest::newRow("read-only channel, member")
         << u"channel"_s << u"member"_s << true << false << all << false;
     QTest::newRow("read-only channel, owner")
@@ -82,17 +82,17 @@ private slots:
         << u"channel"_s << u"member"_s << false << false << all << true;
     QTest::newRow("users: a person") << u"dm"_s << u"member"_s << false << false << users << true;
     QTest::newRow("users: saved") << u"saved"_s << u"owner"_s << false << false << users << true;
-    QTest::newRow("users: a group") << u"group"_s << u"member"_s << false << false << users
-                                    << false;
+    QTest::newRow("users: a group")
+        << u"group"_s << u"member"_s << false << false << users << false;
     QTest::newRow("users: a community")
         << u"community"_s << u"member"_s << false << false << users << false;
-    QTest::newRow("users: a channel") << u"channel"_s << u"owner"_s << false << false << users
-                                      << false;
+    QTest::newRow("users: a channel")
+        << u"channel"_s << u"owner"_s << false << false << users << false;
     QTest::newRow("users: a bot") << u"dm"_s << u"member"_s << false << true << users << false;
-    QTest::newRow("empty set: a person") << u"dm"_s << u"member"_s << false << false << none
-                                         << false;
-    QTest::newRow("empty set: saved") << u"saved"_s << u"owner"_s << false << false << none
-                                      << false;
+    QTest::newRow("empty set: a person")
+        << u"dm"_s << u"member"_s << false << false << none << false;
+    QTest::newRow("empty set: saved")
+        << u"saved"_s << u"owner"_s << false << false << none << false;
   }
   void offered()
   {

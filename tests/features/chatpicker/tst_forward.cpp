@@ -44,10 +44,9 @@ private slots:
     w.navigator().pop(QVariantList{7, 3});
     QVERIFY(await(std::move(forwarding)));
     QCOMPARE(forwards(w).size(), 1);
-    QCOMPARE(forwards(w).first().jsonObject(),
-             (QJsonObject{{"from_room", 27},
-                          {"seqs", QJsonArray{5, 9, 12}},
-                          {"to_rooms", QJsonArray{7, 3}}}));
+    QCOMPARE(forwards(w).first().jsonObject(), (QJsonObject{{"from_room", 27},
+                                                            {"seqs", QJsonArray{5, 9, 12}},
+                                                            {"to_rooms", QJsonArray{7, 3}}}));
     QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
   }
 

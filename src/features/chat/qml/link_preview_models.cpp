@@ -74,9 +74,8 @@ QVariantMap LinkPreviewsObject::bar(const QString& url, const QVariant& preview,
                                     const QString&) const
 {
   const QJsonObject p = objectOf(preview);
-  const chat::LinkBar b =
-      chat::linkBar(url, p.isEmpty() ? std::nullopt : std::optional(p), loading, resolve(),
-                    scope_.read(languageProvider).s());
+  const chat::LinkBar b = chat::linkBar(url, p.isEmpty() ? std::nullopt : std::optional(p), loading,
+                                        resolve(), scope_.read(languageProvider).s());
   return {{u"headline"_s, b.headline},
           {u"headlineRtl"_s, b.headlineRightToLeft},
           {u"detail"_s, b.detail},
@@ -138,8 +137,7 @@ void ComposerLinkModel::follow(bool again)
     return;
   }
   emit changed();
-  run(
-      [api, url, owner = QPointer<QObject>(this)] { return api->linkPreview(url, owner); },
+  run([api, url, owner = QPointer<QObject>(this)] { return api->linkPreview(url, owner); },
       [this](const std::optional<QJsonObject>& preview) {
         preview_ = preview;
         loading_ = false;
@@ -147,11 +145,10 @@ void ComposerLinkModel::follow(bool again)
       },
       RunOptions{.busy = false,
                  // Without a preview the bar shows the address alone.
-                 .failed =
-                     [this](const std::exception&) {
-                       loading_ = false;
-                       emit changed();
-                     }});
+                 .failed = [this](const std::exception&) {
+                   loading_ = false;
+                   emit changed();
+                 }});
 }
 
 void ComposerLinkModel::remove()

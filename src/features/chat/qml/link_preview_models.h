@@ -50,7 +50,7 @@ private:
   Scope& scope_;
 };
 
-class ComposerLinkModel : public ScreenModel
+class ComposerLinkModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT

@@ -31,18 +31,18 @@ QCoro::Task<> refreshQuietly(QPointer<ChatRepository> repo)
 
 ChatPickerModel::ChatPickerModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this, &Row::id,
-            {{Qt::DisplayRole, {}, &Row::title},
-             {RoomIdRole, "roomId", &Row::id},
-             {TitleRole, "title", &Row::title},
-             {AvatarUrlRole, "avatarUrl", &Row::avatar},
-             {KindRole, "kind", &Row::kind},
-             {IconKindRole, "iconKind", &Row::iconKind},
-             {VerifiedRole, "verified", &Row::verified},
-             {BusinessRole, "business", &Row::business},
-             // The ticks live beside the rows; toggle() announces them.
-             {SelectedRole, "selected",
-              [this](const Row& r) { return selection_.contains(r.id); }}})
+    , rows_(
+          this, &Row::id,
+          {{Qt::DisplayRole, {}, &Row::title},
+           {RoomIdRole, "roomId", &Row::id},
+           {TitleRole, "title", &Row::title},
+           {AvatarUrlRole, "avatarUrl", &Row::avatar},
+           {KindRole, "kind", &Row::kind},
+           {IconKindRole, "iconKind", &Row::iconKind},
+           {VerifiedRole, "verified", &Row::verified},
+           {BusinessRole, "business", &Row::business},
+           // The ticks live beside the rows; toggle() announces them.
+           {SelectedRole, "selected", [this](const Row& r) { return selection_.contains(r.id); }}})
 {}
 
 ChatPickerModel::~ChatPickerModel() = default;

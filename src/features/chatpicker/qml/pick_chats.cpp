@@ -19,11 +19,11 @@ QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope,
     kinds.sort();
     properties.insert(u"allow"_s, kinds);
   }
-  NavRoute* route = scope.read(rootNavigatorProvider)
-                        .push(NavRoute::make(
-                            NavRoute::Kind::Panel,
-                            QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s),
-                            properties));
+  NavRoute* route =
+      scope.read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Panel,
+                               QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s),
+                               properties));
   if (!route)
     co_return std::nullopt;
   auto closing = routeAnswer(route);
