@@ -371,7 +371,7 @@ private slots:
 
   void shots()
   {
-    QList<QImage> cards, menus;
+    QList<QImage> cards, menus, dialogs;
     for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
       for (const QString& language : {u"en"_s, u"fa"_s}) {
         auto w = linksWorld(language, theme);
@@ -395,11 +395,19 @@ private slots:
         const QImage withMenu = page->shot();
         // The bottom of the page: the bar, the field and the menu.
         menus << withMenu.copy(0, withMenu.height() - 560, withMenu.width(), 560);
+        // The link's address dialog.
+        w->navigator().top()->close(u"format-link"_s);
+        QVERIFY(w->waitUntil([&] {
+          return w->navigator().top() && w->navigator().top()->kind() == NavRoute::Kind::Dialog;
+        }));
+        const QImage withDialog = page->shot();
+        dialogs << withDialog.copy(0, withDialog.height() / 2 - 300, withDialog.width(), 600);
         w->navigator().pop();
       }
     }
     keepSheet(cards, 4, u"chat-link-previews"_s);
     keepSheet(menus, 2, u"chat-format-menu"_s);
+    keepSheet(dialogs, 2, u"chat-link-dialog"_s);
   }
 };
 

@@ -284,6 +284,34 @@ private slots:
     }
     keepSheet(sheet, 4, u"chat-picker"_s);
   }
+
+  // On a wide window the panel is a dialog over the page; an account without chats waits.
+  void wideAndWaitingShots()
+  {
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      auto w = windowWith(mixedRooms(), language);
+      HostOnScreen shown(*w, {900, 760});
+      auto picking = pickChatsToSend(w->scope);
+      QVERIFY(w->waitUntil([&] { return shown.item(u"pickerRow"_s) != nullptr; }));
+      QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Panel);
+      shown.click(shown.item(u"pickerRow"_s, 1));
+      sheet << shown.shot();
+      w->navigator().pop();
+      QVERIFY(!await(std::move(picking)));
+    }
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      auto w = windowWith({}, language);
+      HostOnScreen shown(*w, {900, 760});
+      auto picking = pickChatsToSend(w->scope);
+      QVERIFY(w->waitUntil([&] { return shown.item(u"pickerSpinner"_s) != nullptr; }));
+      QVERIFY(!shown.item(u"pickerList"_s));
+      sheet << shown.shot();
+      w->navigator().pop();
+      QVERIFY(!await(std::move(picking)));
+    }
+    keepSheet(sheet, 2, u"chat-picker-wide"_s);
+  }
 };
 
 QUOREL_VIEW_TEST_MAIN(TestChatPicker)
