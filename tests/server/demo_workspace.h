@@ -56,7 +56,8 @@ private:
 //   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
-//   see installDemoReactions) and a locked room (58, see installDemoLocks); history, events, read
+//   see installDemoReactions), link previews (56, see installDemoLinks) and a locked room (58,
+//   see installDemoLocks); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -122,6 +123,12 @@ LockBook* installDemoLocks(ChatWorld& world);
 // The room of reactions (55): the user's message with 120 reactions over four emoji (the list
 // of who reacted served in pages), messages with lists of who saw them.
 void installDemoReactions(ChatWorld& world, qint64 myId);
+
+// Previews of web links (room 56, "Link previews"): messages by Sara (2), Kian (3) and the user
+// (`myId`) whose meta carries a `link` with a picture served at /media/links/<name>.png: big
+// (1200 x 630, 1200 x 400, 360 x 300), small (200 x 200, 300 x 300), none, one that is missing,
+// and one in Persian.
+void installDemoLinks(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -11,6 +11,9 @@ import Quorel.Kit
 TextField {
     id: field
 
+    /// The field's text menu (its `moreGroups` add entries).
+    readonly property alias textMenu: menu
+
     font: Theme.ts(16)
     color: enabled ? Theme.tokens.text : Theme.tokens.textSecondary
     placeholderTextColor: Theme.theme.inputHintColor
@@ -32,6 +35,8 @@ TextField {
         border.color: field.activeFocus ? Theme.theme.inputFocusedBorder.color : Theme.theme.inputBorder.color
     }
     TextMenuArea {
+        id: menu
+
         anchors.fill: parent
         field: field
     }

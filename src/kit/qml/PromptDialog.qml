@@ -13,6 +13,10 @@ Rectangle {
     property string initial
     property int maxLines: 1
     property string confirmText
+    /// The field holds an address: written left to right, with the keyboard for addresses.
+    property bool leftToRight: false
+    /// Enter answers with the text, as the confirm button does.
+    property bool submitOnEnter: false
 
     implicitWidth: 400 + 48
     implicitHeight: column.implicitHeight + 24 + 8
@@ -21,6 +25,13 @@ Rectangle {
     border.width: Theme.theme.dialogSide.width
     border.color: Theme.theme.dialogSide.color
     Accessible.role: Accessible.Dialog
+
+    // A one-line field takes no line break; with submitOnEnter, Enter answers.
+    function enter(event) {
+        event.accepted = maxLines === 1;
+        if (event.accepted && submitOnEnter)
+            Nav.close(dialog, field.text);
+    }
     Accessible.name: title
 
     Column {
@@ -51,6 +62,10 @@ Rectangle {
             font: Theme.ts(16)
             color: Theme.tokens.text
             wrapMode: dialog.maxLines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
+            // An address starts at the left edge in either language (a mirrored layout turns the
+            // alignment round).
+            horizontalAlignment: dialog.leftToRight ? (LayoutMirroring.enabled ? TextEdit.AlignRight : TextEdit.AlignLeft) : undefined
+            inputMethodHints: dialog.leftToRight ? Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase : Qt.ImhNone
             focus: true
             padding: 14
             background: Rectangle {
@@ -59,8 +74,8 @@ Rectangle {
                 border.width: field.activeFocus ? Theme.theme.inputFocusedBorder.width : Theme.theme.inputBorder.width
                 border.color: field.activeFocus ? Theme.theme.inputFocusedBorder.color : Theme.theme.inputBorder.color
             }
-            Keys.onReturnPressed: event => event.accepted = dialog.maxLines === 1
-            Keys.onEnterPressed: event => event.accepted = dialog.maxLines === 1
+            Keys.onReturnPressed: event => dialog.enter(event)
+            Keys.onEnterPressed: event => dialog.enter(event)
             Component.onCompleted: forceActiveFocus()
 
             FontMetrics {

@@ -8,6 +8,9 @@ MouseArea {
     id: area
 
     property Item field
+    /// Groups of entries after the field's own (a function giving a list of groups), such as
+    /// the composer's format entries.
+    property var moreGroups: null
 
     acceptedButtons: Qt.RightButton
     cursorShape: Qt.IBeamCursor
@@ -31,9 +34,12 @@ MouseArea {
             entries.push(entry(2, "paste", () => field.paste()));
         if (field.text.length > 0)
             entries.push(entry(3, "selectAll", () => field.selectAll()));
-        if (entries.length === 0)
+        const groups = [entries];
+        if (moreGroups)
+            groups.push(...moreGroups());
+        if (groups.every(group => group.length === 0))
             return;
         const p = mapToItem(null, mouse.x, mouse.y);
-        Nav.showTextMenu(field, Qt.point(p.x, p.y), [entries]);
+        Nav.showTextMenu(field, Qt.point(p.x, p.y), groups);
     }
 }

@@ -123,7 +123,9 @@ NavReply* NavObject::promptText(QQuickItem* context, const QString& title,
        std::max(1, options.value(QStringLiteral("maxLines"), 1).toInt())},
       {QStringLiteral("confirmText"),
        options.value(QStringLiteral("confirmText"),
-                     s.t(QStringLiteral("Save"), QStringLiteral("ذخیره")))}};
+                     s.t(QStringLiteral("Save"), QStringLiteral("ذخیره")))},
+      {QStringLiteral("leftToRight"), options.value(QStringLiteral("leftToRight")).toBool()},
+      {QStringLiteral("submitOnEnter"), options.value(QStringLiteral("submitOnEnter")).toBool()}};
   NavRoute* route =
       root_.push(NavRoute::make(NavRoute::Kind::Dialog, kitView("PromptDialog.qml"), properties));
   return reply(route, [](const QVariant& result) {

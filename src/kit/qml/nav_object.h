@@ -71,7 +71,8 @@ public:
   /// Options: title, confirmText, danger. Answers true only for the confirm button.
   Q_INVOKABLE quorel::NavReply* confirm(QQuickItem* context, const QString& message,
                                         const QVariantMap& options = {});
-  /// Options: hint, initial, maxLines, confirmText. Answers the text, or undefined.
+  /// Options: hint, initial, maxLines, confirmText, leftToRight (an address: written left to
+  /// right), submitOnEnter (Enter answers the text). Answers the text, or undefined.
   Q_INVOKABLE quorel::NavReply* promptText(QQuickItem* context, const QString& title,
                                            const QVariantMap& options = {});
   /// `options`: a list of { label, icon, danger, onTap, id, submenu }. `extra`: at (a point

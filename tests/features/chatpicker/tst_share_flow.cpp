@@ -76,7 +76,7 @@ private slots:
     QVERIFY(model.index(0).data(ChatPickerModel::SelectedRole).toBool());
     QVERIFY(!model.index(1).data(ChatPickerModel::SelectedRole).toBool());
     // The search keeps the selection.
-    model.setQuery(u"  te"_s);
+    model.setQuery(u"te"_s);
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.index(0).data(ChatPickerModel::RoomIdRole).toLongLong(), 1);
     QCOMPARE(model.selectedCount(), 2);

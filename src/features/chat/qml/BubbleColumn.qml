@@ -500,13 +500,12 @@ Column {
     Repeater {
         model: column.has("link") ? 1 : 0
 
-        StandIn {
-            readonly property real natural: column.standInWidth
-
+        LinkPreviewCard {
             SelectionArea.excluded: true
-            width: column.width
-            compact: true
-            name: S.t("Link preview", "پیش‌نمایش پیوند")
+            x: column.startX(width)
+            width: Math.min(natural, column.width)
+            link: column.meta.link ?? ({})
+            ownColours: column.own
         }
     }
     Item {

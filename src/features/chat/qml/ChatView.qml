@@ -7,6 +7,7 @@ import Quorel.Kit
 import Quorel.Text
 import Quorel.Pickers
 import Quorel.Features.Chat
+import Quorel.Features.ChatPicker
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -609,7 +610,7 @@ Item {
 
                 anchors.bottom: parent.bottom
                 width: parent.width
-                implicitHeight: composerRow.implicitHeight + 16 + replyBar.height
+                implicitHeight: composerRow.implicitHeight + 16 + replyBar.height + linkBar.height
                 height: implicitHeight
                 color: Theme.tokens.background
 
@@ -642,11 +643,30 @@ Item {
                         onPressed: vm.clearReply()
                     }
                 }
+                // The preview of the first address being written.
+                ComposerLinkModel {
+                    id: composerLinks
+
+                    text: field.text
+                }
+                ComposerLinkBar {
+                    id: linkBar
+
+                    x: 12
+                    y: 6 + replyBar.height
+                    width: parent.width - 24
+                    visible: composerLinks.shown
+                    height: visible ? implicitHeight : 0
+                    url: composerLinks.url
+                    preview: composerLinks.preview
+                    loading: composerLinks.loading
+                    onRemove: composerLinks.remove()
+                }
                 Row {
                     id: composerRow
 
                     x: 12
-                    y: 8 + replyBar.height
+                    y: 8 + replyBar.height + linkBar.height
                     width: parent.width - 24
                     spacing: 8
 
@@ -656,7 +676,13 @@ Item {
                         objectName: "composerField"
                         width: parent.width - sendButton.width - 8
                         placeholderText: S.t("Message", "پیام")
+                        textMenu.moreGroups: composerMenu.groups
                         onAccepted: sendButton.pressed()
+                    }
+                    ComposerMenu {
+                        id: composerMenu
+
+                        field: field
                     }
                     HeaderIcon {
                         id: sendButton
@@ -683,8 +709,10 @@ Item {
                     count: vm.selectedCount
                     forwards: ChatBarRules.forwards(vm.type)
                     onCancel: vm.clearSelection()
-                    // Stands in for the forward sheet, which takes vm.forwardSeqs().
-                    onForward: {}
+                    onForward: Forwarding.forward(vm.roomId, vm.forwardSeqs()).then(sent => {
+                        if (sent)
+                            vm.forwarded()
+                    })
                     onRemove: view.askDelete()
                 }
             }

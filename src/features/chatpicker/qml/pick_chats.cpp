@@ -10,12 +10,20 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope)
+QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope,
+                                                          std::optional<QSet<QString>> allow)
 {
+  QVariantMap properties;
+  if (allow) {
+    QStringList kinds(allow->begin(), allow->end());
+    kinds.sort();
+    properties.insert(u"allow"_s, kinds);
+  }
   NavRoute* route =
       scope.read(rootNavigatorProvider)
           .push(NavRoute::make(NavRoute::Kind::Panel,
-                               QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s)));
+                               QUrl(u"qrc:/Quorel/Features/ChatPicker/ChatPickerPanel.qml"_s),
+                               properties));
   if (!route)
     co_return std::nullopt;
   auto closing = routeAnswer(route);

@@ -5,16 +5,24 @@
 //
 //   std::optional<QList<qint64>> rooms = co_await pickChatsToSend(scope);
 //   if (rooms) ...   // in the order they were ticked; none when the panel was closed
+//   co_await pickChatsToSend(scope, QSet<QString>{u"users"_s, u"bots"_s});   // only these kinds
+//
+// The kinds are those of chatpicker::chatKind: "users", "groups", "channels" and "bots".
 
 #include "base/scope.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
+#include <QString>
 
 #include <optional>
 
 namespace quorel {
 
-QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope);
+/// The chosen room ids in the order they were ticked, or none when closed without "Send".
+/// Without `allow` every kind of chat is offered; with it, only chats of those kinds.
+QCoro::Task<std::optional<QList<qint64>>>
+pickChatsToSend(Scope& scope, std::optional<QSet<QString>> allow = std::nullopt);
 
 } // namespace quorel
