@@ -237,8 +237,9 @@ private slots:
     Watched<QList<db::Room>>& rooms = scope.read(roomsProvider);
     // Every room of the demo workspace (its first three, the chat page's seven, the bubble
     // showcase's two, the two shared with another organisation, the banners' four, the
-    // header's four, the room of files, the bot's buttons' one, the cards' and the media room).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 26; }, 5000));
+    // header's four, the room of files, the bot's buttons' one, the cards', the media room and
+    // the two secret chats).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 28; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));

@@ -54,7 +54,8 @@ private:
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
 //   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
-//   installBotButtons) and the cards' room (54, see installDemoCards); history, events, read
+//   installBotButtons), the cards' room (54, see installDemoCards) and two secret chats (59 and
+//   60, see installDemoSecretChats); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -113,6 +114,11 @@ TestResponse rangedReply(const TestRequest& r, const QByteArray& body, const QBy
 // whose number belongs to Mina (30, installHeaderRooms gives her the number), to nobody, a
 // number alone, and a contact the user (`myId`) shared.
 void installDemoCards(ChatWorld& world, qint64 myId);
+
+// Secret chats of the user (`myId`): Omid (31) offers one (59, pending; opening it accepts
+// it), and one with Kian (3, room 60) is active on another of the user's devices, with a timer
+// of an hour.
+void installDemoSecretChats(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -10,6 +10,7 @@
 #include "chat/secret/secret.h"
 #include "features/chat/forward_source.h"
 #include "features/chat/message_window.h"
+#include "features/chat/secret_ui.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -75,6 +76,15 @@ void ChatViewModel::begin(Scope& scope)
   started_ = true;
   AccountRepository* holder = &scope.read(repositoryProvider);
   repo_ = holder->get();
+  acceptance_ = new SecretAcceptance(this);
+  acceptance_->setRepository(repo_);
+  // Whether this device holds a secret chat's key becomes known after the row: the bottom
+  // area follows it.
+  if (repo_ && repo_->secrets())
+    connect(repo_->secrets(), &secret::SecretStore::keyChanged, this, [this](qint64 room) {
+      if (room == roomId_)
+        emit roomChanged();
+    });
   const PageHeights& heights = PageHeights::shared();
   headerHeight_ = heights.lastHeader;
   window_ = MessageWindow::create(scope, roomId_,
@@ -82,6 +92,10 @@ void ChatViewModel::begin(Scope& scope)
   // The rows draw the page's selection.
   connect(this, &ChatViewModel::selectionChanged, window_.get(),
           [this] { window_->setSelectedSeqs(QSet<qint64>(selected_.cbegin(), selected_.cend())); });
+  // A secret chat's introduction follows its loaded rows.
+  connect(window_.get(), &MessageWindow::changed, this, &ChatViewModel::introChanged);
+  connect(window_->model(), &MessageWindowModel::rowsChanged, this, &ChatViewModel::introChanged);
+  connect(this, &ChatViewModel::roomChanged, this, &ChatViewModel::introChanged);
   bubbleActions_ = new BubbleActions(scope, this);
   followStyle(scope);
   emit roomChanged();
@@ -203,21 +217,10 @@ void ChatViewModel::watchRoom(Scope& scope)
     if (peer && scope && peerId_ != *peer)
       followPeer(*scope, *peer);
     recordKind();
-    // A pending secret chat offered to this user is accepted once, on its own.
-    if (row && row->type == u"secret"_s && repo_ && repo_->secrets() && !accepting_ &&
-        repo_->secrets()->canAccept(*row)) {
-      accepting_ = true;
-      auto accept = [](QPointer<ChatViewModel> self, QPointer<ChatRepository> repo,
-                       qint64 room) -> QCoro::Task<> {
-        try {
-          co_await repo->acceptSecretChat(room);
-        } catch (const std::exception&) {
-          if (self)
-            self->accepting_ = false; // tried again with the next change of the row
-        }
-      };
-      accept(QPointer(this), repo_, roomId_);
-    }
+    // A pending secret chat offered to this user is accepted by opening it: one request at a
+    // time, a failed one tried again only once the row changes.
+    if (acceptance_)
+      acceptance_->update(row);
     emit roomChanged();
   });
 }
@@ -333,6 +336,7 @@ BottomFacts ChatViewModel::facts() const
   if (room_->type == u"secret"_s) {
     f.secretState = secret::SecretStore::stateOf(*room_);
     secret::SecretStore* store = repo_ ? repo_->secrets() : nullptr;
+    f.secretStore = store != nullptr;
     f.keyHere = store && store->isMine(*room_);
   }
   return f;
@@ -366,23 +370,12 @@ QString ChatViewModel::bottom() const
 QString ChatViewModel::secretTextShown() const
 {
   const S* s = language();
-  if (!s)
-    return {};
-  switch (secretText(facts())) {
-  case SecretText::None:
-    return {};
-  case SecretText::Ended:
-    return s->t(u"This secret chat was ended"_s, u"این گفتگوی امن پایان یافته است"_s);
-  case SecretText::Waiting:
-    return s->t(u"Waiting for the other person to come online…"_s,
-                u"در انتظار آنلاین شدن طرف مقابل…"_s);
-  case SecretText::OtherDevice:
-    break;
-  }
-  return s->t(u"This secret chat is on another of your devices. Secret chats live on the device "
-              u"where they started."_s,
-              u"این گفتگوی امن روی دستگاه دیگر شماست. گفتگوهای امن فقط روی دستگاهی که در آن "
-              u"ساخته شده‌اند هستند."_s);
+  return s ? secretTextOf(secretText(facts()), *s) : QString();
+}
+
+bool ChatViewModel::secretIntro() const
+{
+  return room_ && window_ && showsSecretIntro(room_->type, window_->loaded(), *window_->model());
 }
 
 void ChatViewModel::recordKind()
