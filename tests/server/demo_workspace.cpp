@@ -382,6 +382,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoLocks(*world);
   installDemoReactions(*world, kDemoUserId);
   installDemoLinks(*world, kDemoUserId);
+  installDemoSecretChats(*world, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

@@ -56,8 +56,9 @@ private:
 //   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
-//   see installDemoReactions), link previews (56, see installDemoLinks) and a locked room (58,
-//   see installDemoLocks); history, events, read
+//   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
+//   see installDemoLocks) and two secret chats (59 and 60, see installDemoSecretChats); history,
+//   events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -129,6 +130,11 @@ void installDemoReactions(ChatWorld& world, qint64 myId);
 // (1200 x 630, 1200 x 400, 360 x 300), small (200 x 200, 300 x 300), none, one that is missing,
 // and one in Persian.
 void installDemoLinks(ChatWorld& world, qint64 myId);
+
+// Secret chats of the user (`myId`): Omid (31) offers one (59, pending; opening it accepts
+// it), and one with Kian (3, room 60) is active on another of the user's devices, with a timer
+// of an hour.
+void installDemoSecretChats(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -899,12 +899,14 @@ void TstServer::demoRoomsAndMessages()
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
-  // cards', the media room, the room of reactions, the locked room and the link previews.
-  QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
-                               "group", "dm",      "community", "channel", "group", "channel",
-                               "group", "dm",      "group",     "dm",      "group", "channel",
-                               "dm",    "bridged", "channel",   "secret",  "group", "dm",
-                               "group", "group",   "group",     "group",   "group"}));
+  // cards', the media room, the room of reactions, the locked room, the link previews and the two
+  // secret chats.
+  QCOMPARE(
+      types,
+      QStringList({"saved",     "dm",      "group", "group",   "dm",      "channel", "group", "dm",
+                   "community", "channel", "group", "channel", "group",   "dm",      "group", "dm",
+                   "group",     "channel", "dm",    "bridged", "channel", "secret",  "group", "dm",
+                   "group",     "group",   "group", "group",   "group",   "secret",  "secret"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
@@ -930,6 +932,29 @@ void TstServer::demoRoomsAndMessages()
   QCOMPARE(send("GET", "/api/v1/rooms/41", {}, auth).object().value("read_only"), QJsonValue(true));
   QCOMPARE(send("POST", "/api/v1/rooms/41/federation/other", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/41/federation").status, 401);
+
+  // Secret chats: the one Omid offers (59) is accepted by this device; the one on another of
+  // the user's devices (60) is active already.
+  const auto secretOf = [&](int room) {
+    return send("GET", QStringLiteral("/api/v1/rooms/%1").arg(room), {}, auth)
+        .object()
+        .value("secret")
+        .toObject();
+  };
+  QCOMPARE(secretOf(59).value("state").toString(), "pending");
+  QCOMPARE(secretOf(59).value("peer").toInteger(), 1);
+  const QByteArray accept =
+      R"({"action":"accept","device_id":"this-device","public_key":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="})";
+  QCOMPARE(send("POST", "/api/v1/rooms/59/secret", accept, auth).status, 200);
+  QCOMPARE(secretOf(59).value("state").toString(), "active");
+  QCOMPARE(secretOf(59).value("peer_device").toString(), "this-device");
+  QCOMPARE(secretOf(60).value("state").toString(), "active");
+  QVERIFY(secretOf(60).value("initiator_device").toString() != "this-device");
+  QCOMPARE(send("POST", "/api/v1/rooms/60/secret", accept, auth).status, 409);
+  QCOMPARE(
+      send("POST", "/api/v1/rooms/60/secret", R"({"action":"ttl","ttl_seconds":5})", auth).status,
+      200);
+  QCOMPARE(secretOf(60).value("ttl_seconds").toInt(), 5);
 }
 
 void TstServer::demoRealtime()

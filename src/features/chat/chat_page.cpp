@@ -38,7 +38,7 @@ SecretText secretText(const BottomFacts& f)
     return SecretText::None;
   if (f.secretState == u"closed"_s)
     return SecretText::Ended;
-  if (f.keyHere || f.secretState != u"active"_s)
+  if (f.keyHere || f.secretState != u"active"_s || !f.secretStore)
     return SecretText::Waiting;
   return SecretText::OtherDevice;
 }

@@ -72,6 +72,8 @@ struct BottomFacts
   /// A secret chat: the store's state of it, and whether this device holds its key.
   QString secretState;
   bool keyHere = false;
+  /// The account has a secret-chat store; without one a secret chat that has not ended waits.
+  bool secretStore = true;
 };
 
 bool isManager(const QString& role);

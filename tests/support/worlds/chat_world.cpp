@@ -612,6 +612,59 @@ void ChatWorld::installRoutes()
               return TestResponse::json(200, QJsonObject{{"ok", true}});
             });
 
+  // Secret chats: the signed-in user starts one with another user; either side's client
+  // accepts it, sets its timer or ends it. Each change is announced as "room.updated".
+  server_.route("POST", "/api/v1/secret-chats", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QJsonObject body = r.jsonObject();
+    const qint64 peer = body.value("user_id").toInteger();
+    if (peer < 1 || body.value("public_key").toString().isEmpty())
+      return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("user_id"));
+    qint64 id = nextSecretRoom;
+    if (id < 1)
+      for (qint64 known : std::as_const(order_))
+        id = qMax(id, known + 1);
+    const QString name = users_.value(peer).value("display_name").toString();
+    addRoom({{"id", id},
+             {"type", "secret"},
+             {"name", name},
+             {"peer_id", peer},
+             {"peer_name", name},
+             {"member_count", 2},
+             {"secret", QJsonObject{{"initiator", myId_},
+                                    {"initiator_device", body.value("device_id")},
+                                    {"initiator_key", body.value("public_key")},
+                                    {"peer", peer},
+                                    {"state", "pending"}}}});
+    return TestResponse::json(200, QJsonObject{{"id", id}});
+  });
+  roomRoute("POST", "/api/v1/rooms/<id>/secret", [this](const TestRequest& r, qint64 id) {
+    QJsonObject secret = rooms_.value(id).value("secret").toObject();
+    if (rooms_.value(id).value("type").toString() != QLatin1String("secret"))
+      return TestResponse::error(404, QStringLiteral("not_found"),
+                                 QStringLiteral("No secret chat"));
+    const QJsonObject body = r.jsonObject();
+    const QString action = body.value("action").toString();
+    if (action == QLatin1String("accept")) {
+      if (secret.value("state").toString() != QLatin1String("pending"))
+        return TestResponse::error(409, QStringLiteral("conflict"), QStringLiteral("Not pending"));
+      secret.insert("peer_device", body.value("device_id"));
+      secret.insert("peer_key", body.value("public_key"));
+      secret.insert("state", "active");
+    } else if (action == QLatin1String("ttl")) {
+      secret.insert("ttl_seconds", body.value("ttl_seconds").toInt());
+    } else if (action == QLatin1String("close")) {
+      secret.insert("state", "closed");
+    } else {
+      return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("action"));
+    }
+    patchRoom(id, {{"secret", secret}});
+    if (announceSecretChanges)
+      addEvent(id, QStringLiteral("room.updated"), {}, true);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
   server_.route("POST", "/api/v1/users/online", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

@@ -29,8 +29,11 @@
 // sent over /rt when setCallbackAnswer gave one), POST /rooms/<id>/messages/<seq>/reactions (the
 // user's reaction toggled, an update over /rt) and GET .../reactions (see setReactionPeople),
 // GET .../seen-by (see setSeenBy), PUT and DELETE .../star, DELETE /rooms/<id>/messages/<seq>
-// (an update with "deleted"), POST /messages/forward (see forwards). With an authorizer set,
-// requests without an accepted bearer token get 401.
+// (an update with "deleted"), POST /messages/forward (see forwards), POST /secret-chats (a
+// pending secret chat the signed-in user starts with `user_id`) and POST /rooms/<id>/secret
+// ("accept" with the accepting device's `device_id` and `public_key`, "ttl" with `ttl_seconds`,
+// "close"; 409 for accepting a chat that is not pending). With an authorizer set, requests
+// without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -155,6 +158,12 @@ public:
   QJsonObject federation(qint64 roomId) const { return federation_.value(roomId); }
   /// The answers posted to a room ("accept", "block"), oldest first.
   QStringList federationActions(qint64 roomId) const { return federationActions_.value(roomId); }
+
+  // ---- secret chats ----
+  /// The room POST /secret-chats makes; below 1, the one after the highest room id.
+  qint64 nextSecretRoom = 0;
+  /// Each change of a secret chat (accept, ttl, close) is announced as a "room.updated" event.
+  bool announceSecretChanges = true;
 
   // ---- users ----
   void setOnline(qint64 userId, bool online);

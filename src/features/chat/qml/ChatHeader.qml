@@ -45,7 +45,7 @@ Item {
             header.openSide(membersPage, {})
             break
         case "secretTimer":
-            header.openSide(timerPage, {})
+            vm.showSecretTimer()
             break
         case "endSecretChat":
             vm.endSecretChat()
@@ -104,13 +104,6 @@ Item {
 
         StandIn {
             name: S.t("Members", "اعضا")
-        }
-    }
-    Component {
-        id: timerPage
-
-        StandIn {
-            name: S.t("Self-destruct timer", "تایمر حذف خودکار")
         }
     }
     Component {

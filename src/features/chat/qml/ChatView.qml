@@ -163,6 +163,8 @@ Item {
 
         // 1. The background.
         Wallpaper {
+            id: wallpaper
+
             anchors.fill: parent
             name: "none"
         }
@@ -229,6 +231,8 @@ Item {
 
                 objectName: "messageList"
                 anchors.fill: parent
+                // A secret chat's introduction takes the list's place.
+                visible: !vm.secretIntro
                 verticalLayoutDirection: ListView.BottomToTop
                 topMargin: vm.headerHeight + 8
                 bottomMargin: vm.bottomHeight + 8
@@ -399,6 +403,21 @@ Item {
             icon: "chat_bubble_outline"
             message: S.t("Start the conversation", "گفتگو را شروع کنید")
         }
+        // A secret chat with nothing but system messages: its introduction, centred between
+        // the header and the bottom area.
+        Item {
+            anchors.fill: parent
+            anchors.topMargin: vm.headerHeight
+            anchors.bottomMargin: vm.bottomHeight
+            visible: vm.secretIntro
+
+            SecretIntro {
+                anchors.centerIn: parent
+                available: parent.width - 32
+                name: vm.title
+                backdrop: wallpaper
+            }
+        }
         // The scroll-to-bottom control, at the end side above the bottom area.
         ScrollDownButton {
             objectName: "showDown"
@@ -520,7 +539,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "lock_clock"
                         size: 20
-                        color: Theme.tokens.textSecondary
+                        color: "#FF34C759"
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
+#include "features/chat/secret_ui.h"
 #include "kit/router.h"
 #include "l10n/app_calendar.h"
 #include "l10n/language.h"
@@ -213,6 +214,14 @@ void ChatHeaderModel::endSecretChat()
           co_await repo->closeSecretChat(room);
       },
       [] {}, {.busy = false, .failed = [](const std::exception&) {}, .lane = 1});
+}
+
+void ChatHeaderModel::showSecretTimer()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !inputs_.room || type() != u"secret"_s)
+    return;
+  quorel::showSecretTimer(scope, this, *inputs_.room);
 }
 
 } // namespace quorel

@@ -102,6 +102,8 @@ public:
   Q_INVOKABLE void call(bool video);
   /// Ends the secret chat on the server, without asking; the refreshed row brings its state.
   Q_INVOKABLE void endSecretChat();
+  /// The self-destruct timer menu of the secret chat, as a bottom sheet; the choice is sent.
+  Q_INVOKABLE void showSecretTimer();
 
 signals:
   void roomIdChanged();

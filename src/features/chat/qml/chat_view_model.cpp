@@ -12,6 +12,7 @@
 #include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
 #include "features/chatpicker/qml/forward_sheet.h"
+#include "features/chat/secret_ui.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -91,6 +92,15 @@ void ChatViewModel::begin(Scope& scope)
   started_ = true;
   AccountRepository* holder = &scope.read(repositoryProvider);
   repo_ = holder->get();
+  acceptance_ = new SecretAcceptance(this);
+  acceptance_->setRepository(repo_);
+  // Whether this device holds a secret chat's key becomes known after the row: the bottom
+  // area follows it.
+  if (repo_ && repo_->secrets())
+    connect(repo_->secrets(), &secret::SecretStore::keyChanged, this, [this](qint64 room) {
+      if (room == roomId_)
+        emit roomChanged();
+    });
   const PageHeights& heights = PageHeights::shared();
   headerHeight_ = heights.lastHeader;
   window_ = MessageWindow::create(scope, roomId_,
@@ -98,6 +108,10 @@ void ChatViewModel::begin(Scope& scope)
   // The rows draw the page's selection.
   connect(this, &ChatViewModel::selectionChanged, window_.get(),
           [this] { window_->setSelectedSeqs(QSet<qint64>(selected_.cbegin(), selected_.cend())); });
+  // A secret chat's introduction follows its loaded rows.
+  connect(window_.get(), &MessageWindow::changed, this, &ChatViewModel::introChanged);
+  connect(window_->model(), &MessageWindowModel::rowsChanged, this, &ChatViewModel::introChanged);
+  connect(this, &ChatViewModel::roomChanged, this, &ChatViewModel::introChanged);
   bubbleActions_ = new BubbleActions(scope, this);
   actions_ = new MessageActions(scope, roomId_, this);
   actions_->setLookup([this](qint64 seq) -> std::optional<db::Message> {
@@ -231,21 +245,10 @@ void ChatViewModel::watchRoom(Scope& scope)
     recordKind();
     if (actions_)
       actions_->setRoom(row ? row->type : QString(), row && isManager(row->role));
-    // A pending secret chat offered to this user is accepted once, on its own.
-    if (row && row->type == u"secret"_s && repo_ && repo_->secrets() && !accepting_ &&
-        repo_->secrets()->canAccept(*row)) {
-      accepting_ = true;
-      auto accept = [](QPointer<ChatViewModel> self, QPointer<ChatRepository> repo,
-                       qint64 room) -> QCoro::Task<> {
-        try {
-          co_await repo->acceptSecretChat(room);
-        } catch (const std::exception&) {
-          if (self)
-            self->accepting_ = false; // tried again with the next change of the row
-        }
-      };
-      accept(QPointer(this), repo_, roomId_);
-    }
+    // A pending secret chat offered to this user is accepted by opening it: one request at a
+    // time, a failed one tried again only once the row changes.
+    if (acceptance_)
+      acceptance_->update(row);
     emit roomChanged();
   });
 }
@@ -361,6 +364,7 @@ BottomFacts ChatViewModel::facts() const
   if (room_->type == u"secret"_s) {
     f.secretState = secret::SecretStore::stateOf(*room_);
     secret::SecretStore* store = repo_ ? repo_->secrets() : nullptr;
+    f.secretStore = store != nullptr;
     f.keyHere = store && store->isMine(*room_);
   }
   return f;
@@ -394,23 +398,12 @@ QString ChatViewModel::bottom() const
 QString ChatViewModel::secretTextShown() const
 {
   const S* s = language();
-  if (!s)
-    return {};
-  switch (secretText(facts())) {
-  case SecretText::None:
-    return {};
-  case SecretText::Ended:
-    return s->t(u"This secret chat was ended"_s, u"این گفتگوی امن پایان یافته است"_s);
-  case SecretText::Waiting:
-    return s->t(u"Waiting for the other person to come online…"_s,
-                u"در انتظار آنلاین شدن طرف مقابل…"_s);
-  case SecretText::OtherDevice:
-    break;
-  }
-  return s->t(u"This secret chat is on another of your devices. Secret chats live on the device "
-              u"where they started."_s,
-              u"این گفتگوی امن روی دستگاه دیگر شماست. گفتگوهای امن فقط روی دستگاهی که در آن "
-              u"ساخته شده‌اند هستند."_s);
+  return s ? secretTextOf(secretText(facts()), *s) : QString();
+}
+
+bool ChatViewModel::secretIntro() const
+{
+  return room_ && window_ && showsSecretIntro(room_->type, window_->loaded(), *window_->model());
 }
 
 void ChatViewModel::recordKind()

@@ -35,6 +35,7 @@ namespace quorel {
 class BubbleActions;
 class MessageActions;
 class ChatRepository;
+class SecretAcceptance;
 class MessageWindow;
 class UserProfile;
 template <typename T> class Watched;
@@ -75,6 +76,8 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(QString bottom READ bottom NOTIFY roomChanged)
   /// The secret-chat text shown in the bottom area ("" when none).
   Q_PROPERTY(QString secretText READ secretTextShown NOTIFY roomChanged)
+  /// A secret chat with nothing but system messages: its introduction takes the list's place.
+  Q_PROPERTY(bool secretIntro READ secretIntro NOTIFY introChanged)
   Q_PROPERTY(double headerHeight READ headerHeight NOTIFY insetsChanged)
   Q_PROPERTY(double bottomHeight READ bottomHeight NOTIFY insetsChanged)
 
@@ -136,6 +139,9 @@ public:
 
   QString bottom() const;
   QString secretTextShown() const;
+  bool secretIntro() const;
+  /// The automatic acceptance of a secret chat offered to this user.
+  const SecretAcceptance* acceptance() const { return acceptance_; }
   double headerHeight() const { return headerHeight_; }
   double bottomHeight() const;
   /// The facts the bottom area is chosen from.
@@ -212,6 +218,7 @@ public:
 signals:
   void roomIdChanged();
   void roomChanged();
+  void introChanged();
   void insetsChanged();
   void selectionChanged();
   void selectedTextChanged();
@@ -238,7 +245,7 @@ private:
   std::unique_ptr<MessageWindow> window_;
   bool started_ = false;
   bool opened_ = false;
-  bool accepting_ = false;
+  SecretAcceptance* acceptance_ = nullptr;
   QPointer<ChatRepository> repo_;
   std::optional<db::Room> room_;
   std::optional<qint64> firstUnread_;
