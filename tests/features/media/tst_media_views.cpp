@@ -396,6 +396,7 @@ private slots:
       QTRY_VERIFY_WITH_TIMEOUT(page->property("loaded").toBool(), 5000);
       QTest::qWait(400);
       shots << v.window.grabWindow();
+      w.navigator().top()->close();
     }
     {
       Viewer v(w, QSize(900, 600));

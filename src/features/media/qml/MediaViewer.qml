@@ -65,7 +65,9 @@ FocusScope {
         reuseItems: false
         interactive: !(currentItem && currentItem.zoomed)
         model: vm.model
-        onCurrentIndexChanged: vm.index = currentIndex
+        // Until it stands at the first page, the pager's index says nothing.
+        property bool placed: false
+        onCurrentIndexChanged: if (placed) vm.index = currentIndex
 
         delegate: Item {
             id: slot
@@ -108,8 +110,10 @@ FocusScope {
         }
 
         Component.onCompleted: {
-            currentIndex = vm.index;
-            positionViewAtIndex(vm.index, ListView.Beginning);
+            const first = vm.index;
+            currentIndex = first;
+            positionViewAtIndex(first, ListView.Beginning);
+            placed = true;
         }
     }
 

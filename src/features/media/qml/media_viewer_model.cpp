@@ -12,6 +12,8 @@
 #include "media/downloads/downloads.h"
 #include "store/app_db.h"
 
+#include <QJSValue>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +34,28 @@ void MediaViewerModel::attach(Scope& scope)
           &MediaViewerModel::stateChanged);
   for (const MediaItem& item : std::as_const(items_))
     learnRoom(item.roomId);
+  // What was read before the scope was there.
+  emit stateChanged();
 }
 
 void MediaViewerModel::setItems(const QVariant& items)
 {
-  items_ = items.value<QList<MediaItem>>();
+  // Through a QML property the list comes wrapped in a script value.
+  const QVariant list =
+      items.metaType() == QMetaType::fromType<QJSValue>() ? items.value<QJSValue>().toVariant() : items;
+  items_.clear();
+  if (list.metaType() == QMetaType::fromType<QVariantList>()) {
+    // A script array of the items.
+    for (const QVariant& entry : list.toList()) {
+      const QVariant value = entry.metaType() == QMetaType::fromType<QJSValue>()
+                                 ? entry.value<QJSValue>().toVariant()
+                                 : entry;
+      if (value.canConvert<MediaItem>())
+        items_.append(value.value<MediaItem>());
+    }
+  } else {
+    items_ = list.value<QList<MediaItem>>();
+  }
   model_.setItems(items_);
   index_ = std::clamp(initial_, 0, std::max(0, count() - 1));
   if (scope_)
@@ -109,6 +128,8 @@ bool MediaViewerModel::forwardable() const
   const MediaItem* item = current();
   if (!item || !item->seq)
     return false;
+  if (item->roomId == 0)
+    return media::canForward(*item, false);
   const auto known = secret_.constFind(item->roomId);
   return known != secret_.cend() && media::canForward(*item, *known);
 }
