@@ -178,8 +178,7 @@ ScaleState nextScaleState(ScaleState state)
   return ScaleState::fit;
 }
 
-std::optional<double> zoomBy(std::optional<double> scale, std::optional<double> base,
-                             double factor)
+std::optional<double> zoomBy(std::optional<double> scale, std::optional<double> base, double factor)
 {
   if (!scale || !base || *base <= 0)
     return std::nullopt;

@@ -51,12 +51,10 @@ QCoro::Task<QList<MediaItem>> roomMedia(Scope& scope, MediaItem item)
 
 NavRoute* pushMediaViewer(Scope& scope, QList<MediaItem> items, int initial, bool rtl)
 {
-  auto route =
-      NavRoute::make(NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Media/MediaViewer.qml"_s),
-                     {{u"items"_s, QVariant::fromValue(items)},
-                      {u"initial"_s, initial},
-                      {u"rtl"_s, rtl}},
-                     {{u"barrier"_s, QColor::fromRgbF(0, 0, 0, 0.94f)}});
+  auto route = NavRoute::make(
+      NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Media/MediaViewer.qml"_s),
+      {{u"items"_s, QVariant::fromValue(items)}, {u"initial"_s, initial}, {u"rtl"_s, rtl}},
+      {{u"barrier"_s, QColor::fromRgbF(0, 0, 0, 0.94f)}});
   route->setName(u"mediaViewer"_s);
   route->setDismissible(false);
   return scope.read(rootNavigatorProvider).push(std::move(route));
@@ -108,19 +106,18 @@ QCoro::Task<> openAvatarViewer(Scope& scope, QPointer<QObject> caller, QString t
 
 MediaItemsModel::MediaItemsModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this,
-            [](const Row& r) { return r.item.id() + u'#' + QString::number(r.occurrence); },
-            {{IdRole, "itemId", [](const Row& r) { return QVariant(r.item.id()); }},
-             {UrlRole, "url", [](const Row& r) { return QVariant(media::webAddress(r.item.url)); }},
-             {VideoRole, "video", [](const Row& r) { return QVariant(r.item.isVideo()); }},
-             {AttachmentRole, "attachment",
-              [](const Row& r) { return QVariant(r.item.attachment); }},
-             {RatioRole, "ratio",
-              [](const Row& r) { return QVariant(media::pictureRatio(r.item.attachment)); }},
-             {PreviewRole, "preview", [](const Row& r) {
-                const QVariant p = r.item.attachment.value(u"preview"_s);
-                return QVariant(p.typeId() == QMetaType::QString ? p.toString() : QString());
-              }}})
+    , rows_(
+          this, [](const Row& r) { return r.item.id() + u'#' + QString::number(r.occurrence); },
+          {{IdRole, "itemId", [](const Row& r) { return QVariant(r.item.id()); }},
+           {UrlRole, "url", [](const Row& r) { return QVariant(media::webAddress(r.item.url)); }},
+           {VideoRole, "video", [](const Row& r) { return QVariant(r.item.isVideo()); }},
+           {AttachmentRole, "attachment", [](const Row& r) { return QVariant(r.item.attachment); }},
+           {RatioRole, "ratio",
+            [](const Row& r) { return QVariant(media::pictureRatio(r.item.attachment)); }},
+           {PreviewRole, "preview", [](const Row& r) {
+              const QVariant p = r.item.attachment.value(u"preview"_s);
+              return QVariant(p.typeId() == QMetaType::QString ? p.toString() : QString());
+            }}})
 {}
 
 void MediaItemsModel::setItems(const QList<MediaItem>& items)

@@ -41,8 +41,7 @@ inline constexpr int kRoomMediaLimitMs = 4'000;
 QCoro::Task<> openMediaViewer(Scope& scope, QPointer<QObject> caller, MediaItem item,
                               MediaViewerOptions options = {});
 /// One picture: a profile's or a room's avatar.
-QCoro::Task<> openAvatarViewer(Scope& scope, QPointer<QObject> caller, QString title,
-                               QString url);
+QCoro::Task<> openAvatarViewer(Scope& scope, QPointer<QObject> caller, QString title, QString url);
 /// The avatar viewer's item.
 MediaItem avatarItem(const QString& title, const QString& url);
 

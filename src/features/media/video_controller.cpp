@@ -166,8 +166,8 @@ void QtVideoController::setVideoOutput(QObject* output)
 
 const Provider<VideoControllerFactory> videoControllerFactoryProvider{
     [](Scope&) {
-      return std::make_unique<VideoControllerFactory>(VideoControllerFactory{
-          [](const QUrl& url) -> std::unique_ptr<VideoController> {
+      return std::make_unique<VideoControllerFactory>(
+          VideoControllerFactory{[](const QUrl& url) -> std::unique_ptr<VideoController> {
             return std::make_unique<QtVideoController>(url);
           }});
     },

@@ -99,11 +99,13 @@ private slots:
     QFETCH(int, fault);
     SignedInWindow w;
     seedRoom(w);
-    TestResponse reply = fault == 0 ? TestResponse::error(500, u"oops"_s, u"no"_s)
+    TestResponse reply = fault == 0   ? TestResponse::error(500, u"oops"_s, u"no"_s)
                          : fault == 1 ? TestResponse::json(200, QJsonObject{{"files", 1}})
-                         : fault == 2 ? TestResponse::json(200, QJsonArray{QJsonObject{{"attachments", 3}}})
-                                      : TestResponse::json(200, QJsonArray{}).withDelay(60'000);
-    w.server.route("GET", u"/api/v1/rooms/<id>/files"_s, [reply](const TestRequest&) { return reply; });
+                         : fault == 2
+                             ? TestResponse::json(200, QJsonArray{QJsonObject{{"attachments", 3}}})
+                             : TestResponse::json(200, QJsonArray{}).withDelay(60'000);
+    w.server.route("GET", u"/api/v1/rooms/<id>/files"_s,
+                   [reply](const TestRequest&) { return reply; });
     if (fault == 3)
       QTimer::singleShot(100, [&] {
         w.clock->advance(kRoomMediaLimitMs - 1);
@@ -132,14 +134,16 @@ private slots:
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("initial");
     QTest::addColumn<bool>("rtl");
-    QTest::newRow("gallery") << 0 << qint64(8) << u"en"_s << QStringList{u"7"_s, u"8"_s} << 1 << false;
-    QTest::newRow("gallery in Persian") << 0 << qint64(8) << u"fa"_s << QStringList{u"7"_s, u"8"_s} << 1
-                                        << true;
-    QTest::newRow("gallery without it: alone") << 0 << qint64(9) << u"en"_s << QStringList{u"9"_s} << 0
-                                               << false;
-    QTest::newRow("room in Persian: not reversed") << 1 << qint64(1) << u"fa"_s
-                                                   << QStringList{u"3"_s, u"1"_s} << 1 << false;
-    QTest::newRow("room, an SVG: alone") << 1 << qint64(2) << u"en"_s << QStringList{u"2"_s} << 0 << false;
+    QTest::newRow("gallery") << 0 << qint64(8) << u"en"_s << QStringList{u"7"_s, u"8"_s} << 1
+                             << false;
+    QTest::newRow("gallery in Persian")
+        << 0 << qint64(8) << u"fa"_s << QStringList{u"7"_s, u"8"_s} << 1 << true;
+    QTest::newRow("gallery without it: alone")
+        << 0 << qint64(9) << u"en"_s << QStringList{u"9"_s} << 0 << false;
+    QTest::newRow("room in Persian: not reversed")
+        << 1 << qint64(1) << u"fa"_s << QStringList{u"3"_s, u"1"_s} << 1 << false;
+    QTest::newRow("room, an SVG: alone")
+        << 1 << qint64(2) << u"en"_s << QStringList{u"2"_s} << 0 << false;
     QTest::newRow("single") << 2 << qint64(1) << u"en"_s << QStringList{u"1"_s} << 0 << false;
   }
   void modes()

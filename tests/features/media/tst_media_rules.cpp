@@ -31,8 +31,7 @@ QString absolute(const QString& link)
 
 MediaItem item(const QString& id, const QString& mime = u"image/jpeg"_s)
 {
-  return MediaItem{.attachment = {{u"id"_s, id}, {u"mime"_s, mime}},
-                   .url = u"https://f/"_s + id};
+  return MediaItem{.attachment = {{u"id"_s, id}, {u"mime"_s, mime}}, .url = u"https://f/"_s + id};
 }
 
 QStringList ids(const QList<MediaItem>& items)
@@ -56,15 +55,20 @@ private slots:
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("newest first, pictures and videos in order, SVG and files out")
         << QByteArray("["
-"             {'seq': 3, 'attachments': [{'id': 1, 'mime': 'image/png', 'url': '/a'},"
-"                                        {'id': 2, 'mime': 'image/svg+xml', 'url': '/b'},"
-"                                        {'id': 3, 'mime': 'video/mp4', 'url': '/c'}]},"
-"             {'seq': 5, 'attachments': [{'id': 4, 'mime': 'application/pdf', 'url': '/d'},"
-"                                        {'id': 5, 'mime': 'image/jpeg', 'url': '/e'},"
-"                                        {'id': 6, 'url': '/f'}]}]")
+                      "             {'seq': 3, 'attachments': [{'id': 1, 'mime': 'image/png', "
+                      "'url': '/a'},"
+                      "                                        {'id': 2, 'mime': 'image/svg+xml', "
+                      "'url': '/b'},"
+                      "                                        {'id': 3, 'mime': 'video/mp4', "
+                      "'url': '/c'}]},"
+                      "             {'seq': 5, 'attachments': [{'id': 4, 'mime': "
+                      "'application/pdf', 'url': '/d'},"
+                      "                                        {'id': 5, 'mime': 'image/jpeg', "
+                      "'url': '/e'},"
+                      "                                        {'id': 6, 'url': '/f'}]}]")
         << QStringList{u"5"_s, u"1"_s, u"3"_s};
-    QTest::newRow("no attachments") << QByteArray("[{'seq': 1}, {'seq': 2, 'attachments': null}]")
-                                    << QStringList{};
+    QTest::newRow("no attachments")
+        << QByteArray("[{'seq': 1}, {'seq': 2, 'attachments': null}]") << QStringList{};
     QTest::newRow("empty list") << QByteArray("[]") << QStringList{};
   }
   void roomList()
@@ -81,12 +85,15 @@ private slots:
   void roomListFields()
   {
     const auto items = roomMediaOf(
-        entries("[{'seq': 7, 'author_name': 'Sara', 'created_at': '2024-05-02T10:00:00Z',"
-"                     'attachments': [{'id': 1, 'mime': 'image/png', 'url': '/media/a.png'},"
-"                                     {'id': 2, 'mime': 'image/png', 'url': 'https://cdn/b.png'},"
-"                                     {'id': 3, 'mime': 'image/png'}]},"
-"                    {'created_at': 'not a time',"
-"                     'attachments': [{'id': 4, 'mime': 'video/webm', 'url': '/v'}]}]"),
+        entries(
+            "[{'seq': 7, 'author_name': 'Sara', 'created_at': '2024-05-02T10:00:00Z',"
+            "                     'attachments': [{'id': 1, 'mime': 'image/png', 'url': "
+            "'/media/a.png'},"
+            "                                     {'id': 2, 'mime': 'image/png', 'url': "
+            "'https://cdn/b.png'},"
+            "                                     {'id': 3, 'mime': 'image/png'}]},"
+            "                    {'created_at': 'not a time',"
+            "                     'attachments': [{'id': 4, 'mime': 'video/webm', 'url': '/v'}]}]"),
         9, absolute);
     QVERIFY(items);
     QCOMPARE(items->size(), 4);
@@ -114,7 +121,8 @@ private slots:
     QTest::newRow("seq a text") << QByteArray("[{'seq': '3', 'attachments': []}]");
     QTest::newRow("author a number") << QByteArray("[{'author_name': 3}]");
     QTest::newRow("mime a number") << QByteArray("[{'attachments': [{'mime': 4}]}]");
-    QTest::newRow("url a list") << QByteArray("[{'attachments': [{'mime': 'image/png', 'url': []}]}]");
+    QTest::newRow("url a list") << QByteArray(
+        "[{'attachments': [{'mime': 'image/png', 'url': []}]}]");
   }
   void roomListWrongShape()
   {
@@ -134,10 +142,13 @@ private slots:
     const QStringList abc{u"a"_s, u"b"_s, u"c"_s};
     QTest::newRow("gallery") << abc << u"b"_s << true << false << abc << 1 << false;
     QTest::newRow("gallery, Persian") << abc << u"c"_s << true << true << abc << 2 << true;
-    QTest::newRow("room, Persian: never reversed") << abc << u"a"_s << false << true << abc << 0 << false;
-    QTest::newRow("not found: alone") << abc << u"x"_s << false << false << QStringList{u"x"_s} << 0 << false;
-    QTest::newRow("first of a repeated id") << QStringList{u"a"_s, u"b"_s, u"b"_s} << u"b"_s << true << false
-                                            << QStringList{u"a"_s, u"b"_s, u"b"_s} << 1 << false;
+    QTest::newRow("room, Persian: never reversed")
+        << abc << u"a"_s << false << true << abc << 0 << false;
+    QTest::newRow("not found: alone")
+        << abc << u"x"_s << false << false << QStringList{u"x"_s} << 0 << false;
+    QTest::newRow("first of a repeated id")
+        << QStringList{u"a"_s, u"b"_s, u"b"_s} << u"b"_s << true << false
+        << QStringList{u"a"_s, u"b"_s, u"b"_s} << 1 << false;
   }
   void start()
   {
@@ -188,7 +199,8 @@ private slots:
     QTest::addColumn<bool>("full");
     QTest::addColumn<ViewerKey>("action");
     QTest::newRow("escape") << int(Qt::Key_Escape) << false << false << ViewerKey::close;
-    QTest::newRow("escape in full mode") << int(Qt::Key_Escape) << false << true << ViewerKey::leaveFull;
+    QTest::newRow("escape in full mode")
+        << int(Qt::Key_Escape) << false << true << ViewerKey::leaveFull;
     QTest::newRow("right") << int(Qt::Key_Right) << false << false << ViewerKey::pageRight;
     QTest::newRow("left") << int(Qt::Key_Left) << false << true << ViewerKey::pageLeft;
     QTest::newRow("space") << int(Qt::Key_Space) << false << false << ViewerKey::space;
@@ -209,10 +221,12 @@ private slots:
     QTest::addColumn<double>("picture");
     QTest::addColumn<double>("video");
     QTest::newRow("sizes") << QVariantMap{{u"width"_s, 400}, {u"height"_s, 200}} << 2.0 << 2.0;
-    QTest::newRow("doubles") << QVariantMap{{u"width"_s, 300.0}, {u"height"_s, 400.0}} << 0.75 << 0.75;
-    QTest::newRow("texts: not numbers") << QVariantMap{{u"width"_s, u"640"_s}, {u"height"_s, u"480"_s}}
-                                        << 1.0 << 16.0 / 9.0;
-    QTest::newRow("height 0") << QVariantMap{{u"width"_s, 640}, {u"height"_s, 0}} << 1.0 << 16.0 / 9.0;
+    QTest::newRow("doubles") << QVariantMap{{u"width"_s, 300.0}, {u"height"_s, 400.0}} << 0.75
+                             << 0.75;
+    QTest::newRow("texts: not numbers")
+        << QVariantMap{{u"width"_s, u"640"_s}, {u"height"_s, u"480"_s}} << 1.0 << 16.0 / 9.0;
+    QTest::newRow("height 0") << QVariantMap{{u"width"_s, 640}, {u"height"_s, 0}} << 1.0
+                              << 16.0 / 9.0;
     QTest::newRow("none") << QVariantMap{} << 1.0 << 16.0 / 9.0;
   }
   void boxes()

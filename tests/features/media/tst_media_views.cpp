@@ -172,19 +172,18 @@ MediaItem picture(SignedInWindow& w, int id, int width = 1200, int height = 800,
 
 MediaItem video(int id)
 {
-  return MediaItem{.attachment = {{u"id"_s, id},
-                                  {u"mime"_s, u"video/mp4"_s},
-                                  {u"name"_s, u"clip.mp4"_s}},
-                   .url = u"https://v.example/clip.mp4"_s,
-                   .roomId = 0,
-                   .authorName = u"Kian"_s};
+  return MediaItem{
+      .attachment = {{u"id"_s, id}, {u"mime"_s, u"video/mp4"_s}, {u"name"_s, u"clip.mp4"_s}},
+      .url = u"https://v.example/clip.mp4"_s,
+      .roomId = 0,
+      .authorName = u"Kian"_s};
 }
 
 void useFakePlayers(SignedInWindow& w)
 {
   w.scope.override(videoControllerFactoryProvider,
-                   std::make_unique<VideoControllerFactory>(VideoControllerFactory{
-                       [](const QUrl&) -> std::unique_ptr<VideoController> {
+                   std::make_unique<VideoControllerFactory>(
+                       VideoControllerFactory{[](const QUrl&) -> std::unique_ptr<VideoController> {
                          return std::make_unique<FakePlayer>();
                        }}));
 }
@@ -211,14 +210,14 @@ private slots:
     QTest::addColumn<QString>("rightTip");
     QTest::addColumn<int>("afterRight");
     QTest::addColumn<int>("afterLeftKey");
-    QTest::newRow("ltr first") << u"en"_s << false << 0 << false << true << u"Previous"_s << u"Next"_s
-                               << 1 << 0;
-    QTest::newRow("ltr last") << u"en"_s << false << 2 << true << false << u"Previous"_s << u"Next"_s
-                              << 2 << 1;
-    QTest::newRow("rtl gallery first") << u"fa"_s << true << 0 << true << false << u"بعدی"_s
-                                       << u"قبلی"_s << 0 << 1;
-    QTest::newRow("rtl room mode") << u"fa"_s << false << 0 << false << true << u"قبلی"_s
-                                   << u"بعدی"_s << 1 << 0;
+    QTest::newRow("ltr first") << u"en"_s << false << 0 << false << true << u"Previous"_s
+                               << u"Next"_s << 1 << 0;
+    QTest::newRow("ltr last") << u"en"_s << false << 2 << true << false << u"Previous"_s
+                              << u"Next"_s << 2 << 1;
+    QTest::newRow("rtl gallery first")
+        << u"fa"_s << true << 0 << true << false << u"بعدی"_s << u"قبلی"_s << 0 << 1;
+    QTest::newRow("rtl room mode")
+        << u"fa"_s << false << 0 << false << true << u"قبلی"_s << u"بعدی"_s << 1 << 0;
   }
   void arrows()
   {
@@ -407,7 +406,9 @@ private slots:
       QTest::qWait(400);
       shots << v.window.grabWindow();
     }
-    keepSheet(shots, 2, u"media_viewer_"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    keepSheet(shots, 2,
+              u"media_viewer_"_s +
+                  QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
   }
 };
 

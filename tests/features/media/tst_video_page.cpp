@@ -123,7 +123,8 @@ void serveFile(TestServer& server, const QString& path, QByteArray body, QByteAr
     const QByteArray spec = range.mid(6);
     const qint64 from = spec.left(spec.indexOf('-')).toLongLong();
     const QByteArray until = spec.mid(spec.indexOf('-') + 1);
-    const qint64 to = until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
+    const qint64 to =
+        until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
     if (from >= body.size())
       return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
     return TestResponse{206,
@@ -286,8 +287,8 @@ private slots:
     QTest::newRow("nothing known: 16:9") << QVariantMap{} << 0.0 << 16.0 / 9 << 16.0 / 9;
     QTest::newRow("attachment, then the player")
         << QVariantMap{{u"width"_s, 100}, {u"height"_s, 100}} << 2.0 << 1.0 << 2.0;
-    QTest::newRow("sizes as texts") << QVariantMap{{u"width"_s, u"1"_s}, {u"height"_s, u"2"_s}} << 0.0
-                                    << 16.0 / 9 << 16.0 / 9;
+    QTest::newRow("sizes as texts")
+        << QVariantMap{{u"width"_s, u"1"_s}, {u"height"_s, u"2"_s}} << 0.0 << 16.0 / 9 << 16.0 / 9;
   }
   void ratio()
   {
@@ -309,14 +310,14 @@ private slots:
     QTest::addColumn<QStringList>("codecs");
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("H.264/AAC in MP4") << u"clip.mp4"_s
-                                      << QStringList{u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s,
-                                                     u"yuv420p"_s, u"-c:a"_s, u"aac"_s}
-                                      << QByteArray("video/mp4") << true;
-    QTest::newRow("VP9/Opus in WebM") << u"clip.webm"_s
-                                      << QStringList{u"-c:v"_s, u"libvpx-vp9"_s, u"-deadline"_s,
-                                                     u"realtime"_s, u"-c:a"_s, u"libopus"_s}
-                                      << QByteArray("video/webm") << true;
+    QTest::newRow("H.264/AAC in MP4")
+        << u"clip.mp4"_s
+        << QStringList{u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s}
+        << QByteArray("video/mp4") << true;
+    QTest::newRow("VP9/Opus in WebM")
+        << u"clip.webm"_s << QStringList{u"-c:v"_s,     u"libvpx-vp9"_s, u"-deadline"_s,
+                                         u"realtime"_s, u"-c:a"_s,       u"libopus"_s}
+        << QByteArray("video/webm") << true;
     QTest::newRow("not a video") << u"junk.mp4"_s << QStringList{} << QByteArray("video/mp4")
                                  << false;
   }
@@ -329,7 +330,8 @@ private slots:
     if (ffmpeg().isEmpty())
       QSKIP("ffmpeg is not installed");
     QTemporaryDir dir;
-    const QByteArray body = codecs.isEmpty() ? QByteArray(4096, 'x') : makeClip(dir.path(), name, codecs);
+    const QByteArray body =
+        codecs.isEmpty() ? QByteArray(4096, 'x') : makeClip(dir.path(), name, codecs);
     QVERIFY(!body.isEmpty());
     TestServer server;
     QVERIFY(server.listen());
@@ -337,8 +339,7 @@ private slots:
     MediaFocus focus;
     SpaceToggle space;
     VideoPage page;
-    page.setUp(&focus, &space,
-               std::make_unique<QtVideoController>(server.url(u"/files/"_s + name)),
+    page.setUp(&focus, &space, std::make_unique<QtVideoController>(server.url(u"/files/"_s + name)),
                MediaItem{.attachment = {}, .url = server.url(u"/files/"_s + name).toString()});
     page.setActive(true);
     page.start();

@@ -100,8 +100,8 @@ TrackQueueSource* AttachmentsObject::audioRun(const QVariant& roomId, const QVar
 }
 
 void AttachmentsObject::open(const QVariantMap& attachment, const QString& url,
-                             const QVariant& roomId, const QVariant& seq,
-                             const QString& authorName, QObject* caller) const
+                             const QVariant& roomId, const QVariant& seq, const QString& authorName,
+                             QObject* caller) const
 {
   // Pages through the pictures and videos of the message's room.
   openMediaViewer(scope_, QPointer<QObject>(caller),

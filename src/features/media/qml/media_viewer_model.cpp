@@ -41,8 +41,9 @@ void MediaViewerModel::attach(Scope& scope)
 void MediaViewerModel::setItems(const QVariant& items)
 {
   // Through a QML property the list comes wrapped in a script value.
-  const QVariant list =
-      items.metaType() == QMetaType::fromType<QJSValue>() ? items.value<QJSValue>().toVariant() : items;
+  const QVariant list = items.metaType() == QMetaType::fromType<QJSValue>()
+                            ? items.value<QJSValue>().toVariant()
+                            : items;
   items_.clear();
   if (list.metaType() == QMetaType::fromType<QVariantList>()) {
     // A script array of the items.
@@ -229,8 +230,8 @@ void MediaViewerModel::learnRoom(qint64 roomId)
 {
   if (roomId == 0 || secret_.contains(roomId))
     return;
-  ChatRepository* repo = scope_.read(repositoryProvider) ? scope_.read(repositoryProvider)->get()
-                                                        : nullptr;
+  ChatRepository* repo =
+      scope_.read(repositoryProvider) ? scope_.read(repositoryProvider)->get() : nullptr;
   if (!repo) {
     secret_.insert(roomId, false);
     return;
