@@ -238,7 +238,7 @@ private slots:
     // Every room of the demo workspace (its first three, the chat page's seven, the bubble
     // showcase's two, the two shared with another organisation, the banners' four, the
     // header's four, the room of files, the bot's buttons' one, the cards' and the media room).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 26; }, 5000));
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 27; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));

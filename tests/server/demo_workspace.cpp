@@ -379,6 +379,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installBotButtons(*world);
   installDemoCards(*world, kDemoUserId);
   installDemoMedia(*world, server, kDemoUserId);
+  installDemoViewer(*world, server, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

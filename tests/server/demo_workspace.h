@@ -54,7 +54,8 @@ private:
 //   installDemoFederation), the banners' rooms (42 to 45, see installDemoBanners), the
 //   header's rooms (46 to 49, see installHeaderRooms), a room of served media (50, see
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
-//   installBotButtons) and the cards' room (54, see installDemoCards); history, events, read
+//   installBotButtons), the cards' room (54, see installDemoCards) and the media viewer's room
+//   (61, see installDemoViewer); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -93,6 +94,12 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // pictures (plain, wide, tall), a video, albums of 3 and of 7 (one of them a video), two voice
 // notes and a music file in a row, a story answer by the user (`myId`) and a PDF.
 void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId);
+
+// The media viewer's room (61, "Viewer"): a panorama, a tall picture, an SVG picture (which the
+// viewer leaves out of its pages), plain pictures and two videos (H.264/AAC in MP4 and VP9/Opus
+// in WebM, made by ffmpeg at the first request when the machine has it; files served with
+// Range, as a file server does).
+void installDemoViewer(ChatWorld& world, TestServer& server, qint64 myId);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);

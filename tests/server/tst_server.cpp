@@ -899,12 +899,12 @@ void TstServer::demoRoomsAndMessages()
   }
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
-  // cards' and the media room.
+  // cards', the media room and the media viewer's room.
   QCOMPARE(types, QStringList({"saved", "dm",      "group",     "group",   "dm",    "channel",
                                "group", "dm",      "community", "channel", "group", "channel",
                                "group", "dm",      "group",     "dm",      "group", "channel",
                                "dm",    "bridged", "channel",   "secret",  "group", "dm",
-                               "group", "group"}));
+                               "group", "group",   "group"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
