@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Media
 
 // A picture of the viewer: zoomed and panned within the page (scale 1 draws one picture pixel
@@ -40,10 +39,10 @@ Item {
     }
     function gestureZoom(scale, cx, cy) {
         scaleState = "free";
-        setZoom(Math.max(base, Math.min(scale, MediaViewer.gestureMaximum(pictureSize, pageSize))), cx, cy);
+        setZoom(Math.max(base, Math.min(scale, Media.gestureMaximum(pictureSize, pageSize))), cx, cy);
     }
     function zoomBy(factor) {
-        const next = MediaViewer.zoomBy(zoom, base, factor);
+        const next = Media.zoomBy(zoom, base, factor);
         if (next > 0) {
             scaleState = "free";
             setZoom(next, width / 2, height / 2);
@@ -61,10 +60,10 @@ Item {
         setZoom(1.0, width / 2, height / 2);
     }
     function cycle(cx, cy) {
-        const next = MediaViewer.nextScaleState(scaleState);
+        const next = Media.nextScaleState(scaleState);
         if (next === "cover") {
             scaleState = next;
-            setZoom(MediaViewer.coverScale(pictureSize, pageSize), cx, cy);
+            setZoom(Media.coverScale(pictureSize, pageSize), cx, cy);
         } else if (next === "actual") {
             actualSize();
         } else {
@@ -74,7 +73,7 @@ Item {
     function layOut() {
         if (!loaded || width <= 0 || height <= 0)
             return;
-        const fitted = MediaViewer.fitScale(pictureSize, pageSize);
+        const fitted = Media.fitScale(pictureSize, pageSize);
         if (base <= 0 || scaleState === "fit") {
             base = fitted;
             zoom = fitted;
@@ -115,7 +114,7 @@ Item {
         objectName: "picturePlaceholder"
         visible: !page.loaded && picture.status !== Image.Error && page.url !== ""
         anchors.centerIn: parent
-        readonly property real ratio: MediaViewer.pictureRatio(page.attachment)
+        readonly property real ratio: Media.pictureRatio(page.attachment)
         width: Math.min(page.width, page.height * ratio)
         height: width / ratio
 
@@ -188,7 +187,7 @@ Item {
                     height: parent.height
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    text: page.loaded ? MediaViewer.percent(page.zoom) : ""
+                    text: page.loaded ? Media.percent(page.zoom) : ""
                     textFormat: Text.PlainText
                     font: Theme.ts(12)
                     color: "white"

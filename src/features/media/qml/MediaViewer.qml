@@ -63,50 +63,23 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 0
         reuseItems: false
-        interactive: !(currentItem && currentItem.zoomed)
+        // A zoomed picture pans instead of paging.
+        property bool pageZoomed: false
+        interactive: !pageZoomed
         model: vm.model
         // Until it stands at the first page, the pager's index says nothing.
         property bool placed: false
         onCurrentIndexChanged: if (placed) vm.index = currentIndex
 
-        delegate: Item {
-            id: slot
-
-            required property int index
-            required property string url
-            required property bool video
-            required property var attachment
-            readonly property bool current: ListView.isCurrentItem
-            readonly property bool zoomed: loader.item && loader.item.zoomed === true
-
-            width: pager.width
-            height: pager.height
-
-            Loader {
-                id: loader
-
-                anchors.fill: parent
-                sourceComponent: slot.video ? videoPage : imagePage
-            }
-            Component {
-                id: imagePage
-
-                ImagePage {
-                    url: slot.url
-                    attachment: slot.attachment
-                }
-            }
-            Component {
-                id: videoPage
-
-                VideoPage {
-                    url: slot.url
-                    attachment: slot.attachment
-                    active: slot.current
-                    full: vm.full
-                    onToggleFull: vm.toggleFull()
-                }
-            }
+        // The delegate is built in this file's context, where `pager` and `vm` are in scope.
+        delegate: MediaPage {
+            width: pager.width // qmllint disable unqualified
+            height: pager.height // qmllint disable unqualified
+            current: ListView.isCurrentItem
+            full: vm.full // qmllint disable unqualified
+            onToggleFull: vm.toggleFull() // qmllint disable unqualified
+            onZoomedChanged: if (current) pager.pageZoomed = zoomed // qmllint disable unqualified
+            onCurrentChanged: if (current) pager.pageZoomed = zoomed // qmllint disable unqualified
         }
 
         Component.onCompleted: {

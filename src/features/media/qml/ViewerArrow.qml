@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 
 // A round paging button at the viewer's side: a white chevron of 32 on a circle of white at
 // 12 % with 16 of space around the button. The chevron points the same way in both languages.

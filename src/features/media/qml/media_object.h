@@ -1,11 +1,11 @@
 #pragma once
 
-// The media viewer's window services for QML, as the singleton `MediaViewer` (module
+// The media viewer's window services for QML, as the singleton `Media` (module
 // Quorel.Features.Media): opening it from a view, and the zoom rules of its picture pages.
 //
-//   MediaViewer.openAvatar(avatarItem, name, url)       // the avatar's picture alone
-//   const next = MediaViewer.zoomBy(scale, base, 1.5)   // -1 while either is unknown
-//   MediaViewer.percent(scale)                          // "100%"
+//   Media.openAvatar(avatarItem, name, url)       // the avatar's picture alone
+//   const next = Media.zoomBy(scale, base, 1.5)   // -1 while either is unknown
+//   Media.percent(scale)                          // "100%"
 
 #include "base/scope.h"
 
@@ -22,7 +22,7 @@ namespace quorel {
 class MediaObject : public QObject
 {
   Q_OBJECT
-  QML_NAMED_ELEMENT(MediaViewer)
+  QML_NAMED_ELEMENT(Media)
   QML_SINGLETON
 
 public:

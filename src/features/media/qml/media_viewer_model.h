@@ -21,7 +21,7 @@ Q_MOC_INCLUDE("features/media/media_viewer.h")
 
 namespace quorel {
 
-class MediaViewerModel : public ScreenModel
+class MediaViewerModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT

@@ -14,7 +14,7 @@
 
 namespace quorel {
 
-class VideoPageModel : public VideoPage, public QQmlParserStatus
+class VideoPageModel : public quorel::VideoPage, public QQmlParserStatus
 {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
