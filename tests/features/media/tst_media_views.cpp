@@ -29,6 +29,8 @@ public:
   bool isPlaying = false;
   int plays = 0;
   double level = 1;
+  /// Starts that fail, reported as the platform player does.
+  static inline int failingStarts = 0;
 
   FakePlayer() { made << this; }
   ~FakePlayer() override { made.removeAll(this); }
@@ -36,6 +38,11 @@ public:
   void play() override
   {
     ++plays;
+    if (failingStarts > 0) {
+      --failingStarts;
+      emit startFailed();
+      return;
+    }
     isPlaying = true;
     emit changed();
   }
@@ -338,6 +345,27 @@ private slots:
     QTest::mouseDClick(&v.window, Qt::LeftButton, Qt::NoModifier, c);
     QTRY_VERIFY(v.model()->full());
     QCOMPARE(FakePlayer::made.first()->plays, 0);
+  }
+
+  // A start that fails is tried again without sound; the mute button then offers "Unmute".
+  void mutedRetry()
+  {
+    SignedInWindow w;
+    useFakePlayers(w);
+    Viewer v(w, QSize(1000, 700));
+    QVERIFY(v.open({video(1)}, 0, false));
+    QTRY_COMPARE(FakePlayer::made.size(), 1);
+    QQuickItem* mute = v.item(u"videoMute"_s);
+    FakePlayer::failingStarts = 1;
+    FakePlayer::made.first()->settle(true);
+    QCOMPARE(FakePlayer::made.first()->plays, 2);
+    QVERIFY(FakePlayer::made.first()->isPlaying);
+    QCOMPARE(FakePlayer::made.first()->level, 0.0);
+    QCOMPARE(mute->property("tooltip").toString(), u"Unmute"_s);
+    QCOMPARE(mute->property("icon").toString(), u"volume_off"_s);
+    v.click(mute);
+    QCOMPARE(FakePlayer::made.first()->level, 1.0);
+    QCOMPARE(mute->property("tooltip").toString(), u"Mute"_s);
   }
 
   // The zoom buttons stay between the fitted scale and 8 times it; actual size reads "100%".
