@@ -10,10 +10,14 @@
 #include "ui/view_shots.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorel;
@@ -402,6 +406,51 @@ private slots:
     QTest::keyClick(&v.window, Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
     QVERIFY(!v.item(u"viewerForward"_s)->isVisible());
+  }
+
+  // A real clip (H.264 in MP4, made by ffmpeg) through Qt Multimedia: its picture is drawn.
+  void realVideo()
+  {
+    const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+    if (ffmpeg.isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(ffmpeg, {u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                     u"testsrc=duration=2:size=320x180:rate=15"_s, u"-c:v"_s, u"libx264"_s,
+                     u"-pix_fmt"_s, u"yuv420p"_s, dir.filePath(u"c.mp4"_s)});
+    QVERIFY(p.waitForFinished(60'000) && p.exitCode() == 0);
+    QFile f(dir.filePath(u"c.mp4"_s));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    SignedInWindow w;
+    w.server.route("GET", u"/clips/c.mp4"_s, [body](const TestRequest& r) {
+      const QByteArray range = r.header("Range");
+      if (!range.startsWith("bytes="))
+        return TestResponse{200, {{"Content-Type", "video/mp4"}, {"Accept-Ranges", "bytes"}}, body};
+      const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+      return TestResponse{206,
+                          {{"Content-Type", "video/mp4"},
+                           {"Content-Range", "bytes " + QByteArray::number(from) + '-' +
+                                                 QByteArray::number(body.size() - 1) + '/' +
+                                                 QByteArray::number(body.size())}},
+                          body.mid(from)};
+    });
+    Viewer v(w, QSize(900, 600));
+    MediaItem clip = video(1);
+    clip.url = w.base() + u"/clips/c.mp4"_s;
+    QVERIFY(v.open({clip}, 0, false));
+    QTRY_VERIFY_WITH_TIMEOUT(v.shown(u"videoControls"_s), 20'000);
+    QTest::qWait(700);
+    v.click(v.item(u"videoToggle"_s)); // pause where it is
+    QTest::qWait(300);
+    const QImage shot = v.window.grabWindow();
+    keepScreenshot(shot, u"media_viewer_real_video"_s);
+    // The test picture's colour bars are drawn in the middle of the page.
+    QSet<QRgb> colours;
+    for (int x = 200; x < 700; x += 25)
+      colours << shot.pixel(x * shot.width() / 900, shot.height() / 2);
+    QVERIFY2(colours.size() > 3, "the video's picture is not drawn");
   }
 
   void shots_data() { languageThemeRows(); }
