@@ -10,6 +10,8 @@
 #include "ui/view_shots.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
@@ -282,13 +284,19 @@ private slots:
   {
     SignedInWindow w;
     Viewer v(w, QSize(600, 700));
-    QVERIFY(v.open({picture(w, 1), picture(w, 2)}, 0, false));
+    QVERIFY(v.open({picture(w, 1), picture(w, 2), picture(w, 3)}, 0, false));
     QVERIFY(!v.item(u"viewerRightArrow"_s)->isVisible());
     QTest::keyClick(&v.window, Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
-    // Holding the key moves one page at most.
     QTest::keyClick(&v.window, Qt::Key_Left);
     QTRY_COMPARE(v.model()->index(), 0);
+    // Holding the key moves one page at most: its repeats count for nothing.
+    for (bool repeat : {false, true, true}) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+      QGuiApplication::sendEvent(&v.window, &press);
+    }
+    QTest::qWait(300);
+    QCOMPARE(v.model()->index(), 1);
   }
 
   void escapeInFullMode()
