@@ -10,9 +10,9 @@
 #include "ui/view_shots.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
