@@ -48,7 +48,8 @@ class NavRoute : public QObject
 public:
   /// page: a full page of the stack; panel: a page shown as a dialog on a wide window;
   /// dialog: an alert dialog; sheet: a bottom sheet; menu: a desktop menu at a point;
-  /// popup: a small panel anchored to a rectangle.
+  /// popup: a small panel anchored to a rectangle; overlay: content over the whole window
+  /// above a barrier that does not close it (option "barrier": its colour).
   enum class Kind
   {
     Page,
@@ -56,7 +57,8 @@ public:
     Dialog,
     Sheet,
     Menu,
-    Popup
+    Popup,
+    Overlay
   };
   Q_ENUM(Kind)
 

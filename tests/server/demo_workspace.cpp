@@ -383,6 +383,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoReactions(*world, kDemoUserId);
   installDemoLinks(*world, kDemoUserId);
   installDemoSecretChats(*world, kDemoUserId);
+  installDemoViewer(*world, server, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

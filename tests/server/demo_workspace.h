@@ -57,8 +57,8 @@ private:
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
-//   see installDemoLocks) and two secret chats (59 and 60, see installDemoSecretChats); history,
-//   events, read
+//   see installDemoLocks) two secret chats (59 and 60, see installDemoSecretChats) and the
+//   media viewer's room (61, see installDemoViewer); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -97,6 +97,12 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // pictures (plain, wide, tall), a video, albums of 3 and of 7 (one of them a video), two voice
 // notes and a music file in a row, a story answer by the user (`myId`) and a PDF.
 void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId);
+
+// The media viewer's room (61, "Viewer"): a panorama, a tall picture, an SVG picture (which the
+// viewer leaves out of its pages), plain pictures and two videos (H.264/AAC in MP4 and VP9/Opus
+// in WebM, made by ffmpeg at the first request when the machine has it; files served with
+// Range, as a file server does).
+void installDemoViewer(ChatWorld& world, TestServer& server, qint64 myId);
 // The rooms of the chat page's banners (42 to 45): a call in progress, a person with a channel,
 // two pins, a channel to mute.
 void installDemoBanners(ChatWorld& world);

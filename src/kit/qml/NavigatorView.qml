@@ -29,6 +29,7 @@ Item {
     Component { id: sheetFrame; SheetFrame {} }
     Component { id: menuFrame; MenuFrame {} }
     Component { id: popupFrame; PopupFrame {} }
+    Component { id: overlayFrame; OverlayFrame {} }
 
     function frameOf(kind) {
         switch (kind) {
@@ -37,6 +38,7 @@ Item {
         case NavRoute.Dialog: return dialogFrame;
         case NavRoute.Sheet: return sheetFrame;
         case NavRoute.Menu: return menuFrame;
+        case NavRoute.Overlay: return overlayFrame;
         default: return popupFrame;
         }
     }

@@ -4,7 +4,7 @@
 // no text, previews that do not decode).
 
 #include "features/chat/attachment_view.h"
-#include "features/chat/media_viewer_entry.h"
+#include "features/media/media_item.h"
 #include "l10n/s.h"
 #include "media/preview_bytes.h"
 

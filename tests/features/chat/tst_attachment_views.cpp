@@ -10,7 +10,8 @@
 #include "chat_on_screen.h"
 #include "demo_workspace.h"
 #include "features/chat/attachment_view.h"
-#include "features/chat/media_viewer_entry.h"
+#include "features/media/media_item.h"
+#include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "ui/screenshot.h"
@@ -269,16 +270,31 @@ private slots:
     QQuickItem* target = ChatOnScreen::visibleNamed(bubble, itemName);
     QVERIFY(target);
 
-    QSignalSpy opened(&w.scope.read(mediaViewerProvider), &MediaViewerEntry::opened);
     QTest::mouseClick(&page.window, Qt::LeftButton, {}, page.centreOf(target));
-    QVERIFY(w.waitUntil([&] { return opened.size() == 1; }));
-    const auto item = opened.first().first().value<MediaItem>();
+    // The viewer opens over the window on the room's pictures and videos, at the one tapped.
+    NavRoute* viewer = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      viewer = w.navigator().top();
+      return viewer && viewer->name() == u"mediaViewer"_s;
+    }));
+    const auto items = viewer->properties().value(u"items"_s).value<QList<MediaItem>>();
+    const int initial = viewer->properties().value(u"initial"_s).toInt();
+    QVERIFY(items.size() > 1);
+    QVERIFY(initial >= 0 && initial < items.size());
+    const MediaItem& item = items.at(initial);
     QCOMPARE(item.attachment.value(u"name"_s).toString(), name);
     QCOMPARE(item.url, w.base() + u"/media/demo/"_s + name);
     QCOMPARE(item.roomId, kMedia);
-    QCOMPARE(item.seq, std::optional<qint64>(seq));
-    QCOMPARE(item.authorName, author);
-    QVERIFY(w.scope.read(toastsProvider).message().contains(u"coming soon"_s));
+    // The viewer stands at the first entry of that id: the demo's clip is also in an album
+    // sent later, which comes first.
+    const auto sameId = std::count_if(items.cbegin(), items.cend(),
+                                      [&](const MediaItem& m) { return m.id() == item.id(); });
+    if (sameId == 1) {
+      QCOMPARE(item.seq, std::optional<qint64>(seq));
+      QCOMPARE(item.authorName, author);
+    }
+    QVERIFY(item.createdAt.has_value());
+    viewer->close();
   }
 
   // The media room, every kind of attachment, in both languages, light and dark.

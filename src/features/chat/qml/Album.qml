@@ -126,7 +126,7 @@ Item {
                 }
                 TapHandler {
                     onTapped: Attachments.open(tile.modelData.item, tile.modelData.url, album.roomId,
-                                               album.seq, album.authorName)
+                                               album.seq, album.authorName, album)
                 }
             }
         }

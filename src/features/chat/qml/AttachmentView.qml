@@ -28,7 +28,8 @@ Item {
     readonly property real natural: kind === "audio" ? 280 : 325
 
     function open() {
-        Attachments.open(view.choice.attachment, view.choice.url, view.roomId, view.seq, view.authorName)
+        Attachments.open(view.choice.attachment, view.choice.url, view.roomId, view.seq, view.authorName,
+                         view)
     }
 
     objectName: "attachmentView"

@@ -4,7 +4,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/audio_run.h"
-#include "features/chat/media_viewer_entry.h"
+#include "features/media/media_viewer.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "media/preview_bytes.h"
@@ -100,15 +100,16 @@ TrackQueueSource* AttachmentsObject::audioRun(const QVariant& roomId, const QVar
 }
 
 void AttachmentsObject::open(const QVariantMap& attachment, const QString& url,
-                             const QVariant& roomId, const QVariant& seq,
-                             const QString& authorName) const
+                             const QVariant& roomId, const QVariant& seq, const QString& authorName,
+                             QObject* caller) const
 {
-  scope_.read(mediaViewerProvider)
-      .open(MediaItem{.attachment = attachment,
-                      .url = url,
-                      .roomId = wholeNumber(roomId).value_or(0),
-                      .seq = wholeNumber(seq),
-                      .authorName = authorName});
+  // Pages through the pictures and videos of the message's room.
+  openMediaViewer(scope_, QPointer<QObject>(caller),
+                  MediaItem{.attachment = attachment,
+                            .url = url,
+                            .roomId = wholeNumber(roomId).value_or(0),
+                            .seq = wholeNumber(seq),
+                            .authorName = authorName});
 }
 
 } // namespace quorel

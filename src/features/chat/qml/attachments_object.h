@@ -8,7 +8,7 @@
 //
 //   readonly property var choice: Attachments.view(attachment, roomId, seq, authorName,
 //                                                  ownColours, S.localeName)
-//   Attachments.open(choice.attachment, choice.url, roomId, seq, authorName)
+//   Attachments.open(choice.attachment, choice.url, roomId, seq, authorName, view)
 //
 // Room ids and seqs are numbers, or undefined when absent. The language's name is passed only
 // so that a binding is evaluated again when it changes.
@@ -53,9 +53,11 @@ public:
   /// it), owned by `card`.
   Q_INVOKABLE quorel::TrackQueueSource* audioRun(const QVariant& roomId, const QVariant& seq,
                                                  QObject* card) const;
-  /// A picture, video or album tile was tapped: the media viewer opens on it.
+  /// A picture, video or album tile was tapped: the media viewer opens on it, paging through
+  /// the room's pictures and videos; `caller` is the view tapped (nothing opens once it is gone).
   Q_INVOKABLE void open(const QVariantMap& attachment, const QString& url, const QVariant& roomId,
-                        const QVariant& seq, const QString& authorName) const;
+                        const QVariant& seq, const QString& authorName,
+                        QObject* caller = nullptr) const;
 
 private:
   chat::AbsoluteAddress absolute() const;

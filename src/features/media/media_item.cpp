@@ -1,8 +1,6 @@
-#include "features/chat/media_viewer_entry.h"
+#include "features/media/media_item.h"
 
-#include "kit/toasts.h"
-#include "l10n/language.h"
-#include "l10n/s.h"
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -33,22 +31,5 @@ QString MediaItem::mime() const
   const QVariant v = attachment.value(u"mime"_s);
   return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
-
-MediaViewerEntry::MediaViewerEntry(Scope& scope, QObject* parent)
-    : QObject(parent)
-    , scope_(scope)
-{}
-
-void MediaViewerEntry::open(const MediaItem& item)
-{
-  emit opened(item);
-  const S& s = scope_.read(languageProvider).s();
-  scope_.read(toastsProvider)
-      .show(s.t(u"Media viewer"_s, u"نمایشگر رسانه"_s) + u" · "_s +
-            s.t(u"coming soon"_s, u"به‌زودی"_s));
-}
-
-const Provider<MediaViewerEntry> mediaViewerProvider{
-    [](Scope& scope) { return std::make_unique<MediaViewerEntry>(scope); }, "mediaViewer"};
 
 } // namespace quorel
