@@ -57,7 +57,7 @@ private:
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
-//   see installDemoLocks) two secret chats (59 and 60, see installDemoSecretChats) and the
+//   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats) and the
 //   media viewer's room (61, see installDemoViewer); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
