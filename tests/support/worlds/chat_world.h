@@ -26,8 +26,8 @@
 // addedContacts), GET /rooms/<id>/federation (the state set by setFederation, else
 // {"shared": false}) and POST /rooms/<id>/federation/accept and .../block (see setFederation),
 // POST /rooms/<id>/messages/<seq>/callback (a bot's button: the body kept, and the bot's answer
-// sent over /rt when setCallbackAnswer gave one). With an authorizer set, requests without an
-// accepted bearer token get 401.
+// sent over /rt when setCallbackAnswer gave one), GET /search/messages (see searchMessages). With
+// an authorizer set, requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -43,6 +43,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QUrlQuery>
 
 #include <functional>
 
@@ -115,6 +116,18 @@ public:
   void setMentions(qint64 roomId, QList<qint64> seqs) { mentions_[roomId] = std::move(seqs); }
   /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
   QList<qint64> deleted(qint64 roomId) const { return deleted_.value(roomId); }
+
+  // ---- search ----
+  /// What GET /search/messages answers for `q`, `room`, `author`, `from` and `to` (each but q
+  /// optional): the messages, not deleted, whose body holds q with the white space around it
+  /// removed, in any case (every message for an empty q), of that room and author, made at or
+  /// after `from` and before `to` (ISO-8601 times); newest first, each as {"message": record,
+  /// "room_name": name}.
+  QJsonArray searchMessages(const QUrlQuery& query) const;
+  /// The reply to a search whose `q` is exactly `query` (as sent, untrimmed) waits this many
+  /// milliseconds, so replies can arrive out of order; other searches wait `searchDelayMs`.
+  void setSearchDelay(const QString& query, int ms) { searchDelays_[query] = ms; }
+  int searchDelayMs = 0;
 
   // ---- bots' buttons ----
   /// The bodies posted to POST /rooms/<id>/messages/<seq>/callback, oldest first (each press
@@ -190,6 +203,7 @@ private:
   QHash<qint64, QJsonArray> members_;
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
+  QHash<QString, int> searchDelays_;
   QHash<qint64, QJsonObject> federation_;
   QHash<QPair<qint64, qint64>, QList<QJsonObject>> callbacks_;
   QJsonObject callbackAnswer_;
