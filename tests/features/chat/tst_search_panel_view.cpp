@@ -136,7 +136,8 @@ private slots:
     QVERIFY(w.waitUntil([&] { return field->hasActiveFocus(); }));
     QVERIFY(!shown.shown(u"searchProgress"_s));
     QVERIFY(!shown.shown(u"searchNothing"_s));
-    QTest::keyClicks(&shown.window, u"plan"_s);
+    for (const char c : {'p', 'l', 'a', 'n'})
+      QTest::keyClick(&shown.window, c);
     QCOMPARE(shown.model()->query(), u"plan"_s);
     QCOMPARE(field->property("placeholderText").toString(), u"Search in messages"_s);
     w.clock->advance(chat::kSearchPauseMs - 1);
@@ -229,7 +230,8 @@ private slots:
     w.navigator().pop(u"7"_s);
     QVERIFY(w.waitUntil([&] { return shown.chip(u"searchRangeChip"_s) == u"Last 7 days"_s; }));
     QVERIFY(w.server.waitForRequest("GET", kSearch));
-    QVERIFY(w.waitUntil([&] { return shown.tiles() == 2; }));
+    QCOMPARE(w.server.requestsTo("GET", kSearch).last().query.queryItemValue(u"q"_s), QString());
+    QVERIFY(w.waitUntil([&] { return shown.tiles() == 3; }));
 
     // A specific day: the picker starts at the range's first day and allows nothing after
     // today.
@@ -246,6 +248,8 @@ private slots:
     const QString label = w.scope.read(calendarProvider).value().shortDate(day, w.clock->now());
     QVERIFY(w.waitUntil([&] { return shown.chip(u"searchRangeChip"_s) == label; }));
     QCOMPARE(shown.model()->from(), std::optional(day));
+    QVERIFY(w.waitUntil([&] { return w.server.requestsTo("GET", kSearch).size() == 2; }));
+    QVERIFY(w.waitUntil([&] { return !shown.model()->busy(); }));
 
     // Cancelling the picker changes nothing.
     shown.click(dates);
@@ -332,7 +336,7 @@ private slots:
 
   // On the chat page: beside a wide chat the panel opens in the side panel with its own header;
   // a tapped result jumps there and the close button closes it. On a narrow window it is a
-  // page, which closes before the jump.
+  // page of the window's navigator.
   void onTheChatPage_data()
   {
     QTest::addColumn<int>("width");
@@ -354,18 +358,28 @@ private slots:
       return chat && chat->opened() && chat->window() && chat->window()->loaded();
     }));
     const int depth = w.navigator().depth();
+    // The header lays its buttons out when the window polishes.
+    QTest::qWait(50);
+    QVERIFY(shown.shown(u"chatSearch"_s));
     shown.click(shown.item(u"chatSearch"_s));
+    if (!wide) {
+      // A page of the window's navigator (shown by the window's navigator view, not here).
+      QVERIFY(w.waitUntil([&] { return w.navigator().depth() == depth + 1; }));
+      NavRoute* route = w.navigator().top();
+      QCOMPARE(route->kind(), NavRoute::Kind::Page);
+      QCOMPARE(route->value(u"room"_s).toLongLong(), kRoom);
+      QCOMPARE(route->value(u"initial"_s).toString(), QString());
+      return;
+    }
     QQuickItem* panel = nullptr;
     QVERIFY(w.waitUntil([&] {
-      panel = wide ? shown.item(u"searchPanel"_s) : nullptr;
-      if (!wide && w.navigator().top() && w.navigator().depth() > depth) {
-        const QList<QQuickItem*> all = itemsNamed(shown.window.contentItem(), u"searchPanel"_s);
-        panel = all.isEmpty() ? nullptr : all.first();
-      }
-      return panel && panel->isVisible() && panel->width() > 0;
+      panel = shown.item(u"searchPanel"_s);
+      // In place once the side panel has slid in.
+      return panel && panel->isVisible() && panel->width() > 0 &&
+             panel->mapToScene(QPointF(panel->width(), 0)).x() <= shown.window.width() + 0.01;
     }));
     QCOMPARE(panel->property("room").toLongLong(), kRoom);
-    QCOMPARE(panel->property("sideLook").toBool(), wide);
+    QVERIFY(panel->property("sideLook").toBool());
     auto* model = panel->property("model").value<SearchPanelModel*>();
     QVERIFY(model);
     model->typed(u"plan"_s);
@@ -379,12 +393,9 @@ private slots:
     }));
     shown.click(tile);
     QVERIFY(w.waitUntil([&] { return chat->window()->highlightValue() == QVariant(qint64(2)); }));
-    if (wide) {
-      shown.click(itemsNamed(panel, u"searchClose"_s).first());
-      QVERIFY(w.waitUntil([&] { return !shown.item(u"searchPanel"_s); }));
-    } else {
-      QVERIFY(w.waitUntil([&] { return w.navigator().depth() == depth; }));
-    }
+    QQuickItem* close = itemsNamed(panel, u"searchClose"_s).first();
+    shown.click(close);
+    QVERIFY(w.waitUntil([&] { return !shown.item(u"searchPanel"_s); }));
   }
 
   // The panel with results and both chips, kept for a person to look at.

@@ -95,8 +95,10 @@ Rectangle {
             icon: "close"
             onPressed: panel.close()
         }
+        // The hairline on the last whole pixel row: half a pixel at a fractional place
+        // is not drawn.
         Rectangle {
-            anchors.bottom: parent.bottom
+            y: parent.height - 1
             width: parent.width
             height: 0.5
             color: Theme.tokens.divider
@@ -184,8 +186,10 @@ Rectangle {
                 })
             }
         }
+        // The hairline on the last whole pixel row: half a pixel at a fractional place
+        // is not drawn.
         Rectangle {
-            anchors.bottom: parent.bottom
+            y: parent.height - 1
             width: parent.width
             height: 0.5
             color: Theme.tokens.divider
