@@ -69,7 +69,8 @@ QCoro::Task<QList<MemberRecord>> MembersApi::identifiedMembers(qint64 roomId, QO
         QList<MemberRecord> out;
         for (std::optional<MemberRecord>& member :
              api::readList(reply, u"members", [](const QJsonValue& entry) {
-               const std::optional<qint64> id = json::exactInteger(entry.toObject().value(u"user_id"));
+               const std::optional<qint64> id =
+                   json::exactInteger(entry.toObject().value(u"user_id"));
                return id ? std::optional(MemberRecord{.userId = *id, .record = entry.toObject()})
                          : std::nullopt;
              })) {

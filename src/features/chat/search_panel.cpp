@@ -48,8 +48,8 @@ QList<RangeEntry> rangeEntries(const S& s)
   QList<RangeEntry> entries{{u"today"_s, s.t(u"Today"_s, u"امروز"_s), u"today"_s}};
   for (const int n : {7, 30, 90}) {
     const QString count = s.count(n);
-    entries.append({QString::number(n), s.t(u"Last "_s + count + u" days"_s, count + u" روز اخیر"_s),
-                    u"date_range"_s});
+    entries.append({QString::number(n),
+                    s.t(u"Last "_s + count + u" days"_s, count + u" روز اخیر"_s), u"date_range"_s});
   }
   entries.append({u"day"_s, s.t(u"A specific day…"_s, u"یک روز مشخص…"_s), u"edit_calendar"_s});
   return entries;
@@ -226,9 +226,9 @@ void SearchPanelModel::setResults(std::optional<QList<QJsonObject>> messages)
 {
   results_ = std::move(messages);
   const CalendarState* calendar = scope_.read(calendarProvider);
-  rows_.setRows(results_ ? chat::searchRows(*results_, calendar ? &calendar->value() : nullptr,
-                                            now())
-                         : QList<chat::SearchRow>());
+  rows_.setRows(results_
+                    ? chat::searchRows(*results_, calendar ? &calendar->value() : nullptr, now())
+                    : QList<chat::SearchRow>());
   emit stateChanged();
 }
 
@@ -247,9 +247,8 @@ void SearchPanelModel::pickAuthor()
              chat::searchMembers(members, [repo](const QString& link) {
                return repo ? repo->absolute(link) : link;
              })) {
-          rows.append(QVariantMap{{u"userId"_s, double(m.userId)},
-                                  {u"name"_s, m.name},
-                                  {u"avatar"_s, m.avatar}});
+          rows.append(QVariantMap{
+              {u"userId"_s, double(m.userId)}, {u"name"_s, m.name}, {u"avatar"_s, m.avatar}});
         }
         emit membersLoaded(rows);
       },

@@ -105,9 +105,9 @@ private slots:
     QTest::newRow("berlin 90") << "Europe/Berlin"_ba << spring << 90
                                << u"2025-12-30T23:00:00.000Z"_s << u"2026-03-30T22:00:00.000Z"_s;
     const QDate autumn(2026, 11, 2); // New York moved its clocks back on 1 November
-    QTest::newRow("new york today") << "America/New_York"_ba << autumn << 1
-                                    << u"2026-11-02T05:00:00.000Z"_s
-                                    << u"2026-11-03T05:00:00.000Z"_s;
+    QTest::newRow("new york today")
+        << "America/New_York"_ba << autumn << 1 << u"2026-11-02T05:00:00.000Z"_s
+        << u"2026-11-03T05:00:00.000Z"_s;
     QTest::newRow("new york 7") << "America/New_York"_ba << autumn << 7
                                 << u"2026-10-27T04:00:00.000Z"_s << u"2026-11-03T05:00:00.000Z"_s;
     QTest::newRow("new york 30") << "America/New_York"_ba << autumn << 30
@@ -144,15 +144,15 @@ private slots:
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("hours");
-    QTest::newRow("berlin spring") << "Europe/Berlin"_ba << QDate(2026, 3, 29)
-                                   << u"2026-03-28T23:00:00.000Z"_s
-                                   << u"2026-03-29T22:00:00.000Z"_s << 23;
-    QTest::newRow("berlin autumn") << "Europe/Berlin"_ba << QDate(2026, 10, 25)
-                                   << u"2026-10-24T22:00:00.000Z"_s
-                                   << u"2026-10-25T23:00:00.000Z"_s << 25;
-    QTest::newRow("new york autumn") << "America/New_York"_ba << QDate(2026, 11, 1)
-                                     << u"2026-11-01T04:00:00.000Z"_s
-                                     << u"2026-11-02T05:00:00.000Z"_s << 25;
+    QTest::newRow("berlin spring")
+        << "Europe/Berlin"_ba << QDate(2026, 3, 29) << u"2026-03-28T23:00:00.000Z"_s
+        << u"2026-03-29T22:00:00.000Z"_s << 23;
+    QTest::newRow("berlin autumn")
+        << "Europe/Berlin"_ba << QDate(2026, 10, 25) << u"2026-10-24T22:00:00.000Z"_s
+        << u"2026-10-25T23:00:00.000Z"_s << 25;
+    QTest::newRow("new york autumn")
+        << "America/New_York"_ba << QDate(2026, 11, 1) << u"2026-11-01T04:00:00.000Z"_s
+        << u"2026-11-02T05:00:00.000Z"_s << 25;
     QTest::newRow("ordinary day") << "America/New_York"_ba << QDate(2026, 7, 4)
                                   << u"2026-07-04T04:00:00.000Z"_s << u"2026-07-05T04:00:00.000Z"_s
                                   << 24;
@@ -191,7 +191,8 @@ private slots:
   {
     QFETCH(bool, fa);
     QFETCH(QStringList, labels);
-    const QList<chat::RangeEntry> entries = chat::rangeEntries(fa ? static_cast<const S&>(kFa) : kEn);
+    const QList<chat::RangeEntry> entries =
+        chat::rangeEntries(fa ? static_cast<const S&>(kFa) : kEn);
     QStringList shown, ids, icons;
     for (const chat::RangeEntry& e : entries) {
       shown << e.label;
@@ -230,20 +231,18 @@ private slots:
   void members()
   {
     const QList<MemberRecord> records{
-        MemberRecord::fromJson(QJsonObject{{"user_id", 2},
-                                           {"display_name", "Sara"},
-                                           {"avatar_url", "/media/a/2.jpg"}}),
-        MemberRecord::fromJson(QJsonObject{{"user_id", 3},
-                                           {"display_name", "Kian"},
-                                           {"avatar_url", "https://cdn.example/k.png"}}),
+        MemberRecord::fromJson(QJsonObject{
+            {"user_id", 2}, {"display_name", "Sara"}, {"avatar_url", "/media/a/2.jpg"}}),
+        MemberRecord::fromJson(QJsonObject{
+            {"user_id", 3}, {"display_name", "Kian"}, {"avatar_url", "https://cdn.example/k.png"}}),
         MemberRecord::fromJson(QJsonObject{{"user_id", 4}, {"display_name", "<b>Nika</b>"}}),
     };
-    const QList<chat::SearchMember> rows =
-        chat::searchMembers(records, [](const QString& link) {
-          return link.startsWith(u"http"_s) ? link : u"https://chat.example"_s + link;
-        });
+    const QList<chat::SearchMember> rows = chat::searchMembers(records, [](const QString& link) {
+      return link.startsWith(u"http"_s) ? link : u"https://chat.example"_s + link;
+    });
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(rows.at(0), (chat::SearchMember{2, u"Sara"_s, u"https://chat.example/media/a/2.jpg"_s}));
+    QCOMPARE(rows.at(0),
+             (chat::SearchMember{2, u"Sara"_s, u"https://chat.example/media/a/2.jpg"_s}));
     QCOMPARE(rows.at(1), (chat::SearchMember{3, u"Kian"_s, u"https://cdn.example/k.png"_s}));
     // Names are kept as text; the view draws them as plain text.
     QCOMPARE(rows.at(2), (chat::SearchMember{4, u"<b>Nika</b>"_s, u""_s}));
@@ -273,8 +272,9 @@ private slots:
     QCOMPARE(rows.at(2).key, qMakePair(qint64(3), 0));
     QCOMPARE(rows.at(0).author, u"Sara"_s);
     QCOMPARE(rows.at(0).body, u"Hello there"_s);
-    QCOMPARE(rows.at(0).time, calendar.shortDate(QDateTime(QDate(2026, 6, 9), QTime(8, 15), Qt::UTC), now) +
-                                  u" 11:45"_s);
+    QCOMPARE(rows.at(0).time,
+             calendar.shortDate(QDateTime(QDate(2026, 6, 9), QTime(8, 15), Qt::UTC), now) +
+                 u" 11:45"_s);
     QCOMPARE(rows.at(0).attachments.size(), 2);
     QCOMPARE(rows.at(0).attachments.at(0).toMap().value(u"media"_s).toBool(), true);
     QCOMPARE(rows.at(0).attachments.at(1).toMap().value(u"media"_s).toBool(), false);

@@ -106,7 +106,10 @@ struct Rig
   }
   void pause(int ms = chat::kSearchPauseMs) { w.clock->advance(ms); }
   /// Waits for the search under way to end.
-  bool settled() { return w.waitUntil([&] { return !model->busy(); }); }
+  bool settled()
+  {
+    return w.waitUntil([&] { return !model->busy(); });
+  }
   QStringList bodies() const
   {
     QStringList out;
@@ -135,10 +138,10 @@ private slots:
     QTest::newRow("spaces") << u"   "_s << false << QStringList();
     QTest::newRow("two") << u"pl"_s << true
                          << QStringList{u"A plan b as well"_s, u"The plan is ready"_s};
-    QTest::newRow("space then two") << u" pl"_s << true
-                                    << QStringList{u"A plan b as well"_s, u"The plan is ready"_s};
-    QTest::newRow("spaces around") << u"  hello  "_s << true
-                                   << QStringList{u"hello from Kian"_s, u"Hello team"_s};
+    QTest::newRow("space then two")
+        << u" pl"_s << true << QStringList{u"A plan b as well"_s, u"The plan is ready"_s};
+    QTest::newRow("spaces around")
+        << u"  hello  "_s << true << QStringList{u"hello from Kian"_s, u"Hello team"_s};
   }
 
   void typing()
@@ -293,8 +296,8 @@ private slots:
     // 30 March 2026, noon in Berlin: the clocks went forward the day before.
     const QDateTime berlin(QDate(2026, 3, 30), QTime(10, 0), Qt::UTC);
     QTest::newRow("berlin today") << "Europe/Berlin"_ba << berlin << u"en"_s << u"today"_s
-                                  << u"2026-03-29T22:00:00.000Z"_s
-                                  << u"2026-03-30T22:00:00.000Z"_s << u"Today"_s;
+                                  << u"2026-03-29T22:00:00.000Z"_s << u"2026-03-30T22:00:00.000Z"_s
+                                  << u"Today"_s;
     QTest::newRow("berlin 7") << "Europe/Berlin"_ba << berlin << u"en"_s << u"7"_s
                               << u"2026-03-23T23:00:00.000Z"_s << u"2026-03-30T22:00:00.000Z"_s
                               << u"Last 7 days"_s;
@@ -313,11 +316,11 @@ private slots:
                                 << u"2026-10-27T04:00:00.000Z"_s << u"2026-11-03T05:00:00.000Z"_s
                                 << u"Last 7 days"_s;
     QTest::newRow("new york 30") << "America/New_York"_ba << newYork << u"en"_s << u"30"_s
-                                 << u"2026-10-04T04:00:00.000Z"_s
-                                 << u"2026-11-03T05:00:00.000Z"_s << u"Last 30 days"_s;
+                                 << u"2026-10-04T04:00:00.000Z"_s << u"2026-11-03T05:00:00.000Z"_s
+                                 << u"Last 30 days"_s;
     QTest::newRow("new york 90") << "America/New_York"_ba << newYork << u"fa"_s << u"90"_s
-                                 << u"2026-08-05T04:00:00.000Z"_s
-                                 << u"2026-11-03T05:00:00.000Z"_s << u"۹۰ روز اخیر"_s;
+                                 << u"2026-08-05T04:00:00.000Z"_s << u"2026-11-03T05:00:00.000Z"_s
+                                 << u"۹۰ روز اخیر"_s;
     QTest::newRow("new york, the day the clocks went back")
         << "America/New_York"_ba << newYork << u"fa"_s << u"2026-11-01"_s
         << u"2026-11-01T04:00:00.000Z"_s << u"2026-11-02T05:00:00.000Z"_s << u""_s;
@@ -339,9 +342,8 @@ private slots:
     if (day.isValid()) {
       // The picker answers the day's local midnight; any time of it is that day.
       rig.model->chooseDay(QDateTime(day, QTime(13, 30)));
-      label = rig.w.scope.read(calendarProvider)
-                  .value()
-                  .shortDate(QDateTime(day, QTime(0, 0)), now);
+      label =
+          rig.w.scope.read(calendarProvider).value().shortDate(QDateTime(day, QTime(0, 0)), now);
     } else {
       rig.model->chooseRange(choice);
     }
@@ -384,8 +386,8 @@ private slots:
     rig.model->typed(u"plan"_s);
     rig.model->chooseRange(u"7"_s);
     QVERIFY(rig.settled());
-    QCOMPARE(rig.bodies(), (QStringList{u"A plan b as well"_s, u"The plan is ready"_s,
-                                        u"plan: at start"_s}));
+    QCOMPARE(rig.bodies(),
+             (QStringList{u"A plan b as well"_s, u"The plan is ready"_s, u"plan: at start"_s}));
     rig.model->chooseAuthor({{u"userId"_s, double(kSara)}, {u"name"_s, u"Sara"_s}});
     QVERIFY(rig.settled());
     QCOMPARE(rig.bodies(), (QStringList{u"The plan is ready"_s, u"plan: at start"_s}));
@@ -456,10 +458,10 @@ private slots:
     QTest::newRow("cut off") << TestResponse::json(200, QJsonArray{}).cutOff(1) << QStringList();
     QTest::newRow("mixed elements")
         << TestResponse::json(
-               200, QJsonArray{QJsonObject{{"message", QJsonObject{{"seq", 4}, {"body", "one"}}}},
-                               QJsonObject{{"room_name", "Team"}},
-                               QJsonObject{{"message", "two"}},
-                               QJsonObject{{"message", QJsonObject{{"seq", 6}, {"body", "three"}}}}})
+               200,
+               QJsonArray{QJsonObject{{"message", QJsonObject{{"seq", 4}, {"body", "one"}}}},
+                          QJsonObject{{"room_name", "Team"}}, QJsonObject{{"message", "two"}},
+                          QJsonObject{{"message", QJsonObject{{"seq", 6}, {"body", "three"}}}}})
         << QStringList{u"one"_s, u"three"_s};
   }
 
@@ -534,15 +536,15 @@ private slots:
   void members()
   {
     Rig rig;
-    rig.w.world.setMembers(
-        kRoom, QJsonArray{QJsonObject{{"user_id", kSara},
-                                      {"display_name", "Sara"},
-                                      {"avatar_url", "/media/avatars/2.jpg"}},
-                          QJsonObject{{"display_name", "Nobody"}},
-                          QJsonObject{{"user_id", "7"}, {"display_name", "Text id"}},
-                          QJsonObject{{"user_id", kKian},
-                                      {"display_name", "Kian"},
-                                      {"avatar_url", "https://cdn.example/k.png"}}});
+    rig.w.world.setMembers(kRoom,
+                           QJsonArray{QJsonObject{{"user_id", kSara},
+                                                  {"display_name", "Sara"},
+                                                  {"avatar_url", "/media/avatars/2.jpg"}},
+                                      QJsonObject{{"display_name", "Nobody"}},
+                                      QJsonObject{{"user_id", "7"}, {"display_name", "Text id"}},
+                                      QJsonObject{{"user_id", kKian},
+                                                  {"display_name", "Kian"},
+                                                  {"avatar_url", "https://cdn.example/k.png"}}});
     QSignalSpy loaded(rig.model.get(), &SearchPanelModel::membersLoaded);
     rig.model->pickAuthor();
     QVERIFY(loaded.wait(3000));
@@ -566,9 +568,8 @@ private slots:
     rig.w.server.reply("GET", u"/api/v1/rooms/57/members"_s,
                        TestResponse::error(500, u"oops"_s, u"Oops"_s));
     rig.model->pickAuthor();
-    QVERIFY(rig.w.waitUntil([&] {
-      return rig.w.server.requestsTo("GET", u"/api/v1/rooms/57/members"_s).size() == 2;
-    }));
+    QVERIFY(rig.w.waitUntil(
+        [&] { return rig.w.server.requestsTo("GET", u"/api/v1/rooms/57/members"_s).size() == 2; }));
     QTest::qWait(200);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(rig.model->error(), QString());
@@ -580,7 +581,8 @@ private slots:
   {
     Rig rig;
     SearchResultsModel* results = rig.model->results();
-    QAbstractItemModelTester tester(results, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(results,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     const auto answer = [&](const QJsonArray& messages, const QString& query) {
       QJsonArray list;
       for (const QJsonValue m : messages)

@@ -14,6 +14,7 @@
 #include "ui/view_shots.h"
 
 #include <QJsonArray>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -49,17 +50,21 @@ void seed(SignedInWindow& w, bool persian = false)
     w.world.addMessage(kRoom, extra);
   };
   say(kKian, u"Morning all"_s, -3000);
-  say(kSara, persian ? u"برنامه‌ی هفته آماده است، لطفاً نگاهی بیندازید."_s
-                     : u"The plan for the week is ready, please have a look."_s,
+  say(kSara,
+      persian
+          ? u"برنامه‌ی هفته آماده است، لطفاً نگاهی بیندازید."_s
+          : u"The plan for the week is ready, please have a look."_s,
       -2000,
-      {{"attachments", QJsonArray{QJsonObject{
-                           {"id", 5}, {"name", "plan.pdf"}, {"mime", "application/pdf"}}}}});
-  say(kKian, persian ? u"یک برنامه‌ی دوم هم برای روز بارانی داریم."_s
-                     : u"We also have a plan b for a rainy day."_s,
+      {{"attachments",
+        QJsonArray{QJsonObject{{"id", 5}, {"name", "plan.pdf"}, {"mime", "application/pdf"}}}}});
+  say(kKian,
+      persian ? u"یک برنامه‌ی دوم هم برای روز بارانی داریم."_s
+              : u"We also have a plan b for a rainy day."_s,
       -30);
   w.world.setMembers(
-      kRoom, QJsonArray{QJsonObject{{"user_id", kSara}, {"display_name", persian ? "سارا" : "Sara"}},
-                        QJsonObject{{"user_id", kKian}, {"display_name", persian ? "کیان" : "Kian"}}});
+      kRoom,
+      QJsonArray{QJsonObject{{"user_id", kSara}, {"display_name", persian ? "سارا" : "Sara"}},
+                 QJsonObject{{"user_id", kKian}, {"display_name", persian ? "کیان" : "Kian"}}});
 }
 
 /// A panel of the room on screen: `side` gives it an onClose handler. The root counts closes
@@ -432,7 +437,8 @@ private slots:
 
     Shown page(w, panelQml(false, query), QSize(380, 560));
     w.clock->advance(chat::kSearchPauseMs);
-    QVERIFY(w.waitUntil([&] { return page.model() && !page.model()->blank() && !page.model()->busy(); }));
+    QVERIFY(w.waitUntil(
+        [&] { return page.model() && !page.model()->blank() && !page.model()->busy(); }));
     const QImage pageLook = page.shot();
 
     Shown sheet(w,
@@ -441,9 +447,9 @@ private slots:
                     QByteArray(fa ? "کیان" : "Kian") + "\", avatar: \"\" }] }",
                 QSize(380, 560));
     const QImage authors = sheet.shot();
-    keepSheet({withChips, twoResults, nothing, pageLook, authors}, 5,
-              u"search_panel_%1_%2"_s.arg(language, theme == ThemeChoice::dark ? u"dark"_s
-                                                                               : u"light"_s));
+    keepSheet(
+        {withChips, twoResults, nothing, pageLook, authors}, 5,
+        u"search_panel_%1_%2"_s.arg(language, theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
   }
 };
 

@@ -223,7 +223,8 @@ QJsonArray ChatWorld::searchMessages(const QUrlQuery& query) const
     if (room && *room != id)
       continue;
     for (const QJsonObject& m : messages_.value(id)) {
-      const QDateTime at = QDateTime::fromString(m.value("created_at").toString(), Qt::ISODateWithMs);
+      const QDateTime at =
+          QDateTime::fromString(m.value("created_at").toString(), Qt::ISODateWithMs);
       if (m.value("deleted").toBool() || (author && m.value("author_id").toInteger() != *author) ||
           (from.isValid() && at < from) || (to.isValid() && at >= to) ||
           !m.value("body").toString().contains(q, Qt::CaseInsensitive))
@@ -238,8 +239,7 @@ QJsonArray ChatWorld::searchMessages(const QUrlQuery& query) const
   QJsonArray list;
   for (const QJsonObject& m : std::as_const(found))
     list.append(QJsonObject{
-        {"message", m},
-        {"room_name", rooms_.value(m.value("room_id").toInteger()).value("name")}});
+        {"message", m}, {"room_name", rooms_.value(m.value("room_id").toInteger()).value("name")}});
   return list;
 }
 

@@ -177,13 +177,13 @@ Rectangle {
             placeholderText: S.t("Search in messages", "جستجو در پیام‌ها")
             background: null
             onTextEdited: search.typed(field.text)
-            Component.onCompleted: {
-                field.text = panel.initial
-                // The field takes the focus once the panel is on screen.
-                Qt.callLater(() => {
-                    if (field)
-                        field.forceActiveFocus()
-                })
+            Component.onCompleted: field.text = panel.initial
+
+            // The field takes the focus once the panel is on screen.
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: field.forceActiveFocus()
             }
         }
         // The hairline on the last whole pixel row: half a pixel at a fractional place
