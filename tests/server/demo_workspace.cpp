@@ -194,6 +194,11 @@ void installDemoChatPage(ChatWorld& world)
                           {"created_at", at(30 + i)}});
   }
   world.patchRoom(20, {{"last_read_seq", 30}, {"unread", 120}});
+  // The authors the search can narrow the review notes to.
+  world.setMembers(
+      20, QJsonArray{QJsonObject{{"user_id", 2}, {"display_name", "Sara"}, {"username", "sara"}},
+                     QJsonObject{{"user_id", 3}, {"display_name", "Kian"}, {"username", "kian"}},
+                     QJsonObject{{"user_id", 1}, {"display_name", "Demo"}, {"role", "owner"}}});
   const auto say = [&](qint64 room, qint64 author, const char* name, const QString& body,
                        int minutes, QJsonObject extra = {}) {
     addSeedMessage(world, room, author, QString::fromUtf8(name), body, at(minutes), extra);

@@ -59,6 +59,28 @@ QCoro::Task<QList<MemberRecord>> MembersApi::members(qint64 roomId, QObject* own
                         });
 }
 
+QCoro::Task<QList<MemberRecord>> MembersApi::identifiedMembers(qint64 roomId, QObject* owner)
+{
+  QUrlQuery query;
+  query.addQueryItem(u"limit"_s, u"500"_s);
+  return api::readReply(
+      http_.get(membersPath(roomId), {.query = std::move(query), .owner = owner}),
+      [](const QJsonValue& reply) {
+        QList<MemberRecord> out;
+        for (std::optional<MemberRecord>& member :
+             api::readList(reply, u"members", [](const QJsonValue& entry) {
+               const std::optional<qint64> id =
+                   json::exactInteger(entry.toObject().value(u"user_id"));
+               return id ? std::optional(MemberRecord{.userId = *id, .record = entry.toObject()})
+                         : std::nullopt;
+             })) {
+          if (member)
+            out.append(std::move(*member));
+        }
+        return out;
+      });
+}
+
 QCoro::Task<QStringList> MembersApi::addMembers(qint64 roomId, const QList<qint64>& userIds,
                                                 QObject* owner)
 {

@@ -43,6 +43,9 @@ public:
   // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
   /// The room's members (500 at most).
   QCoro::Task<QList<MemberRecord>> members(qint64 roomId, QObject* owner = nullptr);
+  /// The same list, leaving out the entries that are not records or lack an integer
+  /// `user_id` (a reply that is not a list still fails).
+  QCoro::Task<QList<MemberRecord>> identifiedMembers(qint64 roomId, QObject* owner = nullptr);
   /// Those the room could not take.
   QCoro::Task<QStringList> addMembers(qint64 roomId, const QList<qint64>& userIds,
                                       QObject* owner = nullptr);

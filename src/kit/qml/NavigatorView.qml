@@ -45,6 +45,10 @@ Item {
 
     function add(route, animated) {
         const isPage = route.kind === NavRoute.Page;
+        // A route pushed while the view was being made arrives twice: as it is added and in
+        // the list the view reads once made.
+        if (isPage && pageFrames.some(f => f.route === route))
+            return;
         const first = isPage && pageFrames.length === 0;
         const frame = frameOf(route.kind).createObject(isPage ? pageLayer : floatLayer, {
             route: route, navigator: navigator, animated: animated && !first

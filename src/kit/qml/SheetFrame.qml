@@ -43,7 +43,7 @@ FocusScope {
         id: sheet
 
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(frame.width, 640)
+        width: Math.min(frame.width, frame.route && frame.route.option("maxWidth") > 0 ? frame.route.option("maxWidth") : 640)
         height: Math.min(handle.height + content.implicitHeight, frame.height * 0.9)
         y: frame.height - height * frame.shown + frame.dragged
         color: Theme.theme.sheetBackground

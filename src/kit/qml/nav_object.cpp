@@ -235,8 +235,12 @@ NavReply* NavObject::showSheet(QQuickItem* context, const QVariant& content,
                                const QVariantMap& options)
 {
   Q_UNUSED(context);
+  QVariantMap routeOptions;
+  if (options.contains(QStringLiteral("maxWidth")))
+    routeOptions.insert(QStringLiteral("maxWidth"), options.value(QStringLiteral("maxWidth")));
   return reply(root_.push(NavRoute::make(NavRoute::Kind::Sheet, content,
-                                         options.value(QStringLiteral("properties")).toMap())));
+                                         options.value(QStringLiteral("properties")).toMap(),
+                                         routeOptions)));
 }
 
 NavReply* NavObject::showDialog(QQuickItem* context, const QVariant& content,

@@ -92,7 +92,8 @@ public:
                                                   const QVariant& content, const QSizeF& size,
                                                   const QVariantMap& options = {});
   /// A modal bottom sheet with a drag handle holding `content` (a Component or a file).
-  /// Options: properties. Answers what the content closes its route with, or undefined.
+  /// Options: properties, maxWidth (the sheet's widest, 640 by default). Answers what the
+  /// content closes its route with, or undefined.
   Q_INVOKABLE quorel::NavReply* showSheet(QQuickItem* context, const QVariant& content,
                                           const QVariantMap& options = {});
   /// A dialog holding `content` at its own width (within the window's). Options: properties.

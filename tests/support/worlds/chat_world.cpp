@@ -6,6 +6,7 @@
 #include <QtWebSockets/QWebSocket>
 
 #include <algorithm>
+#include <optional>
 
 namespace quorel::test {
 
@@ -200,6 +201,46 @@ QList<QJsonObject> ChatWorld::findUsers(const QString& query) const
       found << user;
   }
   return found;
+}
+
+QJsonArray ChatWorld::searchMessages(const QUrlQuery& query) const
+{
+  const QString q = query.queryItemValue("q", QUrl::FullyDecoded).trimmed();
+  const auto number = [&](const QString& key) -> std::optional<qint64> {
+    bool ok = false;
+    const qint64 v = query.queryItemValue(key).toLongLong(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+  };
+  const auto time = [&](const QString& key) {
+    return QDateTime::fromString(query.queryItemValue(key, QUrl::FullyDecoded), Qt::ISODateWithMs);
+  };
+  const std::optional<qint64> room = number("room");
+  const std::optional<qint64> author = number("author");
+  const QDateTime from = time("from");
+  const QDateTime to = time("to");
+  QList<QJsonObject> found;
+  for (const qint64 id : order_) {
+    if (room && *room != id)
+      continue;
+    for (const QJsonObject& m : messages_.value(id)) {
+      const QDateTime at =
+          QDateTime::fromString(m.value("created_at").toString(), Qt::ISODateWithMs);
+      if (m.value("deleted").toBool() || (author && m.value("author_id").toInteger() != *author) ||
+          (from.isValid() && at < from) || (to.isValid() && at >= to) ||
+          !m.value("body").toString().contains(q, Qt::CaseInsensitive))
+        continue;
+      found.append(m);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const QJsonObject& a, const QJsonObject& b) {
+    return QDateTime::fromString(a.value("created_at").toString(), Qt::ISODateWithMs) >
+           QDateTime::fromString(b.value("created_at").toString(), Qt::ISODateWithMs);
+  });
+  QJsonArray list;
+  for (const QJsonObject& m : std::as_const(found))
+    list.append(QJsonObject{
+        {"message", m}, {"room_name", rooms_.value(m.value("room_id").toInteger()).value("name")}});
+  return list;
 }
 
 void ChatWorld::sendReady()
@@ -682,6 +723,15 @@ void ChatWorld::installRoutes()
     const qint64 id = r.params.value("id").toLongLong();
     return TestResponse::json(200,
                               channels_.value(id, QJsonObject{{"posts", 0}, {"following", false}}));
+  });
+
+  // Search: the reply to one query can be held back (setSearchDelay).
+  server_.route("GET", "/api/v1/search/messages", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const int delay =
+        searchDelays_.value(r.query.queryItemValue("q", QUrl::FullyDecoded), searchDelayMs);
+    return TestResponse::json(200, searchMessages(r.query)).withDelay(delay);
   });
 
   server_.route("GET", "/api/v1/users", [this](const TestRequest& r) {

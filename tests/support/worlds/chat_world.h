@@ -32,8 +32,8 @@
 // (an update with "deleted"), POST /messages/forward (see forwards), POST /secret-chats (a
 // pending secret chat the signed-in user starts with `user_id`) and POST /rooms/<id>/secret
 // ("accept" with the accepting device's `device_id` and `public_key`, "ttl" with `ttl_seconds`,
-// "close"; 409 for accepting a chat that is not pending). With an authorizer set, requests
-// without an accepted bearer token get 401.
+// "close"; 409 for accepting a chat that is not pending) and GET /search/messages (see
+// searchMessages). With an authorizer set, requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close
@@ -49,6 +49,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QUrlQuery>
 
 #include <functional>
 
@@ -140,6 +141,18 @@ public:
   /// every room of `to_rooms` that exists).
   QList<QJsonObject> forwards() const { return forwards_; }
 
+  // ---- search ----
+  /// What GET /search/messages answers for `q`, `room`, `author`, `from` and `to` (each but q
+  /// optional): the messages, not deleted, whose body holds q with the white space around it
+  /// removed, in any case (every message for an empty q), of that room and author, made at or
+  /// after `from` and before `to` (ISO-8601 times); newest first, each as {"message": record,
+  /// "room_name": name}.
+  QJsonArray searchMessages(const QUrlQuery& query) const;
+  /// The reply to a search whose `q` is exactly `query` (as sent, untrimmed) waits this many
+  /// milliseconds, so replies can arrive out of order; other searches wait `searchDelayMs`.
+  void setSearchDelay(const QString& query, int ms) { searchDelays_[query] = ms; }
+  int searchDelayMs = 0;
+
   // ---- bots' buttons ----
   /// The bodies posted to POST /rooms/<id>/messages/<seq>/callback, oldest first (each press
   /// is answered {"ok": true}).
@@ -220,6 +233,7 @@ private:
   QHash<qint64, QJsonArray> members_;
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
+  QHash<QString, int> searchDelays_;
   QHash<qint64, QJsonObject> federation_;
   QHash<QPair<qint64, qint64>, QList<QJsonObject>> callbacks_;
   QHash<QPair<qint64, qint64>, QList<QJsonObject>> reactionPeople_;

@@ -450,17 +450,33 @@ Item {
                 roomId: view.roomId
                 showBack: view.back
                 backdrop: selection
-                onSearch: view.openSide(searchStandIn, {})
+                onSearch: view.openSide(view.wide ? searchSide : searchPage,
+                                        { room: view.roomId, initial: "" })
                 onOpenList: kind => view.openList(kind)
                 onOpenSide: (page, properties) => view.openSide(page, properties)
                 onLeave: view.askLeave()
 
-                // Stands in for the in-chat search.
+                // The in-chat search: in the side panel with its own close button, or as a
+                // page on a narrow window, which closes before the list jumps.
                 Component {
-                    id: searchStandIn
+                    id: searchSide
 
-                    StandIn {
-                        name: S.t("Search in messages", "جستجو در پیام‌ها")
+                    SearchPanel {
+                        onOpen: seq => { if (vm.window) vm.window.jump(seq) }
+                        onClose: view.closeSide()
+                    }
+                }
+                Component {
+                    id: searchPage
+
+                    SearchPanel {
+                        id: searchPagePanel
+
+                        onOpen: seq => {
+                            Nav.close(searchPagePanel)
+                            if (vm.window)
+                                vm.window.jump(seq)
+                        }
                     }
                 }
             }

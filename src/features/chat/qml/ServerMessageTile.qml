@@ -33,10 +33,12 @@ Rectangle {
         onTapped: tile.tapped()
     }
 
+    // Anchored, not placed by x, so that a right-to-left layout mirrors the row.
     Avatar {
         id: avatar
 
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 10
         size: 36
         name: tile.author
@@ -44,9 +46,11 @@ Rectangle {
     Column {
         id: column
 
-        x: avatar.x + avatar.width + 12
+        anchors.left: avatar.right
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 16
         y: 10
-        width: tile.width - x - 16
         spacing: 4
 
         Row {
