@@ -230,7 +230,7 @@ private slots:
     QVERIFY(model);
     QCOMPARE(model->name(), u"Big report.pdf"_s);
     QVERIFY(QTest::qWaitFor([&] { return model->progress() > 0; }, 10'000));
-    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 1);
+    QVERIFY(QDir(folder()).entryList(QDir::Files).size() <= 1); // unnamed where the system can
     model->download();
     QCOMPARE(downloads, 1);
 

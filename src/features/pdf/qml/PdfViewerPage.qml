@@ -24,6 +24,7 @@ Rectangle {
         actions: [
             HeaderIcon {
                 objectName: "pdfDownload"
+                anchors.verticalCenter: parent.verticalCenter
                 icon: "download"
                 tooltip: S.t("Download", "دانلود")
                 onPressed: page.model.download()
@@ -46,12 +47,11 @@ Rectangle {
         Column {
             objectName: "pdfFailed"
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width - 32)
             visible: page.model.state === "failed"
             spacing: 12
 
             Text {
-                width: Math.min(implicitWidth, parent.width)
+                width: Math.min(implicitWidth, page.width - 32)
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
@@ -73,6 +73,9 @@ Rectangle {
             active: page.model.state === "shown"
             sourceComponent: Item {
                 objectName: "pdfDocumentView"
+                // Pages are laid out as printed, in either language.
+                LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
 
                 PdfDocument {
                     id: pdfDocument
