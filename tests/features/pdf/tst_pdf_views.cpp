@@ -128,7 +128,7 @@ private slots:
       host->item()->setProperty("url", url(u"/files/report.pdf"_s));
       QVERIFY(waitForState(*host, u"shown"_s));
       QCOMPARE(modelOf(*host)->pageCount(), 2);
-      QTRY_VERIFY(named(host->item(), u"pdfPages"_s));
+      QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfProgress"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfFailed"_s)->isVisible());
       QTest::qWait(600); // the pages are drawn in the background
@@ -195,7 +195,7 @@ private slots:
                       centreOf(named(host->item(), u"pdfRetry"_s)));
     QVERIFY(waitForState(*host, u"shown"_s));
     QCOMPARE(server_.requests().size(), 2);
-    QTRY_VERIFY(named(host->item(), u"pdfPages"_s));
+    QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
   }
 
   void documentTheViewCannotOpen()
@@ -207,7 +207,7 @@ private slots:
     // The view reports a document it cannot open: the failed body, and the file goes.
     QMetaObject::invokeMethod(modelOf(*host), "documentFailed");
     QCOMPARE(modelOf(*host)->state(), u"failed"_s);
-    QTRY_VERIFY(!named(host->item(), u"pdfPages"_s));
+    QTRY_VERIFY(!named(host->item(), u"pdfDocumentView"_s)->isVisible());
     QVERIFY(named(host->item(), u"pdfFailed"_s)->isVisible());
   }
 

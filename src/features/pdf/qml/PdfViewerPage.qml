@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Pdf
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Pdf
@@ -67,31 +66,13 @@ Rectangle {
                 onClicked: page.model.retry()
             }
         }
-        // Built anew for every file shown, so Retry opens a fresh document.
-        Loader {
+        // Opened anew for every file shown (Retry gives a fresh document).
+        PdfPages {
+            objectName: "pdfDocumentView"
             anchors.fill: parent
-            active: page.model.state === "shown"
-            sourceComponent: Item {
-                objectName: "pdfDocumentView"
-                // Pages are laid out as printed, in either language.
-                LayoutMirroring.enabled: false
-                LayoutMirroring.childrenInherit: true
-
-                PdfDocument {
-                    id: pdfDocument
-
-                    source: page.model.fileUrl
-                    onStatusChanged: {
-                        if (pdfDocument.status === PdfDocument.Error)
-                            page.model.documentFailed()
-                    }
-                }
-                PdfMultiPageView {
-                    objectName: "pdfPages"
-                    anchors.fill: parent
-                    document: pdfDocument
-                }
-            }
+            visible: page.model.state === "shown"
+            source: page.model.state === "shown" ? page.model.fileUrl : ""
+            onFailed: page.model.documentFailed()
         }
     }
 }
