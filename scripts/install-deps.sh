@@ -29,6 +29,8 @@ packages=(
   pulseaudio pulseaudio-utils
   # Video facts, first frames and compression of videos before they are sent.
   ffmpeg
+  # The PDF viewer: Qt Pdf reads and draws the documents, its QML module shows their pages.
+  qt6-pdf-dev qml6-module-qtquick-pdf
 )
 
 missing=()

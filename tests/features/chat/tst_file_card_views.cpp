@@ -7,6 +7,7 @@
 #include "await.h"
 #include "chat_on_screen.h"
 #include "features/chat/qml/file_card_model.h"
+#include "features/pdf/qml/pdf_viewer_model.h"
 #include "kit/navigator.h"
 #include "media/downloads/downloads.h"
 #include "server/demo_workspace.h"
@@ -339,7 +340,10 @@ private slots:
     // A PDF by its name opens the viewer's page and downloads nothing.
     QTest::mouseClick(page.window(), Qt::LeftButton, {}, centreOf(page.item(u"card-pdf"_s)));
     QTRY_VERIFY(nav.top() && nav.top()->name() == u"pdfViewer");
-    QCOMPARE(nav.top()->value(u"fileName"_s).toString(), u"REPORT.PDF"_s);
+    auto* viewer = nav.top()->value(u"model"_s).value<PdfViewerModel*>();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->name(), u"REPORT.PDF"_s);
+    QCOMPARE(viewer->url(), page.server.baseUrl().toString() + u"/files/pdf"_s);
     QVERIFY(!page.entry(u"pdf"_s));
 
     // A tap downloads; a tap on the running download pauses it; the next resumes it.

@@ -1,7 +1,7 @@
 #include "features/chat/qml/file_card_model.h"
 
 #include "chat/repository_provider.h"
-#include "features/chat/qml/open_pdf_viewer.h"
+#include "features/pdf/qml/open_pdf_viewer.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "media/downloads/downloads.h"

@@ -4,8 +4,9 @@
 //
 //   openPdfViewer(scope, u"Report.pdf"_s, url, [=] { transfer.download(); });
 //
-// Until the viewer comes it opens a page with the marked "coming soon" stand-in under the
-// file's name; the viewer takes this entry's place and uses `download` for its download action.
+// Pushes the viewer's page (PdfViewerPage, over a PdfViewerModel the route owns) on the
+// window's root navigator; the page fetches the file, shows its pages, and runs `download` for
+// its Download button. When the route closes the model stops its download and removes its file.
 
 #include "base/scope.h"
 
@@ -17,7 +18,7 @@ namespace quorel {
 
 class NavRoute;
 
-/// Pushes the viewer's page on the window's navigator; the route, or null.
+/// Pushes the viewer's page; the route (valid until closed), or null.
 NavRoute* openPdfViewer(Scope& scope, const QString& name, const QString& url,
                         std::function<void()> download);
 

@@ -1,0 +1,82 @@
+#pragma once
+
+// The PDF viewer page's view model (the fetching is PdfLoader's, features/pdf/pdf_loader.h):
+//
+//   PdfViewerModel { name: "Report.pdf"; url: "https://…/report.pdf" }
+//       // state ("loading", "shown", "failed"), progress (0..1, -1 while unknown), fileUrl
+//       // and pageCount once shown; retry(), download(), documentFailed()
+//
+// It starts fetching once it has its window and an address; closing the page (the model going,
+// or close()) aborts the download and removes the file, quietly. Download runs the caller's
+// action, in every state.
+
+#include "base/screen_model.h"
+
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorel {
+
+class PdfLoader;
+
+class PdfViewerModel : public quorel::ScreenModel
+{
+  Q_OBJECT
+  QML_ELEMENT
+  /// The file's name, the page's title.
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputChanged)
+  /// The file's absolute address (http or https).
+  Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY inputChanged)
+  /// "loading", "shown" or "failed".
+  Q_PROPERTY(QString state READ state NOTIFY changed)
+  /// 0..1 while loading; -1 while the size is not known.
+  Q_PROPERTY(double progress READ progress NOTIFY changed)
+  /// The local file to draw once shown; empty otherwise.
+  Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY changed)
+  Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
+
+public:
+  explicit PdfViewerModel(QObject* parent = nullptr);
+  ~PdfViewerModel() override;
+
+  void attach(Scope& scope) override;
+
+  QString name() const { return name_; }
+  void setName(const QString& name);
+  QString url() const { return url_; }
+  void setUrl(const QString& url);
+  /// What Download does (the file card's download of the same file).
+  void setDownload(std::function<void()> download) { download_ = std::move(download); }
+
+  QString state() const;
+  double progress() const;
+  QUrl fileUrl() const;
+  int pageCount() const;
+
+  /// Fetches the file again (the failed body's Retry).
+  Q_INVOKABLE void retry();
+  Q_INVOKABLE void download();
+  /// The view could not open the document: the failed body shows.
+  Q_INVOKABLE void documentFailed();
+  /// The page closed: the download stops and the file goes.
+  void close();
+
+  PdfLoader* loader() const { return loader_.get(); }
+
+signals:
+  void inputChanged();
+
+private:
+  void start();
+
+  QString name_;
+  QString url_;
+  std::function<void()> download_;
+  bool closed_ = false;
+  std::unique_ptr<PdfLoader> loader_;
+};
+
+} // namespace quorel

@@ -1,0 +1,248 @@
+// The PDF viewer's page on screen over real loopback downloads: the document's pages under the
+// bar, the progress bar and the failed body, in English and Persian, light and dark; Retry and
+// Download on screen; and the page as the file card opens it, closed during its download.
+
+#include "features/pdf/pdf_loader.h"
+#include "features/pdf/qml/open_pdf_viewer.h"
+#include "features/pdf/qml/pdf_viewer_model.h"
+#include "kit/navigator.h"
+#include "kit/toasts.h"
+#include "pdf_fixtures.h"
+#include "server/test_server.h"
+#include "ui/view_shots.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kPage = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Pdf
+
+Rectangle {
+    id: root
+
+    property string url
+    readonly property alias model: viewer
+
+    width: 420
+    height: 600
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
+
+    PdfViewerPage {
+        anchors.fill: parent
+        model: PdfViewerModel {
+            id: viewer
+
+            name: "Quarterly report.pdf"
+            url: root.url
+        }
+    }
+}
+)";
+
+QQuickItem* named(QQuickItem* root, const QString& name)
+{
+  const QList<QQuickItem*> found = itemsNamed(root, name);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+QPoint centreOf(QQuickItem* item)
+{
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class TestPdfViews : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  TestServer server_;
+  QString pagePath_;
+
+  QString folder() const { return dir_.filePath(u"pdf"_s); }
+  QString url(const QString& path) const { return server_.baseUrl().toString() + path; }
+
+  /// The page in a window of its own, its files in this test's folder.
+  std::unique_ptr<ViewHost> show(ThemeChoice theme, const QString& language)
+  {
+    return showView(pagePath_, theme, language, [this](Scope& scope) {
+      scope.override(pdfFolderProvider, std::make_unique<QString>(folder()));
+    });
+  }
+  static PdfViewerModel* modelOf(ViewHost& host)
+  {
+    return host.item()->property("model").value<PdfViewerModel*>();
+  }
+  static bool waitForState(ViewHost& host, const QString& state)
+  {
+    return QTest::qWaitFor([&] { return modelOf(host)->state() == state; }, 10'000);
+  }
+
+private slots:
+  void initTestCase()
+  {
+    startViewTest();
+    QVERIFY(server_.listen());
+    pagePath_ = dir_.filePath(u"PdfPage.qml"_s);
+    QFile file(pagePath_);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kPage);
+    file.close();
+
+    const QByteArray fixture = fixturePdf();
+    server_.route("GET", u"/files/report.pdf"_s, [fixture](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, fixture};
+    });
+    // Long enough to be caught part way: 64 KiB every 100 ms of 2 MiB.
+    const QByteArray slow = fixture + QByteArray(2 * 1024 * 1024, '\n');
+    server_.route("GET", u"/files/slow.pdf"_s, [slow](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, slow}.paced(64 * 1024, 100);
+    });
+    server_.route("GET", u"/files/missing.pdf"_s,
+                  [](const TestRequest&) { return TestResponse::text(404, u"not here"_s); });
+  }
+  void cleanup() { QTRY_VERIFY(QDir(folder()).entryList(QDir::Files).isEmpty()); }
+
+  void states_data() { languageThemeRows(); }
+  void states()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    QList<QImage> shots;
+
+    {
+      auto host = show(theme, language);
+      QVERIFY(host);
+      host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+      QVERIFY(waitForState(*host, u"shown"_s));
+      QCOMPARE(modelOf(*host)->pageCount(), 2);
+      QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
+      QVERIFY(!named(host->item(), u"pdfProgress"_s)->isVisible());
+      QVERIFY(!named(host->item(), u"pdfFailed"_s)->isVisible());
+      QTest::qWait(600); // the pages are drawn in the background
+      const QImage shot = host->window->grabWindow();
+      // The page's blue block is on screen.
+      bool blue = false;
+      for (int y = 80; y < shot.height() && !blue; y += 4)
+        for (int x = 0; x < shot.width() && !blue; x += 4) {
+          const QColor c = shot.pixelColor(x, y);
+          blue = qAbs(c.red() - kFixtureBlue.red()) < 10 &&
+                 qAbs(c.green() - kFixtureBlue.green()) < 10 &&
+                 qAbs(c.blue() - kFixtureBlue.blue()) < 10;
+        }
+      QVERIFY2(blue, "the document's page is not painted");
+      shots << shot;
+    }
+    {
+      auto host = show(theme, language);
+      QVERIFY(host);
+      host->item()->setProperty("url", url(u"/files/slow.pdf"_s));
+      QVERIFY(QTest::qWaitFor([&] { return modelOf(*host)->progress() > 0.3; }, 10'000));
+      QVERIFY(named(host->item(), u"pdfProgress"_s)->isVisible());
+      QVERIFY(named(host->item(), u"pdfProgressValue"_s)->isVisible());
+      shots << host->window->grabWindow();
+    }
+    {
+      auto host = show(theme, language);
+      QVERIFY(host);
+      host->item()->setProperty("url", url(u"/files/missing.pdf"_s));
+      QVERIFY(waitForState(*host, u"failed"_s));
+      QTRY_VERIFY(named(host->item(), u"pdfFailed"_s)->isVisible());
+      QVERIFY(!named(host->item(), u"pdfProgress"_s)->isVisible());
+      shots << host->window->grabWindow();
+    }
+    keepSheet(shots, 3,
+              u"pdf-viewer-"_s + language +
+                  (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s));
+  }
+
+  void retryAndDownload()
+  {
+    const QByteArray fixture = fixturePdf();
+    server_.route("GET", u"/files/flaky.pdf"_s, [fixture](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, fixture};
+    });
+    // The newest route answers first: the first request gets a 404.
+    server_.once("GET", u"/files/flaky.pdf"_s, TestResponse::text(404, u"not yet"_s));
+    server_.clearRequests();
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    int downloads = 0;
+    modelOf(*host)->setDownload([&] { ++downloads; });
+    host->item()->setProperty("url", url(u"/files/flaky.pdf"_s));
+    QVERIFY(waitForState(*host, u"failed"_s));
+
+    // Download works in every state, failed included.
+    QTRY_VERIFY(named(host->item(), u"pdfDownload"_s)->isVisible());
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {},
+                      centreOf(named(host->item(), u"pdfDownload"_s)));
+    QCOMPARE(downloads, 1);
+
+    QTRY_VERIFY(named(host->item(), u"pdfRetry"_s)->isVisible());
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {},
+                      centreOf(named(host->item(), u"pdfRetry"_s)));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QCOMPARE(server_.requests().size(), 2);
+    QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
+  }
+
+  void documentTheViewCannotOpen()
+  {
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    // The view reports a document it cannot open: the failed body, and the file goes.
+    QMetaObject::invokeMethod(modelOf(*host), "documentFailed");
+    QCOMPARE(modelOf(*host)->state(), u"failed"_s);
+    QTRY_VERIFY(!named(host->item(), u"pdfDocumentView"_s)->isVisible());
+    QVERIFY(named(host->item(), u"pdfFailed"_s)->isVisible());
+  }
+
+  void openedAndClosedDuringTheDownload()
+  {
+    ViewHost host;
+    host.scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(
+                                                 PrefsStore::open(host.dir.filePath(u"p.json"_s))));
+    host.scope.override(pdfFolderProvider, std::make_unique<QString>(folder()));
+    Toasts& toasts = host.scope.read(toastsProvider);
+    QSignalSpy toastChanges(&toasts, &Toasts::changed);
+    Navigator& nav = host.scope.read(rootNavigatorProvider);
+    int downloads = 0;
+    NavRoute* route = openPdfViewer(host.scope, u"Big report.pdf"_s, url(u"/files/slow.pdf"_s),
+                                    [&] { ++downloads; });
+    QVERIFY(route);
+    QCOMPARE(nav.top(), route);
+    QCOMPARE(route->name(), u"pdfViewer"_s);
+    const QPointer<PdfViewerModel> model = route->value(u"model"_s).value<PdfViewerModel*>();
+    QVERIFY(model);
+    QCOMPARE(model->name(), u"Big report.pdf"_s);
+    QVERIFY(QTest::qWaitFor([&] { return model->progress() > 0; }, 10'000));
+    QVERIFY(QDir(folder()).entryList(QDir::Files).size() <= 1); // unnamed where the system can
+    model->download();
+    QCOMPARE(downloads, 1);
+
+    // Closing the page stops the download and removes its file at once; no toast, no error.
+    route->close();
+    QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QTRY_VERIFY(!model); // the route took its model with it
+    QTest::qWait(300);
+    QCOMPARE(toastChanges.size(), 0);
+    QVERIFY(!toasts.visible());
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestPdfViews)
+#include "tst_pdf_views.moc"
