@@ -131,18 +131,21 @@ private slots:
       QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfProgress"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfFailed"_s)->isVisible());
-      QTest::qWait(600); // the pages are drawn in the background
-      const QImage shot = host->window->grabWindow();
-      // The page's blue block is on screen.
-      bool blue = false;
-      for (int y = 80; y < shot.height() && !blue; y += 4)
-        for (int x = 0; x < shot.width() && !blue; x += 4) {
-          const QColor c = shot.pixelColor(x, y);
-          blue = qAbs(c.red() - kFixtureBlue.red()) < 10 &&
-                 qAbs(c.green() - kFixtureBlue.green()) < 10 &&
-                 qAbs(c.blue() - kFixtureBlue.blue()) < 10;
-        }
-      QVERIFY2(blue, "the document's page is not painted");
+      // The page's blue block comes on screen once the pages are drawn in the background.
+      QImage shot;
+      const auto painted = [&] {
+        shot = host->window->grabWindow();
+        for (int y = 80; y < shot.height(); y += 4)
+          for (int x = 0; x < shot.width(); x += 4) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - kFixtureBlue.red()) < 10 &&
+                qAbs(c.green() - kFixtureBlue.green()) < 10 &&
+                qAbs(c.blue() - kFixtureBlue.blue()) < 10)
+              return true;
+          }
+        return false;
+      };
+      QVERIFY2(QTest::qWaitFor(painted, 5000), "the document's page is not painted");
       shots << shot;
     }
     {
