@@ -11,6 +11,7 @@
 #include "kit/navigator.h"
 #include "l10n/app_calendar.h"
 #include "support/signed_in_window.h"
+#include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
 #include <QJsonArray>
@@ -401,6 +402,38 @@ private slots:
     QQuickItem* close = itemsNamed(panel, u"searchClose"_s).first();
     shown.click(close);
     QVERIFY(w.waitUntil([&] { return !shown.item(u"searchPanel"_s); }));
+  }
+
+  // A hashtag tapped in a message of the open chat opens the search with "#" and the tag: in
+  // the side panel beside a wide chat, as a page on a narrow window.
+  void hashtagOpensSearch_data() { onTheChatPage_data(); }
+  void hashtagOpensSearch()
+  {
+    QFETCH(int, width);
+    const bool wide = width >= 750;
+    SignedInWindow w(options());
+    seed(w);
+    Shown shown(w, "ChatScreen { anchors.fill: parent; roomId: 57 }", QSize(width, 640));
+    QQuickItem* bubble = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      const QList<QQuickItem*> rows = itemsNamed(shown.root(), u"bubbleRow"_s);
+      bubble = rows.isEmpty() ? nullptr : rows.first();
+      return bubble != nullptr;
+    }));
+    const int depth = w.navigator().depth();
+    w.scope.read(textActionsProvider).openHashtag(bubble, u"plan"_s);
+    if (!wide) {
+      QVERIFY(w.waitUntil([&] { return w.navigator().depth() == depth + 1; }));
+      QCOMPARE(w.navigator().top()->value(u"initial"_s).toString(), u"#plan"_s);
+      return;
+    }
+    QQuickItem* panel = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      panel = shown.item(u"searchPanel"_s);
+      return panel && panel->isVisible();
+    }));
+    QCOMPARE(panel->property("initial").toString(), u"#plan"_s);
+    QCOMPARE(w.navigator().depth(), depth); // no tag page opened
   }
 
   // The panel with results and both chips, kept for a person to look at.

@@ -43,6 +43,9 @@ Item {
         }
     }
     function closeSide() { side = null }
+    function openSearch(initial) {
+        openSide(wide ? searchSide : searchPage, { room: roomId, initial: initial })
+    }
     function openList(kind) {
         openSide(listPage, {
             roomId: view.roomId,
@@ -153,8 +156,11 @@ Item {
         MessageListPage {}
     }
 
-    Item {
+    // A hashtag tapped in a message of this chat searches the chat for it.
+    HashtagTap {
         id: page
+
+        onTag: tag => view.openSearch("#" + tag)
 
         // Right to left, the panel stands on the left of the chat.
         x: view.LayoutMirroring.enabled ? slot.width : 0
@@ -450,8 +456,7 @@ Item {
                 roomId: view.roomId
                 showBack: view.back
                 backdrop: selection
-                onSearch: view.openSide(view.wide ? searchSide : searchPage,
-                                        { room: view.roomId, initial: "" })
+                onSearch: view.openSearch("")
                 onOpenList: kind => view.openList(kind)
                 onOpenSide: (page, properties) => view.openSide(page, properties)
                 onLeave: view.askLeave()
