@@ -401,6 +401,7 @@ Column {
 
             objectName: "bubbleText"
             width: column.width
+            widthLimit: column.maxWidth
             body: column.b.bodyText ?? ""
             color: column.textColour
             linkColor: column.accentColour
