@@ -58,6 +58,9 @@ Item {
                                                                   message.seq ?? 0, commentsEnabled,
                                                                   message.comments ?? 0)
 
+    // Made and shown: a check box made from now on slides open.
+    property bool settled: false
+
     signal quickReact
     signal reply
     /// The message actions, at a point in the bubble's coordinates.
@@ -70,6 +73,7 @@ Item {
     signal openComments
 
     implicitHeight: system ? systemRow.implicitHeight : swipe.implicitHeight
+    Component.onCompleted: settled = true
 
     // 1. A system message: only its line (made only for one: its glass is not cheap).
     Repeater {
@@ -164,13 +168,19 @@ Item {
                         x: root.mine ? row.width - 12 - width : 12
                         y: row.topInset
 
-                        SelectBox {
+                        // The check boxes exist only while selecting and while they slide
+                        // shut after it.
+                        Loader {
                             anchors.bottom: parent.bottom
-                            visible: !root.mine
-                            selecting: root.selecting
-                            selected: root.selected
-                            toggles: root.selects
-                            onToggleSelect: root.toggleSelect()
+                            active: !root.mine && (root.selecting || (item !== null && item.value > 0))
+
+                            sourceComponent: SelectBox {
+                                selecting: root.selecting
+                                selected: root.selected
+                                toggles: root.selects
+                                slidesOpen: root.settled
+                                onToggleSelect: root.toggleSelect()
+                            }
                         }
                         Item {
                             visible: !root.mine
@@ -371,14 +381,18 @@ Item {
                                 }
                             }
                         }
-                        SelectBox {
+                        Loader {
                             anchors.bottom: parent.bottom
-                            visible: root.mine
-                            trailing: true
-                            selecting: root.selecting
-                            selected: root.selected
-                            toggles: root.selects
-                            onToggleSelect: root.toggleSelect()
+                            active: root.mine && (root.selecting || (item !== null && item.value > 0))
+
+                            sourceComponent: SelectBox {
+                                trailing: true
+                                selecting: root.selecting
+                                selected: root.selected
+                                toggles: root.selects
+                                slidesOpen: root.settled
+                                onToggleSelect: root.toggleSelect()
+                            }
                         }
                     }
                 }
