@@ -72,16 +72,14 @@ Item {
     signal react(string emoji)
     signal openComments
 
-    implicitHeight: system ? systemRow.implicitHeight : swipe.implicitHeight
+    implicitHeight: system ? (systemRow.item ? systemRow.item.implicitHeight : 0) : swipe.implicitHeight
     Component.onCompleted: settled = true
 
     // 1. A system message: only its line (made only for one: its glass is not cheap).
-    Repeater {
+    BubbleSection {
         id: systemRow
 
-        readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
-
-        model: root.system ? 1 : 0
+        when: root.system
 
         SystemRow {
             objectName: "bubbleSystem"
@@ -109,7 +107,7 @@ Item {
             objectName: "bubbleSwipe"
             width: root.width
             height: implicitHeight
-            implicitHeight: root.compact ? flat.implicitHeight : row.implicitHeight
+            implicitHeight: root.compact ? (flat.item ? flat.item.implicitHeight : 0) : row.implicitHeight
             armed: root.replies && !root.selecting && !root.wide && !root.deleted && !root.local
             onReply: root.reply()
 
@@ -188,8 +186,8 @@ Item {
                             width: 36
                             height: 36
 
-                            Repeater {
-                                model: root.firstInGroup && !root.mine ? 1 : 0
+                            BubbleSection {
+                                when: root.firstInGroup && !root.mine
 
                                 Avatar {
                                     objectName: "bubbleAvatar"
@@ -292,8 +290,8 @@ Item {
                             }
                             // 3. A bot's buttons under the message (the rare sections
                             // below are made only when present).
-                            Repeater {
-                                model: root.hasKeyboard ? 1 : 0
+                            BubbleSection {
+                                when: root.hasKeyboard
 
                                 Item {
                                     objectName: "bubbleKeyboard"
@@ -311,12 +309,12 @@ Item {
                                 }
                             }
                             // 5. The comments under a channel's post.
-                            Repeater {
+                            BubbleSection {
                                 id: comments
 
-                                readonly property real natural: count > 0 && itemAt(0) ? itemAt(0).implicitWidth : 0
+                                readonly property real natural: item ? item.implicitWidth : 0
 
-                                model: root.hasComments ? 1 : 0
+                                when: root.hasComments
 
                                 Item {
                                     objectName: "bubbleComments"
@@ -398,12 +396,10 @@ Item {
                 }
 
                 // 6. The compact style: a flat row.
-                Repeater {
+                BubbleSection {
                     id: flat
 
-                    readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
-
-                    model: root.compact && !root.system ? 1 : 0
+                    when: root.compact && !root.system
 
                     FlatRow {
                         objectName: "bubbleFlat"
