@@ -552,25 +552,32 @@ Column {
         id: footerLine
 
         readonly property real inset: column.b.bare ? 8 : 0
-        readonly property real natural: (chips.count > 0 ? chips.natural + 8 : 0)
+        readonly property real natural: (chips.item ? chips.natural + 8 : 0)
                                         + footer.implicitWidth + 2 * inset
 
         objectName: "bubbleFooterLine"
         SelectionArea.excluded: true
         visible: column.has("footer")
         width: column.width
-        height: visible ? Math.max(chips.height, footer.implicitHeight)
+        height: visible ? Math.max(chips.item ? chips.item.height : 0, footer.implicitHeight)
                           + (column.b.bare ? 6 : 0) : 0
 
-        Chips {
+        // The chips, made only when there are reactions.
+        BubbleSection {
             id: chips
 
-            anchors.left: parent.left
-            anchors.leftMargin: footerLine.inset
-            y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
-            width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
-            reactions: footerLine.visible ? column.b.reactions : []
-            onReact: emoji => column.react(emoji)
+            readonly property real natural: item ? item.natural : 0
+
+            when: footerLine.visible && (column.b.reactions ?? []).length > 0
+
+            Chips {
+                anchors.left: parent.left
+                anchors.leftMargin: footerLine.inset
+                y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
+                width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
+                reactions: column.b.reactions
+                onReact: emoji => column.react(emoji)
+            }
         }
         Footer {
             id: footer
