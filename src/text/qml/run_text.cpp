@@ -438,8 +438,7 @@ bool RunText::keepsLayout() const
   // the width) only at that very width.
   const qreal w = width() > 0 ? width() : implicitWidth();
   const qreal current = document_.textWidth();
-  return rightToLeft_ ? w == current
-                      : w >= document_.idealWidth() && (current < 0 || w <= current);
+  return rightToLeft_ ? w == current : w >= document_.idealWidth() && (current < 0 || w <= current);
 }
 
 void RunText::updatePolish()

@@ -566,7 +566,7 @@ Column {
         BubbleSection {
             id: chips
 
-            readonly property real natural: item ? item.natural : 0
+            readonly property real natural: item ? item.childrenRect.width : 0
 
             when: footerLine.visible && (column.b.reactions ?? []).length > 0
 

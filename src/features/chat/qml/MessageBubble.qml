@@ -170,7 +170,7 @@ Item {
                         // shut after it.
                         Loader {
                             anchors.bottom: parent.bottom
-                            active: !root.mine && (root.selecting || (item !== null && item.value > 0))
+                            active: !root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
 
                             sourceComponent: SelectBox {
                                 selecting: root.selecting
@@ -381,7 +381,7 @@ Item {
                         }
                         Loader {
                             anchors.bottom: parent.bottom
-                            active: root.mine && (root.selecting || (item !== null && item.value > 0))
+                            active: root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
 
                             sourceComponent: SelectBox {
                                 trailing: true

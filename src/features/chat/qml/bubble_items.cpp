@@ -331,8 +331,7 @@ void SealedTextModel::show()
 
 BubbleSection::BubbleSection(QQuickItem* parent)
     : QQuickItem(parent)
-{
-}
+{}
 
 BubbleSection::~BubbleSection()
 {
