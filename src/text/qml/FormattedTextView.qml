@@ -14,6 +14,9 @@ Column {
     property real size: 15
     /// 0: every line; otherwise a preview of at most that many lines.
     property int maxLines: 0
+    /// The widest the view will be given (0: unknown): texts are measured at that width, and a
+    /// text that is then given it, or any width down to its widest line, is laid out only once.
+    property real widthLimit: 0
     /// Mentions emit mention() instead of opening the name's page.
     property bool handlesMentions: false
     /// Inside a SelectionArea row: the block number of the first block (a second text of the

@@ -39,6 +39,7 @@ Loader {
             dangerColor: Theme.tokens.danger
             mentionHighlightColor: Theme.tokens.warningSoft
             fontSize: slot.view.size
+            widthLimit: slot.view.widthLimit
             maximumLineCount: slot.view.maxLines
             customMention: slot.view.handlesMentions
             onMentionTapped: name => slot.view.mention(name)

@@ -185,6 +185,11 @@ void RunText::setLineHeight(qreal value)
   restyle(assignChanged(lineHeight_, value));
 }
 
+void RunText::setWidthLimit(qreal value)
+{
+  restyle(assignChanged(widthLimit_, value));
+}
+
 void RunText::setMaximumLineCount(int value)
 {
   restyle(assignChanged(maximumLineCount_, value));
@@ -395,24 +400,45 @@ void RunText::rebuild()
     cursor.insertText(shown, f);
   }
 
-  // The width the text takes unwrapped.
-  document_.setTextWidth(-1);
-  const qreal natural = std::ceil(document_.size().width());
+  // The width the text takes unwrapped; within a limit, laid out at the limit: a text that
+  // breaks lines there takes all of it, one that does not its longest line.
+  document_.setTextWidth(widthLimit_ > 0 ? widthLimit_ : -1);
+  qreal natural = std::ceil(document_.size().width());
+  if (widthLimit_ > 0)
+    natural = countLines(document_) > document_.blockCount() ? widthLimit_
+                                                             : std::ceil(document_.idealWidth());
   setImplicitWidth(natural);
   relayoutSoon();
 }
 
 void RunText::relayoutSoon()
 {
-  // A long text is laid out once, at the width its view settles on before the frame is drawn:
-  // a bubble passes through several widths while it sizes itself (the first of them a few
-  // pixels), and at each a megabyte of text would cost the window seconds.
-  if (window() && document_.characterCount() > kLayoutOncePerFrame) {
+  if (keepsLayout()) {
+    relayout();
+    return;
+  }
+  // A text within a given width, or a long one, is laid out again once, at the width its view
+  // settles on before the frame is drawn (one made outside a window: once it is in one): a
+  // bubble passes through several widths while it sizes itself (the first of them a few
+  // pixels, where a long text takes hundreds of lines), and each layout costs about as much
+  // as the drawing; at each a megabyte of text would cost the window seconds.
+  if (widthLimit_ > 0 || (window() && document_.characterCount() > kLayoutOncePerFrame)) {
     layoutDue_ = true;
-    polish();
+    if (window())
+      polish();
     return;
   }
   relayout();
+}
+
+bool RunText::keepsLayout() const
+{
+  // Lines broken at one width break the same at any width from the widest of them up to that
+  // one: a left-to-right text keeps the layout it has there, a right-to-left one (aligned to
+  // the width) only at that very width.
+  const qreal w = width() > 0 ? width() : implicitWidth();
+  const qreal current = document_.textWidth();
+  return rightToLeft_ ? w == current : w >= document_.idealWidth() && (current < 0 || w <= current);
 }
 
 void RunText::updatePolish()
@@ -426,7 +452,8 @@ void RunText::relayout()
 {
   layoutDue_ = false;
   const qreal w = width() > 0 ? width() : implicitWidth();
-  document_.setTextWidth(w);
+  if (!keepsLayout())
+    document_.setTextWidth(w);
   lineCount_ = countLines(document_);
   elided_.reset();
   truncated_ = maximumLineCount_ > 0 && lineCount_ > maximumLineCount_;

@@ -55,6 +55,10 @@ class RunText : public QQuickPaintedItem
   /// The text style's size; fonts are drawn at the kit's text-style scale.
   Q_PROPERTY(qreal fontSize MEMBER fontSize_ WRITE setFontSize NOTIFY styleChanged)
   Q_PROPERTY(qreal lineHeight MEMBER lineHeight_ WRITE setLineHeight NOTIFY styleChanged)
+  /// The widest the text will be given, or 0 when unknown. The text is measured by a layout at
+  /// that width (one that breaks lines there is that wide), which stays the one drawn at any
+  /// width from its widest line up to it; other widths wait for the window's next polish.
+  Q_PROPERTY(qreal widthLimit MEMBER widthLimit_ WRITE setWidthLimit NOTIFY styleChanged)
   /// 0: every line; otherwise at most that many, the last cut with an ellipsis.
   Q_PROPERTY(
       int maximumLineCount MEMBER maximumLineCount_ WRITE setMaximumLineCount NOTIFY styleChanged)
@@ -82,6 +86,7 @@ public:
   void setMentionHighlightColor(const QColor& c);
   void setFontSize(qreal size);
   void setLineHeight(qreal height);
+  void setWidthLimit(qreal limit);
   void setMaximumLineCount(int count);
   void setRightToLeft(bool rtl);
   int selectionBlock() const { return selectionBlock_ >= 0 ? selectionBlock_ : block_; }
@@ -138,6 +143,8 @@ private:
   void rebuild();
   void relayout();
   void relayoutSoon();
+  /// Whether the layout made so far is the one to draw at the item's width.
+  bool keepsLayout() const;
   void activate(int run);
   bool tappable(int run) const;
   QFont fontFor(const text::RunStyle& style) const;
@@ -150,7 +157,7 @@ private:
   QMetaObject::Connection contentConnection_;
   QMetaObject::Connection revealConnection_;
   int block_ = 0;
-  /// A long text waits for the window's next polish to be laid out (see relayoutSoon).
+  /// The text waits for the window's next polish to be laid out (see relayoutSoon).
   bool layoutDue_ = false;
   QColor color_ = Qt::black;
   QColor linkColor_ = QColor(0xFF156FF5);
@@ -160,6 +167,7 @@ private:
   QColor mentionHighlight_ = QColor(0xFFFCEAB0);
   qreal fontSize_ = 15;
   qreal lineHeight_ = 1.55;
+  qreal widthLimit_ = 0;
   int maximumLineCount_ = 0;
   bool rightToLeft_ = false;
   bool customMention_ = false;

@@ -123,8 +123,8 @@ Column {
         }
     }
     // 2. The inline bot it was sent through.
-    Repeater {
-        model: column.has("viaBot") ? 1 : 0
+    BubbleSection {
+        when: column.has("viaBot")
 
         Item {
             readonly property real natural: viaText.implicitWidth + 17
@@ -155,8 +155,8 @@ Column {
         }
     }
     // 3.–4. The story it answers and the application it came from.
-    Repeater {
-        model: column.has("story") ? 1 : 0
+    BubbleSection {
+        when: column.has("story")
 
         StoryRefCard {
             objectName: "bubbleStory"
@@ -166,8 +166,8 @@ Column {
             ownColours: column.own
         }
     }
-    Repeater {
-        model: column.has("application") ? 1 : 0
+    BubbleSection {
+        when: column.has("application")
 
         StandIn {
             readonly property real natural: column.standInWidth
@@ -179,8 +179,8 @@ Column {
         }
     }
     // 5. Where it was forwarded from: tapping opens the source.
-    Repeater {
-        model: column.has("forwarded") ? 1 : 0
+    BubbleSection {
+        when: column.has("forwarded")
 
         Item {
             readonly property real natural: forwardText.implicitWidth + 18
@@ -216,8 +216,8 @@ Column {
         }
     }
     // 6. A quoted piece of another message.
-    Repeater {
-        model: column.has("quote") ? 1 : 0
+    BubbleSection {
+        when: column.has("quote")
 
         Item {
             readonly property real natural: column.standInWidth
@@ -236,8 +236,8 @@ Column {
         }
     }
     // 7. The message it answers.
-    Repeater {
-        model: column.has("reply") ? 1 : 0
+    BubbleSection {
+        when: column.has("reply")
 
         Quote {
             readonly property real natural: implicitWidth
@@ -254,8 +254,8 @@ Column {
         }
     }
     // 8.–10. Pictures and videos together, each other attachment, the files being sent.
-    Repeater {
-        model: column.has("album") ? 1 : 0
+    BubbleSection {
+        when: column.has("album")
 
         Item {
             readonly property real natural: albumView.natural
@@ -278,62 +278,70 @@ Column {
             }
         }
     }
-    Repeater {
-        model: column.has("attachments") ? column.b.attachments : []
+    BubbleSection {
+        when: column.has("attachments")
 
-        Item {
-            id: attachmentSection
+        Repeater {
+            model: column.b.attachments
 
-            required property var modelData
-            readonly property real natural: attachmentView.natural
+            Item {
+                id: attachmentSection
 
-            width: column.width
-            height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
+                required property var modelData
+                readonly property real natural: attachmentView.natural
 
-            AttachmentView {
-                id: attachmentView
+                width: column.width
+                height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
 
-                objectName: "bubbleAttachment"
-                x: column.startX(width)
-                y: 2
-                width: implicitWidth
-                height: implicitHeight
-                attachment: attachmentSection.modelData
-                ownColours: column.own
-                authorName: column.b.name ?? ""
-                roomId: column.roomId > 0 ? column.roomId : undefined
-                seq: column.message.seq
+                AttachmentView {
+                    id: attachmentView
+
+                    objectName: "bubbleAttachment"
+                    x: column.startX(width)
+                    y: 2
+                    width: implicitWidth
+                    height: implicitHeight
+                    attachment: attachmentSection.modelData
+                    ownColours: column.own
+                    authorName: column.b.name ?? ""
+                    roomId: column.roomId > 0 ? column.roomId : undefined
+                    seq: column.message.seq
+                }
             }
         }
     }
-    Repeater {
-        model: column.has("localFiles") ? column.b.localFiles : []
+    BubbleSection {
+        when: column.has("localFiles")
 
-        Item {
-            id: localItem
+        Repeater {
+            model: column.b.localFiles
 
-            required property var modelData
-            readonly property real natural: localView.implicitWidth
+            Item {
+                id: localItem
 
-            width: column.width
-            height: localView.implicitHeight + 8
+                required property var modelData
+                readonly property real natural: localView.implicitWidth
 
-            LocalFile {
-                id: localView
+                width: column.width
+                height: localView.implicitHeight + 8
 
-                objectName: "bubbleLocalFile"
-                y: 2
-                x: column.startX(width)
-                width: Math.min(implicitWidth, localItem.width)
-                file: localItem.modelData
-                message: column.message
-                ownColours: column.own
+                LocalFile {
+                    id: localView
+
+                    objectName: "bubbleLocalFile"
+                    y: 2
+                    x: column.startX(width)
+                    width: Math.min(implicitWidth, localItem.width)
+                    file: localItem.modelData
+                    message: column.message
+                    ownColours: column.own
+                }
             }
         }
     }
-    // 11. The body: the first case that applies (one of these repeaters holds it).
-    Repeater {
-        model: column.bodyCase(c => c === "deleted") ? 1 : 0
+    // 11. The body: the first case that applies (one of these sections holds it).
+    BubbleSection {
+        when: column.bodyCase(c => c === "deleted")
 
         Text {
             id: deletedView
@@ -352,8 +360,8 @@ Column {
                               : Theme.tokens.textSecondary
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "sticker") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "sticker")
 
         Item {
             readonly property real natural: 160
@@ -370,8 +378,8 @@ Column {
             }
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "bigEmoji") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "bigEmoji")
 
         Text {
             id: emojiView
@@ -391,8 +399,8 @@ Column {
             color: Theme.tokens.text
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "text") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "text")
 
         MessageText {
             id: textView
@@ -401,6 +409,7 @@ Column {
 
             objectName: "bubbleText"
             width: column.width
+            widthLimit: column.maxWidth
             body: column.b.bodyText ?? ""
             color: column.textColour
             linkColor: column.accentColour
@@ -410,8 +419,8 @@ Column {
             sourceEntities: column.meta.tg_entities ?? null
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "sealed") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "sealed")
 
         SealedText {
             id: sealedView
@@ -426,8 +435,8 @@ Column {
             linkColor: column.accentColour
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "location") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "location")
 
         Column {
             readonly property real natural: 280
@@ -461,8 +470,8 @@ Column {
             }
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "poll") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "poll")
 
         StandIn {
             readonly property real natural: column.standInWidth
@@ -472,8 +481,8 @@ Column {
             name: S.t("Poll", "نظرسنجی")
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "game") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "game")
 
         GameCard {
             objectName: "bubbleGame"
@@ -484,8 +493,8 @@ Column {
             textColour: column.textColour
         }
     }
-    Repeater {
-        model: column.bodyCase(c => c === "contact") ? 1 : 0
+    BubbleSection {
+        when: column.bodyCase(c => c === "contact")
 
         ContactCard {
             objectName: "bubbleContact"
@@ -497,8 +506,8 @@ Column {
         }
     }
     // 12. The preview of the first link.
-    Repeater {
-        model: column.has("link") ? 1 : 0
+    BubbleSection {
+        when: column.has("link")
 
         LinkPreviewCard {
             SelectionArea.excluded: true
@@ -516,8 +525,8 @@ Column {
         height: 2
     }
     // 14. The reactions alone (the compact style: the time stands beside the row).
-    Repeater {
-        model: column.has("compactReactions") ? 1 : 0
+    BubbleSection {
+        when: column.has("compactReactions")
 
         Item {
             readonly property real natural: compactChips.natural
@@ -542,25 +551,32 @@ Column {
         id: footerLine
 
         readonly property real inset: column.b.bare ? 8 : 0
-        readonly property real natural: (chips.count > 0 ? chips.natural + 8 : 0)
+        readonly property real natural: (chips.item ? chips.natural + 8 : 0)
                                         + footer.implicitWidth + 2 * inset
 
         objectName: "bubbleFooterLine"
         SelectionArea.excluded: true
         visible: column.has("footer")
         width: column.width
-        height: visible ? Math.max(chips.height, footer.implicitHeight)
+        height: visible ? Math.max(chips.item ? chips.item.height : 0, footer.implicitHeight)
                           + (column.b.bare ? 6 : 0) : 0
 
-        Chips {
+        // The chips, made only when there are reactions.
+        BubbleSection {
             id: chips
 
-            anchors.left: parent.left
-            anchors.leftMargin: footerLine.inset
-            y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
-            width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
-            reactions: footerLine.visible ? column.b.reactions : []
-            onReact: emoji => column.react(emoji)
+            readonly property real natural: item ? item.childrenRect.width : 0
+
+            when: footerLine.visible && (column.b.reactions ?? []).length > 0
+
+            Chips {
+                anchors.left: parent.left
+                anchors.leftMargin: footerLine.inset
+                y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
+                width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
+                reactions: column.b.reactions
+                onReact: emoji => column.react(emoji)
+            }
         }
         Footer {
             id: footer
@@ -576,8 +592,8 @@ Column {
         }
     }
     // 16. A failed message: tapping the line sends it again.
-    Repeater {
-        model: column.has("failure") ? 1 : 0
+    BubbleSection {
+        when: column.has("failure")
 
         Row {
             readonly property real natural: implicitWidth

@@ -31,7 +31,8 @@ Row {
         objectName: "footerStar"
         visible: !!footer.message.starred
         y: footer.lineCentre - height / 2
-        name: "star"
+        // Hidden marks shape no glyphs.
+        name: visible ? "star" : ""
         size: 13
         color: Theme.tokens.warning
     }
@@ -44,7 +45,7 @@ Row {
         objectName: "footerPin"
         visible: !!footer.message.pinnedAt
         y: footer.lineCentre - height / 2
-        name: "push_pin"
+        name: visible ? "push_pin" : ""
         size: 13
         color: Theme.tokens.pinned
     }
@@ -56,7 +57,7 @@ Row {
     Text {
         objectName: "footerEdited"
         visible: footer.edited
-        text: S.t("edited", "ویرایش شده") + " "
+        text: visible ? S.t("edited", "ویرایش شده") + " " : ""
         textFormat: Text.PlainText
         font: Theme.ts(12)
         color: "#9EA2A8"
@@ -79,7 +80,7 @@ Row {
         visible: footer.mark !== ""
         y: footer.lineCentre - height / 2
         name: footer.mark === "failed" ? "error" : footer.mark === "clock" ? "schedule"
-            : footer.mark === "read" ? "done_all" : "done"
+            : footer.mark === "read" ? "done_all" : footer.mark === "" ? "" : "done"
         size: footer.mark === "clock" ? 13 : 14
         color: footer.mark === "failed" ? Theme.tokens.failed
             : footer.mark === "read" ? Theme.tokens.ticksRead : Theme.tokens.ticks

@@ -58,6 +58,9 @@ Item {
                                                                   message.seq ?? 0, commentsEnabled,
                                                                   message.comments ?? 0)
 
+    // Made and shown: a check box made from now on slides open.
+    property bool settled: false
+
     signal quickReact
     signal reply
     /// The message actions, at a point in the bubble's coordinates.
@@ -69,15 +72,14 @@ Item {
     signal react(string emoji)
     signal openComments
 
-    implicitHeight: system ? systemRow.implicitHeight : swipe.implicitHeight
+    implicitHeight: system ? (systemRow.item ? systemRow.item.implicitHeight : 0) : swipe.implicitHeight
+    Component.onCompleted: settled = true
 
     // 1. A system message: only its line (made only for one: its glass is not cheap).
-    Repeater {
+    BubbleSection {
         id: systemRow
 
-        readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
-
-        model: root.system ? 1 : 0
+        when: root.system
 
         SystemRow {
             objectName: "bubbleSystem"
@@ -105,7 +107,7 @@ Item {
             objectName: "bubbleSwipe"
             width: root.width
             height: implicitHeight
-            implicitHeight: root.compact ? flat.implicitHeight : row.implicitHeight
+            implicitHeight: root.compact ? (flat.item ? flat.item.implicitHeight : 0) : row.implicitHeight
             armed: root.replies && !root.selecting && !root.wide && !root.deleted && !root.local
             onReply: root.reply()
 
@@ -164,13 +166,19 @@ Item {
                         x: root.mine ? row.width - 12 - width : 12
                         y: row.topInset
 
-                        SelectBox {
+                        // The check boxes exist only while selecting and while they slide
+                        // shut after it.
+                        Loader {
                             anchors.bottom: parent.bottom
-                            visible: !root.mine
-                            selecting: root.selecting
-                            selected: root.selected
-                            toggles: root.selects
-                            onToggleSelect: root.toggleSelect()
+                            active: !root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+
+                            sourceComponent: SelectBox {
+                                selecting: root.selecting
+                                selected: root.selected
+                                toggles: root.selects
+                                slidesOpen: root.settled
+                                onToggleSelect: root.toggleSelect()
+                            }
                         }
                         Item {
                             visible: !root.mine
@@ -178,8 +186,8 @@ Item {
                             width: 36
                             height: 36
 
-                            Repeater {
-                                model: root.firstInGroup && !root.mine ? 1 : 0
+                            BubbleSection {
+                                when: root.firstInGroup && !root.mine
 
                                 Avatar {
                                     objectName: "bubbleAvatar"
@@ -282,8 +290,8 @@ Item {
                             }
                             // 3. A bot's buttons under the message (the rare sections
                             // below are made only when present).
-                            Repeater {
-                                model: root.hasKeyboard ? 1 : 0
+                            BubbleSection {
+                                when: root.hasKeyboard
 
                                 Item {
                                     objectName: "bubbleKeyboard"
@@ -301,12 +309,12 @@ Item {
                                 }
                             }
                             // 5. The comments under a channel's post.
-                            Repeater {
+                            BubbleSection {
                                 id: comments
 
-                                readonly property real natural: count > 0 && itemAt(0) ? itemAt(0).implicitWidth : 0
+                                readonly property real natural: item ? item.implicitWidth : 0
 
-                                model: root.hasComments ? 1 : 0
+                                when: root.hasComments
 
                                 Item {
                                     objectName: "bubbleComments"
@@ -371,25 +379,27 @@ Item {
                                 }
                             }
                         }
-                        SelectBox {
+                        Loader {
                             anchors.bottom: parent.bottom
-                            visible: root.mine
-                            trailing: true
-                            selecting: root.selecting
-                            selected: root.selected
-                            toggles: root.selects
-                            onToggleSelect: root.toggleSelect()
+                            active: root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+
+                            sourceComponent: SelectBox {
+                                trailing: true
+                                selecting: root.selecting
+                                selected: root.selected
+                                toggles: root.selects
+                                slidesOpen: root.settled
+                                onToggleSelect: root.toggleSelect()
+                            }
                         }
                     }
                 }
 
                 // 6. The compact style: a flat row.
-                Repeater {
+                BubbleSection {
                     id: flat
 
-                    readonly property real implicitHeight: count > 0 && itemAt(0) ? itemAt(0).implicitHeight : 0
-
-                    model: root.compact && !root.system ? 1 : 0
+                    when: root.compact && !root.system
 
                     FlatRow {
                         objectName: "bubbleFlat"

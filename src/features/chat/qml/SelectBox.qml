@@ -2,7 +2,8 @@ import QtQuick
 import Quorel.Ui
 
 // The check box beside a message in selection mode. It slides open when selecting starts and
-// shut when it ends (220 ms), from its outer edge; shown at first, it stands open at once.
+// shut when it ends (220 ms), from its outer edge; shown at first, it stands open at once
+// (unless slidesOpen).
 //
 //   SelectBox { selecting: model.selecting; selected: model.selected; trailing: model.mine
 //               onToggleSelect: page.toggle(model.seq) }
@@ -14,8 +15,13 @@ Item {
     /// After the message (right edge outward), else before it.
     property bool trailing: false
     property bool toggles: true
+    /// Made as selecting starts (by a view that makes the box only while selecting): it slides
+    /// open all the same.
+    property bool slidesOpen: false
 
-    property real value: selecting ? 1 : 0
+    // Whether it may stand open: at once, unless it slides open once made.
+    property bool shown: !slidesOpen
+    property real value: selecting && shown ? 1 : 0
     readonly property real fullWidth: tick.width + 4
 
     signal toggleSelect
@@ -36,7 +42,10 @@ Item {
             easing.type: Easing.OutCubic
         }
     }
-    Component.onCompleted: slide.enabled = true
+    Component.onCompleted: {
+        slide.enabled = true
+        shown = true
+    }
 
     Rectangle {
         id: tick

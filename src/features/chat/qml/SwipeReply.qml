@@ -34,7 +34,8 @@ SwipeReplyArea {
 
         Icon {
             anchors.centerIn: parent
-            name: "reply"
+            // Hidden, it shapes no glyph.
+            name: badge.visible ? "reply" : ""
             size: 18
             color: Theme.tokens.text
         }

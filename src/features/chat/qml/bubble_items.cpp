@@ -329,4 +329,89 @@ void SealedTextModel::show()
   emit changed();
 }
 
+BubbleSection::BubbleSection(QQuickItem* parent)
+    : QQuickItem(parent)
+{}
+
+BubbleSection::~BubbleSection()
+{
+  delete item_.data();
+}
+
+void BubbleSection::setWhen(bool when)
+{
+  if (when_ == when)
+    return;
+  when_ = when;
+  emit whenChanged();
+  update();
+}
+
+void BubbleSection::setDelegate(QQmlComponent* delegate)
+{
+  if (delegate_ == delegate)
+    return;
+  drop();
+  delegate_ = delegate;
+  emit delegateChanged();
+  update();
+}
+
+void BubbleSection::componentComplete()
+{
+  QQuickItem::componentComplete();
+  update();
+}
+
+void BubbleSection::itemChange(ItemChange change, const ItemChangeData& value)
+{
+  QQuickItem::itemChange(change, value);
+  if (change == ItemParentHasChanged) {
+    drop();
+    update();
+  }
+}
+
+void BubbleSection::update()
+{
+  if (!isComponentComplete())
+    return;
+  if (!when_ || !delegate_ || !parentItem()) {
+    drop();
+    return;
+  }
+  if (item_)
+    return;
+  QQmlContext* context = delegate_->creationContext();
+  if (!context)
+    context = qmlContext(this);
+  QObject* made = delegate_->beginCreate(context);
+  auto* item = qobject_cast<QQuickItem*>(made);
+  if (item) {
+    // Owned by the section; drawn and laid out by its parent, just after the section.
+    item->setParent(this);
+    item->setParentItem(parentItem());
+    item->stackAfter(this);
+  }
+  delegate_->completeCreate();
+  if (!item) {
+    delete made;
+    return;
+  }
+  item_ = item;
+  emit itemChanged();
+}
+
+void BubbleSection::drop()
+{
+  if (!item_)
+    return;
+  QQuickItem* item = item_;
+  item_ = nullptr;
+  item->setParentItem(nullptr);
+  // It may be what changed `when` (a binding of its own): it goes once that is over.
+  item->deleteLater();
+  emit itemChanged();
+}
+
 } // namespace quorel

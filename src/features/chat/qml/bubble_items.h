@@ -12,6 +12,8 @@
 #include "features/chat/bubble_parts.h"
 #include "features/chat/sealed_text.h"
 
+#include <QPointer>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -132,6 +134,49 @@ private:
 
   chat::DoubleClick recogniser_;
   bool armed_ = false;
+};
+
+/// Makes its delegate only while `when` holds, as an item of its own parent just after itself
+/// (a Column keeps the order): a Repeater of at most one item, with no model behind it, for
+/// the sections a message has only now and then.
+///
+///   Column { BubbleSection { when: column.has("quote"); Quote { width: column.width } } }
+class BubbleSection : public QQuickItem
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool when READ when WRITE setWhen NOTIFY whenChanged)
+  Q_PROPERTY(QQmlComponent* delegate READ delegate WRITE setDelegate NOTIFY delegateChanged)
+  /// The item made, or null.
+  Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)
+  Q_CLASSINFO("DefaultProperty", "delegate")
+
+public:
+  explicit BubbleSection(QQuickItem* parent = nullptr);
+  ~BubbleSection() override;
+
+  bool when() const { return when_; }
+  void setWhen(bool when);
+  QQmlComponent* delegate() const { return delegate_; }
+  void setDelegate(QQmlComponent* delegate);
+  QQuickItem* item() const { return item_; }
+
+signals:
+  void whenChanged();
+  void delegateChanged();
+  void itemChanged();
+
+protected:
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+  void update();
+  void drop();
+
+  bool when_ = false;
+  QPointer<QQmlComponent> delegate_;
+  QPointer<QQuickItem> item_;
 };
 
 /// One row's sealed body: `status` "opened" (with `text`), "waiting" or "unreadable".
