@@ -17,6 +17,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <algorithm>
 
 namespace quorel::test {
 
@@ -104,15 +105,21 @@ TestResponse rangedReply(const TestRequest& r, const QByteArray& body, const QBy
   const QByteArray range = r.header("Range");
   const QByteArray size = QByteArray::number(body.size());
   if (!range.startsWith("bytes="))
-    return TestResponse{200, {{"Content-Type", mime}}, body};
-  const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
-  if (from >= body.size())
+    return TestResponse{200, {{"Content-Type", mime}, {"Accept-Ranges", "bytes"}}, body};
+  const QByteArray spec = range.mid(6);
+  const qsizetype dash = spec.indexOf('-');
+  const qint64 from = spec.left(dash).toLongLong();
+  const QByteArray until = spec.mid(dash + 1);
+  const qint64 to =
+      until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
+  if (dash < 0 || from >= body.size() || to < from)
     return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
   return TestResponse{206,
                       {{"Content-Type", mime},
+                       {"Accept-Ranges", "bytes"},
                        {"Content-Range", "bytes " + QByteArray::number(from) + '-' +
-                                             QByteArray::number(body.size() - 1) + '/' + size}},
-                      body.mid(from)};
+                                             QByteArray::number(to) + '/' + size}},
+                      body.mid(from, to - from + 1)};
 }
 
 void installDemoFiles(ChatWorld& world)

@@ -79,28 +79,6 @@ struct ServedFile
   bool made = false;
 };
 
-/// A whole body, or the part a "Range: bytes=a-b" header asks for.
-TestResponse ranged(const QByteArray& body, const QByteArray& type, const QByteArray& range)
-{
-  const QByteArray size = QByteArray::number(body.size());
-  if (!range.startsWith("bytes="))
-    return TestResponse{200, {{"Content-Type", type}, {"Accept-Ranges", "bytes"}}, body};
-  const QByteArray spec = range.mid(6);
-  const qsizetype dash = spec.indexOf('-');
-  const qint64 from = spec.left(dash).toLongLong();
-  const QByteArray until = spec.mid(dash + 1);
-  const qint64 to =
-      until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
-  if (dash < 0 || from >= body.size() || to < from)
-    return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
-  return TestResponse{206,
-                      {{"Content-Type", type},
-                       {"Accept-Ranges", "bytes"},
-                       {"Content-Range", "bytes " + QByteArray::number(from) + '-' +
-                                             QByteArray::number(to) + '/' + size}},
-                      body.mid(from, to - from + 1)};
-}
-
 } // namespace
 
 void installDemoViewer(ChatWorld& world, TestServer& server, qint64 myId)
@@ -163,7 +141,7 @@ void installDemoViewer(ChatWorld& world, TestServer& server, qint64 myId)
       it->bytes = it->make();
       it->made = true;
     }
-    return ranged(it->bytes, it->type, r.header("Range"));
+    return rangedReply(r, it->bytes, it->type);
   });
 
   world.addRoom({{"id", kRoom},

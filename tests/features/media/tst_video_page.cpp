@@ -9,6 +9,7 @@
 #include "features/media/space_toggle.h"
 #include "features/media/video_controller.h"
 #include "features/media/video_page.h"
+#include "server/demo_workspace.h"
 #include "server/test_server.h"
 
 #include <QFile>
@@ -115,25 +116,8 @@ QByteArray makeClip(const QString& folder, const QString& name, const QStringLis
 /// Serves `body` at `path`, answering Range requests as a file server does.
 void serveFile(TestServer& server, const QString& path, QByteArray body, QByteArray type)
 {
-  server.route("GET", path, [body, type](const TestRequest& r) {
-    const QByteArray range = r.header("Range");
-    const QByteArray size = QByteArray::number(body.size());
-    if (range.isEmpty())
-      return TestResponse{200, {{"Content-Type", type}, {"Accept-Ranges", "bytes"}}, body};
-    const QByteArray spec = range.mid(6);
-    const qint64 from = spec.left(spec.indexOf('-')).toLongLong();
-    const QByteArray until = spec.mid(spec.indexOf('-') + 1);
-    const qint64 to =
-        until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
-    if (from >= body.size())
-      return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
-    return TestResponse{206,
-                        {{"Content-Type", type},
-                         {"Accept-Ranges", "bytes"},
-                         {"Content-Range", "bytes " + QByteArray::number(from) + '-' +
-                                               QByteArray::number(to) + '/' + size}},
-                        body.mid(from, to - from + 1)};
-  });
+  server.route("GET", path,
+               [body, type](const TestRequest& r) { return rangedReply(r, body, type); });
 }
 
 } // namespace
