@@ -10,6 +10,7 @@
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
 #include "features/chat/qml/chat_view_model.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -23,48 +24,24 @@
 
 namespace quorel::test {
 
-struct ChatOnScreen
+struct ChatOnScreen : QmlOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
   QQuickItem* root = nullptr;
 
   /// `screen` adds properties of the chat screen, e.g. "back: true".
   ChatOnScreen(SignedInWindow& w, qint64 roomId, QSize size, const QByteArray& screen = {})
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; " +
-                          (screen.isEmpty() ? QByteArray() : screen + "; ") +
-                          "roomId: " + QByteArray::number(roomId) + " }\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~ChatOnScreen()
-  {
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
-  }
-  ChatOnScreen(const ChatOnScreen&) = delete;
-  ChatOnScreen& operator=(const ChatOnScreen&) = delete;
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                    "import Quorel.Features.Chat\n"
+                    "Rectangle { color: Theme.tokens.background\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                    "  onWidthChanged: Nav.windowWidth = width\n"
+                    "  ChatScreen { anchors.fill: parent; " +
+                        (screen.isEmpty() ? QByteArray() : screen + "; ") +
+                        "roomId: " + QByteArray::number(roomId) + " }\n}",
+                    size)
+      , root(rootItem())
+  {}
 
   ChatViewModel* chat() const
   {

@@ -8,6 +8,7 @@
 //   shown.click(shown.item(u"chat-profile"_s));
 
 #include "base/qml_scope.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -21,47 +22,22 @@
 
 namespace quorel::test {
 
-struct ChatViewOnScreen
+struct ChatViewOnScreen : QmlOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
-
   /// Shows `qml`, the body of the root item, in a window of `size`; root() is null when the
   /// QML does not load (the errors are logged).
   ChatViewOnScreen(SignedInWindow& w, const QByteArray& qml, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { id: root; color: Theme.tokens.background;\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n" +
-                          qml + "\n}",
-                      QUrl());
-    object.reset(component.create());
-    if (!root()) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root()->setParentItem(window.contentItem());
-    root()->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~ChatViewOnScreen()
-  {
-    if (root())
-      root()->setParentItem(nullptr);
-    object.reset();
-  }
-  ChatViewOnScreen(const ChatViewOnScreen&) = delete;
-  ChatViewOnScreen& operator=(const ChatViewOnScreen&) = delete;
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                    "import Quorel.Features.Chat\n"
+                    "Rectangle { id: root; color: Theme.tokens.background;\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                    "  onWidthChanged: Nav.windowWidth = width\n" +
+                        qml + "\n}",
+                    size)
+  {}
 
-  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
+  QQuickItem* root() const { return rootItem(); }
   /// The `index`th item named `name` (in tree order), or null.
   QQuickItem* item(const QString& name, int index = 0) const
   {

@@ -13,6 +13,7 @@
 #include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "lock_book.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -46,42 +47,20 @@ std::unique_ptr<SignedInWindow> lockWorld(const QString& language,
 }
 
 /// A QML view in the window's scope: `body` inside a root that mirrors in Persian.
-struct Screen
+struct Screen : QmlOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
   QQuickItem* root = nullptr;
 
   Screen(SignedInWindow& w, const QByteArray& body, QSize size)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n" +
-                          body + "\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~Screen()
-  {
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
-  }
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                    "import Quorel.Features.Chat\n"
+                    "Rectangle { color: Theme.tokens.background\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n" +
+                        body + "\n}",
+                    size)
+      , root(rootItem())
+  {}
   QQuickItem* item(const QString& name) const
   {
     for (QQuickItem* i : itemsNamed(root, name))

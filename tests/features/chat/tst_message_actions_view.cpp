@@ -12,6 +12,7 @@
 #include "features/chat/message_window_model.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "kit/navigator.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -34,48 +35,29 @@ const QString kHeart = u"\u2764\uFE0F"_s;
 
 /// The chat page of the room of reactions with the window's navigator (menus, sheets, dialogs)
 /// and toasts drawn over it, as the application window has them.
-struct Page
+struct Page : QmlOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
   QQuickItem* root = nullptr;
   SignedInWindow& w;
 
   explicit Page(SignedInWindow& w, QSize size = {900, 700})
-      : w(w)
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(u"qrc:/"_s);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.Chat\n"
-                      "Rectangle { color: Theme.tokens.background\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  onWidthChanged: Nav.windowWidth = width\n"
-                      "  ChatScreen { anchors.fill: parent; roomId: 55 }\n"
-                      "  NavigatorView { anchors.fill: parent; navigator: Nav.navigator }\n"
-                      "  ToastHost {}\n}",
-                      QUrl());
-    object.reset(component.create());
-    root = qobject_cast<QQuickItem*>(object.get());
-    if (!root) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                    "import Quorel.Features.Chat\n"
+                    "Rectangle { color: Theme.tokens.background\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                    "  onWidthChanged: Nav.windowWidth = width\n"
+                    "  ChatScreen { anchors.fill: parent; roomId: 55 }\n"
+                    "  NavigatorView { anchors.fill: parent; navigator: Nav.navigator }\n"
+                    "  ToastHost {}\n}",
+                    size)
+      , root(rootItem())
+      , w(w)
+  {}
   ~Page()
   {
     while (w.navigator().depth() > 0 && w.navigator().top()->floating())
       w.navigator().pop();
-    if (root)
-      root->setParentItem(nullptr);
-    object.reset();
   }
 
   ChatViewModel* chat() const

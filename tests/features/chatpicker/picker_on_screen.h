@@ -9,6 +9,7 @@
 //   shown.click(shown.item(u"send"_s));
 
 #include "base/qml_scope.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -22,49 +23,24 @@
 
 namespace quorel::test {
 
-struct HostOnScreen
+struct HostOnScreen : QmlOnScreen
 {
-  QQmlEngine engine;
-  std::unique_ptr<QObject> object;
-  QQuickWindow window;
-
   /// `page` is the first page's body (an item filling it); by default a plain background.
   HostOnScreen(SignedInWindow& w, QSize size, const QByteArray& page = {},
                const QByteArray& imports = {})
-  {
-    attachScope(&engine, &w.scope);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    const QByteArray body =
-        page.isEmpty() ? QByteArray("Rectangle { color: Theme.tokens.backgroundAlt }") : page;
-    component.setData(
-        "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n" + imports +
-            "\nItem { id: root\n"
-            "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-            "  NavigatorHost { initialPage: Component { " +
-            body + " } }\n}",
-        QUrl());
-    object.reset(component.create());
-    if (!root()) {
-      qWarning().noquote() << component.errorString();
-      return;
-    }
-    window.resize(size);
-    root()->setParentItem(window.contentItem());
-    root()->setSize(QSizeF(size));
-    window.show();
-    (void)QTest::qWaitForWindowExposed(&window);
-  }
-  ~HostOnScreen()
-  {
-    if (root())
-      root()->setParentItem(nullptr);
-    object.reset();
-  }
-  HostOnScreen(const HostOnScreen&) = delete;
-  HostOnScreen& operator=(const HostOnScreen&) = delete;
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n" + imports +
+                        "\nItem { id: root\n"
+                        "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                        "  NavigatorHost { initialPage: Component { " +
+                        (page.isEmpty()
+                             ? QByteArray("Rectangle { color: Theme.tokens.backgroundAlt }")
+                             : page) +
+                        " } }\n}",
+                    size)
+  {}
 
-  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
+  QQuickItem* root() const { return rootItem(); }
   /// The `index`th visible item named `name` in the window, or null.
   QQuickItem* item(const QString& name, int index = 0) const
   {
