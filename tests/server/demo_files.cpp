@@ -106,10 +106,10 @@ TestResponse rangedReply(const TestRequest& r, const QByteArray& body, const QBy
   const QByteArray size = QByteArray::number(body.size());
   if (!range.startsWith("bytes="))
     return TestResponse{200, {{"Content-Type", mime}, {"Accept-Ranges", "bytes"}}, body};
-  const QByteArray spec = range.mid(6);
-  const qsizetype dash = spec.indexOf('-');
-  const qint64 from = spec.left(dash).toLongLong();
-  const QByteArray until = spec.mid(dash + 1);
+  const QByteArray bounds = range.mid(6);
+  const qsizetype dash = bounds.indexOf('-');
+  const qint64 from = bounds.left(dash).toLongLong();
+  const QByteArray until = bounds.mid(dash + 1);
   const qint64 to =
       until.isEmpty() ? body.size() - 1 : std::min<qint64>(until.toLongLong(), body.size() - 1);
   if (dash < 0 || from >= body.size() || to < from)

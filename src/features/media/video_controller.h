@@ -44,7 +44,7 @@ public:
   virtual qint64 duration() const = 0;
   /// Width / height of the picture; 0 while unknown.
   virtual double aspectRatio() const = 0;
-  /// The end of the buffered part, in ms.
+  /// How far the buffered stretch reaches, in ms.
   virtual qint64 buffered() const = 0;
   /// Where the picture is drawn (a VideoOutput or a QVideoSink).
   virtual void setVideoOutput(QObject* output) = 0;

@@ -453,9 +453,11 @@ private slots:
     card.setRepository(rig.repo.get());
     card.setMessage(id);
     QSignalSpy changes(&card, &LocalUpload::changed);
+    // The half may be sent before the card looks; then it starts there and has nothing to tell.
+    const bool halfAlready = card.progress() == 0.5;
 
     QVERIFY(rig.waitUntil([&] { return card.progress() == 0.5; }));
-    QVERIFY(changes.size() > 0);
+    QVERIFY(halfAlready || changes.size() > 0);
     QCOMPARE(otherChanges.size(), 0); // events of another message are not taken
     QVERIFY(!other.progress());
     QCOMPARE(card.progress(), rig.repo->uploadProgress(id));

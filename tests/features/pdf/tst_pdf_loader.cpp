@@ -88,7 +88,7 @@ private slots:
 
     QVERIFY(!seen.isEmpty());
     if (withLength) {
-      // Known parts between the first and the last, rising.
+      // Known fractions between the first and the last, rising.
       QVERIFY(std::any_of(seen.begin(), seen.end(), [](double p) { return p > 0 && p < 1; }));
       QVERIFY(std::is_sorted(seen.begin() + seen.count(-1.0), seen.end()));
     } else {

@@ -75,7 +75,7 @@ Item {
         const entries = actions ? actions.entries(seq) : []
         if (entries.length === 0)
             return
-        Nav.showActions(view, entries, { at: at, header: menuParts.header }).then(id => {
+        Nav.showActions(view, entries, { at: at, header: menuExtras.header }).then(id => {
             if (id === undefined || !vm || !vm.actions)
                 return
             switch (vm.actions.choose(seq, id, vm.selectedText)) {
@@ -125,8 +125,8 @@ Item {
     }
 
     // The message menu's header; the sheets it opens are files the navigator makes.
-    MessageMenuParts {
-        id: menuParts
+    MessageMenuExtras {
+        id: menuExtras
     }
     Connections {
         target: vm.actions

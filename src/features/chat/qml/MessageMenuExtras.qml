@@ -4,8 +4,8 @@ import QtQuick
 // quick reactions over the entries. The page's file binds its components to itself, and the
 // navigator cannot make those, so they are declared here.
 //
-//   MessageMenuParts { id: parts }
-//   Nav.showActions(view, entries, { at: point, header: parts.header })
+//   MessageMenuExtras { id: extras }
+//   Nav.showActions(view, entries, { at: point, header: extras.header })
 QtObject {
     readonly property Component header: Component {
         QuickReactions {}
