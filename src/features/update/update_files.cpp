@@ -11,6 +11,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <limits>
+
 namespace quorel {
 
 QByteArray markerJson(const UpdateMarker& marker)
@@ -43,7 +46,10 @@ std::optional<UpdateMarker> parseMarker(const QByteArray& json)
   m.version = text("version");
   m.path = text("path");
   m.sha256 = o.value(QLatin1String("sha256")).toString();
-  m.tries = int(o.value(QLatin1String("tries")).toDouble());
+  // A count beyond what an int holds is as many tries as an int holds (a cast would overflow).
+  const double tries = o.value(QLatin1String("tries")).toDouble();
+  m.tries = int(std::clamp(tries, double(std::numeric_limits<int>::min()),
+                           double(std::numeric_limits<int>::max())));
   return m;
 }
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace quorel;
 using namespace quorel::test;
@@ -186,6 +188,10 @@ private slots:
     QCOMPARE(partial.version, u"null"_s);
     QCOMPARE(partial.path, u"null"_s);
     QCOMPARE(partial.tries, 1);
+    // Counts an int cannot hold are held at its ends.
+    QCOMPARE(parseMarker(R"({"tries":1888888888888888888888888888})")->tries,
+             std::numeric_limits<int>::max());
+    QCOMPARE(parseMarker(R"({"tries":-1e300})")->tries, std::numeric_limits<int>::min());
     QVERIFY(!parseMarker("[1]"));
   }
 
