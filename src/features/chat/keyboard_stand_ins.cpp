@@ -72,8 +72,27 @@ void KeyboardStandIns::callNumber(const QString& name, const QString& number)
   comingSoon(u"Phone number"_s, u"شماره تلفن"_s);
 }
 
+namespace {
+
+KeyboardStandIns::ChatPicker& chatPicker()
+{
+  static KeyboardStandIns::ChatPicker picker;
+  return picker;
+}
+
+} // namespace
+
+void KeyboardStandIns::setChatPicker(ChatPicker picker)
+{
+  chatPicker() = std::move(picker);
+}
+
 QCoro::Task<QList<qint64>> KeyboardStandIns::pickChatsToSend()
 {
+  if (const ChatPicker& picker = chatPicker()) {
+    const std::optional<QList<qint64>> picked = co_await picker(scope_);
+    co_return picked.value_or(QList<qint64>{});
+  }
   comingSoon(u"Choosing chats"_s, u"انتخاب گفتگو"_s);
   co_return QList<qint64>{};
 }

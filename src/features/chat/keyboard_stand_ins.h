@@ -8,10 +8,11 @@
 //                               .payInvoiceSheet(u"/invoices/7/pay"_s, 500000, title);
 //
 // KeyboardStandIns holds the places of the wallet's payment sheet, the résumé window's two
-// pages, the phone-number sheet and the chat picker. Each one, for now, tells the user with a
-// toast that it is coming soon (the picker picks nothing, the sheet is "cancelled"); the features
-// that bring them replace these methods. Tests put a recording subclass in their place with
-// Scope::override.
+// pages and the phone-number sheet. Each one, for now, tells the user with a toast that it is
+// coming soon (the sheet is "cancelled"); the features that bring them replace these methods.
+// The chat picker is the application's own, handed in by its feature at start
+// (setChatPicker); without it the picker picks nothing. Tests put a recording subclass in their
+// place with Scope::override.
 
 #include "base/scope.h"
 
@@ -21,6 +22,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorel {
@@ -65,9 +67,13 @@ public:
   virtual void showResume(qint64 userId, const QString& name);
   /// The sheet of one phone number (call or copy). For now "coming soon".
   virtual void callNumber(const QString& name, const QString& number);
-  /// The chat picker: the rooms chosen, in ticking order (at most 50). For now "coming soon",
-  /// and nothing is picked.
+  /// The chat picker: the rooms chosen, in ticking order (at most 50); none when it was
+  /// closed. Without a picker handed in, "coming soon" and nothing is picked.
   virtual QCoro::Task<QList<qint64>> pickChatsToSend();
+
+  /// The application's chat picker, for every window (set once by the feature that draws it).
+  using ChatPicker = std::function<QCoro::Task<std::optional<QList<qint64>>>(Scope&)>;
+  static void setChatPicker(ChatPicker picker);
 
 protected:
   /// Toasts that `what` (English, Persian) is coming soon.

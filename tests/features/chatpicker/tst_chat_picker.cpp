@@ -5,6 +5,7 @@
 // in ticking order, the model under the model tester, and sheets of the panel to look at.
 
 #include "base/preferences.h"
+#include "features/chat/keyboard_stand_ins.h"
 #include "features/chatpicker/qml/chat_picker_model.h"
 #include "features/chatpicker/qml/pick_chats.h"
 #include "kit/navigator.h"
@@ -262,6 +263,29 @@ private slots:
     QCOMPARE(ids, (QList<qint64>{1, 2}));
     w->navigator().pop();
     QVERIFY(!await(std::move(picking)));
+  }
+
+  // A bot's switch-inline button picks chats through this panel once it is handed in.
+  void keyboardButtonsPickThroughThePanel()
+  {
+    auto w = windowWith(mixedRooms());
+    HostOnScreen shown(*w, {480, 720});
+    offerPickerToKeyboards();
+    auto picking = w->scope.read(keyboardStandInsProvider).pickChatsToSend();
+    QVERIFY(w->waitUntil([&] { return shown.item(u"pickerRow"_s) != nullptr; }));
+    const qint64 second = shown.item(u"pickerRow"_s, 1)->property("roomId").toLongLong();
+    const qint64 first = shown.item(u"pickerRow"_s, 0)->property("roomId").toLongLong();
+    shown.click(shown.item(u"pickerRow"_s, 1));
+    shown.click(shown.item(u"pickerRow"_s, 0));
+    shown.click(shown.item(u"send"_s));
+    QCOMPARE(await(std::move(picking)), (QList<qint64>{second, first}));
+
+    // Closed without "Send": nothing picked.
+    auto closing = w->scope.read(keyboardStandInsProvider).pickChatsToSend();
+    QVERIFY(w->waitUntil([&] { return shown.item(u"pickerRow"_s) != nullptr; }));
+    w->navigator().pop();
+    QVERIFY(await(std::move(closing)).isEmpty());
+    KeyboardStandIns::setChatPicker({});
   }
 
   // ---- screenshots ----

@@ -1,7 +1,8 @@
 // The main window shares content from outside through the chat picker once an account is
-// signed in.
+// signed in; bots' keyboard buttons pick chats through it in every window.
 
 #include "account/session_notifier.h"
+#include "features/chatpicker/qml/pick_chats.h"
 #include "features/chatpicker/qml/share_offer.h"
 #include "features/chatpicker/share_in.h"
 #include "shell/qml/feature_list.h"
@@ -12,6 +13,7 @@ namespace quorel {
 
 void addChatPickerToShell(ShellRegistry& shell)
 {
+  offerPickerToKeyboards();
   shell.addMainWindowService(u"shareIn"_s, [](Scope& scope) -> std::shared_ptr<void> {
     ShareIn& share = scope.read(shareInProvider);
     offerSharesThroughPicker(scope);

@@ -1,5 +1,6 @@
 #include "features/chatpicker/qml/pick_chats.h"
 
+#include "features/chat/keyboard_stand_ins.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
 
@@ -37,6 +38,11 @@ QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope,
   for (const QVariant& id : result.toList())
     rooms.append(id.toLongLong());
   co_return rooms;
+}
+
+void offerPickerToKeyboards()
+{
+  KeyboardStandIns::setChatPicker([](Scope& scope) { return pickChatsToSend(scope); });
 }
 
 } // namespace quorel

@@ -25,4 +25,7 @@ namespace quorel {
 QCoro::Task<std::optional<QList<qint64>>>
 pickChatsToSend(Scope& scope, std::optional<QSet<QString>> allow = std::nullopt);
 
+/// Hands this picker to the buttons of bots' keyboards (every window; once at start).
+void offerPickerToKeyboards();
+
 } // namespace quorel
