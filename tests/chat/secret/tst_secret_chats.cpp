@@ -515,10 +515,11 @@ private slots:
 
     bool failed = false;
     if (call == u"flush") {
-      // Two messages wait (the server could not be reached); the room goes while the flush
-      // posts the first.
+      // Two messages wait (the server could not take them); the room goes while the flush
+      // posts the first. A 503 rather than a cut connection: a cut after the headers of an
+      // empty body can reach the client as a whole, empty answer.
       const int offline = rig.server.reply("POST", u"/api/v1/rooms/<id>/messages"_s,
-                                           TestResponse::json(200, QJsonObject{}).cutOff(0));
+                                           TestResponse::json(503, QJsonObject{}));
       await(rig.repo->send(room, u"first"_s, u"Me"_s));
       await(rig.repo->send(room, u"second"_s, u"Me"_s));
       QVERIFY(!rig.server.requestsTo("POST", messages).isEmpty());
