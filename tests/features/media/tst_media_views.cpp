@@ -2,6 +2,7 @@
 // narrow window, full mode and Escape, Space and the current video, the zoom bar's clamps and
 // "100%", Forward, and screenshots of a picture and a video in both languages, light and dark.
 
+#include "features/media/fake_video_controller.h"
 #include "features/media/media_viewer.h"
 #include "features/media/qml/media_viewer_model.h"
 #include "features/media/video_controller.h"
@@ -28,50 +29,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FakePlayer final : public VideoController
+/// The viewer's player: a clip of 1:35 at 0:41, 16:9, a minute buffered.
+std::unique_ptr<FakeVideoController> viewerPlayer()
 {
-public:
-  static inline QList<FakePlayer*> made;
-  bool isPlaying = false;
-  int plays = 0;
-  double level = 1;
-  /// Starts that fail, reported as the platform player does.
-  static inline int failingStarts = 0;
-
-  FakePlayer() { made << this; }
-  ~FakePlayer() override { made.removeAll(this); }
-  void initialise() override {}
-  void play() override
-  {
-    ++plays;
-    if (failingStarts > 0) {
-      --failingStarts;
-      emit startFailed();
-      return;
-    }
-    isPlaying = true;
-    emit changed();
-  }
-  void pause() override
-  {
-    isPlaying = false;
-    emit changed();
-  }
-  void seek(qint64) override {}
-  void setVolume(double v) override
-  {
-    level = v;
-    emit changed();
-  }
-  double volume() const override { return level; }
-  bool playing() const override { return isPlaying; }
-  qint64 position() const override { return 41'000; }
-  qint64 duration() const override { return 95'000; }
-  double aspectRatio() const override { return 16.0 / 9; }
-  qint64 buffered() const override { return 60'000; }
-  void setVideoOutput(QObject*) override {}
-  void settle(bool ok) { emit initialised(ok); }
-};
+  auto player = std::make_unique<FakeVideoController>();
+  player->positionMs = 41'000;
+  player->durationMs = 95'000;
+  player->bufferedMs = 60'000;
+  player->ratio = 16.0 / 9;
+  return player;
+}
 
 QByteArray png(int w, int h)
 {
@@ -194,11 +161,10 @@ MediaItem video(int id)
 
 void useFakePlayers(SignedInWindow& w)
 {
-  w.scope.override(videoControllerFactoryProvider,
-                   std::make_unique<VideoControllerFactory>(
-                       VideoControllerFactory{[](const QUrl&) -> std::unique_ptr<VideoController> {
-                         return std::make_unique<FakePlayer>();
-                       }}));
+  w.scope.override(
+      videoControllerFactoryProvider,
+      std::make_unique<VideoControllerFactory>(VideoControllerFactory{
+          [](const QUrl&) -> std::unique_ptr<VideoController> { return viewerPlayer(); }}));
 }
 
 } // namespace
@@ -322,8 +288,8 @@ private slots:
     useFakePlayers(w);
     Viewer v(w, QSize(1000, 700));
     QVERIFY(v.open({video(1), picture(w, 2)}, 0, false));
-    QTRY_COMPARE(FakePlayer::made.size(), 1);
-    FakePlayer* player = FakePlayer::made.first();
+    QTRY_COMPARE(FakeVideoController::made.size(), 1);
+    FakeVideoController* player = FakeVideoController::made.first();
     player->settle(true);
     QVERIFY(player->isPlaying); // current when ready: plays by itself
     QTest::keyClick(&v.window, Qt::Key_Space);
@@ -333,11 +299,12 @@ private slots:
     QVERIFY(player->isPlaying);
     QTest::keyClick(&v.window, Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
-    const int plays = FakePlayer::made.isEmpty() ? 0 : FakePlayer::made.first()->plays;
+    const int plays =
+        FakeVideoController::made.isEmpty() ? 0 : FakeVideoController::made.first()->plays;
     QTest::keyClick(&v.window, Qt::Key_Space);
-    if (!FakePlayer::made.isEmpty()) {
-      QVERIFY(!FakePlayer::made.first()->isPlaying);
-      QCOMPARE(FakePlayer::made.first()->plays, plays);
+    if (!FakeVideoController::made.isEmpty()) {
+      QVERIFY(!FakeVideoController::made.first()->isPlaying);
+      QCOMPARE(FakeVideoController::made.first()->plays, plays);
     }
   }
 
@@ -348,15 +315,15 @@ private slots:
     useFakePlayers(w);
     Viewer v(w, QSize(1000, 700));
     QVERIFY(v.open({video(1)}, 0, false));
-    QTRY_COMPARE(FakePlayer::made.size(), 1);
-    FakePlayer::made.first()->settle(false);
+    QTRY_COMPARE(FakeVideoController::made.size(), 1);
+    FakeVideoController::made.first()->settle(false);
     QVERIFY(v.shown(u"videoError"_s));
     QVERIFY(!v.shown(u"videoSpinner"_s));
     QQuickItem* area = v.item(u"videoArea"_s);
     const QPoint c = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QTest::mouseDClick(&v.window, Qt::LeftButton, Qt::NoModifier, c);
     QTRY_VERIFY(v.model()->full());
-    QCOMPARE(FakePlayer::made.first()->plays, 0);
+    QCOMPARE(FakeVideoController::made.first()->plays, 0);
   }
 
   // A start that fails is tried again without sound; the mute button then offers "Unmute".
@@ -366,17 +333,17 @@ private slots:
     useFakePlayers(w);
     Viewer v(w, QSize(1000, 700));
     QVERIFY(v.open({video(1)}, 0, false));
-    QTRY_COMPARE(FakePlayer::made.size(), 1);
+    QTRY_COMPARE(FakeVideoController::made.size(), 1);
     QQuickItem* mute = v.item(u"videoMute"_s);
-    FakePlayer::failingStarts = 1;
-    FakePlayer::made.first()->settle(true);
-    QCOMPARE(FakePlayer::made.first()->plays, 2);
-    QVERIFY(FakePlayer::made.first()->isPlaying);
-    QCOMPARE(FakePlayer::made.first()->level, 0.0);
+    FakeVideoController::made.first()->failingStarts = 1;
+    FakeVideoController::made.first()->settle(true);
+    QCOMPARE(FakeVideoController::made.first()->plays, 2);
+    QVERIFY(FakeVideoController::made.first()->isPlaying);
+    QCOMPARE(FakeVideoController::made.first()->level, 0.0);
     QCOMPARE(mute->property("tooltip").toString(), u"Unmute"_s);
     QCOMPARE(mute->property("icon").toString(), u"volume_off"_s);
     v.click(mute);
-    QCOMPARE(FakePlayer::made.first()->level, 1.0);
+    QCOMPARE(FakeVideoController::made.first()->level, 1.0);
     QCOMPARE(mute->property("tooltip").toString(), u"Mute"_s);
   }
 
@@ -485,9 +452,9 @@ private slots:
     {
       Viewer v(w, QSize(900, 600));
       QVERIFY(v.open({picture(w, 3), video(4)}, 1, false));
-      QTRY_COMPARE(FakePlayer::made.size(), 1);
-      FakePlayer::made.first()->settle(true);
-      FakePlayer::made.first()->pause();
+      QTRY_COMPARE(FakeVideoController::made.size(), 1);
+      FakeVideoController::made.first()->settle(true);
+      FakeVideoController::made.first()->pause();
       QTest::qWait(400);
       shots << v.window.grabWindow();
     }

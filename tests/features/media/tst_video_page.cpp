@@ -6,6 +6,7 @@
 #include "audio/fake_audio_engine.h"
 #include "audio/media_focus.h"
 #include "await.h"
+#include "features/media/fake_video_controller.h"
 #include "features/media/space_toggle.h"
 #include "features/media/video_controller.h"
 #include "features/media/video_page.h"
@@ -23,54 +24,6 @@ using namespace quorel::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// A player driven by the test.
-class FakeVideoController final : public VideoController
-{
-public:
-  int initialisations = 0;
-  int plays = 0;
-  int pauses = 0;
-  double level = 1;
-  bool isPlaying = false;
-  double ratio = 0;
-  /// Starts fail this many times (reported as the platform player does).
-  int failingStarts = 0;
-
-  void initialise() override { ++initialisations; }
-  void play() override
-  {
-    ++plays;
-    if (failingStarts > 0) {
-      --failingStarts;
-      emit startFailed();
-      return;
-    }
-    isPlaying = true;
-    emit changed();
-  }
-  void pause() override
-  {
-    ++pauses;
-    isPlaying = false;
-    emit changed();
-  }
-  void seek(qint64) override {}
-  void setVolume(double v) override
-  {
-    level = v;
-    emit changed();
-  }
-  double volume() const override { return level; }
-  bool playing() const override { return isPlaying; }
-  qint64 position() const override { return 0; }
-  qint64 duration() const override { return 3'725'000; }
-  double aspectRatio() const override { return ratio; }
-  qint64 buffered() const override { return 0; }
-  void setVideoOutput(QObject*) override {}
-
-  void settle(bool ok) { emit initialised(ok); }
-};
 
 struct Page
 {
