@@ -6,13 +6,13 @@
 #include "features/chat/search_panel.h"
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
+#include "support/zone_guard.h"
 
 #include <QJsonArray>
 #include <QtTest>
 
-#include <time.h>
-
 using namespace quorel;
+using namespace quorel::test;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,31 +24,6 @@ QString utc(const QDateTime& t)
 {
   return t.toUTC().toString(Qt::ISODateWithMs);
 }
-
-/// Sets the process's time zone for one test and puts the old one back.
-class ZoneGuard
-{
-public:
-  explicit ZoneGuard(const QByteArray& zone)
-      : old_(qgetenv("TZ"))
-      , had_(qEnvironmentVariableIsSet("TZ"))
-  {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneGuard()
-  {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 } // namespace
 

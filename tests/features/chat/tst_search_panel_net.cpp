@@ -7,13 +7,12 @@
 #include "features/chat/search_panel.h"
 #include "l10n/app_calendar.h"
 #include "support/signed_in_window.h"
+#include "support/zone_guard.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
-
-#include <time.h>
 
 using namespace quorel;
 using namespace quorel::test;
@@ -28,31 +27,6 @@ constexpr qint64 kOther = 58;
 constexpr qint64 kSara = 2;
 constexpr qint64 kKian = 3;
 const QString kSearch = u"/api/v1/search/messages"_s;
-
-/// Sets the process's time zone for one test and puts the old one back.
-class ZoneGuard
-{
-public:
-  explicit ZoneGuard(const QByteArray& zone)
-      : old_(qgetenv("TZ"))
-      , had_(qEnvironmentVariableIsSet("TZ"))
-  {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~ZoneGuard()
-  {
-    if (had_)
-      qputenv("TZ", old_);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray old_;
-  bool had_;
-};
 
 /// Options starting at noon UTC on a fixed day unless they say otherwise: the messages of the
 /// rig were all written earlier that day.
