@@ -1,0 +1,510 @@
+#include "features/composer/composer_state.h"
+
+#include "account/session_notifier.h"
+#include "base/clock.h"
+#include "chat/api/members_api.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
+#include "features/chat/link_preview.h"
+#include "kit/toasts.h"
+#include "l10n/s.h"
+#include "text/ecma_regex.h"
+
+#include <QJsonValue>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+/// The lanes of the composer's calls: mention lists replace each other; sends and edits each
+/// run on their own (a later one does not drop an earlier one's failure).
+constexpr int kMentionLane = 1;
+constexpr int kDraftMs = 600;
+
+QString buttonName(composer::SendButton button)
+{
+  switch (button) {
+  case composer::SendButton::sendVoice:
+    return u"sendVoice"_s;
+  case composer::SendButton::stop:
+    return u"stop"_s;
+  case composer::SendButton::check:
+    return u"check"_s;
+  case composer::SendButton::send:
+    return u"send"_s;
+  case composer::SendButton::disabled:
+    return u"disabled"_s;
+  case composer::SendButton::microphone:
+    return u"microphone"_s;
+  }
+  return {};
+}
+
+} // namespace
+
+void ComposerMemory::keepFailedEdit(qint64 room, qint64 seq, const QString& text)
+{
+  failedEdits_.insert({room, seq}, text);
+}
+
+std::optional<QString> ComposerMemory::takeFailedEdit(qint64 room, qint64 seq)
+{
+  const auto found = failedEdits_.constFind({room, seq});
+  if (found == failedEdits_.constEnd())
+    return std::nullopt;
+  QString text = *found;
+  failedEdits_.erase(found);
+  return text;
+}
+
+const Provider<ComposerMemory> composerMemoryProvider{
+    [](Scope&) { return std::make_unique<ComposerMemory>(); }, "composerMemory"};
+
+ComposerState::ComposerState(QObject* parent)
+    : ScreenModel(parent)
+{}
+
+ComposerState::~ComposerState() = default;
+
+void ComposerState::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  start();
+}
+
+void ComposerState::setRoomIdValue(double id)
+{
+  if (qint64(id) == roomId_ || started_)
+    return;
+  roomId_ = qint64(id);
+  emit roomChanged();
+  start();
+}
+
+void ComposerState::setRoomType(const QString& type)
+{
+  if (type == roomType_)
+    return;
+  roomType_ = type;
+  emit roomChanged();
+  emit changed();
+}
+
+void ComposerState::setDraft(const QString& draft)
+{
+  if (draft == draft_)
+    return;
+  draft_ = draft;
+  emit roomChanged();
+  // Only the starting text: later rows carry what this composer wrote itself.
+  if (started_ && !textSet_ && !editing())
+    setText(draft_, int(draft_.size()));
+}
+
+void ComposerState::setEditingSeqValue(double seq)
+{
+  if (qint64(seq) == editingSeq_ || started_)
+    return;
+  editingSeq_ = qint64(seq);
+  emit editChanged();
+  emit changed();
+}
+
+void ComposerState::setEditingBody(const QString& body)
+{
+  if (body == editingBody_)
+    return;
+  editingBody_ = body;
+  emit editChanged();
+  emit changed();
+}
+
+void ComposerState::setEditingAttachments(const QString& attachments)
+{
+  if (attachments == editingAttachments_)
+    return;
+  editingAttachments_ = attachments;
+  emit editChanged();
+  emit changed();
+}
+
+void ComposerState::setReplySeqValue(double seq)
+{
+  if (qint64(seq) == replySeq_)
+    return;
+  replySeq_ = qint64(seq);
+  emit replyChanged();
+}
+
+QVariantList ComposerState::botCommands() const
+{
+  QVariantList list;
+  for (const QJsonObject& command : commands_)
+    list.append(command.toVariantMap());
+  return list;
+}
+
+void ComposerState::setBotCommands(const QVariantList& commands)
+{
+  QList<QJsonObject> list;
+  for (const QVariant& command : commands)
+    list.append(QJsonObject::fromVariantMap(command.toMap()));
+  if (list == commands_)
+    return;
+  commands_ = std::move(list);
+  emit changed();
+}
+
+bool ComposerState::editingCaption() const
+{
+  return editing() && composer::hasAttachments(editingAttachments_);
+}
+
+composer::SendFacts ComposerState::facts() const
+{
+  return {.voiceDraft = voiceDraft_,
+          .recording = recording_,
+          .trimmedEmpty = text::ecmaTrimmed(text_).isEmpty(),
+          .editing = editing(),
+          .editingCaption = editingCaption(),
+          .editedBodyEmpty = editingBody_.isEmpty(),
+          .secret = roomType_ == u"secret"_s};
+}
+
+QString ComposerState::sendButton() const
+{
+  return buttonName(composer::sendButtonOf(facts()));
+}
+
+QVariantList ComposerState::mentions() const
+{
+  QVariantList list;
+  for (const QJsonObject& member : mentions_)
+    list.append(QVariantMap{{u"user_id"_s, member.value("user_id").toVariant()},
+                            {u"display_name"_s, member.value("display_name").toString()},
+                            {u"username"_s, member.value("username").toString()}});
+  return list;
+}
+
+QVariantList ComposerState::commandHits() const
+{
+  QVariantList list;
+  for (const QJsonObject& command : composer::commandHits(commands_, text_))
+    list.append(QVariantMap{{u"command"_s, composer::commandName(command)},
+                            {u"description"_s, command.value("description").toString()},
+                            {u"text"_s, u'/' + composer::commandName(command)}});
+  return list;
+}
+
+QString ComposerState::hint() const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  if (editingCaption())
+    return s->t(u"Add a caption…"_s, u"توضیح بنویس…"_s);
+  return s->t(u"Write a message…"_s, u"پیام خود را بنویسید…"_s);
+}
+
+void ComposerState::setRecording(bool recording)
+{
+  if (recording == recording_)
+    return;
+  recording_ = recording;
+  emit changed();
+}
+
+void ComposerState::setVoiceDraft(bool draft)
+{
+  if (draft == voiceDraft_)
+    return;
+  voiceDraft_ = draft;
+  emit changed();
+}
+
+void ComposerState::setDismissedLink(const QString& link)
+{
+  if (link == dismissedLink_)
+    return;
+  dismissedLink_ = link;
+  emit changed();
+}
+
+void ComposerState::start()
+{
+  // Once, when both the window and the room are known.
+  Scope* scope = scope_.get();
+  if (started_ || !scope || roomId_ == 0)
+    return;
+  started_ = true;
+  repo_ = scope->read(repositoryProvider).get();
+  draftTimer_ = scope->read(clockProvider).createTimer();
+  draftTimer_->setSingleShot(true);
+  connect(draftTimer_.get(), &ClockTimer::timeout, this, &ComposerState::saveDraftNow);
+  if (editing()) {
+    // An edit that failed earlier starts again from the text that failed.
+    const std::optional<QString> failed =
+        scope->read(composerMemoryProvider).takeFailedEdit(roomId_, editingSeq_);
+    const QString start = failed.value_or(editingBody_);
+    setText(start, int(start.size()));
+  } else if (!draft_.isEmpty()) {
+    setText(draft_, int(draft_.size()));
+  }
+}
+
+void ComposerState::setText(const QString& text, int caret)
+{
+  textSet_ = true;
+  text_ = text;
+  selectionStart_ = selectionEnd_ = caret;
+  emit putText(text, caret);
+  emit textChanged();
+  textMoved();
+}
+
+void ComposerState::edited(const QString& text, int selectionStart, int selectionEnd, bool byUser)
+{
+  if (ended_)
+    return;
+  selectionStart_ = selectionStart;
+  selectionEnd_ = selectionEnd;
+  if (text == text_) {
+    // The caret moved: the mention list follows it.
+    checkMention();
+    return;
+  }
+  textSet_ = true;
+  text_ = text;
+  emit textChanged();
+  if (byUser)
+    if (ChatRepository* repo = repository())
+      repo->sendTyping(roomId_);
+  textMoved();
+}
+
+void ComposerState::textMoved()
+{
+  if (!editing() && draftTimer_)
+    draftTimer_->start(kDraftMs);
+  checkMention();
+  emit changed();
+}
+
+bool ComposerState::draftPending() const
+{
+  return draftTimer_ && draftTimer_->isActive();
+}
+
+void ComposerState::saveDraftNow()
+{
+  const QPointer<ChatRepository> repo = repository();
+  if (!repo || editing() || ended_)
+    return;
+  run(
+      [repo, room = roomId_, text = text_]() -> QCoro::Task<> {
+        if (repo)
+          co_await repo->saveDraft(room, text);
+      },
+      [] {}, {.busy = false, .failed = [](const std::exception&) {}, .lane = 4});
+}
+
+void ComposerState::checkMention()
+{
+  const auto clear = [this] {
+    supersede(kMentionLane);
+    if (!mentions_.isEmpty()) {
+      mentions_.clear();
+      emit changed();
+    }
+  };
+  if (selectionStart_ < 0 || selectionEnd_ < 0 || roomType_ == u"dm"_s) {
+    clear();
+    return;
+  }
+  const int caret = std::min(selectionStart_, int(text_.size()));
+  const std::optional<QString> query = composer::mentionQuery(text_.left(caret));
+  Scope* scope = scope_.get();
+  if (!query || !scope) {
+    clear();
+    return;
+  }
+  MembersApi* api = &scope->read(membersApiProvider);
+  const QString asked = text_;
+  run([api, room = roomId_,
+       owner = QPointer<QObject>(this)]() { return api->identifiedMembers(room, owner); },
+      [this, asked, query = *query](const QList<MemberRecord>& members) {
+        // An answer for a text that has changed since is no longer about it.
+        if (asked != text_)
+          return;
+        QJsonArray list;
+        for (const MemberRecord& member : members)
+          list.append(member.record);
+        mentions_ = composer::mentionCandidates(list, query, selfId());
+        emit changed();
+      },
+      {.busy = false, .failed = [](const std::exception&) {}, .lane = kMentionLane});
+}
+
+void ComposerState::insertMention(int index)
+{
+  if (index < 0 || index >= mentions_.size())
+    return;
+  const QString username = mentions_.at(index).value("username").toString();
+  const composer::TextEdit edit =
+      composer::insertMention(text_, std::min(selectionStart_, int(text_.size())), username);
+  mentions_.clear();
+  setText(edit.text, edit.caret);
+}
+
+bool ComposerState::typeHere(const QString& key, int modifiers, bool fieldFocused,
+                             bool focusInTextField, bool chatOnTop)
+{
+  if (ended_ || !composer::typesHere({.text = key,
+                                      .modifiers = Qt::KeyboardModifiers(modifiers),
+                                      .fieldFocused = fieldFocused,
+                                      .focusInTextField = focusInTextField,
+                                      .chatOnTop = chatOnTop,
+                                      .recording = recording_}))
+    return false;
+  const composer::TextEdit edit =
+      composer::replaceSelection(text_, selectionStart_, selectionEnd_, key);
+  textSet_ = true;
+  text_ = edit.text;
+  selectionStart_ = selectionEnd_ = edit.caret;
+  emit putText(text_, edit.caret);
+  emit textChanged();
+  if (ChatRepository* repo = repository())
+    repo->sendTyping(roomId_);
+  textMoved();
+  return true;
+}
+
+bool ComposerState::submit()
+{
+  if (ended_)
+    return false;
+  const std::optional<QString> body =
+      composer::submitText(text_, editingCaption(), editingBody_.isEmpty());
+  const QPointer<ChatRepository> repo = repository();
+  const QString author = authorName();
+  if (!body || !repo || !scope_.get())
+    return false;
+  const std::optional<qint64> parent =
+      replySeq_ > 0 ? std::optional<qint64>(replySeq_) : std::nullopt;
+  const qint64 room = roomId_;
+  setText(QString(), 0);
+  emit sent();
+  if (!editing()) {
+    if (draftTimer_)
+      draftTimer_->stop();
+    const std::optional<QString> link = chat::firstLink(*body);
+    const bool noPreview = link && !dismissedLink_.isEmpty() && *link == dismissedLink_;
+    setDismissedLink({});
+    run(
+        [repo, room, text = *body, author, parent, noPreview]() -> QCoro::Task<> {
+          if (!repo)
+            co_return;
+          co_await repo->saveDraft(room, QString());
+          if (!repo)
+            co_return;
+          co_await repo->send(room, text, author,
+                              {.noLinkPreview = noPreview, .parentSeq = parent});
+        },
+        [] {},
+        {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 2});
+    return true;
+  }
+  const qint64 seq = editingSeq_;
+  Scope* scope = scope_.get();
+  ComposerMemory* memory = &scope->read(composerMemoryProvider);
+  run(
+      [repo, room, seq, text = *body]() -> QCoro::Task<> {
+        if (repo)
+          co_await repo->edit(room, seq, text);
+      },
+      [] {},
+      {.busy = false,
+       .failed =
+           [this, memory, room, seq, text = *body](const std::exception&) {
+             // The field is already empty and edit mode over: say so, and keep the text for
+             // that message's next edit.
+             memory->keepFailedEdit(room, seq, text);
+             toastFailure();
+           },
+       .lane = 3});
+  return true;
+}
+
+void ComposerState::sendText(const QString& text)
+{
+  const QPointer<ChatRepository> repo = repository();
+  if (!repo || text.isEmpty())
+    return;
+  run(
+      [repo, room = roomId_, text, author = authorName()]() -> QCoro::Task<> {
+        if (repo)
+          co_await repo->send(room, text, author);
+      },
+      [] {},
+      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 5});
+}
+
+void ComposerState::chooseCommand(int index)
+{
+  const QList<QJsonObject> hits = composer::commandHits(commands_, text_);
+  if (index < 0 || index >= hits.size())
+    return;
+  const QString command = u'/' + composer::commandName(hits.at(index));
+  setText(QString(), 0);
+  sendText(command);
+}
+
+void ComposerState::putInline(const QString& text)
+{
+  if (ended_)
+    return;
+  setText(text, int(text.size()));
+}
+
+void ComposerState::end()
+{
+  if (ended_)
+    return;
+  ended_ = true;
+  if (draftTimer_)
+    draftTimer_->stop();
+  supersede(kMentionLane);
+}
+
+ChatRepository* ComposerState::repository() const
+{
+  return scope_.get() ? repo_.data() : nullptr;
+}
+
+QString ComposerState::authorName() const
+{
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !session->session())
+    return {};
+  return session->session()->profile.displayName;
+}
+
+qint64 ComposerState::selfId() const
+{
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !session->session())
+    return 0;
+  return session->session()->profile.id;
+}
+
+void ComposerState::toastFailure()
+{
+  Scope* scope = scope_.get();
+  const S* s = language();
+  if (scope && s)
+    scope->read(toastsProvider).show(s->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+}
+
+} // namespace quorel

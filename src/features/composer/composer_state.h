@@ -1,0 +1,194 @@
+#pragma once
+
+// One composer's state: its text and draft, submitting, typing frames, typing elsewhere in the
+// chat, the mention list and a bot's command hits. The view draws it and reports the field's
+// changes; everything decided here is in composer_rules.h.
+//
+//   ComposerState { roomId: vm.roomId; roomType: vm.type; draft: vm.draft
+//                   replySeq: vm.replySeq; onSent: vm.clearReply() }
+//   field.onTextEdited: composer.edited(field.text, field.selectionStart, field.selectionEnd, true)
+//   composer.onPutText: (text, caret) => { field.text = text; field.cursorPosition = caret }
+//
+// The host makes a fresh composer when an edit starts or ends (its room and the edited seq
+// name it); a reply keeps the composer and its text. The draft is written 600 ms after the
+// last change while not editing, through the repository into the room's row only.
+
+#include "base/screen_model.h"
+#include "features/composer/composer_rules.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QPointer>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+namespace quorel {
+
+class ChatRepository;
+class ClockTimer;
+
+/// What the composers of one window share: the text of an edit that failed, by room and seq,
+/// where the next edit of that message starts.
+class ComposerMemory
+{
+public:
+  void keepFailedEdit(qint64 room, qint64 seq, const QString& text);
+  /// The failed text of that message, now taken; none when there is none.
+  std::optional<QString> takeFailedEdit(qint64 room, qint64 seq);
+
+private:
+  QHash<QPair<qint64, qint64>, QString> failedEdits_;
+};
+
+extern const Provider<ComposerMemory> composerMemoryProvider;
+
+class ComposerState : public ScreenModel
+{
+  Q_OBJECT
+  /// The room written to.
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomChanged)
+  /// The room's type ("dm", "group", "secret", ...).
+  Q_PROPERTY(QString roomType READ roomType WRITE setRoomType NOTIFY roomChanged)
+  /// The room's stored draft: the starting text of a composer that does not edit (taken once).
+  Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY roomChanged)
+  /// The message being edited (0: none), its body and its attachments text.
+  Q_PROPERTY(double editingSeq READ editingSeqValue WRITE setEditingSeqValue NOTIFY editChanged)
+  Q_PROPERTY(QString editingBody READ editingBody WRITE setEditingBody NOTIFY editChanged)
+  Q_PROPERTY(QString editingAttachments READ editingAttachments WRITE setEditingAttachments NOTIFY
+                 editChanged)
+  /// The message being answered (0: none).
+  Q_PROPERTY(double replySeq READ replySeqValue WRITE setReplySeqValue NOTIFY replyChanged)
+  /// The bot's commands in a chat with a bot (objects with `command` and `description`).
+  Q_PROPERTY(QVariantList botCommands READ botCommands WRITE setBotCommands NOTIFY changed)
+
+  /// The field's text as the composer knows it.
+  Q_PROPERTY(QString text READ text NOTIFY textChanged)
+  /// Editing a message with attachments: the field is its caption.
+  Q_PROPERTY(bool editingCaption READ editingCaption NOTIFY editChanged)
+  /// "sendVoice", "stop", "check", "send", "disabled" or "microphone".
+  Q_PROPERTY(QString sendButton READ sendButton NOTIFY changed)
+  /// The members offered for the "@" being typed ({user_id, display_name, username}).
+  Q_PROPERTY(QVariantList mentions READ mentions NOTIFY changed)
+  /// The bot's commands matching the text ({command, description, text}).
+  Q_PROPERTY(QVariantList commandHits READ commandHits NOTIFY changed)
+  /// The field's hint.
+  Q_PROPERTY(QString hint READ hint NOTIFY changed)
+  /// A recording runs or a voice draft waits (the voice recorder sets them).
+  Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY changed)
+  Q_PROPERTY(bool voiceDraft READ voiceDraft WRITE setVoiceDraft NOTIFY changed)
+  /// The address whose preview the user closed ("" for none).
+  Q_PROPERTY(QString dismissedLink READ dismissedLink WRITE setDismissedLink NOTIFY changed)
+
+public:
+  explicit ComposerState(QObject* parent = nullptr);
+  ~ComposerState() override;
+
+  void attach(Scope& scope) override;
+
+  qint64 roomId() const { return roomId_; }
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double id);
+  QString roomType() const { return roomType_; }
+  void setRoomType(const QString& type);
+  QString draft() const { return draft_; }
+  void setDraft(const QString& draft);
+  double editingSeqValue() const { return double(editingSeq_); }
+  void setEditingSeqValue(double seq);
+  QString editingBody() const { return editingBody_; }
+  void setEditingBody(const QString& body);
+  QString editingAttachments() const { return editingAttachments_; }
+  void setEditingAttachments(const QString& attachments);
+  double replySeqValue() const { return double(replySeq_); }
+  void setReplySeqValue(double seq);
+  QVariantList botCommands() const;
+  void setBotCommands(const QVariantList& commands);
+
+  QString text() const { return text_; }
+  bool editing() const { return editingSeq_ > 0; }
+  bool editingCaption() const;
+  QString sendButton() const;
+  QVariantList mentions() const;
+  QVariantList commandHits() const;
+  QString hint() const;
+  bool recording() const { return recording_; }
+  void setRecording(bool recording);
+  bool voiceDraft() const { return voiceDraft_; }
+  void setVoiceDraft(bool draft);
+  QString dismissedLink() const { return dismissedLink_; }
+  void setDismissedLink(const QString& link);
+
+  /// The field changed: its text and selection; `byUser` for the user's own edits (they send
+  /// typing frames), false for the program's.
+  Q_INVOKABLE void edited(const QString& text, int selectionStart, int selectionEnd, bool byUser);
+  /// The field's send action: sends the text, or the edit. Answers whether anything was sent.
+  Q_INVOKABLE bool submit();
+  /// Sends `text` as a new message: no reply parent, reply mode and the field untouched.
+  Q_INVOKABLE void sendText(const QString& text);
+  /// The candidate at `index` mentioned at the "@" before the caret.
+  Q_INVOKABLE void insertMention(int index);
+  /// A key typed while another part of the chat has focus: whether the field takes it (it
+  /// then puts the new text and caret).
+  Q_INVOKABLE bool typeHere(const QString& key, int modifiers, bool fieldFocused,
+                            bool focusInTextField, bool chatOnTop);
+  /// The command hit at `index` chosen from the palette: the field is cleared and the command
+  /// sent as its own message.
+  Q_INVOKABLE void chooseCommand(int index);
+  /// Replaces the whole text (a hand-over from an inline button), caret at the end.
+  Q_INVOKABLE void putInline(const QString& text);
+  /// The composer ends: a pending draft save is dropped.
+  Q_INVOKABLE void end();
+
+  /// For tests: the draft timer is waiting.
+  bool draftPending() const;
+
+signals:
+  void roomChanged();
+  void editChanged();
+  void replyChanged();
+  void textChanged();
+  /// The program changed the field: the view puts `text` and the caret.
+  void putText(const QString& text, int caret);
+  /// Something was sent: reply and edit mode end.
+  void sent();
+  /// The user cancelled reply or edit mode.
+  void cancelled();
+
+private:
+  void start();
+  void setText(const QString& text, int caret);
+  /// After every change of the text: the draft timer, the mention check, the bindings.
+  void textMoved();
+  void checkMention();
+  void saveDraftNow();
+  composer::SendFacts facts() const;
+  ChatRepository* repository() const;
+  QString authorName() const;
+  qint64 selfId() const;
+  void toastFailure();
+
+  qint64 roomId_ = 0;
+  QString roomType_;
+  QString draft_;
+  qint64 editingSeq_ = 0;
+  QString editingBody_;
+  QString editingAttachments_;
+  qint64 replySeq_ = 0;
+  QList<QJsonObject> commands_;
+
+  bool started_ = false;
+  bool textSet_ = false;
+  bool ended_ = false;
+  QString text_;
+  int selectionStart_ = 0;
+  int selectionEnd_ = 0;
+  bool recording_ = false;
+  bool voiceDraft_ = false;
+  QString dismissedLink_;
+  QList<QJsonObject> mentions_;
+  std::unique_ptr<ClockTimer> draftTimer_;
+  QPointer<ChatRepository> repo_;
+};
+
+} // namespace quorel

@@ -1,0 +1,332 @@
+// A composer against the loopback server: the draft written 600 ms after the last change (never
+// while editing, never after the composer ended), a submit that clears the draft and sends the
+// trimmed text with its reply parent and the preview choice, an edit and a caption removed, a
+// failed edit told and kept for the next edit, typing frames for the user's own edits only, the
+// mention list (groups only, stale answers dropped), commands chosen from the palette and keys
+// typed elsewhere.
+
+#include "features/composer/composer_state.h"
+#include "support/signed_in_window.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "await.h"
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kGroup = 7;
+constexpr qint64 kDm = 8;
+const QString kGroupMessages = u"/api/v1/rooms/7/messages"_s;
+
+struct Rig
+{
+  SignedInWindow w{SignedInWindow::Options{.openers = true}};
+  std::unique_ptr<ComposerState> composer;
+
+  Rig()
+  {
+    w.world.addRoom({{"id", kGroup}, {"type", "group"}, {"name", "Team"}});
+    w.world.addRoom({{"id", kDm}, {"type", "dm"}, {"peer_id", 2}});
+    w.world.addMessage(kGroup, {{"author_id", 2}, {"body", "first"}});
+    SignedInWindow::acceptMessages(w.server);
+    await(w.repo()->refreshRooms());
+  }
+
+  ComposerState& make(qint64 room, const QString& type, qint64 editing = 0,
+                      const QString& body = {}, const QString& attachments = {})
+  {
+    composer = std::make_unique<ComposerState>();
+    composer->setRoomType(type);
+    // The host passes the room's row as it watches it.
+    composer->setDraft(draft(room));
+    composer->setEditingSeqValue(double(editing));
+    composer->setEditingBody(body);
+    composer->setEditingAttachments(attachments);
+    composer->setRoomIdValue(double(room));
+    composer->attach(w.scope);
+    return *composer;
+  }
+
+  QString draft(qint64 room)
+  {
+    const std::optional<db::Room> row = await(w.repo()->db().room(room));
+    return row ? row->draft : u"<no room>"_s;
+  }
+
+  QList<QJsonObject> posts(const QString& path = kGroupMessages) const
+  {
+    QList<QJsonObject> bodies;
+    for (const TestRequest& r : w.server.requestsTo("POST", path))
+      bodies << r.jsonObject();
+    return bodies;
+  }
+
+  int typingFrames() const
+  {
+    int n = 0;
+    for (const QString& frame : w.server.receivedFrames())
+      n += frame.contains(u"\"typing\""_s);
+    return n;
+  }
+};
+
+QJsonObject member(qint64 id, const QString& name, const QString& username)
+{
+  return {{"user_id", id}, {"display_name", name}, {"username", username}};
+}
+
+} // namespace
+
+class TestComposerState : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void draftAfterTheLastChange()
+  {
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.edited(u"hel"_s, 3, 3, true);
+    rig.w.clock->advance(400);
+    c.edited(u"hello"_s, 5, 5, true);
+    rig.w.clock->advance(400);
+    QCOMPARE(rig.draft(kGroup), QString());
+    rig.w.clock->advance(200);
+    QVERIFY(rig.w.waitUntil([&] { return rig.draft(kGroup) == u"hello"_s; }));
+
+    // A new composer of the room starts from the draft.
+    ComposerState& again = rig.make(kGroup, u"group"_s);
+    QCOMPARE(again.text(), u"hello"_s);
+    // A change shortly before the composer goes away does not reach the draft.
+    again.edited(u"hello there"_s, 11, 11, true);
+    rig.w.clock->advance(300);
+    again.end();
+    rig.w.clock->advance(1000);
+    QTest::qWait(50);
+    QCOMPARE(rig.draft(kGroup), u"hello"_s);
+  }
+
+  void editingWritesNoDraft()
+  {
+    Rig rig;
+    await(rig.w.repo()->saveDraft(kGroup, u"before the edit"_s));
+    ComposerState& c = rig.make(kGroup, u"group"_s, 1, u"first"_s);
+    QCOMPARE(c.text(), u"first"_s);
+    QCOMPARE(c.sendButton(), u"check"_s);
+    c.edited(u"first, fixed"_s, 12, 12, true);
+    rig.w.clock->advance(1000);
+    QVERIFY(!c.draftPending());
+    QCOMPARE(rig.draft(kGroup), u"before the edit"_s);
+  }
+
+  void submitSendsTrimmedWithItsParent()
+  {
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    QSignalSpy sent(&c, &ComposerState::sent);
+    QSignalSpy put(&c, &ComposerState::putText);
+    c.setReplySeqValue(1);
+    c.edited(u"  see https://example.com/a  "_s, 10, 10, true);
+    c.setDismissedLink(u"https://example.com/a"_s);
+    rig.w.clock->advance(700);
+    QVERIFY(rig.w.waitUntil([&] { return !rig.draft(kGroup).isEmpty(); }));
+    QVERIFY(c.submit());
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(put.last().at(0).toString(), QString());
+    QCOMPARE(c.text(), QString());
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }));
+    const QJsonObject post = rig.posts().first();
+    QCOMPARE(post.value("body").toString(), u"see https://example.com/a"_s);
+    QCOMPARE(post.value("parent_seq").toInteger(), 1);
+    QCOMPARE(post.value("no_link_preview").toBool(), true);
+    QCOMPARE(rig.draft(kGroup), QString());
+    QCOMPARE(c.dismissedLink(), QString());
+
+    // The next message goes with its preview and, the reply over, without a parent.
+    c.setReplySeqValue(0);
+    c.edited(u"https://example.com/a again"_s, 5, 5, true);
+    QVERIFY(c.submit());
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 2; }));
+    QVERIFY(!rig.posts().last().contains("no_link_preview"));
+    QVERIFY(rig.posts().last().value("parent_seq").isNull());
+  }
+
+  void nothingToSubmit_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << u""_s;
+    QTest::newRow("white space") << u" \n\u00a0 "_s;
+  }
+
+  void nothingToSubmit()
+  {
+    QFETCH(QString, text);
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.edited(text, 0, 0, true);
+    QCOMPARE(c.sendButton(), u"microphone"_s);
+    QVERIFY(!c.submit());
+    QTest::qWait(50);
+    QVERIFY(rig.posts().isEmpty());
+    ComposerState& secret = rig.make(kDm, u"secret"_s);
+    QCOMPARE(secret.sendButton(), u"disabled"_s);
+  }
+
+  void editsAndCaptions_data()
+  {
+    QTest::addColumn<QString>("attachments");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("patched");
+    QTest::addColumn<QString>("patchedBody");
+    const QString files = u"[{\"url\":\"/f/1\",\"name\":\"a.png\"}]"_s;
+    QTest::newRow("text edited") << QString() << u"old"_s << u" new "_s << true << u"new"_s;
+    QTest::newRow("unchanged still patched")
+        << QString() << u"old"_s << u"old"_s << true << u"old"_s;
+    QTest::newRow("caption removed") << files << u"caption"_s << u""_s << true << u""_s;
+    QTest::newRow("no caption, empty field") << files << u""_s << u""_s << false << QString();
+    QTest::newRow("text emptied, no attachments")
+        << QString() << u"old"_s << u""_s << false << QString();
+  }
+
+  void editsAndCaptions()
+  {
+    QFETCH(QString, attachments);
+    QFETCH(QString, body);
+    QFETCH(QString, typed);
+    QFETCH(bool, patched);
+    QFETCH(QString, patchedBody);
+    Rig rig;
+    QList<QJsonObject> patches;
+    rig.w.server.route("PATCH", u"/api/v1/rooms/<id>/messages/<seq>"_s, [&](const TestRequest& r) {
+      patches << r.jsonObject();
+      return TestResponse::json(200, QJsonObject{});
+    });
+    ComposerState& c = rig.make(kGroup, u"group"_s, 1, body, attachments);
+    QCOMPARE(c.editingCaption(), !attachments.isEmpty());
+    c.edited(typed, 0, 0, true);
+    QCOMPARE(c.submit(), patched);
+    if (patched) {
+      QVERIFY(rig.w.waitUntil([&] { return patches.size() == 1; }));
+      QCOMPARE(patches.first().value("body").toString(), patchedBody);
+    } else {
+      QTest::qWait(50);
+      QVERIFY(patches.isEmpty());
+    }
+  }
+
+  void aFailedEditIsToldAndKept()
+  {
+    Rig rig;
+    rig.w.server.reply("PATCH", u"/api/v1/rooms/<id>/messages/<seq>"_s,
+                       TestResponse::json(500, QJsonObject{}));
+    ComposerState& c = rig.make(kGroup, u"group"_s, 1, u"first"_s);
+    c.edited(u"first, but better"_s, 0, 0, true);
+    QVERIFY(c.submit());
+    Toasts& toasts = rig.w.scope.read(toastsProvider);
+    QVERIFY(rig.w.waitUntil([&] { return toasts.visible(); }));
+    QCOMPARE(toasts.message(), u"Something went wrong"_s);
+    // The next edit of that message starts from the text that failed, once.
+    QCOMPARE(rig.make(kGroup, u"group"_s, 1, u"first"_s).text(), u"first, but better"_s);
+    QCOMPARE(rig.make(kGroup, u"group"_s, 1, u"first"_s).text(), u"first"_s);
+  }
+
+  void typingFramesForTheUsersEditsOnly()
+  {
+    Rig rig;
+    rig.w.repo()->start();
+    QVERIFY(rig.w.waitUntil([&] { return rig.w.repo()->handledJobs() >= 1; }, 10'000));
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.putInline(u"@bot cats"_s);
+    c.edited(u"@bot cats"_s, 9, 9, false);
+    rig.w.clock->advance(3000);
+    c.edited(u"h"_s, 1, 1, true);
+    c.edited(u"hi"_s, 2, 2, true);
+    QVERIFY(rig.w.server.waitForFrame([](const QJsonObject& f) { return f["t"] == "typing"; }));
+    rig.w.repo()->realtime().resume(); // a ping: once answered, every earlier frame is in
+    QVERIFY(rig.w.waitUntil(
+        [&] { return rig.w.server.receivedFrames().last().contains(u"\"ping\""_s); }));
+    QCOMPARE(rig.typingFrames(), 1);
+  }
+
+  void mentions()
+  {
+    Rig rig;
+    QJsonArray members{member(SignedInWindow::kMe, u"Me"_s, u"me"_s)};
+    for (int i = 1; i <= 8; ++i)
+      members.append(
+          member(100 + i, u"Member "_s + QString::number(i), u"user"_s + QString::number(i)));
+    rig.w.world.setMembers(kGroup, members);
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.edited(u"@"_s, 1, 1, true);
+    QVERIFY(rig.w.waitUntil([&] { return c.mentions().size() == 6; }));
+    QCOMPARE(c.mentions().first().toMap().value(u"username"_s).toString(), u"user1"_s);
+    c.edited(u"@user8"_s, 6, 6, true);
+    QVERIFY(rig.w.waitUntil([&] { return c.mentions().size() == 1; }));
+    c.insertMention(0);
+    QCOMPARE(c.text(), u"@user8 "_s);
+    QVERIFY(c.mentions().isEmpty());
+
+    // An answer for a text changed meanwhile is dropped.
+    rig.w.server.route("GET", u"/api/v1/rooms/<id>/members"_s, [&](const TestRequest&) {
+      return TestResponse::json(200, members).withDelay(300);
+    });
+    c.edited(u"hi @us"_s, 6, 6, true);
+    c.edited(u"hi @us "_s, 7, 7, true);
+    QTest::qWait(500);
+    QVERIFY(c.mentions().isEmpty());
+
+    // Never in a direct chat.
+    rig.w.world.setMembers(kDm, members);
+    ComposerState& dm = rig.make(kDm, u"dm"_s);
+    dm.edited(u"@"_s, 1, 1, true);
+    QTest::qWait(200);
+    QVERIFY(dm.mentions().isEmpty());
+    QVERIFY(rig.w.server.requestsTo("GET", u"/api/v1/rooms/8/members"_s).isEmpty());
+  }
+
+  void commandsFromThePalette()
+  {
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.setBotCommands({QVariantMap{{u"command"_s, u"start"_s}, {u"description"_s, u"Go"_s}},
+                      QVariantMap{{u"command"_s, u"/stats"_s}}});
+    c.setReplySeqValue(1);
+    c.edited(u"/st"_s, 3, 3, true);
+    QCOMPARE(c.commandHits().size(), 2);
+    QCOMPARE(c.commandHits().at(1).toMap().value(u"text"_s).toString(), u"/stats"_s);
+    QSignalSpy sent(&c, &ComposerState::sent);
+    c.chooseCommand(1);
+    QCOMPARE(c.text(), QString());
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }));
+    QCOMPARE(rig.posts().first().value("body").toString(), u"/stats"_s);
+    // No reply parent, and reply mode stays on.
+    QVERIFY(rig.posts().first().value("parent_seq").isNull());
+    QCOMPARE(sent.size(), 0);
+  }
+
+  void keysTypedElsewhere()
+  {
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.edited(u"helo"_s, 3, 3, true);
+    QSignalSpy put(&c, &ComposerState::putText);
+    QVERIFY(c.typeHere(u"l"_s, Qt::NoModifier, false, false, true));
+    QCOMPARE(c.text(), u"hello"_s);
+    QCOMPARE(put.last().at(1).toInt(), 4);
+    QVERIFY(!c.typeHere(u"x"_s, Qt::MetaModifier, false, false, true));
+    QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, false));
+    c.setRecording(true);
+    QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, true));
+    QCOMPARE(c.text(), u"hello"_s);
+  }
+};
+
+QTEST_MAIN(TestComposerState)
+#include "tst_composer_state.moc"
