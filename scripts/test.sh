@@ -31,16 +31,19 @@ chmod 700 "$XDG_RUNTIME_DIR"
 run_tests() { # <build dir> [ctest arguments...]
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash -c '
     printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-    # A private sound server with a null sink: audio tests play for real and nothing is heard.
+    # A private sound server with a null sink and a 440 Hz sine source: audio tests play and
+    # record for real, and nothing is heard.
     # QUOREL_REQUIRE_AUDIO turns their skip on a machine without sound into a failure.
     pulse_dir=$(mktemp -d)
     export PULSE_SERVER="unix:$pulse_dir/native" PULSE_RUNTIME_PATH="$pulse_dir" QUOREL_REQUIRE_AUDIO=1
     pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
       --load="module-null-sink sink_name=quorel_null" \
+      --load="module-sine-source source_name=quorel_sine frequency=440 rate=44100" \
       --load="module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
       >"$pulse_dir/log" 2>&1 &
     pulse=$!
     for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+    pactl set-default-source quorel_sine >/dev/null 2>&1 || true
     dir="$1"; shift
     status=0
     ctest --test-dir "$dir" --output-on-failure "$@" || status=$?
