@@ -7,11 +7,11 @@
 #include "features/composer/voice_notes.h"
 #include "features/composer/voice_recorder.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QStandardPaths>
