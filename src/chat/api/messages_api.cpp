@@ -168,6 +168,22 @@ QCoro::Task<QList<QJsonObject>> MessagesApi::botCommands(qint64 botId, QObject* 
                  {.owner = owner});
 }
 
+QCoro::Task<QJsonObject> MessagesApi::menuButton(qint64 botId, qint64 roomId, QObject* owner)
+{
+  QUrlQuery query;
+  query.addQueryItem(u"room_id"_s, QString::number(roomId));
+  return api::readReply(
+      http_.get(u"/bots/"_s + QString::number(botId) + u"/menu-button"_s,
+                {.query = std::move(query), .owner = owner}),
+      [](const QJsonValue& reply) { return json::object(reply, u"menu button"); });
+}
+
+QCoro::Task<> MessagesApi::shareContact(qint64 botId, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.post(u"/bots/"_s + QString::number(botId) + u"/share-contact"_s, {}, {.owner = owner}));
+}
+
 QCoro::Task<> MessagesApi::setPinned(qint64 roomId, qint64 seq, bool pinned, QObject* owner)
 {
   const QString path = messagePath(roomId, seq, u"/pin");

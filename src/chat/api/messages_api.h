@@ -88,6 +88,10 @@ public:
   /// None when the server has no preview (204, or not an object).
   QCoro::Task<std::optional<QJsonObject>> linkPreview(const QString& url, QObject* owner = nullptr);
   QCoro::Task<QList<QJsonObject>> botCommands(qint64 botId, QObject* owner = nullptr);
+  /// The bot's menu button in a room, as the server sent it (an object).
+  QCoro::Task<QJsonObject> menuButton(qint64 botId, qint64 roomId, QObject* owner = nullptr);
+  /// Shares the user's phone number with the bot.
+  QCoro::Task<> shareContact(qint64 botId, QObject* owner = nullptr);
   QCoro::Task<> setPinned(qint64 roomId, qint64 seq, bool pinned, QObject* owner = nullptr);
 
   // The reply of these is handed over as the server sent it.

@@ -1,8 +1,11 @@
 #include "features/composer/composer_state.h"
 
+#include "account/account_prefs.h"
 #include "account/session_notifier.h"
 #include "base/clock.h"
+#include "base/prefs_store.h"
 #include "chat/api/members_api.h"
+#include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/link_preview.h"
@@ -10,6 +13,7 @@
 #include "l10n/s.h"
 #include "text/ecma_regex.h"
 
+#include <QJsonDocument>
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +142,19 @@ void ComposerState::setReplySeqValue(double seq)
   emit replyChanged();
 }
 
+void ComposerState::setBotIdValue(double id)
+{
+  if (qint64(id) == botId_ || started_)
+    return;
+  botId_ = qint64(id);
+  emit roomChanged();
+}
+
+QVariant ComposerState::menuApp() const
+{
+  return menuApp_ ? QVariant(menuApp_->toVariantMap()) : QVariant();
+}
+
 QVariantList ComposerState::botCommands() const
 {
   QVariantList list;
@@ -252,6 +269,93 @@ void ComposerState::start()
   } else if (!draft_.isEmpty()) {
     setText(draft_, int(draft_.size()));
   }
+  if (botId_ > 0)
+    startBot();
+}
+
+QString ComposerState::prefKey(const QString& key) const
+{
+  SessionNotifier* session = scope_.read(sessionProvider);
+  if (!session || !session->session())
+    return {};
+  return accountPrefKey(key, *session->session());
+}
+
+void ComposerState::startBot()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  PrefsStore& prefs = *scope->read(sharedPrefsProvider);
+  ComposerMemory& memory = scope->read(composerMemoryProvider);
+  const QString commandsKey = prefKey(composer::botCommandsKey(botId_));
+  if (const auto known = memory.commandsOf.constFind(botId_); known != memory.commandsOf.cend())
+    commands_ = *known;
+  else if (const std::optional<QList<QJsonObject>> stored =
+               composer::storedObjectList(prefs.getString(commandsKey).value_or(QString())))
+    commands_ = *stored;
+  menuApp_ = composer::storedObject(
+      prefs.getString(prefKey(composer::botMenuKey(botId_, roomId_))).value_or(QString()));
+  if (menuApp_)
+    menuApp_ = composer::webAppMenuButton(*menuApp_);
+  emit changed();
+  loadCommands();
+  loadMenuButton();
+}
+
+void ComposerState::loadCommands()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  MessagesApi* api = &scope->read(messagesApiProvider);
+  run([api, bot = botId_,
+       owner = QPointer<QObject>(this)]() { return api->botCommands(bot, owner); },
+      [this](const QList<QJsonObject>& commands) {
+        Scope* scope = scope_.get();
+        if (!scope)
+          return;
+        scope->read(composerMemoryProvider).commandsOf.insert(botId_, commands);
+        QJsonArray list;
+        for (const QJsonObject& command : commands)
+          list.append(command);
+        if (const QString key = prefKey(composer::botCommandsKey(botId_)); !key.isEmpty())
+          (*scope->read(sharedPrefsProvider))
+              .set(key, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+        if (ended_ || commands == commands_)
+          return;
+        commands_ = commands;
+        emit changed();
+      },
+      {.busy = false, .failed = [](const std::exception&) {}, .lane = 6});
+}
+
+void ComposerState::loadMenuButton()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  MessagesApi* api = &scope->read(messagesApiProvider);
+  run([api, bot = botId_, room = roomId_,
+       owner = QPointer<QObject>(this)]() { return api->menuButton(bot, room, owner); },
+      [this](const QJsonObject& answer) {
+        Scope* scope = scope_.get();
+        if (!scope)
+          return;
+        const std::optional<QJsonObject> kept = composer::webAppMenuButton(answer);
+        if (const QString key = prefKey(composer::botMenuKey(botId_, roomId_)); !key.isEmpty()) {
+          PrefsStore& prefs = *scope->read(sharedPrefsProvider);
+          if (kept)
+            prefs.set(key, QString::fromUtf8(QJsonDocument(*kept).toJson(QJsonDocument::Compact)));
+          else
+            prefs.remove(key);
+        }
+        if (ended_ || kept == menuApp_)
+          return;
+        menuApp_ = kept;
+        emit changed();
+      },
+      {.busy = false, .failed = [](const std::exception&) {}, .lane = 7});
 }
 
 void ComposerState::setText(const QString& text, int caret)

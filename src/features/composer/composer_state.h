@@ -30,13 +30,15 @@ class ChatRepository;
 class ClockTimer;
 
 /// What the composers of one window share: the text of an edit that failed, by room and seq,
-/// where the next edit of that message starts.
+/// where the next edit of that message starts; the commands last loaded of each bot.
 class ComposerMemory
 {
 public:
   void keepFailedEdit(qint64 room, qint64 seq, const QString& text);
   /// The failed text of that message, now taken; none when there is none.
   std::optional<QString> takeFailedEdit(qint64 room, qint64 seq);
+
+  QHash<qint64, QList<QJsonObject>> commandsOf;
 
 private:
   QHash<QPair<qint64, qint64>, QString> failedEdits_;
@@ -60,8 +62,13 @@ class ComposerState : public ScreenModel
                  editChanged)
   /// The message being answered (0: none).
   Q_PROPERTY(double replySeq READ replySeqValue WRITE setReplySeqValue NOTIFY replyChanged)
-  /// The bot's commands in a chat with a bot (objects with `command` and `description`).
+  /// The bot of a direct chat with a bot (0: none).
+  Q_PROPERTY(double botId READ botIdValue WRITE setBotIdValue NOTIFY roomChanged)
+  /// The bot's commands (objects with `command` and `description`): the stored copy first,
+  /// then the server's.
   Q_PROPERTY(QVariantList botCommands READ botCommands WRITE setBotCommands NOTIFY changed)
+  /// The bot's menu button when it opens a web app ({type, text, web_app: {url}}), else null.
+  Q_PROPERTY(QVariant menuApp READ menuApp NOTIFY changed)
 
   /// The field's text as the composer knows it.
   Q_PROPERTY(QString text READ text NOTIFY textChanged)
@@ -102,8 +109,11 @@ public:
   void setEditingAttachments(const QString& attachments);
   double replySeqValue() const { return double(replySeq_); }
   void setReplySeqValue(double seq);
+  double botIdValue() const { return double(botId_); }
+  void setBotIdValue(double id);
   QVariantList botCommands() const;
   void setBotCommands(const QVariantList& commands);
+  QVariant menuApp() const;
 
   QString text() const { return text_; }
   bool editing() const { return editingSeq_ > 0; }
@@ -167,6 +177,12 @@ private:
   QString authorName() const;
   qint64 selfId() const;
   void toastFailure();
+  /// The bot's commands and menu button: stored copies now, the server's answers later.
+  void startBot();
+  void loadCommands();
+  void loadMenuButton();
+  /// An account preference (its key in the account's group); empty without a session.
+  QString prefKey(const QString& key) const;
 
   qint64 roomId_ = 0;
   QString roomType_;
@@ -176,6 +192,8 @@ private:
   QString editingAttachments_;
   qint64 replySeq_ = 0;
   QList<QJsonObject> commands_;
+  qint64 botId_ = 0;
+  std::optional<QJsonObject> menuApp_;
 
   bool started_ = false;
   bool textSet_ = false;

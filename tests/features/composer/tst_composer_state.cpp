@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "await.h"
@@ -39,9 +40,10 @@ struct Rig
   }
 
   ComposerState& make(qint64 room, const QString& type, qint64 editing = 0,
-                      const QString& body = {}, const QString& attachments = {})
+                      const QString& body = {}, const QString& attachments = {}, qint64 bot = 0)
   {
     composer = std::make_unique<ComposerState>();
+    composer->setBotIdValue(double(bot));
     composer->setRoomType(type);
     // The host passes the room's row as it watches it.
     composer->setDraft(draft(room));
@@ -309,6 +311,78 @@ private slots:
     // No reply parent, and reply mode stays on.
     QVERIFY(rig.posts().first().value("parent_seq").isNull());
     QCOMPARE(sent.size(), 0);
+  }
+
+  void botControlsStoredThenFetched()
+  {
+    Rig rig;
+    const qint64 bot = 5;
+    const QJsonArray commands{QJsonObject{{"command", "start"}, {"description", "Begin"}},
+                              QJsonObject{{"command", "/help"}}};
+    QJsonObject menu{{"type", "web_app"},
+                     {"text", "Shop"},
+                     {"web_app", QJsonObject{{"url", "https://shop.example/app"}}}};
+    int delay = 0;
+    bool failing = false;
+    rig.w.server.route("GET", u"/api/v1/bots/<id>/commands"_s, [&](const TestRequest&) {
+      return failing ? TestResponse::json(500, QJsonObject{})
+                     : TestResponse::json(200, commands).withDelay(delay);
+    });
+    rig.w.server.route("GET", u"/api/v1/bots/<id>/menu-button"_s, [&](const TestRequest& r) {
+      if (r.query.queryItemValue(u"room_id"_s) != QString::number(kDm))
+        return TestResponse::json(400, QJsonObject{});
+      return failing ? TestResponse::json(500, QJsonObject{})
+                     : TestResponse::json(200, menu).withDelay(delay);
+    });
+    const auto commandNames = [](const ComposerState& c) {
+      QStringList names;
+      for (const QVariant& command : c.botCommands())
+        names << command.toMap().value(u"command"_s).toString();
+      return names;
+    };
+
+    // First opening: nothing stored, the server's answers come.
+    ComposerState& first = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
+    QVERIFY(first.botCommands().isEmpty());
+    QVERIFY(first.menuApp().isNull());
+    QVERIFY(rig.w.waitUntil([&] { return first.botCommands().size() == 2; }));
+    QVERIFY(rig.w.waitUntil([&] { return !first.menuApp().isNull(); }));
+    QCOMPARE(first.menuApp().toMap().value(u"text"_s).toString(), u"Shop"_s);
+    first.edited(u"/h"_s, 2, 2, true);
+    QCOMPARE(first.commandHits().size(), 1);
+
+    // Opened again, in this window and after a restart: the stored copies show at once.
+    delay = 400;
+    QCOMPARE(commandNames(rig.make(kDm, u"dm"_s, 0, {}, {}, bot)),
+             (QStringList{u"start"_s, u"/help"_s}));
+    rig.w.scope.read(composerMemoryProvider).commandsOf.clear();
+    ComposerState& restarted = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
+    QCOMPARE(commandNames(restarted), (QStringList{u"start"_s, u"/help"_s}));
+    QCOMPARE(restarted.menuApp().toMap().value(u"text"_s).toString(), u"Shop"_s);
+
+    // Failed loads keep what was stored.
+    failing = true;
+    ComposerState& offline = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
+    QTest::qWait(200);
+    QCOMPARE(commandNames(offline), (QStringList{u"start"_s, u"/help"_s}));
+    QVERIFY(!offline.menuApp().isNull());
+
+    // A menu button that opens no web app removes the stored one.
+    failing = false;
+    delay = 0;
+    menu = QJsonObject{{"type", "commands"}};
+    ComposerState& plain = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
+    QVERIFY(rig.w.waitUntil([&] { return plain.menuApp().isNull(); }));
+    rig.w.scope.read(composerMemoryProvider).commandsOf.clear();
+    delay = 400;
+    QVERIFY(rig.make(kDm, u"dm"_s, 0, {}, {}, bot).menuApp().isNull());
+
+    // Not a bot chat: no commands asked for.
+    QTest::qWait(500); // the last load in
+    const qsizetype asked = rig.w.server.requestsTo("GET", u"/api/v1/bots/5/commands"_s).size();
+    rig.make(kGroup, u"group"_s);
+    QTest::qWait(100);
+    QCOMPARE(rig.w.server.requestsTo("GET", u"/api/v1/bots/5/commands"_s).size(), asked);
   }
 
   void keysTypedElsewhere()
