@@ -9,12 +9,18 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/link_preview.h"
+#include "features/composer/voice_notes.h"
+#include "features/composer/voice_recorder.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
 #include "text/ecma_regex.h"
 
+#include <QCoroSignal>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QScopeGuard>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +71,35 @@ std::optional<QString> ComposerMemory::takeFailedEdit(qint64 room, qint64 seq)
 
 const Provider<ComposerMemory> composerMemoryProvider{
     [](Scope&) { return std::make_unique<ComposerMemory>(); }, "composerMemory"};
+
+QCoro::Task<> removeWhenDelivered(QPointer<ChatRepository> repo, QString clientMsgId,
+                                  QStringList paths, int everyMs)
+{
+  const qint64 rounds = std::max<qint64>(1, 30 * 60 * 1000 / std::max(1, everyMs));
+  for (qint64 round = 0; round < rounds; ++round) {
+    if (!repo)
+      co_return;
+    const std::optional<db::Message> row = co_await repo->localMessage(clientMsgId);
+    if (!repo)
+      co_return;
+    if (!row) {
+      for (const QString& path : std::as_const(paths))
+        QFile::remove(path);
+      co_return;
+    }
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(everyMs);
+    co_await qCoro(&wait, &QTimer::timeout);
+  }
+}
+
+const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider{
+    [](Scope&) {
+      return std::make_unique<VoiceRecorderFactory>(
+          VoiceRecorderFactory{[] { return std::make_unique<VoiceRecorder>(); }});
+    },
+    "voiceRecorderFactory"};
 
 ComposerState::ComposerState(QObject* parent)
     : ScreenModel(parent)
@@ -241,6 +276,63 @@ void ComposerState::setVoiceDraft(bool draft)
   emit changed();
 }
 
+double ComposerState::voiceElapsedMs() const
+{
+  return voice_ ? double(voice_->elapsedMs()) : 0;
+}
+
+QString ComposerState::voicePath() const
+{
+  return voice_ && voice_->draft() ? voice_->draft()->path.value_or(QString()) : QString();
+}
+
+double ComposerState::voiceDurationMs() const
+{
+  return voice_ && voice_->draft() ? double(voice_->draft()->durationMs.value_or(0)) : 0;
+}
+
+QString ComposerState::voiceWaveform() const
+{
+  return voice_ && voice_->draft() ? voice_->draft()->waveform.value_or(QString()) : QString();
+}
+
+void ComposerState::startRecording()
+{
+  if (!voice_ || ended_ || roomType_ == u"secret"_s)
+    return;
+  if (voice_->startRecording())
+    return;
+  const S* s = language();
+  Scope* scope = scope_.get();
+  if (s && scope)
+    scope->read(toastsProvider)
+        .show(s->t(u"Microphone access is off. Allow it to record voice messages."_s,
+                   u"دسترسی به میکروفون داده نشده است. برای ضبط صدا آن را مجاز کنید."_s));
+}
+
+void ComposerState::stopRecording(bool discard)
+{
+  if (voice_)
+    voice_->stopRecording(discard);
+}
+
+void ComposerState::discardVoice()
+{
+  if (voice_)
+    voice_->discardDraft();
+}
+
+void ComposerState::sendVoice()
+{
+  if (!voice_ || ended_)
+    return;
+  std::optional<Upload> note = voice_->takeDraft();
+  if (!note)
+    return;
+  const QStringList owned{note->path.value_or(QString())};
+  sendFiles({*note}, false, owned);
+}
+
 void ComposerState::setDismissedLink(const QString& link)
 {
   if (link == dismissedLink_)
@@ -260,6 +352,16 @@ void ComposerState::start()
   draftTimer_ = scope->read(clockProvider).createTimer();
   draftTimer_->setSingleShot(true);
   connect(draftTimer_.get(), &ClockTimer::timeout, this, &ComposerState::saveDraftNow);
+  const VoiceRecorderFactory& recorders = scope->read(voiceRecorderFactoryProvider);
+  voice_ = std::make_unique<VoiceNotes>(scope->read(clockProvider), recorders.make);
+  if (!recorders.folder.isEmpty())
+    voice_->setFolder(recorders.folder);
+  connect(voice_.get(), &VoiceNotes::changed, this, [this] {
+    setRecording(voice_->recording());
+    setVoiceDraft(voice_->draft().has_value());
+    emit changed();
+  });
+  connect(voice_.get(), &VoiceNotes::failed, this, &ComposerState::toastFailure);
   if (editing()) {
     // An edit that failed earlier starts again from the text that failed.
     const std::optional<QString> failed =
@@ -555,6 +657,67 @@ void ComposerState::sendText(const QString& text)
       {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 5});
 }
 
+QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles)
+{
+  const QPointer<ComposerState> self(this);
+  const QPointer<ChatRepository> repo = repository();
+  // Files made for this message alone go unless the message took them.
+  bool handedOver = false;
+  const auto dropOwned = qScopeGuard([&] {
+    if (!handedOver)
+      for (const QString& path : std::as_const(ownedFiles))
+        QFile::remove(path);
+  });
+  if (files.isEmpty() || !repo)
+    co_return false;
+  const std::optional<QString> problem = co_await repo->uploadProblem(files);
+  if (!self || !repo)
+    co_return false;
+  if (problem) {
+    const S* s = language();
+    Scope* scope = scope_.get();
+    if (s && scope)
+      scope->read(toastsProvider)
+          .show(
+              *problem == u"too_large"_s
+                  ? s->t(u"The file is too large"_s, u"حجم فایل بیش از حد مجاز است"_s)
+                  : s->t(
+                        u"Your storage is full. Delete some files or ask for more space."_s,
+                        u"فضای ذخیره‌سازی شما پر شده است. چند فایل را حذف کنید."_s));
+    co_return false;
+  }
+  QString caption = text::ecmaTrimmed(text_).toString();
+  if (ask && askCaption_) {
+    if (ended_)
+      co_return false;
+    const std::optional<QString> chosen = co_await askCaption_(files, caption);
+    if (!self || !chosen)
+      co_return false;
+    caption = *chosen;
+  }
+  Scope* scope = scope_.get();
+  if (!scope || !repo)
+    co_return false;
+  const std::optional<qint64> parent =
+      replySeq_ > 0 ? std::optional<qint64>(replySeq_) : std::nullopt;
+  const qint64 room = roomId_;
+  const QString author = authorName();
+  setText(QString(), 0);
+  emit sent();
+  QString clientId;
+  try {
+    clientId = co_await repo->send(room, caption, author, {.files = files, .parentSeq = parent});
+  } catch (const std::exception&) {
+    if (self)
+      toastFailure();
+    co_return false;
+  }
+  handedOver = true;
+  if (!ownedFiles.isEmpty())
+    removeWhenDelivered(repo, clientId, ownedFiles);
+  co_return true;
+}
+
 void ComposerState::chooseCommand(int index)
 {
   const QList<QJsonObject> hits = composer::commandHits(commands_, text_);
@@ -579,6 +742,8 @@ void ComposerState::end()
   ended_ = true;
   if (draftTimer_)
     draftTimer_->stop();
+  // A running take and a voice draft go with the composer.
+  voice_.reset();
   supersede(kMentionLane);
 }
 

@@ -14,6 +14,7 @@
 // last change while not editing, through the repository into the room's row only.
 
 #include "base/screen_model.h"
+#include "chat/upload.h"
 #include "features/composer/composer_rules.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,8 @@ namespace quorel {
 
 class ChatRepository;
 class ClockTimer;
+class VoiceNotes;
+class VoiceRecorder;
 
 /// What the composers of one window share: the text of an edit that failed, by room and seq,
 /// where the next edit of that message starts; the commands last loaded of each bot.
@@ -45,6 +49,22 @@ private:
 };
 
 extern const Provider<ComposerMemory> composerMemoryProvider;
+
+/// How a window's composers make their microphone recorders, and where takes go (the private
+/// voiceFolder() when empty). Tests put their own.
+struct VoiceRecorderFactory
+{
+  std::function<std::unique_ptr<VoiceRecorder>()> make;
+  QString folder = {};
+};
+extern const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider;
+
+/// Removes `paths` once the server holds the message `clientMsgId` (its local row is gone),
+/// asking every `everyMs` for at most half an hour; a failed message keeps them for its retry
+/// meanwhile. It outlives the composer and the window's clock (a plain timer; the repository
+/// going ends it).
+QCoro::Task<> removeWhenDelivered(QPointer<ChatRepository> repo, QString clientMsgId,
+                                  QStringList paths, int everyMs = 2000);
 
 class ComposerState : public ScreenModel
 {
@@ -85,6 +105,12 @@ class ComposerState : public ScreenModel
   /// A recording runs or a voice draft waits (the voice recorder sets them).
   Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY changed)
   Q_PROPERTY(bool voiceDraft READ voiceDraft WRITE setVoiceDraft NOTIFY changed)
+  /// Whole seconds of the running take, in milliseconds.
+  Q_PROPERTY(double voiceElapsedMs READ voiceElapsedMs NOTIFY changed)
+  /// The voice draft: its file, duration and waveform text.
+  Q_PROPERTY(QString voicePath READ voicePath NOTIFY changed)
+  Q_PROPERTY(double voiceDurationMs READ voiceDurationMs NOTIFY changed)
+  Q_PROPERTY(QString voiceWaveform READ voiceWaveform NOTIFY changed)
   /// The address whose preview the user closed ("" for none).
   Q_PROPERTY(QString dismissedLink READ dismissedLink WRITE setDismissedLink NOTIFY changed)
 
@@ -128,6 +154,10 @@ public:
   void setVoiceDraft(bool draft);
   QString dismissedLink() const { return dismissedLink_; }
   void setDismissedLink(const QString& link);
+  double voiceElapsedMs() const;
+  QString voicePath() const;
+  double voiceDurationMs() const;
+  QString voiceWaveform() const;
 
   /// The field changed: its text and selection; `byUser` for the user's own edits (they send
   /// typing frames), false for the program's.
@@ -149,6 +179,25 @@ public:
   Q_INVOKABLE void putInline(const QString& text);
   /// The composer ends: a pending draft save is dropped.
   Q_INVOKABLE void end();
+
+  /// The microphone button: starts a take (a toast when the microphone cannot be used).
+  Q_INVOKABLE void startRecording();
+  /// Stops the take: kept for preview, or dropped with `discard`.
+  Q_INVOKABLE void stopRecording(bool discard = false);
+  /// Drops the voice draft.
+  Q_INVOKABLE void discardVoice();
+  /// Sends the voice draft as a message of its own (no sheet).
+  Q_INVOKABLE void sendVoice();
+
+  /// Asks for the caption of files about to go (the send-files sheet): the caption, or none
+  /// when the user cancelled. Without one, files go with the field's text.
+  using CaptionAsker =
+      std::function<QCoro::Task<std::optional<QString>>(QList<Upload> files, QString caption)>;
+  void setCaptionAsker(CaptionAsker asker) { askCaption_ = std::move(asker); }
+  /// Sends `files` as one message: the quota check, then (with `ask`) the sheet, then the
+  /// field's text as the caption with the reply parent. `ownedFiles` are removed once the
+  /// server has the message (a voice note's file). Answers whether a message went.
+  QCoro::Task<bool> sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles = {});
 
   /// For tests: the draft timer is waiting.
   bool draftPending() const;
@@ -192,6 +241,7 @@ private:
   QString editingAttachments_;
   qint64 replySeq_ = 0;
   QList<QJsonObject> commands_;
+  CaptionAsker askCaption_;
   qint64 botId_ = 0;
   std::optional<QJsonObject> menuApp_;
 
@@ -206,6 +256,7 @@ private:
   QString dismissedLink_;
   QList<QJsonObject> mentions_;
   std::unique_ptr<ClockTimer> draftTimer_;
+  std::unique_ptr<VoiceNotes> voice_;
   QPointer<ChatRepository> repo_;
 };
 

@@ -6,7 +6,9 @@
 // typed elsewhere.
 
 #include "features/composer/composer_state.h"
+#include "features/composer/voice_recorder.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/upload_world.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -75,6 +77,34 @@ struct Rig
     for (const QString& frame : w.server.receivedFrames())
       n += frame.contains(u"\"typing\""_s);
     return n;
+  }
+};
+
+/// A microphone fed by the test: a second of silence, and the levels asked for.
+class TestRecorder final : public VoiceRecorder
+{
+public:
+  static inline TestRecorder* last = nullptr;
+  static inline bool opens = true;
+  QString path;
+
+  TestRecorder() { last = this; }
+  ~TestRecorder() override { last = nullptr; }
+  bool start(const QString& p) override
+  {
+    if (!opens)
+      return false;
+    path = p;
+    QFile file(p);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(VoiceRecorder::kSampleRate * 2, '\0'));
+    return true;
+  }
+  std::optional<QString> stop() override { return path; }
+  void levels(int n)
+  {
+    for (int i = 0; i < n; ++i)
+      emit level(-12);
   }
 };
 
@@ -383,6 +413,73 @@ private slots:
     rig.make(kGroup, u"group"_s);
     QTest::qWait(100);
     QCOMPARE(rig.w.server.requestsTo("GET", u"/api/v1/bots/5/commands"_s).size(), asked);
+  }
+
+  void voiceNotes()
+  {
+    Rig rig;
+    UploadWorld uploads(rig.w.server);
+    rig.w.scope.override(voiceRecorderFactoryProvider,
+                         std::make_unique<VoiceRecorderFactory>(VoiceRecorderFactory{
+                             [] { return std::make_unique<TestRecorder>(); }, rig.w.dir.path()}));
+    Toasts& toasts = rig.w.scope.read(toastsProvider);
+
+    // No microphone: told, nothing changes.
+    TestRecorder::opens = false;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.startRecording();
+    QCOMPARE(toasts.message(), u"Microphone access is off. Allow it to record voice messages."_s);
+    QCOMPARE(c.sendButton(), u"microphone"_s);
+    TestRecorder::opens = true;
+
+    // Record, keep, send: one message with the note, answering the message replied to.
+    c.setReplySeqValue(1);
+    c.startRecording();
+    QCOMPARE(c.sendButton(), u"stop"_s);
+    QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, true));
+    TestRecorder::last->levels(34);
+    rig.w.clock->advance(3400);
+    QCOMPARE(c.voiceElapsedMs(), 3000.0);
+    c.stopRecording();
+    QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
+    QCOMPARE(c.sendButton(), u"sendVoice"_s);
+    QCOMPARE(c.voiceDurationMs(), 3500.0);
+    const QString file = c.voicePath();
+    QVERIFY(QFile::exists(file));
+    QSignalSpy sent(&c, &ComposerState::sent);
+    c.sendVoice();
+    QVERIFY(!c.voiceDraft());
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }, 10'000));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(rig.posts().first().value("parent_seq").toInteger(), 1);
+    QCOMPARE(rig.posts().first().value("attachment_ids").toArray().size(), 1);
+    // Once the server has it, the file goes.
+    QVERIFY(rig.w.waitUntil([&] { return !QFile::exists(file); }, 10'000));
+
+    // Over the upload limit: told, nothing sent, the draft gone with its file.
+    uploads.usage = QJsonObject{{"upload_limit", 10}, {"storage_limit", 0}, {"storage_used", 0}};
+    c.startRecording();
+    TestRecorder::last->levels(20);
+    rig.w.clock->advance(2000);
+    c.stopRecording();
+    QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
+    const QString second = c.voicePath();
+    c.sendVoice();
+    QVERIFY(rig.w.waitUntil([&] { return toasts.message() == u"The file is too large"_s; }));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(rig.posts().size(), 1);
+
+    // Cancelled and discarded takes leave nothing; a composer ending drops its take.
+    c.startRecording();
+    TestRecorder::last->levels(20);
+    rig.w.clock->advance(2000);
+    c.stopRecording(true);
+    QVERIFY(!c.voiceDraft());
+    c.startRecording();
+    const QString running = TestRecorder::last->path;
+    QVERIFY(QFile::exists(running));
+    c.end();
+    QVERIFY(!QFile::exists(running));
   }
 
   void keysTypedElsewhere()
