@@ -5,6 +5,7 @@
 #include "base/qml_scope.h"
 #include "base/scope.h"
 #include "kit/navigator.h"
+#include "kit/qml/window_file_picker.h"
 #include "kit/qml/window_handoff.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -383,6 +384,53 @@ private Q_SLOTS:
         QCOMPARE(choice->kind, SaveChoice::Kind::dismissed);
       }
     }
+  }
+
+  // The open dialog: a route over the desktop's file dialog for several files, pictures and
+  // videos only for the gallery, which answers with files, a refusal, or not at all.
+  void filePicker()
+  {
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    WindowFilePicker picker(s.nav());
+    for (const char* how : {"chosen", "rejected", "dismissed"}) {
+      std::optional<std::optional<QList<QUrl>>> picked;
+      auto pick = [&]() -> QCoro::Task<> {
+        auto asking = picker.pickFiles(QByteArray(how) == "chosen");
+        picked = co_await asking;
+      };
+      auto task = pick();
+      QCOMPARE(s.nav().depth(), 2);
+      QCOMPARE(s.nav().top()->content().toUrl(), openDialogView());
+      QObject* dialog = nullptr;
+      for (QObject* o : s.root->findChildren<QObject*>()) {
+        if (o->metaObject()->indexOfSignal("chosen(QVariant)") >= 0)
+          dialog = o;
+      }
+      QVERIFY(dialog);
+      QCOMPARE(dialog->property("visible").toBool(), true);
+      QCOMPARE(dialog->property("fileMode").toInt(), 1); // FileDialog.OpenFiles
+      QCOMPARE(dialog->property("nameFilters").toStringList(),
+               pickerFilters(QByteArray(how) == "chosen"));
+      QTest::qWait(100);
+      QVERIFY(!picked);
+      const QVariant files = QVariantList{u"file:///tmp/a.png"_s, u"file:///tmp/b%20c.mp4"_s};
+      if (QByteArray(how) == "chosen")
+        QMetaObject::invokeMethod(dialog, "chosen", Q_ARG(QVariant, files));
+      else if (QByteArray(how) == "rejected")
+        QMetaObject::invokeMethod(dialog, "rejected");
+      else
+        s.nav().top()->close();
+      QTRY_VERIFY(picked.has_value());
+      QCOMPARE(s.nav().depth(), 1);
+      if (QByteArray(how) == "chosen")
+        QCOMPARE(*picked, (std::optional<QList<QUrl>>(
+                              {QUrl(u"file:///tmp/a.png"_s), QUrl(u"file:///tmp/b c.mp4"_s)})));
+      else
+        QCOMPARE(*picked, std::nullopt);
+    }
+    QCOMPARE(WindowFilePicker::filesOf(QVariant(u""_s)), std::nullopt);
+    QCOMPARE(WindowFilePicker::filesOf(QVariant(false)), std::nullopt);
   }
 
   void menuPicksRunTheirKey()

@@ -11,15 +11,16 @@
 #include "features/chat/link_preview.h"
 #include "features/composer/voice_notes.h"
 #include "features/composer/voice_recorder.h"
+#include "kit/file_picker.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
 #include "text/ecma_regex.h"
 
 #include <QCoroSignal>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QScopeGuard>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -615,8 +616,8 @@ bool ComposerState::submit()
           co_await repo->saveDraft(room, QString());
           if (!repo)
             co_return;
-          co_await repo->send(room, text, author,
-                              {.noLinkPreview = noPreview, .parentSeq = parent});
+          SendOptions options{.noLinkPreview = noPreview, .parentSeq = parent};
+          co_await repo->send(room, text, author, std::move(options));
         },
         [] {},
         {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 2});
@@ -659,20 +660,28 @@ void ComposerState::sendText(const QString& text)
 
 QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles)
 {
+  const std::optional<QString> clientId = co_await sendFilesNow(std::move(files), ask);
+  // Files made for this message alone go with it: once the server has it, or now when it did
+  // not go.
+  if (!clientId) {
+    for (const QString& path : std::as_const(ownedFiles))
+      QFile::remove(path);
+    co_return false;
+  }
+  if (!ownedFiles.isEmpty())
+    removeWhenDelivered(repo_, *clientId, ownedFiles);
+  co_return true;
+}
+
+QCoro::Task<std::optional<QString>> ComposerState::sendFilesNow(QList<Upload> files, bool ask)
+{
   const QPointer<ComposerState> self(this);
   const QPointer<ChatRepository> repo = repository();
-  // Files made for this message alone go unless the message took them.
-  bool handedOver = false;
-  const auto dropOwned = qScopeGuard([&] {
-    if (!handedOver)
-      for (const QString& path : std::as_const(ownedFiles))
-        QFile::remove(path);
-  });
   if (files.isEmpty() || !repo)
-    co_return false;
+    co_return std::nullopt;
   const std::optional<QString> problem = co_await repo->uploadProblem(files);
   if (!self || !repo)
-    co_return false;
+    co_return std::nullopt;
   if (problem) {
     const S* s = language();
     Scope* scope = scope_.get();
@@ -684,20 +693,19 @@ QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStrin
                   : s->t(
                         u"Your storage is full. Delete some files or ask for more space."_s,
                         u"فضای ذخیره‌سازی شما پر شده است. چند فایل را حذف کنید."_s));
-    co_return false;
+    co_return std::nullopt;
   }
   QString caption = text::ecmaTrimmed(text_).toString();
   if (ask && askCaption_) {
     if (ended_)
-      co_return false;
+      co_return std::nullopt;
     const std::optional<QString> chosen = co_await askCaption_(files, caption);
     if (!self || !chosen)
-      co_return false;
+      co_return std::nullopt;
     caption = *chosen;
   }
-  Scope* scope = scope_.get();
-  if (!scope || !repo)
-    co_return false;
+  if (!scope_.get() || !repo)
+    co_return std::nullopt;
   const std::optional<qint64> parent =
       replySeq_ > 0 ? std::optional<qint64>(replySeq_) : std::nullopt;
   const qint64 room = roomId_;
@@ -705,17 +713,90 @@ QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStrin
   setText(QString(), 0);
   emit sent();
   QString clientId;
+  bool failed = false;
   try {
-    clientId = co_await repo->send(room, caption, author, {.files = files, .parentSeq = parent});
+    // The options as a named value: a braced temporary inside co_await is destroyed twice by
+    // GCC 12.
+    SendOptions options{.files = files, .parentSeq = parent};
+    clientId = co_await repo->send(room, caption, author, std::move(options));
   } catch (const std::exception&) {
+    failed = true;
+  }
+  if (failed) {
     if (self)
       toastFailure();
-    co_return false;
+    co_return std::nullopt;
   }
-  handedOver = true;
-  if (!ownedFiles.isEmpty())
-    removeWhenDelivered(repo, clientId, ownedFiles);
-  co_return true;
+  co_return clientId;
+}
+
+std::optional<QList<Upload>> ComposerState::uploadsOf(const QList<QUrl>& files)
+{
+  QList<Upload> uploads;
+  for (const QUrl& url : files) {
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile() || !info.isFile() || !info.isReadable())
+      return std::nullopt;
+    uploads.append(Upload{.name = info.fileName(),
+                          .path = info.absoluteFilePath(),
+                          .mime = composer::mimeOfFileName(info.fileName())});
+  }
+  return uploads;
+}
+
+void ComposerState::pickFiles(bool media)
+{
+  if (scope_.get() && !ended_)
+    pickAndSend(media);
+}
+
+QCoro::Task<> ComposerState::pickAndSend(bool media)
+{
+  const QPointer<ComposerState> self(this);
+  FilePicker* picker = scope_.read(filePickerProvider);
+  if (!picker)
+    co_return;
+  std::optional<QList<QUrl>> picked;
+  bool failed = false;
+  try {
+    picked = co_await picker->pickFiles(media);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (!self)
+    co_return;
+  if (failed) {
+    toastUploadFailed();
+    co_return;
+  }
+  if (!picked)
+    co_return;
+  const std::optional<QList<Upload>> files = uploadsOf(*picked);
+  if (!files) {
+    toastUploadFailed();
+    co_return;
+  }
+  if (!ended_)
+    co_await sendPrepared(*files);
+}
+
+QCoro::Task<bool> ComposerState::sendPrepared(QList<Upload> files)
+{
+  const QPointer<ComposerState> self(this);
+  std::optional<QList<Upload>> ready = std::move(files);
+  if (prepare_)
+    ready = co_await prepare_(*ready);
+  if (!self || !ready || self->ended_)
+    co_return false;
+  co_return co_await sendFiles(*ready, true);
+}
+
+void ComposerState::toastUploadFailed()
+{
+  Scope* scope = scope_.get();
+  const S* s = language();
+  if (scope && s)
+    scope->read(toastsProvider).show(s->t(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s));
 }
 
 void ComposerState::chooseCommand(int index)

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantList>
 
 #include <functional>
@@ -189,6 +190,19 @@ public:
   /// Sends the voice draft as a message of its own (no sheet).
   Q_INVOKABLE void sendVoice();
 
+  /// The + menu's Gallery (`media`) and File: the file dialog, then the files' preparation, the
+  /// send-files sheet and the message. "Upload failed" when a file cannot be read.
+  Q_INVOKABLE void pickFiles(bool media);
+  /// Files to send (picked or pasted): prepared, then sent with the sheet.
+  QCoro::Task<bool> sendPrepared(QList<Upload> files);
+  /// Uploads of chosen files: name, path and type; none when one is not a readable file.
+  static std::optional<QList<Upload>> uploadsOf(const QList<QUrl>& files);
+
+  /// Prepares files before the sheet (compression, quality): the files to send, or none when
+  /// the user cancelled. Without one, files go as they are.
+  using Preparer = std::function<QCoro::Task<std::optional<QList<Upload>>>(QList<Upload> files)>;
+  void setPreparer(Preparer preparer) { prepare_ = std::move(preparer); }
+
   /// Asks for the caption of files about to go (the send-files sheet): the caption, or none
   /// when the user cancelled. Without one, files go with the field's text.
   using CaptionAsker =
@@ -226,6 +240,10 @@ private:
   QString authorName() const;
   qint64 selfId() const;
   void toastFailure();
+  void toastUploadFailed();
+  QCoro::Task<> pickAndSend(bool media);
+  /// The message's client id once it went; none when it did not.
+  QCoro::Task<std::optional<QString>> sendFilesNow(QList<Upload> files, bool ask);
   /// The bot's commands and menu button: stored copies now, the server's answers later.
   void startBot();
   void loadCommands();
@@ -242,6 +260,7 @@ private:
   qint64 replySeq_ = 0;
   QList<QJsonObject> commands_;
   CaptionAsker askCaption_;
+  Preparer prepare_;
   qint64 botId_ = 0;
   std::optional<QJsonObject> menuApp_;
 

@@ -11,6 +11,7 @@
 #include "features/away/away_watch.h"
 #include "features/update/installers.h"
 #include "kit/navigator.h"
+#include "kit/qml/window_file_picker.h"
 #include "kit/qml/window_handoff.h"
 #include "l10n/language.h"
 #include "l10n/local_time.h"
@@ -174,6 +175,11 @@ bool AppWindow::load()
     scope_->override(downloadHandoffProvider,
                      std::make_unique<WindowHandoff>(scope_->read(rootNavigatorProvider),
                                                      scope_->read(languageProvider)));
+
+  // Files to send are chosen in this window's file dialog.
+  if (!scope_->has(filePickerProvider))
+    scope_->override(filePickerProvider,
+                     std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider)));
 
   // 10-12. The root of the window's role.
   if (role.isMain())

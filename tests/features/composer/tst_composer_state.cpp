@@ -7,6 +7,7 @@
 
 #include "features/composer/composer_state.h"
 #include "features/composer/voice_recorder.h"
+#include "kit/file_picker.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/upload_world.h"
 
@@ -39,6 +40,17 @@ struct Rig
     w.world.addMessage(kGroup, {{"author_id", 2}, {"body", "first"}});
     SignedInWindow::acceptMessages(w.server);
     await(w.repo()->refreshRooms());
+  }
+
+  // Sends still under way end before the repository goes: each posted message is over once the
+  // server's row replaced the local one.
+  ~Rig()
+  {
+    for (const QString& path : {kGroupMessages, u"/api/v1/rooms/8/messages"_s})
+      for (const QJsonObject& post : posts(path)) {
+        const QString id = post.value("client_msg_id").toString();
+        w.waitUntil([&] { return !await(w.repo()->localMessage(id)); });
+      }
   }
 
   ComposerState& make(qint64 room, const QString& type, qint64 editing = 0,
@@ -105,6 +117,19 @@ public:
   {
     for (int i = 0; i < n; ++i)
       emit level(-12);
+  }
+};
+
+/// A file dialog that picks what the test says.
+class TestPicker final : public FilePicker
+{
+public:
+  std::optional<QList<QUrl>> next;
+  QList<bool> asked;
+  QCoro::Task<std::optional<QList<QUrl>>> pickFiles(bool media) override
+  {
+    asked << media;
+    co_return next;
   }
 };
 
@@ -480,6 +505,76 @@ private slots:
     QVERIFY(QFile::exists(running));
     c.end();
     QVERIFY(!QFile::exists(running));
+  }
+
+  void pickedFiles_data()
+  {
+    QTest::addColumn<QString>("pick");  // "file", "missing", "folder", "web", "none"
+    QTest::addColumn<QString>("sheet"); // the caption the sheet answers; "-" cancels
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("picked and captioned") << u"file"_s << u"from the sheet"_s << true << QString();
+    QTest::newRow("sheet cancelled") << u"file"_s << u"-"_s << false << QString();
+    QTest::newRow("dialog dismissed") << u"none"_s << QString() << false << QString();
+    QTest::newRow("vanished file") << u"missing"_s << QString() << false << u"Upload failed"_s;
+    QTest::newRow("a folder") << u"folder"_s << QString() << false << u"Upload failed"_s;
+    QTest::newRow("not a local file") << u"web"_s << QString() << false << u"Upload failed"_s;
+  }
+
+  void pickedFiles()
+  {
+    QFETCH(QString, pick);
+    QFETCH(QString, sheet);
+    QFETCH(bool, sent);
+    QFETCH(QString, toast);
+    Rig rig;
+    UploadWorld uploads(rig.w.server);
+    auto& picker = static_cast<TestPicker&>(
+        rig.w.scope.override(filePickerProvider, std::make_unique<TestPicker>()));
+    const QString path = rig.w.dir.filePath(u"notes.TXT"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("some notes");
+    file.close();
+    if (pick == u"file"_s)
+      picker.next = QList<QUrl>{QUrl::fromLocalFile(path)};
+    else if (pick == u"missing"_s)
+      picker.next = QList<QUrl>{QUrl::fromLocalFile(rig.w.dir.filePath(u"gone.pdf"_s))};
+    else if (pick == u"folder"_s)
+      picker.next = QList<QUrl>{QUrl::fromLocalFile(rig.w.dir.path())};
+    else if (pick == u"web"_s)
+      picker.next = QList<QUrl>{QUrl(u"https://example.com/a.png"_s)};
+
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    QList<QList<Upload>> shown;
+    QStringList captions;
+    c.setCaptionAsker(
+        [&](QList<Upload> files, QString caption) -> QCoro::Task<std::optional<QString>> {
+          shown << files;
+          captions << caption;
+          co_return sheet == u"-"_s ? std::nullopt : std::optional<QString>(sheet);
+        });
+    c.edited(u" typed "_s, 7, 7, true);
+    c.pickFiles(false);
+    QCOMPARE(picker.asked, QList<bool>{false});
+    Toasts& toasts = rig.w.scope.read(toastsProvider);
+    if (sent) {
+      QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }, 10'000));
+      QCOMPARE(rig.posts().first().value("body").toString(), sheet);
+
+      QCOMPARE(shown.size(), 1);
+      QCOMPARE(captions, QStringList{u"typed"_s});
+      QCOMPARE(shown.first().first().name, u"notes.TXT"_s);
+      QCOMPARE(shown.first().first().mime, std::optional<QString>(u"text/plain"_s));
+      QCOMPARE(c.text(), QString());
+      return;
+    }
+    if (!toast.isEmpty())
+      QVERIFY(rig.w.waitUntil([&] { return toasts.message() == toast; }));
+    QTest::qWait(100);
+    QVERIFY(rig.posts().isEmpty());
+    // The field keeps its text.
+    QCOMPARE(c.text(), u" typed "_s);
   }
 
   void keysTypedElsewhere()

@@ -619,7 +619,10 @@ void ChatViewModel::drop(const QList<QUrl>& urls)
       [repo, room = roomId_, files = std::move(files), author = authorName()]() -> QCoro::Task<> {
         if (!repo)
           co_return;
-        co_await repo->send(room, QString(), author, {.files = files});
+        // The options as a named value: a braced temporary inside co_await is destroyed twice
+        // by GCC 12.
+        SendOptions options{.files = files};
+        co_await repo->send(room, QString(), author, std::move(options));
       },
       [this] { emit sent(); }, {.busy = false, .lane = 5});
 }

@@ -1,0 +1,24 @@
+#include "kit/file_picker.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+QCoro::Task<std::optional<QList<QUrl>>> FilePicker::pickFiles(bool media)
+{
+  Q_UNUSED(media)
+  co_return std::nullopt;
+}
+
+QStringList pickerFilters(bool media)
+{
+  if (!media)
+    return {};
+  return {u"Pictures and videos (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp *.mp4 "
+          "*.mov *.m4v *.webm *.mkv *.avi)"_s};
+}
+
+const Provider<FilePicker> filePickerProvider{[](Scope&) { return std::make_unique<FilePicker>(); },
+                                              "filePicker"};
+
+} // namespace quorel

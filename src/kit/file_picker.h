@@ -1,0 +1,37 @@
+#pragma once
+
+// Choosing files to send: the desktop's file dialog for several files, as the window installs
+// it (kit/qml/window_file_picker.h); without a window nothing is picked.
+//
+//   const std::optional<QList<QUrl>> files =
+//       co_await scope.read(filePickerProvider).pickFiles(/*media=*/true);
+//   if (!files) ...   // dismissed
+//
+// Tests put their own in its place with Scope::override.
+
+#include "base/scope.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace quorel {
+
+class FilePicker
+{
+public:
+  virtual ~FilePicker() = default;
+  /// The files chosen (file addresses, or others a portal may give), none when dismissed.
+  /// With `media`, pictures and videos only.
+  virtual QCoro::Task<std::optional<QList<QUrl>>> pickFiles(bool media);
+};
+
+/// The name filters of the dialog: pictures and videos, or every file.
+QStringList pickerFilters(bool media);
+
+extern const Provider<FilePicker> filePickerProvider;
+
+} // namespace quorel
