@@ -150,12 +150,15 @@ Item {
                     width: root.width
                     implicitHeight: line.height + topInset + 1.5
 
-                    Rectangle {
-                        anchors.fill: parent
-                        visible: root.selected || root.highlighted
-                        color: root.selected ? Theme.tokens.selection
-                                             : Qt.rgba(Theme.tokens.hover.r, Theme.tokens.hover.g,
-                                                       Theme.tokens.hover.b, 0.6 * Theme.tokens.hover.a)
+                    BubbleSection {
+                        when: root.selected || root.highlighted
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: root.selected ? Theme.tokens.selection
+                                                 : Qt.rgba(Theme.tokens.hover.r, Theme.tokens.hover.g,
+                                                           Theme.tokens.hover.b, 0.6 * Theme.tokens.hover.a)
+                        }
                     }
                     Row {
                         id: line
@@ -168,11 +171,13 @@ Item {
 
                         // The check boxes exist only while selecting and while they slide
                         // shut after it.
-                        Loader {
-                            anchors.bottom: parent.bottom
-                            active: !root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+                        BubbleSection {
+                            id: leadingBox
 
-                            sourceComponent: SelectBox {
+                            when: !root.mine && (root.selecting || ((leadingBox.item as SelectBox)?.value ?? 0) > 0)
+
+                            SelectBox {
+                                anchors.bottom: parent.bottom
                                 selecting: root.selecting
                                 selected: root.selected
                                 toggles: root.selects
@@ -247,21 +252,24 @@ Item {
                                 }
                                 // Qt Quick's software renderer draws no geometry of our own: a
                                 // plain box, its small corner laid over the round one.
-                                Rectangle {
-                                    anchors.fill: parent
-                                    visible: box.framed && box.software
-                                    radius: 18
-                                    color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+                                BubbleSection {
+                                    when: box.framed && box.software
 
                                     Rectangle {
-                                        readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
+                                        anchors.fill: parent
+                                        radius: 18
+                                        color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
 
-                                        visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
-                                        x: atLeft ? 0 : parent.width - width
-                                        width: 18
-                                        height: 18
-                                        radius: 5
-                                        color: parent.color
+                                        Rectangle {
+                                            readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
+
+                                            visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
+                                            x: atLeft ? 0 : parent.width - width
+                                            width: 18
+                                            height: 18
+                                            radius: 5
+                                            color: parent.color
+                                        }
                                     }
                                 }
                                 BubbleColumn {
@@ -379,11 +387,13 @@ Item {
                                 }
                             }
                         }
-                        Loader {
-                            anchors.bottom: parent.bottom
-                            active: root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+                        BubbleSection {
+                            id: trailingBox
 
-                            sourceComponent: SelectBox {
+                            when: root.mine && (root.selecting || ((trailingBox.item as SelectBox)?.value ?? 0) > 0)
+
+                            SelectBox {
+                                anchors.bottom: parent.bottom
                                 trailing: true
                                 selecting: root.selecting
                                 selected: root.selected
