@@ -420,10 +420,12 @@ private slots:
       QTest::mouseMove(page.window(), QPoint(startX + dx, y), 16);
     QCOMPARE(swipe->property("offset").toReal(), heldAt);
     QCOMPARE(row->x(), heldAt); // follows the pointer at once
+    // The badge is made only while it shows: 18 pixels from the right edge, where the moved
+    // row leaves room.
     QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
-    QCOMPARE(badge->isVisible(), heldAt < -6);
-    // 18 pixels from the right edge, where the moved row leaves room.
-    QCOMPARE(badge->x() + badge->width(), swipe->width() - 18);
+    QCOMPARE(badge && badge->isVisible(), heldAt < -6);
+    if (badge)
+      QCOMPARE(badge->x() + badge->width(), swipe->width() - 18);
     QTest::mouseRelease(page.window(), Qt::LeftButton, {}, QPoint(startX + moves.last(), y), 16);
     QCOMPARE(page.count("replies"), replies);
     QCOMPARE(swipe->property("offset").toReal(), 0.0);
@@ -435,13 +437,13 @@ private slots:
     Page page(u"en"_s);
     QVERIFY(page.host);
     QQuickItem* swipe = page.item(u"swipe"_s);
-    QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
     const int y = Page::at(swipe, {0, 30}).y();
     QTest::mousePress(page.window(), Qt::LeftButton, {}, QPoint(400, y));
     QTest::mouseMove(page.window(), QPoint(396, y), 16);
-    QVERIFY(!badge->isVisible()); // moved 4
+    QVERIFY(!page.in(swipe, u"replyBadge"_s)); // moved 4: not made
     QTest::mouseMove(page.window(), QPoint(376, y), 16);
-    QVERIFY(badge->isVisible());
+    QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
+    QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->scale(), 0.5);
     QCOMPARE(badge->opacity(), 0.5);
     QTest::mouseRelease(page.window(), Qt::LeftButton, {}, QPoint(376, y), 16);

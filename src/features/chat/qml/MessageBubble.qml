@@ -92,7 +92,7 @@ Item {
 
     // The gestures: a double click (wide), then taps, long press and right click over the row,
     // then the leftward swipe that answers it (narrow).
-    DoubleClick {
+    DoubleClickArea {
         id: doubleClick
 
         visible: !root.system
@@ -107,6 +107,7 @@ Item {
             objectName: "bubbleSwipe"
             width: root.width
             height: implicitHeight
+            implicitWidth: root.width
             implicitHeight: root.compact ? (flat.item ? flat.item.implicitHeight : 0) : row.implicitHeight
             armed: root.replies && !root.selecting && !root.wide && !root.deleted && !root.local
             onReply: root.reply()
