@@ -240,14 +240,14 @@ Item {
                                     visible: box.framed && !box.software
                                     colorFrom: root.mine
                                                ? Qt.tint(Theme.tokens.ownBubble,
-                                                         Qt.rgba(1, 1, 1, Theme.tokens.dark ? 0.10 : 0.25))
+                                                         Qt.rgba(1, 1, 1, Theme.dark ? 0.10 : 0.25))
                                                : Theme.tokens.peerBubble
                                     colorTo: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
                                     radiusTopLeft: root.b.radiusTopLeft ?? 18
                                     radiusTopRight: root.b.radiusTopRight ?? 18
                                     radiusBottomLeft: root.b.radiusBottomLeft ?? 18
                                     radiusBottomRight: root.b.radiusBottomRight ?? 18
-                                    shadowColor: Qt.rgba(0, 0, 0, Theme.tokens.dark ? 0.25 : 0.06)
+                                    shadowColor: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.06)
                                     shadowOffsetY: 1
                                     shadowBlur: 3
                                 }
