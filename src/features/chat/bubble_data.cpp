@@ -105,12 +105,14 @@ bool BubbleData::sameValues(const BubbleData& o) const
   return std::tie(system, ownColours, local, failed, deleted, bare, framed, bigEmoji, emojiCount,
                   emojiSize, isSticker, allPictures, name, avatarUrl, radiusTopLeft, radiusTopRight,
                   radiusBottomLeft, radiusBottomRight, sections, body, bodyCase, bodyText,
-                  bodySealed, replySealed, meta, album, attachments, localFiles, reactions) ==
-         std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted, o.bare, o.framed,
-                  o.bigEmoji, o.emojiCount, o.emojiSize, o.isSticker, o.allPictures, o.name,
-                  o.avatarUrl, o.radiusTopLeft, o.radiusTopRight, o.radiusBottomLeft,
-                  o.radiusBottomRight, o.sections, o.body, o.bodyCase, o.bodyText, o.bodySealed,
-                  o.replySealed, o.meta, o.album, o.attachments, o.localFiles, o.reactions);
+                  bodySealed, oneTextBlock, replySealed, meta, album, attachments, localFiles,
+                  reactions) == std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted,
+                                         o.bare, o.framed, o.bigEmoji, o.emojiCount, o.emojiSize,
+                                         o.isSticker, o.allPictures, o.name, o.avatarUrl,
+                                         o.radiusTopLeft, o.radiusTopRight, o.radiusBottomLeft,
+                                         o.radiusBottomRight, o.sections, o.body, o.bodyCase,
+                                         o.bodyText, o.bodySealed, o.oneTextBlock, o.replySealed,
+                                         o.meta, o.album, o.attachments, o.localFiles, o.reactions);
 }
 
 QString bodyCaseName(BodyCase c)
@@ -199,6 +201,9 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
     b.bodyText = m.body;
   b.replySealed = in.parent && isSealedBody(in.parent->body);
   b.meta = metaMap(meta);
+  // Only a code fence or a bridged text's entities make more than one block of a text.
+  b.oneTextBlock = b.bodyCase == BodyCase::Text && !b.meta.contains(u"tg_entities"_s) &&
+                   !b.bodyText.contains(u"```"_s);
 
   const QList<QJsonObject> album = albumOf(attachments);
   const bool hasAlbum = album.size() >= 2;

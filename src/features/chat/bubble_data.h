@@ -86,6 +86,7 @@ class BubbleData
   Q_PROPERTY(QString body MEMBER body CONSTANT)
   Q_PROPERTY(QString bodyText MEMBER bodyText CONSTANT)
   Q_PROPERTY(bool bodySealed MEMBER bodySealed CONSTANT)
+  Q_PROPERTY(bool oneTextBlock MEMBER oneTextBlock CONSTANT)
   Q_PROPERTY(bool replySealed MEMBER replySealed CONSTANT)
   Q_PROPERTY(QVariantMap meta MEMBER meta CONSTANT)
   Q_PROPERTY(QVariantList album MEMBER album CONSTANT)
@@ -135,6 +136,9 @@ public:
   QString bodyText;
   /// The body is sealed: a location's label and text below the map open through SealedText too.
   bool bodySealed = false;
+  /// The body is text of one block (no code fence, not a bridged text): one run of text draws
+  /// it, without a view of blocks.
+  bool oneTextBlock = false;
   /// The answered message (in the window) has a sealed body: its preview opens it too.
   bool replySealed = false;
   /// The meta values present, under their keys ("forwarded_from", "poll", "location" as

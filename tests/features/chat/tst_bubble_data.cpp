@@ -4,6 +4,7 @@
 #include "features/chat/bubble_data.h"
 #include "features/chat/message_meta.h"
 #include "features/chat/message_window_model.h"
+#include "text/message_markup.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -602,6 +603,45 @@ private slots:
     QTEST(b.body, "bodyCase");
     if (b.body == u"sealed")
       QVERIFY(b.bodyText.isEmpty());
+  }
+
+  void oneTextBlock_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<bool>("one");
+    const QString bridged =
+        uR"({"tg_text":"hi there","tg_entities":[{"type":"bold","offset":0,"length":2}]})"_s;
+    QTest::newRow("plain") << u"text"_s << u"Lunch at one?"_s << QString() << true;
+    QTest::newRow("markup and lines")
+        << u"text"_s << u"**bold** `code` _it_ ||hidden||\nhttps://x.io @sara #news"_s << QString()
+        << true;
+    QTest::newRow("right to left")
+        << u"text"_s << u"سلام، فردا می‌بینمت"_s << QString() << true;
+    QTest::newRow("a code fence") << u"text"_s << u"see\n```\nx = 1\n```\nthen"_s << QString()
+                                  << false;
+    QTest::newRow("bridged") << u"text"_s << u"hi there"_s << bridged << false;
+    QTest::newRow("big emoji") << u"text"_s << u"😀"_s << QString() << false;
+    QTest::newRow("location") << u"location"_s << u"The office"_s
+                              << uR"({"location":{"lat":1,"lng":2}})"_s << false;
+    QTest::newRow("sealed") << u"text"_s << u"e2e1:c2VjcmV0"_s << QString() << false;
+  }
+  void oneTextBlock()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, meta);
+    QFETCH(bool, one);
+    db::Message m = message(5, body, kind);
+    m.meta = meta;
+    const BubbleData b = deriveBubble(m, {});
+    QCOMPARE(b.oneTextBlock, one);
+    // What the flag promises holds for the text as the markup reads it.
+    if (one)
+      QCOMPARE(text::formatMessage(b.bodyText).blocks.size(), 1);
+    else if (b.body == u"text")
+      QVERIFY(text::formatMessage(b.bodyText).blocks.size() > 1 || b.meta.contains(u"tg_text"_s));
   }
 
   void sealedNeverPlain_data()

@@ -9,6 +9,8 @@
 #include <QPointingDevice>
 #include <QSignalSpy>
 
+#include <optional>
+
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
@@ -44,10 +46,10 @@ Rectangle {
         Rectangle {
             width: 330; height: 40; color: Theme.tokens.peerBubble; radius: 12
             x: 16
-            Footer {
+            BubbleFooter {
                 objectName: "footer"
                 anchors.centerIn: parent
-                message: ({ createdAt: root.when, state: 0 })
+                createdAt: root.when
             }
         }
         Quote {
@@ -181,23 +183,6 @@ struct Page
   static QPoint at(QQuickItem* item, QPointF local) { return item->mapToScene(local).toPoint(); }
 };
 
-/// Visible items among `names` under `parent`, ordered by their position from left to right.
-QStringList leftToRight(QQuickItem* parent, const QStringList& names)
-{
-  QList<QQuickItem*> shown;
-  for (const QString& name : names)
-    for (QQuickItem* item : itemsNamed(parent, name))
-      if (item->isVisible())
-        shown << item;
-  std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
-    return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x();
-  });
-  QStringList order;
-  for (QQuickItem* item : shown)
-    order << item->objectName();
-  return order;
-}
-
 /// Mouse presses and releases with timestamps of the test's choosing (QTest spaces clicks by
 /// the platform's double-click interval).
 struct Mouse
@@ -259,27 +244,25 @@ private slots:
     deletedEdited.insert(u"deleted"_s, true);
     QVariantMap failed = plain;
     failed.insert(u"state"_s, 2);
-    const QStringList everything{u"footerStar"_s, u"footerPin"_s, u"footerEdited"_s,
-                                 u"footerTime"_s, u"footerMark"_s};
+    const QStringList everything{u"star"_s, u"pin"_s, u"edited"_s, u"time"_s, u"mark"_s};
     QStringList everythingRtl = everything;
     std::reverse(everythingRtl.begin(), everythingRtl.end());
-    QTest::newRow("others'") << u"en"_s << plain << false << true << false
-                             << QStringList{u"footerTime"_s} << QString();
+    QTest::newRow("others'") << u"en"_s << plain << false << true << false << QStringList{u"time"_s}
+                             << QString();
     QTest::newRow("sent, not read") << u"en"_s << plain << true << false << false
-                                    << QStringList{u"footerTime"_s, u"footerMark"_s} << u"done"_s;
+                                    << QStringList{u"time"_s, u"mark"_s} << u"done"_s;
     QTest::newRow("read") << u"en"_s << plain << true << true << false
-                          << QStringList{u"footerTime"_s, u"footerMark"_s} << u"done_all"_s;
+                          << QStringList{u"time"_s, u"mark"_s} << u"done_all"_s;
     QTest::newRow("local") << u"en"_s << plain << true << false << true
-                           << QStringList{u"footerTime"_s, u"footerMark"_s} << u"schedule"_s;
-    QTest::newRow("failed, not the clock")
-        << u"en"_s << failed << true << false << true
-        << QStringList{u"footerTime"_s, u"footerMark"_s} << u"error"_s;
+                           << QStringList{u"time"_s, u"mark"_s} << u"schedule"_s;
+    QTest::newRow("failed, not the clock") << u"en"_s << failed << true << false << true
+                                           << QStringList{u"time"_s, u"mark"_s} << u"error"_s;
     QTest::newRow("starred, pinned, edited, own")
         << u"en"_s << all << true << false << false << everything << u"done"_s;
     QTest::newRow("the same in Persian, right to left")
         << u"fa"_s << all << true << true << false << everythingRtl << u"done_all"_s;
     QTest::newRow("deleted hides edited") << u"en"_s << deletedEdited << false << false << false
-                                          << QStringList{u"footerTime"_s} << QString();
+                                          << QStringList{u"time"_s} << QString();
   }
   void footer()
   {
@@ -293,17 +276,41 @@ private slots:
     Page page(language);
     QVERIFY(page.host);
     QQuickItem* footer = page.item(u"footer"_s);
-    footer->setProperty("message", message);
+    footer->setProperty("createdAt", message.value(u"createdAt"_s));
+    footer->setProperty("deliveryState", message.value(u"state"_s));
+    footer->setProperty("starred", message.value(u"starred"_s, false));
+    footer->setProperty("pinned", message.contains(u"pinnedAt"_s));
+    footer->setProperty("edited", message.contains(u"editedAt"_s));
+    footer->setProperty("deleted", message.value(u"deleted"_s, false));
     footer->setProperty("mine", mine);
     footer->setProperty("read", read);
     footer->setProperty("local", local);
-    QTRY_COMPARE(leftToRight(footer, {u"footerStar"_s, u"footerPin"_s, u"footerEdited"_s,
-                                      u"footerTime"_s, u"footerMark"_s}),
-                 order);
-    QCOMPARE(page.in(footer, u"footerTime"_s)->property("text").toString(),
-             language == u"fa" ? u"۰۹:۰۵"_s : u"09:05"_s);
-    if (!mark.isEmpty())
-      QCOMPARE(page.in(footer, u"footerMark"_s)->property("name").toString(), mark);
+    QTRY_COMPARE(footer->property("timeText").toString(),
+                 language == u"fa" ? u"۰۹:۰۵"_s : u"09:05"_s);
+    QStringList parts;
+    QVERIFY(QMetaObject::invokeMethod(footer, "parts", Q_RETURN_ARG(QStringList, parts)));
+    QCOMPARE(parts, order);
+    QCOMPARE(footer->property("markIcon").toString(), mark);
+    // The parts stand side by side within the footer, none over another, the marks centred
+    // on one line.
+    QRectF before;
+    std::optional<qreal> markCentre;
+    for (const QString& name : parts) {
+      QRectF rect;
+      QVERIFY(QMetaObject::invokeMethod(footer, "partRect", Q_RETURN_ARG(QRectF, rect),
+                                        Q_ARG(QString, name)));
+      QVERIFY2(rect.width() > 0 && rect.height() > 0, qPrintable(name));
+      QVERIFY2(rect.left() >= before.right() - 0.01, qPrintable(name));
+      QVERIFY(rect.left() >= 0 && rect.right() <= footer->width() + 0.01);
+      QVERIFY(rect.top() >= 0 && rect.bottom() <= footer->height() + 0.01);
+      if (name != u"time" && name != u"edited") {
+        if (markCentre)
+          QCOMPARE(rect.center().y(), *markCentre);
+        markCentre = rect.center().y();
+      }
+      before = rect;
+    }
+    QCOMPARE(footer->width(), before.right());
   }
 
   void quote_data()
@@ -413,10 +420,12 @@ private slots:
       QTest::mouseMove(page.window(), QPoint(startX + dx, y), 16);
     QCOMPARE(swipe->property("offset").toReal(), heldAt);
     QCOMPARE(row->x(), heldAt); // follows the pointer at once
+    // The badge is made only while it shows: 18 pixels from the right edge, where the moved
+    // row leaves room.
     QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
-    QCOMPARE(badge->isVisible(), heldAt < -6);
-    // 18 pixels from the right edge, where the moved row leaves room.
-    QCOMPARE(badge->x() + badge->width(), swipe->width() - 18);
+    QCOMPARE(badge && badge->isVisible(), heldAt < -6);
+    if (badge)
+      QCOMPARE(badge->x() + badge->width(), swipe->width() - 18);
     QTest::mouseRelease(page.window(), Qt::LeftButton, {}, QPoint(startX + moves.last(), y), 16);
     QCOMPARE(page.count("replies"), replies);
     QCOMPARE(swipe->property("offset").toReal(), 0.0);
@@ -428,13 +437,13 @@ private slots:
     Page page(u"en"_s);
     QVERIFY(page.host);
     QQuickItem* swipe = page.item(u"swipe"_s);
-    QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
     const int y = Page::at(swipe, {0, 30}).y();
     QTest::mousePress(page.window(), Qt::LeftButton, {}, QPoint(400, y));
     QTest::mouseMove(page.window(), QPoint(396, y), 16);
-    QVERIFY(!badge->isVisible()); // moved 4
+    QVERIFY(!page.in(swipe, u"replyBadge"_s)); // moved 4: not made
     QTest::mouseMove(page.window(), QPoint(376, y), 16);
-    QVERIFY(badge->isVisible());
+    QQuickItem* badge = page.in(swipe, u"replyBadge"_s);
+    QVERIFY(badge && badge->isVisible());
     QCOMPARE(badge->scale(), 0.5);
     QCOMPARE(badge->opacity(), 0.5);
     QTest::mouseRelease(page.window(), Qt::LeftButton, {}, QPoint(376, y), 16);
@@ -614,12 +623,11 @@ private slots:
         Page page(language, theme);
         QVERIFY(page.host);
         const QDateTime at(QDate(2024, 5, 2), QTime(9, 5));
-        page.item(u"footer"_s)
-            ->setProperty("message", QVariantMap{{u"createdAt"_s, at},
-                                                 {u"state"_s, 0},
-                                                 {u"starred"_s, true},
-                                                 {u"pinnedAt"_s, at},
-                                                 {u"editedAt"_s, at}});
+        QQuickItem* footer = page.item(u"footer"_s);
+        footer->setProperty("createdAt", at);
+        footer->setProperty("starred", true);
+        footer->setProperty("pinned", true);
+        footer->setProperty("edited", true);
         page.item(u"footer"_s)->setProperty("mine", true);
         page.item(u"footer"_s)->setProperty("read", true);
         const bool fa = language == u"fa";

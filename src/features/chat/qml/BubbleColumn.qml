@@ -42,15 +42,7 @@ Column {
     // Stand-ins for the views still to come are this wide.
     readonly property real standInWidth: 240
     // The widest section's own width.
-    readonly property real natural: {
-        let w = 0
-        for (let i = 0; i < children.length; ++i) {
-            const c = children[i]
-            if (c.visible && c.natural !== undefined)
-                w = Math.max(w, c.natural)
-        }
-        return Math.ceil(w)
-    }
+    readonly property real natural: widest.value
 
     signal authorTap
     signal openParent
@@ -60,6 +52,8 @@ Column {
     function has(section) { return sections.indexOf(section) >= 0 }
     // Whether the body is shown and its case passes `test`.
     function bodyCase(test) { return has("body") && test(b.body ?? "") }
+    // The body's case when the body is shown, else "".
+    readonly property string shownBody: has("body") ? (b.body ?? "") : ""
     // The x of a section `w` wide at the start of the reading direction.
     function startX(w) { return LayoutMirroring.enabled ? width - w : 0 }
 
@@ -99,27 +93,36 @@ Column {
     /// The width it takes: its widest section, at most maxWidth.
     readonly property real fit: Math.min(natural, maxWidth)
 
+    WidestChild {
+        id: widest
+
+        target: column
+    }
+
     // 1. The sender's name.
-    Text {
-        readonly property real natural: implicitWidth
+    BubbleSection {
+        when: column.has("senderName")
 
-        objectName: "bubbleName"
-        SelectionArea.excluded: true
-        visible: column.has("senderName")
-        width: Math.min(implicitWidth, column.width)
-        x: column.startX(width)
-        text: column.b.name ?? ""
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        maximumLineCount: 1
-        horizontalAlignment: Text.AlignLeft
-        font: Theme.ts(14, 600)
-        lineHeight: 1.6
-        color: Theme.tokens.senderName
+        Text {
+            readonly property real natural: implicitWidth
 
-        TapHandler {
-            enabled: column.tapsAuthor
-            onTapped: column.authorTap()
+            objectName: "bubbleName"
+            SelectionArea.excluded: true
+            width: Math.min(implicitWidth, column.width)
+            x: column.startX(width)
+            text: column.b.name ?? ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            horizontalAlignment: Text.AlignLeft
+            font: Theme.ts(14, 600)
+            lineHeight: 1.6
+            color: Theme.tokens.senderName
+
+            TapHandler {
+                enabled: column.tapsAuthor
+                onTapped: column.authorTap()
+            }
         }
     }
     // 2. The inline bot it was sent through.
@@ -341,7 +344,7 @@ Column {
     }
     // 11. The body: the first case that applies (one of these sections holds it).
     BubbleSection {
-        when: column.bodyCase(c => c === "deleted")
+        when: column.shownBody === "deleted"
 
         Text {
             id: deletedView
@@ -361,7 +364,7 @@ Column {
         }
     }
     BubbleSection {
-        when: column.bodyCase(c => c === "sticker")
+        when: column.shownBody === "sticker"
 
         Item {
             readonly property real natural: 160
@@ -379,7 +382,7 @@ Column {
         }
     }
     BubbleSection {
-        when: column.bodyCase(c => c === "bigEmoji")
+        when: column.shownBody === "bigEmoji"
 
         Text {
             id: emojiView
@@ -399,8 +402,38 @@ Column {
             color: Theme.tokens.text
         }
     }
+    // A text of one block: one run of text, without the view of blocks.
     BubbleSection {
-        when: column.bodyCase(c => c === "text")
+        when: column.shownBody === "text" && !!column.b.oneTextBlock
+
+        RunText {
+            id: runView
+
+            readonly property real natural: Math.ceil(runView.implicitWidth)
+
+            objectName: "bubbleText"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: TextFormat.plainText(runBlocks.body)
+            width: column.width
+            widthLimit: column.maxWidth
+            source: FormattedTextModel {
+                id: runBlocks
+
+                body: column.b.bodyText ?? ""
+                highlightNames: column.myUsername ? [column.myUsername] : []
+            }
+            rightToLeft: runBlocks.rightToLeft
+            color: column.textColour
+            linkColor: column.accentColour
+            codeTextColor: Theme.tokens.codeText
+            codeBackgroundColor: Theme.tokens.codeBackground
+            dangerColor: Theme.tokens.danger
+            mentionHighlightColor: Theme.tokens.warningSoft
+            fontSize: 15
+        }
+    }
+    BubbleSection {
+        when: column.shownBody === "text" && !column.b.oneTextBlock
 
         MessageText {
             id: textView
@@ -420,7 +453,7 @@ Column {
         }
     }
     BubbleSection {
-        when: column.bodyCase(c => c === "sealed")
+        when: column.shownBody === "sealed"
 
         SealedText {
             id: sealedView
@@ -482,7 +515,7 @@ Column {
         }
     }
     BubbleSection {
-        when: column.bodyCase(c => c === "game")
+        when: column.shownBody === "game"
 
         GameCard {
             objectName: "bubbleGame"
@@ -494,7 +527,7 @@ Column {
         }
     }
     BubbleSection {
-        when: column.bodyCase(c => c === "contact")
+        when: column.shownBody === "contact"
 
         ContactCard {
             objectName: "bubbleContact"
@@ -578,14 +611,19 @@ Column {
                 onReact: emoji => column.react(emoji)
             }
         }
-        Footer {
+        BubbleFooter {
             id: footer
 
             objectName: "bubbleFooter"
             anchors.right: parent.right
             anchors.rightMargin: footerLine.inset
             y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
-            message: column.message
+            createdAt: column.message.createdAt ?? null
+            deliveryState: column.message.state ?? 0
+            starred: !!column.message.starred
+            pinned: !!column.message.pinnedAt
+            edited: !!column.message.editedAt
+            deleted: !!column.message.deleted
             mine: column.own
             read: column.read
             local: !!column.b.local

@@ -319,17 +319,20 @@ Item {
                     SelectionArea.key: arrivalId
                     onDone: vm.window.model.vanishDone(seq)
 
-                    // The loader above the oldest message.
-                    Item {
-                        visible: row.loader
-                        width: row.width
-                        height: visible ? 44 : 0
+                    // The loader above the oldest message (made only on its row).
+                    BubbleSection {
+                        when: row.loader
 
-                        BusyIndicator {
-                            anchors.centerIn: parent
-                            width: 20
-                            height: 20
-                            running: parent.visible
+                        Item {
+                            width: row.width
+                            height: 44
+
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                width: 20
+                                height: 20
+                                running: true
+                            }
                         }
                     }
                     Arrive {
@@ -341,12 +344,15 @@ Item {
                         Column {
                             width: row.width
 
-                            MessageSeparator {
-                                SelectionArea.excluded: true
-                                width: parent.width
-                                visible: !row.vanishing && (row.newDay || row.unreadMark)
-                                label: row.newDay ? row.dayLabel : ""
-                                unread: row.unreadMark
+                            BubbleSection {
+                                when: !row.vanishing && (row.newDay || row.unreadMark)
+
+                                MessageSeparator {
+                                    SelectionArea.excluded: true
+                                    width: row.width
+                                    label: row.newDay ? row.dayLabel : ""
+                                    unread: row.unreadMark
+                                }
                             }
                             MessageBubble {
                                 objectName: "messageRow"

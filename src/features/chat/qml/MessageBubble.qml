@@ -92,7 +92,7 @@ Item {
 
     // The gestures: a double click (wide), then taps, long press and right click over the row,
     // then the leftward swipe that answers it (narrow).
-    DoubleClick {
+    DoubleClickArea {
         id: doubleClick
 
         visible: !root.system
@@ -107,6 +107,7 @@ Item {
             objectName: "bubbleSwipe"
             width: root.width
             height: implicitHeight
+            implicitWidth: root.width
             implicitHeight: root.compact ? (flat.item ? flat.item.implicitHeight : 0) : row.implicitHeight
             armed: root.replies && !root.selecting && !root.wide && !root.deleted && !root.local
             onReply: root.reply()
@@ -150,12 +151,15 @@ Item {
                     width: root.width
                     implicitHeight: line.height + topInset + 1.5
 
-                    Rectangle {
-                        anchors.fill: parent
-                        visible: root.selected || root.highlighted
-                        color: root.selected ? Theme.tokens.selection
-                                             : Qt.rgba(Theme.tokens.hover.r, Theme.tokens.hover.g,
-                                                       Theme.tokens.hover.b, 0.6 * Theme.tokens.hover.a)
+                    BubbleSection {
+                        when: root.selected || root.highlighted
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: root.selected ? Theme.tokens.selection
+                                                 : Qt.rgba(Theme.tokens.hover.r, Theme.tokens.hover.g,
+                                                           Theme.tokens.hover.b, 0.6 * Theme.tokens.hover.a)
+                        }
                     }
                     Row {
                         id: line
@@ -168,11 +172,13 @@ Item {
 
                         // The check boxes exist only while selecting and while they slide
                         // shut after it.
-                        Loader {
-                            anchors.bottom: parent.bottom
-                            active: !root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+                        BubbleSection {
+                            id: leadingBox
 
-                            sourceComponent: SelectBox {
+                            when: !root.mine && (root.selecting || ((leadingBox.item as SelectBox)?.value ?? 0) > 0)
+
+                            SelectBox {
+                                anchors.bottom: parent.bottom
                                 selecting: root.selecting
                                 selected: root.selected
                                 toggles: root.selects
@@ -234,34 +240,37 @@ Item {
                                     visible: box.framed && !box.software
                                     colorFrom: root.mine
                                                ? Qt.tint(Theme.tokens.ownBubble,
-                                                         Qt.rgba(1, 1, 1, Theme.tokens.dark ? 0.10 : 0.25))
+                                                         Qt.rgba(1, 1, 1, Theme.dark ? 0.10 : 0.25))
                                                : Theme.tokens.peerBubble
                                     colorTo: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
                                     radiusTopLeft: root.b.radiusTopLeft ?? 18
                                     radiusTopRight: root.b.radiusTopRight ?? 18
                                     radiusBottomLeft: root.b.radiusBottomLeft ?? 18
                                     radiusBottomRight: root.b.radiusBottomRight ?? 18
-                                    shadowColor: Qt.rgba(0, 0, 0, Theme.tokens.dark ? 0.25 : 0.06)
+                                    shadowColor: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.06)
                                     shadowOffsetY: 1
                                     shadowBlur: 3
                                 }
                                 // Qt Quick's software renderer draws no geometry of our own: a
                                 // plain box, its small corner laid over the round one.
-                                Rectangle {
-                                    anchors.fill: parent
-                                    visible: box.framed && box.software
-                                    radius: 18
-                                    color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+                                BubbleSection {
+                                    when: box.framed && box.software
 
                                     Rectangle {
-                                        readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
+                                        anchors.fill: parent
+                                        radius: 18
+                                        color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
 
-                                        visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
-                                        x: atLeft ? 0 : parent.width - width
-                                        width: 18
-                                        height: 18
-                                        radius: 5
-                                        color: parent.color
+                                        Rectangle {
+                                            readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
+
+                                            visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
+                                            x: atLeft ? 0 : parent.width - width
+                                            width: 18
+                                            height: 18
+                                            radius: 5
+                                            color: parent.color
+                                        }
                                     }
                                 }
                                 BubbleColumn {
@@ -379,11 +388,13 @@ Item {
                                 }
                             }
                         }
-                        Loader {
-                            anchors.bottom: parent.bottom
-                            active: root.mine && (root.selecting || ((item as SelectBox)?.value ?? 0) > 0)
+                        BubbleSection {
+                            id: trailingBox
 
-                            sourceComponent: SelectBox {
+                            when: root.mine && (root.selecting || ((trailingBox.item as SelectBox)?.value ?? 0) > 0)
+
+                            SelectBox {
+                                anchors.bottom: parent.bottom
                                 trailing: true
                                 selecting: root.selecting
                                 selected: root.selected

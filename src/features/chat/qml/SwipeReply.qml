@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Features.Chat
 import Quorel.Ui
@@ -15,29 +17,32 @@ SwipeReplyArea {
     implicitWidth: row.childrenRect.width
     implicitHeight: row.childrenRect.height
 
-    Rectangle {
-        id: badge
+    // The badge exists only while it shows.
+    BubbleSection {
+        when: swipe.badgeShown
 
-        objectName: "replyBadge"
-        visible: swipe.badgeShown
-        // The row moves left in either reading direction: the badge shows on the right.
-        LayoutMirroring.enabled: false
-        anchors.right: parent.right
-        anchors.rightMargin: 18
-        anchors.verticalCenter: parent.verticalCenter
-        width: 18 + 12
-        height: width
-        radius: width / 2
-        color: Theme.tokens.fill
-        scale: swipe.badgeScale
-        opacity: swipe.badgeOpacity
+        Rectangle {
+            id: badge
 
-        Icon {
-            anchors.centerIn: parent
-            // Hidden, it shapes no glyph.
-            name: badge.visible ? "reply" : ""
-            size: 18
-            color: Theme.tokens.text
+            objectName: "replyBadge"
+            // The row moves left in either reading direction: the badge shows on the right.
+            LayoutMirroring.enabled: false
+            anchors.right: parent.right
+            anchors.rightMargin: 18
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18 + 12
+            height: width
+            radius: width / 2
+            color: Theme.tokens.fill
+            scale: swipe.badgeScale
+            opacity: swipe.badgeOpacity
+
+            Icon {
+                anchors.centerIn: parent
+                name: "reply"
+                size: 18
+                color: Theme.tokens.text
+            }
         }
     }
     Item {

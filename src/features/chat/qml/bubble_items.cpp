@@ -10,6 +10,8 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -400,6 +402,74 @@ void BubbleSection::update()
   }
   item_ = item;
   emit itemChanged();
+}
+
+// ---- WidestChild ----
+
+void WidestChild::setTarget(QQuickItem* target)
+{
+  if (target_ == target)
+    return;
+  disconnect(childrenConnection_);
+  for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
+    disconnect(it.key(), nullptr, this, nullptr);
+  watched_.clear();
+  target_ = target;
+  if (target_)
+    childrenConnection_ = connect(target_, &QQuickItem::childrenChanged, this, [this] {
+      watchChildren();
+      invalidate();
+    });
+  watchChildren();
+  emit targetChanged();
+  invalidate();
+}
+
+void WidestChild::watchChildren()
+{
+  if (!target_)
+    return;
+  const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("invalidate()"));
+  for (QQuickItem* child : target_->childItems()) {
+    if (watched_.contains(child))
+      continue;
+    const int index = child->metaObject()->indexOfProperty("natural");
+    // Children without one are remembered too, so they are looked at once.
+    watched_.insert(child, index);
+    connect(child, &QObject::destroyed, this, [this](QObject* gone) { watched_.remove(gone); });
+    if (index < 0)
+      continue;
+    const QMetaProperty natural = child->metaObject()->property(index);
+    if (natural.hasNotifySignal())
+      connect(child, natural.notifySignal(), this, changed);
+    connect(child, &QQuickItem::visibleChanged, this, &WidestChild::invalidate);
+  }
+}
+
+void WidestChild::invalidate()
+{
+  if (dirty_)
+    return;
+  dirty_ = true;
+  emit valueChanged();
+}
+
+qreal WidestChild::value() const
+{
+  if (!dirty_)
+    return value_;
+  dirty_ = false;
+  qreal widest = 0;
+  if (target_)
+    for (QQuickItem* child : target_->childItems()) {
+      if (!child->isVisible())
+        continue;
+      const int index = watched_.value(child, -1);
+      if (index >= 0)
+        widest = std::max(widest, child->metaObject()->property(index).read(child).toReal());
+    }
+  value_ = std::ceil(widest);
+  return value_;
 }
 
 void BubbleSection::drop()

@@ -2,7 +2,8 @@
 
 // The C++ behind the message row's small views: the rules the views draw (BubbleParts), the
 // leftward drag that answers a message (SwipeReplyArea), the double click that reacts to one
-// (DoubleClickArea) and the opener of sealed bodies (SealedTextModel).
+// (DoubleClickArea), the sections made only when present (BubbleSection), the widest of a
+// column's sections (WidestChild) and the opener of sealed bodies (SealedTextModel).
 //
 //   SwipeReplyArea { id: swipe; onReply: ...; Row { x: swipe.offset } }
 //   DoubleClickArea { armed: true; onDoubleClicked: ...; Row { ... } }
@@ -12,6 +13,7 @@
 #include "features/chat/bubble_parts.h"
 #include "features/chat/sealed_text.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -177,6 +179,44 @@ private:
   bool when_ = false;
   QPointer<QQmlComponent> delegate_;
   QPointer<QQuickItem> item_;
+};
+
+/// The widest `natural` width (rounded up) among the visible children of `target` that have
+/// one, kept current as children come, go, show, hide and change their `natural`: a column
+/// sizes itself to its widest section with it, without walking its children in script.
+///
+///   Column { id: column; readonly property real natural: widest.value
+///            WidestChild { id: widest; target: column } }
+class WidestChild : public QObject
+{
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
+  Q_PROPERTY(qreal value READ value NOTIFY valueChanged)
+
+public:
+  using QObject::QObject;
+
+  QQuickItem* target() const { return target_; }
+  void setTarget(QQuickItem* target);
+  qreal value() const;
+
+signals:
+  void targetChanged();
+  void valueChanged();
+
+private slots:
+  void invalidate();
+
+private:
+  void watchChildren();
+
+  QPointer<QQuickItem> target_;
+  QMetaObject::Connection childrenConnection_;
+  /// The children looked at, with the index of their `natural` property (-1: none).
+  QHash<QObject*, int> watched_;
+  mutable qreal value_ = 0;
+  mutable bool dirty_ = true;
 };
 
 /// One row's sealed body: `status` "opened" (with `text`), "waiting" or "unreadable".
