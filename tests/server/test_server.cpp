@@ -2,6 +2,8 @@
 
 #include "fault_plan.h"
 
+#include <sys/socket.h>
+
 #include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -131,6 +133,19 @@ QByteArray reasonPhrase(int status)
   default:
     return "Status";
   }
+}
+
+// Cuts a connection as a failing network does: a reset (a zero linger time) rather than an
+// orderly close. After a close the client may take the head of a cut reply for a whole reply
+// with an empty body; after a reset it always sees the connection fail.
+void resetConnection(QTcpSocket* socket)
+{
+  const qintptr fd = socket->socketDescriptor();
+  if (fd >= 0) {
+    const linger immediate{1, 0};
+    ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &immediate, sizeof immediate);
+  }
+  socket->abort();
 }
 
 // The HTTP/1.1 reply in the portions it goes out in: one portion, or the head with the first part
@@ -274,7 +289,7 @@ private:
     }
     if (drop) {
       m_slots.clear(); // later replies have no connection left
-      m_socket->abort();
+      resetConnection(m_socket);
       return false;
     }
     return true;
