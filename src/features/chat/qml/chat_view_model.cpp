@@ -13,9 +13,12 @@
 #include "features/chat/message_window.h"
 #include "features/chat/secret_ui.h"
 #include "features/chatpicker/qml/forward_sheet.h"
+#include "features/composer/prepare_uploads.h"
+#include "features/composer/qml/upload_prompts.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "media/video_facility.h"
 #include "net/api_error.h"
 #include "shell/route_facts.h"
 
@@ -607,21 +610,38 @@ void ChatViewModel::send(const QString& text)
       [this] { emit sent(); }, {.busy = false, .lane = 4});
 }
 
-void ChatViewModel::drop(const QList<QUrl>& urls)
+void ChatViewModel::drop(const QList<QUrl>& urls, QQuickItem* asking)
 {
   const QPointer<ChatRepository> repo = repo_;
-  if (!repo || !postable())
+  Scope* scope = scope_.get();
+  if (!repo || !scope || !postable())
     return;
   QList<Upload> files = droppedFiles(urls);
   if (files.isEmpty())
     return;
+  // Dropped files take the road of picked ones: measured, the quality asked, compressed and
+  // described before they go.
+  auto prompts = std::make_shared<NavUploadPrompts>(*scope, asking);
+  const QPointer<VideoFacility> video = &scope->read(videoFacilityProvider);
   run(
-      [repo, room = roomId_, files = std::move(files), author = authorName()]() -> QCoro::Task<> {
-        if (!repo)
+      [repo, prompts, video, room = roomId_, files = std::move(files),
+       author = authorName()]() -> QCoro::Task<> {
+        auto preparing = prepareUploads(prompts, video, files);
+        const std::optional<QList<Upload>> ready = co_await preparing;
+        if (!ready || !repo)
           co_return;
-        co_await repo->send(room, QString(), author, {.files = files});
+        co_await repo->send(room, QString(), author, {.files = *ready});
       },
-      [this] { emit sent(); }, {.busy = false, .lane = 5});
+      [this] { emit sent(); },
+      {.busy = false,
+       .failed =
+           [this](const std::exception& error) {
+             if (dynamic_cast<const UploadFailed*>(&error))
+               toast(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s);
+             else
+               fail(error);
+           },
+       .lane = 5});
 }
 
 void ChatViewModel::toast(const QString& en, const QString& fa)

@@ -1,0 +1,247 @@
+// The files road on screen, on a window's navigator: the "Preparing…" card, the "Send" sheet
+// (a bottom sheet on a narrow window, a dialog on a wide one) with its choices pressed, the
+// compression dialog following a real ffmpeg transcode, and its Cancel (nothing returned,
+// no transcode left). Shots in both languages, light and dark.
+#include "await.h"
+#include "features/composer/prepare_uploads.h"
+#include "features/composer/qml/upload_prompts.h"
+#include "kit/navigator.h"
+#include "media/video_facility.h"
+#include "support/qml_on_screen.h"
+#include "support/signed_in_window.h"
+#include "ui/view_shots.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Screen : QmlOnScreen
+{
+  QQuickItem* root = nullptr;
+
+  Screen(SignedInWindow& w, QSize size)
+      : QmlOnScreen(w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                    "Rectangle { color: Theme.tokens.background\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                    "  NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }"
+                    "\n}",
+                    size)
+      , root(rootItem())
+  {}
+  QQuickItem* item(const QString& name) const
+  {
+    for (QQuickItem* i : itemsNamed(window.contentItem(), name))
+      if (i->isVisible())
+        return i;
+    return nullptr;
+  }
+  bool click(const QString& name)
+  {
+    QQuickItem* target = item(name);
+    if (!target)
+      return false;
+    QTest::mouseClick(
+        &window, Qt::LeftButton, {},
+        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    return true;
+  }
+};
+
+std::unique_ptr<SignedInWindow> world(const QString& language, ThemeChoice theme)
+{
+  auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{.language = language});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  return w;
+}
+
+bool makeClip(const QString& path, int w, int h, int seconds)
+{
+  QProcess p;
+  p.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-y"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"testsrc=size=%1x%2:rate=30"_s.arg(w).arg(h), u"-t"_s,
+                        QString::number(seconds), u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+                        u"ultrafast"_s, u"-pix_fmt"_s, u"yuv420p"_s, path});
+  return p.waitForFinished(120'000) && p.exitCode() == 0;
+}
+
+QString topName(SignedInWindow& w)
+{
+  NavRoute* top = w.navigator().top();
+  return top ? top->name() : QString();
+}
+
+int filesIn(const QString& folder)
+{
+  return int(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+class TestComposerViews : public QObject
+{
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString clip_, photo_;
+
+private slots:
+  void initTestCase()
+  {
+    startViewTest();
+    QVERIFY(dir_.isValid());
+    QVERIFY2(!QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty(),
+             "ffmpeg comes with scripts/install-deps.sh");
+    clip_ = dir_.filePath(u"holiday.mov"_s);
+    QVERIFY(makeClip(clip_, 1920, 1080, 12));
+    photo_ = dir_.filePath(u"beach.jpg"_s);
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    QVERIFY(image.save(photo_, "JPEG", 100));
+  }
+
+  void shots_data() { languageThemeRows(); }
+
+  // The card, the sheet with 480p and original photos chosen, the dialog while the video is
+  // transcoded; then Cancel ends it with nothing and removes the partial transcode.
+  void shots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa";
+    auto w = world(language, theme);
+    Screen screen(*w, {420, 720});
+    QVERIFY(screen.root);
+    QList<QImage> shots;
+
+    auto prompts = std::make_shared<NavUploadPrompts>(w->scope, screen.root);
+    QVERIFY(prompts->present());
+    prompts->openPreparing();
+    QVERIFY(w->waitUntil([&] { return topName(*w) == u"preparing"_s; }));
+    QTest::qWait(500);
+    shots << screen.window.grabWindow();
+    w->navigator().maybePop(); // Back does not close it
+    QCOMPARE(topName(*w), u"preparing"_s);
+    prompts->closePreparing();
+    QVERIFY(w->waitUntil([&] { return topName(*w).isEmpty(); }));
+
+    VideoFacility& video = w->scope.read(videoFacilityProvider);
+    std::optional<std::optional<QList<Upload>>> result;
+    [](std::shared_ptr<UploadPrompts> p, QPointer<VideoFacility> v, QList<Upload> files,
+       std::optional<std::optional<QList<Upload>>>& out)
+        -> QCoro::Task<> {
+      auto preparing = prepareUploads(p, v, files);
+      out = co_await preparing;
+    }(prompts, &video,
+        {Upload{.name = u"holiday.mov"_s, .path = clip_},
+         Upload{.name = u"beach.jpg"_s, .path = photo_}},
+        result);
+
+    QVERIFY(w->waitUntil([&] { return screen.item(u"quality-send"_s) != nullptr; }, 10'000));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Sheet);
+    // 720p chosen at first; 1080p not offered for a 1080-line video.
+    QVERIFY(screen.item(u"quality-720"_s)->property("selected").toBool());
+    QVERIFY(!screen.item(u"quality-1080"_s));
+    QVERIFY(screen.click(u"quality-480"_s));
+    QVERIFY(screen.click(u"photos-original"_s));
+    QTRY_VERIFY(screen.item(u"quality-480"_s)->property("selected").toBool());
+    QVERIFY(!screen.item(u"quality-720"_s)->property("selected").toBool());
+    QTest::qWait(300);
+    shots << screen.window.grabWindow();
+
+    QVERIFY(screen.click(u"quality-send"_s));
+    QVERIFY(w->waitUntil([&] { return topName(*w) == u"compressing"_s; }));
+    auto* dialog = screen.item(u"compression-cancel"_s);
+    QVERIFY(dialog);
+    // The ring follows the transcode.
+    QVERIFY(w->waitUntil(
+        [&] {
+          auto* p = w->navigator().top()->value(u"progress"_s).value<QObject*>();
+          return p && p->property("fraction").toDouble() > 0.15;
+        },
+        60'000));
+    QTest::qWait(100);
+    shots << screen.window.grabWindow();
+
+    QVERIFY(screen.click(u"compression-cancel"_s));
+    QVERIFY(w->waitUntil([&] { return result.has_value(); }, 20'000));
+    QVERIFY(!*result);
+    QCOMPARE(filesIn(transcodeFolder()), 0);
+    QVERIFY(w->waitUntil([&] { return topName(*w).isEmpty(); }));
+    Q_UNUSED(fa);
+
+    keepSheet(shots, 3,
+              u"composer-prepare-"_s + language +
+                  (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s));
+  }
+
+  // On a wide window the sheet is a dialog; photos only: no video section, Send answers the
+  // photo choice; the files go through compression and come back in order.
+  void wideDialogForPhotos()
+  {
+    auto w = world(u"en"_s, ThemeChoice::light);
+    Screen screen(*w, {900, 640});
+    QVERIFY(screen.root);
+    auto prompts = std::make_shared<NavUploadPrompts>(w->scope, screen.root);
+    std::optional<std::optional<QList<Upload>>> result;
+    [](std::shared_ptr<UploadPrompts> p, QList<Upload> files,
+       std::optional<std::optional<QList<Upload>>>& out)
+        -> QCoro::Task<> {
+      auto preparing = prepareUploads(p, nullptr, files);
+      out = co_await preparing;
+    }(prompts,
+        {Upload{.name = u"notes.txt"_s, .bytes = QByteArray("hi"), .mime = u"text/plain"_s},
+         Upload{.name = u"beach.jpg"_s, .path = photo_}},
+        result);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"quality-send"_s) != nullptr; }, 10'000));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Dialog);
+    QVERIFY(!screen.item(u"quality-original"_s));
+    QVERIFY(screen.item(u"photos-compressed"_s)->property("selected").toBool());
+    QTest::qWait(300);
+    keepSheet({screen.window.grabWindow()}, 1, u"composer-quality-wide"_s);
+    QVERIFY(screen.click(u"quality-send"_s));
+    QVERIFY(w->waitUntil([&] { return result.has_value(); }, 20'000));
+    QVERIFY(*result);
+    QCOMPARE(result->value().size(), 2);
+    QCOMPARE(result->value().at(0).name, u"notes.txt"_s);
+    // A flat blue picture compresses well: sent as a smaller JPEG in memory.
+    QCOMPARE(result->value().at(1).name, u"beach.jpg"_s);
+    QVERIFY(result->value().at(1).bytes);
+    QCOMPARE(result->value().at(1).width, std::optional<qint64>(1200));
+  }
+
+  // Tapping outside the sheet dismisses it: nothing comes back.
+  void dismissed()
+  {
+    auto w = world(u"en"_s, ThemeChoice::light);
+    Screen screen(*w, {420, 720});
+    auto prompts = std::make_shared<NavUploadPrompts>(w->scope, screen.root);
+    std::optional<std::optional<QualityChoice>> answer;
+    [](std::shared_ptr<NavUploadPrompts> p,
+       std::optional<std::optional<QualityChoice>>& out) -> QCoro::Task<> {
+      auto asking = p->askQuality({.imageBytes = 100, .imageCount = 1, .imageEstimate = 35});
+      out = co_await asking;
+    }(prompts, answer);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"quality-send"_s) != nullptr; }));
+    QTest::qWait(300);
+    QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(210, 20));
+    QVERIFY(w->waitUntil([&] { return answer.has_value(); }));
+    QVERIFY(!*answer);
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestComposerViews)
+#include "tst_composer_views.moc"
