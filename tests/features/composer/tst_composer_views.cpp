@@ -4,6 +4,7 @@
 // no transcode left). Shots in both languages, light and dark.
 #include "await.h"
 #include "features/composer/prepare_uploads.h"
+#include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
 #include "kit/navigator.h"
 #include "media/video_facility.h"
@@ -11,6 +12,7 @@
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QProcess>
 #include <QQuickItem>
@@ -39,12 +41,14 @@ struct Screen : QmlOnScreen
                     size)
       , root(rootItem())
   {}
+  /// The newest visible item `name` (a closed sheet may still be fading out).
   QQuickItem* item(const QString& name) const
   {
+    QQuickItem* found = nullptr;
     for (QQuickItem* i : itemsNamed(window.contentItem(), name))
       if (i->isVisible())
-        return i;
-    return nullptr;
+        found = i;
+    return found;
   }
   bool click(const QString& name)
   {
@@ -82,6 +86,29 @@ QString topName(SignedInWindow& w)
 {
   NavRoute* top = w.navigator().top();
   return top ? top->name() : QString();
+}
+
+using Answer = std::optional<std::optional<QString>>;
+
+/// Starts askFilesCaption; `out` gets its answer.
+void ask(SignedInWindow& w, QQuickItem* asking, QList<Upload> files, QString initial, Answer& out)
+{
+  [](Scope& scope, QPointer<QQuickItem> item, QList<Upload> files, QString initial,
+     Answer& out) -> QCoro::Task<> {
+    auto asking = askFilesCaption(scope, item, std::move(files), std::move(initial));
+    out = co_await asking;
+  }(w.scope, asking, std::move(files), std::move(initial), out);
+}
+
+QString pngUri(QColor colour, QSize size)
+{
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
 int filesIn(const QString& folder)
@@ -221,6 +248,116 @@ private slots:
     QCOMPARE(result->value().at(1).name, u"beach.jpg"_s);
     QVERIFY(result->value().at(1).bytes);
     QCOMPARE(result->value().at(1).width, std::optional<qint64>(1200));
+  }
+
+  void sendFilesShots_data() { languageThemeRows(); }
+
+  // The three bodies: one picture (closed with the close button), pictures and videos as
+  // tiles (sent with the button, the caption trimmed), files as rows with badges (sent with
+  // Enter).
+  void sendFilesShots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = world(language, theme);
+    Screen screen(*w, {420, 720});
+    QVERIFY(screen.root);
+    screen.window.requestActivate();
+    (void)QTest::qWaitForWindowActive(&screen.window);
+    QList<QImage> shots;
+    const QString report = dir_.filePath(u"report.pdf"_s);
+    QFile pdf(report);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray(180'000, 'p'));
+    pdf.close();
+
+    Answer single;
+    ask(*w, screen.root, {Upload{.name = u"beach.jpg"_s, .path = photo_}}, u"Sunset"_s, single);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"send-files"_s) != nullptr; }));
+    QVERIFY(screen.item(u"send-files-big"_s));
+    QCOMPARE(screen.item(u"send-files-caption"_s)->property("text").toString(), u"Sunset"_s);
+    QTest::qWait(400);
+    shots << screen.window.grabWindow();
+    QVERIFY(screen.click(u"send-files-close"_s));
+    QVERIFY(w->waitUntil([&] { return single.has_value(); }));
+    QVERIFY(!*single);
+    QVERIFY(w->waitUntil([&] { return topName(*w).isEmpty(); }));
+
+    Answer media;
+    ask(*w, screen.root,
+        {Upload{.name = u"beach.jpg"_s, .path = photo_},
+         Upload{.name = u"sky.png"_s,
+                .mime = u"image/png"_s,
+                .preview = pngUri(QColor(250, 170, 60), {40, 30})},
+         Upload{.name = u"holiday.mp4"_s,
+                .path = clip_,
+                .mime = u"video/mp4"_s,
+                .preview = pngUri(QColor(60, 160, 90), {32, 18})},
+         Upload{.name = u"raw.mp4"_s, .path = clip_, .mime = u"video/mp4"_s}},
+        {}, media);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"send-files-thumb-3"_s) != nullptr; }));
+    QVERIFY(!screen.item(u"send-files-big"_s));
+    screen.item(u"send-files-caption"_s)->setProperty("text", u"  beach day  "_s);
+    QTest::qWait(400);
+    shots << screen.window.grabWindow();
+    QVERIFY(screen.click(u"send-files"_s));
+    QVERIFY(w->waitUntil([&] { return media.has_value(); }));
+    QVERIFY2(*media, "the sheet was closed without Send");
+    QCOMPARE(**media, u"beach day"_s);
+    QVERIFY(w->waitUntil([&] { return topName(*w).isEmpty(); }));
+
+    Answer files;
+    ask(*w, screen.root,
+        {Upload{.name = u"beach.jpg"_s, .path = photo_},
+         Upload{.name = u"report.pdf"_s, .path = report},
+         Upload{.name = u"archive.tar.gz"_s, .bytes = QByteArray(2048, 'z')},
+         Upload{.name = u"notes"_s, .bytes = QByteArray(12, 'n')},
+         Upload{.name = u"data.backup"_s, .bytes = QByteArray(5'000'000, 'b')}},
+        u"for you"_s, files);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"send-files-row-4"_s) != nullptr; }));
+    QStringList badges;
+    for (QQuickItem* b : itemsNamed(screen.window.contentItem(), u"send-files-badge"_s))
+      badges << (b->isVisible() ? b->property("text").toString() : u"-"_s);
+    QCOMPARE(badges, (QStringList{u"JPG"_s, u"PDF"_s, u"GZ"_s, u"-"_s, u"-"_s}));
+    QTest::qWait(400);
+    shots << screen.window.grabWindow();
+    QTRY_VERIFY(screen.item(u"send-files-caption"_s)->hasActiveFocus());
+    QTest::keyClick(&screen.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil([&] { return files.has_value(); }));
+    QCOMPARE(*files, std::optional<QString>(u"for you"_s));
+
+    keepSheet(shots, 3,
+              u"composer-send-files-"_s + language +
+                  (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s));
+  }
+
+  // With Ctrl+Enter to send, Enter breaks the line and Ctrl+Enter sends; on a wide window the
+  // sheet is a dialog.
+  void captionKeys()
+  {
+    auto w = world(u"en"_s, ThemeChoice::light);
+    w->scope.read(preferencesProvider).patch([](Preferences p) {
+      p.sendKey = SendKey::ctrlEnter;
+      return p;
+    });
+    Screen screen(*w, {900, 640});
+    screen.window.requestActivate();
+    (void)QTest::qWaitForWindowActive(&screen.window);
+    Answer answer;
+    ask(*w, screen.root, {Upload{.name = u"a.pdf"_s, .bytes = QByteArray("x")}}, u"a"_s, answer);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"send-files"_s) != nullptr; }));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Dialog);
+    QQuickItem* field = screen.item(u"send-files-caption"_s);
+    QTRY_VERIFY(field->hasActiveFocus());
+    field->setProperty("cursorPosition", 1);
+    QTest::keyClick(&screen.window, Qt::Key_Return);
+    QTest::keyClick(&screen.window, Qt::Key_B);
+    QTest::qWait(100);
+    QVERIFY(!answer.has_value());
+    QCOMPARE(field->property("text").toString(), u"a\nb"_s);
+    QTest::keyClick(&screen.window, Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(w->waitUntil([&] { return answer.has_value(); }));
+    QCOMPARE(*answer, std::optional<QString>(u"a\nb"_s));
   }
 
   // Tapping outside the sheet dismisses it: nothing comes back.

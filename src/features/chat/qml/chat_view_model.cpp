@@ -14,6 +14,7 @@
 #include "features/chat/secret_ui.h"
 #include "features/chatpicker/qml/forward_sheet.h"
 #include "features/composer/prepare_uploads.h"
+#include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -623,14 +624,24 @@ void ChatViewModel::drop(const QList<QUrl>& urls, QQuickItem* asking)
   // described before they go.
   auto prompts = std::make_shared<NavUploadPrompts>(*scope, asking);
   const QPointer<VideoFacility> video = &scope->read(videoFacilityProvider);
+  auto link = std::make_shared<ScopeLink>();
+  link->attach(*scope);
   run(
-      [repo, prompts, video, room = roomId_, files = std::move(files),
-       author = authorName()]() -> QCoro::Task<> {
+      [repo, prompts, video, link, item = QPointer<QQuickItem>(asking), room = roomId_,
+       files = std::move(files), author = authorName()]() -> QCoro::Task<> {
         auto preparing = prepareUploads(prompts, video, files);
         const std::optional<QList<Upload>> ready = co_await preparing;
         if (!ready || !repo)
           co_return;
-        co_await repo->send(room, QString(), author, {.files = *ready});
+        // One caption for them all (none without a screen to ask on).
+        std::optional<QString> caption = QString();
+        if (Scope* live = link->get(); live && item) {
+          auto asking = askFilesCaption(*live, item, *ready);
+          caption = co_await asking;
+        }
+        if (!caption || !repo)
+          co_return;
+        co_await repo->send(room, *caption, author, {.files = *ready});
       },
       [this] { emit sent(); },
       {.busy = false,

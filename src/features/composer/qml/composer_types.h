@@ -4,6 +4,7 @@
 
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/quality_sheet.h"
+#include "features/composer/send_files.h"
 
 #include <QtQml/qqml.h>
 
@@ -23,6 +24,14 @@ struct CompressionProgressForeign
   QML_FOREIGN(quorel::CompressionProgress)
   QML_NAMED_ELEMENT(CompressionProgress)
   QML_UNCREATABLE("made by the preparation of uploads")
+};
+
+struct SendFilesStateForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::SendFilesState)
+  QML_NAMED_ELEMENT(SendFilesState)
+  QML_UNCREATABLE("made by askFilesCaption")
 };
 
 } // namespace quorel
