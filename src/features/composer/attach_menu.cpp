@@ -8,6 +8,7 @@
 #include "kit/toasts.h"
 #include "l10n/language.h"
 #include "net/api_error.h"
+#include "shell/windows/mini_app_launch.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -133,7 +134,8 @@ QCoro::Task<bool> toggleAttachBot(Scope& scope, AttachMenuBot bot, bool added)
         s.t(u"The bot will be in the + menu next to the message box, and its Mini App opens in "
             u"your chats. Mini Apps are made by the bots' developers; Quorel is not responsible "
             u"for them."_s,
-            u"این ربات در منوی + کنار نوشتن پیام می‌آید و مینی‌اپ آن را در گفتگوها باز "
+            u"این ربات در منوی + کنار نوشتن پیام می‌آید و مینی‌اپ آن را در گفتگوها "
+            u"باز "
             u"می‌کنید. "
             u"مینی‌اپ‌ها را سازندگان ربات‌ها ساخته‌اند و کورل مسئول آن‌ها نیست."_s),
         s.t(u"Add"_s, u"افزودن"_s));
@@ -159,6 +161,20 @@ QCoro::Task<bool> toggleAttachBot(Scope& scope, AttachMenuBot bot, bool added)
   else
     toast(u"Removed from the attachment menu"_s, u"از منوی پیوست برداشته شد"_s);
   co_return true;
+}
+
+void openAttachBot(Scope& scope, const AttachMenuBot& bot, qint64 room)
+{
+  [](Scope& scope, MiniAppLaunch launch) -> QCoro::Task<> {
+    auto opening = openMiniApp(scope, std::move(launch));
+    co_await opening;
+  }(scope, {.botId = bot.botId.value_or(0),
+            .url = bot.url,
+            .botName = bot.name,
+            .roomId = room,
+            .from = u"attach"_s,
+            .startParam = QString(),
+            .buttonText = QString()});
 }
 
 } // namespace quorel

@@ -69,4 +69,7 @@ extern const Provider<AttachMenu> attachMenuProvider;
 /// failure toasts "Something went wrong" and leaves the list as it was.
 QCoro::Task<bool> toggleAttachBot(Scope& scope, AttachMenuBot bot, bool added);
 
+/// Opens the bot's app for `room` (from "attach", no start parameter); returns at once.
+void openAttachBot(Scope& scope, const AttachMenuBot& bot, qint64 room);
+
 } // namespace quorel

@@ -2,6 +2,7 @@
 
 // The composer's logic types as QML sees them (they live in src/features/composer).
 
+#include "features/composer/attach_chat_picker.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/quality_sheet.h"
 #include "features/composer/send_files.h"
@@ -24,6 +25,14 @@ struct CompressionProgressForeign
   QML_FOREIGN(quorel::CompressionProgress)
   QML_NAMED_ELEMENT(CompressionProgress)
   QML_UNCREATABLE("made by the preparation of uploads")
+};
+
+struct AttachChatPickerForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::AttachChatPicker)
+  QML_NAMED_ELEMENT(AttachChatPicker)
+  QML_UNCREATABLE("made by pickAttachChat")
 };
 
 struct SendFilesStateForeign
