@@ -3,6 +3,7 @@
 // compression dialog following a real ffmpeg transcode, and its Cancel (nothing returned,
 // no transcode left). Shots in both languages, light and dark.
 #include "await.h"
+#include "features/composer/attach_panel.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
@@ -109,6 +110,12 @@ QString pngUri(QColor colour, QSize size)
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
+}
+
+/// A menu icon address nothing serves: the bot's avatar shows instead.
+std::optional<QString> missingIcon()
+{
+  return u"http://127.0.0.1:9/none.svg"_s;
 }
 
 int filesIn(const QString& folder)
@@ -358,6 +365,110 @@ private slots:
     QTest::keyClick(&screen.window, Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(w->waitUntil([&] { return answer.has_value(); }));
     QCOMPARE(*answer, std::optional<QString>(u"a\nb"_s));
+  }
+
+  void attachPanelShots_data() { languageThemeRows(); }
+
+  // The panel as a sheet on a narrow window (a tile closes it, then its action runs) and as a
+  // card above a "+" near the right edge of a wide window (kept inside it; a tap outside
+  // closes it and runs nothing). Bots without an icon show their avatar.
+  void attachPanelShots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa";
+    auto t = [fa](const QString& en, const QString& persian) { return fa ? persian : en; };
+    QString ran;
+    auto items = [&] {
+      auto act = [&ran](QString key) { return [&ran, key] { ran = key; }; };
+      return QList<AttachItem>{{.label = t(u"Gallery"_s, u"گالری"_s),
+                                .action = act(u"media"_s),
+                                .icon = u"photo_library"_s,
+                                .color = QColor(0x3E8BFF),
+                                .key = u"attach-media"_s},
+                               {.label = t(u"File"_s, u"فایل"_s),
+                                .action = act(u"file"_s),
+                                .icon = u"description"_s,
+                                .color = QColor(0x7B61FF),
+                                .key = u"attach-file"_s},
+                               {.label = t(u"Location"_s, u"موقعیت مکانی"_s),
+                                .action = act(u"place"_s),
+                                .icon = u"location_on"_s,
+                                .color = QColor(0x1FB86A)},
+                               {.label = t(u"Poll"_s, u"نظرسنجی"_s),
+                                .action = act(u"poll"_s),
+                                .icon = u"poll"_s,
+                                .color = QColor(0xF5A524)},
+                               {.label = t(u"Quick replies"_s, u"پاسخ‌های سریع"_s),
+                                .action = act(u"quick"_s),
+                                .icon = u"bolt"_s,
+                                .color = QColor(0xF2C200)},
+                               {.label = u"Shop"_s,
+                                .action = act(u"shop"_s),
+                                .bot = AttachMenuBot{.added = true,
+                                                     .name = u"Shop"_s,
+                                                     .botId = 33,
+                                                     .url = {},
+                                                     .avatarUrl = std::nullopt,
+                                                     .iconUrl = std::nullopt,
+                                                     .chats = {}},
+                                .key = u"attach-bot-33"_s},
+                               {.label = u"Weather Forecasts Daily"_s,
+                                .action = act(u"weather"_s),
+                                .bot = AttachMenuBot{.added = true,
+                                                     .name = u"Weather Forecasts Daily"_s,
+                                                     .botId = 34,
+                                                     .url = {},
+                                                     .avatarUrl = std::nullopt,
+                                                     .iconUrl = missingIcon(),
+                                                     .chats = {}},
+                                .key = u"attach-bot-34"_s}};
+    };
+    QString suffix = language + (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s);
+
+    {
+      auto w = world(language, theme);
+      Screen screen(*w, {420, 520});
+      QVERIFY(screen.root);
+      bool closed = false;
+      [](Scope& scope, QPointer<QQuickItem> item, QList<AttachItem> items,
+         bool& closed) -> QCoro::Task<> {
+        auto showing = showAttachPanel(scope, item, std::move(items), QPointF(30, 500));
+        co_await showing;
+        closed = true;
+      }(w->scope, screen.root, items(), closed);
+      QVERIFY(w->waitUntil([&] { return screen.item(u"attach-bot-34"_s) != nullptr; }));
+      QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Sheet);
+      QTest::qWait(500);
+      keepSheet({screen.window.grabWindow()}, 1, u"composer-attach-sheet-"_s + suffix);
+      QVERIFY(screen.click(u"attach-file"_s));
+      QVERIFY(w->waitUntil([&] { return closed; }));
+      QCOMPARE(ran, u"file"_s);
+    }
+    {
+      ran.clear();
+      auto w = world(language, theme);
+      Screen screen(*w, {900, 560});
+      QVERIFY(screen.root);
+      bool closed = false;
+      [](Scope& scope, QPointer<QQuickItem> item, QList<AttachItem> items,
+         bool& closed) -> QCoro::Task<> {
+        auto showing = showAttachPanel(scope, item, std::move(items), QPointF(880, 520));
+        co_await showing;
+        closed = true;
+      }(w->scope, screen.root, items(), closed);
+      QVERIFY(w->waitUntil([&] { return screen.item(u"attach-bot-33"_s) != nullptr; }));
+      QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Overlay);
+      QTest::qWait(500);
+      // Kept inside the window: its left edge at 900 - 376.
+      QQuickItem* card = screen.item(u"attach-card"_s);
+      QCOMPARE(card->x(), 900.0 - 376);
+      QCOMPARE(card->y() + card->height(), 520.0 - 8);
+      keepSheet({screen.window.grabWindow()}, 1, u"composer-attach-card-"_s + suffix);
+      QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(100, 100));
+      QVERIFY(w->waitUntil([&] { return closed; }));
+      QVERIFY(ran.isEmpty());
+    }
   }
 
   // Tapping outside the sheet dismisses it: nothing comes back.

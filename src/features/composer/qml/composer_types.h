@@ -3,6 +3,7 @@
 // The composer's logic types as QML sees them (they live in src/features/composer).
 
 #include "features/composer/attach_chat_picker.h"
+#include "features/composer/attach_panel.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/quality_sheet.h"
 #include "features/composer/send_files.h"
@@ -33,6 +34,14 @@ struct AttachChatPickerForeign
   QML_FOREIGN(quorel::AttachChatPicker)
   QML_NAMED_ELEMENT(AttachChatPicker)
   QML_UNCREATABLE("made by pickAttachChat")
+};
+
+struct AttachPanelStateForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::AttachPanelState)
+  QML_NAMED_ELEMENT(AttachPanelState)
+  QML_UNCREATABLE("made by showAttachPanel")
 };
 
 struct SendFilesStateForeign
