@@ -127,6 +127,13 @@ QCoro::Task<bool> toggleAttachBot(Scope& scope, AttachMenuBot bot, bool added)
       live->read(toastsProvider).show(live->read(languageProvider).s().t(en, fa));
   };
   if (added) {
+    // The Persian message in short pieces (the formatter counts its width unevenly).
+    const QString persian = u"این ربات در منوی + کنار نوشتن پیام"_s +
+                            u" می‌آید و مینی‌اپ آن را"_s +
+                            u" در گفتگوها باز می‌کنید."_s +
+                            u" مینی‌اپ‌ها را سازندگان"_s +
+                            u" ربات‌ها ساخته‌اند و کورل"_s +
+                            u" مسئول آن‌ها نیست."_s;
     auto asking = confirmAdding(
         scope,
         s.t(u"Add "_s + name + u" to the attachment menu?"_s,
@@ -134,10 +141,7 @@ QCoro::Task<bool> toggleAttachBot(Scope& scope, AttachMenuBot bot, bool added)
         s.t(u"The bot will be in the + menu next to the message box, and its Mini App opens in "
             u"your chats. Mini Apps are made by the bots' developers; Quorel is not responsible "
             u"for them."_s,
-            u"این ربات در منوی + کنار نوشتن پیام می‌آید و مینی‌اپ آن را در گفتگوها "
-            u"باز "
-            u"می‌کنید. "
-            u"مینی‌اپ‌ها را سازندگان ربات‌ها ساخته‌اند و کورل مسئول آن‌ها نیست."_s),
+            persian),
         s.t(u"Add"_s, u"افزودن"_s));
     const bool yes = co_await asking;
     if (!yes)

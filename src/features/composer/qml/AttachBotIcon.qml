@@ -42,7 +42,8 @@ Item {
             anchors.margins: icon.size * 0.2
             source: picture.status === Image.Error && icon.iconUrl !== "" ? icon.iconUrl : ""
             fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: Math.round(width * 2)
+            sourceSize.height: Math.round(height * 2)
             asynchronous: true
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -77,12 +79,14 @@ Item {
                 model: panel.state ? panel.state.tiles : []
 
                 AttachTile {
+                    id: tileItem
+
                     required property var modelData
                     required property int index
 
                     width: grid.width / 4
                     entry: modelData
-                    onChosen: panel.choose(index)
+                    onChosen: panel.choose(tileItem.index)
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -63,14 +65,16 @@ Rectangle {
             model: sheet.state && sheet.state.showVideo ? sheet.state.videoOptions : []
 
             QualityOption {
+                id: offered
+
                 required property var modelData
 
                 objectName: "quality-" + modelData.lines
                 width: column.width
                 title: modelData.title
                 trailing: modelData.trailing
-                selected: sheet.state.videoChoice === modelData.lines
-                onTapped: sheet.state.videoChoice = modelData.lines
+                selected: sheet.state.videoChoice === offered.modelData.lines
+                onTapped: sheet.state.videoChoice = offered.modelData.lines
             }
         }
 

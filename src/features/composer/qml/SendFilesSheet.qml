@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -156,6 +158,8 @@ Rectangle {
                     model: sheet.state && sheet.state.body === "media" ? sheet.items : []
 
                     Rectangle {
+                        id: thumbTile
+
                         required property var modelData
                         required property int index
 
@@ -170,19 +174,19 @@ Rectangle {
 
                             anchors.fill: parent
                             radius: 14
-                            visible: modelData.image !== ""
-                            source: modelData.image
+                            visible: thumbTile.modelData.image !== ""
+                            source: thumbTile.modelData.image
                         }
                         Icon {
                             anchors.centerIn: parent
-                            visible: modelData.image === ""
+                            visible: thumbTile.modelData.image === ""
                             name: "movie"
                             size: 36
                             color: Theme.tokens.textSecondary
                         }
                         PlayBadge {
                             anchors.centerIn: parent
-                            visible: modelData.video
+                            visible: thumbTile.modelData.video
                             size: 32
                         }
                     }
@@ -194,6 +198,8 @@ Rectangle {
                 model: sheet.state && sheet.state.body === "files" ? sheet.items : []
 
                 Item {
+                    id: fileRow
+
                     required property var modelData
                     required property int index
 
@@ -217,8 +223,8 @@ Rectangle {
                         Text {
                             objectName: "send-files-badge"
                             anchors.centerIn: parent
-                            visible: modelData.badge !== ""
-                            text: modelData.badge
+                            visible: fileRow.modelData.badge !== ""
+                            text: fileRow.modelData.badge
                             textFormat: Text.PlainText
                             font.family: Theme.ts(11).family
                             font.pointSize: 11.5
@@ -227,7 +233,7 @@ Rectangle {
                         }
                         Icon {
                             anchors.centerIn: parent
-                            visible: modelData.badge === ""
+                            visible: fileRow.modelData.badge === ""
                             name: "insert_drive_file"
                             size: 24
                             color: "white"
@@ -242,7 +248,7 @@ Rectangle {
 
                         Text {
                             width: parent.width
-                            text: modelData.name
+                            text: fileRow.modelData.name
                             textFormat: Text.PlainText
                             font: Theme.ts(15, 700)
                             color: Theme.tokens.text
@@ -251,9 +257,9 @@ Rectangle {
                             horizontalAlignment: Text.AlignLeft
                         }
                         Text {
-                            visible: modelData.size !== ""
+                            visible: fileRow.modelData.size !== ""
                             width: parent.width
-                            text: modelData.size
+                            text: fileRow.modelData.size
                             textFormat: Text.PlainText
                             font: Theme.ts(13)
                             color: Theme.tokens.textSecondary
