@@ -29,6 +29,9 @@ packages=(
   pulseaudio pulseaudio-utils
   # Video facts, first frames and compression of videos before they are sent.
   ffmpeg
+  # Photos before they are sent: HEIC/HEIF decoding, WebP decoding and the EXIF orientation
+  # of WebP photos.
+  libheif-dev libexiv2-dev qt6-image-formats-plugins
   # The PDF viewer: Qt Pdf reads and draws the documents, its QML module shows their pages.
   qt6-pdf-dev qml6-module-qtquick-pdf
 )

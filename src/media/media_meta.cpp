@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "l10n/format.h"
 #include "media/id3.h"
+#include "media/images/picture_decode.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
@@ -91,18 +92,30 @@ QByteArray id3Bytes(const QString& path)
 
 std::optional<TinyPreview> tinyPng(const QByteArray& encoded)
 {
+  auto previewSize = [](QSize size) {
+    if (size.width() >= size.height())
+      return QSize(kPreviewSide, std::max(1, int(std::lround(double(kPreviewSide) * size.height() /
+                                                             size.width()))));
+    return QSize(std::max(1, int(std::lround(double(kPreviewSide) * size.width() / size.height()))),
+                 kPreviewSide);
+  };
+  // HEIC/HEIF: libheif decodes it whole (rotation applied), then it is scaled.
+  if (isHeif(encoded)) {
+    const QImage full = decodeHeif(encoded);
+    if (full.isNull())
+      return std::nullopt;
+    const QImage small =
+        full.scaled(previewSize(full.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const std::optional<QString> uri = pngUri(small);
+    if (!uri)
+      return std::nullopt;
+    return TinyPreview{*uri, full.size()};
+  }
   Header header(encoded);
   if (!header.valid())
     return std::nullopt;
   const QSize size = header.size;
-  QSize target;
-  if (size.width() >= size.height())
-    target = {kPreviewSide,
-              std::max(1, int(std::lround(double(kPreviewSide) * size.height() / size.width())))};
-  else
-    target = {std::max(1, int(std::lround(double(kPreviewSide) * size.width() / size.height()))),
-              kPreviewSide};
-  const std::optional<QString> uri = pngUri(header.decode(target));
+  const std::optional<QString> uri = pngUri(header.decode(previewSize(size)));
   if (!uri)
     return std::nullopt;
   return TinyPreview{*uri, size};

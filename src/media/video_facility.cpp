@@ -34,6 +34,67 @@ QSize presetBox(VideoSize size)
   return {640, 480};
 }
 
+qint64 lines(VideoSize size)
+{
+  switch (size) {
+  case VideoSize::p1080:
+    return 1080;
+  case VideoSize::p720:
+    return 720;
+  case VideoSize::p540:
+    return 540;
+  case VideoSize::p480:
+    break;
+  }
+  return 480;
+}
+
+qint64 kbps(VideoSize size)
+{
+  switch (size) {
+  case VideoSize::p1080:
+    return 4500;
+  case VideoSize::p720:
+    return 2500;
+  case VideoSize::p540:
+    return 1500;
+  case VideoSize::p480:
+    break;
+  }
+  return 1000;
+}
+
+QList<VideoSize> offeredVideoSizes(qint64 videoLines)
+{
+  QList<VideoSize> offered;
+  for (const VideoSize size : kVideoSizes) {
+    if (videoLines == 0 || lines(size) < videoLines - 40)
+      offered << size;
+  }
+  return offered;
+}
+
+std::optional<VideoSize> preselectedVideoSize(const QList<VideoSize>& offered)
+{
+  if (offered.contains(VideoSize::p720))
+    return VideoSize::p720;
+  return std::nullopt;
+}
+
+std::optional<qint64> estimateVideoBytes(VideoSize size, qint64 videoMs, qint64 videoBytes)
+{
+  if (videoMs <= 0)
+    return std::nullopt;
+  const double bytes = (double(kbps(size)) * 1000.0 + 128000.0) / 8.0 * double(videoMs) / 1000.0;
+  return std::min<qint64>(std::llround(bytes), videoBytes);
+}
+
+QString mp4Name(const QString& name)
+{
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return (dot > 0 ? name.left(dot) : name) + u".mp4"_s;
+}
+
 QSize fitInBox(int width, int height, QSize box)
 {
   if (width <= 0 || height <= 0)
@@ -212,32 +273,8 @@ QCoro::Task<QString> FfmpegVideoFacility::compress(QString path, QSize box)
   const QString output =
       QDir(settings_.outputFolder)
           .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + u".mp4"_s);
-  const QStringList arguments = {u"-nostdin"_s,
-                                 u"-y"_s,
-                                 u"-v"_s,
-                                 u"error"_s,
-                                 u"-progress"_s,
-                                 u"pipe:1"_s,
-                                 u"-nostats"_s,
-                                 u"-i"_s,
-                                 QFileInfo(path).absoluteFilePath(),
-                                 u"-vf"_s,
-                                 u"scale=%1:%2"_s.arg(target.width()).arg(target.height()),
-                                 u"-c:v"_s,
-                                 u"libx264"_s,
-                                 u"-preset"_s,
-                                 u"veryfast"_s,
-                                 u"-crf"_s,
-                                 u"26"_s,
-                                 u"-pix_fmt"_s,
-                                 u"yuv420p"_s,
-                                 u"-c:a"_s,
-                                 u"aac"_s,
-                                 u"-b:a"_s,
-                                 u"128k"_s,
-                                 u"-movflags"_s,
-                                 u"+faststart"_s,
-                                 output};
+  const QStringList arguments =
+      compressArguments(QFileInfo(path).absoluteFilePath(), output, target);
 
   auto* process = new QProcess(this);
   compressing_ = process;
@@ -276,6 +313,39 @@ QCoro::Task<QString> FfmpegVideoFacility::compress(QString path, QSize box)
     throw VideoError("compression failed: " + error.toStdString());
   }
   co_return output;
+}
+
+QStringList FfmpegVideoFacility::compressArguments(const QString& input, const QString& output,
+                                                   QSize target)
+{
+  return {u"-nostdin"_s,
+          u"-y"_s,
+          u"-v"_s,
+          u"error"_s,
+          u"-progress"_s,
+          u"pipe:1"_s,
+          u"-nostats"_s,
+          u"-i"_s,
+          input,
+          u"-vf"_s,
+          u"scale=%1:%2"_s.arg(target.width()).arg(target.height()),
+          u"-r"_s,
+          QString::number(kTranscodeFps),
+          u"-c:v"_s,
+          u"libx264"_s,
+          u"-preset"_s,
+          u"veryfast"_s,
+          u"-crf"_s,
+          u"26"_s,
+          u"-pix_fmt"_s,
+          u"yuv420p"_s,
+          u"-c:a"_s,
+          u"aac"_s,
+          u"-b:a"_s,
+          u"128k"_s,
+          u"-movflags"_s,
+          u"+faststart"_s,
+          output};
 }
 
 void FfmpegVideoFacility::cancelCompression()

@@ -18,10 +18,12 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -40,8 +42,31 @@ enum class VideoSize
   p480
 };
 
+/// Every size, in the order above (the order of the quality sheet).
+inline constexpr VideoSize kVideoSizes[] = {VideoSize::p1080, VideoSize::p720, VideoSize::p540,
+                                            VideoSize::p480};
+
 /// The preset box of a size: 1920x1080, 1280x720, 960x540, 640x480.
 QSize presetBox(VideoSize size);
+
+/// The lines of a size (1080, 720, 540, 480).
+qint64 lines(VideoSize size);
+/// The video bitrate a size is expected to take, in kbit/s (4500, 2500, 1500, 1000); it
+/// feeds only the size estimate, the encoder is told the frame size alone.
+qint64 kbps(VideoSize size);
+
+/// The sizes offered for videos whose largest shorter side is `videoLines`: all of them when
+/// it is unknown (0), else those more than 40 lines below it, in the order above.
+QList<VideoSize> offeredVideoSizes(qint64 videoLines);
+/// The size chosen at first: 720p when it is offered, else none (the original).
+std::optional<VideoSize> preselectedVideoSize(const QList<VideoSize>& offered);
+/// The expected bytes of `videoMs` of video at `size` with 128 kbit/s of audio, at most
+/// `videoBytes`; none when the duration is unknown (0).
+std::optional<qint64> estimateVideoBytes(VideoSize size, qint64 videoMs, qint64 videoBytes);
+/// The name of a transcoded file: the last extension (not a leading dot) replaced by ".mp4".
+QString mp4Name(const QString& name);
+/// Frames per second of a transcode.
+inline constexpr int kTranscodeFps = 30;
 
 /// The size a video of `width` x `height` is scaled to so that it fits the preset box turned
 /// the same way as the video (a portrait clip fits 1080x1920), keeping its aspect ratio, never
@@ -120,6 +145,10 @@ public:
   QCoro::Task<QByteArray> firstFrame(QString path) override;
   QCoro::Task<QString> compress(QString path, QSize box) override;
   void cancelCompression() override;
+
+  /// The ffmpeg arguments that transcode `input` into `output` at `target` (30 frames a
+  /// second, H.264 and AAC), reporting progress on standard output.
+  static QStringList compressArguments(const QString& input, const QString& output, QSize target);
 
   /// Reads ffprobe's JSON (-show_streams -show_format). Throws VideoError.
   static VideoProbe parseProbe(const QByteArray& json);

@@ -93,6 +93,10 @@ void installDemoFederation(ChatWorld& world);
 // offered Omid (31, room 49, pending). With `live`, Mina types a few seconds after the first
 // client is online and then goes offline.
 void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
+// The attachment menu's bots: "Shop helper" (33, an SVG menu icon, for people and groups, in
+// the menu) and "Poll maker" (34, no icon, for groups, channels and its own chat, not in it),
+// served by GET /attach-menu and GET and PUT /attach-menu/<bot>.
+void installDemoAttachMenu(ChatWorld& world, TestServer& server);
 // A group (50) whose messages carry media that `server` serves under /media/demo/: single
 // pictures (plain, wide, tall), a video, albums of 3 and of 7 (one of them a video), two voice
 // notes and a music file in a row, a story answer by the user (`myId`) and a PDF.

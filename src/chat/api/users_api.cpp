@@ -42,13 +42,32 @@ UserRecord UserRecord::fromJson(const QJsonValue& json)
   return {.id = json::requireInteger(o, u"id"), .record = o};
 }
 
-AttachMenuBot AttachMenuBot::fromJson(const QJsonValue& json)
+AttachMenuBot AttachMenuBot::fromJson(const QJsonValue& json,
+                                      const std::function<QString(const QString&)>& absolute)
 {
   const QJsonObject o = json::object(json, u"attachment-menu bot");
+  auto link = [&](QStringView key) -> std::optional<QString> {
+    const QJsonValue v = o.value(key);
+    if (!v.isString() || v.toString().isEmpty())
+      return std::nullopt;
+    return absolute ? absolute(v.toString()) : v.toString();
+  };
+  QStringList chats;
+  for (const QJsonValue& kind : o.value(u"chats").toArray()) {
+    if (kind.isString())
+      chats << kind.toString();
+    else if (kind.isDouble())
+      chats << QString::number(kind.toDouble(), 'g', 17);
+    else if (kind.isBool())
+      chats << (kind.toBool() ? u"true"_s : u"false"_s);
+  }
   return {.added = json::isTrue(o, u"added"),
           .name = json::optText(o, u"name"),
           .botId = json::optNullableInteger(o, u"bot_id"),
-          .url = json::optText(o, u"url")};
+          .url = json::optText(o, u"url"),
+          .avatarUrl = link(u"avatar_url"),
+          .iconUrl = link(u"icon_url"),
+          .chats = chats};
 }
 
 ChannelInfo ChannelInfo::fromJson(const QJsonValue& json)
@@ -128,7 +147,28 @@ QCoro::Task<> UsersApi::addContact(const QString& phone, const QString& name, QO
 
 QCoro::Task<AttachMenuBot> UsersApi::attachMenuBot(qint64 bot, QObject* owner)
 {
-  return api::readReply(http_.get(attachMenuPath(bot), {.owner = owner}), &AttachMenuBot::fromJson);
+  return api::readReply(http_.get(attachMenuPath(bot), {.owner = owner}),
+                        [](const QJsonValue& reply) { return AttachMenuBot::fromJson(reply); });
+}
+
+QCoro::Task<QList<AttachMenuBot>>
+UsersApi::attachMenu(std::function<QString(const QString&)> absolute, QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/attach-menu"_s, {.owner = owner}), [absolute](const QJsonValue& reply) {
+        return api::readList(reply, u"attachment menu", [&absolute](const QJsonValue& entry) {
+          AttachMenuBot bot = AttachMenuBot::fromJson(entry, absolute);
+          if (!bot.botId)
+            throw ApiError::format(u"an attachment-menu bot without its id"_s);
+          return bot;
+        });
+      });
+}
+
+QCoro::Task<> UsersApi::setInAttachMenu(qint64 bot, bool added, QObject* owner)
+{
+  return api::ignoreReply(http_.put(
+      attachMenuPath(bot), OrderedJson::object().insert("added", added), {.owner = owner}));
 }
 
 QCoro::Task<> UsersApi::addToAttachMenu(qint64 bot, QObject* owner)

@@ -16,6 +16,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <optional>
 
@@ -23,7 +26,7 @@ namespace quorel {
 
 class HttpClient;
 
-/// GET /attach-menu/<bot>: a bot's attachment-menu app.
+/// A bot of the attachment menu (an entry of GET /attach-menu, or GET /attach-menu/<bot>).
 struct AttachMenuBot
 {
   /// The account has added it to its attachment menu.
@@ -32,8 +35,17 @@ struct AttachMenuBot
   /// The bot the app belongs to; none when the server does not say.
   std::optional<qint64> botId;
   QString url;
+  /// The bot's picture and its menu icon (a picture or an SVG), made absolute.
+  std::optional<QString> avatarUrl;
+  std::optional<QString> iconUrl;
+  /// The kinds of chat its app works in ("users", "bots", "groups", "channels", "self");
+  /// entries that are numbers count as their text.
+  QStringList chats;
 
-  static AttachMenuBot fromJson(const QJsonValue& json);
+  /// `absolute` makes the server's relative links absolute (ChatRepository::absolute); without
+  /// it links stay as sent. "username" and "side_menu" are accepted and not used.
+  static AttachMenuBot fromJson(const QJsonValue& json,
+                                const std::function<QString(const QString&)>& absolute = {});
 };
 
 /// A user's record (GET /users/<id>, and the entries of look-ups).
@@ -86,6 +98,12 @@ public:
   QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);
 
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
+  /// GET /attach-menu: the bots of the account's attachment menu, in the server's order;
+  /// every entry needs an integer "bot_id" (ApiError::format otherwise).
+  QCoro::Task<QList<AttachMenuBot>> attachMenu(std::function<QString(const QString&)> absolute,
+                                               QObject* owner = nullptr);
+  /// PUT /attach-menu/<bot> {"added": added}.
+  QCoro::Task<> setInAttachMenu(qint64 bot, bool added, QObject* owner = nullptr);
   /// Adds the bot's app to the account's attachment menu.
   QCoro::Task<> addToAttachMenu(qint64 bot, QObject* owner = nullptr);
 

@@ -396,7 +396,7 @@ private slots:
     model.attach(w.scope);
     QVERIFY(w.waitUntil([&] { return model.postable(); }));
     QSignalSpy sent(&model, &ChatViewModel::sent);
-    model.drop({QUrl::fromLocalFile(path)});
+    model.drop({QUrl::fromLocalFile(path)}, nullptr); // no screen to ask: straight on
     auto rows = repo->db().watchMessages(7, 10);
     if (folder) {
       QTest::qWait(300);

@@ -6,6 +6,7 @@
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/resolve_model.h"
+#include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "shell/app_router.h"
 #include "support/signed_in_window.h"
@@ -181,6 +182,79 @@ private slots:
     QCOMPARE(model.name(), u"nobody"_s);
     QCOMPARE(w.router().location(), QString());
     QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  void startAttachChooses_data()
+  {
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QVariant>("pick"); // the picker's answer; invalid: no picker expected
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<qint64>("launchRoom"); // 0: no launch
+    QTest::newRow("groups: the group picked")
+        << u"groups"_s << QVariant(62) << u"/rooms/62"_s << 62LL;
+    QTest::newRow("picker dismissed: home")
+        << u"groups channels"_s << QVariant(QVariant::fromValue(std::nullptr_t())) << u"/"_s << 0LL;
+    QTest::newRow("no kinds: the bot's chat")
+        << QString() << QVariant() << u"/rooms/50"_s << qint64(kDirect);
+  }
+
+  // A link that starts a bot's attachment-menu app with kinds to choose from asks for the
+  // chat in the attachment menu's picker, which offers only chats of those kinds that the bot
+  // supports.
+  void startAttachChooses()
+  {
+    QFETCH(QString, choose);
+    QFETCH(QVariant, pick);
+    QFETCH(QString, location);
+    QFETCH(qint64, launchRoom);
+    SignedInWindow w({.openers = true});
+    scriptNames(w, bot());
+    w.world.addRoom({{"id", 62}, {"type", "group"}, {"name", "Team"}});
+    w.world.addRoom({{"id", 63}, {"type", "channel"}, {"name", "News"}});
+    w.server.replyJson("GET", "/api/v1/attach-menu/6", 200,
+                       QJsonObject{{"bot_id", 6},
+                                   {"name", "Shop"},
+                                   {"url", "https://shop.example/attach"},
+                                   {"chats", QJsonArray{"users", "groups"}},
+                                   {"added", true}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(63)).has_value(); }));
+    ResolveModel model;
+    QSignalSpy done(&model, &ResolveModel::finished);
+    model.attach(w.scope);
+    QVariantMap args{{"name", "shop"}, {"startattach", "go"}};
+    if (!choose.isEmpty())
+      args.insert(u"choose"_s, choose);
+    model.setArgs(args);
+    if (pick.isValid()) {
+      QVERIFY(w.waitUntil([&] {
+        NavRoute* top = w.navigator().top();
+        return top && top->name() == u"attachChat"_s;
+      }));
+      auto* picker = w.navigator().top()->value(u"picker"_s).value<QObject*>();
+      QVERIFY(picker);
+      // The channel is not among the bot's kinds; the group is offered.
+      QVERIFY(w.waitUntil([&] { return !picker->property("rows").toList().isEmpty(); }));
+      QStringList titles;
+      for (const QVariant& row : picker->property("rows").toList())
+        titles << row.toMap().value(u"title"_s).toString();
+      QCOMPARE(titles, QStringList{u"Team"_s});
+      QCOMPARE(picker->property("title").toString(), u"Open Shop in which chat?"_s);
+      w.navigator().top()->close(pick.isNull() ? QVariant() : pick);
+    }
+    QVERIFY(done.wait(5000) || done.size() == 1);
+    QCOMPARE(w.router().location(), location);
+    if (launchRoom) {
+      QVERIFY(w.waitUntil([&] { return !w.launches.isEmpty(); }));
+      const QJsonObject launch = w.launches.first();
+      QCOMPARE(launch.value("from").toString(), u"attach"_s);
+      QCOMPARE(launch.value("room_id").toInteger(), launchRoom);
+      QCOMPARE(launch.value("url").toString(), u"https://shop.example/attach"_s);
+      QCOMPARE(launch.value("start_param").toString(), u"go"_s);
+    } else {
+      QTest::qWait(100);
+      QVERIFY(w.launches.isEmpty());
+    }
   }
 
   void refusedChatOpensTheProfile()

@@ -773,7 +773,7 @@ Item {
             onExited: view.dragging = false
             onDropped: drop => {
                 view.dragging = false
-                vm.drop(drop.urls)
+                vm.drop(drop.urls, view)
             }
         }
         DropOverlay {

@@ -13,9 +13,13 @@
 #include "features/chat/message_window.h"
 #include "features/chat/secret_ui.h"
 #include "features/chatpicker/qml/forward_sheet.h"
+#include "features/composer/prepare_uploads.h"
+#include "features/composer/qml/send_files_sheet.h"
+#include "features/composer/qml/upload_prompts.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "media/video_facility.h"
 #include "net/api_error.h"
 #include "shell/route_facts.h"
 
@@ -607,24 +611,51 @@ void ChatViewModel::send(const QString& text)
       [this] { emit sent(); }, {.busy = false, .lane = 4});
 }
 
-void ChatViewModel::drop(const QList<QUrl>& urls)
+void ChatViewModel::drop(const QList<QUrl>& urls, QQuickItem* asking)
 {
   const QPointer<ChatRepository> repo = repo_;
-  if (!repo || !postable())
+  Scope* scope = scope_.get();
+  if (!repo || !scope || !postable())
     return;
   QList<Upload> files = droppedFiles(urls);
   if (files.isEmpty())
     return;
+  // Dropped files take the road of picked ones: measured, the quality asked, compressed and
+  // described before they go.
+  auto prompts = std::make_shared<NavUploadPrompts>(*scope, asking);
+  const QPointer<VideoFacility> video = &scope->read(videoFacilityProvider);
+  auto link = std::make_shared<ScopeLink>();
+  link->attach(*scope);
   run(
-      [repo, room = roomId_, files = std::move(files), author = authorName()]() -> QCoro::Task<> {
-        if (!repo)
+      [repo, prompts, video, link, item = QPointer<QQuickItem>(asking), room = roomId_,
+       files = std::move(files), author = authorName()]() -> QCoro::Task<> {
+        auto preparing = prepareUploads(prompts, video, files);
+        const std::optional<QList<Upload>> ready = co_await preparing;
+        if (!ready || !repo)
+          co_return;
+        // One caption for them all (none without a screen to ask on).
+        std::optional<QString> caption = QString();
+        if (Scope* live = link->get(); live && item) {
+          auto asking = askFilesCaption(*live, item, *ready);
+          caption = co_await asking;
+        }
+        if (!caption || !repo)
           co_return;
         // The options as a named value: a braced temporary inside co_await is destroyed twice
         // by GCC 12.
-        SendOptions options{.files = files};
-        co_await repo->send(room, QString(), author, std::move(options));
+        SendOptions options{.files = *ready};
+        co_await repo->send(room, *caption, author, std::move(options));
       },
-      [this] { emit sent(); }, {.busy = false, .lane = 5});
+      [this] { emit sent(); },
+      {.busy = false,
+       .failed =
+           [this](const std::exception& error) {
+             if (dynamic_cast<const UploadFailed*>(&error))
+               toast(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s);
+             else
+               fail(error);
+           },
+       .lane = 5});
 }
 
 void ChatViewModel::toast(const QString& en, const QString& fa)

@@ -19,6 +19,7 @@
 #include <QAbstractItemModel>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -208,8 +209,9 @@ public:
   Q_INVOKABLE void send(const QString& text);
 
   // ---- drops ----
-  /// Sends the files of a drop (`urls` of its text/uri-list); directories are left out.
-  Q_INVOKABLE void drop(const QList<QUrl>& urls);
+  /// Sends the files of a drop (`urls` of its text/uri-list; directories are left out) after
+  /// preparing them (prepareUploads) for the screen of `asking`.
+  Q_INVOKABLE void drop(const QList<QUrl>& urls, QQuickItem* asking);
 
   /// The room's message list kinds: "files", "starred", "mentions", anything else pinned.
   Q_INVOKABLE QString listTitle(const QString& kind) const;

@@ -6,6 +6,8 @@
 #include "chat/api/links_api.h"
 #include "chat/api/users_api.h"
 #include "chat/repository_provider.h"
+#include "features/composer/attach_menu.h"
+#include "features/composer/attach_sheets.h"
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/chat_actions.h"
 #include "features/resolve/qml/open_targets.h"
@@ -277,34 +279,30 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
   bool usable = attachBot.has_value() && attachBot->added;
   if (attachBot && !usable) {
     // Adding the bot to the attachment menu is asked first.
-    const S& s = scope().read(languageProvider).s();
-    const QString name = attachBot->name;
-    auto asking = confirmInWindow(scope(),
-                                  s.t(u"Add "_s + name + u" to the attachment menu?"_s,
-                                      name + u" به منوی پیوست اضافه شود؟"_s),
-                                  s.t(u"Add"_s, u"افزودن"_s));
-    const bool yes = co_await asking;
+    if (!attachBot->botId)
+      attachBot->botId = bot;
+    auto adding = toggleAttachBot(scope(), *attachBot, true);
+    usable = co_await adding;
     if (!self || !repo || !call.current())
       co_return;
-    if (yes) {
-      try {
-        auto adding = UsersApi(repo->api()).addToAttachMenu(bot, repo.data());
-        co_await adding;
-        usable = true;
-      } catch (const ApiError& e) {
-        if (e.isCancelled())
-          throw;
-        if (self && call.current())
-          scope().read(toastsProvider).show(s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
-      }
-      if (!self || !repo || !call.current())
-        co_return;
-    }
   }
-  // PLACEHOLDER: picking one of the chats of `choose` comes with the attachment menu's chat
-  // sheet; until then the bot's own chat is the chat, as when no kinds are given.
-  auto opening = repo->openDirect(bot);
-  const qint64 room = co_await opening;
+  // With kinds to choose from, the user picks the chat; else the bot's own chat is the chat.
+  const QStringList kinds = chooseKinds(r.choose);
+  qint64 room = 0;
+  if (usable && !kinds.isEmpty()) {
+    auto picking = pickAttachChat(scope(), *attachBot, QSet<QString>(kinds.begin(), kinds.end()));
+    const std::optional<qint64> picked = co_await picking;
+    if (!self || !call.current())
+      co_return;
+    if (!picked) {
+      go(u"/"_s, call);
+      co_return;
+    }
+    room = *picked;
+  } else {
+    auto opening = repo->openDirect(bot);
+    room = co_await opening;
+  }
   if (!self || !call.current())
     co_return;
   go(roomAddress(room), call);
