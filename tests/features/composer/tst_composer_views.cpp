@@ -5,6 +5,7 @@
 
 #include "base/preferences.h"
 #include "features/composer/inline_bus.h"
+#include "features/composer/qml/bot_intro_model.h"
 #include "features/composer/qml/composer_aids_model.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -226,6 +227,128 @@ private slots:
         w.server.requestsTo("POST", u"/api/v1/inline/q-picbot/send"_s);
     QCOMPARE(posted.size(), 1);
     QCOMPARE(posted.constFirst().jsonObject().value("result_id").toString(), u"p3"_s);
+  }
+
+  // A bot's introduction: its picture, title and bio on glass over the chat's background.
+  void botIntro_data() { languageThemeRows(); }
+  void botIntro()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    inlineRoutes(w.server);
+    w.server.replyJson(
+        "GET", u"/api/v1/users/37"_s, 200,
+        QJsonObject{{"id", 37},
+                    {"username", "weatherbot"},
+                    {"bio", language == u"fa" ? u"هر صبح هوای شهر شما را می‌گویم. بنویسید "
+                                                u"/start "
+                                                u"و نام شهر را بفرستید."_s
+                                              : u"I tell you your city's weather every morning. "
+                                                u"Write /start and send the name of a city."_s},
+                    {"bot_info", QJsonObject{{"description_photo_url", "/t/blue.png"}}}});
+    QmlOnScreen shown(w, R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Composer
+
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
+
+    Wallpaper {
+        id: wallpaper
+
+        anchors.fill: parent
+        name: "none"
+    }
+    BotIntroModel {
+        id: intro
+
+        botId: 37
+    }
+    BotIntroCard {
+        visible: intro.shown
+        anchors.centerIn: parent
+        available: parent.width - 48
+        bio: intro.bio
+        picture: intro.picture
+        backdrop: wallpaper
+    }
+}
+)",
+                      QSize(380, 520));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* card = named(root, u"botIntro"_s);
+    QVERIFY(card);
+    QVERIFY(w.waitUntil([&] { return card->isVisible(); }));
+    QQuickItem* picture = named(root, u"botIntroPicture"_s);
+    QVERIFY(w.waitUntil([&] { return picture->property("ready").toBool(); }));
+    QVERIFY(picture->isVisible());
+    QVERIFY(named(root, u"botIntroBio"_s)->property("text").toString().contains(u"/start"_s));
+    QTest::qWait(200);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+    keepScreenshot(shown.window.grabWindow(), u"composer_bot_intro_"_s + tag);
+  }
+
+  // Nothing shows for a bot without bio or picture, or whose profile fails to load; a picture
+  // that fails to load leaves the rest.
+  void botIntroStates_data()
+  {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QJsonObject>("profile");
+    QTest::addColumn<bool>("cardShown");
+    QTest::addColumn<bool>("pictureShown");
+    QTest::newRow("nothing") << 200 << QJsonObject{{"id", 37}, {"username", "b"}} << false << false;
+    QTest::newRow("load failure") << 500 << QJsonObject{} << false << false;
+    QTest::newRow("picture only") << 200
+                                  << QJsonObject{{"id", 37},
+                                                 {"username", "b"},
+                                                 {"bot_info", QJsonObject{{"description_photo_url",
+                                                                           "/t/red.png"}}}}
+                                  << true << true;
+    QTest::newRow("broken picture")
+        << 200
+        << QJsonObject{{"id", 37},
+                       {"username", "b"},
+                       {"bio", "Hi"},
+                       {"bot_info", QJsonObject{{"description_photo_url", "/t/broken.png"}}}}
+        << true << false;
+  }
+  void botIntroStates()
+  {
+    QFETCH(int, status);
+    QFETCH(QJsonObject, profile);
+    QFETCH(bool, cardShown);
+    QFETCH(bool, pictureShown);
+    SignedInWindow w;
+    inlineRoutes(w.server);
+    w.server.replyJson("GET", u"/api/v1/users/37"_s, status, profile);
+    BotIntroModel model;
+    model.setBotIdValue(37);
+    model.attach(w.scope);
+    QVERIFY(w.server.waitForRequest("GET", u"/api/v1/users/37"_s));
+    QTest::qWait(150);
+    QCOMPARE(model.shown(), cardShown);
+    if (!cardShown)
+      return;
+    QmlOnScreen shown(w, R"(
+import QtQuick
+import Quorel.Features.Composer
+BotIntroCard { picture: "PICTURE"; bio: "Hi" }
+)"_ba.replace("PICTURE", model.picture().toUtf8()),
+                      QSize(340, 400));
+    QQuickItem* picture = named(shown.rootItem(), u"botIntroPicture"_s);
+    QVERIFY(picture);
+    QVERIFY(
+        w.waitUntil([&] { return picture->property(pictureShown ? "ready" : "failed").toBool(); }));
+    QCOMPARE(picture->isVisible(), pictureShown);
   }
 
   // A text put for a room waits for that room's composer; an open composer takes its own

@@ -406,9 +406,29 @@ Item {
             anchors.fill: parent
             anchors.topMargin: vm.headerHeight
             anchors.bottomMargin: vm.bottomHeight
-            visible: vm.opened && vm.hasRoom && vm.empty
+            visible: vm.opened && vm.hasRoom && vm.empty && !botIntro.shown
             icon: "chat_bubble_outline"
             message: S.t("Start the conversation", "گفتگو را شروع کنید")
+        }
+        // A bot's empty chat: what the bot tells about itself, centred.
+        BotIntroModel {
+            id: botIntro
+
+            botId: aids.botId
+        }
+        Item {
+            anchors.fill: parent
+            anchors.topMargin: vm.headerHeight
+            anchors.bottomMargin: vm.bottomHeight
+            visible: vm.opened && vm.hasRoom && vm.empty && botIntro.shown
+
+            BotIntroCard {
+                anchors.centerIn: parent
+                available: parent.width - 48
+                bio: botIntro.bio
+                picture: botIntro.picture
+                backdrop: wallpaper
+            }
         }
         // A secret chat with nothing but system messages: its introduction, centred between
         // the header and the bottom area.

@@ -115,6 +115,11 @@ void ComposerAidsModel::build()
   }
 }
 
+double ComposerAidsModel::botIdValue() const
+{
+  return keyboard_ && keyboard_->botId() ? double(*keyboard_->botId()) : 0;
+}
+
 bool ComposerAidsModel::hasKeyboard() const
 {
   return keyboard_ && keyboard_->keyboard().has_value();

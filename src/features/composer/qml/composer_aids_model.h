@@ -37,6 +37,8 @@ class ComposerAidsModel : public quorel::ScreenModel
   Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
   /// A message is being edited: no keyboard panel and no inline queries.
   Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY aidsChanged)
+  /// The chat's bot (the peer of a direct chat with a bot); 0 for none.
+  Q_PROPERTY(double botId READ botIdValue NOTIFY aidsChanged)
   // The reply keyboard.
   Q_PROPERTY(bool hasKeyboard READ hasKeyboard NOTIFY aidsChanged)
   Q_PROPERTY(bool keyboardOpen READ keyboardOpen NOTIFY aidsChanged)
@@ -71,6 +73,7 @@ public:
   bool editing() const { return editing_; }
   void setEditing(bool editing);
 
+  double botIdValue() const;
   bool hasKeyboard() const;
   bool keyboardOpen() const;
   QVariantList keyboardRows() const;
