@@ -243,14 +243,17 @@ private slots:
     inlineRoutes(w.server);
     w.server.replyJson(
         "GET", u"/api/v1/users/37"_s, 200,
-        QJsonObject{{"id", 37},
-                    {"username", "weatherbot"},
-                    {"bio", language == u"fa" ? u"هر صبح هوای شهر شما را می‌گویم. بنویسید "
-                                                u"/start "
-                                                u"و نام شهر را بفرستید."_s
-                                              : u"I tell you your city's weather every morning. "
-                                                u"Write /start and send the name of a city."_s},
-                    {"bot_info", QJsonObject{{"description_photo_url", "/t/blue.png"}}}});
+        QJsonObject{
+            {"id", 37},
+            {"username", "weatherbot"},
+            {"bio",
+             language == u"fa"
+                 ? u"هر صبح هوای شهر شما را می‌گویم. بنویسید "
+                   u"/start "
+                   u"و نام شهر را بفرستید."_s
+                 : u"I tell you your city's weather every morning. "
+                   u"Write /start and send the name of a city."_s},
+            {"bot_info", QJsonObject{{"description_photo_url", "/t/blue.png"}}}});
     QmlOnScreen shown(w, R"(
 import QtQuick
 import Quorel.Ui
