@@ -406,7 +406,7 @@ Item {
             anchors.fill: parent
             anchors.topMargin: vm.headerHeight
             anchors.bottomMargin: vm.bottomHeight
-            visible: vm.opened && vm.hasRoom && vm.empty && !botIntro.shown
+            visible: vm.opened && vm.hasRoom && vm.empty
             icon: "chat_bubble_outline"
             message: S.t("Start the conversation", "گفتگو را شروع کنید")
         }
@@ -420,7 +420,7 @@ Item {
             anchors.fill: parent
             anchors.topMargin: vm.headerHeight
             anchors.bottomMargin: vm.bottomHeight
-            visible: vm.opened && vm.hasRoom && vm.empty && botIntro.shown
+            visible: vm.botEmpty && botIntro.shown
 
             BotIntroCard {
                 anchors.centerIn: parent

@@ -78,7 +78,8 @@ Item {
                 x: box.rtl ? 16 : command.x + command.width + 12
                 width: parent.width - command.width - 12 - 32
                 anchors.verticalCenter: parent.verticalCenter
-                horizontalAlignment: box.rtl ? Text.AlignRight : Text.AlignLeft
+                // Mirrored in a right-to-left window: the description stands next to the command.
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight
