@@ -48,7 +48,7 @@ void ComposerAidsModel::setText(const QString& text)
   emit textChanged();
   if (inline_ && !editing_)
     inline_->update(text_);
-  emit aidsChanged();
+  emit paletteChanged();
 }
 
 void ComposerAidsModel::setEditing(bool editing)
@@ -80,11 +80,15 @@ void ComposerAidsModel::build()
   inline_.reset();
   if (!scope || roomId_ <= 0) {
     emit aidsChanged();
+    emit paletteChanged();
     emit inlineChanged();
     return;
   }
   keyboard_ = std::make_unique<BotKeyboardController>(*scope, roomId_);
-  connect(keyboard_.get(), &BotKeyboardController::changed, this, &ComposerAidsModel::aidsChanged);
+  connect(keyboard_.get(), &BotKeyboardController::changed, this, [this] {
+    emit aidsChanged();
+    emit paletteChanged();
+  });
   inline_ = std::make_unique<InlineQueryController>(*scope, roomId_);
   connect(inline_.get(), &InlineQueryController::changed, this, &ComposerAidsModel::inlineChanged);
   connect(inline_.get(), &InlineQueryController::resultsChanged, this, [this](int from) {
@@ -106,6 +110,7 @@ void ComposerAidsModel::build()
   if (!editing_)
     inline_->update(text_);
   emit aidsChanged();
+  emit paletteChanged();
   emit inlineChanged();
   if (!editing_) {
     if (const std::optional<QString> pending = bus.take(roomId_))

@@ -48,7 +48,7 @@ class ComposerAidsModel : public quorel::ScreenModel
   /// The field's hint while the keyboard is open ("" for the usual one).
   Q_PROPERTY(QString placeholder READ placeholder NOTIFY aidsChanged)
   // The palette: {text, description} of the commands matching the field.
-  Q_PROPERTY(QVariantList palette READ palette NOTIFY aidsChanged)
+  Q_PROPERTY(QVariantList palette READ palette NOTIFY paletteChanged)
   // Inline results.
   Q_PROPERTY(bool inlineVisible READ inlineVisible NOTIFY inlineChanged)
   Q_PROPERTY(bool inlineMode READ inlineMode NOTIFY inlineChanged)
@@ -109,6 +109,8 @@ signals:
   void textChanged();
   void aidsChanged();
   void inlineChanged();
+  /// The field's text or the bot's commands changed.
+  void paletteChanged();
   /// A text handed over for this room's field (whole text replaced, caret at the end).
   void takeText(const QString& text);
   /// An inline result was posted: the field is cleared.
