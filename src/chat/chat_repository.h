@@ -344,6 +344,12 @@ public:
   /// Stores the reply (the poll's message).
   QCoro::Task<> createPoll(qint64 roomId, PollDraft poll);
 
+  // ---- stickers (chat_repository_stickers.cpp) ----
+  /// Sends the sticker `stickerId` ("parent_seq" always present, null without a reply) and
+  /// stores the reply. No local row and no retry: a failure stores nothing and reaches the
+  /// caller.
+  QCoro::Task<> sendSticker(qint64 roomId, qint64 stickerId, std::optional<qint64> parentSeq = {});
+
   // ---- rooms that go through the cache (chat_repository_rooms.cpp): a room that comes back
   // is stored, a changed one read again, a deleted or left one dropped. The account, other
   // users, members and the messages screens ask about are the API classes' (chat/api/). Every

@@ -1,17 +1,17 @@
 #include "pickers/my_stickers.h"
 
-#include "pickers/stickers_api.h"
+#include "chat/api/sticker_api.h"
 
 namespace quorel {
 
 const Provider<MyStickers> myStickersProvider{
     [](Scope& scope) {
       SessionNotifier& session = scope.read(sessionProvider);
-      HttpClient& api = scope.read(apiClientProvider);
-      return std::make_unique<MyStickers>([&session, &api]() -> QCoro::Task<QJsonValue> {
+      StickerApi& api = scope.read(stickerApiProvider);
+      return std::make_unique<MyStickers>([&session, &api]() -> QCoro::Task<QList<StickerPack>> {
         if (!session.signedIn())
-          co_return QJsonArray();
-        co_return co_await StickersApi(api).mine();
+          co_return QList<StickerPack>{};
+        co_return co_await api.myStickerPacks();
       });
     },
     "myStickers"};

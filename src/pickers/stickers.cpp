@@ -1,39 +1,45 @@
 #include "pickers/stickers.h"
 
 #include "base/log.h"
+#include "net/api_error.h"
+#include "net/json_read.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace quorel {
 
-namespace {
-
-QString text(const QJsonObject& object, const char* key)
-{
-  const QJsonValue v = object.value(QLatin1String(key));
-  return v.isString() ? v.toString() : QString();
-}
-
-} // namespace
-
 Sticker Sticker::fromJson(const QJsonValue& json)
 {
-  const QJsonObject o = json.toObject();
-  return Sticker{text(o, "url"), text(o, "mime"), text(o, "emoji")};
+  const QJsonObject o = json::object(json, u"sticker");
+  Sticker sticker{.id = json::requireInteger(o, u"id"),
+                  .url = json::optText(o, u"url"),
+                  .mime = json::optText(o, u"mime"),
+                  .emoji = json::optText(o, u"emoji")};
+  // The pack a sticker names is checked, not kept.
+  if (!json::optNullableInteger(o, u"pack_id"))
+    json::optNullableInteger(o, u"pack");
+  return sticker;
 }
 
 StickerPack StickerPack::fromJson(const QJsonValue& json)
 {
-  const QJsonObject o = json.toObject();
+  const QJsonObject o = json::object(json, u"sticker pack");
   StickerPack pack;
-  pack.id = o.value(QLatin1String("id")).toInteger();
-  pack.name = text(o, "name");
-  const QString kind = text(o, "kind");
-  if (!kind.isEmpty())
-    pack.kind = kind;
-  for (const QJsonValue& s : o.value(QLatin1String("stickers")).toArray()) {
-    if (s.isObject())
+  pack.id = json::requireInteger(o, u"id");
+  pack.name = json::optText(o, u"name");
+  pack.kind = json::optText(o, u"kind", pack.kind);
+  pack.isDefault = json::isTrue(o, u"is_default");
+  pack.added = json::isTrue(o, u"added");
+  pack.count = json::optInteger(o, u"count", 0);
+  const QJsonValue cover = o.value(QLatin1String("cover"));
+  if (cover.isObject())
+    pack.cover = Sticker::fromJson(cover);
+  const QJsonValue stickers = o.value(QLatin1String("stickers"));
+  if (!stickers.isUndefined() && !stickers.isNull()) {
+    if (!stickers.isArray())
+      throw ApiError::format(QStringLiteral("the stickers of a pack are not a list"));
+    for (const QJsonValue s : stickers.toArray())
       pack.stickers << Sticker::fromJson(s);
   }
   return pack;
@@ -41,11 +47,11 @@ StickerPack StickerPack::fromJson(const QJsonValue& json)
 
 QList<StickerPack> stickerPacksFromJson(const QJsonValue& json)
 {
+  if (!json.isArray())
+    throw ApiError::format(QStringLiteral("sticker packs are not a list"));
   QList<StickerPack> packs;
-  for (const QJsonValue& v : json.toArray()) {
-    if (v.isObject())
-      packs << StickerPack::fromJson(v);
-  }
+  for (const QJsonValue v : json.toArray())
+    packs << StickerPack::fromJson(v);
   return packs;
 }
 
@@ -79,11 +85,11 @@ QCoro::Task<> MyStickers::load()
 {
   const quint64 generation = generation_;
   const std::shared_ptr<bool> alive = alive_;
-  QJsonValue reply;
+  QList<StickerPack> packs;
   bool ok = true;
   try {
     auto fetch = fetch_();
-    reply = co_await fetch;
+    packs = co_await fetch;
   } catch (const std::exception& e) {
     ok = false;
     logFailure(u"stickers: ", QString::fromUtf8(e.what()));
@@ -91,8 +97,8 @@ QCoro::Task<> MyStickers::load()
   // A reply for a list that was reloaded meanwhile, or for a window gone, lands nowhere.
   if (!*alive || generation != generation_)
     co_return;
-  if (ok && reply.isArray()) {
-    packs_ = stickerPacksFromJson(reply);
+  if (ok) {
+    packs_ = std::move(packs);
     state_ = State::loaded;
   } else {
     state_ = State::failed;

@@ -20,11 +20,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quorel {
 
+/// One sticker or GIF. Read strictly: `id` must be an integer; `url`, `mime` and `emoji` text
+/// when present (empty when absent); a `pack_id` (or, without it, `pack`) must be an integer when
+/// present and is not kept. A record of the wrong shape throws ApiError::format.
 struct Sticker
 {
+  qint64 id = 0;
+  /// As the server sent it, often relative; StickerImage makes it absolute.
   QString url;
   QString mime;
   QString emoji;
@@ -32,12 +38,20 @@ struct Sticker
   bool operator==(const Sticker&) const = default;
 };
 
+/// A pack of stickers or of GIFs. Read strictly: `id` must be an integer, `name` text when
+/// present; `is_default` and `added` count only as JSON true; `count` an integer when present;
+/// a `cover` that is no object is no cover; `stickers` a list of sticker records when present.
 struct StickerPack
 {
   qint64 id = 0;
   QString name;
   /// "gif" for a GIF pack, else a sticker pack ("sticker" when absent).
   QString kind = QStringLiteral("sticker");
+  bool isDefault = false;
+  /// The user added the pack.
+  bool added = false;
+  qint64 count = 0;
+  std::optional<Sticker> cover;
   QList<Sticker> stickers;
 
   bool isGif() const { return kind == u"gif"; }
@@ -45,7 +59,8 @@ struct StickerPack
   bool operator==(const StickerPack&) const = default;
 };
 
-/// The packs of a reply: each element of a JSON array read as a pack (others are skipped).
+/// The packs of a reply: a list whose every entry is a pack record; anything else throws
+/// ApiError::format.
 QList<StickerPack> stickerPacksFromJson(const QJsonValue& json);
 
 class MyStickers : public QObject
@@ -58,8 +73,8 @@ public:
     failed,
     loaded
   };
-  /// Fetches the reply of GET "/stickers/mine"; throws on failure.
-  using Fetch = std::function<QCoro::Task<QJsonValue>()>;
+  /// Fetches the user's packs (GET "/stickers/mine"); throws on failure.
+  using Fetch = std::function<QCoro::Task<QList<StickerPack>>()>;
 
   /// Without `fetch` (no account) the list is empty.
   explicit MyStickers(Fetch fetch = {}, QObject* parent = nullptr);

@@ -9,11 +9,11 @@
 #include "chat/api/members_api.h"
 #include "chat/api/messages_api.h"
 #include "chat/api/rooms_api.h"
+#include "chat/api/sticker_api.h"
 #include "chat/api/users_api.h"
 #include "features/promos/promos_api.h"
 #include "features/update/update_api.h"
 #include "net/api_error.h"
-#include "pickers/stickers_api.h"
 #include "repo_fixture.h"
 
 #include <QtTest>
@@ -340,8 +340,8 @@ private slots:
     row(
         "my stickers",
         [](RepoRig& r) {
-          return shown(StickersApi(*r.api).mine(),
-                       [](const QJsonArray& a) { return QString::number(a.size()); });
+          return shown(StickerApi(*r.api).myStickerPacks(),
+                       [](const QList<StickerPack>& a) { return QString::number(a.size()); });
         },
         "GET", u"/stickers/mine"_s, QJsonArray{QJsonObject{{"id", 1}}}, u"1"_s, QJsonObject());
   }

@@ -187,6 +187,15 @@ private slots:
         << QByteArray(R"({"client_msg_id":"<id>","question":"Lunch?","options":["Rice","Soup"],)"
                       R"("multiple":true,"anonymous":false,"results":"after_vote",)"
                       R"("closes_at":"2026-03-01T09:00:00.000Z"})");
+    QTest::newRow("sticker") << Operation([](ChatRepository* r) -> QCoro::Task<> {
+      co_await r->sendSticker(kRoom, 31, 4);
+    }) << u"/rooms/7/messages"_s
+                             << QByteArray(
+                                    R"({"client_msg_id":"<id>","sticker_id":31,"parent_seq":4})");
+    QTest::newRow("sticker, no reply")
+        << Operation([](ChatRepository* r) -> QCoro::Task<> { co_await r->sendSticker(kRoom, 31); })
+        << u"/rooms/7/messages"_s
+        << QByteArray(R"({"client_msg_id":"<id>","sticker_id":31,"parent_seq":null})");
     QTest::newRow("poll, no deadline")
         << Operation([](ChatRepository* r) -> QCoro::Task<> {
              PollDraft draft{.question = u"Lunch?"_s};
@@ -230,7 +239,10 @@ private slots:
       QCOMPARE(e.status(), 403);
     }
     QVERIFY_THROWS_EXCEPTION(ApiError, await(rig.repo->sendLocation(kRoom, 1, 2)));
+    // A sticker has no local row and is not tried again.
+    QVERIFY_THROWS_EXCEPTION(ApiError, await(rig.repo->sendSticker(kRoom, 31)));
     QVERIFY(rig.messages(kRoom).isEmpty());
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/7/messages"_s).size(), 2);
   }
 
   void aPollIsFetchedAgainOnItsChangesOnly()

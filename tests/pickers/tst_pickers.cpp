@@ -5,6 +5,7 @@
 #include "base/prefs_store.h"
 #include "l10n/app_calendar.h"
 #include "l10n/day_grid.h"
+#include "net/api_error.h"
 #include "pickers/emoji.h"
 #include "pickers/phone_input.h"
 #include "pickers/stickers.h"
@@ -348,36 +349,70 @@ private Q_SLOTS:
 
   // ---- stickers ----
 
+  // Packs are read strictly: ids must be integers and names text; flags count only as JSON
+  // true; a cover that is no object is none; one entry of the wrong shape fails the list.
   void packsAsRead()
   {
     const QJsonArray reply = QJsonDocument::fromJson(R"([
-      {"id": 3, "name": "Cats", "kind": "gif", "stickers": [
-        {"url": "/files/1.webp", "mime": "image/webp", "emoji": "😺"}, {"url": "/x.svg"}, 7]},
-      {"id": 4},
-      "junk"
+      {"id": 3, "name": "Cats", "kind": "gif", "is_default": true, "added": true, "count": 2,
+       "cover": {"id": 10, "url": "/c.webp"}, "stickers": [
+        {"id": 11, "url": "/files/1.webp", "mime": "image/webp", "emoji": "😺", "pack_id": 3},
+        {"id": 12, "url": "/x.svg", "pack": 3}]},
+      {"id": 4, "is_default": "true", "added": 1, "cover": "/c.png"}
     ])")
                                  .array();
     const QList<StickerPack> packs = stickerPacksFromJson(reply);
     QCOMPARE(packs.size(), 2);
     QVERIFY(packs[0].isGif());
+    QVERIFY(packs[0].isDefault);
+    QVERIFY(packs[0].added);
+    QCOMPARE(packs[0].count, 2);
+    QCOMPARE(packs[0].cover, std::optional<Sticker>(Sticker{10, u"/c.webp"_s, {}, {}}));
     QCOMPARE(packs[0].stickers.size(), 2);
-    QCOMPARE(packs[0].stickers[0], (Sticker{u"/files/1.webp"_s, u"image/webp"_s, u"😺"_s}));
-    QCOMPARE(packs[0].stickers[1], (Sticker{u"/x.svg"_s, QString(), QString()}));
+    QCOMPARE(packs[0].stickers[0], (Sticker{11, u"/files/1.webp"_s, u"image/webp"_s, u"😺"_s}));
+    QCOMPARE(packs[0].stickers[1], (Sticker{12, u"/x.svg"_s, QString(), QString()}));
     QCOMPARE(packs[1].name, QString());
     QCOMPARE(packs[1].kind, u"sticker"_s);
     QVERIFY(!packs[1].isGif());
+    QVERIFY(!packs[1].isDefault);
+    QVERIFY(!packs[1].added);
+    QCOMPARE(packs[1].count, 0);
+    QVERIFY(!packs[1].cover);
     QVERIFY(packs[1].stickers.isEmpty());
+  }
+
+  void badPacks_data()
+  {
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("not a list") << uR"({"id": 1})"_s;
+    QTest::newRow("an entry that is no record") << uR"([{"id": 1}, "junk"])"_s;
+    QTest::newRow("id as text") << uR"([{"id": "1"}])"_s;
+    QTest::newRow("no id") << uR"([{"name": "A"}])"_s;
+    QTest::newRow("name a number") << uR"([{"id": 1, "name": 5}])"_s;
+    QTest::newRow("count as text") << uR"([{"id": 1, "count": "2"}])"_s;
+    QTest::newRow("stickers not a list") << uR"([{"id": 1, "stickers": {}}])"_s;
+    QTest::newRow("a sticker without id") << uR"([{"id": 1, "stickers": [{"url": "/a"}]}])"_s;
+    QTest::newRow("a sticker id as text") << uR"([{"id": 1, "stickers": [{"id": "2"}]}])"_s;
+    QTest::newRow("a pack_id as text")
+        << uR"([{"id": 1, "stickers": [{"id": 2, "pack_id": "1"}]}])"_s;
+    QTest::newRow("a cover without id") << uR"([{"id": 1, "cover": {"url": "/a"}}])"_s;
+  }
+  void badPacks()
+  {
+    QFETCH(QString, reply);
+    const QJsonValue json = QJsonDocument::fromJson("[" + reply.toUtf8() + "]").array().at(0);
+    QVERIFY_THROWS_EXCEPTION(ApiError, stickerPacksFromJson(json));
   }
 
   void packListLoadsFailsAndReloads()
   {
     int calls = 0;
     bool fail = true;
-    MyStickers mine([&]() -> QCoro::Task<QJsonValue> {
+    MyStickers mine([&]() -> QCoro::Task<QList<StickerPack>> {
       ++calls;
       if (fail)
         throw std::runtime_error("offline");
-      co_return QJsonArray{QJsonObject{{"id", 1}, {"name", "A"}}};
+      co_return stickerPacksFromJson(QJsonArray{QJsonObject{{"id", 1}, {"name", "A"}}});
     });
     QTRY_COMPARE(mine.state(), MyStickers::State::failed);
     QCOMPARE(calls, 1);

@@ -91,15 +91,16 @@ private Q_SLOTS:
   void stickerModels()
   {
     bool withTwo = true;
-    MyStickers mine([&]() -> QCoro::Task<QJsonValue> {
+    MyStickers mine([&]() -> QCoro::Task<QList<StickerPack>> {
       QJsonArray packs{QJsonObject{{"id", 1}, {"name", "Cats"}}};
       if (withTwo)
         packs.append(QJsonObject{
             {"id", 2},
             {"name", "Party"},
             {"kind", "gif"},
-            {"stickers", QJsonArray{QJsonObject{{"url", "/a.gif"}, {"mime", "image/gif"}}}}});
-      co_return packs;
+            {"stickers",
+             QJsonArray{QJsonObject{{"id", 77}, {"url", "/a.gif"}, {"mime", "image/gif"}}}}});
+      co_return stickerPacksFromJson(packs);
     });
     StickerPickerMemory memory;
     StickerPanelModel panel(&mine, &memory);
@@ -111,6 +112,8 @@ private Q_SLOTS:
     QCOMPARE(memory.lastPack, 2);
     QVERIFY(panel.selectedGif());
     QCOMPARE(panel.stickers()->rowCount(), 1);
+    // A picked sticker reports its id, what a message sends.
+    QCOMPARE(panel.stickers()->index(0, 0).data(StickersModel::IdRole).toDouble(), 77.0);
     // A new panel in the same window opens the remembered pack ...
     StickerPanelModel again(&mine, &memory);
     QCOMPARE(again.selectedId(), 2);
@@ -161,7 +164,7 @@ private Q_SLOTS:
     // rows: no reset, every row keeps its persistent index. A pack or sticker given twice keeps
     // a row for each time.
     const auto sticker = [](const QString& url, const QString& emoji) {
-      return Sticker{url, u"image/webp"_s, emoji};
+      return Sticker{0, url, u"image/webp"_s, emoji};
     };
     const auto pack = [](qint64 id, const QString& name, const QList<Sticker>& stickers) {
       StickerPack p;
@@ -220,7 +223,7 @@ private Q_SLOTS:
 
   void noPacks()
   {
-    MyStickers mine([]() -> QCoro::Task<QJsonValue> { co_return QJsonArray(); });
+    MyStickers mine([]() -> QCoro::Task<QList<StickerPack>> { co_return QList<StickerPack>{}; });
     StickerPickerMemory memory;
     StickerPanelModel panel(&mine, &memory);
     QVERIFY(panel.empty());
@@ -383,21 +386,24 @@ private Q_SLOTS:
     server.reply("GET", u"/s/b.png"_s, picture(QColor(0x10, 0xB9, 0x81)));
     server.reply("GET", u"/s/c.png"_s, picture(QColor(0x63, 0x66, 0xF1)));
     const QString base = server.baseUrl().toString();
-    auto packs = [base]() -> QCoro::Task<QJsonValue> {
+    auto packs = [base]() -> QCoro::Task<QList<StickerPack>> {
+      int next = 0;
       auto sticker = [&](const char* file, const char* emoji) {
-        return QJsonObject{{"url", base + u"/s/"_s + QLatin1String(file)},
+        return QJsonObject{{"id", ++next},
+                           {"url", base + u"/s/"_s + QLatin1String(file)},
                            {"mime", "image/png"},
                            {"emoji", QString::fromUtf8(emoji)}};
       };
       QJsonArray first;
       for (int i = 0; i < 9; ++i)
         first.append(sticker(i % 3 == 0 ? "a.png" : i % 3 == 1 ? "b.png" : "c.png", "😺"));
-      co_return QJsonArray{QJsonObject{{"id", 1}, {"name", "Round friends"}, {"stickers", first}},
-                           QJsonObject{{"id", 2},
-                                       {"name", "Party"},
-                                       {"kind", "gif"},
-                                       {"stickers", QJsonArray{sticker("c.png", "🎉")}}},
-                           QJsonObject{{"id", 3}, {"name", "Empty"}}};
+      co_return stickerPacksFromJson(
+          QJsonArray{QJsonObject{{"id", 1}, {"name", "Round friends"}, {"stickers", first}},
+                     QJsonObject{{"id", 2},
+                                 {"name", "Party"},
+                                 {"kind", "gif"},
+                                 {"stickers", QJsonArray{sticker("c.png", "🎉")}}},
+                     QJsonObject{{"id", 3}, {"name", "Empty"}}});
     };
 
     QList<QImage> shots;

@@ -390,6 +390,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoSecretChats(*world, kDemoUserId);
   installDemoViewer(*world, server, kDemoUserId);
   installDemoAttachMenu(*world, server);
+  installDemoComposer(*world, server, kDemoUserId);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

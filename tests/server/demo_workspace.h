@@ -57,8 +57,9 @@ private:
 //   installDemoMedia), the room of files (52, see installDemoFiles), a bot's buttons (53, see
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
-//   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats) and the
-//   media viewer's room (61, see installDemoViewer); history, events, read
+//   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
+//   media viewer's room (61, see installDemoViewer) and the composer's bots (64 to 66, see
+//   installDemoComposer); history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -145,6 +146,13 @@ void installDemoLinks(ChatWorld& world, qint64 myId);
 // it), and one with Kian (3, room 60) is active on another of the user's devices, with a timer
 // of an hour.
 void installDemoSecretChats(ChatWorld& world, qint64 myId);
+
+// The composer's aids (rooms 64 to 66, bots 35 to 38): a bot with a reply keyboard and
+// commands (64, "Pizza corner"), a group where the inline bots @picbot (a grid of pictures, two
+// missing) and @newsbot (a list of 60 in pages of 20) are asked (65; any other name is no bot),
+// the empty chat of a bot with a bio and a description picture (66, "City guide"), and the
+// user's sticker pack of PNG and SVG stickers (GET /stickers/mine).
+void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

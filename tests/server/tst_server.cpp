@@ -869,8 +869,10 @@ void TstServer::demoRoomsAndMessages()
              {}, auth);
     QCOMPARE(messages.status, 200);
     const QJsonArray list = messages.array();
-    // A secret chat still waiting for its peer holds nothing yet.
-    QCOMPARE(list.isEmpty(), room.value("type").toString() == QLatin1String("secret"));
+    // A secret chat still waiting for its peer holds nothing yet, nor does the chat of the bot
+    // that introduces itself (66).
+    QCOMPARE(list.isEmpty(), room.value("type").toString() == QLatin1String("secret") ||
+                                 room.value("id").toInteger() == 66);
     qint64 previousSeq = 0;
     for (const QJsonValue& m : list) {
       const QJsonObject message = m.toObject();
@@ -900,13 +902,13 @@ void TstServer::demoRoomsAndMessages()
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
   // cards', the media room, the room of reactions, the locked room, the link previews the two
-  // secret chats and the media viewer's room.
+  // secret chats, the media viewer's room and the composer's three.
   QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",    "channel",
                                "group",  "dm",      "community", "channel", "group", "channel",
                                "group",  "dm",      "group",     "dm",      "group", "channel",
                                "dm",     "bridged", "channel",   "secret",  "group", "dm",
                                "group",  "group",   "group",     "group",   "group", "secret",
-                               "secret", "group"}));
+                               "secret", "group",   "dm",        "group",   "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -6,6 +6,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/keyboard_stand_ins.h"
+#include "features/composer/inline_bus.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"

@@ -1,9 +1,7 @@
 #pragma once
 
-// What a bot's buttons hand to other features of the application that are not built yet, and the
-// one that is: the inline query handed to a room's composer.
+// What a bot's buttons hand to other features of the application that are not built yet.
 //
-//   scope.read(inlineBusProvider).put(roomId, u"@shopbot shoes"_s);
 //   const QString outcome = co_await scope.read(keyboardStandInsProvider)
 //                               .payInvoiceSheet(u"/invoices/7/pay"_s, 500000, title);
 //
@@ -17,7 +15,6 @@
 #include "base/scope.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,30 +23,6 @@
 #include <optional>
 
 namespace quorel {
-
-/// Inline queries on their way to a room's composer: kept until that room's composer takes
-/// them, and announced at once to a composer that is open.
-class InlineBus : public QObject
-{
-  Q_OBJECT
-public:
-  using QObject::QObject;
-
-  /// Keeps `text` for the composer of `roomId` (a newer text replaces an untaken one).
-  void put(qint64 roomId, const QString& text);
-  /// The text kept for `roomId`, now taken; none when there is none.
-  std::optional<QString> take(qint64 roomId);
-  /// The text kept for `roomId`, left in place.
-  std::optional<QString> pending(qint64 roomId) const;
-
-signals:
-  void queued(qint64 roomId, const QString& text);
-
-private:
-  QHash<qint64, QString> pending_;
-};
-
-extern const Provider<InlineBus> inlineBusProvider;
 
 class KeyboardStandIns
 {

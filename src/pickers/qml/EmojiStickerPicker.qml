@@ -6,7 +6,7 @@ import Quorel.Pickers
 // picker or the sticker panel; without, the emoji picker alone. The tab last chosen in the
 // window is the starting one.
 //
-//   EmojiStickerPicker { stickers: room.canSendStickers; onEmoji: e => ...; onSticker: (url, mime, emoji) => ... }
+//   EmojiStickerPicker { stickers: room.canSendStickers; onEmoji: e => ...; onSticker: (id, url, mime, emoji) => ... }
 Rectangle {
     id: picker
 
@@ -14,7 +14,7 @@ Rectangle {
     property int tab: stickers ? memory.lastTab : 0
 
     signal emoji(string emoji)
-    signal sticker(string url, string mime, string emoji)
+    signal sticker(double id, string url, string mime, string emoji)
 
     implicitWidth: 380
     implicitHeight: 440
@@ -70,7 +70,7 @@ Rectangle {
             anchors.fill: parent
             active: picker.stickers && picker.tab === 1
             sourceComponent: StickerPanel {
-                onPicked: (url, mime, emoji) => picker.sticker(url, mime, emoji)
+                onPicked: (id, url, mime, emoji) => picker.sticker(id, url, mime, emoji)
             }
         }
     }

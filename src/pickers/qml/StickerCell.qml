@@ -5,6 +5,7 @@ import Quorel.Ui
 Item {
     id: cell
 
+    required property double stickerId
     required property string url
     required property string mime
     required property string emoji
@@ -38,7 +39,7 @@ Item {
         onClicked: {
             const view = cell.GridView.view as StickerGrid;
             if (view)
-                view.picked(cell.url, cell.mime, cell.emoji);
+                view.picked(cell.stickerId, cell.url, cell.mime, cell.emoji);
         }
     }
 

@@ -2,5 +2,5 @@ import QtQuick
 
 // The sticker panel's grid: its cells report the sticker picked.
 GridView {
-    signal picked(string url, string mime, string emoji)
+    signal picked(double id, string url, string mime, string emoji)
 }

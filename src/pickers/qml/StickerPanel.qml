@@ -4,13 +4,13 @@ import Quorel.Ui
 import Quorel.Pickers
 
 // The user's sticker and GIF packs: a strip of packs, the selected pack's name and its grid.
-// `picked` gives the tapped sticker.
+// `picked` gives the tapped sticker: its id (what a message sends), address, type and emoji.
 //
-//   StickerPanel { onPicked: (url, mime, emoji) => composer.sendSticker(url, mime, emoji) }
+//   StickerPanel { onPicked: (id, url, mime, emoji) => composer.sendSticker(id) }
 Item {
     id: panel
 
-    signal picked(string url, string mime, string emoji)
+    signal picked(double id, string url, string mime, string emoji)
 
     StickerPanelModel {
         id: stickers
@@ -114,7 +114,7 @@ Item {
             model: stickers.stickers
             boundsBehavior: Flickable.StopAtBounds
 
-            onPicked: (url, mime, emoji) => panel.picked(url, mime, emoji)
+            onPicked: (id, url, mime, emoji) => panel.picked(id, url, mime, emoji)
 
             delegate: StickerCell {}
         }

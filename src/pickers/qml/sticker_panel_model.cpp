@@ -24,7 +24,7 @@ void StickerPacksModel::setPacks(const QList<StickerPack>& packs)
   QList<Row> rows;
   rows.reserve(packs.size());
   for (const StickerPack& pack : packs) {
-    const Sticker cover = pack.stickers.value(0);
+    const Sticker cover = pack.cover.value_or(pack.stickers.value(0));
     rows.append({pack.id, copies.next(pack.id), pack.name, pack.isGif(), cover.url, cover.mime});
   }
   rows_.setRows(std::move(rows));
@@ -35,7 +35,8 @@ StickersModel::StickersModel(QObject* parent)
     , rows_(this, [](const Row& r) { return std::pair(r.sticker.url, r.copy); },
             {{UrlRole, "url", [](const Row& r) { return r.sticker.url; }},
              {MimeRole, "mime", [](const Row& r) { return r.sticker.mime; }},
-             {EmojiRole, "emoji", [](const Row& r) { return r.sticker.emoji; }}})
+             {EmojiRole, "emoji", [](const Row& r) { return r.sticker.emoji; }},
+             {IdRole, "stickerId", [](const Row& r) { return double(r.sticker.id); }}})
 {}
 
 void StickersModel::setStickers(const QList<Sticker>& stickers)

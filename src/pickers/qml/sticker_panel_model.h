@@ -6,7 +6,8 @@
 //
 //   StickerPanelModel { id: panel }
 //   ListView { model: panel.packs; ... panel.selectPack(model.packId) }
-//   GridView { model: panel.stickers; ... picked(model.url, model.mime, model.emoji) }
+//   GridView { model: panel.stickers; ... picked(model.stickerId, model.url, model.mime,
+//   model.emoji) }
 //
 // `packs` roles: packId, name, gif, coverUrl, coverMime (the first sticker, or empty).
 // `stickers` roles: url, mime, emoji. `state`: "loading", "failed" or "loaded".
@@ -60,7 +61,8 @@ public:
   {
     UrlRole = Qt::UserRole + 1,
     MimeRole,
-    EmojiRole
+    EmojiRole,
+    IdRole
   };
   explicit StickersModel(QObject* parent = nullptr);
   void setStickers(const QList<Sticker>& stickers);

@@ -8,6 +8,7 @@
 #include "chat/api/messages_api.h"
 #include "features/chat/inline_keyboard_model.h"
 #include "features/chat/keyboard_stand_ins.h"
+#include "features/composer/inline_bus.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "net/api_error.h"

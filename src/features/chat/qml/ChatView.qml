@@ -8,6 +8,7 @@ import Quorel.Text
 import Quorel.Pickers
 import Quorel.Features.Chat
 import Quorel.Features.ChatPicker
+import Quorel.Features.Composer
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -415,6 +416,26 @@ Item {
             icon: "chat_bubble_outline"
             message: S.t("Start the conversation", "گفتگو را شروع کنید")
         }
+        // A bot's empty chat: what the bot tells about itself, centred.
+        BotIntroModel {
+            id: botIntro
+
+            botId: aids.botId
+        }
+        Item {
+            anchors.fill: parent
+            anchors.topMargin: vm.headerHeight
+            anchors.bottomMargin: vm.bottomHeight
+            visible: vm.botEmpty && botIntro.shown
+
+            BotIntroCard {
+                anchors.centerIn: parent
+                available: parent.width - 48
+                bio: botIntro.bio
+                picture: botIntro.picture
+                backdrop: wallpaper
+            }
+        }
         // A secret chat with nothing but system messages: its introduction, centred between
         // the header and the bottom area.
         Item {
@@ -657,8 +678,54 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 implicitHeight: composerRow.implicitHeight + 16 + replyBar.height + linkBar.height
+                                + aidsAbove.height + keyboardPanel.height
                 height: implicitHeight
                 color: Theme.tokens.background
+
+                // A bot's keyboard and commands, and inline bots, for this room's field.
+                ComposerAidsModel {
+                    id: aids
+
+                    roomId: view.roomId
+                    text: field.text
+                    onTakeText: text => {
+                        field.text = text
+                        field.cursorPosition = text.length
+                        field.forceActiveFocus()
+                    }
+                    onResultSent: field.text = ""
+                    onFailed: Nav.showToast(S.t("Something went wrong", "مشکلی پیش آمد"))
+                }
+                // Above the field: the inline results, or the palette of the bot's commands.
+                Item {
+                    id: aidsAbove
+
+                    y: 0.5
+                    width: parent.width
+                    height: aids.inlineVisible ? inlinePanel.implicitHeight
+                                               : commandPalette.visible ? commandPalette.implicitHeight : 0
+
+                    InlineResultsPanel {
+                        id: inlinePanel
+
+                        aids: aids
+                        visible: aids.inlineVisible
+                        width: parent.width
+                        height: parent.height
+                    }
+                    CommandPalette {
+                        id: commandPalette
+
+                        visible: !aids.inlineVisible && aids.palette.length > 0
+                        width: parent.width
+                        height: parent.height
+                        commands: aids.palette
+                        onPick: text => {
+                            field.text = ""
+                            vm.send(text)
+                        }
+                    }
+                }
 
                 Rectangle {
                     width: parent.width
@@ -672,7 +739,7 @@ Item {
                     objectName: "replyBar"
                     visible: vm.replySeq > 0
                     x: 12
-                    y: 6
+                    y: 6 + aidsAbove.height
                     width: parent.width - 24
                     height: visible ? 32 : 0
 
@@ -699,7 +766,7 @@ Item {
                     id: linkBar
 
                     x: 12
-                    y: 6 + replyBar.height
+                    y: 6 + aidsAbove.height + replyBar.height
                     width: parent.width - 24
                     visible: composerLinks.shown
                     height: visible ? implicitHeight : 0
@@ -712,7 +779,7 @@ Item {
                     id: composerRow
 
                     x: 12
-                    y: 8 + replyBar.height + linkBar.height
+                    y: 8 + aidsAbove.height + replyBar.height + linkBar.height
                     width: parent.width - 24
                     spacing: 8
 
@@ -721,7 +788,9 @@ Item {
 
                         objectName: "composerField"
                         width: parent.width - sendButton.width - 8
-                        placeholderText: S.t("Message", "پیام")
+                               - (keyboardToggle.visible ? keyboardToggle.width + 8 : 0)
+                        placeholderText: aids.placeholder.length > 0 ? aids.placeholder
+                                                                      : S.t("Message", "پیام")
                         textMenu.moreGroups: composerMenu.groups
                         onAccepted: sendButton.pressed()
                     }
@@ -731,13 +800,64 @@ Item {
                         field: field
                     }
                     HeaderIcon {
+                        id: keyboardToggle
+
+                        objectName: "keyboardToggle"
+                        visible: aids.hasKeyboard
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: aids.keyboardOpen ? "keyboard_hide" : "keyboard"
+                        tooltip: S.t("Bot keyboard", "صفحه‌کلید ربات")
+                        onPressed: {
+                            aids.toggleKeyboard()
+                            if (aids.keyboardOpen)
+                                field.focus = false
+                            else
+                                field.forceActiveFocus()
+                        }
+                    }
+                    HeaderIcon {
                         id: sendButton
 
                         anchors.verticalCenter: parent.verticalCenter
                         icon: "send"
                         onPressed: {
+                            // In inline mode the first result goes, when there is one.
+                            if (aids.inlineMode && aids.inlineCount > 0) {
+                                aids.sendResult(0)
+                                return
+                            }
+                            if (aids.inlineMode && aids.inlineLoading)
+                                return
                             vm.send(field.text)
                             field.text = ""
+                        }
+                    }
+                }
+                // Below the field: the bot's reply keyboard.
+                ReplyKeyboardPanel {
+                    id: keyboardPanel
+
+                    visible: aids.keyboardOpen
+                    y: composerRow.y + composerRow.implicitHeight + 8
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    rows: aids.keyboardRows
+                    resize: aids.keyboardResize
+                    onKey: label => {
+                        switch (aids.pressKey(label)) {
+                        case "send":
+                            vm.send(label)
+                            break
+                        case "contact":
+                            Nav.confirm(keyboardPanel, S.t("Share your phone number with the bot?",
+                                                           "شماره تلفن شما با ربات به اشتراک گذاشته شود؟"),
+                                        { confirmText: S.t("Share", "اشتراک‌گذاری") })
+                                .then(yes => { if (yes) aids.shareContact() })
+                            break
+                        case "location":
+                            Nav.showToast(S.t("Sharing a place", "اشتراک مکان") + " · "
+                                          + S.t("coming soon", "به‌زودی"))
+                            break
                         }
                     }
                 }

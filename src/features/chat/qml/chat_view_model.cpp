@@ -348,6 +348,11 @@ bool ChatViewModel::empty() const
   return opened_ && room_ && room_->lastSeq == 0 && room_->type != u"secret"_s && !room_->peerIsBot;
 }
 
+bool ChatViewModel::botEmpty() const
+{
+  return opened_ && room_ && room_->lastSeq == 0 && room_->type == u"dm"_s && room_->peerIsBot;
+}
+
 BottomFacts ChatViewModel::facts() const
 {
   BottomFacts f;

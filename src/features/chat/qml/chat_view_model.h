@@ -68,6 +68,8 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(int unread READ unread NOTIFY roomChanged)
   /// An opened room with nothing written yet ("Start the conversation").
   Q_PROPERTY(bool empty READ empty NOTIFY roomChanged)
+  /// An opened direct chat with a bot with nothing written yet: the bot's introduction shows.
+  Q_PROPERTY(bool botEmpty READ botEmpty NOTIFY roomChanged)
   /// The room has been opened with the repository.
   Q_PROPERTY(bool opened READ opened NOTIFY roomChanged)
 
@@ -137,6 +139,7 @@ public:
   bool opened() const { return opened_; }
   int unread() const { return room_ ? int(room_->unread) : 0; }
   bool empty() const;
+  bool botEmpty() const;
 
   QString bottom() const;
   QString secretTextShown() const;
