@@ -1,8 +1,11 @@
 #include "features/composer/bot_keyboard.h"
 
+#include "account/account_prefs.h"
+#include "account/session_notifier.h"
 #include "base/prefs_store.h"
 #include "chat/api/messages_api.h"
 #include "chat/repository_provider.h"
+#include "features/composer/composer_rules.h"
 #include "media/images/image_address.h"
 #include "net/api_error.h"
 #include "net/http_client.h"
@@ -42,31 +45,11 @@ QHash<qint64, QList<QJsonObject>>& botCommandLists()
   return lists;
 }
 
-QString closedKey(qint64 room)
+/// A preference of the signed-in account (its key inside the account's group).
+QString accountKey(const ScopeLink& scope, const QString& key)
 {
-  return u"bot_kb_closed_"_s + QString::number(room);
-}
-
-QString commandsKey(qint64 bot)
-{
-  return u"bot_cmds_"_s + QString::number(bot);
-}
-
-/// The stored command list of a bot: a JSON text of a list of objects.
-std::optional<QList<QJsonObject>> storedCommands(const PrefsStore& prefs, qint64 bot)
-{
-  const std::optional<QString> text = prefs.getString(commandsKey(bot));
-  if (!text)
-    return std::nullopt;
-  const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
-  if (!document.isArray())
-    return std::nullopt;
-  QList<QJsonObject> out;
-  for (const QJsonValue entry : document.array()) {
-    if (entry.isObject())
-      out.append(entry.toObject());
-  }
-  return out;
+  const SessionNotifier* session = scope.read(sessionProvider);
+  return session && session->session() ? accountPrefKey(key, *session->session()) : key;
 }
 
 } // namespace
@@ -117,7 +100,11 @@ void BotKeyboardController::watch()
     if (kept != botCommandLists().constEnd()) {
       commands_ = *kept;
     } else if (const SharedPrefs* prefs = scope_.read(sharedPrefsProvider)) {
-      commands_ = storedCommands(**prefs, *botId_).value_or(QList<QJsonObject>{});
+      commands_ = composer::storedObjectList(
+                      (*prefs)
+                          ->getString(accountKey(scope_, composer::botCommandsKey(*botId_)))
+                          .value_or(QString()))
+                      .value_or(QList<QJsonObject>{});
     }
     const AccountRepository* account = scope_.read(repositoryProvider);
     if (ChatRepository* repo = account ? account->get() : nullptr) {
@@ -138,10 +125,11 @@ void BotKeyboardController::setKeyboard(std::optional<ReplyKeyboard> keyboard)
     kept.seenSeq = keyboard->seq;
     const SharedPrefs* prefs = scope_.read(sharedPrefsProvider);
     const std::optional<qint64> closed =
-        prefs ? (*prefs)->getInt(closedKey(roomId_)) : std::nullopt;
+        prefs ? (*prefs)->getInt(accountKey(scope_, composer::botKeyboardClosedKey(roomId_)))
+              : std::nullopt;
     open_ = closed != keyboard->seq;
     if (open_ && prefs)
-      (*prefs)->remove(closedKey(roomId_));
+      (*prefs)->remove(accountKey(scope_, composer::botKeyboardClosedKey(roomId_)));
   }
   if (keyboard_ == keyboard && kept.keyboard == keyboard)
     return;
@@ -164,9 +152,9 @@ void BotKeyboardController::setOpen(bool open)
   open_ = open;
   if (const SharedPrefs* prefs = scope_.read(sharedPrefsProvider)) {
     if (open_)
-      (*prefs)->remove(closedKey(roomId_));
+      (*prefs)->remove(accountKey(scope_, composer::botKeyboardClosedKey(roomId_)));
     else
-      (*prefs)->set(closedKey(roomId_), keyboard_->seq);
+      (*prefs)->set(accountKey(scope_, composer::botKeyboardClosedKey(roomId_)), keyboard_->seq);
   }
   remember();
   emit changed();
@@ -240,7 +228,7 @@ QCoro::Task<> BotKeyboardController::fetchCommands(qint64 bot)
     QJsonArray list;
     for (const QJsonObject& command : std::as_const(fetched))
       list.append(command);
-    (*prefs)->set(commandsKey(bot),
+    (*prefs)->set(accountKey(scope_, composer::botCommandsKey(bot)),
                   QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
   }
   if (botId_ == bot && commands_ != fetched) {

@@ -104,31 +104,6 @@ TextEdit insertMention(const QString& text, int caret, const QString& username)
   return {text.left(i) + u'@' + username + u' ' + text.mid(at), int(i + username.size() + 2)};
 }
 
-QString commandName(const QJsonObject& command)
-{
-  QString name = command.value("command").toString();
-  int slashes = 0;
-  while (slashes < name.size() && name.at(slashes) == u'/')
-    ++slashes;
-  return name.mid(slashes);
-}
-
-QList<QJsonObject> commandHits(const QList<QJsonObject>& commands, const QString& text)
-{
-  if (commands.isEmpty())
-    return {};
-  static const QRegularExpression pattern = text::ecmaRegex(uR"(^/(\w*)$)");
-  const QRegularExpressionMatch match = pattern.match(text::withoutLoneSurrogates(text));
-  if (!match.hasMatch())
-    return {};
-  const QString prefix = match.captured(1).toLower();
-  QList<QJsonObject> hits;
-  for (const QJsonObject& command : commands)
-    if (commandName(command).toLower().startsWith(prefix))
-      hits.append(command);
-  return hits;
-}
-
 bool keepsTake(bool hasPath, qint64 elapsedMs, int samples)
 {
   return hasPath && (elapsedMs >= 1000 || samples >= 8);
@@ -217,19 +192,6 @@ std::optional<QJsonObject> webAppMenuButton(const QJsonObject& answer)
   if (answer.value("type").toString() != u"web_app"_s)
     return std::nullopt;
   return answer;
-}
-
-bool keyboardArrived(KeyboardMemory& memory, std::optional<qint64> arrived,
-                     std::optional<qint64> closedSeq)
-{
-  if (arrived == memory.seq)
-    return false;
-  memory.seq = arrived;
-  if (arrived && *arrived != memory.seen) {
-    memory.seen = *arrived;
-    memory.open = closedSeq != arrived;
-  }
-  return true;
 }
 
 } // namespace quorel::composer

@@ -2,8 +2,8 @@
 
 // The composer's decisions that depend only on what it holds: what the send button shows and
 // does, which text a submit sends, whether a key typed elsewhere in the chat goes into the
-// field, mentions and bot commands found in the text, which voice takes are kept, the types
-// of picked files and the bot controls remembered per bot and room.
+// field, mentions found in the text, which voice takes are kept, the types of picked files and
+// the keys under which a bot's controls are remembered.
 //
 //   SendButton b = sendButtonOf({.trimmedEmpty = false, .editing = true});   // SendButton::check
 //   std::optional<QString> query = mentionQuery(u"hi @sa"_s);                 // "sa"
@@ -106,16 +106,6 @@ QList<QJsonObject> mentionCandidates(const QJsonArray& members, const QString& q
 /// and one space replace the typed word; the caret right after the space.
 TextEdit insertMention(const QString& text, int caret, const QString& username);
 
-// ---- bot commands ----
-
-/// The commands matching a text that is a slash and a word (ASCII letters, digits, "_") only:
-/// those whose name, without leading slashes and lower-cased, starts with the lower-cased word,
-/// in the bot's order. Empty for any other text.
-QList<QJsonObject> commandHits(const QList<QJsonObject>& commands, const QString& text);
-
-/// A command's name without its leading slashes.
-QString commandName(const QJsonObject& command);
-
 // ---- voice notes ----
 
 /// Whether a stopped take becomes a voice draft: a file was written and the take lasted at
@@ -150,21 +140,5 @@ std::optional<QJsonObject> storedObject(const QString& stored);
 
 /// A menu button kept only when it opens a web app.
 std::optional<QJsonObject> webAppMenuButton(const QJsonObject& answer);
-
-/// The reply keyboard a bot chat shows, what was last seen of it and whether its panel is open.
-struct KeyboardMemory
-{
-  /// The seq of the keyboard message in force; none when there is no keyboard.
-  std::optional<qint64> seq;
-  qint64 seen = 0;
-  bool open = false;
-};
-
-/// The memory after a keyboard message arrived (`arrived` none: the bot removed its keyboard
-/// or its message holds none usable). A keyboard already seen keeps its open state; a new one
-/// opens unless the user closed that very keyboard (`closedSeq`). Answers whether anything
-/// changed.
-bool keyboardArrived(KeyboardMemory& memory, std::optional<qint64> arrived,
-                     std::optional<qint64> closedSeq);
 
 } // namespace quorel::composer

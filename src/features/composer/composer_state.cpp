@@ -191,25 +191,6 @@ QVariant ComposerState::menuApp() const
   return menuApp_ ? QVariant(menuApp_->toVariantMap()) : QVariant();
 }
 
-QVariantList ComposerState::botCommands() const
-{
-  QVariantList list;
-  for (const QJsonObject& command : commands_)
-    list.append(command.toVariantMap());
-  return list;
-}
-
-void ComposerState::setBotCommands(const QVariantList& commands)
-{
-  QList<QJsonObject> list;
-  for (const QVariant& command : commands)
-    list.append(QJsonObject::fromVariantMap(command.toMap()));
-  if (list == commands_)
-    return;
-  commands_ = std::move(list);
-  emit changed();
-}
-
 bool ComposerState::editingCaption() const
 {
   return editing() && composer::hasAttachments(editingAttachments_);
@@ -238,16 +219,6 @@ QVariantList ComposerState::mentions() const
     list.append(QVariantMap{{u"user_id"_s, member.value("user_id").toVariant()},
                             {u"display_name"_s, member.value("display_name").toString()},
                             {u"username"_s, member.value("username").toString()}});
-  return list;
-}
-
-QVariantList ComposerState::commandHits() const
-{
-  QVariantList list;
-  for (const QJsonObject& command : composer::commandHits(commands_, text_))
-    list.append(QVariantMap{{u"command"_s, composer::commandName(command)},
-                            {u"description"_s, command.value("description").toString()},
-                            {u"text"_s, u'/' + composer::commandName(command)}});
   return list;
 }
 
@@ -390,47 +361,12 @@ void ComposerState::startBot()
   if (!scope)
     return;
   PrefsStore& prefs = *scope->read(sharedPrefsProvider);
-  ComposerMemory& memory = scope->read(composerMemoryProvider);
-  const QString commandsKey = prefKey(composer::botCommandsKey(botId_));
-  if (const auto known = memory.commandsOf.constFind(botId_); known != memory.commandsOf.cend())
-    commands_ = *known;
-  else if (const std::optional<QList<QJsonObject>> stored =
-               composer::storedObjectList(prefs.getString(commandsKey).value_or(QString())))
-    commands_ = *stored;
   menuApp_ = composer::storedObject(
       prefs.getString(prefKey(composer::botMenuKey(botId_, roomId_))).value_or(QString()));
   if (menuApp_)
     menuApp_ = composer::webAppMenuButton(*menuApp_);
   emit changed();
-  loadCommands();
   loadMenuButton();
-}
-
-void ComposerState::loadCommands()
-{
-  Scope* scope = scope_.get();
-  if (!scope)
-    return;
-  MessagesApi* api = &scope->read(messagesApiProvider);
-  run([api, bot = botId_,
-       owner = QPointer<QObject>(this)]() { return api->botCommands(bot, owner); },
-      [this](const QList<QJsonObject>& commands) {
-        Scope* scope = scope_.get();
-        if (!scope)
-          return;
-        scope->read(composerMemoryProvider).commandsOf.insert(botId_, commands);
-        QJsonArray list;
-        for (const QJsonObject& command : commands)
-          list.append(command);
-        if (const QString key = prefKey(composer::botCommandsKey(botId_)); !key.isEmpty())
-          (*scope->read(sharedPrefsProvider))
-              .set(key, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
-        if (ended_ || commands == commands_)
-          return;
-        commands_ = commands;
-        emit changed();
-      },
-      {.busy = false, .failed = [](const std::exception&) {}, .lane = 6});
 }
 
 void ComposerState::loadMenuButton()
@@ -797,16 +733,6 @@ void ComposerState::toastUploadFailed()
   const S* s = language();
   if (scope && s)
     scope->read(toastsProvider).show(s->t(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s));
-}
-
-void ComposerState::chooseCommand(int index)
-{
-  const QList<QJsonObject> hits = composer::commandHits(commands_, text_);
-  if (index < 0 || index >= hits.size())
-    return;
-  const QString command = u'/' + composer::commandName(hits.at(index));
-  setText(QString(), 0);
-  sendText(command);
 }
 
 void ComposerState::putInline(const QString& text)

@@ -1,8 +1,8 @@
 #pragma once
 
 // One composer's state: its text and draft, submitting, typing frames, typing elsewhere in the
-// chat, the mention list and a bot's command hits. The view draws it and reports the field's
-// changes; everything decided here is in composer_rules.h.
+// chat, the mention list, voice notes, files, and a bot's menu button. The view draws it and
+// reports the field's changes; everything decided here is in composer_rules.h.
 //
 //   ComposerState { roomId: vm.roomId; roomType: vm.type; draft: vm.draft
 //                   replySeq: vm.replySeq; onSent: vm.clearReply() }
@@ -35,15 +35,13 @@ class VoiceNotes;
 class VoiceRecorder;
 
 /// What the composers of one window share: the text of an edit that failed, by room and seq,
-/// where the next edit of that message starts; the commands last loaded of each bot.
+/// where the next edit of that message starts.
 class ComposerMemory
 {
 public:
   void keepFailedEdit(qint64 room, qint64 seq, const QString& text);
   /// The failed text of that message, now taken; none when there is none.
   std::optional<QString> takeFailedEdit(qint64 room, qint64 seq);
-
-  QHash<qint64, QList<QJsonObject>> commandsOf;
 
 private:
   QHash<QPair<qint64, qint64>, QString> failedEdits_;
@@ -85,9 +83,6 @@ class ComposerState : public ScreenModel
   Q_PROPERTY(double replySeq READ replySeqValue WRITE setReplySeqValue NOTIFY replyChanged)
   /// The bot of a direct chat with a bot (0: none).
   Q_PROPERTY(double botId READ botIdValue WRITE setBotIdValue NOTIFY roomChanged)
-  /// The bot's commands (objects with `command` and `description`): the stored copy first,
-  /// then the server's.
-  Q_PROPERTY(QVariantList botCommands READ botCommands WRITE setBotCommands NOTIFY changed)
   /// The bot's menu button when it opens a web app ({type, text, web_app: {url}}), else null.
   Q_PROPERTY(QVariant menuApp READ menuApp NOTIFY changed)
 
@@ -99,8 +94,6 @@ class ComposerState : public ScreenModel
   Q_PROPERTY(QString sendButton READ sendButton NOTIFY changed)
   /// The members offered for the "@" being typed ({user_id, display_name, username}).
   Q_PROPERTY(QVariantList mentions READ mentions NOTIFY changed)
-  /// The bot's commands matching the text ({command, description, text}).
-  Q_PROPERTY(QVariantList commandHits READ commandHits NOTIFY changed)
   /// The field's hint.
   Q_PROPERTY(QString hint READ hint NOTIFY changed)
   /// A recording runs or a voice draft waits (the voice recorder sets them).
@@ -138,8 +131,6 @@ public:
   void setReplySeqValue(double seq);
   double botIdValue() const { return double(botId_); }
   void setBotIdValue(double id);
-  QVariantList botCommands() const;
-  void setBotCommands(const QVariantList& commands);
   QVariant menuApp() const;
 
   QString text() const { return text_; }
@@ -147,7 +138,6 @@ public:
   bool editingCaption() const;
   QString sendButton() const;
   QVariantList mentions() const;
-  QVariantList commandHits() const;
   QString hint() const;
   bool recording() const { return recording_; }
   void setRecording(bool recording);
@@ -173,9 +163,6 @@ public:
   /// then puts the new text and caret).
   Q_INVOKABLE bool typeHere(const QString& key, int modifiers, bool fieldFocused,
                             bool focusInTextField, bool chatOnTop);
-  /// The command hit at `index` chosen from the palette: the field is cleared and the command
-  /// sent as its own message.
-  Q_INVOKABLE void chooseCommand(int index);
   /// Replaces the whole text (a hand-over from an inline button), caret at the end.
   Q_INVOKABLE void putInline(const QString& text);
   /// The composer ends: a pending draft save is dropped.
@@ -244,9 +231,8 @@ private:
   QCoro::Task<> pickAndSend(bool media);
   /// The message's client id once it went; none when it did not.
   QCoro::Task<std::optional<QString>> sendFilesNow(QList<Upload> files, bool ask);
-  /// The bot's commands and menu button: stored copies now, the server's answers later.
+  /// The bot's menu button: the stored copy now, the server's answer later.
   void startBot();
-  void loadCommands();
   void loadMenuButton();
   /// An account preference (its key in the account's group); empty without a session.
   QString prefKey(const QString& key) const;
@@ -258,7 +244,6 @@ private:
   QString editingBody_;
   QString editingAttachments_;
   qint64 replySeq_ = 0;
-  QList<QJsonObject> commands_;
   CaptionAsker askCaption_;
   Preparer prepare_;
   qint64 botId_ = 0;

@@ -3,6 +3,7 @@
 // across composers and in the preferences, what a pressed key does, and the command list kept,
 // stored and fetched.
 
+#include "account/account_prefs.h"
 #include "await.h"
 #include "base/prefs_store.h"
 #include "features/composer/bot_keyboard.h"
@@ -69,9 +70,11 @@ struct Rig
     row.meta = meta;
     await(w.repo()->db().upsertMessage(row));
   }
-  std::optional<qint64> closedPref() const
+  std::optional<qint64> closedPref()
   {
-    return w.prefs()->getInt(u"bot_kb_closed_%1"_s.arg(kRoom));
+    // Kept in the account's group: another account's room of the same id is another room.
+    return w.prefs()->getInt(
+        accountPrefKey(u"bot_kb_closed_%1"_s.arg(kRoom), *w.scope.read(sessionProvider).session()));
   }
 };
 
@@ -233,7 +236,8 @@ private slots:
   void commands()
   {
     Rig rig;
-    const QString key = u"bot_cmds_%1"_s.arg(kBot);
+    const QString key =
+        accountPrefKey(u"bot_cmds_%1"_s.arg(kBot), *rig.w.scope.read(sessionProvider).session());
     rig.w.prefs()->set(key, uR"([{"command":"old"}])"_s);
     bool release = false;
     rig.w.server.route("GET", u"/api/v1/bots/%1/commands"_s.arg(kBot), [&](const TestRequest&) {

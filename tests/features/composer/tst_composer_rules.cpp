@@ -1,7 +1,7 @@
 // The composer's rules: the send button's states, what a submit sends (caption removal), which
 // keys typed elsewhere reach the field, the mention pattern and its candidates, inserting a
-// mention, bot command hits, the voice takes kept and their durations, file types by extension
-// and the bot controls remembered (stored shapes, keyboard arrivals).
+// mention, the voice takes kept and their durations, file types by extension
+// and the keys and stored shapes of a bot's controls.
 
 #include "features/composer/composer_rules.h"
 
@@ -298,33 +298,6 @@ private slots:
     QCOMPARE(edit.caret, newCaret);
   }
 
-  void commandHits_data()
-  {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("hits");
-    const QStringList all{u"/start"_s, u"Stats"_s, u"//help"_s, u"settings"_s};
-    QTest::newRow("a lone slash lists all") << u"/"_s << all;
-    QTest::newRow("/S any case") << u"/S"_s << QStringList{u"/start"_s, u"Stats"_s, u"settings"_s};
-    QTest::newRow("/st") << u"/st"_s << QStringList{u"/start"_s, u"Stats"_s};
-    QTest::newRow("leading slashes dropped") << u"/he"_s << QStringList{u"//help"_s};
-    QTest::newRow("word and a space") << u"/start "_s << QStringList{};
-    QTest::newRow("word and a newline") << u"/start\n"_s << QStringList{};
-    QTest::newRow("non-ASCII word") << u"/سلام"_s << QStringList{};
-    QTest::newRow("no slash") << u"start"_s << QStringList{};
-    QTest::newRow("text before") << u"a /st"_s << QStringList{};
-  }
-
-  void commandHits()
-  {
-    QFETCH(QString, text);
-    QFETCH(QStringList, hits);
-    const QList<QJsonObject> commands{command(u"/start"_s), command(u"Stats"_s),
-                                      command(u"//help"_s), command(u"settings"_s)};
-    QCOMPARE(namesOf(composer::commandHits(commands, text), "command"), hits);
-    // Outside bot chats there are no commands, so no hits.
-    QVERIFY(composer::commandHits({}, u"/"_s).isEmpty());
-  }
-
   void voiceTakes_data()
   {
     QTest::addColumn<bool>("hasPath");
@@ -398,36 +371,6 @@ private slots:
     QVERIFY(webAppMenuButton(QJsonObject{{"type", "web_app"}, {"text", "Shop"}}));
     QVERIFY(!webAppMenuButton(QJsonObject{{"type", "commands"}}));
     QVERIFY(!webAppMenuButton(QJsonObject{}));
-  }
-
-  void keyboardArrivals()
-  {
-    KeyboardMemory memory;
-    // A first keyboard opens.
-    QVERIFY(keyboardArrived(memory, 10, std::nullopt));
-    QCOMPARE(memory.seq, std::optional<qint64>(10));
-    QCOMPARE(memory.seen, 10);
-    QVERIFY(memory.open);
-    // The same keyboard again changes nothing, even once the user closed it.
-    memory.open = false;
-    QVERIFY(!keyboardArrived(memory, 10, std::nullopt));
-    QVERIFY(!memory.open);
-    // The bot removes it, then sends it again: already seen, it keeps its closed state.
-    QVERIFY(keyboardArrived(memory, std::nullopt, 10));
-    QCOMPARE(memory.seq, std::nullopt);
-    QVERIFY(!keyboardArrived(memory, std::nullopt, 10));
-    QVERIFY(keyboardArrived(memory, 10, 10));
-    QVERIFY(!memory.open);
-    // A newer keyboard opens again.
-    QVERIFY(keyboardArrived(memory, 14, 10));
-    QVERIFY(memory.open);
-    QCOMPARE(memory.seen, 14);
-
-    // A keyboard the user closed before a restart stays closed.
-    KeyboardMemory fresh;
-    QVERIFY(keyboardArrived(fresh, 14, 14));
-    QVERIFY(!fresh.open);
-    QCOMPARE(fresh.seen, 14);
   }
 };
 

@@ -2,9 +2,11 @@
 // while editing, never after the composer ended), a submit that clears the draft and sends the
 // trimmed text with its reply parent and the preview choice, an edit and a caption removed, a
 // failed edit told and kept for the next edit, typing frames for the user's own edits only, the
-// mention list (groups only, stale answers dropped), commands chosen from the palette and keys
+// mention list (groups only, stale answers dropped), a bot's menu button, voice notes, picked
+// files and keys
 // typed elsewhere.
 
+#include "account/account_prefs.h"
 #include "features/composer/composer_state.h"
 #include "features/composer/voice_recorder.h"
 #include "kit/file_picker.h"
@@ -348,79 +350,45 @@ private slots:
     QVERIFY(rig.w.server.requestsTo("GET", u"/api/v1/rooms/8/members"_s).isEmpty());
   }
 
-  void commandsFromThePalette()
-  {
-    Rig rig;
-    ComposerState& c = rig.make(kGroup, u"group"_s);
-    c.setBotCommands({QVariantMap{{u"command"_s, u"start"_s}, {u"description"_s, u"Go"_s}},
-                      QVariantMap{{u"command"_s, u"/stats"_s}}});
-    c.setReplySeqValue(1);
-    c.edited(u"/st"_s, 3, 3, true);
-    QCOMPARE(c.commandHits().size(), 2);
-    QCOMPARE(c.commandHits().at(1).toMap().value(u"text"_s).toString(), u"/stats"_s);
-    QSignalSpy sent(&c, &ComposerState::sent);
-    c.chooseCommand(1);
-    QCOMPARE(c.text(), QString());
-    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }));
-    QCOMPARE(rig.posts().first().value("body").toString(), u"/stats"_s);
-    // No reply parent, and reply mode stays on.
-    QVERIFY(rig.posts().first().value("parent_seq").isNull());
-    QCOMPARE(sent.size(), 0);
-  }
-
-  void botControlsStoredThenFetched()
+  // The menu button of a bot chat: stored per account, shown before the server answers, kept
+  // when the load fails, dropped when it opens no web app.
+  void menuButtonStoredThenFetched()
   {
     Rig rig;
     const qint64 bot = 5;
-    const QJsonArray commands{QJsonObject{{"command", "start"}, {"description", "Begin"}},
-                              QJsonObject{{"command", "/help"}}};
     QJsonObject menu{{"type", "web_app"},
                      {"text", "Shop"},
                      {"web_app", QJsonObject{{"url", "https://shop.example/app"}}}};
     int delay = 0;
     bool failing = false;
-    rig.w.server.route("GET", u"/api/v1/bots/<id>/commands"_s, [&](const TestRequest&) {
-      return failing ? TestResponse::json(500, QJsonObject{})
-                     : TestResponse::json(200, commands).withDelay(delay);
-    });
     rig.w.server.route("GET", u"/api/v1/bots/<id>/menu-button"_s, [&](const TestRequest& r) {
       if (r.query.queryItemValue(u"room_id"_s) != QString::number(kDm))
         return TestResponse::json(400, QJsonObject{});
       return failing ? TestResponse::json(500, QJsonObject{})
                      : TestResponse::json(200, menu).withDelay(delay);
     });
-    const auto commandNames = [](const ComposerState& c) {
-      QStringList names;
-      for (const QVariant& command : c.botCommands())
-        names << command.toMap().value(u"command"_s).toString();
-      return names;
+    const auto menuText = [](const ComposerState& c) {
+      return c.menuApp().toMap().value(u"text"_s).toString();
     };
 
-    // First opening: nothing stored, the server's answers come.
+    // First opening: nothing stored, the server's answer comes.
     ComposerState& first = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
-    QVERIFY(first.botCommands().isEmpty());
     QVERIFY(first.menuApp().isNull());
-    QVERIFY(rig.w.waitUntil([&] { return first.botCommands().size() == 2; }));
     QVERIFY(rig.w.waitUntil([&] { return !first.menuApp().isNull(); }));
-    QCOMPARE(first.menuApp().toMap().value(u"text"_s).toString(), u"Shop"_s);
-    first.edited(u"/h"_s, 2, 2, true);
-    QCOMPARE(first.commandHits().size(), 1);
+    QCOMPARE(menuText(first), u"Shop"_s);
+    const QString key =
+        accountPrefKey(u"bot_menu_5_8"_s, *rig.w.scope.read(sessionProvider).session());
+    QVERIFY(rig.w.prefs()->getString(key).value_or(QString()).contains(u"web_app"_s));
 
-    // Opened again, in this window and after a restart: the stored copies show at once.
+    // Opened again (a restart reads the same preferences): the stored copy shows at once.
     delay = 400;
-    QCOMPARE(commandNames(rig.make(kDm, u"dm"_s, 0, {}, {}, bot)),
-             (QStringList{u"start"_s, u"/help"_s}));
-    rig.w.scope.read(composerMemoryProvider).commandsOf.clear();
-    ComposerState& restarted = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
-    QCOMPARE(commandNames(restarted), (QStringList{u"start"_s, u"/help"_s}));
-    QCOMPARE(restarted.menuApp().toMap().value(u"text"_s).toString(), u"Shop"_s);
+    QCOMPARE(menuText(rig.make(kDm, u"dm"_s, 0, {}, {}, bot)), u"Shop"_s);
 
-    // Failed loads keep what was stored.
+    // A failed load keeps what was stored.
     failing = true;
     ComposerState& offline = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
     QTest::qWait(200);
-    QCOMPARE(commandNames(offline), (QStringList{u"start"_s, u"/help"_s}));
-    QVERIFY(!offline.menuApp().isNull());
+    QCOMPARE(menuText(offline), u"Shop"_s);
 
     // A menu button that opens no web app removes the stored one.
     failing = false;
@@ -428,16 +396,14 @@ private slots:
     menu = QJsonObject{{"type", "commands"}};
     ComposerState& plain = rig.make(kDm, u"dm"_s, 0, {}, {}, bot);
     QVERIFY(rig.w.waitUntil([&] { return plain.menuApp().isNull(); }));
-    rig.w.scope.read(composerMemoryProvider).commandsOf.clear();
-    delay = 400;
-    QVERIFY(rig.make(kDm, u"dm"_s, 0, {}, {}, bot).menuApp().isNull());
+    QVERIFY(!rig.w.prefs()->contains(key));
 
-    // Not a bot chat: no commands asked for.
-    QTest::qWait(500); // the last load in
-    const qsizetype asked = rig.w.server.requestsTo("GET", u"/api/v1/bots/5/commands"_s).size();
+    // Not a bot chat: nothing asked.
+    QTest::qWait(300); // the last load in
+    const qsizetype asked = rig.w.server.requestsTo("GET", u"/api/v1/bots/5/menu-button"_s).size();
     rig.make(kGroup, u"group"_s);
     QTest::qWait(100);
-    QCOMPARE(rig.w.server.requestsTo("GET", u"/api/v1/bots/5/commands"_s).size(), asked);
+    QCOMPARE(rig.w.server.requestsTo("GET", u"/api/v1/bots/5/menu-button"_s).size(), asked);
   }
 
   void voiceNotes()
