@@ -389,6 +389,8 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoLinks(*world, kDemoUserId);
   installDemoSecretChats(*world, kDemoUserId);
   installDemoViewer(*world, server, kDemoUserId);
+  installDemoPlaces(*world, kDemoUserId);
+  installMapTiles(server);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);
