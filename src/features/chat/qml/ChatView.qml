@@ -710,11 +710,24 @@ Item {
                     width: parent.width - 24
                     spacing: 8
 
+                    // Stands in for the + menu: a poll, or a place on the map.
+                    HeaderIcon {
+                        id: attachButton
+
+                        objectName: "composerAttach"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "add"
+                        onPressed: Nav.showActions(attachButton, [
+                            { label: S.t("Poll", "نظرسنجی"), icon: "poll", id: "poll",
+                              onTap: () => Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
+                                                         { height: 640, properties: { roomId: vm.roomId } }) }
+                        ])
+                    }
                     KitTextField {
                         id: field
 
                         objectName: "composerField"
-                        width: parent.width - sendButton.width - 8
+                        width: parent.width - sendButton.width - attachButton.width - 16
                         placeholderText: S.t("Message", "پیام")
                         textMenu.moreGroups: composerMenu.groups
                         onAccepted: sendButton.pressed()
