@@ -150,6 +150,7 @@ Rectangle {
                                 id: answerField
 
                                 objectName: "pollAnswerField"
+                                anchors.left: parent.left
                                 width: parent.width - (removeIcon.visible ? 44 : 0)
                                 maximumLength: 200
                                 text: answerRow.modelData
