@@ -720,7 +720,12 @@ Item {
                         onPressed: Nav.showActions(attachButton, [
                             { label: S.t("Poll", "نظرسنجی"), icon: "poll", id: "poll",
                               onTap: () => Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
-                                                         { height: 640, properties: { roomId: vm.roomId } }) }
+                                                         { height: 640, properties: { roomId: vm.roomId } }) },
+                            { label: S.t("Location", "موقعیت"), icon: "location_on", id: "location",
+                              onTap: () => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
+                                                         { maxWidth: 560,
+                                                           properties: { roomId: vm.roomId,
+                                                                         parentSeq: vm.replySeq > 0 ? vm.replySeq : -1 } }) }
                         ])
                     }
                     KitTextField {
