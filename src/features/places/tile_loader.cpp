@@ -56,11 +56,10 @@ void TileLoader::setTile(const QString& tmpl, int z, int x, int y)
   }
   address_ = places::tileAddress(tmpl, z, x, y);
   parentAddress_ = z > 0 ? places::tileAddress(tmpl, z - 1, x / 2, y / 2) : QString();
-  if (TileCache* c = cache(); c && !parentAddress_.isEmpty()) {
+  // The parent fills in from memory at once; it is fetched only once the tile's own picture
+  // failed, so a tile that loads costs one request.
+  if (TileCache* c = cache(); c && !parentAddress_.isEmpty())
     parent_ = c->image(parentAddress_);
-    if (parent_.isNull() && !c->contains(address_))
-      c->fetch(parentAddress_);
-  }
   request();
   emit changed();
 }
@@ -110,6 +109,8 @@ void TileLoader::onFailed(const QString& url)
 {
   if (url != address_ || retry_->isActive())
     return;
+  if (parent_.isNull() && !parentAddress_.isEmpty() && connected_)
+    connected_->fetch(parentAddress_);
   // A picture kept from the tile shown before is not this tile's.
   if (!image_.isNull()) {
     image_ = QImage();

@@ -1,7 +1,8 @@
 #pragma once
 
 // One map tile as a view shows it: its own picture and, while that is missing, the quarter of
-// its parent (one zoom out) that covers it. A tile whose picture fails to load tries again
+// its parent (one zoom out) that covers it: at once when the parent is in memory, else fetched
+// once the tile's own picture failed. A tile whose picture fails to load tries again
 // after 1, 2, 4, 8 and 15 seconds on the window's clock, asking "?try=1" to "?try=5"; then it
 // gives up and the parent shows through. Another z, x or y cancels a pending retry and starts
 // counting from 0 again; the previous picture stays until the new one arrives.

@@ -100,8 +100,11 @@ private slots:
     QSignalSpy failed(rig.cache.get(), &TileCache::failed);
     tile->setTile(rig.tmpl(), 3, 5, 2);
     const int delays[] = {1000, 2000, 4000, 8000, 15000};
-    QStringList want{u"/3/5/2.png"_s, u"/2/2/1.png"_s}; // its own picture and its parent
-    QVERIFY(QTest::qWaitFor([&] { return rig.asked().size() >= 2; }));
+    // Its own picture; its parent only after that failed.
+    QStringList want{u"/3/5/2.png"_s};
+    if (failures > 0)
+      want << u"/2/2/1.png"_s;
+    QVERIFY(QTest::qWaitFor([&] { return rig.asked().size() >= want.size(); }));
     const int tries = std::min(failures, 5);
     for (int i = 0; i < tries; ++i) {
       QVERIFY(QTest::qWaitFor([&] { return tile->retryPending(); }));
@@ -113,19 +116,20 @@ private slots:
       want << u"/3/5/2.png?try=%1"_s.arg(i + 1);
       QVERIFY(rig.settle(int(want.size())));
     }
-    // Every try answered (and the parent).
-    QVERIFY(QTest::qWaitFor([&] { return loaded.count() + failed.count() == tries + 2; }));
+    // Every try answered (and the parent after a failure).
+    QVERIFY(QTest::qWaitFor(
+        [&] { return loaded.count() + failed.count() == tries + 1 + (failures > 0 ? 1 : 0); }));
     QCOMPARE(!tile->image().isNull(), shown);
     QCOMPARE(failed.count(), failures > 5 ? 6 : failures);
     QVERIFY(!tile->retryPending());
     rig.clock.advance(60'000);
     QTest::qWait(50);
     QStringList got = rig.asked();
-    // The parent may come before or after the first try.
-    got.removeOne(u"/2/2/1.png"_s);
+    // The parent may come before or after the first retry.
+    QCOMPARE(got.removeAll(u"/2/2/1.png"_s), failures > 0 ? 1 : 0);
     want.removeOne(u"/2/2/1.png"_s);
     QCOMPARE(got, want);
-    QVERIFY(!tile->parentImage().isNull());
+    QCOMPARE(tile->parentImage().isNull(), failures == 0);
   }
 
   // Another tile cancels the retry and counts from 0; a tile that went away never retries.
