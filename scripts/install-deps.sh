@@ -34,6 +34,8 @@ packages=(
   libheif-dev libexiv2-dev qt6-image-formats-plugins
   # The PDF viewer: Qt Pdf reads and draws the documents, its QML module shows their pages.
   qt6-pdf-dev qml6-module-qtquick-pdf
+  # The device's position for the location sheet: Qt Positioning and its plugins.
+  qt6-positioning-dev libqt6positioning6-plugins
 )
 
 missing=()

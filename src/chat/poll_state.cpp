@@ -15,17 +15,34 @@ PollState::PollState(ChatRepository* repo, qint64 pollId)
   if (!repo)
     return;
   connect(repo, &ChatRepository::pollChanged, this, [this](qint64 id) {
-    if (id == pollId_ && !ended_)
-      fetch();
+    if (id == pollId_)
+      ask();
   });
-  fetch();
+  ask();
 }
 
 PollState::~PollState() = default;
 
+void PollState::refresh()
+{
+  ask();
+}
+
+void PollState::ask()
+{
+  if (ended_ || !repo_)
+    return;
+  if (inFlight_) {
+    again_ = true;
+    return;
+  }
+  fetch();
+}
+
 QCoro::Task<> PollState::fetch()
 {
-  const quint64 generation = ++generation_;
+  inFlight_ = true;
+  ++fetches_;
   QPointer<PollState> self(this);
   QJsonObject value;
   QString error;
@@ -39,17 +56,28 @@ QCoro::Task<> PollState::fetch()
   } catch (const std::exception& e) {
     error = QString::fromUtf8(e.what());
   }
-  if (!self || ended_ || generation != generation_)
-    co_return; // gone, ended, or a newer fetch owns the result
-  if (!error.isEmpty()) {
-    ended_ = true;
-    error_ = error;
-    disconnect(repo_, nullptr, this, nullptr);
-  } else {
+  if (!self)
+    co_return;
+  inFlight_ = false;
+  if (error.isEmpty()) {
     hasValue_ = true;
     value_ = value;
+    error_.clear();
+    emit changed();
+  } else if (!hasValue_) {
+    ended_ = true;
+    again_ = false;
+    error_ = error;
+    if (repo_)
+      disconnect(repo_, nullptr, this, nullptr);
+    emit changed();
+  } else {
+    error_ = error; // the copy shown stays
   }
-  emit changed();
+  if (again_ && !ended_) {
+    again_ = false;
+    fetch();
+  }
 }
 
 const FamilyProvider<PollState, qint64> pollProvider{

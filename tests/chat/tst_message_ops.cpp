@@ -263,20 +263,61 @@ private slots:
     QCOMPARE(rig.count("GET", u"/polls/8"_s), 0);
   }
 
-  void aFailedPollFetchEndsIt()
+  void aFailedFirstPollFetchEndsIt()
   {
     OpsRig rig;
     rig.server.replyJson("GET", u"/api/v1/polls/7"_s, 404, QJsonObject{});
-    rig.server.once("GET", u"/api/v1/polls/7"_s, TestResponse::json(200, QJsonObject{{"id", 7}}));
+    PollState poll(rig.repo.get(), 7);
+    QVERIFY(rig.waitUntil([&] { return poll.hasEnded(); }));
+    QVERIFY(!poll.hasValue());
+    QVERIFY(!poll.error().isEmpty());
+    emit rig.repo->pollChanged(7);
+    poll.refresh();
+    QTest::qWait(50);
+    QCOMPARE(rig.count("GET", u"/polls/7"_s), 1);
+  }
+
+  // A later failure keeps the copy shown, and the next change fetches again.
+  void aLaterFailureKeepsThePoll()
+  {
+    OpsRig rig;
+    int version = 0;
+    rig.server.route("GET", u"/api/v1/polls/7"_s, [&version](const TestRequest&) {
+      ++version;
+      if (version == 2)
+        return TestResponse::error(500, u"oops"_s, u"Broken"_s);
+      return TestResponse::json(200, QJsonObject{{"id", 7}, {"version", version}});
+    });
     PollState poll(rig.repo.get(), 7);
     QVERIFY(rig.waitUntil([&] { return poll.hasValue(); }));
+    poll.refresh();
+    QVERIFY(rig.waitUntil([&] { return !poll.error().isEmpty(); }));
+    QVERIFY(!poll.hasEnded());
+    QCOMPARE(poll.value().value("version").toInt(), 1);
     emit rig.repo->pollChanged(7);
-    QVERIFY(rig.waitUntil([&] { return poll.hasEnded(); }));
-    QVERIFY(!poll.error().isEmpty());
-    QCOMPARE(poll.value().value("id").toInt(), 7); // the last value stays
-    emit rig.repo->pollChanged(7);
-    QTest::qWait(50);
+    QVERIFY(rig.waitUntil([&] { return poll.value().value("version").toInt() == 3; }));
+    QVERIFY(poll.error().isEmpty());
+  }
+
+  // Changes announced while a GET is on its way make exactly one more: the last copy wins.
+  void changesDuringAFetchMakeOneMore()
+  {
+    OpsRig rig;
+    int version = 0;
+    rig.server.route("GET", u"/api/v1/polls/7"_s, [&version](const TestRequest&) {
+      ++version;
+      return TestResponse::json(200, QJsonObject{{"id", 7}, {"version", version}}).withDelay(100);
+    });
+    PollState poll(rig.repo.get(), 7);
+    QVERIFY(rig.server.waitForRequest("GET", u"/api/v1/polls/7"_s));
+    for (int i = 0; i < 20; ++i)
+      emit rig.repo->pollChanged(7);
+    poll.refresh();
+    QVERIFY(rig.waitUntil([&] { return poll.value().value("version").toInt() == 2; }));
+    QTest::qWait(250);
     QCOMPARE(rig.count("GET", u"/polls/7"_s), 2);
+    QCOMPARE(poll.fetchCount(), 2);
+    QCOMPARE(poll.value().value("version").toInt(), 2);
   }
 
   void withoutARepositoryAPollNeverArrives()

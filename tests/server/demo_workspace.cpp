@@ -391,6 +391,8 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoViewer(*world, server, kDemoUserId);
   installDemoAttachMenu(*world, server);
   installDemoComposer(*world, server, kDemoUserId);
+  installDemoPlaces(*world, kDemoUserId);
+  installMapTiles(server);
 
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);

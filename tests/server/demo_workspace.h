@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 
 namespace quorel::test {
@@ -58,8 +59,9 @@ private:
 //   installBotButtons), the cards' room (54, see installDemoCards), the room of reactions (55,
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
-//   media viewer's room (61, see installDemoViewer) and the composer's bots (64 to 66, see
-//   installDemoComposer); history, events, read
+//   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
+//   installDemoComposer) and the poll and place rooms (67 and 68, see installDemoPlaces);
+//   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
@@ -75,6 +77,18 @@ private:
 DemoWorkspace installDemoWorkspace(TestServer& server);
 
 class ChatWorld;
+
+// Polls and places (rooms 67 and 68): GET /api/v1/polls/<id>, PUT .../vote, POST .../close and
+// POST /api/v1/rooms/<id>/polls, with a "poll" frame after every change; room 67 holds Sara's
+// lunch poll, on which Nima (39) votes five seconds after it is first read, and the demo user's
+// anonymous poll of several answers whose results show after voting; room 68 holds two places.
+void installDemoPlaces(ChatWorld& world, qint64 myId);
+
+// Map tiles: GET /api/v1/tiles/<z>/<x>/<y>.png draws the tile (a checker of land colours with
+// its "z/x/y" written on it) as PNG; a query such as ?try=2 does not change it. With
+// `failures`, tile (z, x, y) answers 503 to its first failures(z, x, y) requests (counted per
+// address, so "?try=1" is the same tile). Tiles outside the world are 404.
+void installMapTiles(TestServer& server, std::function<int(int, int, int)> failures = {});
 
 // A group (`roomId`) with one message of every kind a bubble draws, by Sara (2), Kian (3) and
 // the user (`myId`): runs, replies (one to a deleted message), a forward, an inline bot's

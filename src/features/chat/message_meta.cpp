@@ -42,14 +42,6 @@ std::optional<QString> textAt(const QJsonObject& o, QLatin1StringView key)
   return v.isString() ? std::optional(v.toString()) : std::nullopt;
 }
 
-std::optional<double> finiteNumber(const QJsonValue& v)
-{
-  if (!v.isDouble())
-    return std::nullopt;
-  const double d = v.toDouble();
-  return std::isfinite(d) ? std::optional(d) : std::nullopt;
-}
-
 } // namespace
 
 QList<QJsonObject> parseAttachments(const QString& text)
@@ -121,14 +113,7 @@ QList<QJsonObject> albumOf(const QList<QJsonObject>& attachments)
 
 std::optional<Place> placeFromMeta(const QJsonValue& value)
 {
-  if (!value.isObject())
-    return std::nullopt;
-  const QJsonObject o = value.toObject();
-  const std::optional<double> lat = finiteNumber(o.value("lat"_L1));
-  const std::optional<double> lng = finiteNumber(o.value("lng"_L1));
-  if (!lat || !lng)
-    return std::nullopt;
-  return Place{.lat = *lat, .lng = *lng, .accuracy = finiteNumber(o.value("accuracy"_L1))};
+  return Place::fromLocation(value);
 }
 
 MessageMeta readMeta(const QString& text, const QString& kind, bool deleted)

@@ -8,6 +8,8 @@
 //   const QList<QJsonObject> files = parseAttachments(m.attachments);
 //   const QList<Reaction> chips = parseReactions(m.reactions);
 
+#include "features/places/place.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -44,16 +46,9 @@ QString attachmentIdText(const QJsonObject& attachment);
 QList<QJsonObject> albumOf(const QList<QJsonObject>& attachments);
 bool isAlbumItem(const QJsonObject& attachment);
 
-/// A place on the map.
-struct Place
-{
-  double lat = 0;
-  double lng = 0;
-  std::optional<double> accuracy;
-  bool operator==(const Place&) const = default;
-};
+using quorel::Place;
 
-/// The place of a `location` value: an object with numeric `lat` and `lng`.
+/// The place of a `location` value (Place::fromLocation).
 std::optional<Place> placeFromMeta(const QJsonValue& value);
 
 /// The values of a message's meta. A key is present only with the JSON type it is read as.

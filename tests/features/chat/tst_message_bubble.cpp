@@ -209,7 +209,7 @@ private slots:
     QQuickItem* forward = shown(u"A note passed on from the team room."_s);
     QVERIFY(ChatOnScreen::texts(forward).contains(u"Forwarded from Kian"_s));
     QQuickItem* poll = shown(u"Lunch at one?"_s);
-    QVERIFY(ChatOnScreen::visibleNamed(poll, u"standIn"_s));
+    QVERIFY(ChatOnScreen::visibleNamed(poll, u"bubblePoll"_s));
     QVERIFY(!ChatOnScreen::visibleNamed(poll, u"bubbleText"_s));
     QQuickItem* sealed = shown(u"e2e1:c2hvd2Nhc2Utbm90LXJlYWRhYmxl"_s);
     QVERIFY(ChatOnScreen::visibleNamed(sealed, u"sealedNotReadable"_s));

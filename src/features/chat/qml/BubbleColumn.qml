@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Chat
+import Quorel.Features.Places
+import Quorel.Features.Polls
 import Quorel.Ui
 import Quorel.Text
 
@@ -477,10 +479,14 @@ Column {
             width: column.width
             spacing: 0
 
-            StandIn {
+            LocationCard {
+                objectName: "bubbleLocation"
+                SelectionArea.excluded: true
                 width: 280
                 height: 170
-                name: S.t("Map", "نقشه")
+                lat: (column.meta.location ?? {}).lat ?? 0
+                lng: (column.meta.location ?? {}).lng ?? 0
+                label: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
             }
             Item {
                 width: 1
@@ -506,12 +512,13 @@ Column {
     BubbleSection {
         when: column.bodyCase(c => c === "poll")
 
-        StandIn {
-            readonly property real natural: column.standInWidth
-
-            width: column.width
-            compact: true
-            name: S.t("Poll", "نظرسنجی")
+        PollCard {
+            objectName: "bubblePoll"
+            SelectionArea.excluded: true
+            width: Math.min(natural, column.width)
+            x: column.startX(width)
+            pollId: column.meta.poll ?? 0
+            own: column.own
         }
     }
     BubbleSection {

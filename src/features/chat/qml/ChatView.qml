@@ -783,11 +783,29 @@ Item {
                     width: parent.width - 24
                     spacing: 8
 
+                    // Stands in for the + menu: a poll, or a place on the map.
+                    HeaderIcon {
+                        id: attachButton
+
+                        objectName: "composerAttach"
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: "add"
+                        onPressed: Nav.showActions(attachButton, [
+                            { label: S.t("Poll", "نظرسنجی"), icon: "poll", id: "poll",
+                              onTap: () => Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
+                                                         { height: 640, properties: { roomId: vm.roomId } }) },
+                            { label: S.t("Location", "موقعیت"), icon: "location_on", id: "location",
+                              onTap: () => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
+                                                         { maxWidth: 560,
+                                                           properties: { roomId: vm.roomId,
+                                                                         parentSeq: vm.replySeq > 0 ? vm.replySeq : -1 } }) }
+                        ])
+                    }
                     KitTextField {
                         id: field
 
                         objectName: "composerField"
-                        width: parent.width - sendButton.width - 8
+                        width: parent.width - sendButton.width - attachButton.width - 16
                                - (keyboardToggle.visible ? keyboardToggle.width + 8 : 0)
                         placeholderText: aids.placeholder.length > 0 ? aids.placeholder
                                                                       : S.t("Message", "پیام")

@@ -1,0 +1,499 @@
+// Polls on screen against the loopback server: a tap sends the choices made from the poll shown
+// and the card changes only when the server's new copy arrives; taps while a vote is on its way
+// are ignored; a refused vote toasts and leaves the card; "Close poll" asks first and then
+// closes; a poll that never arrived or has the wrong shape shows the error mark. The "New poll"
+// panel: "Create" only for a valid poll, 2 to 12 answers, what is sent, and a refusal that
+// keeps everything. Sheets of the cards (own, other, in a post, closed, hidden) and the panel in
+// English and Persian, light and dark, kept to look at.
+
+#include "base/preferences.h"
+#include "kit/navigator.h"
+#include "kit/toasts.h"
+#include "support/qml_on_screen.h"
+#include "support/signed_in_window.h"
+#include "ui/view_shots.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QJsonObject parse(const QByteArray& json)
+{
+  return QJsonDocument::fromJson(json).object();
+}
+
+QList<QQuickItem*> named(QQuickItem* root, const QString& name)
+{
+  QList<QQuickItem*> out;
+  if (!root)
+    return out;
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name)
+      out << child;
+    out << named(child, name);
+  }
+  return out;
+}
+
+QQuickItem* first(QQuickItem* root, const QString& name)
+{
+  const QList<QQuickItem*> found = named(root, name);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+/// The server's polls: GET answers the present copy; a vote sets my_votes and the counts; close
+/// closes. `voteDelayMs` holds votes back; `refuseVotes` answers 500.
+struct Polls
+{
+  explicit Polls(TestServer& server)
+  {
+    server.route("GET", u"/api/v1/polls/<id>"_s, [this](const TestRequest& r) {
+      const int id = r.params.value(u"id"_s).toInt();
+      if (!polls.contains(id))
+        return TestResponse::error(404, u"not_found"_s, u"No poll"_s);
+      return TestResponse::json(200, polls.value(id));
+    });
+    server.route("PUT", u"/api/v1/polls/<id>/vote"_s, [this](const TestRequest& r) {
+      const int id = r.params.value(u"id"_s).toInt();
+      if (refuseVotes)
+        return TestResponse::error(500, u"oops"_s, u"Broken"_s);
+      QJsonObject p = polls.value(id);
+      const QJsonArray chosen = r.jsonObject().value("options"_L1).toArray();
+      QJsonArray options = p.value("options"_L1).toArray();
+      for (const QJsonValue v : p.value("my_votes"_L1).toArray())
+        options[v.toInt()] =
+            QJsonObject{{"text", options[v.toInt()].toObject().value("text"_L1)},
+                        {"votes", options[v.toInt()].toObject().value("votes"_L1).toInt() - 1}};
+      for (const QJsonValue v : chosen)
+        options[v.toInt()] =
+            QJsonObject{{"text", options[v.toInt()].toObject().value("text"_L1)},
+                        {"votes", options[v.toInt()].toObject().value("votes"_L1).toInt() + 1}};
+      p.insert("options"_L1, options);
+      p.insert("my_votes"_L1, chosen);
+      polls.insert(id, p);
+      return TestResponse::json(200, p).withDelay(voteDelayMs);
+    });
+    server.route("POST", u"/api/v1/polls/<id>/close"_s, [this](const TestRequest& r) {
+      const int id = r.params.value(u"id"_s).toInt();
+      QJsonObject p = polls.value(id);
+      p.insert("closed"_L1, true);
+      p.insert("can_close"_L1, false);
+      polls.insert(id, p);
+      return TestResponse::json(200, p);
+    });
+  }
+
+  QHash<int, QJsonObject> polls{
+      {1, parse(R"({"question":"Where shall we have lunch on Thursday?","options":[
+                  {"text":"The kebab place","votes":3},{"text":"Pizza by the park","votes":2},
+                  {"text":"Bring our own","votes":1}],"my_votes":[0],"show_results":true,
+                  "voters":6,"can_close":true,"closes_at":"2026-12-24T18:30:00Z"})")},
+      {2, parse(R"({"question":"Which days suit you?","options":[{"text":"Saturday","votes":4},
+                  {"text":"Sunday","votes":1},{"text":"Monday","votes":2}],"my_votes":[],
+                  "multiple":true,"anonymous":true,"show_results":true,"voters":5})")},
+      {3, parse(R"({"question":"Best time for the call?","options":[{"text":"Morning","votes":5},
+                  {"text":"Evening","votes":5}],"closed":true,"show_results":true,"voters":10})")},
+      {4, parse(R"({"question":"New logo?","options":[{"text":"Blue"},{"text":"Green"}],
+                  "show_results":false,"voters":7})")},
+      {5, parse(R"({"question":12,"options":{"a":1}})")},
+  };
+  int voteDelayMs = 0;
+  bool refuseVotes = false;
+};
+
+/// Persian polls for the Persian sheets.
+void persianPolls(Polls& p)
+{
+  p.polls[1] = parse(R"({"question":"پنجشنبه ناهار کجا برویم؟","options":[
+      {"text":"کبابی سر کوچه","votes":3},{"text":"پیتزای کنار پارک","votes":2},
+      {"text":"غذا از خانه","votes":1}],"my_votes":[0],"show_results":true,"voters":6,
+      "can_close":true,"closes_at":"2026-12-24T18:30:00Z"})");
+  p.polls[2] = parse(R"({"question":"کدام روزها برایتان مناسب است؟","options":[
+      {"text":"شنبه","votes":4},{"text":"یکشنبه","votes":1},{"text":"دوشنبه","votes":2}],
+      "my_votes":[],"multiple":true,"anonymous":true,"show_results":true,"voters":5})");
+  p.polls[3] = parse(R"({"question":"بهترین زمان تماس؟","options":[{"text":"صبح","votes":5},
+      {"text":"عصر","votes":5}],"closed":true,"show_results":true,"voters":10})");
+  p.polls[4] = parse(R"({"question":"نشان تازه؟","options":[{"text":"آبی"},{"text":"سبز"}],
+      "show_results":false,"voters":7})");
+}
+
+const QByteArray kCards = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Polls
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    component Bubble: Rectangle {
+        default property alias content: holder.data
+        property bool own: false
+        width: 324; height: holder.childrenRect.height + 24; radius: 18
+        color: own ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+        Item { id: holder; x: 12; y: 12; width: 300; height: childrenRect.height }
+    }
+    Flow {
+        x: 16; y: 16; width: parent.width - 32; spacing: 14
+        Bubble { own: true; PollCard { objectName: "own"; width: 300; pollId: 1; own: true } }
+        Bubble { PollCard { objectName: "other"; width: 300; pollId: 2 } }
+        Bubble { PollCard { objectName: "closed"; width: 300; pollId: 3 } }
+        Bubble { PollCard { objectName: "hidden"; width: 300; pollId: 4 } }
+        Bubble { PollCard { objectName: "broken"; width: 280; pollId: 5 } }
+        Bubble { PollCard { objectName: "missing"; width: 280; pollId: 9 } }
+        Rectangle {
+            width: 420; height: post.height + 24; color: Theme.tokens.background; radius: 12
+            border.width: 1; border.color: Theme.tokens.divider
+            PollCard { id: post; objectName: "post"; x: 12; y: 12; width: 396; pollId: 2; inPost: true }
+        }
+    }
+}
+)";
+
+const QByteArray kPanel = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Polls
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    CreatePollPage { objectName: "panel"; anchors.fill: parent; roomId: 7 }
+}
+)";
+
+std::unique_ptr<SignedInWindow> pollWorld(const QString& language,
+                                          ThemeChoice theme = ThemeChoice::light)
+{
+  auto w = std::make_unique<SignedInWindow>(
+      SignedInWindow::Options{.language = language,
+                              .start = QDateTime(QDate(2026, 12, 20), QTime(19, 30), Qt::LocalTime),
+                              .openers = true});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  return w;
+}
+
+int count(SignedInWindow& w, const QByteArray& method, const QString& path)
+{
+  return int(w.server.requestsTo(method, u"/api/v1"_s + path).size());
+}
+
+QJsonArray votesSent(SignedInWindow& w, int poll, int index)
+{
+  const QList<TestRequest> sent = w.server.requestsTo("PUT", u"/api/v1/polls/%1/vote"_s.arg(poll));
+  return index < sent.size() ? sent[index].jsonObject().value("options"_L1).toArray()
+                             : QJsonArray{QJsonValue(-1)};
+}
+
+QString textOf(QQuickItem* card, const QString& name)
+{
+  QQuickItem* i = first(card, name);
+  return i ? i->property("text").toString() : QString();
+}
+
+QStringList percents(QQuickItem* card)
+{
+  QStringList out;
+  for (QQuickItem* o : named(card, u"pollOption"_s))
+    out << o->property("percent").toString();
+  return out;
+}
+
+void click(QmlOnScreen& shown, QQuickItem* target)
+{
+  QTest::qWait(50);
+  QTest::mouseClick(
+      &shown.window, Qt::LeftButton, {},
+      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+}
+
+NavRoute* dialogOnTop(SignedInWindow& w)
+{
+  NavRoute* top = w.navigator().top();
+  return top && top->kind() == NavRoute::Kind::Dialog ? top : nullptr;
+}
+
+bool ready(QQuickItem* card)
+{
+  return card && first(card, u"pollQuestion"_s) && first(card, u"pollQuestion"_s)->isVisible() &&
+         !named(card, u"pollOption"_s).isEmpty();
+}
+
+} // namespace
+
+class TestPollViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+
+  // What each card shows.
+  void cards()
+  {
+    auto w = pollWorld(u"en"_s);
+    Polls polls(w->server);
+    QmlOnScreen shown(*w, kCards, {1400, 900});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(w->waitUntil([&] {
+      return ready(first(root, u"own"_s)) && ready(first(root, u"hidden"_s)) &&
+             ready(first(root, u"closed"_s)) && ready(first(root, u"post"_s));
+    }));
+    QQuickItem* own = first(root, u"own"_s);
+    QCOMPARE(textOf(own, u"pollHead"_s), u"Poll"_s);
+    QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
+    QVERIFY(textOf(own, u"pollFoot"_s).startsWith(u"6 voters • Closes "_s));
+    QVERIFY(first(own, u"pollClose"_s)->isVisible());
+    QCOMPARE(own->width(), 300.0);
+    QCOMPARE(textOf(first(root, u"other"_s), u"pollHead"_s),
+             u"Anonymous poll • Multiple answers"_s);
+    QVERIFY(!first(first(root, u"other"_s), u"pollClose"_s)->isVisible());
+    QQuickItem* hidden = first(root, u"hidden"_s);
+    QCOMPARE(percents(hidden), QStringList({QString(), QString()}));
+    QCOMPARE(textOf(hidden, u"pollFoot"_s), u"7 voters • Results hidden"_s);
+    for (QQuickItem* bar : named(hidden, u"pollBar"_s))
+      QVERIFY(!bar->isVisible());
+    QQuickItem* closed = first(root, u"closed"_s);
+    QCOMPARE(textOf(closed, u"pollFoot"_s), u"10 voters • Closed"_s);
+    // The post's card has no head.
+    QVERIFY(!first(first(root, u"post"_s), u"pollHead"_s)->parentItem()->isVisible());
+    // The wrong shape and the poll that never came: the error mark, nothing else.
+    QVERIFY(w->waitUntil([&] {
+      return first(first(root, u"broken"_s), u"pollError"_s)->isVisible() &&
+             first(first(root, u"missing"_s), u"pollError"_s)->isVisible();
+    }));
+    QCOMPARE(first(root, u"missing"_s)->height(), 80.0);
+    QVERIFY(!ready(first(root, u"broken"_s)) ||
+            !first(first(root, u"broken"_s), u"pollQuestion"_s)->isVisible());
+  }
+
+  // Taps: the choices sent, the card changing only with the server's copy.
+  void vote_data()
+  {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<int>("poll");
+    QTest::addColumn<int>("tap");
+    QTest::addColumn<QList<int>>("sent");
+    QTest::newRow("one answer: another") << u"own"_s << 1 << 2 << QList<int>{2};
+    QTest::newRow("one answer: own withdraws") << u"own"_s << 1 << 0 << QList<int>{};
+    QTest::newRow("several: the first") << u"other"_s << 2 << 1 << QList<int>{1};
+  }
+  void vote()
+  {
+    QFETCH(QString, card);
+    QFETCH(int, poll);
+    QFETCH(int, tap);
+    QFETCH(QList<int>, sent);
+    auto w = pollWorld(u"en"_s);
+    Polls polls(w->server);
+    QmlOnScreen shown(*w, kCards, {1400, 900});
+    QQuickItem* c = first(shown.rootItem(), card);
+    QVERIFY(w->waitUntil([&] { return ready(c); }));
+    const int gets = count(*w, "GET", u"/polls/%1"_s.arg(poll));
+    click(shown, named(c, u"pollOption"_s).at(tap));
+    QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/%1/vote"_s.arg(poll)) == 1; }));
+    QJsonArray want;
+    for (const int i : sent)
+      want.append(i);
+    QCOMPARE(votesSent(*w, poll, 0), want);
+    // Fetched again, and shown as the server has it.
+    QVERIFY(w->waitUntil([&] { return count(*w, "GET", u"/polls/%1"_s.arg(poll)) == gets + 1; }));
+    QVERIFY(w->waitUntil([&] {
+      return named(c, u"pollOption"_s).at(tap)->property("chosen").toBool() == sent.contains(tap);
+    }));
+  }
+
+  // A second quick tap while the first vote is on its way sends nothing: the choices would
+  // start from the old copy and drop the first.
+  void quickSecondTap()
+  {
+    auto w = pollWorld(u"en"_s);
+    Polls polls(w->server);
+    polls.voteDelayMs = 400;
+    QmlOnScreen shown(*w, kCards, {1400, 900});
+    QQuickItem* c = first(shown.rootItem(), u"other"_s);
+    QVERIFY(w->waitUntil([&] { return ready(c); }));
+    click(shown, named(c, u"pollOption"_s).at(0));
+    click(shown, named(c, u"pollOption"_s).at(1));
+    QVERIFY(
+        w->waitUntil([&] { return named(c, u"pollOption"_s).at(0)->property("chosen").toBool(); }));
+    QCOMPARE(count(*w, "PUT", u"/polls/2/vote"_s), 1);
+    QCOMPARE(votesSent(*w, 2, 0), QJsonArray{0});
+    // Once the new copy is there, the next tap adds to it.
+    click(shown, named(c, u"pollOption"_s).at(1));
+    QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/2/vote"_s) == 2; }));
+    QCOMPARE(votesSent(*w, 2, 1), (QJsonArray{0, 1}));
+  }
+
+  // A refused vote: the toast, the card as it was; a closed poll takes no taps.
+  void refusedAndClosed()
+  {
+    auto w = pollWorld(u"en"_s);
+    Polls polls(w->server);
+    polls.refuseVotes = true;
+    QmlOnScreen shown(*w, kCards, {1400, 900});
+    QQuickItem* own = first(shown.rootItem(), u"own"_s);
+    QQuickItem* closed = first(shown.rootItem(), u"closed"_s);
+    QVERIFY(w->waitUntil([&] { return ready(own) && ready(closed); }));
+    click(shown, named(own, u"pollOption"_s).at(1));
+    QVERIFY(w->waitUntil([&] {
+      return w->scope.read(toastsProvider).message() ==
+             u"Something went wrong; please try again."_s;
+    }));
+    QVERIFY(named(own, u"pollOption"_s).at(0)->property("chosen").toBool());
+    QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
+    click(shown, named(closed, u"pollOption"_s).at(0));
+    QTest::qWait(200);
+    QCOMPARE(count(*w, "PUT", u"/polls/3/vote"_s), 0);
+  }
+
+  // "Close poll" asks; no keeps it open, yes closes it and the card shows "Closed".
+  void closePoll()
+  {
+    auto w = pollWorld(u"en"_s);
+    Polls polls(w->server);
+    QmlOnScreen shown(*w, kCards, {1400, 900});
+    QQuickItem* own = first(shown.rootItem(), u"own"_s);
+    QVERIFY(w->waitUntil([&] { return ready(own); }));
+    click(shown, first(own, u"pollClose"_s));
+    QVERIFY(w->waitUntil([&] { return dialogOnTop(*w) != nullptr; }));
+    QCOMPARE(dialogOnTop(*w)->value(u"message"_s).toString(),
+             u"Close voting? No one can vote after that."_s);
+    QCOMPARE(dialogOnTop(*w)->value(u"confirmText"_s).toString(), u"Close poll"_s);
+    dialogOnTop(*w)->close(false);
+    QTest::qWait(150);
+    QCOMPARE(count(*w, "POST", u"/polls/1/close"_s), 0);
+    click(shown, first(own, u"pollClose"_s));
+    QVERIFY(w->waitUntil([&] { return dialogOnTop(*w) != nullptr; }));
+    dialogOnTop(*w)->close(true);
+    QVERIFY(w->waitUntil([&] { return textOf(own, u"pollFoot"_s) == u"6 voters • Closed"_s; }));
+    QCOMPARE(count(*w, "POST", u"/polls/1/close"_s), 1);
+    QVERIFY(!first(own, u"pollClose"_s)->isVisible());
+  }
+
+  // The panel: "Create" only while valid, 2 to 12 answers, what is sent.
+  void panel()
+  {
+    auto w = pollWorld(u"en"_s);
+    QJsonObject sent;
+    w->server.route("POST", u"/api/v1/rooms/7/polls"_s, [&](const TestRequest& r) {
+      sent = r.jsonObject();
+      return TestResponse::json(
+          201, w->world.messageRecord(
+                   7, 900, QJsonObject{{"kind", "poll"}, {"meta", QJsonObject{{"poll", 10}}}}));
+    });
+    QmlOnScreen shown(*w, kPanel, {540, 900});
+    QQuickItem* panel = first(shown.rootItem(), u"panel"_s);
+    QVERIFY(panel);
+    QObject* form = panel->property("form").value<QObject*>();
+    QVERIFY(form);
+    QQuickItem* create = first(panel, u"createPoll"_s);
+    QVERIFY(!create->isEnabled());
+    QCOMPARE(named(panel, u"pollAnswerField"_s).size(), 2);
+    for (QQuickItem* r : named(panel, u"pollRemoveAnswer"_s))
+      QVERIFY(!r->isVisible());
+    form->setProperty("question", u"  Lunch?  "_s);
+    QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, u"Soup"_s));
+    QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 1), Q_ARG(QString, u"   "_s));
+    QVERIFY(!form->property("valid").toBool());
+    for (int i = 2; i < 14; ++i)
+      QMetaObject::invokeMethod(form, "addAnswer");
+    QCOMPARE(named(panel, u"pollAnswerField"_s).size(), 12);
+    QVERIFY(!first(panel, u"pollAddAnswer"_s)->isVisible());
+    QVERIFY(first(panel, u"pollRemoveAnswer"_s)->isVisible());
+    QCOMPARE(named(panel, u"pollAnswerField"_s).at(11)->property("placeholderText").toString(),
+             u"Answer 12"_s);
+    QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 2), Q_ARG(QString, u" Salad"_s));
+    QVERIFY(form->property("valid").toBool());
+    QVERIFY(create->isEnabled());
+    form->setProperty("multiple", true);
+    form->setProperty("results", u"after_vote"_s);
+    form->setProperty("deadline", 86400);
+    QMetaObject::invokeMethod(create, "pressed");
+    QVERIFY(w->waitUntil([&] { return !sent.isEmpty(); }));
+    QCOMPARE(sent.value("question"_L1).toString(), u"Lunch?"_s);
+    QCOMPARE(sent.value("options"_L1).toArray(), (QJsonArray{u"Soup"_s, u"Salad"_s}));
+    QCOMPARE(sent.value("multiple"_L1), QJsonValue(true));
+    QCOMPARE(sent.value("anonymous"_L1), QJsonValue(false));
+    QCOMPARE(sent.value("results"_L1).toString(), u"after_vote"_s);
+    const QDateTime closes =
+        QDateTime::fromString(sent.value("closes_at"_L1).toString(), Qt::ISODateWithMs);
+    QCOMPARE(closes, w->clock->now().toLocalTime().addDays(1).toUTC());
+    QVERIFY(!sent.value("client_msg_id"_L1).toString().isEmpty());
+  }
+
+  // A refused poll: the toast; the panel keeps everything and can send again.
+  void panelRefused()
+  {
+    auto w = pollWorld(u"fa"_s);
+    w->server.route("POST", u"/api/v1/rooms/7/polls"_s, [](const TestRequest&) {
+      return TestResponse::error(500, u"oops"_s, u"Broken"_s);
+    });
+    QmlOnScreen shown(*w, kPanel, {540, 900});
+    QQuickItem* panel = first(shown.rootItem(), u"panel"_s);
+    QObject* form = panel->property("form").value<QObject*>();
+    form->setProperty("question", u"ناهار؟"_s);
+    QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, u"آش"_s));
+    QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 1), Q_ARG(QString, u"سالاد"_s));
+    QMetaObject::invokeMethod(first(panel, u"createPoll"_s), "pressed");
+    QVERIFY(w->waitUntil([&] {
+      return w->scope.read(toastsProvider).message() == u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s;
+    }));
+    QVERIFY(w->waitUntil([&] { return !form->property("busy").toBool(); }));
+    QCOMPARE(form->property("question").toString(), u"ناهار؟"_s);
+    QCOMPARE(form->property("answers").toStringList(), (QStringList{u"آش"_s, u"سالاد"_s}));
+    QVERIFY(first(panel, u"createPoll"_s)->isEnabled());
+    QCOMPARE(named(panel, u"pollAnswerField"_s).at(1)->property("placeholderText").toString(),
+             u"گزینه‌ی ۲"_s);
+  }
+
+  void shots()
+  {
+    QList<QImage> cards;
+    QList<QImage> panels;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        auto w = pollWorld(language, theme);
+        Polls polls(w->server);
+        if (language == u"fa")
+          persianPolls(polls);
+        {
+          QmlOnScreen shown(*w, kCards, {1400, 900});
+          QQuickItem* root = shown.rootItem();
+          QVERIFY(w->waitUntil([&] {
+            return ready(first(root, u"own"_s)) && ready(first(root, u"other"_s)) &&
+                   ready(first(root, u"closed"_s)) && ready(first(root, u"hidden"_s)) &&
+                   first(first(root, u"missing"_s), u"pollError"_s)->isVisible();
+          }));
+          QTest::qWait(200);
+          cards << shown.window.grabWindow();
+        }
+        QmlOnScreen panel(*w, kPanel, {540, 900});
+        QObject* form = first(panel.rootItem(), u"panel"_s)->property("form").value<QObject*>();
+        // Typed into the field, as the user would.
+        first(panel.rootItem(), u"pollQuestionField"_s)
+            ->setProperty("text",
+                          language == u"fa" ? u"ناهار کجا برویم؟"_s : u"Where to for lunch?"_s);
+        QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0),
+                                  Q_ARG(QString, language == u"fa" ? u"کبابی"_s : u"Kebab"_s));
+        QMetaObject::invokeMethod(form, "addAnswer");
+        form->setProperty("deadline", 86400);
+        QTest::qWait(250);
+        panels << panel.window.grabWindow();
+      }
+    }
+    keepSheet(cards, 2, u"poll-cards"_s);
+    keepSheet(panels, 4, u"poll-panel"_s);
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestPollViews)
+#include "tst_poll_views.moc"
