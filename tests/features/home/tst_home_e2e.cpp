@@ -81,11 +81,14 @@ struct Narrow
   QQuickWindow* window() { return app->window(); }
 };
 
-/// The visible placeholder of `screen` shows its name in `language` (the chat: it is shown).
+/// The visible placeholder of `screen` shows its name in `language` (the chat and the chats
+/// list: they are shown).
 bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& language)
 {
   if (screen == u"chat")
     return shown(window, u"chatScreen"_s) != nullptr; // the chat itself, no placeholder
+  if (screen == u"chats")
+    return shown(window, u"roomsList"_s) != nullptr;
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;
