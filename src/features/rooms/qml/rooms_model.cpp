@@ -64,31 +64,36 @@ QCoro::Task<> refreshRooms(QPointer<ChatRepository> repo, QPointer<RoomsModel> m
 
 RoomsModel::RoomsModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this, &Row::id,
-            {{Qt::DisplayRole, {}, &Row::name},
-             {RoomIdRole, "roomId", &Row::id},
-             {NameRole, "name", &Row::name},
-             {KindRole, "kind", &Row::kind},
-             {AvatarUrlRole, "avatarUrl", &Row::avatar},
-             {PresenceRole, "presence", &Row::presence},
-             {InCallRole, "inCall", &Row::inCall},
-             {MutedRole, "muted", &Row::muted},
-             {UnreadRole, "unread", &Row::unread},
-             {BadgeRole, "badge", &Row::badge},
-             {PinnedRole, "pinned", &Row::pinned},
-             {TicksRole, "ticks", &Row::ticks},
-             {StampRole, "stamp", &Row::stamp},
-             {MentionsRole, "mentions", &Row::mentions},
-             {VerifiedRole, "verified", &Row::verified},
-             {BusinessRole, "business", &Row::business},
-             {LockedRole, "locked", &Row::locked},
-             {IconKindRole, "iconKind", &Row::iconKind},
-             {PreviewKindRole, "previewKind", &Row::previewKind},
-             {PreviewLabelRole, "previewLabel", &Row::previewLabel},
-             {PreviewTextRole, "previewText", &Row::previewText},
-             {PreviewRtlRole, "previewRtl", &Row::previewRtl},
-             // The open room lives beside the rows; setOpenRoomId announces it.
-             {SelectedRole, "selected", [this](const Row& r) { return r.id == openRoomId_; }}})
+    , rows_(
+          this, &Row::id,
+          {{Qt::DisplayRole, {}, [this](const Row& r) { return QVariant(shown(r).name); }},
+           {RoomIdRole, "roomId", [](const Row& r) { return QVariant(r.id); }},
+           {NameRole, "name", [this](const Row& r) { return QVariant(shown(r).name); }},
+           {KindRole, "kind", [](const Row& r) { return QVariant(r.room.type); }},
+           {AvatarUrlRole, "avatarUrl", [this](const Row& r) { return QVariant(shown(r).avatar); }},
+           {PresenceRole, "presence", [this](const Row& r) { return QVariant(shown(r).presence); }},
+           {InCallRole, "inCall", [this](const Row& r) { return QVariant(shown(r).inCall); }},
+           {MutedRole, "muted", [this](const Row& r) { return QVariant(shown(r).muted); }},
+           {UnreadRole, "unread", [this](const Row& r) { return QVariant(shown(r).unread); }},
+           {BadgeRole, "badge", [this](const Row& r) { return QVariant(shown(r).badge); }},
+           {PinnedRole, "pinned", [this](const Row& r) { return QVariant(shown(r).pinned); }},
+           {TicksRole, "ticks", [this](const Row& r) { return QVariant(shown(r).ticks); }},
+           {StampRole, "stamp", [this](const Row& r) { return QVariant(shown(r).stamp); }},
+           {MentionsRole, "mentions", [this](const Row& r) { return QVariant(shown(r).mentions); }},
+           {VerifiedRole, "verified", [this](const Row& r) { return QVariant(shown(r).verified); }},
+           {BusinessRole, "business", [this](const Row& r) { return QVariant(shown(r).business); }},
+           {LockedRole, "locked", [this](const Row& r) { return QVariant(shown(r).locked); }},
+           {IconKindRole, "iconKind", [this](const Row& r) { return QVariant(shown(r).iconKind); }},
+           {PreviewKindRole, "previewKind",
+            [this](const Row& r) { return QVariant(shown(r).previewKind); }},
+           {PreviewLabelRole, "previewLabel",
+            [this](const Row& r) { return QVariant(shown(r).previewLabel); }},
+           {PreviewTextRole, "previewText",
+            [this](const Row& r) { return QVariant(shown(r).previewText); }},
+           {PreviewRtlRole, "previewRtl",
+            [this](const Row& r) { return QVariant(shown(r).previewRtl); }},
+           // The open room lives beside the rows; setOpenRoomId announces it.
+           {SelectedRole, "selected", [this](const Row& r) { return r.id == openRoomId_; }}})
     , ownFolders_(std::make_unique<rooms::FoldersNotifier>(nullptr))
     , ownSelected_(std::make_unique<rooms::SelectedFolder>())
 {
@@ -126,13 +131,17 @@ void RoomsModel::attach(Scope& scope)
   subscription_ = std::make_unique<QObject>();
   QObject* sub = subscription_.get();
   const auto again = [this] { rebuild(); };
-  connect(&scope.read(languageProvider), &Language::changed, sub, again);
+  const auto anew = [this] {
+    contextChanged();
+    rebuild();
+  };
+  connect(&scope.read(languageProvider), &Language::changed, sub, anew);
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, sub, [this] {
     emit prefsChanged();
     rebuild();
   });
-  connect(&scope.read(calendarProvider), &CalendarState::changed, sub, again);
-  connect(&scope.read(lockStateProvider), &LockState::changed, sub, again);
+  connect(&scope.read(calendarProvider), &CalendarState::changed, sub, anew);
+  connect(&scope.read(lockStateProvider), &LockState::changed, sub, anew);
   connect(&scope.read(sessionProvider), &SessionNotifier::changed, sub, again);
   connect(userFolders_, &rooms::FoldersNotifier::changed, sub, again);
   connect(selected_, &rooms::SelectedFolder::changed, sub, again);
@@ -198,17 +207,17 @@ bool RoomsModel::showAvatars() const
   return !scope || scope->read(preferencesProvider).state().showAvatars;
 }
 
-RoomsModel::Row RoomsModel::rowOf(const db::Room& room, qint64 me, const QDateTime& now) const
+RoomsModel::Shown RoomsModel::work(const db::Room& room) const
 {
+  const qint64 me = me_;
+  const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
   const S& strings = s();
   const rooms::RowFlags f = rooms::rowFlags(room, me, now);
   const bool locked = repo_ && repo_->roomLocks().contains(room.id);
-  Row row;
-  row.id = room.id;
+  Shown row;
   row.name = rooms::displayName(room, strings);
   // One line whatever the server sent.
   row.name.replace(u'\n', u' ').replace(u'\r', u' ');
-  row.kind = room.type;
   const QString avatar = rooms::roomAvatar(room).value_or(QString());
   row.avatar = avatar.isEmpty() || !repo_ ? avatar : repo_->absolute(avatar);
   row.presence = room.peerPresence.value_or(QString());
@@ -265,13 +274,20 @@ void RoomsModel::rebuild()
     if (current.includes(r))
       inFolder.append(r);
   const bool archive = current.id == u"archive";
-  const QList<db::Room> shown =
+  const QList<db::Room> shownRooms =
       current.id == u"calls" ? QList<db::Room>{} : rooms::pinnedFirst(inFolder, archive);
 
+  if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
+    // The user or the day changed: ticks, prefixes and time stamps read differently.
+    me_ = me;
+    now_ = now;
+    contextChanged();
+  }
+  now_ = now;
   QList<Row> rows;
-  rows.reserve(shown.size());
-  for (const db::Room& r : shown)
-    rows.append(rowOf(r, me, now));
+  rows.reserve(shownRooms.size());
+  for (const db::Room& r : shownRooms)
+    rows.append(Row{r.id, r});
   rows_.setRows(std::move(rows));
 
   QVariantList bar;
@@ -298,6 +314,28 @@ void RoomsModel::rebuild()
     loadedShown_ = loaded_;
     emit leadingChanged();
   }
+}
+
+void RoomsModel::contextChanged()
+{
+  cache_.clear();
+  cacheNext_.clear();
+  if (rowCount() > 0)
+    emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+const RoomsModel::Shown& RoomsModel::shown(const Row& row) const
+{
+  std::array<Cached, 2>& held = cache_[row.id];
+  for (const Cached& c : held)
+    if (c.room.id == row.id && c.room == row.room)
+      return c.shown;
+  int& next = cacheNext_[row.id];
+  Cached& slot = held[next];
+  next = 1 - next;
+  slot.room = row.room;
+  slot.shown = work(row.room);
+  return slot.shown;
 }
 
 void RoomsModel::selectFolder(const QString& id)

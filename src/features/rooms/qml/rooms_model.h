@@ -28,6 +28,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <memory>
 
 namespace quorel {
@@ -126,11 +127,10 @@ signals:
   void refreshed();
 
 private:
-  struct Row
+  /// What a row shows, worked out from its room when a view first asks for it.
+  struct Shown
   {
-    qint64 id = 0;
     QString name;
-    QString kind;
     QString avatar;
     QString presence;
     bool inCall = false;
@@ -149,14 +149,34 @@ private:
     QString previewLabel;
     QString previewText;
     bool previewRtl = false;
-    bool operator==(const Row&) const = default;
+  };
+  /// A row is its room; the list diffs rooms, and only rows on screen are worked out.
+  struct Row
+  {
+    qint64 id = 0;
+    db::Room room;
+    bool operator==(const Row& o) const { return id == o.id && room == o.room; }
+  };
+  /// The latest two workings of a room (a changed row is compared with its old self).
+  struct Cached
+  {
+    db::Room room;
+    Shown shown;
   };
   const S& s() const;
   void rebuild();
+  /// Everything shown changes (language, locks, calendar, the user, the day): rows are worked
+  /// out again.
+  void contextChanged();
+  const Shown& shown(const Row& row) const;
   rooms::FoldersNotifier* userFolders() const;
   rooms::SelectedFolder* selection() const;
-  Row rowOf(const db::Room& room, qint64 me, const QDateTime& now) const;
+  Shown work(const db::Room& room) const;
 
+  mutable QHash<qint64, std::array<Cached, 2>> cache_;
+  mutable QHash<qint64, int> cacheNext_;
+  qint64 me_ = 0;
+  QDateTime now_;
   ScopeLink scope_;
   QPointer<ChatRepository> repo_;
   QPointer<rooms::FoldersNotifier> userFolders_;
