@@ -19,12 +19,6 @@ Rectangle {
         id: foldersModel
     }
 
-    Component {
-        id: editorPage
-
-        FolderEditorPage {}
-    }
-
     PageBar {
         id: bar
 
@@ -69,14 +63,14 @@ Rectangle {
                         icon: "folder"
                         title: modelData.name
                         chevron: true
-                        onTapped: Nav.pushPanel(page, editorPage, { properties: { folderId: modelData.id } })
+                        onTapped: Nav.pushPanel(page, Qt.resolvedUrl("FolderEditorPage.qml"), { properties: { folderId: modelData.id } })
                     }
                 }
                 ListItem {
                     objectName: "folder-new"
                     icon: "create_new_folder"
                     title: S.t("New folder", "پوشه‌ی تازه")
-                    onTapped: Nav.pushPanel(page, editorPage, { properties: { folderId: "" } })
+                    onTapped: Nav.pushPanel(page, Qt.resolvedUrl("FolderEditorPage.qml"), { properties: { folderId: "" } })
                 }
             }
         }

@@ -23,13 +23,7 @@ Item {
 
     /// Opens the folder editor for a user folder, or for a new one ("").
     function editFolder(id) {
-        return Nav.pushPanel(list, folderEditor, { properties: { folderId: id } })
-    }
-
-    Component {
-        id: folderEditor
-
-        FolderEditorPage {}
+        return Nav.pushPanel(list, Qt.resolvedUrl("FolderEditorPage.qml"), { properties: { folderId: id } })
     }
 
     Rectangle {
@@ -44,11 +38,17 @@ Item {
         onNavigate: path => Nav.appGo(path)
     }
 
-    BusyIndicator {
+    // Made only while it shows: the list opens with the home screen.
+    Loader {
         objectName: "roomsLoading"
         anchors.centerIn: parent
-        visible: roomsModel.loading
-        running: visible
+        active: roomsModel.loading
+
+        sourceComponent: Component {
+            BusyIndicator {
+                running: true
+            }
+        }
     }
 
     ListView {
@@ -170,14 +170,19 @@ Item {
             function onRefreshed() { view.refreshing = false }
         }
     }
-    BusyIndicator {
+    Loader {
         objectName: "roomsRefreshing"
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.topInset + 4
-        width: 28
-        height: 28
-        visible: view.refreshing
-        running: visible
+        active: view.refreshing
+
+        sourceComponent: Component {
+            BusyIndicator {
+                width: 28
+                height: 28
+                running: true
+            }
+        }
     }
 
     // Narrow windows: a horizontal fling moves to the next or previous folder.
