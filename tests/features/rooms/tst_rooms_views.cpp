@@ -3,6 +3,8 @@
 // a wide window, in Persian and English, light, dark and black.
 
 #include "base/clock.h"
+#include "features/rooms/folders.h"
+#include "features/rooms/qml/folder_editor_model.h"
 #include "features/rooms/qml/rooms_model.h"
 #include "ui/view_shots.h"
 
@@ -123,6 +125,37 @@ private slots:
     const QString name = language + u'_' + QString::number(int(theme));
     test::keepSheet(narrow, 2, u"rooms_list_narrow_"_s + name);
     test::keepSheet(wide, 2, u"rooms_list_wide_"_s + name);
+  }
+
+  void editor()
+  {
+    QList<QImage> shots;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        auto host = test::showView(QFINDTESTDATA("EditorSample.qml"), theme, language,
+                                   [&language](Scope& scope) {
+                                     scope.read(rooms::foldersProvider)
+                                         .put({u"f1"_s,
+                                               language == u"fa" ? u"کار"_s : u"Work"_s,
+                                               {u"groups"_s, u"unread"_s},
+                                               {3, 6},
+                                               false});
+                                   });
+        QVERIFY(host);
+        auto* editor = host->item()->findChild<FolderEditorModel*>();
+        QVERIFY(editor);
+        editor->setRooms(sampleRooms(language == u"fa"));
+        QVERIFY(!editor->isNew());
+        QCOMPARE(editor->name(), language == u"fa" ? u"کار"_s : u"Work"_s);
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"folderRoom:3"_s).isEmpty());
+        // Saved Messages is not offered.
+        QCOMPARE(editor->rowCount(), 7);
+        QVERIFY(!test::itemsNamed(host->item(), u"folderDelete"_s).isEmpty());
+        QTest::qWait(150);
+        shots.append(host->window->grabWindow());
+      }
+    }
+    test::keepSheet(shots, 3, u"rooms_folder_editor"_s);
   }
 
   void folderSwitch()

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Rooms
 
 // The bar of folder chips above the chats list (46 high), scrolling sideways: one chip per
 // folder with its count of unread rooms, then the "add" button. The highlighted chip is kept in
@@ -142,28 +145,12 @@ ListView {
         }
     }
 
-    footer: addButton
-
-    // The "add" button after the chips (a Component of its own, in a file without bound
-    // components: Qt 6.4 warns about a header or footer made any other way).
-    Component {
-        id: addButton
-
-        Item {
-            width: 34
-            height: bar.height
-            Accessible.role: Accessible.Button
-            Accessible.name: S.t("New folder", "پوشه‌ی تازه")
-
-            Icon {
-                anchors.centerIn: parent
-                name: "add"
-                size: 18
-                color: Theme.tokens.textSecondary
-            }
-            TapHandler {
-                onTapped: bar.addAsked()
-            }
-        }
+    // The "add" button after the chips. Made from its own file: Qt 6.4 warns about a footer
+    // written inside a file of bound components.
+    footer: Qt.createComponent("FolderAddButton.qml")
+    onFooterItemChanged: {
+        const add = footerItem as FolderAddButton
+        if (add)
+            add.tapped.connect(bar.addAsked)
     }
 }

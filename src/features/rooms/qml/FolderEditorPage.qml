@@ -41,13 +41,8 @@ Rectangle {
                 visible: !editorModel.isNew
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 tooltip: S.t("Delete", "حذف")
-                iconView: Component {
-                    Icon {
-                        name: "delete"
-                        size: 22
-                        color: Theme.tokens.danger
-                    }
-                }
+                // From its own file: a component of this file cannot be made by the button.
+                iconView: Qt.createComponent("FolderDeleteIcon.qml")
                 onPressed: {
                     editorModel.remove()
                     Nav.close(page)
@@ -75,103 +70,15 @@ Rectangle {
         clip: true
         model: editorModel
 
-        header: Column {
-            width: rooms.width
-            spacing: 8
-            topPadding: 12
-            bottomPadding: 8
-
-            Text {
-                x: 16
-                text: S.t("Folder name", "نام پوشه")
-                textFormat: Text.PlainText
-                font: Theme.ts(13, 600)
-                color: Theme.tokens.textSecondary
-            }
-            KitTextField {
-                objectName: "folderName"
-                x: 16
-                width: parent.width - 32
-                maximumLength: 24
-                text: editorModel.name
-                // Opened from the bar's "add" or the settings page: typing starts at once.
-                focus: page.folderId === "" && page.presetRooms.length === 0
-                onTextEdited: editorModel.name = text
-            }
-            Text {
-                x: 16
-                topPadding: 8
-                text: S.t("Include", "شامل")
-                textFormat: Text.PlainText
-                font: Theme.ts(13, 600)
-                color: Theme.tokens.textSecondary
-            }
-            Flow {
-                x: 16
-                width: parent.width - 32
-                spacing: 8
-
-                Repeater {
-                    model: [
-                        { kind: "personal", icon: "person", en: "Personal", fa: "شخصی" },
-                        { kind: "groups", icon: "group", en: "Groups", fa: "گروه‌ها" },
-                        { kind: "channels", icon: "campaign", en: "Channels", fa: "کانال‌ها" },
-                        { kind: "bots", icon: "smart_toy", en: "Bots", fa: "ربات‌ها" },
-                        { kind: "unread", icon: "mark_chat_unread", en: "Unread", fa: "خوانده‌نشده" }
-                    ]
-
-                    delegate: Rectangle {
-                        id: chip
-
-                        required property var modelData
-                        readonly property bool on: editorModel.kinds.indexOf(modelData.kind) >= 0
-
-                        objectName: "kind-" + modelData.kind
-                        height: 34
-                        width: chipRow.implicitWidth + 24
-                        radius: 17
-                        color: on ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
-                                  : "transparent"
-                        border.width: 1
-                        border.color: on ? Theme.tokens.accent : Theme.tokens.border
-                        Accessible.role: Accessible.CheckBox
-                        Accessible.name: S.t(modelData.en, modelData.fa)
-                        Accessible.checked: on
-
-                        Row {
-                            id: chipRow
-
-                            anchors.centerIn: parent
-                            spacing: 6
-
-                            Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: chip.modelData.icon
-                                size: 18
-                                color: chip.on ? Theme.tokens.accent : Theme.tokens.textSecondary
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: S.t(chip.modelData.en, chip.modelData.fa)
-                                textFormat: Text.PlainText
-                                font: Theme.ts(14, 500)
-                                color: chip.on ? Theme.tokens.accent : Theme.tokens.text
-                            }
-                        }
-                        TapHandler {
-                            onTapped: editorModel.toggleKind(chip.modelData.kind)
-                        }
-                    }
-                }
-            }
-            Text {
-                x: 16
-                topPadding: 8
-                text: S.t("Chosen chats", "گفتگوهای انتخابی")
-                textFormat: Text.PlainText
-                font: Theme.ts(13, 600)
-                color: Theme.tokens.textSecondary
-            }
+        // The name and the kinds. Made from its own file: Qt 6.4 warns about a header written
+        // inside a file of bound components.
+        header: Qt.createComponent("FolderEditorHead.qml")
+        onHeaderItemChanged: {
+            if (!headerItem)
+                return
+            headerItem.editor = editorModel
+            // Opened from the bar's "add" or the settings page: typing starts at once.
+            headerItem.focusName = page.folderId === "" && page.presetRooms.length === 0
         }
 
         delegate: Item {
@@ -209,6 +116,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.name
                 textFormat: Text.PlainText
+                // Beside the avatar whatever the name's own script.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Theme.ts(15)

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Rooms
@@ -43,12 +44,7 @@ Item {
         objectName: "roomsLoading"
         anchors.centerIn: parent
         active: roomsModel.loading
-
-        sourceComponent: Component {
-            BusyIndicator {
-                running: true
-            }
-        }
+        source: "RoomsSpinner.qml"
     }
 
     ListView {
@@ -64,7 +60,13 @@ Item {
         cacheBuffer: 280
         boundsBehavior: Flickable.DragAndOvershootBounds
 
-        header: leading
+        // The search pill and the folder's notes. Made from its own file: Qt 6.4 warns about a
+        // header written inside a file of bound components.
+        header: Qt.createComponent("RoomsLeading.qml")
+        onHeaderItemChanged: {
+            if (headerItem)
+                headerItem.rooms = roomsModel
+        }
 
         delegate: RoomTile {
             condensed: roomsModel.condensed
@@ -72,89 +74,6 @@ Item {
             wide: list.wide
             last: index === view.count - 1
             onTapped: roomsModel.open(roomId)
-        }
-
-        // What stands before the rows: the search pill, the archive hint, the empty folder's text
-        // (a Component of its own, in a file without bound components: Qt 6.4 warns about a
-        // header made any other way).
-        Component {
-            id: leading
-
-            Column {
-                width: view.width
-                spacing: 0
-
-                // The search pill.
-                Item {
-                    width: parent.width
-                    height: 52
-
-                    Rectangle {
-                        objectName: "searchPill"
-                        anchors.fill: parent
-                        anchors.margins: 6
-                        anchors.leftMargin: 12
-                        anchors.rightMargin: 12
-                        radius: height / 2
-                        color: Theme.dark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(0, 0, 0, 0.05)
-                        Accessible.role: Accessible.Button
-                        Accessible.name: S.t("Search", "جستجو")
-
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 6
-
-                            Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "search"
-                                size: 18
-                                color: Theme.tokens.textSecondary
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: S.t("Search", "جستجو")
-                                textFormat: Text.PlainText
-                                font: Theme.ts(14)
-                                color: Theme.tokens.textSecondary
-                            }
-                        }
-                        // Global search is a marked place until it comes.
-                        TapHandler {
-                            onTapped: Nav.showToast(S.t("Coming soon: search", "به‌زودی: جستجو"))
-                        }
-                    }
-                }
-                Text {
-                    objectName: "archiveHint"
-                    visible: roomsModel.archiveHint !== ""
-                    width: parent.width
-                    leftPadding: 16
-                    rightPadding: 16
-                    topPadding: 6
-                    bottomPadding: 10
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    horizontalAlignment: roomsModel.archiveHint === "empty" ? Text.AlignHCenter : Text.AlignLeft
-                    text: roomsModel.archiveHint === "empty"
-                          ? S.t("No archived chats", "گفتگوی بایگانی‌شده‌ای نیست")
-                          : S.t("Archived chats stay here, out of your chat list. Muted ones stay archived when new messages arrive.",
-                                "گفتگوهای بایگانی‌شده این‌جا، دور از فهرست اصلی می‌مانند. گفتگوهای بی‌صدا با رسیدن پیام تازه هم در بایگانی می‌مانند.")
-                    font: Theme.ts(12.5)
-                    color: Theme.tokens.textTertiary
-                }
-                Text {
-                    objectName: "emptyFolder"
-                    visible: roomsModel.emptyFolder
-                    width: parent.width
-                    padding: 40
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    text: S.t("No chats in this folder", "گفتگویی در این پوشه نیست")
-                    font: Theme.ts(14)
-                    color: Theme.tokens.textTertiary
-                }
-            }
         }
 
         // Pull to refresh: released beyond 70 pixels, the rooms reload.
@@ -175,14 +94,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.topInset + 4
         active: view.refreshing
-
-        sourceComponent: Component {
-            BusyIndicator {
-                width: 28
-                height: 28
-                running: true
-            }
-        }
+        source: "RoomsSpinner.qml"
     }
 
     // Narrow windows: a horizontal fling moves to the next or previous folder.
