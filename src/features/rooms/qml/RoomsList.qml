@@ -64,8 +64,19 @@ Item {
         // header written inside a file of bound components.
         header: Qt.createComponent("RoomsLeading.qml")
         onHeaderItemChanged: {
-            if (headerItem)
-                headerItem.rooms = roomsModel
+            if (!headerItem)
+                return
+            headerItem.rooms = roomsModel
+            // The header comes after the view was laid out: start above it, under the bar.
+            Qt.callLater(view.toTop)
+        }
+        onCountChanged: {
+            if (!moving && !dragging && contentY <= originY - topMargin + 60)
+                Qt.callLater(view.toTop)
+        }
+
+        function toTop() {
+            contentY = originY - topMargin
         }
 
         delegate: RoomTile {

@@ -1,5 +1,6 @@
 #include "features/rooms/qml/rooms_model.h"
 
+#include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "base/clock.h"
 #include "base/preferences.h"
@@ -13,6 +14,7 @@
 #include "text/message_markup.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +127,6 @@ void RoomsModel::componentComplete()
 void RoomsModel::attach(Scope& scope)
 {
   scope_.attach(scope);
-  repo_ = scope.read(repositoryProvider).get();
   userFolders_ = &scope.read(rooms::foldersProvider);
   selected_ = &scope.read(rooms::selectedFolderProvider);
   subscription_ = std::make_unique<QObject>();
@@ -141,12 +142,38 @@ void RoomsModel::attach(Scope& scope)
     rebuild();
   });
   connect(&scope.read(calendarProvider), &CalendarState::changed, sub, anew);
-  connect(&scope.read(lockStateProvider), &LockState::changed, sub, anew);
-  connect(&scope.read(sessionProvider), &SessionNotifier::changed, sub, again);
   connect(userFolders_, &rooms::FoldersNotifier::changed, sub, again);
   connect(selected_, &rooms::SelectedFolder::changed, sub, again);
-  if (db::Watch<QList<db::Room>>* rooms = scope.read(roomsProvider).watch())
-    rooms->subscribe(sub, [this](const QList<db::Room>& r) { setRooms(r); });
+  // A sign-in or a change of account brings a new repository (on a later turn of the event
+  // loop, which then fills the account slot): the rooms follow it.
+  const auto followLater = [this] { QTimer::singleShot(0, this, [this] { follow(); }); };
+  connect(&scope.read(sessionProvider), &SessionNotifier::changed, sub, [this, followLater] {
+    rebuild();
+    followLater();
+  });
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, sub, followLater);
+  follow();
+}
+
+void RoomsModel::follow()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  ChatRepository* repo = scope->read(repositoryProvider).get();
+  Watched<QList<db::Room>>& watched = scope->read(roomsProvider);
+  if (repoSub_ && repo == repo_ && &watched == watched_)
+    return;
+  repo_ = repo;
+  watched_ = &watched;
+  repoSub_ = std::make_unique<QObject>();
+  connect(&scope->read(lockStateProvider), &LockState::changed, repoSub_.get(), [this] {
+    contextChanged();
+    rebuild();
+  });
+  contextChanged();
+  if (db::Watch<QList<db::Room>>* rooms = watched.watch())
+    rooms->subscribe(repoSub_.get(), [this](const QList<db::Room>& r) { setRooms(r); });
 }
 
 const S& RoomsModel::s() const

@@ -168,6 +168,8 @@ private:
   /// Everything shown changes (language, locks, calendar, the user, the day): rows are worked
   /// out again.
   void contextChanged();
+  /// Follows the account's repository: its rooms and its locks.
+  void follow();
   const Shown& shown(const Row& row) const;
   rooms::FoldersNotifier* userFolders() const;
   rooms::SelectedFolder* selection() const;
@@ -195,6 +197,9 @@ private:
   std::unique_ptr<rooms::FoldersNotifier> ownFolders_;
   std::unique_ptr<rooms::SelectedFolder> ownSelected_;
   std::unique_ptr<QObject> subscription_;
+  /// The connections to the current repository's rooms and locks.
+  std::unique_ptr<QObject> repoSub_;
+  const void* watched_ = nullptr;
 };
 
 } // namespace quorel
