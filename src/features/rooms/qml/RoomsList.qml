@@ -68,15 +68,22 @@ Item {
                 return
             headerItem.rooms = roomsModel
             // The header comes after the view was laid out: start above it, under the bar.
-            Qt.callLater(view.toTop)
+            toTopLater.restart()
         }
         onCountChanged: {
             if (!moving && !dragging && contentY <= originY - topMargin + 60)
-                Qt.callLater(view.toTop)
+                toTopLater.restart()
         }
 
         function toTop() {
             contentY = originY - topMargin
+        }
+
+        Timer {
+            id: toTopLater
+
+            interval: 0
+            onTriggered: view.toTop()
         }
 
         delegate: RoomTile {
