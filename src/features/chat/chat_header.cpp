@@ -1,6 +1,7 @@
 #include "features/chat/chat_header.h"
 
 #include "chat/secret/secret.h"
+#include "features/rooms/rooms_rules.h"
 #include "l10n/s.h"
 
 using namespace Qt::StringLiterals;
@@ -41,11 +42,7 @@ QString headerTitle(const std::optional<db::Room>& room, const S& s)
 {
   if (!room)
     return {};
-  if (hasPeer(room->type))
-    return room->peerName.value_or(QString());
-  if (room->type == u"saved"_s)
-    return s.t(u"Saved Messages"_s, u"پیام‌های ذخیره‌شده"_s);
-  return room->name;
+  return rooms::displayName(*room, s);
 }
 
 QString typingText(const QString& type, const QStringList& names, const S& s)

@@ -81,11 +81,14 @@ struct Narrow
   QQuickWindow* window() { return app->window(); }
 };
 
-/// The visible placeholder of `screen` shows its name in `language` (the chat: it is shown).
+/// The visible placeholder of `screen` shows its name in `language` (the chat and the chats
+/// list: they are shown).
 bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& language)
 {
   if (screen == u"chat")
     return shown(window, u"chatScreen"_s) != nullptr; // the chat itself, no placeholder
+  if (screen == u"chats")
+    return shown(window, u"roomsList"_s) != nullptr;
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;
@@ -162,6 +165,42 @@ private slots:
     QMetaObject::invokeMethod(bar, "back");
     QTRY_COMPARE(w.router().location(), u"/"_s);
     QTRY_VERIFY(namesItsScreen(w.window(), u"chats"_s, language));
+  }
+
+  // The chats list fills from the account's rooms; a tap on a row opens its chat.
+  void chatsListOpensARoom_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+  void chatsListOpensARoom()
+  {
+    QFETCH(QString, language);
+    Narrow w;
+    QVERIFY(w.open(language));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QQuickItem* tile = nullptr;
+    // Rows are made by the list: they hang in the visual tree only.
+    const auto firstTile = [&]() -> QQuickItem* {
+      QList<QQuickItem*> items{w.window()->contentItem()};
+      while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item->objectName().startsWith(u"roomTile:") && item->isVisible() &&
+            item->mapToScene(QPointF()).y() > 150)
+          return item;
+        items.append(item->childItems());
+      }
+      return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((tile = firstTile()), 10000);
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), u"chats_list_"_s + language);
+    const QString id = tile->objectName().mid(9);
+    const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE(w.router().location(), u"/rooms/"_s + id);
+    QTRY_VERIFY(shown(w.window(), u"chatScreen"_s));
   }
 
   void restoredTabBackLeavesIt_data()

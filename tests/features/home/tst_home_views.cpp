@@ -306,6 +306,13 @@ private slots:
           scope.read(accountSlotProvider).set(database.get(), nullptr);
         });
     QVERIFY(host);
+    // The chats list builds the account's repository, which holds a database of its own: the
+    // room goes there.
+    db::AppDb* shown = nullptr;
+    QTRY_VERIFY((shown = host->scope.read(accountSlotProvider).db()));
+    if (shown != database.get())
+      test::await(shown->rooms().insert(
+          db::RoomsCompanion{.id = 1, .type = u"dm"_s, .name = u"Sara"_s, .unread = 3}));
     QTRY_COMPARE(host->item()->findChildren<QQuickItem*>(u"tabAvatar"_s).size(), 1);
     auto* avatar = host->item()->findChild<QQuickItem*>(u"tabAvatar"_s);
     QCOMPARE(avatar->property("name").toString(), u"Sara Rahimi"_s);

@@ -148,7 +148,7 @@ private slots:
          u"inviteScreen"_s},
         {"site /p code", site(u"/p/ABCDEFGHIJ"_s), u"fa"_s, u"/p/ABCDEFGHIJ"_s,
          u"placeholder:ads"_s},
-        {"referral", webApp(u"/r/AB12cd"_s), u"en"_s, u"/"_s, u"placeholder:chats"_s},
+        {"referral", webApp(u"/r/AB12cd"_s), u"en"_s, u"/"_s, u"roomsList"_s},
         {"mini app", u"quorel://resolve?domain=shopbot&appname=store&startapp=x1"_s, u"en"_s,
          u"/rooms/4"_s, u"chatScreen"_s, QString(), true, 1},
         {"main app", site(u"/@shopbot?startapp=x2"_s), u"fa"_s, u"/rooms/4"_s, u"chatScreen"_s,

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Chat
+import Quorel.Features.Rooms
 import Quorel.Ui
 
 // One message of a room as one row of the message list: a system message as a centred line,
@@ -84,9 +85,9 @@ Item {
         SystemRow {
             objectName: "bubbleSystem"
             width: root.width
-            // Stands in for the system texts (made from the kind of event) until they are built.
-            text: (root.message.body ?? "") !== "" ? root.message.body
-                  : S.t("System message", "پیام سیستمی") + " · " + S.t("coming soon", "به‌زودی")
+            // The event in the meta (JSON text), told with the member who did it.
+            text: RoomTexts.systemText(S.localeName, (root.message.meta ?? "") !== "" ? root.message.meta : "{}",
+                                       root.message.authorName ?? "")
         }
     }
 

@@ -4,6 +4,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "features/chat/secret_ui.h"
+#include "features/rooms/rooms_rules.h"
 #include "kit/router.h"
 #include "l10n/app_calendar.h"
 #include "l10n/language.h"
@@ -168,9 +169,7 @@ QString ChatHeaderModel::avatarUrl() const
 {
   if (!inputs_.room)
     return {};
-  const db::Room& room = *inputs_.room;
-  const bool direct = room.type == u"dm"_s || room.type == u"secret"_s;
-  return (direct ? room.peerAvatarUrl : room.avatarUrl).value_or(QString());
+  return rooms::roomAvatar(*inputs_.room).value_or(QString());
 }
 
 QString ChatHeaderModel::infoKind() const

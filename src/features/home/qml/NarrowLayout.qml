@@ -44,6 +44,7 @@ Item {
             height: narrow.height - y
             view: narrow.view
             roomId: narrow.roomId
+            onMainPanelAsked: drawer.open()
         }
     }
 

@@ -1,11 +1,12 @@
 import QtQuick
 import Quorel.Ui
 import Quorel.Features.Home
+import Quorel.Features.Rooms
 
 // The content of the effective tab (the single column when narrow, the list column when wide)
-// over the apps tab, which is kept alive from the first time it shows. Every screen here is a
-// placeholder until its own part of the application arrives: the chats list, the ads and
-// explore pages, the settings list and sidebar, the own profile and the contacts page.
+// over the apps tab, which is kept alive from the first time it shows: the chats list, and
+// placeholders for the screens still to come (the ads and explore pages, the settings list and
+// sidebar, the own profile and the contacts page).
 Item {
     id: content
 
@@ -13,6 +14,9 @@ Item {
     property int roomId: 0
 
     readonly property string kind: view ? view.content : "chatsList"
+    /// The chats list asks for the side drawer (narrow windows).
+    signal mainPanelAsked
+
     readonly property bool backBar: kind === "contacts" || (kind === "settingsPane" && view !== null && view.settingsBack)
 
     // The apps tab: built the first time the apps tab shows, then hidden while other tabs show.
@@ -45,9 +49,21 @@ Item {
                 item.view = Qt.binding(() => content.view)
             }
         }
-        Placeholder {
+        RoomsList {
+            objectName: "roomsList"
+            visible: content.kind === "chatsList"
             width: parent.width
-            height: parent.height - (content.backBar ? y : 0)
+            height: visible ? parent.height : 0
+            openRoomId: content.roomId
+            profileName: content.view ? content.view.profileName : ""
+            profileImage: content.view ? content.view.profileImage : ""
+            bottomInset: 88
+            onOpenMainPanel: content.mainPanelAsked()
+        }
+        Placeholder {
+            visible: content.kind !== "chatsList"
+            width: parent.width
+            height: visible ? parent.height - (content.backBar ? y : 0) : 0
             screen: content.view ? content.view.contentScreen : "chats"
         }
     }

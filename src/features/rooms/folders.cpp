@@ -1,0 +1,259 @@
+#include "features/rooms/folders.h"
+
+#include "base/prefs_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel::rooms {
+
+bool ChatFolder::includes(const db::Room& room) const
+{
+  if (id == u"archive")
+    return room.archived;
+  if (room.archived)
+    return false;
+  if (id == u"all")
+    return true;
+  if (rooms.contains(room.id))
+    return true;
+  for (const QString& kind : kinds) {
+    if (kind == u"unread" && (room.unread >= 1 || room.markedUnread))
+      return true;
+    if (kind == u"personal" && ((room.type == u"dm" && !room.peerIsBot) || room.type == u"saved"))
+      return true;
+    if (kind == u"groups" && room.type == u"group")
+      return true;
+    if (kind == u"channels" && room.type == u"channel")
+      return true;
+    if (kind == u"bots" && room.type == u"dm" && room.peerIsBot)
+      return true;
+    if (kind == u"bridged" && room.type == u"bridged")
+      return true;
+  }
+  return false;
+}
+
+QJsonObject ChatFolder::toJson() const
+{
+  QJsonArray roomIds;
+  for (qint64 r : rooms)
+    roomIds.append(r);
+  return {{u"id"_s, id},
+          {u"name"_s, name},
+          {u"kinds"_s, QJsonArray::fromStringList(kinds)},
+          {u"rooms"_s, roomIds}};
+}
+
+namespace {
+
+/// A JSON number that holds a whole value an integer can carry.
+std::optional<qint64> integerOf(const QJsonValue& v)
+{
+  if (!v.isDouble())
+    return std::nullopt;
+  const double d = v.toDouble();
+  if (d != std::floor(d) || d < -9.0e15 || d > 9.0e15)
+    return std::nullopt;
+  return static_cast<qint64>(d);
+}
+
+QString textOf(const QJsonValue& v)
+{
+  switch (v.type()) {
+  case QJsonValue::String:
+    return v.toString();
+  case QJsonValue::Bool:
+    return v.toBool() ? u"true"_s : u"false"_s;
+  case QJsonValue::Null:
+    return u"null"_s;
+  case QJsonValue::Double: {
+    const std::optional<qint64> whole = integerOf(v);
+    return whole ? QString::number(*whole) : QString::number(v.toDouble());
+  }
+  case QJsonValue::Array:
+    return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+  case QJsonValue::Object:
+    return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+  default:
+    return {};
+  }
+}
+
+} // namespace
+
+std::optional<ChatFolder> ChatFolder::fromJson(const QJsonValue& value)
+{
+  if (!value.isObject())
+    return std::nullopt;
+  const QJsonObject o = value.toObject();
+  const QJsonValue id = o.value(u"id"_s);
+  if (!id.isString())
+    return std::nullopt;
+  ChatFolder f;
+  f.id = id.toString();
+  f.name = o.value(u"name"_s).toString();
+  const QJsonValue kinds = o.value(u"kinds"_s);
+  if (!kinds.isUndefined() && !kinds.isArray())
+    return std::nullopt;
+  for (const QJsonValue& k : kinds.toArray()) {
+    const QString kind = textOf(k);
+    if (!f.kinds.contains(kind))
+      f.kinds.append(kind);
+  }
+  const QJsonValue rooms = o.value(u"rooms"_s);
+  if (!rooms.isUndefined() && !rooms.isArray())
+    return std::nullopt;
+  for (const QJsonValue& r : rooms.toArray()) {
+    const std::optional<qint64> roomId = integerOf(r);
+    if (!roomId)
+      return std::nullopt;
+    if (!f.rooms.contains(*roomId))
+      f.rooms.append(*roomId);
+  }
+  return f;
+}
+
+QList<ChatFolder> builtInFolders(const S& s)
+{
+  const auto make = [&s](const QString& id, const QString& en, const QString& fa,
+                         const QString& kind) {
+    ChatFolder f{id, s.t(en, fa), {}, {}, true};
+    if (!kind.isEmpty())
+      f.kinds.append(kind);
+    return f;
+  };
+  return {
+      make(u"all"_s, u"All"_s, u"همه"_s, {}),
+      make(u"unread"_s, u"Unread"_s, u"نخوانده"_s, u"unread"_s),
+      make(u"personal"_s, u"Personal"_s, u"شخصی"_s, u"personal"_s),
+      make(u"groups"_s, u"Groups"_s, u"گروه‌ها"_s, u"groups"_s),
+      make(u"channels"_s, u"Channels"_s, u"کانال‌ها"_s, u"channels"_s),
+      make(u"bots"_s, u"Bots"_s, u"ربات‌ها"_s, u"bots"_s),
+      make(u"bridged"_s, u"Other messengers"_s, u"پیام‌رسان‌های دیگر"_s,
+           u"bridged"_s),
+  };
+}
+
+QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
+                                 const QList<db::Room>& rooms)
+{
+  QList<ChatFolder> out;
+  for (const ChatFolder& f : builtInFolders(s)) {
+    const bool always = f.id == u"all" || f.id == u"unread";
+    if (always ||
+        std::any_of(rooms.begin(), rooms.end(), [&f](const db::Room& r) { return f.includes(r); }))
+      out.append(f);
+    if (f.id == u"all")
+      out.append(ChatFolder{u"calls"_s, s.t(u"Calls"_s, u"تماس‌ها"_s), {}, {}, true});
+  }
+  out.append(ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true});
+  out.append(userFolders);
+  return out;
+}
+
+qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)
+{
+  for (qsizetype i = 0; i < visible.size(); ++i)
+    if (visible.at(i).id == selected)
+      return i;
+  return 0;
+}
+
+qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
+{
+  if (folder.id == u"calls")
+    return 0;
+  return std::count_if(rooms.begin(), rooms.end(), [&folder](const db::Room& r) {
+    return r.notifyLevel != u"none" && (r.unread >= 1 || r.markedUnread) && folder.includes(r);
+  });
+}
+
+QList<ChatFolder> parseFolders(const QString& json)
+{
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isArray())
+    return {};
+  QList<ChatFolder> folders;
+  for (const QJsonValue& v : doc.array()) {
+    std::optional<ChatFolder> f = ChatFolder::fromJson(v);
+    if (!f)
+      return {};
+    folders.append(std::move(*f));
+  }
+  return folders;
+}
+
+QString foldersJson(const QList<ChatFolder>& folders)
+{
+  QJsonArray array;
+  for (const ChatFolder& f : folders)
+    array.append(f.toJson());
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+FoldersNotifier::FoldersNotifier(PrefsStore* store, QObject* parent)
+    : QObject(parent)
+    , store_(store)
+    , folders_(stored())
+{}
+
+QList<ChatFolder> FoldersNotifier::stored() const
+{
+  if (!store_)
+    return {};
+  const std::optional<QString> json = store_->getString(key);
+  return json ? parseFolders(*json) : QList<ChatFolder>{};
+}
+
+std::optional<ChatFolder> FoldersNotifier::folder(const QString& id) const
+{
+  for (const ChatFolder& f : folders_)
+    if (f.id == id)
+      return f;
+  return std::nullopt;
+}
+
+void FoldersNotifier::put(const ChatFolder& folder)
+{
+  QList<ChatFolder> next = store_ ? stored() : folders_;
+  next.removeIf([&folder](const ChatFolder& f) { return f.id == folder.id; });
+  ChatFolder user = folder;
+  user.builtIn = false;
+  next.append(std::move(user));
+  save(std::move(next));
+}
+
+void FoldersNotifier::remove(const QString& id)
+{
+  QList<ChatFolder> next = store_ ? stored() : folders_;
+  next.removeIf([&id](const ChatFolder& f) { return f.id == id; });
+  save(std::move(next));
+}
+
+void FoldersNotifier::save(QList<ChatFolder> folders)
+{
+  folders_ = std::move(folders);
+  emit changed();
+  if (store_)
+    store_->set(key, foldersJson(folders_));
+}
+
+void SelectedFolder::select(const QString& id)
+{
+  if (id == id_)
+    return;
+  id_ = id;
+  emit changed();
+}
+
+const Provider<FoldersNotifier> foldersProvider{[](Scope& s) {
+  return std::make_unique<FoldersNotifier>(s.read(sharedPrefsProvider).store.get());
+}};
+const Provider<SelectedFolder> selectedFolderProvider{
+    [](Scope&) { return std::make_unique<SelectedFolder>(); }};
+
+} // namespace quorel::rooms

@@ -1,0 +1,118 @@
+#pragma once
+
+// Chat folders: the folder record and which rooms it takes in, the built-in folders and the
+// entries of the folder bar, the user's folders kept in the preference "chat_folders" (one
+// value for the whole installation), and the selected folder of the window.
+//
+//   FoldersNotifier& folders = scope.read(foldersProvider);
+//   folders.put(ChatFolder{.id = u"f1700000000000"_s, .name = u"Work"_s, .kinds = {u"groups"_s}});
+//   const QList<ChatFolder> bar = visibleFolders(s, folders.folders(), sortedRooms);
+//   scope.read(selectedFolderProvider).select(bar.at(1).id);
+
+#include "base/scope.h"
+#include "l10n/s.h"
+#include "store/records.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorel {
+class PrefsStore;
+}
+
+namespace quorel::rooms {
+
+struct ChatFolder
+{
+  /// "all", "unread", ..., "calls", "archive" for the built-in entries; "f" and a number of
+  /// milliseconds for the user's; empty for a folder still being made.
+  QString id;
+  QString name;
+  /// Room kinds, in insertion order and without repeats.
+  QStringList kinds;
+  /// Rooms chosen by hand, in insertion order and without repeats.
+  QList<qint64> rooms;
+  bool builtIn = false;
+
+  bool operator==(const ChatFolder&) const = default;
+
+  bool includes(const db::Room& room) const;
+  QJsonObject toJson() const;
+  /// A user folder from its stored object; nothing when "id" is not a text or a room id is not
+  /// an integer.
+  static std::optional<ChatFolder> fromJson(const QJsonValue& value);
+};
+
+/// The seven built-in folders, named in the interface language.
+QList<ChatFolder> builtInFolders(const S& s);
+
+/// The entries of the folder bar: "all", "calls", "unread", the other built-in folders that
+/// hold a room, "archive", then the user's folders.
+QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
+                                 const QList<db::Room>& rooms);
+
+/// The entry whose id is `selected`, else the first.
+qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected);
+
+/// Unread rooms of the folder that are not set to notify nothing.
+qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms);
+
+/// The stored list; any fault anywhere gives no folders at all.
+QList<ChatFolder> parseFolders(const QString& json);
+QString foldersJson(const QList<ChatFolder>& folders);
+
+/// The user's folders of the installation, read from the preference when first used in a
+/// window. `put` and `remove` start from the stored value (which the windows of the process
+/// share), so one window's change never drops another's new folder.
+class FoldersNotifier : public QObject
+{
+  Q_OBJECT
+public:
+  static inline const QString key = QStringLiteral("chat_folders");
+
+  explicit FoldersNotifier(PrefsStore* store, QObject* parent = nullptr);
+
+  const QList<ChatFolder>& folders() const { return folders_; }
+  /// The folder of that id, or nothing.
+  std::optional<ChatFolder> folder(const QString& id) const;
+
+  /// Puts the folder at the end, in place of any of the same id.
+  void put(const ChatFolder& folder);
+  void remove(const QString& id);
+
+signals:
+  void changed();
+
+private:
+  QList<ChatFolder> stored() const;
+  void save(QList<ChatFolder> folders);
+
+  PrefsStore* store_;
+  QList<ChatFolder> folders_;
+};
+
+/// The window's selected folder id; "all" at start, in memory only.
+class SelectedFolder : public QObject
+{
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  const QString& id() const { return id_; }
+  void select(const QString& id);
+
+signals:
+  void changed();
+
+private:
+  QString id_ = QStringLiteral("all");
+};
+
+extern const Provider<FoldersNotifier> foldersProvider;
+extern const Provider<SelectedFolder> selectedFolderProvider;
+
+} // namespace quorel::rooms

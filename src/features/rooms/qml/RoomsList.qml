@@ -1,0 +1,166 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Rooms
+
+// The chats list of the home screen: the frosted header with the folder bar over the list of
+// the selected folder's rooms, the search pill and the folder's notes ahead of the rows. A tap
+// on a row opens its chat.
+Item {
+    id: list
+
+    /// The room shown in the detail pane (0: none).
+    property int openRoomId: 0
+    property string profileName
+    property string profileImage
+    property real bottomInset: 0
+    readonly property alias rooms: roomsModel
+    readonly property bool wide: Nav.isWide
+    readonly property real topInset: roomsModel.hasRooms ? 56 + 46 : 56
+
+    signal openMainPanel
+
+    /// Opens the folder editor for a user folder, or for a new one ("").
+    function editFolder(id) {
+        return Nav.pushPanel(list, Qt.resolvedUrl("FolderEditorPage.qml"), { properties: { folderId: id } })
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.tokens.background
+    }
+
+    RoomsModel {
+        id: roomsModel
+
+        openRoomId: list.openRoomId
+        onNavigate: path => Nav.appGo(path)
+    }
+
+    // Made only while it shows: the list opens with the home screen.
+    Loader {
+        objectName: "roomsLoading"
+        anchors.centerIn: parent
+        active: roomsModel.loading
+        source: "RoomsSpinner.qml"
+    }
+
+    ListView {
+        id: view
+
+        objectName: "roomsView"
+        anchors.fill: parent
+        visible: !roomsModel.loading && roomsModel.currentFolder !== "calls"
+        topMargin: list.topInset
+        bottomMargin: list.bottomInset + 8
+        model: roomsModel
+        reuseItems: true
+        cacheBuffer: 280
+        boundsBehavior: Flickable.DragAndOvershootBounds
+
+        // The search pill and the folder's notes. Made from its own file: Qt 6.4 warns about a
+        // header written inside a file of bound components.
+        header: Qt.createComponent("RoomsLeading.qml")
+        onHeaderItemChanged: {
+            if (!headerItem)
+                return
+            headerItem.rooms = roomsModel
+            // The header comes after the view was laid out: start above it, under the bar.
+            toTopLater.restart()
+        }
+        onCountChanged: {
+            if (!moving && !dragging && contentY <= originY - topMargin + 60)
+                toTopLater.restart()
+        }
+
+        function toTop() {
+            contentY = originY - topMargin
+        }
+
+        Timer {
+            id: toTopLater
+
+            interval: 0
+            onTriggered: view.toTop()
+        }
+
+        delegate: RoomTile {
+            condensed: roomsModel.condensed
+            showAvatars: roomsModel.showAvatars
+            wide: list.wide
+            last: index === view.count - 1
+            onTapped: roomsModel.open(roomId)
+        }
+
+        // Pull to refresh: released beyond 70 pixels, the rooms reload.
+        property bool refreshing: false
+        onDragEnded: {
+            if (!refreshing && contentY < -topMargin - 70) {
+                refreshing = true
+                roomsModel.refresh()
+            }
+        }
+        Connections {
+            target: roomsModel
+            function onRefreshed() { view.refreshing = false }
+        }
+    }
+    Loader {
+        objectName: "roomsRefreshing"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: list.topInset + 4
+        active: view.refreshing
+        source: "RoomsSpinner.qml"
+    }
+
+    // Narrow windows: a horizontal fling moves to the next or previous folder.
+    DragHandler {
+        target: null
+        enabled: !list.wide
+        xAxis.enabled: true
+        yAxis.enabled: false
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
+        onActiveChanged: {
+            if (!active)
+                roomsModel.fling(centroid.velocity.x, S.rtl)
+        }
+    }
+
+    GlassBar {
+        id: bar
+
+        width: parent.width
+        height: list.topInset
+        backdrop: view
+        bottomLine: true
+
+        RoomsHeader {
+            id: header
+
+            width: parent.width
+            height: 56
+            wide: list.wide
+            profileName: list.profileName
+            profileImage: list.profileImage
+            onAvatarPressed: list.openMainPanel()
+            // The contacts page and the new-room page come with their own screens; until then
+            // these two buttons say so.
+            onContactsPressed: Nav.showToast(S.t("Coming soon: contacts", "به‌زودی: مخاطبین"))
+            onNewRoomPressed: Nav.showToast(S.t("Coming soon: new room", "به‌زودی: اتاق جدید"))
+        }
+        FolderBar {
+            objectName: "folderBar"
+            anchors.top: header.bottom
+            width: parent.width
+            height: 46
+            visible: roomsModel.hasRooms
+            folders: roomsModel.folders
+            current: roomsModel.currentFolder
+            onChosen: id => roomsModel.selectFolder(id)
+            onEditAsked: id => list.editFolder(id)
+            onAddAsked: list.editFolder("")
+        }
+    }
+}

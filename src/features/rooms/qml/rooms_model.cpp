@@ -1,0 +1,390 @@
+#include "features/rooms/qml/rooms_model.h"
+
+#include "account/account_slot.h"
+#include "account/session_notifier.h"
+#include "base/clock.h"
+#include "base/preferences.h"
+#include "base/qml_scope.h"
+#include "chat/chat_providers.h"
+#include "chat/chat_repository.h"
+#include "chat/lock_state.h"
+#include "features/rooms/rooms_rules.h"
+#include "l10n/app_calendar.h"
+#include "l10n/language.h"
+#include "text/message_markup.h"
+
+#include <QQmlEngine>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+QString iconKindOf(const db::Room& room)
+{
+  if (room.type == u"dm")
+    return room.peerIsBot ? u"bot"_s : QString();
+  if (room.type == u"group" || room.type == u"channel" || room.type == u"community")
+    return room.type;
+  return {};
+}
+
+QString previewKindName(rooms::Preview::Kind kind)
+{
+  switch (kind) {
+  case rooms::Preview::Kind::locked:
+    return u"locked"_s;
+  case rooms::Preview::Kind::draft:
+    return u"draft"_s;
+  case rooms::Preview::Kind::savedHint:
+    return u"saved"_s;
+  case rooms::Preview::Kind::message:
+    return u"message"_s;
+  case rooms::Preview::Kind::none:
+    break;
+  }
+  return u"none"_s;
+}
+
+// Reloads the rooms; a failure ends the refresh quietly and the cached rooms stay.
+QCoro::Task<> refreshRooms(QPointer<ChatRepository> repo, QPointer<RoomsModel> model)
+{
+  if (repo) {
+    try {
+      auto refresh = repo->refreshRooms();
+      co_await refresh;
+    } catch (const std::exception&) {
+    }
+  }
+  if (model)
+    emit model->refreshed();
+}
+
+} // namespace
+
+RoomsModel::RoomsModel(QObject* parent)
+    : KeyedListModel(parent)
+    , rows_(
+          this, &Row::id,
+          {{Qt::DisplayRole, {}, [this](const Row& r) { return QVariant(shown(r).name); }},
+           {RoomIdRole, "roomId", [](const Row& r) { return QVariant(r.id); }},
+           {NameRole, "name", [this](const Row& r) { return QVariant(shown(r).name); }},
+           {KindRole, "kind", [](const Row& r) { return QVariant(r.room.type); }},
+           {AvatarUrlRole, "avatarUrl", [this](const Row& r) { return QVariant(shown(r).avatar); }},
+           {PresenceRole, "presence", [this](const Row& r) { return QVariant(shown(r).presence); }},
+           {InCallRole, "inCall", [this](const Row& r) { return QVariant(shown(r).inCall); }},
+           {MutedRole, "muted", [this](const Row& r) { return QVariant(shown(r).muted); }},
+           {UnreadRole, "unread", [this](const Row& r) { return QVariant(shown(r).unread); }},
+           {BadgeRole, "badge", [this](const Row& r) { return QVariant(shown(r).badge); }},
+           {PinnedRole, "pinned", [this](const Row& r) { return QVariant(shown(r).pinned); }},
+           {TicksRole, "ticks", [this](const Row& r) { return QVariant(shown(r).ticks); }},
+           {StampRole, "stamp", [this](const Row& r) { return QVariant(shown(r).stamp); }},
+           {MentionsRole, "mentions", [this](const Row& r) { return QVariant(shown(r).mentions); }},
+           {VerifiedRole, "verified", [this](const Row& r) { return QVariant(shown(r).verified); }},
+           {BusinessRole, "business", [this](const Row& r) { return QVariant(shown(r).business); }},
+           {LockedRole, "locked", [this](const Row& r) { return QVariant(shown(r).locked); }},
+           {IconKindRole, "iconKind", [this](const Row& r) { return QVariant(shown(r).iconKind); }},
+           {PreviewKindRole, "previewKind",
+            [this](const Row& r) { return QVariant(shown(r).previewKind); }},
+           {PreviewLabelRole, "previewLabel",
+            [this](const Row& r) { return QVariant(shown(r).previewLabel); }},
+           {PreviewTextRole, "previewText",
+            [this](const Row& r) { return QVariant(shown(r).previewText); }},
+           {PreviewRtlRole, "previewRtl",
+            [this](const Row& r) { return QVariant(shown(r).previewRtl); }},
+           // The open room lives beside the rows; setOpenRoomId announces it.
+           {SelectedRole, "selected", [this](const Row& r) { return r.id == openRoomId_; }}})
+    , ownFolders_(std::make_unique<rooms::FoldersNotifier>(nullptr))
+    , ownSelected_(std::make_unique<rooms::SelectedFolder>())
+{
+  // Until a scope is attached (tests), folders and the selection are the model's own.
+  connect(ownFolders_.get(), &rooms::FoldersNotifier::changed, this, [this] { rebuild(); });
+  connect(ownSelected_.get(), &rooms::SelectedFolder::changed, this, [this] { rebuild(); });
+}
+
+RoomsModel::~RoomsModel() = default;
+
+rooms::FoldersNotifier* RoomsModel::userFolders() const
+{
+  return userFolders_ ? userFolders_.data() : ownFolders_.get();
+}
+
+rooms::SelectedFolder* RoomsModel::selection() const
+{
+  return selected_ ? selected_.data() : ownSelected_.get();
+}
+
+void RoomsModel::componentComplete()
+{
+  if (scope_)
+    return;
+  if (Scope* scope = maybeScopeOf(qmlEngine(this)))
+    attach(*scope);
+}
+
+void RoomsModel::attach(Scope& scope)
+{
+  scope_.attach(scope);
+  userFolders_ = &scope.read(rooms::foldersProvider);
+  selected_ = &scope.read(rooms::selectedFolderProvider);
+  subscription_ = std::make_unique<QObject>();
+  QObject* sub = subscription_.get();
+  const auto again = [this] { rebuild(); };
+  const auto anew = [this] {
+    contextChanged();
+    rebuild();
+  };
+  connect(&scope.read(languageProvider), &Language::changed, sub, anew);
+  connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, sub, [this] {
+    emit prefsChanged();
+    rebuild();
+  });
+  connect(&scope.read(calendarProvider), &CalendarState::changed, sub, anew);
+  connect(userFolders_, &rooms::FoldersNotifier::changed, sub, again);
+  connect(selected_, &rooms::SelectedFolder::changed, sub, again);
+  // A sign-in or a change of account brings a new repository (on a later turn of the event
+  // loop, which then fills the account slot): the rooms follow it.
+  const auto followLater = [this] { QTimer::singleShot(0, this, [this] { follow(); }); };
+  connect(&scope.read(sessionProvider), &SessionNotifier::changed, sub, [this, followLater] {
+    rebuild();
+    followLater();
+  });
+  connect(&scope.read(accountSlotProvider), &AccountSlot::changed, sub, followLater);
+  follow();
+}
+
+void RoomsModel::follow()
+{
+  Scope* scope = scope_.get();
+  if (!scope)
+    return;
+  ChatRepository* repo = scope->read(repositoryProvider).get();
+  Watched<QList<db::Room>>& watched = scope->read(roomsProvider);
+  if (repoSub_ && repo == repo_ && &watched == watched_)
+    return;
+  repo_ = repo;
+  watched_ = &watched;
+  repoSub_ = std::make_unique<QObject>();
+  connect(&scope->read(lockStateProvider), &LockState::changed, repoSub_.get(), [this] {
+    contextChanged();
+    rebuild();
+  });
+  contextChanged();
+  if (db::Watch<QList<db::Room>>* rooms = watched.watch())
+    rooms->subscribe(repoSub_.get(), [this](const QList<db::Room>& r) { setRooms(r); });
+}
+
+const S& RoomsModel::s() const
+{
+  static const SEn english;
+  if (Scope* scope = scope_.get())
+    return scope->read(languageProvider).s();
+  return english;
+}
+
+void RoomsModel::setRooms(const QList<db::Room>& rooms)
+{
+  rooms_ = rooms;
+  loaded_ = true;
+  rebuild();
+}
+
+void RoomsModel::setOpenRoomId(int id)
+{
+  if (openRoomId_ == id)
+    return;
+  const qsizetype before = rows_.indexOf(openRoomId_);
+  openRoomId_ = id;
+  const qsizetype after = rows_.indexOf(openRoomId_);
+  for (qsizetype i : {before, after})
+    if (i >= 0)
+      emit dataChanged(index(int(i)), index(int(i)), {SelectedRole});
+  emit openRoomIdChanged();
+}
+
+QStringList RoomsModel::folderIds() const
+{
+  return folderIds_;
+}
+
+QString RoomsModel::archiveHint() const
+{
+  switch (leading_.archiveHint) {
+  case rooms::LeadingItems::ArchiveHint::explain:
+    return u"explain"_s;
+  case rooms::LeadingItems::ArchiveHint::empty:
+    return u"empty"_s;
+  case rooms::LeadingItems::ArchiveHint::none:
+    break;
+  }
+  return {};
+}
+
+bool RoomsModel::condensed() const
+{
+  Scope* scope = scope_.get();
+  return scope && scope->read(preferencesProvider).state().displayMode == DisplayMode::condensed;
+}
+
+bool RoomsModel::showAvatars() const
+{
+  Scope* scope = scope_.get();
+  return !scope || scope->read(preferencesProvider).state().showAvatars;
+}
+
+RoomsModel::Shown RoomsModel::work(const db::Room& room) const
+{
+  const qint64 me = me_;
+  const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
+  const S& strings = s();
+  const rooms::RowFlags f = rooms::rowFlags(room, me, now);
+  const bool locked = repo_ && repo_->roomLocks().contains(room.id);
+  Shown row;
+  row.name = rooms::displayName(room, strings);
+  // One line whatever the server sent.
+  row.name.replace(u'\n', u' ').replace(u'\r', u' ');
+  const QString avatar = rooms::roomAvatar(room).value_or(QString());
+  row.avatar = avatar.isEmpty() || !repo_ ? avatar : repo_->absolute(avatar);
+  row.presence = room.peerPresence.value_or(QString());
+  row.inCall = f.inCall;
+  row.muted = f.muted;
+  row.unread = f.unread;
+  row.badge = f.badge;
+  row.pinned = f.pinned && room.type != u"saved";
+  row.ticks = f.showsTicks ? (f.readByPeer ? 2 : 1) : 0;
+  if (room.lastMessageAt && room.lastMessageAt->isValid()) {
+    const S& st = strings;
+    if (Scope* scope = scope_.get())
+      row.stamp = scope->read(calendarProvider)
+                      .value()
+                      .listStamp(*room.lastMessageAt, st.t(u"Yesterday"_s, u"دیروز"_s), now);
+    else
+      row.stamp = AppCalendar(CalendarKind::gregorian, u"en"_s)
+                      .listStamp(*room.lastMessageAt, u"Yesterday"_s, now);
+  }
+  row.mentions = room.mentions >= 1;
+  row.verified = room.type == u"dm" ? room.peerVerified : room.verified;
+  row.business = room.businessBadge;
+  row.locked = locked;
+  row.iconKind = iconKindOf(room);
+  const rooms::Preview p = rooms::preview(room, me, locked, strings);
+  row.previewKind = previewKindName(p.kind);
+  row.previewLabel = p.label;
+  row.previewText = p.text;
+  row.previewRtl = text::directionOf(p.label + p.text) == Qt::RightToLeft;
+  return row;
+}
+
+void RoomsModel::rebuild()
+{
+  const S& strings = s();
+  Scope* scope = scope_.get();
+  Preferences prefs;
+  qint64 me = 0;
+  QDateTime now = QDateTime::currentDateTime();
+  if (scope) {
+    prefs = scope->read(preferencesProvider).state();
+    if (const auto& session = scope->read(sessionProvider).session())
+      me = session->profile.id;
+    now = scope->read(clockProvider).now();
+  }
+  const QList<db::Room> sorted = rooms::sortRooms(rooms_, prefs, strings);
+  const QList<rooms::ChatFolder> user = userFolders()->folders();
+  const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
+  const QString selected = selection()->id();
+  const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
+
+  QList<db::Room> inFolder;
+  for (const db::Room& r : sorted)
+    if (current.includes(r))
+      inFolder.append(r);
+  const bool archive = current.id == u"archive";
+  const QList<db::Room> shownRooms =
+      current.id == u"calls" ? QList<db::Room>{} : rooms::pinnedFirst(inFolder, archive);
+
+  if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
+    // The user or the day changed: ticks, prefixes and time stamps read differently.
+    me_ = me;
+    now_ = now;
+    contextChanged();
+  }
+  now_ = now;
+  QList<Row> rows;
+  rows.reserve(shownRooms.size());
+  for (const db::Room& r : shownRooms)
+    rows.append(Row{r.id, r});
+  rows_.setRows(std::move(rows));
+
+  QVariantList bar;
+  QStringList ids;
+  for (const rooms::ChatFolder& f : visible) {
+    bar.append(QVariantMap{{u"id"_s, f.id},
+                           {u"name"_s, f.name},
+                           {u"count"_s, qint64(rooms::unreadCount(f, sorted))},
+                           {u"builtIn"_s, f.builtIn}});
+    ids.append(f.id);
+  }
+  if (bar != folders_ || current.id != currentFolder_) {
+    folders_ = bar;
+    folderIds_ = ids;
+    currentFolder_ = current.id;
+    emit foldersChanged();
+  }
+  const rooms::LeadingItems leading =
+      rooms::leadingItems(current.id, sorted.size(), inFolder.size(), false);
+  const bool hasRooms = !sorted.isEmpty();
+  if (leading != leading_ || hasRooms != hasRooms_ || loaded_ != loadedShown_) {
+    leading_ = leading;
+    hasRooms_ = hasRooms;
+    loadedShown_ = loaded_;
+    emit leadingChanged();
+  }
+}
+
+void RoomsModel::contextChanged()
+{
+  cache_.clear();
+  cacheNext_.clear();
+  if (rowCount() > 0)
+    emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+const RoomsModel::Shown& RoomsModel::shown(const Row& row) const
+{
+  std::array<Cached, 2>& held = cache_[row.id];
+  for (const Cached& c : held)
+    if (c.room.id == row.id && c.room == row.room)
+      return c.shown;
+  int& next = cacheNext_[row.id];
+  Cached& slot = held[next];
+  next = 1 - next;
+  slot.room = row.room;
+  slot.shown = work(row.room);
+  return slot.shown;
+}
+
+void RoomsModel::selectFolder(const QString& id)
+{
+  selection()->select(id);
+}
+
+void RoomsModel::fling(double velocity, bool rightToLeft)
+{
+  const QString target = rooms::flingTarget(folderIds_, currentFolder_, velocity, rightToLeft);
+  if (!target.isEmpty())
+    selectFolder(target);
+}
+
+void RoomsModel::open(qint64 roomId)
+{
+  emit navigate(u"/rooms/"_s + QString::number(roomId));
+}
+
+void RoomsModel::refresh()
+{
+  refreshRooms(repo_, this);
+}
+
+} // namespace quorel

@@ -1,0 +1,121 @@
+#pragma once
+
+// The rules of the chats list and its rows, without any view: the display name and picture of
+// a room, the two sort orders, the items ahead of the rows, the flags and the one-line preview
+// of a row, the texts of system messages, and the fling between folders.
+//
+//   const QList<db::Room> sorted = sortRooms(rooms, prefs, s);
+//   const RowFlags flags = rowFlags(room, me, now);
+//   const Preview line = preview(room, me, locked, s);   // line.label + line.text
+
+#include "base/preferences.h"
+#include "l10n/s.h"
+#include "store/records.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quorel::rooms {
+
+/// "dm" and "secret": the peer's name (empty when absent); "saved": "Saved Messages" in the
+/// interface language; every other type: the room's name.
+QString displayName(const db::Room& room, const S& s);
+
+/// A server text shown on one line: line breaks become spaces and the whole is isolated from
+/// the text around it, so bidirectional controls inside cannot reorder what follows.
+QString oneLine(const QString& text);
+
+/// The room's picture address: the peer's for "dm" and "secret", the room's own otherwise.
+std::optional<QString> roomAvatar(const db::Room& room);
+
+/// A sorted copy: by display name (lower case, code-unit order) or by latest activity (last
+/// message, else creation, else 1 January 2000 local time; newest first). Equal keys go by room
+/// id so that rows with the same key never swap places.
+QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s);
+
+/// Pinned rooms first, each group in the given order; the archive view keeps the order as is.
+QList<db::Room> pinnedFirst(const QList<db::Room>& rooms, bool archiveView);
+
+/// What stands between the search pill and the first row.
+struct LeadingItems
+{
+  enum class ArchiveHint
+  {
+    none,
+    explain, // the archive holds rooms
+    empty,   // "No archived chats"
+  };
+  bool stories = false;
+  ArchiveHint archiveHint = ArchiveHint::none;
+  bool sponsor = false;
+  /// "No chats in this folder".
+  bool emptyFolder = false;
+
+  bool operator==(const LeadingItems&) const = default;
+};
+
+/// The leading items of the list for a folder. `sponsorShown`: a sponsored room is held and
+/// was not dismissed in this run.
+LeadingItems leadingItems(const QString& folderId, qsizetype sortedCount, qsizetype inFolderCount,
+                          bool sponsorShown);
+
+/// The flags a row derives from its room.
+struct RowFlags
+{
+  bool unread = false;
+  bool muted = false;
+  bool inCall = false;
+  bool pinned = false;
+  bool ownLast = false;
+  bool showsTicks = false;
+  bool readByPeer = false;
+  /// The unread badge's number: `unread`, or 1 when only marked unread; 0 without a badge.
+  qint64 badge = 0;
+
+  bool operator==(const RowFlags&) const = default;
+};
+
+RowFlags rowFlags(const db::Room& room, qint64 me, const QDateTime& now);
+
+/// The one-line preview of a row: an optional label (the draft's, shown in the danger colour)
+/// and the text.
+struct Preview
+{
+  enum class Kind
+  {
+    locked,
+    draft,
+    savedHint,
+    message,
+    none,
+  };
+  Kind kind = Kind::none;
+  QString label;
+  QString text;
+
+  bool operator==(const Preview&) const = default;
+};
+
+Preview preview(const db::Room& room, qint64 me, bool locked, const S& s);
+
+/// The text of a system message: `body` is its JSON; `actor` the member who did it. A body that
+/// is not a JSON object comes back unchanged.
+QString systemText(const S& s, const QString& body, const QString& actor);
+
+/// Whole minutes, a colon and two-digit seconds, Latin digits: 75 -> "1:15", 3725 -> "62:05".
+QString duration(double seconds);
+
+/// The folder a fling moves to, or an empty text when it moves nowhere. `velocity` is the drag's
+/// horizontal speed in logical pixels per second.
+QString flingTarget(const QStringList& folderIds, const QString& current, double velocity,
+                    bool rightToLeft);
+
+/// Whether a switch from `from` to `to` goes forward along the bar (to a later or the same
+/// folder).
+bool switchesForward(const QStringList& folderIds, const QString& from, const QString& to);
+
+} // namespace quorel::rooms

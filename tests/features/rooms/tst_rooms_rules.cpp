@@ -1,0 +1,800 @@
+// The chats list's rules: sorting, pinned rooms first, the leading items, folder membership and
+// the folder bar, the stored folders, the rows' flags and previews, system texts and the fling
+// between folders.
+
+#include "base/prefs_store.h"
+#include "features/rooms/folders.h"
+#include "features/rooms/rooms_rules.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::rooms;
+
+namespace {
+
+const SEn en;
+const SFa fa;
+
+const S& lang(const QString& code)
+{
+  if (code == u"fa")
+    return fa;
+  return en;
+}
+
+/// A room from a compact description: "id:type[:name]".
+db::Room room(qint64 id, const QString& type, const QString& name = {})
+{
+  db::Room r;
+  r.id = id;
+  r.type = type;
+  if (type == u"dm" || type == u"secret")
+    r.peerName = name;
+  else
+    r.name = name;
+  return r;
+}
+
+QList<qint64> idsOf(const QList<db::Room>& rooms)
+{
+  QList<qint64> ids;
+  for (const db::Room& r : rooms)
+    ids.append(r.id);
+  return ids;
+}
+
+QStringList folderIds(const QList<ChatFolder>& folders)
+{
+  QStringList ids;
+  for (const ChatFolder& f : folders)
+    ids.append(f.id);
+  return ids;
+}
+
+QDateTime at(int day, int hour = 12)
+{
+  return QDateTime(QDate(2026, 3, day), QTime(hour, 0), Qt::UTC);
+}
+
+} // namespace
+
+class TestRoomsRules : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void sortByActivity_data();
+  void sortByActivity();
+  void sortByName_data();
+  void sortByName();
+  void sortKeepsInput();
+  void pinnedFirst_data();
+  void pinnedFirst();
+  void leading_data();
+  void leading();
+  void membership_data();
+  void membership();
+  void visible_data();
+  void visible();
+  void unreadCounts();
+  void parsing_data();
+  void parsing();
+  void jsonRoundTrip();
+  void putMovesToEnd();
+  void secondWindowKeepsFolder();
+  void selection();
+  void flags_data();
+  void flags();
+  void previews_data();
+  void previews();
+  void systemTexts_data();
+  void systemTexts();
+  void durations_data();
+  void durations();
+  void fling_data();
+  void fling();
+  void names_data();
+  void names();
+};
+
+void TestRoomsRules::sortByActivity_data()
+{
+  QTest::addColumn<QList<db::Room>>("rooms");
+  QTest::addColumn<QList<qint64>>("order");
+
+  db::Room a = room(1, u"group"_s, u"A"_s);
+  a.lastMessageAt = at(5);
+  db::Room b = room(2, u"group"_s, u"B"_s);
+  b.lastMessageAt = at(7);
+  db::Room c = room(3, u"group"_s, u"C"_s); // no messages: its creation
+  c.createdAt = at(6);
+  db::Room d = room(4, u"group"_s, u"D"_s); // neither: 1 January 2000
+  db::Room old = room(5, u"group"_s, u"E"_s);
+  old.createdAt = QDateTime(QDate(1999, 6, 1), QTime(0, 0), Qt::UTC);
+  QTest::newRow("newest first") << QList{a, b} << QList<qint64>{2, 1};
+  QTest::newRow("created_at only") << QList{a, b, c} << QList<qint64>{2, 3, 1};
+  QTest::newRow("no dates after every later date") << QList{d, a, old} << QList<qint64>{1, 4, 5};
+  db::Room a2 = a;
+  a2.id = 9;
+  db::Room a3 = a;
+  a3.id = 7;
+  QTest::newRow("ties by id") << QList{a2, a, a3} << QList<qint64>{1, 7, 9};
+}
+
+void TestRoomsRules::sortByActivity()
+{
+  QFETCH(QList<db::Room>, rooms);
+  QFETCH(QList<qint64>, order);
+  Preferences p;
+  p.sortBy = SortBy::activity;
+  QCOMPARE(idsOf(sortRooms(rooms, p, en)), order);
+}
+
+void TestRoomsRules::sortByName_data()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QList<db::Room>>("rooms");
+  QTest::addColumn<QList<qint64>>("order");
+
+  const QList<db::Room> saved{room(1, u"saved"_s), room(2, u"group"_s, u"Rain"_s),
+                              room(3, u"group"_s, u"apple"_s), room(4, u"group"_s, u"زرد"_s)};
+  QTest::newRow("saved in English") << u"en"_s << saved << QList<qint64>{3, 2, 1, 4};
+  // Code-unit order: "پ" (U+067E) comes after "ز" (U+0632).
+  QTest::newRow("saved in Persian") << u"fa"_s << saved << QList<qint64>{3, 2, 4, 1};
+  const QList<db::Room> faSaved{room(1, u"saved"_s), room(4, u"group"_s, u"زرد"_s),
+                                room(5, u"group"_s, u"باران"_s)};
+  QTest::newRow("saved among Persian names") << u"fa"_s << faSaved << QList<qint64>{5, 4, 1};
+  QTest::newRow("case together") << u"en"_s
+                                 << QList{room(1, u"group"_s, u"beta"_s),
+                                          room(2, u"group"_s, u"Alpha"_s),
+                                          room(3, u"group"_s, u"alpha2"_s),
+                                          room(4, u"group"_s, u"Beta"_s)}
+                                 << QList<qint64>{2, 3, 1, 4};
+  QTest::newRow("Latin before Persian; dm by peer")
+      << u"fa"_s
+      << QList{room(1, u"dm"_s, u"ژاله"_s), room(2, u"dm"_s, u"Zed"_s),
+               room(3, u"channel"_s, u"آفتاب"_s), room(4, u"secret"_s, u"Amir"_s)}
+      << QList<qint64>{4, 2, 3, 1};
+  db::Room noPeer = room(6, u"dm"_s);
+  noPeer.peerName.reset();
+  QTest::newRow("missing peer name first")
+      << u"en"_s << QList{room(2, u"group"_s, u"a"_s), noPeer} << QList<qint64>{6, 2};
+}
+
+void TestRoomsRules::sortByName()
+{
+  QFETCH(QString, language);
+  QFETCH(QList<db::Room>, rooms);
+  QFETCH(QList<qint64>, order);
+  Preferences p;
+  p.sortBy = SortBy::name;
+  QCOMPARE(idsOf(sortRooms(rooms, p, lang(language))), order);
+}
+
+void TestRoomsRules::sortKeepsInput()
+{
+  const QList<db::Room> rooms{room(2, u"group"_s, u"b"_s), room(1, u"group"_s, u"a"_s)};
+  Preferences p;
+  p.sortBy = SortBy::name;
+  const QList<db::Room> copy = rooms;
+  QCOMPARE(idsOf(sortRooms(copy, p, en)), (QList<qint64>{1, 2}));
+  QCOMPARE(idsOf(copy), (QList<qint64>{2, 1}));
+}
+
+void TestRoomsRules::pinnedFirst_data()
+{
+  QTest::addColumn<bool>("archive");
+  QTest::addColumn<QList<qint64>>("order");
+  QTest::newRow("pinned group first, in sort order") << false << QList<qint64>{2, 4, 1, 3, 5};
+  QTest::newRow("archive keeps sort order") << true << QList<qint64>{1, 2, 3, 4, 5};
+}
+
+void TestRoomsRules::pinnedFirst()
+{
+  QFETCH(bool, archive);
+  QFETCH(QList<qint64>, order);
+  QList<db::Room> rooms;
+  for (qint64 id = 1; id <= 5; ++id) {
+    db::Room r = room(id, u"group"_s, u"g"_s);
+    r.favorite = id == 2 || id == 4;
+    rooms.append(r);
+  }
+  QCOMPARE(idsOf(rooms::pinnedFirst(rooms, archive)), order);
+}
+
+void TestRoomsRules::leading_data()
+{
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<int>("sorted");
+  QTest::addColumn<int>("inFolder");
+  QTest::addColumn<bool>("sponsorHeld");
+  QTest::addColumn<bool>("stories");
+  QTest::addColumn<int>("hint");
+  QTest::addColumn<bool>("sponsor");
+  QTest::addColumn<bool>("empty");
+
+  using H = LeadingItems::ArchiveHint;
+  QTest::newRow("no rooms") << u"all"_s << 0 << 0 << false << true << int(H::none) << false
+                            << false;
+  QTest::newRow("no rooms, sponsor")
+      << u"all"_s << 0 << 0 << true << true << int(H::none) << true << false;
+  QTest::newRow("empty folder") << u"groups"_s << 3 << 0 << true << false << int(H::none) << false
+                                << true;
+  QTest::newRow("sponsor only in all")
+      << u"unread"_s << 3 << 2 << true << false << int(H::none) << false << false;
+  QTest::newRow("sponsor in place of empty text")
+      << u"all"_s << 3 << 0 << true << true << int(H::none) << true << false;
+  QTest::newRow("sponsor dismissed")
+      << u"all"_s << 3 << 0 << false << true << int(H::none) << false << true;
+  QTest::newRow("empty archive") << u"archive"_s << 3 << 0 << false << false << int(H::empty)
+                                 << false << false;
+  QTest::newRow("archive with rooms")
+      << u"archive"_s << 3 << 1 << false << false << int(H::explain) << false << false;
+  QTest::newRow("archive, no rooms at all")
+      << u"archive"_s << 0 << 0 << false << false << int(H::none) << false << false;
+}
+
+void TestRoomsRules::leading()
+{
+  QFETCH(QString, folder);
+  QFETCH(int, sorted);
+  QFETCH(int, inFolder);
+  QFETCH(bool, sponsorHeld);
+  QFETCH(bool, stories);
+  QFETCH(int, hint);
+  QFETCH(bool, sponsor);
+  QFETCH(bool, empty);
+  const LeadingItems items = leadingItems(folder, sorted, inFolder, sponsorHeld);
+  QCOMPARE(items.stories, stories);
+  QCOMPARE(int(items.archiveHint), hint);
+  QCOMPARE(items.sponsor, sponsor);
+  QCOMPARE(items.emptyFolder, empty);
+}
+
+void TestRoomsRules::membership_data()
+{
+  QTest::addColumn<ChatFolder>("folder");
+  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<bool>("in");
+
+  const auto builtIn = [](const QString& id) {
+    for (const ChatFolder& f : builtInFolders(en))
+      if (f.id == id)
+        return f;
+    return ChatFolder{id, id, {}, {}, true};
+  };
+  db::Room group = room(7, u"group"_s, u"G"_s);
+  db::Room archivedGroup = group;
+  archivedGroup.archived = true;
+  const ChatFolder chosen{u"f1"_s, u"Mine"_s, {}, {7}, false};
+  QTest::newRow("chosen by hand") << chosen << group << true;
+  QTest::newRow("archived, chosen by hand") << chosen << archivedGroup << false;
+  QTest::newRow("archived not in all") << builtIn(u"all"_s) << archivedGroup << false;
+  QTest::newRow("archived in archive") << builtIn(u"archive"_s) << archivedGroup << true;
+  QTest::newRow("unarchived not in archive") << builtIn(u"archive"_s) << group << false;
+  QTest::newRow("calls takes nothing") << builtIn(u"calls"_s) << group << false;
+  QTest::newRow("secret not personal")
+      << builtIn(u"personal"_s) << room(1, u"secret"_s, u"S"_s) << false;
+  QTest::newRow("saved personal") << builtIn(u"personal"_s) << room(1, u"saved"_s) << true;
+  QTest::newRow("person personal") << builtIn(u"personal"_s) << room(1, u"dm"_s, u"P"_s) << true;
+  db::Room bot = room(2, u"dm"_s, u"B"_s);
+  bot.peerIsBot = true;
+  QTest::newRow("bot not personal") << builtIn(u"personal"_s) << bot << false;
+  QTest::newRow("bot in bots") << builtIn(u"bots"_s) << bot << true;
+  QTest::newRow("bridged") << builtIn(u"bridged"_s) << room(3, u"bridged"_s, u"W"_s) << true;
+  QTest::newRow("channel") << builtIn(u"channels"_s) << room(3, u"channel"_s, u"C"_s) << true;
+  const ChatFolder groupsUnread{u"f2"_s, u"GU"_s, {u"groups"_s, u"unread"_s}, {}, false};
+  db::Room unreadDm = room(4, u"dm"_s, u"U"_s);
+  unreadDm.unread = 3;
+  db::Room marked = room(5, u"channel"_s, u"M"_s);
+  marked.markedUnread = true;
+  QTest::newRow("groups+unread: group") << groupsUnread << group << true;
+  QTest::newRow("groups+unread: unread dm") << groupsUnread << unreadDm << true;
+  QTest::newRow("groups+unread: marked channel") << groupsUnread << marked << true;
+  QTest::newRow("groups+unread: read dm") << groupsUnread << room(6, u"dm"_s, u"R"_s) << false;
+  const ChatFolder unknown{u"f3"_s, u"X"_s, {u"stars"_s}, {}, false};
+  QTest::newRow("unknown kind") << unknown << group << false;
+  QTest::newRow("empty user folder")
+      << ChatFolder{u"f4"_s, u"E"_s, {}, {}, false} << group << false;
+  QTest::newRow("unknown type in all") << builtIn(u"all"_s) << room(8, u"forum"_s, u"F"_s) << true;
+}
+
+void TestRoomsRules::membership()
+{
+  QFETCH(ChatFolder, folder);
+  QFETCH(db::Room, room);
+  QFETCH(bool, in);
+  QCOMPARE(folder.includes(room), in);
+}
+
+void TestRoomsRules::visible_data()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QList<db::Room>>("rooms");
+  QTest::addColumn<QStringList>("ids");
+  QTest::addColumn<QStringList>("names");
+
+  const ChatFolder user{u"f9"_s, u"Work"_s, {}, {}, false};
+  db::Room bot = room(3, u"dm"_s, u"B"_s);
+  bot.peerIsBot = true;
+  db::Room archivedChannel = room(4, u"channel"_s, u"C"_s);
+  archivedChannel.archived = true;
+  QTest::newRow("only people") << u"en"_s
+                               << QList{room(1, u"dm"_s, u"A"_s), room(2, u"dm"_s, u"B"_s)}
+                               << QStringList{u"all"_s,      u"calls"_s,   u"unread"_s,
+                                              u"personal"_s, u"archive"_s, u"f9"_s}
+                               << QStringList{u"All"_s,      u"Calls"_s,   u"Unread"_s,
+                                              u"Personal"_s, u"Archive"_s, u"Work"_s};
+  QTest::newRow("every kind, Persian")
+      << u"fa"_s
+      << QList{room(1, u"dm"_s, u"A"_s), room(2, u"group"_s, u"G"_s), bot,
+               room(5, u"channel"_s, u"C"_s), room(6, u"bridged"_s, u"W"_s)}
+      << QStringList{u"all"_s,      u"calls"_s, u"unread"_s,  u"personal"_s, u"groups"_s,
+                     u"channels"_s, u"bots"_s,  u"bridged"_s, u"archive"_s,  u"f9"_s}
+      << QStringList{u"همه"_s,
+                     u"تماس‌ها"_s,
+                     u"نخوانده"_s,
+                     u"شخصی"_s,
+                     u"گروه‌ها"_s,
+                     u"کانال‌ها"_s,
+                     u"ربات‌ها"_s,
+                     u"پیام‌رسان‌های دیگر"_s,
+                     u"بایگانی"_s,
+                     u"Work"_s};
+  QTest::newRow("archived channel hides channels")
+      << u"en"_s << QList{archivedChannel}
+      << QStringList{u"all"_s, u"calls"_s, u"unread"_s, u"archive"_s, u"f9"_s}
+      << QStringList{u"All"_s, u"Calls"_s, u"Unread"_s, u"Archive"_s, u"Work"_s};
+}
+
+void TestRoomsRules::visible()
+{
+  QFETCH(QString, language);
+  QFETCH(QList<db::Room>, rooms);
+  QFETCH(QStringList, ids);
+  QFETCH(QStringList, names);
+  const QList<ChatFolder> v =
+      visibleFolders(lang(language), {ChatFolder{u"f9"_s, u"Work"_s, {}, {}, false}}, rooms);
+  QCOMPARE(folderIds(v), ids);
+  QStringList got;
+  for (const ChatFolder& f : v)
+    got.append(f.name);
+  QCOMPARE(got, names);
+  QCOMPARE(currentFolderIndex(v, u"f9"_s), v.size() - 1);
+  QCOMPARE(currentFolderIndex(v, u"gone"_s), 0);
+}
+
+void TestRoomsRules::unreadCounts()
+{
+  db::Room a = room(1, u"group"_s, u"A"_s);
+  a.unread = 4;
+  db::Room silent = room(2, u"group"_s, u"B"_s);
+  silent.unread = 2;
+  silent.notifyLevel = u"none"_s;
+  db::Room mutedForNow = room(3, u"group"_s, u"C"_s);
+  mutedForNow.markedUnread = true;
+  mutedForNow.muteUntil = QDateTime::currentDateTimeUtc().addDays(3);
+  db::Room archived = room(4, u"dm"_s, u"D"_s);
+  archived.unread = 1;
+  archived.archived = true;
+  const QList<db::Room> rooms{a, silent, mutedForNow, archived, room(5, u"group"_s, u"E"_s)};
+  const QList<ChatFolder> v = visibleFolders(en, {}, rooms);
+  QHash<QString, qsizetype> counts;
+  for (const ChatFolder& f : v)
+    counts.insert(f.id, unreadCount(f, rooms));
+  QCOMPARE(counts.value(u"all"_s), 2);
+  QCOMPARE(counts.value(u"groups"_s), 2);
+  QCOMPARE(counts.value(u"unread"_s), 2);
+  QCOMPARE(counts.value(u"archive"_s), 1);
+  QCOMPARE(counts.value(u"calls"_s), 0);
+}
+
+void TestRoomsRules::parsing_data()
+{
+  QTest::addColumn<QString>("json");
+  QTest::addColumn<QStringList>("ids");
+  QTest::addColumn<QString>("firstKinds");
+  QTest::addColumn<QList<qint64>>("firstRooms");
+
+  QTest::newRow("full")
+      << uR"([{"id":"f1","name":"A","kinds":["groups","unread"],"rooms":[5,6]}])"_s
+      << QStringList{u"f1"_s} << u"groups,unread"_s << QList<qint64>{5, 6};
+  QTest::newRow("room id as text: none") << uR"([{"id":"f1","name":"A","rooms":[5,"6"]}])"_s
+                                         << QStringList{} << QString() << QList<qint64>{};
+  QTest::newRow("missing parts") << uR"([{"id":"f1"},{"id":"f2","name":"B"}])"_s
+                                 << QStringList{u"f1"_s, u"f2"_s} << QString() << QList<qint64>{};
+  QTest::newRow("kinds not texts") << uR"([{"id":"f1","kinds":[3,true,"bots"]}])"_s
+                                   << QStringList{u"f1"_s} << u"3,true,bots"_s << QList<qint64>{};
+  QTest::newRow("id not text: none")
+      << uR"([{"id":"f1"},{"id":7}])"_s << QStringList{} << QString() << QList<qint64>{};
+  QTest::newRow("element not object")
+      << uR"([{"id":"f1"},3])"_s << QStringList{} << QString() << QList<qint64>{};
+  QTest::newRow("not an array") << uR"({"id":"f1"})"_s << QStringList{} << QString()
+                                << QList<qint64>{};
+  QTest::newRow("not JSON") << u"[{"_s << QStringList{} << QString() << QList<qint64>{};
+  QTest::newRow("fractional room id")
+      << uR"([{"id":"f1","rooms":[1.5]}])"_s << QStringList{} << QString() << QList<qint64>{};
+}
+
+void TestRoomsRules::parsing()
+{
+  QFETCH(QString, json);
+  QFETCH(QStringList, ids);
+  QFETCH(QString, firstKinds);
+  QFETCH(QList<qint64>, firstRooms);
+  const QList<ChatFolder> folders = parseFolders(json);
+  QCOMPARE(folderIds(folders), ids);
+  if (!folders.isEmpty()) {
+    QCOMPARE(folders.first().kinds.join(u','), firstKinds);
+    QCOMPARE(folders.first().rooms, firstRooms);
+    QVERIFY(!folders.first().builtIn);
+  }
+}
+
+void TestRoomsRules::jsonRoundTrip()
+{
+  const QList<ChatFolder> folders{
+      {u"f1"_s, u"کار"_s, {u"groups"_s, u"bridged"_s}, {3, 1, 2}, false},
+      {u"f2"_s, QString(), {}, {}, false},
+  };
+  QCOMPARE(parseFolders(foldersJson(folders)), folders);
+}
+
+void TestRoomsRules::putMovesToEnd()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+  FoldersNotifier folders(store.get());
+  QVERIFY(folders.folders().isEmpty());
+  int changes = 0;
+  connect(&folders, &FoldersNotifier::changed, this, [&changes] { ++changes; });
+  folders.put({u"f1"_s, u"One"_s, {}, {}, false});
+  folders.put({u"f2"_s, u"Two"_s, {}, {}, false});
+  folders.put({u"f1"_s, u"One again"_s, {u"bots"_s}, {}, false});
+  QCOMPARE(folderIds(folders.folders()), (QStringList{u"f2"_s, u"f1"_s}));
+  QCOMPARE(folders.folder(u"f1"_s)->name, u"One again"_s);
+  QCOMPARE(changes, 3);
+  // Stored for the next start.
+  QCOMPARE(parseFolders(*store->getString(FoldersNotifier::key)), folders.folders());
+  folders.remove(u"f2"_s);
+  QCOMPARE(folderIds(folders.folders()), (QStringList{u"f1"_s}));
+  QCOMPARE(folderIds(FoldersNotifier(store.get()).folders()), (QStringList{u"f1"_s}));
+}
+
+void TestRoomsRules::secondWindowKeepsFolder()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+  FoldersNotifier first(store.get());
+  FoldersNotifier second(store.get());
+  first.put({u"f1"_s, u"First"_s, {}, {}, false});
+  second.put({u"f2"_s, u"Second"_s, {}, {}, false});
+  QCOMPARE(folderIds(second.folders()), (QStringList{u"f1"_s, u"f2"_s}));
+  // The first window does not hear of the second's change until it changes something itself.
+  QCOMPARE(folderIds(first.folders()), (QStringList{u"f1"_s}));
+  first.remove(u"f9"_s);
+  QCOMPARE(folderIds(first.folders()), (QStringList{u"f1"_s, u"f2"_s}));
+}
+
+void TestRoomsRules::selection()
+{
+  SelectedFolder selected;
+  QCOMPARE(selected.id(), u"all"_s);
+  int changes = 0;
+  connect(&selected, &SelectedFolder::changed, this, [&changes] { ++changes; });
+  selected.select(u"f1"_s);
+  selected.select(u"f1"_s);
+  QCOMPARE(selected.id(), u"f1"_s);
+  QCOMPARE(changes, 1);
+}
+
+void TestRoomsRules::flags_data()
+{
+  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<RowFlags>("flags");
+
+  const QDateTime now = at(10);
+  db::Room marked = room(1, u"dm"_s, u"A"_s);
+  marked.markedUnread = true;
+  QTest::newRow("marked unread: badge 1") << marked << RowFlags{.unread = true, .badge = 1};
+  db::Room muted = room(2, u"group"_s, u"G"_s);
+  muted.unread = 1200;
+  muted.notifyLevel = u"none"_s;
+  QTest::newRow("muted unread") << muted << RowFlags{.unread = true, .muted = true, .badge = 1200};
+  db::Room pastMute = room(3, u"group"_s, u"G"_s);
+  pastMute.muteUntil = at(9);
+  QTest::newRow("mute in the past") << pastMute << RowFlags{};
+  db::Room futureMute = pastMute;
+  futureMute.muteUntil = at(11);
+  QTest::newRow("mute until later") << futureMute << RowFlags{.muted = true};
+  db::Room own = room(4, u"dm"_s, u"P"_s);
+  own.previewAuthor = 77;
+  own.lastSeq = 10;
+  own.peerReadSeq = 9;
+  QTest::newRow("own, dm, unread by peer")
+      << own << RowFlags{.ownLast = true, .showsTicks = true, .readByPeer = false};
+  db::Room read = own;
+  read.peerReadSeq = 10;
+  QTest::newRow("own, dm, read by peer")
+      << read << RowFlags{.ownLast = true, .showsTicks = true, .readByPeer = true};
+  db::Room group = own;
+  group.type = u"group"_s;
+  group.peerReadSeq = 12;
+  QTest::newRow("own, group: single tick")
+      << group << RowFlags{.ownLast = true, .showsTicks = true};
+  db::Room channel = own;
+  channel.type = u"channel"_s;
+  QTest::newRow("own, channel: no ticks") << channel << RowFlags{.ownLast = true};
+  db::Room system = own;
+  system.previewKind = u"system"_s;
+  QTest::newRow("own system message: no ticks")
+      << system << RowFlags{.ownLast = true, .readByPeer = false};
+  db::Room pinnedCall = room(5, u"group"_s, u"G"_s);
+  pinnedCall.favorite = true;
+  pinnedCall.call = u"c1"_s;
+  QTest::newRow("pinned, in call") << pinnedCall << RowFlags{.inCall = true, .pinned = true};
+  db::Room other = own;
+  other.previewAuthor = 5;
+  QTest::newRow("someone else's") << other << RowFlags{.readByPeer = false};
+}
+
+void TestRoomsRules::flags()
+{
+  QFETCH(db::Room, room);
+  QFETCH(RowFlags, flags);
+  RowFlags got = rowFlags(room, 77, at(10));
+  // readByPeer only matters with ticks; compare it there.
+  if (!flags.showsTicks)
+    got.readByPeer = flags.readByPeer = false;
+  QCOMPARE(got.unread, flags.unread);
+  QCOMPARE(got.muted, flags.muted);
+  QCOMPARE(got.inCall, flags.inCall);
+  QCOMPARE(got.pinned, flags.pinned);
+  QCOMPARE(got.ownLast, flags.ownLast);
+  QCOMPARE(got.showsTicks, flags.showsTicks);
+  QCOMPARE(got.readByPeer, flags.readByPeer);
+  QCOMPARE(got.badge, flags.badge);
+}
+
+void TestRoomsRules::previews_data()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<bool>("locked");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("text");
+
+  using K = Preview::Kind;
+  db::Room draft = room(1, u"group"_s, u"G"_s);
+  draft.draft = u"see **you**\nsoon"_s;
+  draft.preview = u"hello"_s;
+  QTest::newRow("draft hides message")
+      << u"en"_s << draft << false << int(K::draft) << u"Draft: "_s << u"see you soon"_s;
+  QTest::newRow("draft, Persian") << u"fa"_s << draft << false << int(K::draft)
+                                  << u"پیش‌نویس: "_s << u"see you soon"_s;
+  QTest::newRow("locked before draft")
+      << u"en"_s << draft << true << int(K::locked) << QString() << u"Locked chat"_s;
+  db::Room spaces = draft;
+  spaces.draft = u"   "_s;
+  spaces.previewAuthorName = u"Sara"_s;
+  spaces.previewAuthor = 5;
+  QTest::newRow("blank draft ignored")
+      << u"en"_s << spaces << false << int(K::message) << QString() << u"\u2068Sara\u2069: hello"_s;
+  db::Room saved = room(2, u"saved"_s);
+  QTest::newRow("saved, empty") << u"en"_s << saved << false << int(K::savedHint) << QString()
+                                << u"Notes, links and files for yourself"_s;
+  db::Room savedSystem = saved;
+  savedSystem.preview = uR"({"type":"join"})"_s;
+  savedSystem.previewKind = u"system"_s;
+  QTest::newRow("saved, system only") << u"fa"_s << savedSystem << false << int(K::savedHint)
+                                      << QString() << u"یادداشت، لینک و فایل برای خودتان"_s;
+  db::Room savedNote = saved;
+  savedNote.preview = u"milk"_s;
+  savedNote.previewAuthor = 77;
+  QTest::newRow("saved, own note")
+      << u"en"_s << savedNote << false << int(K::message) << QString() << u"You: milk"_s;
+  db::Room photo = room(3, u"group"_s, u"G"_s);
+  photo.preview = QChar(0) + u"image/jpeg"_s;
+  photo.previewAuthor = 5;
+  photo.previewAuthorName = u"Ali"_s;
+  QTest::newRow("photo from a member")
+      << u"en"_s << photo << false << int(K::message) << QString() << u"\u2068Ali\u2069: 📷 Photo"_s;
+  db::Room voice = photo;
+  voice.type = u"dm"_s;
+  voice.preview = QChar(0) + u"audio/mp4"_s;
+  QTest::newRow("voice in dm, no prefix")
+      << u"fa"_s << voice << false << int(K::message) << QString() << u"🎤 پیام صوتی"_s;
+  db::Room video = voice;
+  video.preview = QChar(0) + u"video/mp4"_s;
+  QTest::newRow("video") << u"en"_s << video << false << int(K::message) << QString()
+                         << u"🎬 Video"_s;
+  db::Room file = voice;
+  file.preview = QChar(0) + u"application/pdf"_s;
+  QTest::newRow("file") << u"en"_s << file << false << int(K::message) << QString() << u"📎 File"_s;
+  db::Room sticker = voice;
+  sticker.previewKind = u"sticker"_s;
+  sticker.preview = u" 😀 "_s;
+  QTest::newRow("sticker") << u"en"_s << sticker << false << int(K::message) << QString()
+                           << u"😀 Sticker"_s;
+  db::Room place = voice;
+  place.previewKind = u"location"_s;
+  place.preview = u"📍 Tehran 📍"_s;
+  QTest::newRow("location with name")
+      << u"en"_s << place << false << int(K::message) << QString() << u"📍 Tehran 📍"_s;
+  place.preview = u"📍"_s;
+  QTest::newRow("location without name")
+      << u"fa"_s << place << false << int(K::message) << QString() << u"📍 موقعیت مکانی"_s;
+  db::Room sys = photo;
+  sys.previewKind = u"system"_s;
+  sys.preview = uR"({"type":"pin"})"_s;
+  QTest::newRow("system, no prefix")
+      << u"en"_s << sys << false << int(K::message) << QString() << u"Ali pinned a message"_s;
+  db::Room ownChannel = photo;
+  ownChannel.type = u"channel"_s;
+  ownChannel.preview = u"news"_s;
+  ownChannel.previewAuthor = 77;
+  QTest::newRow("own in channel") << u"fa"_s << ownChannel << false << int(K::message) << QString()
+                                  << u"شما: news"_s;
+  db::Room deleted = room(4, u"group"_s, u"G"_s);
+  deleted.previewAuthor = 5;
+  deleted.previewAuthorName = u"Ali"_s;
+  QTest::newRow("deleted last message")
+      << u"en"_s << deleted << false << int(K::message) << QString() << u"\u2068Ali\u2069: "_s;
+  QTest::newRow("no messages") << u"fa"_s << room(5, u"group"_s, u"G"_s) << false << int(K::none)
+                               << QString() << u"بدون پیام"_s;
+  db::Room multiLine = room(6, u"group"_s, u"G"_s);
+  multiLine.previewAuthor = 5;
+  multiLine.previewAuthorName = u"A\nB"_s;
+  multiLine.preview = u"x"_s;
+  QTest::newRow("author with line break")
+      << u"en"_s << multiLine << false << int(K::message) << QString() << u"\u2068A B\u2069: x"_s;
+}
+
+void TestRoomsRules::previews()
+{
+  QFETCH(QString, language);
+  QFETCH(db::Room, room);
+  QFETCH(bool, locked);
+  QFETCH(int, kind);
+  QFETCH(QString, label);
+  QFETCH(QString, text);
+  const Preview p = preview(room, 77, locked, lang(language));
+  QCOMPARE(int(p.kind), kind);
+  QCOMPARE(p.label, label);
+  QCOMPARE(p.text, text);
+}
+
+void TestRoomsRules::systemTexts_data()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<QString>("text");
+
+  QTest::newRow("join, user") << u"en"_s << uR"({"type":"join","user_name":"Mina"})"_s
+                              << u"Mina joined"_s;
+  QTest::newRow("join, actor") << u"fa"_s << uR"({"type":"join"})"_s << u"Reza پیوست"_s;
+  QTest::newRow("leave") << u"en"_s << uR"({"type":"leave"})"_s << u"Reza left"_s;
+  QTest::newRow("remove named") << u"en"_s << uR"({"type":"remove","user_name":"Mina"})"_s
+                                << u"Reza removed Mina"_s;
+  QTest::newRow("remove named, Persian")
+      << u"fa"_s << uR"({"type":"remove","user_name":"Mina"})"_s << u"Reza Mina را حذف کرد"_s;
+  QTest::newRow("remove unnamed") << u"en"_s << uR"({"type":"remove"})"_s
+                                  << u"Reza removed a member"_s;
+  QTest::newRow("pin") << u"fa"_s << uR"({"type":"pin"})"_s << u"Reza یک پیام را سنجاق کرد"_s;
+  QTest::newRow("call started") << u"en"_s << uR"({"type":"call_started"})"_s
+                                << u"Reza started a call"_s;
+  QTest::newRow("bridge failed") << u"fa"_s << uR"({"type":"bridge_failed"})"_s
+                                 << u"به پیام‌رسان مقصد نرسید"_s;
+  QTest::newRow("call ended") << u"en"_s << uR"({"type":"call_ended"})"_s << u"Call ended"_s;
+  QTest::newRow("call ended 75") << u"en"_s << uR"({"type":"call_ended","duration_s":75})"_s
+                                 << u"Call ended · 1:15"_s;
+  QTest::newRow("call ended, Persian")
+      << u"fa"_s << uR"({"type":"call_ended","duration_s":3725.9})"_s
+      << u"تماس پایان یافت · 62:05"_s;
+  QTest::newRow("other") << u"en"_s << uR"({"type":"title"})"_s << u"Room settings were changed"_s;
+  QTest::newRow("no type") << u"fa"_s << u"{}"_s << u"تنظیمات اتاق تغییر کرد"_s;
+  QTest::newRow("not JSON") << u"en"_s << u"plain words"_s << u"plain words"_s;
+  QTest::newRow("JSON array") << u"en"_s << u"[1]"_s << u"[1]"_s;
+}
+
+void TestRoomsRules::systemTexts()
+{
+  QFETCH(QString, language);
+  QFETCH(QString, body);
+  QFETCH(QString, text);
+  QCOMPARE(systemText(lang(language), body, u"Reza"_s), text);
+}
+
+void TestRoomsRules::durations_data()
+{
+  QTest::addColumn<double>("seconds");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("0") << 0.0 << u"0:00"_s;
+  QTest::newRow("9.9") << 9.9 << u"0:09"_s;
+  QTest::newRow("75") << 75.0 << u"1:15"_s;
+  QTest::newRow("3725") << 3725.0 << u"62:05"_s;
+  QTest::newRow("negative") << -4.0 << u"0:00"_s;
+}
+
+void TestRoomsRules::durations()
+{
+  QFETCH(double, seconds);
+  QFETCH(QString, text);
+  QCOMPARE(duration(seconds), text);
+}
+
+void TestRoomsRules::fling_data()
+{
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<double>("velocity");
+  QTest::addColumn<bool>("rtl");
+  QTest::addColumn<QString>("target");
+
+  QTest::newRow("299 does nothing") << u"calls"_s << -299.0 << false << QString();
+  QTest::newRow("300 left, LTR: next") << u"calls"_s << -300.0 << false << u"unread"_s;
+  QTest::newRow("right, LTR: previous") << u"calls"_s << 300.0 << false << u"all"_s;
+  QTest::newRow("right, RTL: next") << u"calls"_s << 300.0 << true << u"unread"_s;
+  QTest::newRow("first towards edge") << u"all"_s << 500.0 << false << QString();
+  QTest::newRow("last towards edge") << u"archive"_s << -500.0 << false << QString();
+  QTest::newRow("last towards edge, RTL") << u"archive"_s << 500.0 << true << QString();
+  QTest::newRow("hidden selection counts as first") << u"gone"_s << -400.0 << false << u"calls"_s;
+}
+
+void TestRoomsRules::fling()
+{
+  QFETCH(QString, current);
+  QFETCH(double, velocity);
+  QFETCH(bool, rtl);
+  QFETCH(QString, target);
+  const QStringList ids{u"all"_s, u"calls"_s, u"unread"_s, u"archive"_s};
+  QCOMPARE(flingTarget(ids, current, velocity, rtl), target);
+  QCOMPARE(flingTarget({u"all"_s}, u"all"_s, -900, false), QString());
+  QVERIFY(switchesForward(ids, u"calls"_s, u"archive"_s));
+  QVERIFY(!switchesForward(ids, u"archive"_s, u"all"_s));
+}
+
+void TestRoomsRules::names_data()
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("avatar");
+
+  db::Room dm = room(1, u"dm"_s, u"Sara"_s);
+  dm.peerAvatarUrl = u"/p.png"_s;
+  dm.avatarUrl = u"/r.png"_s;
+  QTest::newRow("dm: peer") << u"en"_s << dm << u"Sara"_s << u"/p.png"_s;
+  db::Room group = dm;
+  group.type = u"group"_s;
+  group.name = u"Team"_s;
+  QTest::newRow("group: own") << u"en"_s << group << u"Team"_s << u"/r.png"_s;
+  QTest::newRow("saved, Persian") << u"fa"_s << room(2, u"saved"_s)
+                                  << u"پیام‌های ذخیره‌شده"_s << QString();
+  db::Room noPeer = room(3, u"secret"_s);
+  noPeer.peerName.reset();
+  QTest::newRow("secret, no peer") << u"en"_s << noPeer << QString() << QString();
+  db::Room unknown = room(4, u"forum"_s, u"Forum"_s);
+  unknown.avatarUrl = QString();
+  QTest::newRow("unknown type, empty address") << u"en"_s << unknown << u"Forum"_s << QString();
+}
+
+void TestRoomsRules::names()
+{
+  QFETCH(QString, language);
+  QFETCH(db::Room, room);
+  QFETCH(QString, name);
+  QFETCH(QString, avatar);
+  QCOMPARE(displayName(room, lang(language)), name);
+  QCOMPARE(roomAvatar(room).value_or(QString()), avatar);
+  QCOMPARE(oneLine(u"a\nb\u2029c"_s), u"\u2068a b c\u2069"_s);
+  QCOMPARE(oneLine(QString()), QString());
+}
+
+QTEST_GUILESS_MAIN(TestRoomsRules)
+#include "tst_rooms_rules.moc"

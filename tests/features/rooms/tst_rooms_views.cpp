@@ -1,0 +1,180 @@
+// The chats list on screen: rows of every kind (muted, pinned, draft, secret, bot, channel,
+// unread, Saved Messages), the folder bar with its counts, the condensed mode and a narrow and
+// a wide window, in Persian and English, light, dark and black.
+
+#include "base/clock.h"
+#include "features/rooms/folders.h"
+#include "features/rooms/qml/folder_editor_model.h"
+#include "features/rooms/qml/rooms_model.h"
+#include "ui/view_shots.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 20), QTime(15, 30), Qt::UTC);
+
+db::Room room(qint64 id, const QString& type, const QString& name, int minutesAgo)
+{
+  db::Room r;
+  r.id = id;
+  r.type = type;
+  if (type == u"dm" || type == u"secret")
+    r.peerName = name;
+  else
+    r.name = name;
+  r.lastMessageAt = kNow.addSecs(-60 * minutesAgo);
+  r.previewAuthor = 9;
+  r.previewAuthorName = u"Reza"_s;
+  r.preview = u"See you tomorrow at the office"_s;
+  return r;
+}
+
+/// One room of each look the rows have; "me" is 0 in a view without a session, so the user's
+/// own messages are not among them.
+QList<db::Room> sampleRooms(bool fa)
+{
+  db::Room pinned = room(1, u"group"_s, fa ? u"تیم طراحی"_s : u"Design team"_s, 5);
+  pinned.favorite = true;
+  pinned.unread = 4;
+  pinned.mentions = 1;
+  pinned.preview =
+      fa ? u"جلسه ساعت ده شروع می‌شود"_s : u"The meeting starts at ten"_s;
+  db::Room muted = room(2, u"group"_s, fa ? u"خانواده"_s : u"Family"_s, 30);
+  muted.notifyLevel = u"none"_s;
+  muted.unread = 1250;
+  db::Room draft = room(3, u"dm"_s, fa ? u"سارا"_s : u"Sara"_s, 60);
+  draft.draft = fa ? u"فردا می‌بینمت"_s : u"see you tomorrow"_s;
+  draft.peerPresence = u"online"_s;
+  db::Room secret = room(4, u"secret"_s, fa ? u"کیان"_s : u"Kian"_s, 120);
+  secret.preview = QChar(0) + u"image/jpeg"_s;
+  db::Room bot = room(5, u"dm"_s, u"Weather bot"_s, 60 * 24);
+  bot.peerIsBot = true;
+  bot.preview = fa ? u"هوا آفتابی است"_s : u"Sunny, 24°"_s;
+  db::Room channel = room(6, u"channel"_s, fa ? u"اخبار فناوری"_s : u"Tech news"_s, 60 * 30);
+  channel.verified = u"blue"_s;
+  channel.markedUnread = true;
+  channel.previewKind = u"system"_s;
+  channel.preview = uR"({"type":"call_ended","duration_s":75})"_s;
+  db::Room saved = room(7, u"saved"_s, QString(), 60 * 24 * 5);
+  saved.preview.clear();
+  saved.previewAuthor.reset();
+  db::Room bidi = room(8, u"group"_s, u"Line one\nline two \u202Eevil"_s, 60 * 24 * 40);
+  bidi.previewAuthorName = u"\u202Eabc"_s;
+  bidi.preview = u"x"_s;
+  return {pinned, muted, draft, secret, bot, channel, saved, bidi};
+}
+
+} // namespace
+
+class TestRoomsViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { test::startViewTest(); }
+
+  void list_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ThemeChoice>("theme");
+    for (const QString& language : {u"en"_s, u"fa"_s})
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black})
+        QTest::newRow(qPrintable(language + u'/' + QString::number(int(theme))))
+            << language << theme;
+  }
+
+  void list()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    QList<QImage> narrow;
+    QList<QImage> wide;
+    for (const bool condensed : {false, true}) {
+      for (const int width : {400, 900}) {
+        auto host = test::showView(
+            QFINDTESTDATA("RoomsSample.qml"), theme, language, [condensed](Scope& scope) {
+              scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
+              scope.read(preferencesProvider).patch([&](Preferences p) {
+                p.displayMode = condensed ? DisplayMode::condensed : DisplayMode::expanded;
+                return p;
+              });
+            });
+        QVERIFY(host);
+        host->window->resize(width, 760);
+        host->item()->setWidth(width);
+        auto* model = host->item()->findChild<RoomsModel*>();
+        QVERIFY(model);
+        model->setRooms(sampleRooms(language == u"fa"));
+        model->setOpenRoomId(3);
+        QCOMPARE(model->rowCount(), 8);
+        // Rows are built as they scroll into view: the first ones are on screen.
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:1"_s).isEmpty());
+        QQuickItem* tile = test::itemsNamed(host->item(), u"roomTile:1"_s).first();
+        QCOMPARE(tile->height(), condensed ? 60.0 : 70.0);
+        // The pinned group heads the list, and the bar shows its folders.
+        QCOMPARE(model->data(model->index(0), RoomsModel::RoomIdRole).toLongLong(), 1);
+        QVERIFY(!test::itemsNamed(host->item(), u"folder-groups"_s).isEmpty());
+        QTest::qWait(200);
+        (width < 750 ? narrow : wide).append(host->window->grabWindow());
+      }
+    }
+    const QString name = language + u'_' + QString::number(int(theme));
+    test::keepSheet(narrow, 2, u"rooms_list_narrow_"_s + name);
+    test::keepSheet(wide, 2, u"rooms_list_wide_"_s + name);
+  }
+
+  void editor()
+  {
+    QList<QImage> shots;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        auto host = test::showView(QFINDTESTDATA("EditorSample.qml"), theme, language,
+                                   [&language](Scope& scope) {
+                                     scope.read(rooms::foldersProvider)
+                                         .put({u"f1"_s,
+                                               language == u"fa" ? u"کار"_s : u"Work"_s,
+                                               {u"groups"_s, u"unread"_s},
+                                               {3, 6},
+                                               false});
+                                   });
+        QVERIFY(host);
+        auto* editor = host->item()->findChild<FolderEditorModel*>();
+        QVERIFY(editor);
+        editor->setRooms(sampleRooms(language == u"fa"));
+        QVERIFY(!editor->isNew());
+        QCOMPARE(editor->name(), language == u"fa" ? u"کار"_s : u"Work"_s);
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"folderRoom:3"_s).isEmpty());
+        // Saved Messages is not offered.
+        QCOMPARE(editor->rowCount(), 7);
+        QVERIFY(!test::itemsNamed(host->item(), u"folderDelete"_s).isEmpty());
+        QTest::qWait(150);
+        shots.append(host->window->grabWindow());
+      }
+    }
+    test::keepSheet(shots, 3, u"rooms_folder_editor"_s);
+  }
+
+  void folderSwitch()
+  {
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    model->setRooms(sampleRooms(false));
+    QTRY_VERIFY(!test::itemsNamed(host->item(), u"folder-personal"_s).isEmpty());
+    QQuickItem* chip = test::itemsNamed(host->item(), u"folder-personal"_s).first();
+    const QPointF centre = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE(model->currentFolder(), u"personal"_s);
+    // Sara and Saved Messages; the secret chat and the bot are not personal.
+    QCOMPARE(model->rowCount(), 2);
+    QTest::qWait(200);
+    test::keepSheet({host->window->grabWindow()}, 1, u"rooms_folder_personal"_s);
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestRoomsViews)
+#include "tst_rooms_views.moc"
