@@ -86,6 +86,8 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
 {
   if (screen == u"chat")
     return shown(window, u"chatScreen"_s) != nullptr; // the chat itself, no placeholder
+  if (screen == u"contacts")
+    return shown(window, u"contactsPage"_s) != nullptr; // the page itself, no placeholder
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;
