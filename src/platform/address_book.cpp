@@ -16,11 +16,17 @@ QCoro::Task<std::optional<QList<DeviceContact>>> readDeviceContacts(AddressBook&
 {
   if (!book.available())
     co_return std::nullopt;
-  const AddressBook::Permission permission =
-      ask ? co_await book.requestPermission() : book.permission();
+  AddressBook::Permission permission = AddressBook::Permission::Denied;
+  if (ask) {
+    auto asking = book.requestPermission();
+    permission = co_await std::move(asking);
+  } else {
+    permission = book.permission();
+  }
   if (permission == AddressBook::Permission::Denied)
     co_return std::nullopt;
-  co_return co_await book.read();
+  auto reading = book.read();
+  co_return co_await std::move(reading);
 }
 
 const Provider<AddressBook> addressBookProvider{

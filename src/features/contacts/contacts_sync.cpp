@@ -67,12 +67,16 @@ QCoro::Task<> ContactsSync::maybeSync()
   try {
     const bool asked = prefs->getBool(kAskedKey).value_or(false);
     AddressBook& book = scope.read(addressBookProvider);
-    const std::optional<QList<DeviceContact>> pairs = co_await readDeviceContacts(book, !asked);
+    // Tasks are made before they are awaited: temporaries inside a co_await expression are not
+    // safe with this compiler.
+    auto reading = readDeviceContacts(book, !asked);
+    const std::optional<QList<DeviceContact>> pairs = co_await std::move(reading);
     if (!asked)
       prefs->set(kAskedKey, true);
     if (self && self->scope_ && pairs && !pairs->isEmpty()) {
       ContactsApi& api = self->scope_.get()->read(contactsApiProvider);
-      co_await api.sync(*pairs, self);
+      auto uploading = api.sync(*pairs, self);
+      co_await std::move(uploading);
       if (self && self->scope_)
         prefs->set(kSyncedAtKey,
                    QJsonValue(self->scope_.get()->read(clockProvider).now().toMSecsSinceEpoch()));
