@@ -27,7 +27,7 @@ std::unique_ptr<SignedInWindow> windowIn(const QString& language, ThemeChoice th
     return p;
   });
   w->server.route("GET", u"/api/v1/users"_s, [](const TestRequest& r) {
-    if (r.query.queryItemValue(u"q"_s).contains(u':'))
+    if (r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded).contains(u':'))
       return TestResponse::json(200, QJsonArray{});
     return TestResponse::json(
         200, QJsonArray{QJsonObject{{"id", 41}, {"display_name", "Sara Rad"}, {"username", "sara_rad"},
@@ -67,8 +67,12 @@ private slots:
       QVERIFY(w->waitUntil([&] { return shown.item(u"userRow"_s) != nullptr; }));
       QQuickItem* page = shown.item(u"newMessagePage"_s);
       QObject* people = page->property("people").value<QObject*>();
+      QVERIFY(people);
       QVERIFY(QMetaObject::invokeMethod(people, "search", Q_ARG(QString, u"@sara:chat.example.org"_s)));
       w->clock->advance(250);
+      QVERIFY(w->server.waitForRequest([](const TestRequest& r) {
+        return r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded).contains(u':');
+      }));
       QVERIFY(w->waitUntil([&] { return shown.item(u"fedNote"_s) != nullptr; }));
       sheet << shown.shot();
     }
@@ -146,6 +150,8 @@ private slots:
     QVERIFY(w->waitUntil([&] { return !caller->property("answer").isValid()
                                       || caller->property("answer").toString() != u"none yet"; }));
     QVERIFY(caller->property("answer").isNull() || !caller->property("answer").isValid());
+    QVERIFY(w->waitUntil([&] { return shown.item(u"userRow"_s) == nullptr; }));
+    QTest::qWait(300);
 
     QVERIFY(QMetaObject::invokeMethod(caller, "pick"));
     QVERIFY(w->waitUntil([&] { return shown.item(u"userRow"_s, 1) != nullptr; }));

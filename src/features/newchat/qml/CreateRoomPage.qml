@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -263,6 +261,7 @@ Rectangle {
                         objectName: "room-handle"
                         width: parent.width
                         LayoutMirroring.enabled: false
+                        LayoutMirroring.childrenInherit: true
                         horizontalAlignment: TextInput.AlignLeft
                         placeholderText: "name"
                         leftPadding: 14 + handlePrefix.implicitWidth

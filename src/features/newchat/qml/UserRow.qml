@@ -59,7 +59,7 @@ Item {
         spacing: 2
 
         NameLine {
-            width: parent.width
+            width: Math.min(implicitWidth, parent.width)
             displayName: row.name
             bot: row.isBot
             verified: row.verified
