@@ -20,8 +20,8 @@ namespace {
 /// 5,000 contacts: Persian and Latin names, some with accounts, a few with only a number.
 QList<QJsonObject> someContacts(int count)
 {
-  const QStringList first{u"Ali"_s, u"Sara"_s, u"Reza"_s, u"مریم"_s, u"احمد"_s, u"ژاله"_s,
-                          u"آرش"_s, u"zoe"_s, u"كمال"_s, u"يوسف"_s, u"Émile"_s, u"۱۲۳"_s};
+  const QStringList first{u"Ali"_s, u"Sara"_s, u"Reza"_s, u"مریم"_s, u"احمد"_s,  u"ژاله"_s,
+                          u"آرش"_s, u"zoe"_s,  u"كمال"_s, u"يوسف"_s, u"Émile"_s, u"۱۲۳"_s};
   QRandomGenerator random(7);
   QList<QJsonObject> list;
   list.reserve(count);
@@ -31,7 +31,8 @@ QList<QJsonObject> someContacts(int count)
       c.insert(u"name"_s, first.at(random.bounded(int(first.size()))) + u" "_s +
                               QString::number(random.bounded(100'000)));
     if (i % 7 == 0)
-      c.insert(u"user"_s, QJsonObject{{u"id"_s, i + 1}, {u"display_name"_s, u"x"_s},
+      c.insert(u"user"_s, QJsonObject{{u"id"_s, i + 1},
+                                      {u"display_name"_s, u"x"_s},
                                       {u"username"_s, u"user"_s + QString::number(i)}});
     list.append(c);
   }

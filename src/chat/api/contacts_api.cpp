@@ -60,8 +60,7 @@ QCoro::Task<> ContactsApi::remove(const QString& phone, QObject* owner)
 
 QCoro::Task<std::optional<QJsonObject>> ContactsApi::person(const QString& name, QObject* owner)
 {
-  return api::readReply(http_.get(u"/resolve/"_s + pathSegment(name), {.owner = owner}),
-                        &personOf);
+  return api::readReply(http_.get(u"/resolve/"_s + pathSegment(name), {.owner = owner}), &personOf);
 }
 
 QCoro::Task<> ContactsApi::sync(const QList<DeviceContact>& contacts, QObject* owner)

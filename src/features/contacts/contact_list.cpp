@@ -37,15 +37,24 @@ QString fold(const QString& letter)
   if (letter.size() != 1)
     return letter;
   switch (letter.at(0).unicode()) {
-  case 0x0643: return u"ک"_s; // ARABIC KAF
-  case 0x064A: return u"ی"_s; // ARABIC YEH
-  case 0x0649: return u"ی"_s; // ALEF MAKSURA
-  case 0x0623: return u"ا"_s; // ALEF WITH HAMZA ABOVE
-  case 0x0625: return u"ا"_s; // ALEF WITH HAMZA BELOW
-  case 0x0624: return u"و"_s; // WAW WITH HAMZA ABOVE
-  case 0x0629: return u"ه"_s; // TEH MARBUTA
-  case 0x0622: return u"ا"_s; // ALEF WITH MADDA ABOVE files under ALEF
-  default: return letter;
+  case 0x0643:
+    return u"ک"_s; // ARABIC KAF
+  case 0x064A:
+    return u"ی"_s; // ARABIC YEH
+  case 0x0649:
+    return u"ی"_s; // ALEF MAKSURA
+  case 0x0623:
+    return u"ا"_s; // ALEF WITH HAMZA ABOVE
+  case 0x0625:
+    return u"ا"_s; // ALEF WITH HAMZA BELOW
+  case 0x0624:
+    return u"و"_s; // WAW WITH HAMZA ABOVE
+  case 0x0629:
+    return u"ه"_s; // TEH MARBUTA
+  case 0x0622:
+    return u"ا"_s; // ALEF WITH MADDA ABOVE files under ALEF
+  default:
+    return letter;
   }
 }
 

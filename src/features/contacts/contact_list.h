@@ -49,7 +49,12 @@ struct ContactEntry
 /// One row of the list: a heading, or a contact.
 struct ContactRow
 {
-  enum class Kind { QuorelHeading, LetterHeading, Contact };
+  enum class Kind
+  {
+    QuorelHeading,
+    LetterHeading,
+    Contact
+  };
   Kind kind = Kind::Contact;
   /// The letter of a letter heading; the contact's letter on a contact row.
   QString letter;

@@ -35,11 +35,12 @@ QString notAddedText(const S& s, const QStringList& names)
 {
   if (names.isEmpty())
     return {};
+  // clang-format off
+  const QString fa = u" اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. می‌توانید لینک دعوت را برایش بفرستید."_s;
+  // clang-format on
   return s.t(u"Not added because of their privacy settings: "_s + names.join(u", "_s) +
                  u". You can send them the invite link."_s,
-             names.join(u"، "_s) +
-                 u" اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. "
-                 u"می‌توانید لینک دعوت را برایش بفرستید."_s);
+             names.join(u"، "_s) + fa);
 }
 
 namespace newchat {

@@ -29,9 +29,15 @@ QStringList describe(const ContactList& list)
   QStringList out;
   for (const ContactRow& row : list.rows) {
     switch (row.kind) {
-    case ContactRow::Kind::QuorelHeading: out << u"*"_s; break;
-    case ContactRow::Kind::LetterHeading: out << u"["_s + row.letter + u"]"_s; break;
-    case ContactRow::Kind::Contact: out << list.entries.at(row.entry).name; break;
+    case ContactRow::Kind::QuorelHeading:
+      out << u"*"_s;
+      break;
+    case ContactRow::Kind::LetterHeading:
+      out << u"["_s + row.letter + u"]"_s;
+      break;
+    case ContactRow::Kind::Contact:
+      out << list.entries.at(row.entry).name;
+      break;
     }
   }
   return out;
@@ -132,13 +138,12 @@ private slots:
         contact(u"+5"_s, u"آرش"_s),
         contact(u"+6"_s, u"احمد"_s),
         contact(u"+7"_s, u"۱۲۳"_s),
-        contact(u"user:zed"_s, u"Zed"_s,
-                QJsonObject{{u"id"_s, 9}, {u"display_name"_s, u"Zed"_s}}),
+        contact(u"user:zed"_s, u"Zed"_s, QJsonObject{{u"id"_s, 9}, {u"display_name"_s, u"Zed"_s}}),
     };
     const ContactList built = buildContactList(list, {});
-    QCOMPARE(describe(built), (QStringList{u"*"_s, u"Zed"_s, u"[ا]"_s, u"آرش"_s, u"احمد"_s,
-                                           u"[ژ]"_s, u"ژاله"_s, u"[A]"_s, u"Ali"_s, u"alice"_s,
-                                           u"[B]"_s, u"Bob"_s, u"[#]"_s, u"۱۲۳"_s}));
+    QCOMPARE(describe(built),
+             (QStringList{u"*"_s, u"Zed"_s, u"[ا]"_s, u"آرش"_s, u"احمد"_s, u"[ژ]"_s, u"ژاله"_s,
+                          u"[A]"_s, u"Ali"_s, u"alice"_s, u"[B]"_s, u"Bob"_s, u"[#]"_s, u"۱۲۳"_s}));
     QCOMPARE(built.index, (QStringList{u"ا"_s, u"ژ"_s, u"A"_s, u"B"_s, u"#"_s}));
     // Each row of a contact carries its letter; the account holders head the list.
     QVERIFY(built.entries.first().onQuorel);
@@ -181,7 +186,8 @@ private slots:
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("found");
     QTest::newRow("empty finds all")
-        << u""_s << QStringList{u"*"_s, u"Ali Rad"_s, u"[S]"_s, u"Sara"_s, u"[#]"_s, u"\u2066user:x\u2069"_s};
+        << u""_s << QStringList{u"*"_s,    u"Ali Rad"_s, u"[S]"_s,
+                                u"Sara"_s, u"[#]"_s,     u"\u2066user:x\u2069"_s};
     QTest::newRow("name, any case, trimmed") << u"  SAR "_s << QStringList{u"[S]"_s, u"Sara"_s};
     QTest::newRow("@ and username") << u"@ali_"_s << QStringList{u"*"_s, u"Ali Rad"_s};
     QTest::newRow("username without @") << u"li_r"_s << QStringList{u"*"_s, u"Ali Rad"_s};
@@ -190,9 +196,8 @@ private slots:
     QTest::newRow("plus and code") << u"+98"_s << QStringList{u"[S]"_s, u"Sara"_s};
     QTest::newRow("arabic kaf is not folded") << u"\u0643"_s << QStringList{};
     QTest::newRow("nothing") << u"zzz"_s << QStringList{};
-    QTest::newRow("key of a username contact") << u"user:"_s
-                                               << QStringList{u"*"_s, u"Ali Rad"_s, u"[#]"_s,
-                                                              u"\u2066user:x\u2069"_s};
+    QTest::newRow("key of a username contact")
+        << u"user:"_s << QStringList{u"*"_s, u"Ali Rad"_s, u"[#]"_s, u"\u2066user:x\u2069"_s};
   }
   void search()
   {
@@ -201,8 +206,8 @@ private slots:
     const QList<QJsonObject> list{
         contact(u"+989120001234"_s, u"Sara"_s),
         contact(u"user:ali_r"_s, u""_s,
-                QJsonObject{{u"id"_s, 4}, {u"display_name"_s, u"Ali Rad"_s},
-                            {u"username"_s, u"Ali_R"_s}}),
+                QJsonObject{
+                    {u"id"_s, 4}, {u"display_name"_s, u"Ali Rad"_s}, {u"username"_s, u"Ali_R"_s}}),
         contact(u"user:x"_s, u""_s),
     };
     QCOMPARE(describe(buildContactList(list, query)), found);

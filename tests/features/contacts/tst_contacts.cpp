@@ -76,8 +76,9 @@ private slots:
     for (int i = 0; i < rows->rowCount(); ++i) {
       const QModelIndex at = rows->index(i);
       const QString kind = at.data(ContactRowsModel::KindRole).toString();
-      shown << (kind == u"contact" ? at.data(ContactRowsModel::NameRole).toString()
-                                   : kind + u":"_s + at.data(ContactRowsModel::HeadingRole).toString());
+      shown << (kind == u"contact"
+                    ? at.data(ContactRowsModel::NameRole).toString()
+                    : kind + u":"_s + at.data(ContactRowsModel::HeadingRole).toString());
     }
     QCOMPARE(shown, (QStringList{u"quorel:On Quorel"_s, u"Ali Rad"_s, u"letter:ا"_s, u"آرش"_s,
                                  u"letter:B"_s, u"Bob"_s}));
@@ -99,7 +100,8 @@ private slots:
                        QJsonArray{someContacts().at(0), someContacts().at(1)});
     model.load();
     QVERIFY(w.server.waitForRequest("GET", u"/api/v1/contacts"_s));
-    QVERIFY(w.waitUntil([&] { return w.server.requestsTo("GET", u"/api/v1/contacts"_s).size() == 2; }));
+    QVERIFY(
+        w.waitUntil([&] { return w.server.requestsTo("GET", u"/api/v1/contacts"_s).size() == 2; }));
     QTest::qWait(50);
     QCOMPARE(model.query(), u"@ali"_s);
     QCOMPARE(rows->rowCount(), 2);
@@ -156,7 +158,8 @@ private slots:
     QVERIFY(w.waitUntil([&] { return model.loaded(); }));
     model.remove(u"+989120000001"_s);
     QVERIFY(w.waitUntil([&] { return toast(w) == said; }));
-    const QList<TestRequest> sent = w.server.requestsTo("DELETE", u"/api/v1/contacts/+989120000001"_s);
+    const QList<TestRequest> sent =
+        w.server.requestsTo("DELETE", u"/api/v1/contacts/+989120000001"_s);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().params.value(u"phone"_s), u"+989120000001"_s);
     QTest::qWait(50);
@@ -197,7 +200,10 @@ private slots:
     model.attach(w.scope);
     model.invite();
     const QString text = QGuiApplication::clipboard()->text();
-    QVERIFY2(text.startsWith(u"سلام. من برای گفتگو از پیام‌رسان «کورل» استفاده می‌کنم."_s), qPrintable(text));
+    QVERIFY2(
+        text.startsWith(
+            u"سلام. من برای گفتگو از پیام‌رسان «کورل» استفاده می‌کنم."_s),
+        qPrintable(text));
     QVERIFY(text.endsWith(u"/"_s));
     QVERIFY(text.contains(u"https://"_s));
     QCOMPARE(toast(w), u"کپی شد"_s);
@@ -212,15 +218,16 @@ private slots:
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("name");
     QTest::newRow("a person") << QJsonValue(QJsonObject{{u"type"_s, u"user"_s},
-                                                          {u"user"_s, person(7, u"Sara Rad"_s)}})
+                                                        {u"user"_s, person(7, u"Sara Rad"_s)}})
                               << true << u""_s << u"Sara Rad"_s;
-    QTest::newRow("a bot") << QJsonValue(QJsonObject{
-        {u"type"_s, u"user"_s},
-        {u"user"_s, QJsonObject{{u"id"_s, 8}, {u"display_name"_s, u"Bot"_s}, {u"is_bot"_s, true}}}})
-                           << false << u"This username is not a person's (a bot, channel or group)"_s
-                           << u""_s;
+    QTest::newRow("a bot")
+        << QJsonValue(QJsonObject{
+               {u"type"_s, u"user"_s},
+               {u"user"_s,
+                QJsonObject{{u"id"_s, 8}, {u"display_name"_s, u"Bot"_s}, {u"is_bot"_s, true}}}})
+        << false << u"This username is not a person's (a bot, channel or group)"_s << u""_s;
     QTest::newRow("a channel") << QJsonValue(QJsonObject{{u"type"_s, u"room"_s},
-                                                           {u"room"_s, QJsonObject{{u"id"_s, 3}}}})
+                                                         {u"room"_s, QJsonObject{{u"id"_s, 3}}}})
                                << false
                                << u"This username is not a person's (a bot, channel or group)"_s
                                << u""_s;
@@ -269,8 +276,8 @@ private slots:
     SignedInWindow w({.openers = true});
     w.server.route("GET", u"/api/v1/resolve/<name>"_s, [](const TestRequest& r) {
       const QString name = r.params.value(u"name"_s);
-      return TestResponse::json(200, QJsonObject{{u"type"_s, u"user"_s},
-                                                 {u"user"_s, person(5, name.toUpper())}})
+      return TestResponse::json(
+                 200, QJsonObject{{u"type"_s, u"user"_s}, {u"user"_s, person(5, name.toUpper())}})
           .withDelay(name == u"first" ? 300 : 0);
     });
     AddContactModel sheet;
@@ -333,9 +340,8 @@ private slots:
     QTest::newRow("username saved") << u"username"_s << 200 << byName << u""_s;
     QTest::newRow("username 404") << u"username"_s << 404 << byName
                                   << u"No one has this username"_s;
-    QTest::newRow("username 400")
-        << u"username"_s << 400 << byName
-        << u"This username is not a person's (a bot, channel or group)"_s;
+    QTest::newRow("username 400") << u"username"_s << 400 << byName
+                                  << u"This username is not a person's (a bot, channel or group)"_s;
     QTest::newRow("username 500") << u"username"_s << 500 << byName << u"Something went wrong"_s;
     QTest::newRow("edit saved") << u"edit"_s << 200 << edit << u""_s;
     QTest::newRow("edit 400") << u"edit"_s << 400 << edit << u"This mobile number is not valid"_s;
@@ -387,10 +393,14 @@ private slots:
     SignedInWindow w({.openers = true});
     QCOMPARE(AddContactModel().countries().size(), 1);
     w.server.replyJson("GET", u"/api/v1/auth/countries"_s, 200,
-                       QJsonArray{QJsonObject{{u"code"_s, u"IR"_s}, {u"dial"_s, u"98"_s},
-                                              {u"name"_s, u"Iran"_s}, {u"digits"_s, 10}},
-                                  QJsonObject{{u"code"_s, u"DE"_s}, {u"dial"_s, u"49"_s},
-                                              {u"name"_s, u"Germany"_s}, {u"digits"_s, 11}}});
+                       QJsonArray{QJsonObject{{u"code"_s, u"IR"_s},
+                                              {u"dial"_s, u"98"_s},
+                                              {u"name"_s, u"Iran"_s},
+                                              {u"digits"_s, 10}},
+                                  QJsonObject{{u"code"_s, u"DE"_s},
+                                              {u"dial"_s, u"49"_s},
+                                              {u"name"_s, u"Germany"_s},
+                                              {u"digits"_s, 11}}});
     AddContactModel sheet;
     sheet.attach(w.scope);
     QVERIFY(w.waitUntil([&] { return sheet.countries().size() == 2; }));

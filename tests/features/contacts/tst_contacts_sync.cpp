@@ -66,7 +66,8 @@ struct SyncWindow
           200, QJsonObject{{u"access_token"_s, u"a1"_s},
                            {u"refresh_token"_s, u"r1"_s},
                            {u"expires_in"_s, 3600},
-                           {u"user"_s, QJsonObject{{u"id"_s, 42}, {u"username"_s, u"me"_s},
+                           {u"user"_s, QJsonObject{{u"id"_s, 42},
+                                                   {u"username"_s, u"me"_s},
                                                    {u"display_name"_s, u"Me"_s}}}});
     });
     prefs()->remove(ContactsSync::kSyncedAtKey);
@@ -122,11 +123,11 @@ private slots:
     QCOMPARE(s.uploads(), 1);
     const QJsonObject body =
         s.w.server.requestsTo("POST", u"/api/v1/contacts/sync"_s).first().jsonObject();
-    QCOMPARE(body, (QJsonObject{{u"contacts"_s,
-                                 QJsonArray{QJsonObject{{u"phone"_s, u"0912 000 0000"_s},
-                                                        {u"name"_s, u"Sara"_s}},
-                                            QJsonObject{{u"phone"_s, u"+98 912 000 0000"_s},
-                                                        {u"name"_s, u"Sara"_s}}}}}));
+    QCOMPARE(body, (QJsonObject{
+                       {u"contacts"_s, QJsonArray{QJsonObject{{u"phone"_s, u"0912 000 0000"_s},
+                                                              {u"name"_s, u"Sara"_s}},
+                                                  QJsonObject{{u"phone"_s, u"+98 912 000 0000"_s},
+                                                              {u"name"_s, u"Sara"_s}}}}}));
     QCOMPARE(s.prefs()->getInt(ContactsSync::kSyncedAtKey), std::optional<qint64>(s.now()));
     QCOMPARE(s.prefs()->getBool(ContactsSync::kAskedKey), std::optional<bool>(true));
     QCOMPARE(s.book->requests, 1); // the first attempt asks

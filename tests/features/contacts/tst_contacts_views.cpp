@@ -3,8 +3,8 @@
 // screenshots to look at.
 
 #include "base/preferences.h"
-#include "kit/toasts.h"
 #include "features/chatpicker/picker_on_screen.h"
+#include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
 
@@ -21,10 +21,11 @@ namespace {
 QJsonArray demoContacts()
 {
   return QJsonArray{
-      QJsonObject{{"phone", "user:sara_rad"},
-                  {"name", "Sara Rad"},
-                  {"user", QJsonObject{{"id", 41}, {"display_name", "Sara Rad"},
-                                       {"username", "sara_rad"}}}},
+      QJsonObject{
+          {"phone", "user:sara_rad"},
+          {"name", "Sara Rad"},
+          {"user",
+           QJsonObject{{"id", 41}, {"display_name", "Sara Rad"}, {"username", "sara_rad"}}}},
       QJsonObject{{"phone", "+989120000042"},
                   {"name", "مریم کاظمی"},
                   {"user", QJsonObject{{"id", 43}, {"display_name", "مریم"}}}},
@@ -103,8 +104,12 @@ private slots:
   void rowTaps()
   {
     auto w = windowIn(u"en"_s, ThemeChoice::light);
-    w->world.addRoom({{"id", 51}, {"type", "dm"}, {"name", ""}, {"role", "member"},
-                      {"peer_id", 41}, {"peer_name", "Sara Rad"}});
+    w->world.addRoom({{"id", 51},
+                      {"type", "dm"},
+                      {"name", ""},
+                      {"role", "member"},
+                      {"peer_id", 41},
+                      {"peer_name", "Sara Rad"}});
     w->server.route("POST", u"/api/v1/rooms/dm"_s, [world = &w->world](const TestRequest&) {
       return TestResponse::json(200, world->roomRecord(51));
     });

@@ -4,6 +4,7 @@
 // the bodies of new groups, channels and communities, the ID's PATCH, one room for two presses,
 // the toasts of failures and the not-added dialog before the new room opens.
 
+#include "features/chatpicker/picker_on_screen.h"
 #include "features/newchat/qml/create_room_model.h"
 #include "features/newchat/qml/new_message_model.h"
 #include "features/newchat/qml/user_picker_model.h"
@@ -11,7 +12,6 @@
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
-#include "features/chatpicker/picker_on_screen.h"
 #include "support/signed_in_window.h"
 
 #include <QAbstractItemModelTester>
@@ -40,7 +40,8 @@ void serveUsers(TestServer& server)
     const QString q = r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded);
     QJsonArray found;
     if (q.isEmpty() || q == u"a")
-      found = {user(5, u"Ali"_s, u"ali"_s), user(6, u"Bahar"_s), user(SignedInWindow::kMe, u"Me"_s)};
+      found = {user(5, u"Ali"_s, u"ali"_s), user(6, u"Bahar"_s),
+               user(SignedInWindow::kMe, u"Me"_s)};
     else if (q == u"b")
       found = {user(6, u"Bahar"_s)};
     else if (q == u"bad")
@@ -92,9 +93,8 @@ private slots:
     QTest::qWait(30);
     QCOMPARE(w.server.requestsTo("GET", u"/api/v1/users"_s).size(), 1);
     w.clock->advance(1);
-    QVERIFY(w.server.waitForRequest([](const TestRequest& r) {
-      return r.query.queryItemValue(u"q"_s) == u"slow";
-    }));
+    QVERIFY(w.server.waitForRequest(
+        [](const TestRequest& r) { return r.query.queryItemValue(u"q"_s) == u"slow"; }));
     // The text changes before the late answer comes: it is never shown.
     people.search(u"b"_s);
     QTest::qWait(500);
@@ -107,9 +107,8 @@ private slots:
     w.server.reply("GET", u"/api/v1/users"_s, TestResponse::error(500, u"x"_s, u"x"_s));
     people.search(u"a"_s);
     w.clock->advance(UserSearchModel::kSearchDelayMs);
-    QVERIFY(w.server.waitForRequest([](const TestRequest& r) {
-      return r.query.queryItemValue(u"q"_s) == u"a";
-    }));
+    QVERIFY(w.server.waitForRequest(
+        [](const TestRequest& r) { return r.query.queryItemValue(u"q"_s) == u"a"; }));
     QTest::qWait(100);
     QCOMPARE(names(people.results()), QStringList{u"Bahar"_s});
   }
@@ -131,7 +130,8 @@ private slots:
     people.search(typed);
     w.clock->advance(UserSearchModel::kSearchDelayMs);
     QVERIFY(w.server.waitForRequest([&](const TestRequest& r) {
-      return r.path == u"/api/v1/users" && r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded) == typed;
+      return r.path == u"/api/v1/users" &&
+             r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded) == typed;
     }));
   }
 
@@ -215,9 +215,8 @@ private slots:
     QCOMPARE(names(picker.results()), QStringList{u"Bahar"_s});
     picker.search(u"a"_s); // Ali's own text
     w.clock->advance(UserSearchModel::kSearchDelayMs);
-    QVERIFY(w.server.waitForRequest([](const TestRequest& r) {
-      return r.query.queryItemValue(u"q"_s) == u"a";
-    }));
+    QVERIFY(w.server.waitForRequest(
+        [](const TestRequest& r) { return r.query.queryItemValue(u"q"_s) == u"a"; }));
     QTest::qWait(100);
     QCOMPARE(names(picker.results()), QStringList{u"Bahar"_s});
   }
@@ -226,8 +225,12 @@ private slots:
   {
     SignedInWindow w({.openers = true});
     serveUsers(w.server);
-    w.world.addRoom({{"id", 31}, {"type", "dm"}, {"name", ""}, {"role", "member"},
-                     {"peer_id", 5}, {"peer_name", "Ali"}});
+    w.world.addRoom({{"id", 31},
+                     {"type", "dm"},
+                     {"name", ""},
+                     {"role", "member"},
+                     {"peer_id", 5},
+                     {"peer_name", "Ali"}});
     w.server.route("POST", u"/api/v1/rooms/dm"_s, [world = &w.world](const TestRequest&) {
       return TestResponse::json(200, world->roomRecord(31));
     });
@@ -237,7 +240,12 @@ private slots:
     people.openDirect(5);
     QVERIFY(opened.wait(5000));
     QCOMPARE(opened.first().first().toLongLong(), 31);
-    QCOMPARE(w.server.requestsTo("POST", u"/api/v1/rooms/dm"_s).first().jsonObject().value(u"user_id"_s).toInt(), 5);
+    QCOMPARE(w.server.requestsTo("POST", u"/api/v1/rooms/dm"_s)
+                 .first()
+                 .jsonObject()
+                 .value(u"user_id"_s)
+                 .toInt(),
+             5);
   }
 
   // The public ID's status after a check.
@@ -251,14 +259,15 @@ private slots:
                                << u"Available"_s << true;
     QTest::newRow("taken") << QJsonObject{{u"available"_s, false}, {u"reason"_s, u"taken"_s}}
                            << u"taken"_s << u"This ID is taken"_s << false;
-    QTest::newRow("no reason is taken") << QJsonObject{{u"available"_s, false}} << u"taken"_s
-                                        << u"This ID is taken"_s << false;
+    QTest::newRow("no reason is taken")
+        << QJsonObject{{u"available"_s, false}} << u"taken"_s << u"This ID is taken"_s << false;
     QTest::newRow("reserved") << QJsonObject{{u"available"_s, false}, {u"reason"_s, u"reserved"_s}}
                               << u"reserved"_s << u"This ID is reserved"_s << false;
     QTest::newRow("invalid") << QJsonObject{{u"available"_s, false}, {u"reason"_s, u"invalid"_s}}
                              << u"invalid"_s
                              << u"5–32 letters, digits or _, starting with a letter"_s << false;
-    QTest::newRow("other reason") << QJsonObject{{u"available"_s, false}, {u"reason"_s, u"banned"_s}}
+    QTest::newRow("other reason") << QJsonObject{{u"available"_s, false},
+                                                 {u"reason"_s, u"banned"_s}}
                                   << u"banned"_s << u""_s << false;
     QTest::newRow("failure") << QJsonObject{} << u""_s << u""_s << false;
   }
@@ -322,7 +331,8 @@ private slots:
   void publicRechecks()
   {
     SignedInWindow w;
-    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, QJsonObject{{u"available"_s, true}});
+    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200,
+                       QJsonObject{{u"available"_s, true}});
     CreateRoomModel room;
     room.attach(w.scope);
     room.setName(u"Team"_s);
@@ -352,20 +362,21 @@ private slots:
     const QJsonArray members{6, 5};
     QTest::newRow("private group")
         << u"group"_s << false
-        << QJsonObject{{"type", "group"}, {"name", "Team"}, {"description", "About"},
+        << QJsonObject{{"type", "group"},      {"name", "Team"},     {"description", "About"},
                        {"privacy", "private"}, {"members", members}, {"read_only", false}}
         << false;
     QTest::newRow("public channel")
         << u"channel"_s << true
-        << QJsonObject{{"type", "channel"}, {"name", "Team"}, {"description", "About"},
+        << QJsonObject{{"type", "channel"},    {"name", "Team"},     {"description", "About"},
                        {"privacy", "private"}, {"members", members}, {"read_only", true}}
         << true;
-    QTest::newRow("community")
-        << u"community"_s << true
-        << QJsonObject{{"type", "community"}, {"name", "Team"}, {"description", "About"},
-                       {"privacy", "public"}, {"members", QJsonArray{}}, {"read_only", false},
-                       {"username", "team_1"}, {"category", ""}, {"rules", "Be kind"}}
-        << false;
+    QTest::newRow("community") << u"community"_s << true
+                               << QJsonObject{{"type", "community"},     {"name", "Team"},
+                                              {"description", "About"},  {"privacy", "public"},
+                                              {"members", QJsonArray{}}, {"read_only", false},
+                                              {"username", "team_1"},    {"category", ""},
+                                              {"rules", "Be kind"}}
+                               << false;
   }
   void creates()
   {
@@ -375,11 +386,12 @@ private slots:
     QFETCH(bool, patch);
     SignedInWindow w({.openers = true});
     HostOnScreen shown(w, {480, 640}); // the window's pages, where the new room opens
-    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, QJsonObject{{u"available"_s, true}});
+    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200,
+                       QJsonObject{{u"available"_s, true}});
     ChatWorld* world = &w.world;
     w.server.route("POST", u"/api/v1/rooms"_s, [world](const TestRequest& r) {
-      const QJsonObject room{{"id", 70}, {"type", r.jsonObject().value("type")},
-                             {"name", "Team"}, {"role", "owner"}};
+      const QJsonObject room{
+          {"id", 70}, {"type", r.jsonObject().value("type")}, {"name", "Team"}, {"role", "owner"}};
       world->addRoom(room);
       return TestResponse::json(201, world->roomRecord(70)).withDelay(100);
     });
@@ -406,7 +418,8 @@ private slots:
     room.create();
     QVERIFY(room.creating());
     room.create(); // a second press makes no second room
-    QVERIFY2(w.waitUntil([&] { return w.router().location() == u"/rooms/70"; }), qPrintable(toast(w)));
+    QVERIFY2(w.waitUntil([&] { return w.router().location() == u"/rooms/70"; }),
+             qPrintable(toast(w)));
     QVERIFY(!room.creating());
     const QList<TestRequest> posts = w.server.requestsTo("POST", u"/api/v1/rooms"_s);
     QCOMPARE(posts.size(), 1);
@@ -432,7 +445,8 @@ private slots:
     QFETCH(QString, said);
     SignedInWindow w({.openers = true});
     HostOnScreen shown(w, {480, 640}); // the window's pages, where the new room opens
-    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, QJsonObject{{u"available"_s, true}});
+    w.server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200,
+                       QJsonObject{{u"available"_s, true}});
     ChatWorld* world = &w.world;
     w.server.route("POST", u"/api/v1/rooms"_s, [world](const TestRequest&) {
       world->addRoom({{"id", 71}, {"type", "group"}, {"name", "G"}, {"role", "owner"}});

@@ -49,10 +49,11 @@ private slots:
         << u"en"_s << QStringList{u"Sara"_s, u"Reza"_s}
         << u"Not added because of their privacy settings: Sara, Reza. You can send them the "
            u"invite link."_s;
+    // clang-format off
     QTest::newRow("persian")
         << u"fa"_s << QStringList{u"سارا"_s, u"رضا"_s}
-        << u"سارا، رضا اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده "
-           u"است. می‌توانید لینک دعوت را برایش بفرستید."_s;
+        << u"سارا، رضا اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. می‌توانید لینک دعوت را برایش بفرستید."_s;
+    // clang-format on
   }
   void notAdded()
   {
@@ -70,7 +71,8 @@ private slots:
     SEn en;
     SFa fa;
     QVERIFY(fedNoteText(en).startsWith(u"Nobody found at this address. Check it (like @name:"_s));
-    QVERIFY(fedNoteText(en).endsWith(u"); their organisation may not be connected to yours yet, or may not allow it."_s));
+    QVERIFY(fedNoteText(en).endsWith(
+        u"); their organisation may not be connected to yours yet, or may not allow it."_s));
     // The address reads left to right inside the Persian sentence.
     QVERIFY(fedNoteText(fa).contains(u"(مثل \u200E@name:"_s));
     QVERIFY(fedNoteText(fa).contains(u"\u200E)؛ ممکن است"_s));

@@ -29,12 +29,16 @@ std::unique_ptr<SignedInWindow> windowIn(const QString& language, ThemeChoice th
   w->server.route("GET", u"/api/v1/users"_s, [](const TestRequest& r) {
     if (r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded).contains(u':'))
       return TestResponse::json(200, QJsonArray{});
-    return TestResponse::json(
-        200, QJsonArray{QJsonObject{{"id", 41}, {"display_name", "Sara Rad"}, {"username", "sara_rad"},
-                                    {"verified", "blue"}},
-                        QJsonObject{{"id", 43}, {"display_name", "مریم کاظمی"}},
-                        QJsonObject{{"id", 44}, {"display_name", "Weather"}, {"username", "weather_bot"},
-                                    {"is_bot", true}}});
+    return TestResponse::json(200,
+                              QJsonArray{QJsonObject{{"id", 41},
+                                                     {"display_name", "Sara Rad"},
+                                                     {"username", "sara_rad"},
+                                                     {"verified", "blue"}},
+                                         QJsonObject{{"id", 43}, {"display_name", "مریم کاظمی"}},
+                                         QJsonObject{{"id", 44},
+                                                     {"display_name", "Weather"},
+                                                     {"username", "weather_bot"},
+                                                     {"is_bot", true}}});
   });
   w->server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, QJsonObject{{"available", true}});
   return w;
@@ -68,7 +72,8 @@ private slots:
       QQuickItem* page = shown.item(u"newMessagePage"_s);
       QObject* people = page->property("people").value<QObject*>();
       QVERIFY(people);
-      QVERIFY(QMetaObject::invokeMethod(people, "search", Q_ARG(QString, u"@sara:chat.example.org"_s)));
+      QVERIFY(
+          QMetaObject::invokeMethod(people, "search", Q_ARG(QString, u"@sara:chat.example.org"_s)));
       w->clock->advance(250);
       QVERIFY(w->server.waitForRequest([](const TestRequest& r) {
         return r.query.queryItemValue(u"q"_s, QUrl::FullyDecoded).contains(u':');
@@ -86,11 +91,11 @@ private slots:
       for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
         for (const QString type : {u"channel"_s, u"community"_s}) {
           auto w = windowIn(language, theme);
-          HostOnScreen shown(*w, {420, 720},
-                             "CreateRoomPage { type: \"" + type.toUtf8() + "\" }",
+          HostOnScreen shown(*w, {420, 720}, "CreateRoomPage { type: \"" + type.toUtf8() + "\" }",
                              "import Quorel.Features.Newchat");
           QQuickItem* page = nullptr;
-          QVERIFY(w->waitUntil([&] { return (page = shown.item(u"createRoomPage"_s)) != nullptr; }));
+          QVERIFY(
+              w->waitUntil([&] { return (page = shown.item(u"createRoomPage"_s)) != nullptr; }));
           auto* room = page->property("room").value<CreateRoomModel*>();
           QVERIFY(room);
           room->setName(u"Design"_s);
@@ -147,8 +152,10 @@ private slots:
     shown.click(shown.item(u"userRow"_s, 0));
     QImage dialog = shown.shot();
     QTest::mouseClick(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QVERIFY(w->waitUntil([&] { return !caller->property("answer").isValid()
-                                      || caller->property("answer").toString() != u"none yet"; }));
+    QVERIFY(w->waitUntil([&] {
+      return !caller->property("answer").isValid() ||
+             caller->property("answer").toString() != u"none yet";
+    }));
     QVERIFY(caller->property("answer").isNull() || !caller->property("answer").isValid());
     QVERIFY(w->waitUntil([&] { return shown.item(u"userRow"_s) == nullptr; }));
     QTest::qWait(300);

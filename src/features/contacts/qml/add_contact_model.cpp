@@ -35,8 +35,7 @@ void AddContactModel::attach(Scope& scope)
   ScreenModel::attach(scope);
   timer_ = scope.read(clockProvider).createTimer();
   timer_->setSingleShot(true);
-  connect(timer_.get(), &ClockTimer::timeout, this,
-          [this] { lookUp(lookupName(usernameText_)); });
+  connect(timer_.get(), &ClockTimer::timeout, this, [this] { lookUp(lookupName(usernameText_)); });
   // The timer runs on the window's clock: it goes before the clock does.
   connect(&scope, &Scope::disposing, this, [this] { timer_.reset(); });
   loadCountries();
@@ -144,8 +143,8 @@ void AddContactModel::lookUp(const QString& name)
              const S* s = language();
              if (lookupName(usernameText_) != name || !s)
                return;
-             usernameError_ = s->t(u"No one has this username"_s,
-                                   u"کاربری با این نام کاربری پیدا نشد"_s);
+             usernameError_ =
+                 s->t(u"No one has this username"_s, u"کاربری با این نام کاربری پیدا نشد"_s);
            },
        .lane = kLookupLane});
 }
@@ -170,8 +169,7 @@ void AddContactModel::save()
     body.insert(u"phone"_s, editing() ? editPhone_ : phone_);
   body.insert(u"name"_s, name_.trimmed());
   run([api, body, owner = QPointer<QObject>(this)] { return api->save(body, owner); },
-      [this] { emit saved(); },
-      {.failed = [this, byName](const std::exception& e) {
+      [this] { emit saved(); }, {.failed = [this, byName](const std::exception& e) {
         const auto* api = dynamic_cast<const ApiError*>(&e);
         // Only a failed request says something; a reply of another shape goes unremarked.
         if (!api || !api->isHttpError())

@@ -140,9 +140,7 @@ void ContactsModel::remove(const QString& phone)
       },
       {.busy = false,
        .failed =
-           [this](const std::exception&) {
-             toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-           },
+           [this](const std::exception&) { toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s); },
        .lane = 1});
 }
 

@@ -207,8 +207,9 @@ QCoro::Task<std::optional<qint64>> CreateRoomModel::post(QPointer<CreateRoomMode
   } catch (const ApiError& e) {
     if (self && !e.isCancelled()) {
       if (e.code() == u"limit_reached")
-        self->toast(u"You have made as many groups and channels as allowed"_s,
-                    u"به سقف تعداد گروه و کانالی که می‌توانید بسازید رسیده‌اید"_s);
+        self->toast(
+            u"You have made as many groups and channels as allowed"_s,
+            u"به سقف تعداد گروه و کانالی که می‌توانید بسازید رسیده‌اید"_s);
       else
         self->toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
     }

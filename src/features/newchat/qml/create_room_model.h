@@ -6,8 +6,9 @@
 //
 //   CreateRoomModel { id: room; type: "channel" }
 //   KitTextField { maximumLength: 64; onTextEdited: room.name = text }
-//   KitTextField { onTextEdited: { const t = room.handle.edit(text); if (t !== text) { text = t; cursorPosition = t.length } } }
-//   HeaderAction { busy: room.creating; onPressed: room.create() }   // shown enabled while room.valid
+//   KitTextField { onTextEdited: { const t = room.handle.edit(text); if (t !== text) { text = t;
+//   cursorPosition = t.length } } } HeaderAction { busy: room.creating; onPressed: room.create() }
+//   // shown enabled while room.valid
 //
 // Creating: POST /rooms (members in the order chosen; a community's ID, topic and rules in the
 // body), then for a public group or channel PATCH of its ID (a refusal says so, the room stays

@@ -3,8 +3,9 @@
 // The new-message page's state: the people search (UserSearchModel) and opening a direct
 // chat with one of them.
 //
-//   NewMessageModel { id: people; onOpened: roomId => { Nav.close(page); Nav.appGo("/rooms/" + roomId) } }
-//   ListView { model: people.results; delegate: ... onClicked: people.openDirect(userId) }
+//   NewMessageModel { id: people; onOpened: roomId => { Nav.close(page); Nav.appGo("/rooms/" +
+//   roomId) } } ListView { model: people.results; delegate: ... onClicked:
+//   people.openDirect(userId) }
 
 #include "features/newchat/qml/user_search_model.h"
 

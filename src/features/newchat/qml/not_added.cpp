@@ -16,10 +16,11 @@ QCoro::Task<> showNotAdded(Scope& scope, QStringList names)
   if (names.isEmpty())
     co_return;
   const QString text = notAddedText(scope.read(languageProvider).s(), names);
-  NavRoute* route = scope.read(rootNavigatorProvider)
-                        .push(NavRoute::make(NavRoute::Kind::Dialog,
-                                             QUrl(u"qrc:/Quorel/Features/Newchat/NoticeDialog.qml"_s),
-                                             {{u"message"_s, text}}));
+  NavRoute* route =
+      scope.read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Dialog,
+                               QUrl(u"qrc:/Quorel/Features/Newchat/NoticeDialog.qml"_s),
+                               {{u"message"_s, text}}));
   if (!route)
     co_return;
   auto closing = routeAnswer(route);

@@ -77,9 +77,8 @@ void UserSearchModel::send(const QString& query)
   if (!repo || !users)
     return;
   const qint64 me = repo->myId();
-  run([users, query, me, owner = QPointer<QObject>(this)] {
-        return users->searchUsers(query, me, owner);
-      },
+  run([users, query, me,
+       owner = QPointer<QObject>(this)] { return users->searchUsers(query, me, owner); },
       [this, query, repo = QPointer<ChatRepository>(repo)](const QList<UserRecord>& found) {
         // Only the answer to the text still in the box is shown.
         if (query != query_)
