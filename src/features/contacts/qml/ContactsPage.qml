@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -58,46 +60,40 @@ Rectangle {
             list.positionViewAtIndex(row, ListView.Beginning);
     }
 
-    Loader {
+    // The bar: Back (the home tab) or Close, and "Add contact". Only the first has a back
+    // handler, which is what makes its button Back.
+    PageBar {
+        objectName: "pageBack"
+        visible: page.backArrow
+        width: parent.width
+        title: S.t("Contacts", "مخاطبین")
+        actions: [
+            HeaderIcon {
+                objectName: "contacts-add"
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                icon: "person_add"
+                tooltip: S.t("Add contact", "افزودن مخاطب")
+                onPressed: page.add()
+            }
+        ]
+        onBack: page.back()
+    }
+    PageBar {
         id: bar
 
+        visible: !page.backArrow
         width: parent.width
-        sourceComponent: page.backArrow ? backBar : closeBar
-    }
-    Component {
-        id: backBar
-
-        PageBar {
-            objectName: "pageBack"
-            title: S.t("Contacts", "مخاطبین")
-            actions: [
-                HeaderIcon {
-                    objectName: "contacts-add"
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    icon: "person_add"
-                    tooltip: S.t("Add contact", "افزودن مخاطب")
-                    onPressed: page.add()
-                }
-            ]
-            onBack: page.back()
-        }
-    }
-    Component {
-        id: closeBar
-
-        PageBar {
-            title: S.t("Contacts", "مخاطبین")
-            close: true
-            actions: [
-                HeaderIcon {
-                    objectName: "contacts-add"
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    icon: "person_add"
-                    tooltip: S.t("Add contact", "افزودن مخاطب")
-                    onPressed: page.add()
-                }
-            ]
-        }
+        title: S.t("Contacts", "مخاطبین")
+        close: true
+        actions: [
+            HeaderIcon {
+                objectName: "contacts-add"
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                icon: "person_add"
+                tooltip: S.t("Add contact", "افزودن مخاطب")
+                onPressed: page.add()
+            }
+        ]
     }
 
     BusyIndicator {

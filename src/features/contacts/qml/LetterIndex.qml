@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 
 // The side index of the contacts list: one 16-pixel box per heading letter. A tap, the start of
 // a vertical drag and every move of it pick the letter under the pointer.
 Item {
-    id: index
+    id: letterColumn
 
     property var letters: []
     readonly property int box: 16
@@ -26,13 +28,13 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
 
         Repeater {
-            model: index.letters
+            model: letterColumn.letters
 
             Text {
                 required property string modelData
 
-                width: index.width - 8
-                height: index.box
+                width: letterColumn.width - 8
+                height: letterColumn.box
                 text: modelData
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -45,7 +47,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         preventStealing: true
-        onPressed: mouse => index.jump(index.at(mouse.y))
-        onPositionChanged: mouse => { if (pressed) index.jump(index.at(mouse.y)) }
+        onPressed: mouse => letterColumn.jump(letterColumn.at(mouse.y))
+        onPositionChanged: mouse => { if (pressed) letterColumn.jump(letterColumn.at(mouse.y)) }
     }
 }

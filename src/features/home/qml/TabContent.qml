@@ -1,5 +1,6 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Kit
 import Quorel.Features.Home
 import Quorel.Features.Contacts
 
@@ -51,10 +52,12 @@ Item {
             height: parent.height
             active: content.kind === "contacts"
             visible: active
-            sourceComponent: ContactsPage {
-                backArrow: true
-                onBack: content.view ? content.view.back() : Nav.appBack()
+            sourceComponent: Component {
+                ContactsPage {
+                    backArrow: true
+                }
             }
+            onLoaded: (item as ContactsPage).back.connect(() => content.view ? content.view.back() : Nav.appBack())
         }
         Placeholder {
             width: parent.width
