@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -32,25 +34,6 @@ Rectangle {
         });
     }
 
-    Component {
-        id: createReady
-
-        HeaderAction {
-            objectName: "create-room"
-            label: S.t("Create", "ساختن")
-            busy: roomModel.creating
-            onPressed: roomModel.create()
-        }
-    }
-    Component {
-        id: createWaiting
-
-        HeaderAction {
-            objectName: "create-room"
-            label: S.t("Create", "ساختن")
-            busy: roomModel.creating
-        }
-    }
     PageBar {
         id: bar
 
@@ -58,10 +41,21 @@ Rectangle {
         title: page.type === "channel" ? S.t("New channel", "کانال جدید")
              : page.type === "community" ? S.t("New community", "انجمن جدید")
              : S.t("New group", "گروه جدید")
+        // "Create" answers a press only while the room can be made (a handler makes it active).
         actions: [
-            Loader {
+            HeaderAction {
+                objectName: "create-room"
+                visible: roomModel.valid
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                sourceComponent: roomModel.valid ? createReady : createWaiting
+                label: S.t("Create", "ساختن")
+                busy: roomModel.creating
+                onPressed: roomModel.create()
+            },
+            HeaderAction {
+                visible: !roomModel.valid
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                label: S.t("Create", "ساختن")
+                busy: roomModel.creating
             }
         ]
     }

@@ -11,7 +11,7 @@
 
 namespace quorel {
 
-class NewMessageModel : public UserSearchModel
+class NewMessageModel : public quorel::UserSearchModel
 {
   Q_OBJECT
   QML_ELEMENT

@@ -16,7 +16,7 @@
 
 namespace quorel {
 
-class UserPickerModel : public UserSearchModel
+class UserPickerModel : public quorel::UserSearchModel
 {
   Q_OBJECT
   QML_ELEMENT
