@@ -3,12 +3,19 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace quorel::contacts {
 
-const QString kIndexAlphabet = u"آابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهی"_s;
+// ALEF WITH MADDA ABOVE, then the Persian alphabet from ALEF to FARSI YEH, by code point (the
+// letters side by side would read as one word).
+static constexpr char16_t kLetters[] = {
+    0x0622, 0x0627, 0x0628, 0x067E, 0x062A, 0x062B, 0x062C, 0x0686, 0x062D, 0x062E, 0x062F,
+    0x0630, 0x0631, 0x0632, 0x0698, 0x0633, 0x0634, 0x0635, 0x0636, 0x0637, 0x0638, 0x0639,
+    0x063A, 0x0641, 0x0642, 0x06A9, 0x06AF, 0x0644, 0x0645, 0x0646, 0x0648, 0x0647, 0x06CC};
+const QString kIndexAlphabet = QString::fromUtf16(kLetters, std::size(kLetters));
 
 namespace {
 
