@@ -175,11 +175,12 @@ private slots:
         "GET", u"/users/5"_s, QJsonObject{{"id", 5}, {"username", "ali"}}, u"5 ali"_s,
         QJsonObject{{"username", "ali"}});
     row(
-        "searchUsers leaves the account out",
+        "searchUsers leaves the account and entries without an integer id out",
         [](RepoRig& r) { return shown(UsersApi(*r.api).searchUsers(u"a"_s, 1), ids); }, "GET",
         u"/users"_s,
-        QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}},
-        u"4,2"_s, QJsonArray{QJsonObject{{"id", "4"}}});
+        QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", "7"}}, QJsonObject{{"id", 1}},
+                   QJsonObject{{"id", 2}}},
+        u"4,2"_s, QJsonObject{{"users", QJsonArray{}}});
     row(
         "directoryUsers",
         [](RepoRig& r) { return shown(UsersApi(*r.api).directoryUsers(u"a"_s), ids); }, "GET",

@@ -98,7 +98,15 @@ QCoro::Task<QList<UserRecord>> UsersApi::searchUsers(const QString& query, qint6
 {
   return api::readReply(http_.get(u"/users"_s, {.query = textQuery(u"q"_s, query), .owner = owner}),
                         [self](const QJsonValue& reply) {
-                          QList<UserRecord> found = usersOf(reply);
+                          // An entry without an integer id is left out, not the whole answer.
+                          QList<UserRecord> found;
+                          for (const QJsonObject& o : api::readObjects(reply, u"users")) {
+                            try {
+                              found.append(UserRecord::fromJson(o));
+                            } catch (const ApiError&) {
+                              continue;
+                            }
+                          }
                           found.removeIf([self](const UserRecord& u) { return u.id == self; });
                           return found;
                         });

@@ -78,7 +78,8 @@ public:
 
   // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
   QCoro::Task<UserRecord> user(qint64 userId, QObject* owner = nullptr);
-  /// GET /users?q=: the users the text finds, never `self` (the account's own user).
+  /// GET /users?q=: the users the text finds, never `self` (the account's own user); entries
+  /// without an integer id are left out.
   QCoro::Task<QList<UserRecord>> searchUsers(const QString& query, qint64 self,
                                              QObject* owner = nullptr);
   /// GET /directory/users?q=: the public directory, bots included (200 at most).

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
+import Quorel.Features.Contacts
 import Quorel.Features.Notifications
 import Quorel.Features.Standby
 import Quorel.Features.Update
@@ -82,9 +83,8 @@ ApplicationWindow {
     }
     // Share-in has no view of its own: ShareIn (C++), fed by the links channel, offers a share
     // after sign-in through the "Forward to" panel on the root navigator.
-    LayerSlot {
-        layerName: "ContactsAutoSync"
-    }
+    // The address book's upload after a sign-in, without a view of its own.
+    ContactsAutoSync {}
     UpdateWatcher {
         objectName: "layer:UpdateWatcher"
         anchors.fill: parent

@@ -89,6 +89,8 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return shown(window, u"chatScreen"_s) != nullptr; // the chat itself, no placeholder
   if (screen == u"chats")
     return shown(window, u"roomsList"_s) != nullptr;
+  if (screen == u"contacts")
+    return shown(window, u"contactsPage"_s) != nullptr; // the page itself, no placeholder
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;

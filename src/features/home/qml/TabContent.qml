@@ -1,12 +1,14 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Kit
 import Quorel.Features.Home
+import Quorel.Features.Contacts
 import Quorel.Features.Rooms
 
 // The content of the effective tab (the single column when narrow, the list column when wide)
-// over the apps tab, which is kept alive from the first time it shows: the chats list, and
-// placeholders for the screens still to come (the ads and explore pages, the settings list and
-// sidebar, the own profile and the contacts page).
+// over the apps tab, which is kept alive from the first time it shows: the chats list, the
+// contacts page (its bar's Back runs the home screen's own), and placeholders for the screens
+// still to come (the ads and explore pages, the settings list and sidebar, the own profile).
 Item {
     id: content
 
@@ -17,7 +19,7 @@ Item {
     /// The chats list asks for the side drawer (narrow windows).
     signal mainPanelAsked
 
-    readonly property bool backBar: kind === "contacts" || (kind === "settingsPane" && view !== null && view.settingsBack)
+    readonly property bool backBar: kind === "settingsPane" && view !== null && view.settingsBack
 
     // The apps tab: built the first time the apps tab shows, then hidden while other tabs show.
     Loader {
@@ -35,15 +37,14 @@ Item {
         anchors.fill: parent
         visible: content.kind !== "apps"
 
-        // The page bar with Back (contacts, and the narrow settings list of the settings tab).
+        // The page bar with Back (the narrow settings list of the settings tab).
         Loader {
             width: parent.width
             active: content.backBar
             visible: active
             source: "TabPageBar.qml"
             onLoaded: {
-                item.title = Qt.binding(() => content.kind === "contacts" ? S.t("Contacts", "مخاطبین")
-                                                                          : S.t("Settings", "تنظیمات"))
+                item.title = Qt.binding(() => S.t("Settings", "تنظیمات"))
                 // Back leaves the tab even when there is nothing to go back to (a tab restored
                 // at start).
                 item.view = Qt.binding(() => content.view)
@@ -60,8 +61,20 @@ Item {
             bottomInset: 88
             onOpenMainPanel: content.mainPanelAsked()
         }
+        Loader {
+            width: parent.width
+            height: parent.height
+            active: content.kind === "contacts"
+            visible: active
+            sourceComponent: Component {
+                ContactsPage {
+                    backArrow: true
+                }
+            }
+            onLoaded: (item as ContactsPage).back.connect(() => content.view ? content.view.back() : Nav.appBack())
+        }
         Placeholder {
-            visible: content.kind !== "chatsList"
+            visible: content.kind !== "chatsList" && content.kind !== "contacts"
             width: parent.width
             height: visible ? parent.height - (content.backBar ? y : 0) : 0
             screen: content.view ? content.view.contentScreen : "chats"

@@ -33,8 +33,18 @@ void UsernameFieldModel::attach(Scope& scope)
   emit changed();
 }
 
+void UsernameFieldModel::setRoomHandle(bool roomHandle)
+{
+  if (roomHandle == roomHandle_)
+    return;
+  roomHandle_ = roomHandle;
+  emit changed();
+}
+
 QString UsernameFieldModel::ownName() const
 {
+  if (roomHandle_)
+    return {};
   const SessionNotifier* session = scope_.read(sessionProvider);
   return session && session->session() ? session->session()->profile.username : QString();
 }
@@ -79,6 +89,8 @@ QString UsernameFieldModel::statusText() const
   if (state_ == u"failed")
     return s.t(u"Not checked. See your internet connection and type it again."_s,
                u"بررسی نشد. اتصال اینترنت را ببینید و دوباره بنویسید."_s);
+  if (state_ == u"checking")
+    return s.t(u"Checking…"_s, u"در حال بررسی…"_s);
   return {};
 }
 
@@ -105,13 +117,23 @@ QString UsernameFieldModel::edit(const QString& typed)
   dropCheck();
   const QString name = kept.trimmed();
   if (name.isEmpty()) {
-    setState(u"empty"_s);
+    setState(roomHandle_ ? QString() : u"empty"_s);
     return kept;
   }
-  setState(QString());
+  setState(roomHandle_ ? u"checking"_s : QString());
   if (name != ownName() && timer_)
     timer_->start(kCheckDelayMs);
   return kept;
+}
+
+void UsernameFieldModel::recheck()
+{
+  if (text_.trimmed().isEmpty())
+    return;
+  dropCheck();
+  setState(roomHandle_ ? u"checking"_s : QString());
+  if (timer_)
+    timer_->start(kCheckDelayMs);
 }
 
 void UsernameFieldModel::check(const QString& name)
@@ -125,7 +147,7 @@ void UsernameFieldModel::check(const QString& name)
         setState(reply.available ? u"available"_s : reply.reason);
       },
       {.busy = false,
-       .failed = [this](const std::exception&) { setState(u"failed"_s); },
+       .failed = [this](const std::exception&) { setState(roomHandle_ ? QString() : u"failed"_s); },
        .lane = kCheckLane});
 }
 

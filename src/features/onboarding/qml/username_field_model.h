@@ -9,6 +9,9 @@
 // Only A-Z, a-z, 0-9 and "_" are kept, at most 32 of them. A name other than the account's
 // own is checked with the server 350 ms after the last change (GET /handles/<name>); a
 // check that comes back for a name no longer in the field is dropped.
+//
+// A room's public ID (`roomHandle`) has no own name: every name is checked, the state is
+// "checking" while a check waits or runs, and an empty field or a failed check leaves no state.
 
 #include "base/clock.h"
 #include "base/screen_model.h"
@@ -28,9 +31,11 @@ class UsernameFieldModel : public quorel::ScreenModel
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString text READ text NOTIFY changed)
-  /// "", "available", "taken", "reserved", "invalid", "empty", "failed" (or another reason
-  /// the server gave).
+  /// "", "available", "taken", "reserved", "invalid", "empty", "failed", "checking" (or
+  /// another reason the server gave).
   Q_PROPERTY(QString state READ state NOTIFY changed)
+  /// The field holds a room's public ID (see above).
+  Q_PROPERTY(bool roomHandle READ roomHandle WRITE setRoomHandle NOTIFY changed)
   Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
   Q_PROPERTY(bool ok READ ok NOTIFY changed)
   Q_PROPERTY(bool suggesting READ suggesting NOTIFY changed)
@@ -47,6 +52,8 @@ public:
 
   QString text() const { return text_; }
   QString state() const { return state_; }
+  bool roomHandle() const { return roomHandle_; }
+  void setRoomHandle(bool roomHandle);
   QString statusText() const;
   /// The name can be used: the server said "available", or it is the account's own.
   bool ok() const;
@@ -60,6 +67,8 @@ public:
   Q_INVOKABLE QString edit(const QString& text);
   /// Puts a name the server suggests into the field.
   Q_INVOKABLE void suggest();
+  /// Checks the name in the field again, as after an edit (a room made public).
+  Q_INVOKABLE void recheck();
 
 signals:
   /// After every change of state: the trimmed name and whether it can be used.
@@ -79,6 +88,7 @@ private:
   std::unique_ptr<ClockTimer> timer_;
   QString text_;
   QString state_;
+  bool roomHandle_ = false;
 };
 
 } // namespace quorel
