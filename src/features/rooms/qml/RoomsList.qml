@@ -4,6 +4,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Rooms
+import Quorel.Features.Newchat
 
 // The chats list of the home screen: the frosted header with the folder bar over the list of
 // the selected folder's rooms, the search pill and the folder's notes ahead of the rows. A tap
@@ -145,10 +146,8 @@ Item {
             profileName: list.profileName
             profileImage: list.profileImage
             onAvatarPressed: list.openMainPanel()
-            // The contacts page and the new-room page come with their own screens; until then
-            // these two buttons say so.
-            onContactsPressed: Nav.showToast(S.t("Coming soon: contacts", "به‌زودی: مخاطبین"))
-            onNewRoomPressed: Nav.showToast(S.t("Coming soon: new room", "به‌زودی: اتاق جدید"))
+            onContactsPressed: Nav.appGo("/contacts")
+            onNewRoomPressed: NewChat.showNewMessage(header)
         }
         FolderBar {
             objectName: "folderBar"
