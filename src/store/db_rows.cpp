@@ -504,10 +504,25 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown)
     std::sort(kept.begin(), kept.end(), [](const RoomsCompanion* a, const RoomsCompanion* b) {
       return a->id.value() < b->id.value();
     });
+    // Made into records in batches by a crew, as a long result's rows are (see select): the
+    // watches wait for this after the commit.
+    constexpr size_t batchRooms = 256;
+    std::vector<Room> made(kept.size());
+    const auto make = [&](size_t from) {
+      for (size_t i = from; i < std::min(from + batchRooms, kept.size()); ++i)
+        made[i] = roomAsWritten(*kept[i]);
+    };
+    if (kept.size() <= batchRooms) {
+      make(0);
+    } else {
+      PoolCrew crew(3);
+      for (size_t from = 0; from < kept.size(); from += batchRooms)
+        crew.submit([&make, from] { make(from); });
+      crew.finish();
+    }
     QList<Room> rows;
-    rows.reserve(qsizetype(kept.size()));
-    for (const RoomsCompanion* written : kept) {
-      Room room = roomAsWritten(*written);
+    rows.reserve(qsizetype(made.size()));
+    for (Room& room : made) {
       if (!listed || (!room.hidden && !room.feedOnly))
         rows.append(std::move(room));
     }

@@ -146,20 +146,24 @@ private Q_SLOTS:
   {
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("kept"); // rooms taken as written by the reads
-    QTest::newRow("nothing") << u"nothing"_s << 4;
-    QTest::newRow("a room stored earlier") << u"earlier"_s << 4;
-    QTest::newRow("a text stored replaced") << u"odd text"_s << 4;
-    QTest::newRow("patched by this window") << u"patched"_s << 3;
-    QTest::newRow("removed by this window") << u"removed"_s << 3;
-    QTest::newRow("written by another window") << u"other window"_s << 0;
-    QTest::newRow("inserted by another window") << u"other insert"_s << 0;
-    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0;
-    QTest::newRow("the next write transaction") << u"next transaction"_s << 1;
+    QTest::addColumn<int>("more"); // rooms written besides, in falling id order
+    QTest::newRow("nothing") << u"nothing"_s << 4 << 0;
+    QTest::newRow("many rooms") << u"nothing"_s << 704 << 700;
+    QTest::newRow("many rooms and one stored earlier") << u"earlier"_s << 704 << 700;
+    QTest::newRow("a room stored earlier") << u"earlier"_s << 4 << 0;
+    QTest::newRow("a text stored replaced") << u"odd text"_s << 4 << 0;
+    QTest::newRow("patched by this window") << u"patched"_s << 3 << 0;
+    QTest::newRow("removed by this window") << u"removed"_s << 3 << 0;
+    QTest::newRow("written by another window") << u"other window"_s << 0 << 0;
+    QTest::newRow("inserted by another window") << u"other insert"_s << 0 << 0;
+    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0 << 0;
+    QTest::newRow("the next write transaction") << u"next transaction"_s << 1 << 0;
   }
   void roomsReadBackAsWritten()
   {
     QFETCH(QString, after);
     QFETCH(int, kept);
+    QFETCH(int, more);
     const QString name =
         u"fresh-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     auto db = open(name);
@@ -192,6 +196,13 @@ private Q_SLOTS:
         // Not in id order: the reads give them in id order all the same.
         for (const RoomsCompanion* room : written)
           c.upsertRoom(*room);
+        for (int i = more; i > 0; --i) {
+          RoomsCompanion room = roomRow(1000 + i, i % 2 ? u"group"_s : u"dm"_s);
+          room.name = u"Room %1"_s.arg(i);
+          room.hidden = i % 5 == 0;
+          room.lastMessageAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i * 60);
+          c.upsertRoom(room);
+        }
         if (after == u"rolled back") {
           try {
             c.transaction([&] {
