@@ -108,10 +108,10 @@ private:
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
         const QJsonObject record = json::object(list_.at(i), u"room record");
-        s.rows.append(records::roomRow(record, server_, std::nullopt,
-                                       records::roomNeedsText(record) ? textOf(i) : noText()));
-        if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
-          s.peers.append(records::peerRow(record, server_, online_.contains(*peerId)));
+        const db::RoomsCompanion& row = s.rows.emplaceBack(
+            records::listedRoomRow(record, server_, [this, i] { return textOf(i); }));
+        if (!row.peerId.isNull())
+          s.peers.append(records::peerRow(row, online_.contains(row.peerId.value())));
       }
     } catch (...) {
       s.error = std::current_exception();
@@ -125,11 +125,6 @@ private:
   {
     std::call_once(cut_, [this] { elements_ = text_.elements(); });
     return elements_.value(i);
-  }
-  static const json::ReceivedText& noText()
-  {
-    static const json::ReceivedText none;
-    return none;
   }
 
   const QJsonArray list_;

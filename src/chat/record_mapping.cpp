@@ -18,25 +18,36 @@ bool absent(const QJsonValue& v)
   return v.isUndefined() || v.isNull();
 }
 
-/// The compact JSON of a member, `fallback` when it is absent or null; members in the order
-/// of the record's text, when it is known.
-QString jsonText(const QJsonObject& o, QLatin1StringView key, const QString& fallback,
-                 const json::ReceivedText& text)
+/// The compact JSON of member `key`, whose value is `v`; `fallback` when it is absent or null.
+/// Its members are in the order of the record's text, asked of `textOf` only when the order
+/// counts, when that text is known.
+template <typename TextOf>
+QString jsonTextOf(const QJsonValue& v, QLatin1StringView key, const QString& fallback,
+                   const TextOf& textOf)
 {
-  const QJsonValue v = o.value(key);
   if (absent(v))
     return fallback;
-  if (!text.isEmpty() && json::hasMemberOrder(v)) {
-    const QString received = text.member(key).compact();
+  if (json::hasMemberOrder(v)) {
+    const QString received = textOf().member(key).compact();
     if (!received.isEmpty())
       return received;
   }
   return compactJson(v);
 }
 
+/// The compact JSON of a member, `fallback` when it is absent or null; members in the order
+/// of the record's text, when it is known.
+QString jsonText(const QJsonObject& o, QLatin1StringView key, const QString& fallback,
+                 const json::ReceivedText& text)
+{
+  return jsonTextOf(o.value(key), key, fallback,
+                    [&]() -> const json::ReceivedText& { return text; });
+}
+
 bool isSystem(const QJsonObject& m)
 {
-  return m.value("kind"_L1) == u"system"_s;
+  static const QJsonValue system(u"system"_s); // made once: a value of its own allocates
+  return m.value("kind"_L1) == system;
 }
 
 /// Flags the server sets by giving a date: true when the member is present and not null.
@@ -115,17 +126,13 @@ QDateTime requireDate(const QJsonObject& o, QLatin1StringView key)
   return requireDateOf(o, key);
 }
 
-bool roomNeedsText(const QJsonObject& r)
-{
-  if (json::hasMemberOrder(r.value("secret"_L1)) || json::hasMemberOrder(r.value("call"_L1)))
-    return true;
-  const QJsonValue last = r.value("last_message"_L1);
-  return last.isObject() && isSystem(last.toObject()) &&
-         json::hasMemberOrder(last.toObject().value("meta"_L1));
-}
+namespace {
 
-db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
-                           const std::optional<db::Room>& existing, const json::ReceivedText& text)
+/// A room record as a change set; `textOf` gives the record's text, asked for only when a
+/// JSON column depends on the order of its members.
+template <typename TextOf>
+db::RoomsCompanion roomRowOf(const QJsonObject& r, const QString& server,
+                             const std::optional<db::Room>& existing, const TextOf& textOf)
 {
   using json::isTrue;
   using json::optInteger;
@@ -135,8 +142,15 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
   using json::requireInteger;
   using json::requireText;
 
-  const QJsonObject last = json::optObject(r, "last_message"_L1);
-  const bool hasLast = r.value("last_message"_L1).isObject();
+  const QJsonValue lastValue = r.value("last_message"_L1);
+  const bool hasLast = lastValue.isObject();
+  const QJsonObject last = hasLast ? lastValue.toObject() : QJsonObject();
+  // A system message's preview is its meta's JSON, in the order received when that counts.
+  const auto lastText = [&] {
+    return json::hasMemberOrder(last.value("meta"_L1)) && isSystem(last)
+               ? textOf().member("last_message"_L1)
+               : json::ReceivedText();
+  };
 
   db::RoomsCompanion c{
       .id = requireInteger(r, "id"_L1),
@@ -164,7 +178,7 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
       .feedOnly = isTrue(r, "feed_only"_L1),
       .bridgeNetwork = optText(r, "bridge_network"_L1),
       .commentsEnabled = isTrue(r, "comments_enabled"_L1),
-      .secret = jsonText(r, "secret"_L1, {}, text),
+      .secret = jsonTextOf(r.value("secret"_L1), "secret"_L1, {}, textOf),
       .unread = optInteger(r, "unread"_L1, 0),
       .mentions = optInteger(r, "mentions"_L1, 0),
       .peerId = optNullableInteger(r, "peer_id"_L1),
@@ -179,10 +193,8 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
       .inviteKey = optNullableText(r, "invite_key"_L1),
       .inviteActive = r.value("invite_active"_L1) != QJsonValue(false),
       .memberCount = optInteger(r, "member_count"_L1, 0),
-      .call = jsonText(r, "call"_L1, {}, text),
-      .preview = hasLast ? previewOf(last, isSystem(last) ? text.member("last_message"_L1)
-                                                          : json::ReceivedText())
-                         : QString(),
+      .call = jsonTextOf(r.value("call"_L1), "call"_L1, {}, textOf),
+      .preview = hasLast ? previewOf(last, lastText()) : QString(),
       .previewKind = hasLast ? optText(last, "kind"_L1, u"text"_s) : u"text"_s,
       .previewAuthor = hasLast ? optNullableInteger(last, "author_id"_L1) : std::nullopt,
       .previewAuthorName = hasLast ? optText(last, "author_name"_L1) : QString(),
@@ -192,6 +204,40 @@ db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
     c.markedUnread = existing->markedUnread;
   }
   return c;
+}
+
+/// A text column that may be null in `rooms` and may not in `users`.
+QString orEmpty(const db::Change<QString>& v, const QString& fallback = {})
+{
+  return v.present() && !v.isNull() ? v.value() : fallback;
+}
+
+} // namespace
+
+db::RoomsCompanion roomRow(const QJsonObject& r, const QString& server,
+                           const std::optional<db::Room>& existing, const json::ReceivedText& text)
+{
+  return roomRowOf(r, server, existing, [&]() -> const json::ReceivedText& { return text; });
+}
+
+db::RoomsCompanion listedRoomRow(const QJsonObject& r, const QString& server,
+                                 const std::function<json::ReceivedText()>& textOf)
+{
+  return roomRowOf(r, server, std::nullopt, textOf);
+}
+
+db::UsersCompanion peerRow(const db::RoomsCompanion& room, bool online)
+{
+  return db::UsersCompanion{
+      .id = room.peerId.value(),
+      .username = orEmpty(room.peerUsername),
+      .displayName = orEmpty(room.peerName),
+      .statusText = orEmpty(room.peerStatusText),
+      .presence = orEmpty(room.peerPresence, u"online"_s),
+      .avatarUrl = room.peerAvatarUrl,
+      .isBot = room.peerIsBot.value(),
+      .online = online,
+  };
 }
 
 db::UsersCompanion peerRow(const QJsonObject& r, const QString& server, bool online)

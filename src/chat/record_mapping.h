@@ -23,6 +23,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quorel {
@@ -49,12 +50,16 @@ db::RoomsCompanion roomRow(const QJsonObject& room, const QString& server,
                            const std::optional<db::Room>& existing,
                            const json::ReceivedText& text = {});
 
-/// True when a JSON column of the room record depends on the order of members it came with,
-/// so roomRow needs the record's text for it.
-bool roomNeedsText(const QJsonObject& room);
+/// The same for a room of a list, not stored yet, with the record's text asked of `textOf` only
+/// when a JSON column depends on the order of members it came with (most records never need it).
+db::RoomsCompanion listedRoomRow(const QJsonObject& room, const QString& server,
+                                 const std::function<json::ReceivedText()>& textOf);
 
 /// The peer of a direct chat (the room record holds "peer_id") as a `users` row.
 db::UsersCompanion peerRow(const QJsonObject& room, const QString& server, bool online);
+/// The same row from the room's change set that roomRow made of the record (its `peer_id`
+/// set), without reading the record again.
+db::UsersCompanion peerRow(const db::RoomsCompanion& room, bool online);
 
 /// A message record as a change set of `messages`: a server row (state 0, no local files);
 /// `starred` is left to the stored row.

@@ -81,11 +81,12 @@ std::vector<qsizetype> elementBounds(QByteArrayView body, qsizetype open)
 
 } // namespace
 
-QJsonDocument parseDocument(const QByteArray& body, QJsonParseError* error, qsizetype splitFrom)
+QJsonDocument parseDocument(const QByteArray& body, QJsonParseError* error, qsizetype splitFrom,
+                            int splitCores)
 {
   const auto whole = [&] { return QJsonDocument::fromJson(body, error); };
   const int cores = QThread::idealThreadCount();
-  if (body.size() < splitFrom || cores < 2)
+  if (body.size() < splitFrom || cores < std::max(splitCores, 2))
     return whole();
   qsizetype open = 0;
   while (open < body.size() && isSpace(body[open]))

@@ -190,14 +190,14 @@ QCoro::Task<QList<Message>> AppDb::pendingMessages()
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchRooms()
 {
-  return watch<QList<Room>>(RoomsTable, [](DbConnection& c) {
-    return c.select<Room>({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s});
-  });
+  return watch<QList<Room>>(
+      RoomsTable, [](DbConnection& c) { return c.selectRooms(DbConnection::RoomsShown::Listed); });
 }
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchAllRooms()
 {
-  return watch<QList<Room>>(RoomsTable, [](DbConnection& c) { return c.select<Room>(); });
+  return watch<QList<Room>>(
+      RoomsTable, [](DbConnection& c) { return c.selectRooms(DbConnection::RoomsShown::All); });
 }
 
 std::unique_ptr<Watch<std::optional<Room>>> AppDb::watchRoom(qint64 id)

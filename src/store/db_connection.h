@@ -142,6 +142,17 @@ public:
   /// Rooms kept as written (for tests).
   int freshRoomCount() const { return int(freshRooms_.size()); }
 
+  /// Which rooms selectRooms reads.
+  enum class RoomsShown
+  {
+    All,
+    Listed, ///< those a room list shows: neither hidden nor feed-only
+  };
+  /// The rooms in id order. When every row of the table is a room this connection inserted
+  /// and still keeps as written (see upsertRoom: a first sync), they come from there and the
+  /// table's rows are not read at all.
+  QList<Room> selectRooms(RoomsShown shown);
+
   /// Where each of a record's columns is in a statement's result rows, found by name,
   /// optionally under a table prefix ("m.seq").
   template <typename R>

@@ -490,6 +490,50 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   return rows;
 }
 
+QList<Room> DbConnection::selectRooms(RoomsShown shown)
+{
+  const bool listed = shown == RoomsShown::Listed;
+  if (freshRoomsValid() &&
+      queryInt("SELECT count(*) FROM \"rooms\"") == qint64(freshRooms_.size())) {
+    // The rooms kept are all a subset of the table (any other write of a row drops it from
+    // them), so as many means the same rows: they are the table.
+    std::vector<const RoomsCompanion*> kept;
+    kept.reserve(freshRooms_.size());
+    for (const auto& [id, written] : freshRooms_)
+      kept.push_back(&written);
+    std::sort(kept.begin(), kept.end(), [](const RoomsCompanion* a, const RoomsCompanion* b) {
+      return a->id.value() < b->id.value();
+    });
+    // Made into records in batches by a crew, as a long result's rows are (see select): the
+    // watches wait for this after the commit.
+    constexpr size_t batchRooms = 256;
+    std::vector<Room> made(kept.size());
+    const auto make = [&](size_t from) {
+      for (size_t i = from; i < std::min(from + batchRooms, kept.size()); ++i)
+        made[i] = roomAsWritten(*kept[i]);
+    };
+    if (kept.size() <= batchRooms) {
+      make(0);
+    } else {
+      PoolCrew crew(3);
+      for (size_t from = 0; from < kept.size(); from += batchRooms)
+        crew.submit([&make, from] { make(from); });
+      crew.finish();
+    }
+    QList<Room> rows;
+    rows.reserve(qsizetype(made.size()));
+    for (Room& room : made) {
+      if (!listed || (!room.hidden && !room.feedOnly))
+        rows.append(std::move(room));
+    }
+    return rows;
+  }
+  // "id" is the table's row id: ordering by it costs no sort.
+  return select<Room>({listed ? QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0") : QString(),
+                       {},
+                       QStringLiteral("\"id\"")});
+}
+
 template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
 {
   Query one = q;

@@ -442,6 +442,67 @@ private slots:
     QFAIL(qPrintable(u"no column "_s + column));
   }
 
+  // A room of a list asks for its record's text only when a column needs the order of its
+  // members, and makes the same rows as a record mapped with its text at hand.
+  void roomOfAList_data()
+  {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("asks");
+    const QByteArray head = "{\"id\": 7, \"type\": \"dm\", \"name\": \"Sara\", \"last_seq\": 12, "
+                            "\"role\": \"member\", \"last_read_seq\": 10";
+    const QByteArray message = "\"room_id\": 7, \"seq\": 12, \"author_id\": 2, \"client_msg_id\": "
+                               "\"c\", \"created_at\": \"2024-05-01T09:00:00Z\"";
+    QTest::newRow("plain") << head + "}" << false;
+    QTest::newRow("peer with every member")
+        << head + ", \"peer_id\": 5, \"peer_name\": \"Sara\", \"peer_username\": \"sara\", "
+                  "\"peer_presence\": \"away\", \"peer_status_text\": \"out\", "
+                  "\"peer_avatar_url\": \"/u/5.png\", \"peer_is_bot\": true}"
+        << false;
+    QTest::newRow("peer with nulls and gaps")
+        << head + ", \"peer_id\": 5, \"peer_name\": null, \"peer_username\": \"sara\", "
+                  "\"peer_avatar_url\": null}"
+        << false;
+    QTest::newRow("secret of several members")
+        << head + ", \"secret\": {\"state\": \"active\", \"peer\": 2}}" << true;
+    QTest::newRow("secret of one member")
+        << head + ", \"secret\": {\"state\": \"active\"}}" << false;
+    QTest::newRow("call of several members")
+        << head + ", \"call\": {\"id\": \"c1\", \"video\": false}}" << true;
+    QTest::newRow("system message, meta of several members")
+        << head + ", \"last_message\": {" + message +
+               ", \"kind\": \"system\", \"meta\": {\"event\": \"join\", \"by\": 2}}}"
+        << true;
+    QTest::newRow("system message, meta of one member")
+        << head + ", \"last_message\": {" + message +
+               ", \"kind\": \"system\", \"meta\": {\"event\": \"join\"}}}"
+        << false;
+    QTest::newRow("text message, meta of several members")
+        << head + ", \"last_message\": {" + message +
+               ", \"body\": \"hi\", \"meta\": {\"w\": 1, \"h\": 2}}}"
+        << false;
+  }
+  void roomOfAList()
+  {
+    QFETCH(QByteArray, record);
+    QFETCH(bool, asks);
+    const QJsonObject json = QJsonDocument::fromJson(record).object();
+    QVERIFY(!json.isEmpty());
+    const json::ReceivedText text(record);
+    int asked = 0;
+    const RoomsCompanion row = records::listedRoomRow(json, kServer, [&] {
+      ++asked;
+      return text;
+    });
+    QCOMPARE(asked > 0, asks);
+    QCOMPARE(toColumns(row), toColumns(records::roomRow(json, kServer, {}, text)));
+    QCOMPARE(row.peerId.isNull(), !json.contains(u"peer_id"_s));
+    if (row.peerId.isNull())
+      return;
+    for (bool online : {false, true})
+      QCOMPARE(toColumns(records::peerRow(row, online)),
+               toColumns(records::peerRow(json, kServer, online)));
+  }
+
   void systemPreviewKeepsTheServerOrder()
   {
     const QByteArray record = "{\"kind\": \"system\", \"meta\": {\"b\": 1, \"a\": 2}}";

@@ -261,10 +261,11 @@ private slots:
     QFETCH(QByteArray, body);
     QJsonParseError want;
     const QJsonDocument expected = QJsonDocument::fromJson(body, &want);
-    // Split from the first byte, and from a length no body here reaches.
+    // Split from the first byte on any machine of two cores or more, and from a length no
+    // body here reaches.
     for (qsizetype splitFrom : {qsizetype(0), qsizetype(1) << 30}) {
       QJsonParseError got{-1, QJsonParseError::GarbageAtEnd};
-      const QJsonDocument doc = json::parseDocument(body, &got, splitFrom);
+      const QJsonDocument doc = json::parseDocument(body, &got, splitFrom, 2);
       QCOMPARE(doc, expected);
       QCOMPARE(got.error, want.error);
       QCOMPARE(got.offset, want.offset);

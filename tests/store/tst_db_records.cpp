@@ -15,6 +15,31 @@ class TestDbRecords : public DbTestCase
 {
   Q_OBJECT
 
+private:
+  /// The same rooms in the same order, every column equal (NULL and empty texts told apart).
+  static void sameRooms(const QList<Room>& actual, const QList<Room>& expected)
+  {
+    QList<qint64> actualIds, expectedIds;
+    for (const Room& r : actual)
+      actualIds.append(r.id);
+    for (const Room& r : expected)
+      expectedIds.append(r.id);
+    QCOMPARE(actualIds, expectedIds);
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+      const auto a = toColumns(actual[i]);
+      const auto b = toColumns(expected[i]);
+      for (qsizetype k = 0; k < a.size(); ++k) {
+        const QVariant& x = a[k].second;
+        const QVariant& y = b[k].second;
+        QVERIFY2(x == y && x.isNull() == y.isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QString)
+          QVERIFY2(x.toString().isNull() == y.toString().isNull(), qPrintable(a[k].first));
+        if (x.metaType().id() == QMetaType::QDateTime)
+          QCOMPARE(x.toDateTime().timeSpec(), y.toDateTime().timeSpec());
+      }
+    }
+  }
+
 private Q_SLOTS:
   void initTestCase() { QVERIFY(dir_.isValid()); }
   // Databases of a test finish on their threads before the next test starts.
@@ -114,28 +139,38 @@ private Q_SLOTS:
     QCOMPARE(r.previewAuthorName, kept ? u"Sara"_s : u""_s);
   }
 
-  // Rooms a connection has just inserted are read back without decoding their rows: what it
-  // reads must be what another window, which decodes them, reads.
+  // Rooms a connection has just inserted are read back without decoding their rows, and the
+  // room watches, when those rooms are the whole table, without reading it: what it reads and
+  // what its watches deliver must be what another window, which decodes every row, reads.
   void roomsReadBackAsWritten_data()
   {
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("kept"); // rooms taken as written by the reads
-    QTest::newRow("nothing") << u"nothing"_s << 2;
-    QTest::newRow("patched by this window") << u"patched"_s << 1;
-    QTest::newRow("removed by this window") << u"removed"_s << 1;
-    QTest::newRow("written by another window") << u"other window"_s << 0;
-    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0;
-    QTest::newRow("the next write transaction") << u"next transaction"_s << 1;
+    QTest::addColumn<int>("more"); // rooms written besides, in falling id order
+    QTest::newRow("nothing") << u"nothing"_s << 4 << 0;
+    QTest::newRow("many rooms") << u"nothing"_s << 704 << 700;
+    QTest::newRow("many rooms and one stored earlier") << u"earlier"_s << 704 << 700;
+    QTest::newRow("a room stored earlier") << u"earlier"_s << 4 << 0;
+    QTest::newRow("a text stored replaced") << u"odd text"_s << 4 << 0;
+    QTest::newRow("patched by this window") << u"patched"_s << 3 << 0;
+    QTest::newRow("removed by this window") << u"removed"_s << 3 << 0;
+    QTest::newRow("written by another window") << u"other window"_s << 0 << 0;
+    QTest::newRow("inserted by another window") << u"other insert"_s << 0 << 0;
+    QTest::newRow("a savepoint rolled back") << u"rolled back"_s << 0 << 0;
+    QTest::newRow("the next write transaction") << u"next transaction"_s << 1 << 0;
   }
   void roomsReadBackAsWritten()
   {
     QFETCH(QString, after);
     QFETCH(int, kept);
+    QFETCH(int, more);
     const QString name =
         u"fresh-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
     auto db = open(name);
     auto other = open(name); // another window on the file: it decodes every row it reads
-    RoomsCompanion full = roomRow(1, u"dm"_s);
+    if (after == u"earlier") // stored before, left alone by the write below
+      await(db->run([](DbConnection& c) { c.transaction([&] { c.upsertRoom(roomRow(8)); }); }));
+    RoomsCompanion full = roomRow(7, u"dm"_s);
     full.name = u"گفت‌وگو 😀"_s;
     full.description = u""_s;
     full.lastSeq = 12;
@@ -144,17 +179,30 @@ private Q_SLOTS:
     full.muteUntil = QDateTime(); // stored as NULL
     full.peerId = 5;
     full.peerName = Change<QString>::null();
-    full.hidden = true;
     full.unread = 3;
     full.preview = QString(QChar(0)) + u"image/jpeg"_s;
     RoomsCompanion minimal = roomRow(2); // the rest from the column defaults
     RoomsCompanion odd = roomRow(3);
     odd.name = QString(QChar(0xD800)) + u"x"_s; // stored replaced: read back as stored
+    RoomsCompanion hidden = roomRow(5);
+    hidden.hidden = true;
+    RoomsCompanion feed = roomRow(1, u"channel"_s);
+    feed.feedOnly = true;
+    std::vector<const RoomsCompanion*> written{&full, &minimal, &hidden, &feed};
+    if (after == u"odd text")
+      written.push_back(&odd);
     await(db->run([&](DbConnection& c) {
       c.transaction([&] {
-        c.upsertRoom(full);
-        c.upsertRoom(minimal);
-        c.upsertRoom(odd);
+        // Not in id order: the reads give them in id order all the same.
+        for (const RoomsCompanion* room : written)
+          c.upsertRoom(*room);
+        for (int i = more; i > 0; --i) {
+          RoomsCompanion room = roomRow(1000 + i, i % 2 ? u"group"_s : u"dm"_s);
+          room.name = u"Room %1"_s.arg(i);
+          room.hidden = i % 5 == 0;
+          room.lastMessageAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i * 60);
+          c.upsertRoom(room);
+        }
         if (after == u"rolled back") {
           try {
             c.transaction([&] {
@@ -167,35 +215,28 @@ private Q_SLOTS:
       });
     }));
     if (after == u"patched")
-      QCOMPARE(await(db->patchRoom(1, RoomsCompanion{.unread = 9})), 1);
+      QCOMPARE(await(db->patchRoom(7, RoomsCompanion{.unread = 9})), 1);
     else if (after == u"removed")
       QCOMPARE(await(db->rooms().remove(u"\"id\" = 2"_s)), 1);
     else if (after == u"other window")
       QCOMPARE(await(other->patchRoom(2, RoomsCompanion{.name = u"Theirs"_s})), 1);
+    else if (after == u"other insert")
+      await(other->rooms().insert(roomRow(6)));
     else if (after == u"next transaction")
       await(db->run([](DbConnection& c) { c.transaction([&] { c.upsertRoom(roomRow(4)); }); }));
+    // The reads and watches of this window, the rooms kept as written still there.
     const QList<Room> mine = await(db->rooms().select());
+    auto watchAll = db->watchAllRooms();
+    auto watchListed = db->watchRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000));
     QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
-    const QList<Room> decoded = await(other->rooms().select());
-    QCOMPARE(mine.size(), decoded.size());
-    for (qsizetype i = 0; i < mine.size(); ++i) {
-      const auto a = toColumns(mine[i]);
-      const auto b = toColumns(decoded[i]);
-      for (qsizetype k = 0; k < a.size(); ++k) {
-        const QVariant& x = a[k].second;
-        const QVariant& y = b[k].second;
-        QVERIFY2(x == y && x.isNull() == y.isNull(), qPrintable(a[k].first));
-        if (x.metaType().id() == QMetaType::QString)
-          QVERIFY2(x.toString().isNull() == y.toString().isNull(), qPrintable(a[k].first));
-        if (x.metaType().id() == QMetaType::QDateTime)
-          QCOMPARE(x.toDateTime().timeSpec(), y.toDateTime().timeSpec());
-      }
-    }
-    // Watches read the same way.
-    auto watch = db->watchAllRooms();
-    QVERIFY(QTest::qWaitFor([&] { return watch->ready(); }, 5000));
-    QCOMPARE(watch->value().size(), decoded.size());
-    QCOMPARE(watch->value().first().name, decoded.first().name);
+    const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+    const QList<Room> listed =
+        await(other->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    QVERIFY(listed.size() < decoded.size());
+    sameRooms(mine, decoded);
+    sameRooms(watchAll->value(), decoded);
+    sameRooms(watchListed->value(), listed);
   }
 
   void upsertFromOtherDeviceDeletesNothing()
