@@ -903,13 +903,13 @@ void TstServer::demoRoomsAndMessages()
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, and the poll and place rooms.
-  QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",    "channel",
-                               "group",  "dm",      "community", "channel", "group", "channel",
-                               "group",  "dm",      "group",     "dm",      "group", "channel",
-                               "dm",     "bridged", "channel",   "secret",  "group", "dm",
-                               "group",  "group",   "group",     "group",   "group", "secret",
-                               "secret", "group",   "dm",        "group",   "dm",    "group",
-                               "group"}));
+  QCOMPARE(types,
+           QStringList(
+               {"saved",     "dm",      "group", "group",   "dm",      "channel", "group",  "dm",
+                "community", "channel", "group", "channel", "group",   "dm",      "group",  "dm",
+                "group",     "channel", "dm",    "bridged", "channel", "secret",  "group",  "dm",
+                "group",     "group",   "group", "group",   "group",   "secret",  "secret", "group",
+                "dm",        "group",   "dm",    "group",   "group"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -12,6 +12,11 @@ FileDialog {
 
     fileMode: FileDialog.OpenFiles
     nameFilters: filters
-    onAccepted: chosen(selectedFiles.map(file => String(file)))
+    onAccepted: {
+        const files = [];
+        for (let i = 0; i < selectedFiles.length; ++i)
+            files.push(String(selectedFiles[i]));
+        chosen(files);
+    }
     onRejected: dismissed()
 }

@@ -105,7 +105,9 @@ ListView {
                 text: chip.modelData.name
                 textFormat: Text.PlainText
                 font: Theme.ts(14, chip.highlighted ? 700 : 500)
-                color: chip.highlighted ? Theme.tokens.accent : Theme.tokens.textSecondary
+                // The chosen folder is told by its tint and weight; accent text on the accent
+                // tint would be too faint to read.
+                color: chip.highlighted ? Theme.tokens.text : Theme.tokens.textSecondary
             }
             Rectangle {
                 objectName: "count"

@@ -28,7 +28,8 @@ Column {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             radius: height / 2
-            color: Theme.dark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(0, 0, 0, 0.05)
+            // Light enough under the secondary text to keep it readable (4.5:1).
+            color: Theme.dark ? Qt.rgba(1, 1, 1, 0.07) : Qt.rgba(0, 0, 0, 0.03)
             Accessible.role: Accessible.Button
             Accessible.name: S.t("Search", "جستجو")
 
