@@ -43,6 +43,13 @@ inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name)
   return found;
 }
 
+/// The first item named `name` under `root` (depth first), or null.
+inline QQuickItem* itemNamed(QQuickItem* root, const QString& name)
+{
+  const QList<QQuickItem*> found = itemsNamed(root, name);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
 /// Draws windows through OpenGL when the platform has it, so shader effects (glass, blurs,
 /// gradients) render; otherwise Qt Quick's software renderer draws without them. Returns
 /// whether OpenGL is used. Call before the first window is made.

@@ -58,25 +58,6 @@ Rectangle {
 }
 )";
 
-QList<QQuickItem*> named(QQuickItem* root, const QString& name)
-{
-  QList<QQuickItem*> out;
-  if (!root)
-    return out;
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name)
-      out << child;
-    out << named(child, name);
-  }
-  return out;
-}
-
-QQuickItem* first(QQuickItem* root, const QString& name)
-{
-  const QList<QQuickItem*> found = named(root, name);
-  return found.isEmpty() ? nullptr : found.first();
-}
-
 std::unique_ptr<SignedInWindow> tilesWorld(const QString& language, ThemeChoice theme,
                                            bool signedIn = true)
 {
@@ -93,14 +74,14 @@ std::unique_ptr<SignedInWindow> tilesWorld(const QString& language, ThemeChoice 
 QStringList tileAddresses(QQuickItem* map)
 {
   QStringList out;
-  for (QQuickItem* t : named(map, u"mapTile"_s))
+  for (QQuickItem* t : itemsNamed(map, u"mapTile"_s))
     out << t->property("address").toString();
   return out;
 }
 
 bool allLoaded(QQuickItem* map)
 {
-  const QList<QQuickItem*> tiles = named(map, u"mapTile"_s);
+  const QList<QQuickItem*> tiles = itemsNamed(map, u"mapTile"_s);
   for (QQuickItem* t : tiles)
     if (!t->property("loaded").toBool())
       return false;
@@ -137,7 +118,7 @@ private slots:
     QFETCH(QString, language);
     auto w = tilesWorld(language, ThemeChoice::light);
     QmlOnScreen shown(*w, kCards, {940, 520});
-    QQuickItem* card = first(shown.rootItem(), u"card"_s);
+    QQuickItem* card = itemNamed(shown.rootItem(), u"card"_s);
     QVERIFY(card);
     QVERIFY(w->waitUntil([&] { return allLoaded(card); }));
     const QStringList addresses = tileAddresses(card);
@@ -173,20 +154,20 @@ private slots:
   {
     auto w = tilesWorld(u"en"_s, ThemeChoice::light);
     QmlOnScreen shown(*w, kCards, {940, 520});
-    QQuickItem* circleMap = first(shown.rootItem(), u"circle"_s);
-    QQuickItem* circle = first(circleMap, u"mapCircle"_s);
+    QQuickItem* circleMap = itemNamed(shown.rootItem(), u"circle"_s);
+    QQuickItem* circle = itemNamed(circleMap, u"mapCircle"_s);
     QVERIFY(circle && circle->isVisible());
     QVERIFY2(std::abs(circle->width() - 103) < 1.5, qPrintable(QString::number(circle->width())));
-    QVERIFY(!first(circleMap, u"mapPin"_s)->isVisible());
-    QVERIFY(first(first(shown.rootItem(), u"card"_s), u"mapPin"_s)->isVisible());
+    QVERIFY(!itemNamed(circleMap, u"mapPin"_s)->isVisible());
+    QVERIFY(itemNamed(itemNamed(shown.rootItem(), u"card"_s), u"mapPin"_s)->isVisible());
 
-    QQuickItem* north = first(shown.rootItem(), u"north"_s);
+    QQuickItem* north = itemNamed(shown.rootItem(), u"north"_s);
     QVERIFY(w->waitUntil([&] { return allLoaded(north); }));
-    for (QQuickItem* t : named(north, u"mapTile"_s)) {
+    for (QQuickItem* t : itemsNamed(north, u"mapTile"_s)) {
       QCOMPARE(t->property("tileY").toInt(), 0);
       QVERIFY(t->y() > 0); // the land colour above
     }
-    QQuickItem* world = first(shown.rootItem(), u"world"_s);
+    QQuickItem* world = itemNamed(shown.rootItem(), u"world"_s);
     const QStringList worldTiles = tileAddresses(world);
     QCOMPARE(worldTiles.size(), 3);
     QCOMPARE(QSet<QString>(worldTiles.begin(), worldTiles.end()).size(), 1);
@@ -197,11 +178,11 @@ private slots:
   {
     auto w = tilesWorld(u"en"_s, ThemeChoice::light, false);
     QmlOnScreen shown(*w, kCards, {940, 520});
-    QQuickItem* card = first(shown.rootItem(), u"card"_s);
+    QQuickItem* card = itemNamed(shown.rootItem(), u"card"_s);
     QVERIFY(card);
     QTest::qWait(200);
-    QVERIFY(named(card, u"mapTile"_s).isEmpty());
-    QVERIFY(first(card, u"mapPin"_s)->isVisible());
+    QVERIFY(itemsNamed(card, u"mapTile"_s).isEmpty());
+    QVERIFY(itemNamed(card, u"mapPin"_s)->isVisible());
     QCOMPARE(tileRequests(*w), 0);
   }
 
@@ -213,8 +194,8 @@ private slots:
         auto w = tilesWorld(language, theme);
         QmlOnScreen shown(*w, kCards, {940, 520});
         QVERIFY(w->waitUntil([&] {
-          return allLoaded(first(shown.rootItem(), u"card"_s)) &&
-                 allLoaded(first(shown.rootItem(), u"circle"_s));
+          return allLoaded(itemNamed(shown.rootItem(), u"card"_s)) &&
+                 allLoaded(itemNamed(shown.rootItem(), u"circle"_s));
         }));
         QTest::qWait(200);
         sheet << shown.window.grabWindow();

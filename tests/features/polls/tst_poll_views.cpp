@@ -30,25 +30,6 @@ QJsonObject parse(const QByteArray& json)
   return QJsonDocument::fromJson(json).object();
 }
 
-QList<QQuickItem*> named(QQuickItem* root, const QString& name)
-{
-  QList<QQuickItem*> out;
-  if (!root)
-    return out;
-  for (QQuickItem* child : root->childItems()) {
-    if (child->objectName() == name)
-      out << child;
-    out << named(child, name);
-  }
-  return out;
-}
-
-QQuickItem* first(QQuickItem* root, const QString& name)
-{
-  const QList<QQuickItem*> found = named(root, name);
-  return found.isEmpty() ? nullptr : found.first();
-}
-
 /// The server's polls: GET answers the present copy; a vote sets my_votes and the counts; close
 /// closes. `voteDelayMs` holds votes back; `refuseVotes` answers 500.
 struct Polls
@@ -195,14 +176,14 @@ QJsonArray votesSent(SignedInWindow& w, int poll, int index)
 
 QString textOf(QQuickItem* card, const QString& name)
 {
-  QQuickItem* i = first(card, name);
+  QQuickItem* i = itemNamed(card, name);
   return i ? i->property("text").toString() : QString();
 }
 
 QStringList percents(QQuickItem* card)
 {
   QStringList out;
-  for (QQuickItem* o : named(card, u"pollOption"_s))
+  for (QQuickItem* o : itemsNamed(card, u"pollOption"_s))
     out << o->property("percent").toString();
   return out;
 }
@@ -223,8 +204,9 @@ NavRoute* dialogOnTop(SignedInWindow& w)
 
 bool ready(QQuickItem* card)
 {
-  return card && first(card, u"pollQuestion"_s) && first(card, u"pollQuestion"_s)->isVisible() &&
-         !named(card, u"pollOption"_s).isEmpty();
+  return card && itemNamed(card, u"pollQuestion"_s) &&
+         itemNamed(card, u"pollQuestion"_s)->isVisible() &&
+         !itemsNamed(card, u"pollOption"_s).isEmpty();
 }
 
 } // namespace
@@ -244,35 +226,35 @@ private slots:
     QmlOnScreen shown(*w, kCards, {1400, 900});
     QQuickItem* root = shown.rootItem();
     QVERIFY(w->waitUntil([&] {
-      return ready(first(root, u"own"_s)) && ready(first(root, u"hidden"_s)) &&
-             ready(first(root, u"closed"_s)) && ready(first(root, u"post"_s));
+      return ready(itemNamed(root, u"own"_s)) && ready(itemNamed(root, u"hidden"_s)) &&
+             ready(itemNamed(root, u"closed"_s)) && ready(itemNamed(root, u"post"_s));
     }));
-    QQuickItem* own = first(root, u"own"_s);
+    QQuickItem* own = itemNamed(root, u"own"_s);
     QCOMPARE(textOf(own, u"pollHead"_s), u"Poll"_s);
     QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
     QVERIFY(textOf(own, u"pollFoot"_s).startsWith(u"6 voters • Closes "_s));
-    QVERIFY(first(own, u"pollClose"_s)->isVisible());
+    QVERIFY(itemNamed(own, u"pollClose"_s)->isVisible());
     QCOMPARE(own->width(), 300.0);
-    QCOMPARE(textOf(first(root, u"other"_s), u"pollHead"_s),
+    QCOMPARE(textOf(itemNamed(root, u"other"_s), u"pollHead"_s),
              u"Anonymous poll • Multiple answers"_s);
-    QVERIFY(!first(first(root, u"other"_s), u"pollClose"_s)->isVisible());
-    QQuickItem* hidden = first(root, u"hidden"_s);
+    QVERIFY(!itemNamed(itemNamed(root, u"other"_s), u"pollClose"_s)->isVisible());
+    QQuickItem* hidden = itemNamed(root, u"hidden"_s);
     QCOMPARE(percents(hidden), QStringList({QString(), QString()}));
     QCOMPARE(textOf(hidden, u"pollFoot"_s), u"7 voters • Results hidden"_s);
-    for (QQuickItem* bar : named(hidden, u"pollBar"_s))
+    for (QQuickItem* bar : itemsNamed(hidden, u"pollBar"_s))
       QVERIFY(!bar->isVisible());
-    QQuickItem* closed = first(root, u"closed"_s);
+    QQuickItem* closed = itemNamed(root, u"closed"_s);
     QCOMPARE(textOf(closed, u"pollFoot"_s), u"10 voters • Closed"_s);
     // The post's card has no head.
-    QVERIFY(!first(first(root, u"post"_s), u"pollHead"_s)->parentItem()->isVisible());
+    QVERIFY(!itemNamed(itemNamed(root, u"post"_s), u"pollHead"_s)->parentItem()->isVisible());
     // The wrong shape and the poll that never came: the error mark, nothing else.
     QVERIFY(w->waitUntil([&] {
-      return first(first(root, u"broken"_s), u"pollError"_s)->isVisible() &&
-             first(first(root, u"missing"_s), u"pollError"_s)->isVisible();
+      return itemNamed(itemNamed(root, u"broken"_s), u"pollError"_s)->isVisible() &&
+             itemNamed(itemNamed(root, u"missing"_s), u"pollError"_s)->isVisible();
     }));
-    QCOMPARE(first(root, u"missing"_s)->height(), 80.0);
-    QVERIFY(!ready(first(root, u"broken"_s)) ||
-            !first(first(root, u"broken"_s), u"pollQuestion"_s)->isVisible());
+    QCOMPARE(itemNamed(root, u"missing"_s)->height(), 80.0);
+    QVERIFY(!ready(itemNamed(root, u"broken"_s)) ||
+            !itemNamed(itemNamed(root, u"broken"_s), u"pollQuestion"_s)->isVisible());
   }
 
   // Taps: the choices sent, the card changing only with the server's copy.
@@ -295,10 +277,10 @@ private slots:
     auto w = pollWorld(u"en"_s);
     Polls polls(w->server);
     QmlOnScreen shown(*w, kCards, {1400, 900});
-    QQuickItem* c = first(shown.rootItem(), card);
+    QQuickItem* c = itemNamed(shown.rootItem(), card);
     QVERIFY(w->waitUntil([&] { return ready(c); }));
     const int gets = count(*w, "GET", u"/polls/%1"_s.arg(poll));
-    click(shown, named(c, u"pollOption"_s).at(tap));
+    click(shown, itemsNamed(c, u"pollOption"_s).at(tap));
     QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/%1/vote"_s.arg(poll)) == 1; }));
     QJsonArray want;
     for (const int i : sent)
@@ -307,7 +289,8 @@ private slots:
     // Fetched again, and shown as the server has it.
     QVERIFY(w->waitUntil([&] { return count(*w, "GET", u"/polls/%1"_s.arg(poll)) == gets + 1; }));
     QVERIFY(w->waitUntil([&] {
-      return named(c, u"pollOption"_s).at(tap)->property("chosen").toBool() == sent.contains(tap);
+      return itemsNamed(c, u"pollOption"_s).at(tap)->property("chosen").toBool() ==
+             sent.contains(tap);
     }));
   }
 
@@ -319,16 +302,16 @@ private slots:
     Polls polls(w->server);
     polls.voteDelayMs = 400;
     QmlOnScreen shown(*w, kCards, {1400, 900});
-    QQuickItem* c = first(shown.rootItem(), u"other"_s);
+    QQuickItem* c = itemNamed(shown.rootItem(), u"other"_s);
     QVERIFY(w->waitUntil([&] { return ready(c); }));
-    click(shown, named(c, u"pollOption"_s).at(0));
-    click(shown, named(c, u"pollOption"_s).at(1));
-    QVERIFY(
-        w->waitUntil([&] { return named(c, u"pollOption"_s).at(0)->property("chosen").toBool(); }));
+    click(shown, itemsNamed(c, u"pollOption"_s).at(0));
+    click(shown, itemsNamed(c, u"pollOption"_s).at(1));
+    QVERIFY(w->waitUntil(
+        [&] { return itemsNamed(c, u"pollOption"_s).at(0)->property("chosen").toBool(); }));
     QCOMPARE(count(*w, "PUT", u"/polls/2/vote"_s), 1);
     QCOMPARE(votesSent(*w, 2, 0), QJsonArray{0});
     // Once the new copy is there, the next tap adds to it.
-    click(shown, named(c, u"pollOption"_s).at(1));
+    click(shown, itemsNamed(c, u"pollOption"_s).at(1));
     QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/2/vote"_s) == 2; }));
     QCOMPARE(votesSent(*w, 2, 1), (QJsonArray{0, 1}));
   }
@@ -340,17 +323,17 @@ private slots:
     Polls polls(w->server);
     polls.refuseVotes = true;
     QmlOnScreen shown(*w, kCards, {1400, 900});
-    QQuickItem* own = first(shown.rootItem(), u"own"_s);
-    QQuickItem* closed = first(shown.rootItem(), u"closed"_s);
+    QQuickItem* own = itemNamed(shown.rootItem(), u"own"_s);
+    QQuickItem* closed = itemNamed(shown.rootItem(), u"closed"_s);
     QVERIFY(w->waitUntil([&] { return ready(own) && ready(closed); }));
-    click(shown, named(own, u"pollOption"_s).at(1));
+    click(shown, itemsNamed(own, u"pollOption"_s).at(1));
     QVERIFY(w->waitUntil([&] {
       return w->scope.read(toastsProvider).message() ==
              u"Something went wrong; please try again."_s;
     }));
-    QVERIFY(named(own, u"pollOption"_s).at(0)->property("chosen").toBool());
+    QVERIFY(itemsNamed(own, u"pollOption"_s).at(0)->property("chosen").toBool());
     QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
-    click(shown, named(closed, u"pollOption"_s).at(0));
+    click(shown, itemsNamed(closed, u"pollOption"_s).at(0));
     QTest::qWait(200);
     QCOMPARE(count(*w, "PUT", u"/polls/3/vote"_s), 0);
   }
@@ -361,9 +344,9 @@ private slots:
     auto w = pollWorld(u"en"_s);
     Polls polls(w->server);
     QmlOnScreen shown(*w, kCards, {1400, 900});
-    QQuickItem* own = first(shown.rootItem(), u"own"_s);
+    QQuickItem* own = itemNamed(shown.rootItem(), u"own"_s);
     QVERIFY(w->waitUntil([&] { return ready(own); }));
-    click(shown, first(own, u"pollClose"_s));
+    click(shown, itemNamed(own, u"pollClose"_s));
     QVERIFY(w->waitUntil([&] { return dialogOnTop(*w) != nullptr; }));
     QCOMPARE(dialogOnTop(*w)->value(u"message"_s).toString(),
              u"Close voting? No one can vote after that."_s);
@@ -371,12 +354,12 @@ private slots:
     dialogOnTop(*w)->close(false);
     QTest::qWait(150);
     QCOMPARE(count(*w, "POST", u"/polls/1/close"_s), 0);
-    click(shown, first(own, u"pollClose"_s));
+    click(shown, itemNamed(own, u"pollClose"_s));
     QVERIFY(w->waitUntil([&] { return dialogOnTop(*w) != nullptr; }));
     dialogOnTop(*w)->close(true);
     QVERIFY(w->waitUntil([&] { return textOf(own, u"pollFoot"_s) == u"6 voters • Closed"_s; }));
     QCOMPARE(count(*w, "POST", u"/polls/1/close"_s), 1);
-    QVERIFY(!first(own, u"pollClose"_s)->isVisible());
+    QVERIFY(!itemNamed(own, u"pollClose"_s)->isVisible());
   }
 
   // The panel: "Create" only while valid, 2 to 12 answers, what is sent.
@@ -391,14 +374,14 @@ private slots:
                    7, 900, QJsonObject{{"kind", "poll"}, {"meta", QJsonObject{{"poll", 10}}}}));
     });
     QmlOnScreen shown(*w, kPanel, {540, 900});
-    QQuickItem* panel = first(shown.rootItem(), u"panel"_s);
+    QQuickItem* panel = itemNamed(shown.rootItem(), u"panel"_s);
     QVERIFY(panel);
     QObject* form = panel->property("form").value<QObject*>();
     QVERIFY(form);
-    QQuickItem* create = first(panel, u"createPoll"_s);
+    QQuickItem* create = itemNamed(panel, u"createPoll"_s);
     QVERIFY(!create->isEnabled());
-    QCOMPARE(named(panel, u"pollAnswerField"_s).size(), 2);
-    for (QQuickItem* r : named(panel, u"pollRemoveAnswer"_s))
+    QCOMPARE(itemsNamed(panel, u"pollAnswerField"_s).size(), 2);
+    for (QQuickItem* r : itemsNamed(panel, u"pollRemoveAnswer"_s))
       QVERIFY(!r->isVisible());
     form->setProperty("question", u"  Lunch?  "_s);
     QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, u"Soup"_s));
@@ -406,10 +389,10 @@ private slots:
     QVERIFY(!form->property("valid").toBool());
     for (int i = 2; i < 14; ++i)
       QMetaObject::invokeMethod(form, "addAnswer");
-    QCOMPARE(named(panel, u"pollAnswerField"_s).size(), 12);
-    QVERIFY(!first(panel, u"pollAddAnswer"_s)->isVisible());
-    QVERIFY(first(panel, u"pollRemoveAnswer"_s)->isVisible());
-    QCOMPARE(named(panel, u"pollAnswerField"_s).at(11)->property("placeholderText").toString(),
+    QCOMPARE(itemsNamed(panel, u"pollAnswerField"_s).size(), 12);
+    QVERIFY(!itemNamed(panel, u"pollAddAnswer"_s)->isVisible());
+    QVERIFY(itemNamed(panel, u"pollRemoveAnswer"_s)->isVisible());
+    QCOMPARE(itemsNamed(panel, u"pollAnswerField"_s).at(11)->property("placeholderText").toString(),
              u"Answer 12"_s);
     QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 2), Q_ARG(QString, u" Salad"_s));
     QVERIFY(form->property("valid").toBool());
@@ -438,20 +421,20 @@ private slots:
       return TestResponse::error(500, u"oops"_s, u"Broken"_s);
     });
     QmlOnScreen shown(*w, kPanel, {540, 900});
-    QQuickItem* panel = first(shown.rootItem(), u"panel"_s);
+    QQuickItem* panel = itemNamed(shown.rootItem(), u"panel"_s);
     QObject* form = panel->property("form").value<QObject*>();
     form->setProperty("question", u"ناهار؟"_s);
     QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, u"آش"_s));
     QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 1), Q_ARG(QString, u"سالاد"_s));
-    QMetaObject::invokeMethod(first(panel, u"createPoll"_s), "pressed");
+    QMetaObject::invokeMethod(itemNamed(panel, u"createPoll"_s), "pressed");
     QVERIFY(w->waitUntil([&] {
       return w->scope.read(toastsProvider).message() == u"مشکلی پیش آمد؛ دوباره تلاش کنید."_s;
     }));
     QVERIFY(w->waitUntil([&] { return !form->property("busy").toBool(); }));
     QCOMPARE(form->property("question").toString(), u"ناهار؟"_s);
     QCOMPARE(form->property("answers").toStringList(), (QStringList{u"آش"_s, u"سالاد"_s}));
-    QVERIFY(first(panel, u"createPoll"_s)->isEnabled());
-    QCOMPARE(named(panel, u"pollAnswerField"_s).at(1)->property("placeholderText").toString(),
+    QVERIFY(itemNamed(panel, u"createPoll"_s)->isEnabled());
+    QCOMPARE(itemsNamed(panel, u"pollAnswerField"_s).at(1)->property("placeholderText").toString(),
              u"گزینه‌ی ۲"_s);
   }
 
@@ -469,17 +452,17 @@ private slots:
           QmlOnScreen shown(*w, kCards, {1400, 900});
           QQuickItem* root = shown.rootItem();
           QVERIFY(w->waitUntil([&] {
-            return ready(first(root, u"own"_s)) && ready(first(root, u"other"_s)) &&
-                   ready(first(root, u"closed"_s)) && ready(first(root, u"hidden"_s)) &&
-                   first(first(root, u"missing"_s), u"pollError"_s)->isVisible();
+            return ready(itemNamed(root, u"own"_s)) && ready(itemNamed(root, u"other"_s)) &&
+                   ready(itemNamed(root, u"closed"_s)) && ready(itemNamed(root, u"hidden"_s)) &&
+                   itemNamed(itemNamed(root, u"missing"_s), u"pollError"_s)->isVisible();
           }));
           QTest::qWait(200);
           cards << shown.window.grabWindow();
         }
         QmlOnScreen panel(*w, kPanel, {540, 900});
-        QObject* form = first(panel.rootItem(), u"panel"_s)->property("form").value<QObject*>();
+        QObject* form = itemNamed(panel.rootItem(), u"panel"_s)->property("form").value<QObject*>();
         // Typed into the field, as the user would.
-        first(panel.rootItem(), u"pollQuestionField"_s)
+        itemNamed(panel.rootItem(), u"pollQuestionField"_s)
             ->setProperty("text",
                           language == u"fa" ? u"ناهار کجا برویم؟"_s : u"Where to for lunch?"_s);
         QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0),
