@@ -873,8 +873,9 @@ Item {
                                 .then(yes => { if (yes) aids.shareContact() })
                             break
                         case "location":
-                            Nav.showToast(S.t("Sharing a place", "اشتراک مکان") + " · "
-                                          + S.t("coming soon", "به‌زودی"))
+                            // The location sheet, answering no message.
+                            Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
+                                          { maxWidth: 560, properties: { roomId: vm.roomId, parentSeq: -1 } })
                             break
                         }
                     }

@@ -13,6 +13,7 @@
 #include "features/chat/message_window.h"
 #include "features/chat/secret_ui.h"
 #include "features/chatpicker/qml/forward_sheet.h"
+#include "features/composer/composer_state.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
@@ -649,7 +650,15 @@ void ChatViewModel::drop(const QList<QUrl>& urls, QQuickItem* asking)
         // The options as a named value: a braced temporary inside co_await is destroyed twice
         // by GCC 12.
         SendOptions options{.files = *ready};
-        co_await repo->send(room, *caption, author, std::move(options));
+        const QString sent = co_await repo->send(room, *caption, author, std::move(options));
+        // Transcodes made for this message go once the server has it.
+        QStringList transcodes;
+        const QString folder = transcodeFolder() + u'/';
+        for (const Upload& upload : *ready)
+          if (upload.path && upload.path->startsWith(folder))
+            transcodes << *upload.path;
+        if (!transcodes.isEmpty())
+          removeWhenDelivered(repo, sent, transcodes);
       },
       [this] { emit sent(); },
       {.busy = false,
