@@ -28,7 +28,7 @@ void mapRecord(const QJsonObject& record, const json::ReceivedText& text)
   const QString server = QStringLiteral("https://chat.example");
   refusedOrDone([&] { (void)records::roomRow(record, server, std::nullopt, text); });
   refusedOrDone([&] { (void)records::roomRow(record, server, std::nullopt); });
-  refusedOrDone([&] { (void)records::roomNeedsText(record); });
+  refusedOrDone([&] { (void)records::listedRoomRow(record, server, [&] { return text; }); });
   refusedOrDone([&] { (void)records::peerRow(record, server, true); });
   refusedOrDone([&] { (void)records::messageRow(record, text); });
   refusedOrDone([&] { (void)records::messageRecord(record); });

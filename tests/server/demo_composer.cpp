@@ -194,7 +194,7 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId)
       {QStringLiteral("dog.png"), picture(QColor(0x10, 0xB9, 0x81), 128, 128)}};
   for (const auto& [name, bytes] : pictures) {
     server.route("GET", QStringLiteral("/media/composer/") + name,
-                 [bytes](const TestRequest&) { return bytesReply(bytes, "image/png"); });
+                 [data = bytes](const TestRequest&) { return bytesReply(data, "image/png"); });
   }
   for (const char* name : {"smile", "wink"}) {
     const QByteArray svg = svgSticker(QByteArray(name) == "smile" ? "#6366F1" : "#EC4899");

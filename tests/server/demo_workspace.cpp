@@ -394,6 +394,31 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoPlaces(*world, kDemoUserId);
   installMapTiles(server);
 
+  // The address book: people under their own names (users 41 to 45, one known by username
+  // only) and a number without an account.
+  const auto person = [&](qint64 id, const char* name, const char* username) {
+    const QJsonObject user{{"id", id},
+                           {"display_name", QString::fromUtf8(name)},
+                           {"username", QString::fromUtf8(username)}};
+    world->addUser(user);
+    return user;
+  };
+  world->addContact({{"phone", "+989120000041"},
+                     {"name", "Neda Karimi"},
+                     {"user", person(41, "Neda Karimi", "neda_k")}});
+  world->addContact({{"phone", "+989120000042"},
+                     {"name", QStringLiteral("بهار احمدی")},
+                     {"user", person(42, "بهار احمدی", "bahar")}});
+  world->addContact({{"phone", "+989120000043"},
+                     {"name", QStringLiteral("امید")},
+                     {"user", person(43, "Omid Rezaei", "omid_r")}});
+  world->addContact(
+      {{"phone", "user:leila_m"}, {"name", ""}, {"user", person(44, "Leila M.", "leila_m")}});
+  world->addContact({{"phone", "+989120000045"},
+                     {"name", "Zoe Adams"},
+                     {"user", person(45, "Zoe Adams", "zoe")}});
+  world->addContact({{"phone", "+989350001122"}, {"name", QStringLiteral("عمو حسن")}});
+
   // The first client online gets Sara typing and writing, then Kian in the team room.
   auto live = std::make_shared<bool>(false);
   server.onFrame([world, live](QWebSocket*, const QString& text) {

@@ -756,6 +756,23 @@ void ChatWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
+  server_.route("GET", "/api/v1/contacts", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    QJsonArray list;
+    for (const QJsonObject& contact : std::as_const(contacts_))
+      list.append(contact);
+    return TestResponse::json(200, list);
+  });
+
+  server_.route("DELETE", "/api/v1/contacts/<phone>", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QString phone = r.params.value("phone");
+    contacts_.removeIf([&](const QJsonObject& c) { return c.value("phone").toString() == phone; });
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
   server_.route("GET", "/api/v1/users/<id>", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

@@ -20,7 +20,8 @@
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id), POST
-// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, PUT and DELETE
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, GET /contacts (the contacts
+// added, see addContact), DELETE /contacts/<phone>, PUT and DELETE
 // /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
 // /users/<id>/channel, POST /users/online, GET /users?q= (see findUsers), POST /contacts (see
 // addedContacts), GET /rooms/<id>/federation (the state set by setFederation, else
@@ -193,6 +194,8 @@ public:
   // ---- contacts ----
   /// The bodies POST /contacts took ({"phone", "name"}), oldest first.
   QList<QJsonObject> addedContacts() const { return contacts_; }
+  /// A contact GET /contacts lists ({phone, name, user}).
+  void addContact(const QJsonObject& contact) { contacts_.append(contact); }
   /// POST /contacts is refused (403) while set.
   bool refuseContacts = false;
 
