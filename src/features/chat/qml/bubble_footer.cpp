@@ -166,6 +166,16 @@ void BubbleFooter::relayout()
          0);
   }
   const qreal width = x;
+  // A mark taller than the text's line (a font with a short line) would reach above the
+  // footer: the whole line moves down so that everything stays inside.
+  qreal top = 0;
+  for (const Part& part : std::as_const(parts_))
+    top = std::min(top, part.rect.top());
+  if (top < 0) {
+    for (Part& part : parts_)
+      part.rect.translate(0, -top);
+    height -= top;
+  }
   // A right-to-left interface reads the line from the right.
   if (rtl)
     for (Part& part : parts_)
