@@ -328,6 +328,9 @@ private slots:
     QCOMPARE(badges, (QStringList{u"JPG"_s, u"PDF"_s, u"GZ"_s, u"-"_s, u"-"_s}));
     QTest::qWait(400);
     shots << screen.window.grabWindow();
+    // Focus is active only in the active window (another program may hold it under load).
+    screen.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
     QTRY_VERIFY(screen.item(u"send-files-caption"_s)->hasActiveFocus());
     QTest::keyClick(&screen.window, Qt::Key_Return);
     QVERIFY(w->waitUntil([&] { return files.has_value(); }));
