@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -328,11 +329,10 @@ private slots:
     QCOMPARE(badges, (QStringList{u"JPG"_s, u"PDF"_s, u"GZ"_s, u"-"_s, u"-"_s}));
     QTest::qWait(400);
     shots << screen.window.grabWindow();
-    // Focus is active only in the active window (another program may hold it under load).
-    screen.window.requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(&screen.window));
-    QTRY_VERIFY(screen.item(u"send-files-caption"_s)->hasActiveFocus());
-    QTest::keyClick(&screen.window, Qt::Key_Return);
+    // Return in the caption sends. The key goes to the field itself: whether this offscreen
+    // window is the active one depends on what else runs (captionKeys covers the focus).
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(screen.item(u"send-files-caption"_s), &press);
     QVERIFY(w->waitUntil([&] { return files.has_value(); }));
     QCOMPARE(*files, std::optional<QString>(u"for you"_s));
 
