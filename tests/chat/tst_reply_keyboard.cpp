@@ -13,6 +13,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A keyboard of one row. (Written out, a braced array inside a braced array is a copy for
+/// some compilers and a nested array for others.)
+QJsonArray rowsOf(const QJsonArray& row)
+{
+  QJsonArray rows;
+  rows.append(row);
+  return rows;
+}
+
 db::Message messageWith(const QString& meta, qint64 seq = 31)
 {
   db::Message m;
@@ -119,7 +128,7 @@ private slots:
     QFETCH(bool, resize);
     QFETCH(QString, placeholder);
     QJsonObject markup = extra;
-    markup.insert("keyboard", QJsonArray{QJsonArray{"A"}});
+    markup.insert("keyboard", rowsOf(QJsonArray{"A"}));
     const auto keyboard = ReplyKeyboard::fromMessage(messageWith(metaOf(markup), 77));
     QVERIFY(keyboard);
     QCOMPARE(keyboard->seq, 77);

@@ -21,6 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A keyboard of one row. (Written out, a braced array inside a braced array is a copy for
+/// some compilers and a nested array for others.)
+QJsonArray rowsOf(const QJsonArray& row)
+{
+  QJsonArray rows;
+  rows.append(row);
+  return rows;
+}
+
 constexpr qint64 kRoom = 66;
 constexpr qint64 kBot = 38;
 
@@ -162,26 +171,25 @@ private slots:
     using P = BotKeyboardController::KeyPress;
     const QJsonObject web{{"text", "Shop"},
                           {"web_app", QJsonObject{{"url", "https://shop.example/a"}}}};
-    QTest::newRow("plain") << QJsonArray{QJsonArray{"Hi"}} << QJsonObject{} << u"Hi"_s
-                           << int(P::Send) << QString() << true;
+    QTest::newRow("plain") << rowsOf(QJsonArray{"Hi"}) << QJsonObject{} << u"Hi"_s << int(P::Send)
+                           << QString() << true;
     QTest::newRow("one-time closes first")
-        << QJsonArray{QJsonArray{"Hi"}} << QJsonObject{{"one_time_keyboard", true}} << u"Hi"_s
+        << rowsOf(QJsonArray{"Hi"}) << QJsonObject{{"one_time_keyboard", true}} << u"Hi"_s
         << int(P::Send) << QString() << false;
-    QTest::newRow("mini app") << QJsonArray{QJsonArray{web}} << QJsonObject{} << u"Shop"_s
+    QTest::newRow("mini app") << rowsOf(QJsonArray{web}) << QJsonObject{} << u"Shop"_s
                               << int(P::WebApp) << u"https://shop.example/a"_s << true;
     QTest::newRow("mini app over http elsewhere is refused")
-        << QJsonArray{QJsonArray{QJsonObject{
-               {"text", "Shop"}, {"web_app", QJsonObject{{"url", "http://x.example/a"}}}}}}
+        << rowsOf(QJsonArray{QJsonObject{{"text", "Shop"},
+                                         {"web_app", QJsonObject{{"url", "http://x.example/a"}}}}})
         << QJsonObject{} << u"Shop"_s << int(P::WebApp) << QString() << true;
     QTest::newRow("web_app no object goes as text")
-        << QJsonArray{QJsonArray{QJsonObject{{"text", "Shop"}, {"web_app", "https://x.example"}}}}
+        << rowsOf(QJsonArray{QJsonObject{{"text", "Shop"}, {"web_app", "https://x.example"}}})
         << QJsonObject{} << u"Shop"_s << int(P::Send) << QString() << true;
-    QTest::newRow("contact") << QJsonArray{QJsonArray{
-                                    QJsonObject{{"text", "Phone"}, {"request_contact", true}}}}
+    QTest::newRow("contact") << rowsOf(QJsonArray{
+                                    QJsonObject{{"text", "Phone"}, {"request_contact", true}}})
                              << QJsonObject{} << u"Phone"_s << int(P::Contact) << QString() << true;
     QTest::newRow("a plain key sharing a place key's label")
-        << QJsonArray{QJsonArray{"Where",
-                                 QJsonObject{{"text", "Where"}, {"request_location", true}}}}
+        << rowsOf(QJsonArray{"Where", QJsonObject{{"text", "Where"}, {"request_location", true}}})
         << QJsonObject{} << u"Where"_s << int(P::Location) << QString() << true;
   }
   void press()
