@@ -120,7 +120,7 @@ QString voiceFileName(qint64 msSinceEpoch);
 
 // ---- files ----
 
-/// The type of a picked or pasted file by its extension (the part after the last ".",
+/// The type of a picked or pasted file by its extension (what follows the last ".",
 /// lower-cased; the whole name without one); none for extensions outside the table.
 std::optional<QString> mimeOfFileName(const QString& name);
 

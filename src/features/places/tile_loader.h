@@ -40,7 +40,7 @@ public:
   const QImage& image() const { return image_; }
   /// The parent's picture, or a null image (always null at zoom 0).
   const QImage& parentImage() const { return parent_; }
-  /// The part of the parent's picture that covers this tile (its own coordinates).
+  /// The square of the parent's picture that covers this tile (its own coordinates).
   QRectF parentQuarter() const;
   /// Retries made for the present tile (0 to 5).
   int attempt() const { return attempt_; }
