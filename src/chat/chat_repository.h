@@ -643,6 +643,7 @@ private:
   QSet<qint64> onlineUsers_;
   QHash<qint64, std::optional<QDateTime>> roomLocks_;
   QSet<qint64> unlockedRooms_;
+  QSet<qint64> loadedEmpty_; // rooms loaded this session while they had no messages
   QSet<qint64> protectedBots_;
   QSet<qint64> accepting_; // secret chats whose accept is in flight
   std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;

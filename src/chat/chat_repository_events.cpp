@@ -79,6 +79,7 @@ struct ChatRepository::NewMessage
   bool mine = false;
   bool seen = false;
   bool mentioned = false;
+  bool loadedEmpty = false; // the room was loaded while it had no messages at all
 };
 
 struct ChatRepository::NewMessageOutcome
@@ -116,7 +117,7 @@ NewMessageOutcome applyNewMessage(DbConnection& c, const NewMessage& m)
     return out;
   }
   const db::Room& r = *out.room;
-  const bool loaded = r.syncedSeq > 0;
+  const bool loaded = r.syncedSeq > 0 || m.loadedEmpty;
   try {
     c.transaction([&] {
       if (loaded) {
@@ -214,7 +215,7 @@ QCoro::Task<> ChatRepository::onRoomEvent(QJsonObject f, json::ReceivedText text
   const QString type = json::requireText(f, u"type");
   const QJsonObject data = json::requireObject(f, u"data");
   co_await apply(roomId, seq, type, data, text.member("data"_L1), *room);
-  co_await finishEvent(roomId, seq, room->syncedSeq > 0);
+  co_await finishEvent(roomId, seq, room->syncedSeq > 0 || loadedEmpty_.contains(roomId));
 }
 
 QCoro::Task<> ChatRepository::finishEvent(qint64 roomId, qint64 seq, bool loaded)
@@ -245,6 +246,7 @@ ChatRepository::NewMessage ChatRepository::prepareNewMessage(qint64 roomId, qint
   m.mine = json::exactInteger(d.value(u"author_id")) == myId_;
   m.seen = openRoomId_ == roomId && visible_;
   m.mentioned = listContains(d.value(u"mentions"), myId_);
+  m.loadedEmpty = loadedEmpty_.contains(roomId);
   const QJsonValue body = d.value(u"body");
   m.needsOpening = secrets_ && body.isString() && SealedBodies::isSealed(body.toString()) &&
                    !secrets_->cachedPlain(roomId, body.toString());

@@ -275,6 +275,9 @@ QCoro::Task<> ChatRepository::resync()
   co_await refreshRooms();
   const QList<db::Room> rooms = co_await live(db_->rooms().select());
   for (const db::Room& room : rooms) {
+    if (room.syncedSeq == 0 && room.lastSeq > 0 && loadedEmpty_.remove(room.id) &&
+        openRoomId_ == room.id)
+      co_await firstLoad(room.id); // it was empty when loaded; what came meanwhile loads now
     if (room.syncedSeq <= 0 || room.syncedSeq >= room.lastSeq)
       continue;
     // One room that cannot be repaired keeps its gap; the others, the outbox and presence go on.
@@ -346,6 +349,12 @@ QCoro::Task<> ChatRepository::loadLatest(qint64 roomId)
                                           requestOptions(queryOf(u"limit"_s, historyPage)));
   co_await storeMessages(listOf(reply.json, u"messages"), reply.text.elements(),
                          [roomId, lastSeq](DbConnection& c) { setSyncedSeq(c, roomId, lastSeq); });
+  // A room with no messages yet keeps `synced_seq` 0, the mark of a room never loaded; this
+  // session remembers it was, so that its first messages are stored as they arrive.
+  if (lastSeq == 0)
+    loadedEmpty_.insert(roomId);
+  else
+    loadedEmpty_.remove(roomId);
   ignoreFailure(loadStars(roomId));
 }
 

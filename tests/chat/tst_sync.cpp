@@ -418,6 +418,56 @@ private slots:
     QCOMPARE(rig->room(kRoom)->syncedSeq, 11);
   }
 
+  void roomLoadedEmptyStoresWhatArrives()
+  {
+    // A room without messages keeps synced_seq 0 when loaded; its first message must still
+    // be stored, and it then counts as loaded.
+    auto rig = RepoRig::withRoom(0, 0);
+    await(rig->repo->openRoom(kRoom));
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 1);
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 0);
+    const quint64 before = rig->repo->handledJobs();
+    rig->world.pushMessage(kRoom, {{"body", "first"}});
+    QVERIFY(rig->waitHandled(before + 1));
+    QCOMPARE(rig->seqs(kRoom), QList<qint64>{1});
+    QCOMPARE(rig->room(kRoom)->syncedSeq, 1);
+    rig->repo->closeRoom(kRoom);
+    await(rig->repo->openRoom(kRoom));
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), 1);
+  }
+
+  void roomLoadedEmptyCatchesUpAfterReconnecting_data()
+  {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("open: loaded again") << true;
+    QTest::newRow("closed: loads when opened") << false;
+  }
+
+  void roomLoadedEmptyCatchesUpAfterReconnecting()
+  {
+    QFETCH(bool, open);
+    auto rig = RepoRig::withRoom(0, 0);
+    await(rig->repo->openRoom(kRoom));
+    if (!open)
+      rig->repo->closeRoom(kRoom);
+    rig->world.addSilentMessages(kRoom, 2); // sent while the connection was down
+    const quint64 before = rig->repo->handledJobs();
+    rig->server.sendFrame({{"t", "ready"}});
+    QVERIFY(rig->waitHandled(before + 1));
+    QCOMPARE(rig->count("GET", u"/rooms/7/messages"_s), open ? 2 : 1);
+    QCOMPARE(rig->seqs(kRoom), open ? (QList<qint64>{1, 2}) : QList<qint64>{});
+    QCOMPARE(rig->room(kRoom)->syncedSeq, open ? 2 : 0);
+    // Not stored as loaded any more: a message now only moves the room's counters.
+    rig->world.pushMessage(kRoom, {{"body", "third"}});
+    QVERIFY(rig->waitHandled(before + 2));
+    QCOMPARE(rig->seqs(kRoom).size(), open ? 3 : 0);
+    if (!open) {
+      await(rig->repo->openRoom(kRoom));
+      QCOMPARE(rig->seqs(kRoom), (QList<qint64>{1, 2, 3}));
+      QCOMPARE(rig->room(kRoom)->syncedSeq, 3);
+    }
+  }
+
   void visibility()
   {
     auto rig = RepoRig::withRoom(5, 5);

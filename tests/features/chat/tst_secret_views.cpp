@@ -243,9 +243,7 @@ private slots:
     QObject profilePage;
     await(startSecretChat(&a.scope, &profilePage, kPeer));
     QCOMPARE(a.router().location(), u"/rooms/%1"_s.arg(kRoom));
-    // The server opens the chat with a system message. (A room opened while it holds no
-    // message at all keeps the messages that arrive later only in its preview until it is
-    // opened again: the repository counts it as never loaded.)
+    // The server opens the chat with a system message.
     a.world.addMessage(kRoom, {{"kind", "system"},
                                {"author_id", kMe},
                                {"author_name", "Sara"},
