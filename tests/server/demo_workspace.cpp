@@ -688,6 +688,25 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   });
   installDemoNames(server, world, authorized);
   installDemoInvites(server, world, authorized);
+  // Promotions: no banner or popup, one sponsored channel (Nika's, which the user follows) in
+  // the chats list; their events are taken and dropped.
+  const QJsonObject sponsor{{"id", 1},
+                            {"kind", "sponsor"},
+                            {"title", "Notes from the conference, every week"},
+                            {"room", QJsonObject{{"id", 26},
+                                                 {"name", "Nika's notes"},
+                                                 {"member", true},
+                                                 {"member_count", 1234}}}};
+  server.route("GET", "/api/v1/promos", [authorized, sponsor](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    return TestResponse::json(
+        200,
+        QJsonObject{{"banners", QJsonArray{}}, {"popups", QJsonArray{}}, {"sponsor", sponsor}});
+  });
+  server.route("POST", "/api/v1/promos/<id>/event", [authorized](const TestRequest& r) {
+    return authorized(r) ? TestResponse::json(200, QJsonObject{}) : unauthorized();
+  });
   // Files sent with messages (shared in from outside, for one).
   new UploadWorld(server, &server);
   return DemoWorkspace(server, sessions);

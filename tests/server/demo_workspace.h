@@ -47,6 +47,7 @@ private:
 //   POST /api/v1/auth/logout         (Bearer token)
 //   PUT  /api/v1/me/push-token       (Bearer token)
 //   GET  /api/v1/me                  (Bearer token from login)
+//   GET  /api/v1/promos              (Bearer token): a sponsored channel in the chats list
 //   the chat routes of ChatWorld (Bearer token): the saved room, Sara's chat and the team
 //   room (with a pinned message, a mention, a file, a starred message and its members), and
 //   for the chat page a group with 120 unread messages (20), a bot's chat (21), a read-only

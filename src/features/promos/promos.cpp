@@ -4,8 +4,10 @@
 #include "features/promos/promos_api.h"
 #include "net/api_client.h"
 #include "net/api_error.h"
+#include "net/json_read.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QPointer>
 
 namespace quorel {
@@ -76,8 +78,10 @@ Promo Promo::fromJson(const QJsonObject& o, const QString& server)
   p.endsAt = date(o, "ends_at");
   p.views = integer(o, "views").value_or(0);
   p.clicks = integer(o, "clicks").value_or(0);
-  if (o.value(QLatin1String("room")).isObject())
+  if (o.value(QLatin1String("room")).isObject()) {
     p.room = o.value(QLatin1String("room")).toObject();
+    p.roomAvatarUrl = serverLink(p.room->value(QLatin1String("avatar_url")), server);
+  }
   return p;
 }
 
@@ -114,13 +118,26 @@ PromosNotifier::PromosNotifier(Scope& scope, Clock& clock, QObject* parent)
     , timer_(clock.createTimer())
 {
   connect(timer_.get(), &ClockTimer::timeout, this, [this] { load(false); });
-  SessionNotifier& session = scope_.read(sessionProvider);
-  connect(&session, &SessionNotifier::serverChanged, this, [this] {
-    ++generation_;
-    value_.reset();
+  // Another server (a sign-in, a sign-out) gets another API client: loading waits for it, as a
+  // request made at the moment the server changes would still go through the one before.
+  connect(
+      &scope_, &Scope::invalidated, this,
+      [this](const ProviderBase* provider) {
+        if (provider != &apiClientProvider)
+          return;
+        ++generation_;
+        value_.reset();
+        load(true);
+      },
+      Qt::QueuedConnection);
+  // Signed out the (empty) value is there at once. Signed in, the first load starts once this
+  // notifier is made, so that it is not counted as built on the API client of the moment and
+  // does not go away with it.
+  if (scope_.read(sessionProvider).session())
+    QMetaObject::invokeMethod(
+        this, [this] { load(true); }, Qt::QueuedConnection);
+  else
     load(true);
-  });
-  load(true);
 }
 
 PromosNotifier::~PromosNotifier() = default;
@@ -183,5 +200,20 @@ QCoro::Task<> PromosNotifier::send(qint64 id, QString event)
 
 const Provider<PromosNotifier> promosProvider{
     [](Scope& s) { return std::make_unique<PromosNotifier>(s, s.read(clockProvider)); }, "promos"};
+
+QString sponsorSecondLine(const Promo& promo, bool persian)
+{
+  if (!promo.title.isEmpty())
+    return promo.title;
+  const QJsonObject room = promo.room.value_or(QJsonObject());
+  const QJsonValue description = room.value(QLatin1String("description"));
+  if (description.isString() && !description.toString().isEmpty())
+    return description.toString();
+  const qint64 members = json::exactInteger(room.value(QLatin1String("member_count"))).value_or(0);
+  if (persian)
+    return QLocale(QLocale::Persian, QLocale::Iran).toString(members) + QStringLiteral(" عضو");
+  return QLocale(QLocale::English, QLocale::UnitedStates).toString(members) +
+         QStringLiteral(" members");
+}
 
 } // namespace quorel

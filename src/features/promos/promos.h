@@ -56,6 +56,8 @@ struct Promo
   qint64 views = 0;
   qint64 clicks = 0;
   std::optional<QJsonObject> room;
+  /// The sponsored room's `avatar_url`, made absolute like the promotion's own picture.
+  std::optional<QString> roomAvatarUrl;
 
   static Promo fromJson(const QJsonObject& json, const QString& server);
   /// The members the views read, by their wire names.
@@ -110,5 +112,10 @@ private:
 };
 
 extern const Provider<PromosNotifier> promosProvider;
+
+/// The second line of the sponsored row: the promotion's title, else the room's description,
+/// else its member count (0 when absent) in the interface's number format with " members" /
+/// " عضو".
+QString sponsorSecondLine(const Promo& promo, bool persian);
 
 } // namespace quorel

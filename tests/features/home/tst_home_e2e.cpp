@@ -196,6 +196,18 @@ private slots:
       return nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT((tile = firstTile()), 10000);
+    // The server's sponsored channel heads the rooms of the "all" folder.
+    const auto sponsorShown = [&] {
+      QList<QQuickItem*> items{w.window()->contentItem()};
+      while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item->objectName() == u"sponsorTile" && item->isVisible() && item->height() > 0)
+          return true;
+        items.append(item->childItems());
+      }
+      return false;
+    };
+    QTRY_VERIFY(sponsorShown());
     QTest::qWait(300);
     keepScreenshot(w.window()->grabWindow(), u"chats_list_"_s + language);
     const QString id = tile->objectName().mid(9);

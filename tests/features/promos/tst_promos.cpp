@@ -7,7 +7,9 @@
 #include "features/promos/promo_link.h"
 #include "features/promos/promos.h"
 #include "features/promos/qml/promos_model.h"
+#include "features/promos/qml/sponsor_model.h"
 #include "features/update/loopback_updates.h"
+#include "kit/router.h"
 #include "platform/secure_store.h"
 #include "test_server.h"
 
@@ -39,10 +41,12 @@ class TestPromos : public QObject
     return o;
   }
 
-  void offer(const QJsonArray& banners, const QJsonArray& popups = {})
+  void offer(const QJsonArray& banners, const QJsonArray& popups = {},
+             const QJsonValue& sponsor = QJsonValue::Null)
   {
-    server_.replyJson("GET", u"/api/v1/promos"_s, 200,
-                      QJsonObject{{u"banners"_s, banners}, {u"popups"_s, popups}});
+    server_.replyJson(
+        "GET", u"/api/v1/promos"_s, 200,
+        QJsonObject{{u"banners"_s, banners}, {u"popups"_s, popups}, {u"sponsor"_s, sponsor}});
   }
 
   PromosNotifier& promos(bool signedIn = true)
@@ -139,6 +143,16 @@ private slots:
     QTRY_COMPARE(n.value()->banners.size(), 2);
   }
 
+  void signingOutEmptiesThem()
+  {
+    offer({promo(1)});
+    PromosNotifier& n = promos();
+    QTRY_VERIFY(n.value() && n.value()->banners.size() == 1);
+    await(scope_->read(sessionProvider).logout());
+    QTRY_VERIFY(n.value() && n.value()->banners.isEmpty());
+    QCOMPARE(server_.requestsTo("GET", u"/api/v1/promos"_s).size(), 1);
+  }
+
   void bannersReportViewClickAndDismiss()
   {
     offer({promo(1, {{u"link_url"_s, u"/rooms/5"_s}}), promo(2, {{u"reshow"_s, true}})});
@@ -187,6 +201,106 @@ private slots:
     PromosModel other; // another window of the process
     other.attach(*scope_);
     QVERIFY(other.takePopup().isNull());
+  }
+
+  void sponsorSecondLine_data()
+  {
+    QTest::addColumn<QJsonObject>("promo");
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QString>("line");
+    const QJsonObject room{{u"description"_s, u"News every hour"_s}, {u"member_count"_s, 1234}};
+    QTest::newRow("title first") << QJsonObject{{u"title"_s, u"Try it"_s}, {u"room"_s, room}}
+                                 << false << u"Try it"_s;
+    QTest::newRow("description") << QJsonObject{{u"room"_s, room}} << false << u"News every hour"_s;
+    QTest::newRow("members, English")
+        << QJsonObject{{u"room"_s, QJsonObject{{u"member_count"_s, 1234}}}} << false
+        << u"1,234 members"_s;
+    QTest::newRow("members, Persian")
+        << QJsonObject{{u"room"_s, QJsonObject{{u"member_count"_s, 1234}}}} << true
+        << u"\u06F1\u066C\u06F2\u06F3\u06F4 \u0639\u0636\u0648"_s;
+    QTest::newRow("no count, no room") << QJsonObject{} << false << u"0 members"_s;
+    QTest::newRow("count as text")
+        << QJsonObject{{u"room"_s, QJsonObject{{u"member_count"_s, u"12"_s}}}} << false
+        << u"0 members"_s;
+  }
+
+  void sponsorSecondLine()
+  {
+    QFETCH(QJsonObject, promo);
+    QFETCH(bool, persian);
+    QFETCH(QString, line);
+    QCOMPARE(quorel::sponsorSecondLine(Promo::fromJson(promo, base()), persian), line);
+  }
+
+  void sponsorRowReportsOpensAndDismisses()
+  {
+    const QJsonObject room{{u"id"_s, 41},
+                           {u"name"_s, u"Daily news"_s},
+                           {u"member"_s, true},
+                           {u"avatar_url"_s, u"/files/n.png"_s},
+                           {u"verified"_s, true}};
+    offer({}, {}, promo(5, {{u"kind"_s, u"sponsor"_s}, {u"room"_s, room}}));
+    promos();
+    SponsorModel row;
+    row.attach(*scope_);
+    QTRY_VERIFY(scope_->read(promosProvider).value().has_value());
+    QVERIFY(!row.shown()); // not in its place: no view reported
+    QTest::qWait(50);
+    QVERIFY(events().isEmpty());
+
+    row.setActive(true);
+    QVERIFY(row.shown());
+    QCOMPARE(row.name(), u"Daily news"_s);
+    QCOMPARE(row.avatar(), base() + u"/files/n.png"_s);
+    QCOMPARE(row.verified(), u"blue"_s);
+    QCOMPARE(row.secondLine(), u"Promo 5"_s);
+    row.setActive(false);
+    row.setActive(true); // the same sponsor again: no second view
+    row.tap();
+    QCOMPARE(scope_->read(routerProvider).location(), u"/rooms/41"_s);
+    QTRY_COMPARE(events(), (QStringList{u"5:view"_s, u"5:click"_s}));
+
+    // A rotation to another sponsor reports again; one that may not be dismissed stays.
+    offer({}, {}, promo(6, {{u"room"_s, room}, {u"dismissible"_s, false}}));
+    await(scope_->read(promosProvider).refresh());
+    QCOMPARE(row.name(), u"Daily news"_s);
+    QVERIFY(!row.dismissible());
+    row.dismiss();
+    QVERIFY(row.shown());
+    QTRY_COMPARE(events(), (QStringList{u"5:view"_s, u"5:click"_s, u"6:view"_s}));
+
+    offer({}, {}, promo(7, {{u"room"_s, room}}));
+    await(scope_->read(promosProvider).refresh());
+    row.dismiss();
+    QVERIFY(!row.shown());
+    QTRY_COMPARE(events().last(), u"7:dismiss"_s);
+  }
+
+  void sponsorBadInput_data()
+  {
+    QTest::addColumn<QJsonObject>("room");
+    QTest::addColumn<QString>("avatar");
+    QTest::newRow("no id, avatar not http")
+        << QJsonObject{{u"name"_s, u"X"_s}, {u"avatar_url"_s, u"javascript:alert(1)"_s}}
+        << base() + u"javascript:alert(1)"_s;
+    QTest::newRow("avatar not text")
+        << QJsonObject{{u"id"_s, 1.5}, {u"avatar_url"_s, 3}} << QString();
+  }
+
+  void sponsorBadInput()
+  {
+    QFETCH(QJsonObject, room);
+    QFETCH(QString, avatar);
+    offer({}, {}, promo(9, {{u"room"_s, room}}));
+    promos();
+    SponsorModel row;
+    row.attach(*scope_);
+    row.setActive(true);
+    QTRY_VERIFY(row.shown());
+    QCOMPARE(row.avatar(), avatar);
+    const QString before = scope_->read(routerProvider).location();
+    row.tap(); // no room to go to
+    QCOMPARE(scope_->read(routerProvider).location(), before);
   }
 };
 

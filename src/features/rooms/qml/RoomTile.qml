@@ -41,7 +41,8 @@ Item {
     readonly property color textColor: accentFill ? "white" : Theme.tokens.text
     readonly property color secondaryColor: accentFill ? Qt.rgba(1, 1, 1, 0.8) : Theme.tokens.textSecondary
     readonly property color tertiaryColor: accentFill ? Qt.rgba(1, 1, 1, 0.7) : Theme.tokens.textTertiary
-    readonly property color accentColor: accentFill ? "white" : Theme.tokens.accent
+    // Dark themes draw accent-coloured text in their link shade: the accent is too dark to read.
+    readonly property color accentColor: accentFill ? "white" : Theme.dark ? Theme.tokens.link : Theme.tokens.accent
     readonly property color secretGreen: "#2FB350"
     readonly property real avatarSize: condensed ? 42 : 52
 

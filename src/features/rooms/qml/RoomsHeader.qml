@@ -1,9 +1,12 @@
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Update
 
 // The header row of the chats list (56 high): on narrow windows the user's avatar, the word
-// mark announced as the "Chats" heading, then the contacts and new-room buttons.
+// mark announced as the "Chats" heading, then the new-version pill, the new-post button with
+// its menu, and the contacts and new-room buttons. (This desktop program is itself the native
+// application, so the header has no button that offers one.)
 Item {
     id: header
 
@@ -14,6 +17,17 @@ Item {
     signal avatarPressed
     signal contactsPressed
     signal newRoomPressed
+
+    // The story editor and the post composer come later: marked as such.
+    function postMenu() {
+        const corner = post.mapToItem(null, post.width / 2, post.height)
+        Nav.showActions(post, [
+            { label: S.t("Story", "استوری"), icon: "auto_stories", id: "story",
+              onTap: () => Nav.showToast(S.t("Coming soon: story editor", "به‌زودی: ویرایشگر استوری")) },
+            { label: S.t("New post", "پست جدید"), icon: "edit_note", id: "post",
+              onTap: () => Nav.showToast(S.t("Coming soon: post composer", "به‌زودی: نوشتن پست")) }
+        ], { at: corner })
+    }
 
     implicitHeight: 56
 
@@ -49,6 +63,18 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
+        UpdatePill {
+            objectName: "updatePill"
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        HeaderIcon {
+            id: post
+
+            objectName: "chats-new-post"
+            icon: "add"
+            tooltip: S.t("New post", "پست جدید")
+            onPressed: header.postMenu()
+        }
         HeaderIcon {
             objectName: "chats-contacts"
             icon: "people"

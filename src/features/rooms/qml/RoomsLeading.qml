@@ -2,9 +2,10 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Rooms
+import Quorel.Features.Promos
 
-// What stands before the rows of the chats list: the search pill, the archive hint and the
-// empty folder's text.
+// What stands before the rows of the chats list: the search pill, the archive hint, and the
+// sponsored room (in the "all" folder) or else the empty folder's text.
 Column {
     id: leading
 
@@ -12,6 +13,7 @@ Column {
     property RoomsModel rooms: null
     readonly property string archiveHint: rooms ? rooms.archiveHint : ""
     readonly property bool emptyFolder: rooms ? rooms.emptyFolder : false
+    readonly property bool allFolder: rooms ? rooms.currentFolder === "all" : false
 
     width: parent ? parent.width : 0
     spacing: 0
@@ -74,6 +76,10 @@ Column {
                     "گفتگوهای بایگانی‌شده این‌جا، دور از فهرست اصلی می‌مانند. گفتگوهای بی‌صدا با رسیدن پیام تازه هم در بایگانی می‌مانند.")
         font: Theme.ts(12.5)
         color: Theme.tokens.textTertiary
+    }
+    SponsorTile {
+        active: leading.allFolder
+        condensed: leading.rooms ? leading.rooms.condensed : false
     }
     Text {
         objectName: "emptyFolder"
