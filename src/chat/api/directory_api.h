@@ -31,12 +31,12 @@ class HttpClient;
 struct DirectoryPerson
 {
   qint64 id = 0;
-  QString displayName;
-  QString username;
+  QString displayName = {};
+  QString username = {};
   /// As the server sent it (may be server-relative); "" for none.
-  QString avatarUrl;
+  QString avatarUrl = {};
   /// A badge code ("blue", "gold", ...); "" for none.
-  QString verified;
+  QString verified = {};
   /// A bot the user has already started.
   bool started = false;
 
@@ -50,12 +50,12 @@ struct DirectoryRoom
 {
   qint64 id = 0;
   /// "channel" or "group".
-  QString type;
-  QString name;
-  QString username;
-  QString avatarUrl;
-  QString verified;
-  QString businessBadge;
+  QString type = {};
+  QString name = {};
+  QString username = {};
+  QString avatarUrl = {};
+  QString verified = {};
+  QString businessBadge = {};
   qint64 memberCount = 0;
   /// The user is a member already.
   bool member = false;

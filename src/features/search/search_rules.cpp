@@ -236,8 +236,9 @@ public:
     row.verified = r.verified;
     row.business = r.businessBadge;
     QStringList parts;
+    // The public name is isolated, so that in a right-to-left line its "@" stays at its start.
     if (!r.username.isEmpty())
-      parts << u'@' + r.username;
+      parts << QChar(0x2066) + u'@' + r.username + QChar(0x2069);
     parts << audience(r, s_);
     row.subtitle = parts.join(u" · "_s);
     row.roomType = r.type;

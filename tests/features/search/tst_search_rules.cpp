@@ -78,14 +78,6 @@ QStringList shape(const QList<Row>& rows)
   return out;
 }
 
-const Row* rowWithKey(const QList<Row>& rows, const QString& key)
-{
-  for (const Row& r : rows)
-    if (r.key == key)
-      return &r;
-  return nullptr;
-}
-
 QJsonValue parse(const QByteArray& json)
 {
   return QJsonDocument::fromJson("[" + json + "]").array().at(0);
@@ -442,11 +434,12 @@ private slots:
     QTest::addColumn<bool>("persian");
     QTest::addColumn<QString>("subtitle");
     QTest::newRow("channel") << u"channel"_s << u"news"_s << qint64(1234) << false
-                             << u"@news · 1,234 subscribers"_s;
+                             << u"\u2066@news\u2069 · 1,234 subscribers"_s;
     QTest::newRow("group without username")
         << u"group"_s << u""_s << qint64(5) << false << u"5 members"_s;
+    const QString persianChannel = u"\u2066@news\u2069 · ۱٬۲۳۴ مشترک"_s;
     QTest::newRow("channel, Persian")
-        << u"channel"_s << u"news"_s << qint64(1234) << true << u"@news · ۱٬۲۳۴ مشترک"_s;
+        << u"channel"_s << u"news"_s << qint64(1234) << true << persianChannel;
     QTest::newRow("group, Persian") << u"group"_s << u""_s << qint64(0) << true << u"۰ عضو"_s;
   }
   void subtitlesAndAudience()

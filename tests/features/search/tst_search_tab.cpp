@@ -198,7 +198,8 @@ private slots:
     rig.w.world.setSearchDelay(u"abc"_s, abcDelay);
     rig.type({u"ab"_s});
     rig.type({u"abc"_s});
-    QVERIFY(rig.w.waitUntil([&] { return rig.global().size() == 2; }));
+    QVERIFY(
+        rig.w.waitUntil([&] { return rig.global().size() == 2 && rig.messages().size() == 2; }));
     QCOMPARE(rig.global(), (QStringList{u"ab"_s, u"abc"_s}));
     QCOMPARE(rig.messages(), (QStringList{u"ab"_s, u"abc"_s}));
     if (abDelay < abcDelay) {
@@ -463,7 +464,7 @@ private slots:
     rig.model->selectKind(u"all"_s);
     SearchRowsModel* rows = rig.model->rows();
     const QHash<int, QByteArray> names = rows->roleNames();
-    for (const QByteArray& name :
+    for (const char* name :
          {"rowKind",      "key",         "section",  "title",      "showAll",     "roomId",
           "itemId",       "name",        "kind",     "avatarUrl",  "presence",    "inCall",
           "muted",        "unread",      "badge",    "pinned",     "ticks",       "stamp",
@@ -471,7 +472,7 @@ private slots:
           "previewLabel", "previewText", "selected", "subtitle",   "subtitleLtr", "action",
           "actionLabel",  "actionBusy",  "roomType", "isBot",      "seq",         "author",
           "body",         "time",        "roomName", "attachments"})
-      QVERIFY2(names.values().contains(name), name.constData());
+      QVERIFY2(names.values().contains(QByteArray(name)), name);
     const QModelIndex chat = rows->index(rig.indexOf(u"chats:chat-71"_s));
     QCOMPARE(chat.data(SearchRowsModel::RowKindRole).toString(), u"chat"_s);
     QCOMPARE(chat.data(SearchRowsModel::NameRole).toString(), u"Mina"_s);
