@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Rooms
 
 // What stands before the rows of the chats list: the search pill, the archive hint and the

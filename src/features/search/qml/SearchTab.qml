@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -218,7 +220,6 @@ FocusScope {
             bottomMargin: tab.bottomInset + 12
             boundsBehavior: Flickable.StopAtBounds
             model: search.rows
-            onMovementStarted: Qt.inputMethod.hide()
 
             delegate: SearchRow {
                 wide: tab.wide
