@@ -44,7 +44,7 @@ void installDemoSearch(ChatWorld& world)
                  {"member_count", 312}});
   world.addRoom({{"id", 86},
                  {"type", "dm"},
-                 {"name", ""},
+                 {"name", "Quiz bot"},
                  {"peer_id", 52},
                  {"peer_name", "Quiz bot"},
                  {"peer_username", "quiz_bot"},
