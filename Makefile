@@ -45,7 +45,7 @@ test: deps
 
 bench: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON -DQUOREL_QML_CACHEGEN=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_keyed_list bench_start bench_sync bench_download bench_transfer bench_chat bench_bubble bench_scroll bench_rooms
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_keyed_list bench_start bench_sync bench_download bench_transfer bench_chat bench_bubble bench_scroll bench_rooms bench_search
 	@$(BUILD)/bench/bench_db
 	@$(BUILD)/bench/bench_text
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_image
@@ -58,6 +58,7 @@ bench: deps
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_bubble
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_scroll
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_rooms
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_search
 
 # The sanitizer build of `make test` (clang, logic only) with its fuzz targets.
 fuzz: deps

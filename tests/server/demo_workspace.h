@@ -169,6 +169,13 @@ void installDemoSecretChats(ChatWorld& world, qint64 myId);
 // user's sticker pack of PNG and SVG stickers (GET /stickers/mine).
 void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 
+// Global search (rooms 84 to 90, users 52 to 55): stored public channels and groups in both
+// languages (84, "Quorel news"; 85, a Persian book club; 87, Persian news; 88, "Hiking club")
+// and a bot's chat (86, "Quiz bot"), each with a message; the directory (GET /search/global,
+// GET and POST /directory/rooms/<id>[/join]) lists them with a channel (89, "Quorel tips") and
+// a group (90) to join, people (53, 54) and bots (52, started; 55, not).
+void installDemoSearch(ChatWorld& world);
+
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
 void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,

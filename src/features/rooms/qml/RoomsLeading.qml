@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Rooms
 import Quorel.Features.Promos
 
@@ -53,9 +52,9 @@ Column {
                     color: Theme.tokens.textSecondary
                 }
             }
-            // Global search is a marked place until it comes.
+            // Opens global search in place of the list.
             TapHandler {
-                onTapped: Nav.showToast(S.t("Coming soon: search", "به‌زودی: جستجو"))
+                onTapped: if (leading.rooms) leading.rooms.searchOpen = true
             }
         }
     }

@@ -162,4 +162,20 @@ Item {
             onAddAsked: list.editFolder("")
         }
     }
+
+    // Global search, over the list and its bar while it is open. Made by address: the search
+    // module shows rows of this one.
+    Loader {
+        objectName: "searchTabLoader"
+        anchors.fill: parent
+        active: roomsModel.searchOpen
+        focus: active
+        source: "qrc:/Quorel/Features/Search/SearchTab.qml"
+        onLoaded: {
+            item.bottomInset = Qt.binding(() => list.bottomInset)
+            item.wide = Qt.binding(() => list.wide)
+            item.condensed = Qt.binding(() => roomsModel.condensed)
+            item.showAvatars = Qt.binding(() => roomsModel.showAvatars)
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
 #include "features/rooms/rooms_rules.h"
+#include "features/search/search_open.h"
 #include "l10n/app_calendar.h"
 #include "l10n/language.h"
 #include "text/message_markup.h"
@@ -144,6 +145,8 @@ void RoomsModel::attach(Scope& scope)
   connect(&scope.read(calendarProvider), &CalendarState::changed, sub, anew);
   connect(userFolders_, &rooms::FoldersNotifier::changed, sub, again);
   connect(selected_, &rooms::SelectedFolder::changed, sub, again);
+  searchOpen_ = &scope.read(searchOpenProvider);
+  connect(searchOpen_, &SearchOpen::changed, sub, [this] { emit searchOpenChanged(); });
   // A sign-in or a change of account brings a new repository (on a later turn of the event
   // loop, which then fills the account slot): the rooms follow it.
   const auto followLater = [this] { QTimer::singleShot(0, this, [this] { follow(); }); };
@@ -232,6 +235,17 @@ bool RoomsModel::showAvatars() const
 {
   Scope* scope = scope_.get();
   return !scope || scope->read(preferencesProvider).state().showAvatars;
+}
+
+bool RoomsModel::searchOpen() const
+{
+  return searchOpen_ && searchOpen_->isOpen();
+}
+
+void RoomsModel::setSearchOpen(bool open)
+{
+  if (searchOpen_)
+    searchOpen_->setOpen(open);
 }
 
 RoomsModel::Shown RoomsModel::work(const db::Room& room) const

@@ -35,6 +35,7 @@ namespace quorel {
 
 class ChatRepository;
 class S;
+class SearchOpen;
 
 class RoomsModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
@@ -57,6 +58,8 @@ class RoomsModel : public quorel::KeyedListModel, public QQmlParserStatus
   Q_PROPERTY(bool emptyFolder READ emptyFolder NOTIFY leadingChanged)
   Q_PROPERTY(bool condensed READ condensed NOTIFY prefsChanged)
   Q_PROPERTY(bool showAvatars READ showAvatars NOTIFY prefsChanged)
+  /// Global search shows in place of the rows (the window's searchOpenProvider).
+  Q_PROPERTY(bool searchOpen READ searchOpen WRITE setSearchOpen NOTIFY searchOpenChanged)
 
 public:
   enum Role
@@ -105,6 +108,8 @@ public:
   bool emptyFolder() const { return leading_.emptyFolder; }
   bool condensed() const;
   bool showAvatars() const;
+  bool searchOpen() const;
+  void setSearchOpen(bool open);
 
   Q_INVOKABLE void selectFolder(const QString& id);
   /// A horizontal fling over the list (logical pixels per second).
@@ -122,6 +127,7 @@ signals:
   void foldersChanged();
   void leadingChanged();
   void prefsChanged();
+  void searchOpenChanged();
   /// An in-app address to go to.
   void navigate(const QString& path);
   void refreshed();
@@ -183,6 +189,7 @@ private:
   QPointer<ChatRepository> repo_;
   QPointer<rooms::FoldersNotifier> userFolders_;
   QPointer<rooms::SelectedFolder> selected_;
+  QPointer<SearchOpen> searchOpen_;
   QList<db::Room> rooms_;
   KeyedRows<Row, qint64> rows_;
   QVariantList folders_;
