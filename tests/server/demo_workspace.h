@@ -168,6 +168,11 @@ void installDemoSecretChats(ChatWorld& world, qint64 myId);
 // user's sticker pack of PNG and SVG stickers (GET /stickers/mine).
 void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 
+// The rooms of the room menu and the peek, none synced on a new device: a busy group (78), a
+// muted group (79) and the chat of a protected bot (80, listed by GET
+// /bots/protected).
+void installDemoMenuRooms(ChatWorld& world, TestServer& server, qint64 myId);
+
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
 void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,
