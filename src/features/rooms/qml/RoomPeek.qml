@@ -40,12 +40,17 @@ Item {
         roomId: peek.roomId
     }
 
-    NumberAnimation on shown {
+    NumberAnimation {
+        id: comeIn
+
+        target: peek
+        property: "shown"
         from: 0
         to: 1
         duration: 180
         easing.type: Easing.OutCubic
     }
+    Component.onCompleted: comeIn.start()
 
     Blur {
         anchors.fill: parent
