@@ -193,8 +193,9 @@ RoomMenuFacts roomMenuFacts(Scope& scope, const db::Room& room)
   if (const auto& session = scope.read(sessionProvider).session())
     me = session->profile.id;
   std::optional<bool> blocked;
-  if (hasBotPeer(room) && repo) {
-    // Only what the window holds now: a profile not loaded yet counts as a bot not stopped.
+  if (hasBotPeer(room) && repo && scope.has(profileProvider, *room.peerId)) {
+    // Only what the window holds now (reading nothing new): a profile not held or not loaded
+    // yet counts as a bot not stopped.
     const std::shared_ptr<UserProfile> profile = scope.read(profileProvider, *room.peerId);
     if (profile && profile->value().contains(u"blocked"_s))
       blocked = profile->value().value(u"blocked"_s).toBool();

@@ -5,6 +5,7 @@
 
 #include "await.h"
 #include "base/method_channel.h"
+#include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "features/rooms/folders.h"
 #include "features/rooms/room_menu.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr qint64 kTeam = 7;
 constexpr qint64 kNews = 8;
 constexpr qint64 kSara = 9;
+constexpr qint64 kBotRoom = 10;
+constexpr qint64 kBot = 11;
 
 struct MenuWorld
 {
@@ -383,6 +386,71 @@ private slots:
     QVERIFY(m.w.waitUntil([&] { return m.toast() == u"Back in your chats"_s; }));
     QCOMPARE(m.prefsBodies(kNews).size(), 1);
     QCOMPARE(m.prefsBodies(kNews).at(0).value("feed_only").toBool(), false);
+  }
+
+  // The bot entry by the bot's profile as the window holds it: stopping asks first and blocks
+  // the bot; restarting asks nothing, unblocks it and sends "/start".
+  void bot_data()
+  {
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QStringList>("posted");
+    QTest::newRow("stop") << false << true << u"Stop bot"_s << QByteArray("PUT") << QStringList();
+    QTest::newRow("stop, not confirmed")
+        << false << false << u"Stop bot"_s << QByteArray() << QStringList();
+    QTest::newRow("restart") << true << true << u"Restart bot"_s << QByteArray("DELETE")
+                             << QStringList{u"/start"_s};
+  }
+
+  void bot()
+  {
+    QFETCH(bool, stopped);
+    QFETCH(bool, yes);
+    QFETCH(QString, label);
+    QFETCH(QByteArray, method);
+    QFETCH(QStringList, posted);
+    MenuWorld m;
+    SignedInWindow::acceptMessages(m.w.server);
+    m.w.world.addRoom({{"id", kBotRoom},
+                       {"type", "dm"},
+                       {"peer_id", kBot},
+                       {"peer_name", "Helper"},
+                       {"peer_is_bot", true}});
+    m.w.server.replyJson("GET", u"/api/v1/users/11"_s, 200,
+                         QJsonObject{{"id", kBot}, {"is_bot", true}, {"blocked", stopped}});
+    m.w.server.reply("PUT", u"/api/v1/users/11/block"_s, TestResponse::empty());
+    m.w.server.reply("DELETE", u"/api/v1/users/11/block"_s, TestResponse::empty());
+    await(m.w.repo()->refreshRooms());
+    const std::shared_ptr<UserProfile> profile = m.w.scope.read(profileProvider, kBot);
+    QVERIFY(m.w.waitUntil([&] { return profile->value().contains("blocked"); }));
+    NavRoute* menu = m.open(kBotRoom, QPointF(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(m.option(u"bot"_s).value(u"label"_s).toString(), label);
+    QCOMPARE(m.option(u"bot"_s).value(u"danger"_s).toBool(), !stopped);
+    menu->close(u"bot"_s);
+    if (!stopped) {
+      QVERIFY(m.w.waitUntil([&] {
+        NavRoute* top = m.w.navigator().top();
+        return top && top->kind() == NavRoute::Kind::Dialog;
+      }));
+      NavRoute* ask = m.w.navigator().top();
+      QCOMPARE(ask->properties().value(u"message"_s).toString(),
+               u"Stop this bot? It will no longer be able to message you."_s);
+      QCOMPARE(ask->properties().value(u"confirmText"_s).toString(), u"Stop bot"_s);
+      ask->close(yes);
+    }
+    if (method.isEmpty()) {
+      QTest::qWait(50);
+      QVERIFY(m.w.server.requestsTo("PUT", u"/api/v1/users/11/block"_s).isEmpty());
+      return;
+    }
+    QVERIFY(m.w.server.waitForRequest(method, u"/api/v1/users/11/block"_s));
+    if (!posted.isEmpty())
+      QVERIFY(m.w.waitUntil([&] { return m.w.posted(kBotRoom) == posted; }));
+    else
+      QVERIFY(m.w.posted(kBotRoom).isEmpty());
   }
 
   // "Open in new window" asks the host for the room's own window.
