@@ -130,6 +130,7 @@ private slots:
     QFETCH(ThemeChoice, theme);
     auto w = world(language, theme);
     await(w->repo()->refreshRooms());
+    w->router().go(u"/"_s);
     QList<QImage> shots;
     // One list on the window's navigator, first wide, then narrow.
     ListScreen screen(*w, 900);
@@ -176,6 +177,17 @@ private slots:
       shots << screen.window.grabWindow();
       w->navigator().top()->close();
       QTest::qWait(300);
+      // A tap outside the card closes the peek and runs nothing.
+      QTest::mousePress(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile));
+      QVERIFY(w->waitUntil([&] { return screen.item(u"peekCard"_s) != nullptr; }));
+      QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile), kHeld);
+      QTest::qWait(300);
+      const int depth = w->navigator().depth();
+      QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(4, 4));
+      QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth - 1; }));
+      QTest::qWait(300);
+      QCOMPARE(screen.item(u"roomPeek"_s), nullptr);
+      QCOMPARE(w->router().location(), u"/"_s);
       // The card opens the room.
       QTest::mousePress(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile));
       QVERIFY(w->waitUntil([&] { return screen.item(u"peekCard"_s) != nullptr; }));

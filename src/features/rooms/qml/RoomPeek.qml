@@ -88,7 +88,9 @@ Item {
             color: Theme.tokens.card
             clip: true
 
+            // Grabbed at the press: the barrier below never sees a tap on the card.
             TapHandler {
+                gesturePolicy: TapHandler.WithinBounds
                 onTapped: Nav.close(peek, true)
             }
 
@@ -291,6 +293,7 @@ Item {
                             id: hover
                         }
                         TapHandler {
+                            gesturePolicy: TapHandler.WithinBounds
                             onTapped: Nav.close(peek, entry.modelData.key)
                         }
                     }
