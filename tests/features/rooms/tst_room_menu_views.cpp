@@ -7,6 +7,7 @@
 #include "chat/chat_repository.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
+#include "kit/toasts.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -120,6 +121,33 @@ private slots:
     QCOMPARE(menu->kind(), NavRoute::Kind::Menu);
     QCOMPARE(menu->options().value(u"at"_s).toPointF().toPoint(), screen.centreOf(tile));
     menu->close();
+  }
+
+  // The chat header's "Add to chats" moves a channel of the feed back to the chats.
+  void headerAddToChats()
+  {
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", 8}, {"type", "channel"}, {"name", "News"}, {"feed_only", true}});
+    await(w.repo()->refreshRooms());
+    QmlOnScreen screen(w,
+                       "import QtQuick\nimport Quorel.Features.Chat\n"
+                       "ChatHeader { roomId: 8; width: 420 }",
+                       QSize(420, 60));
+    QVERIFY(screen.rootItem());
+    QVERIFY(w.waitUntil([&] {
+      const QVariantList menu =
+          screen.rootItem()->property("model").value<QObject*>()->property("menu").toList();
+      for (const QVariant& entry : menu)
+        if (entry.toMap().value(u"id"_s).toString() == u"addToChats"_s)
+          return true;
+      return false;
+    }));
+    QMetaObject::invokeMethod(screen.rootItem(), "choose", Q_ARG(QVariant, u"addToChats"_s));
+    QVERIFY(w.server.waitForRequest("PATCH", u"/api/v1/rooms/8/prefs"_s));
+    QCOMPARE(w.server.requestsTo("PATCH", u"/api/v1/rooms/8/prefs"_s).at(0).jsonObject(),
+             QJsonObject({{"feed_only", false}, {"notify_level", "all"}}));
+    QVERIFY(w.waitUntil(
+        [&] { return w.scope.read(toastsProvider).message() == u"Back in your chats"_s; }));
   }
 
   void shots_data() { languageThemeRows(); }
