@@ -453,6 +453,36 @@ private slots:
       QVERIFY(m.w.posted(kBotRoom).isEmpty());
   }
 
+  // Unread-looking rooms are read up to their last message; others are marked unread.
+  void readMarks_data()
+  {
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("unread") << 2 << u"Mark as read"_s << u"/api/v1/rooms/9/read"_s;
+    QTest::newRow("read") << 0 << u"Mark as unread"_s << u"/api/v1/rooms/9/unread"_s;
+  }
+
+  void readMarks()
+  {
+    QFETCH(int, unread);
+    QFETCH(QString, label);
+    QFETCH(QString, path);
+    MenuWorld m;
+    m.w.world.addMessage(kSara, {{"author_id", 2}, {"body", "one"}});
+    m.w.world.addMessage(kSara, {{"author_id", 2}, {"body", "two"}});
+    m.w.world.patchRoom(kSara, {{"unread", unread}});
+    await(m.w.repo()->refreshRooms());
+    NavRoute* menu = m.open(kSara, QPointF(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(m.option(u"read"_s).value(u"label"_s).toString(), label);
+    menu->close(u"read"_s);
+    QVERIFY(m.w.server.waitForRequest("POST", path));
+    if (unread)
+      QCOMPARE(m.w.server.requestsTo("POST", path).at(0).jsonObject().value("seq").toInteger(),
+               m.w.world.lastSeq(kSara));
+  }
+
   // "Open in new window" asks the host for the room's own window.
   void openWindow()
   {
