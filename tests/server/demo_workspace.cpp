@@ -393,6 +393,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoComposer(*world, server, kDemoUserId);
   installDemoPlaces(*world, kDemoUserId);
   installDemoSearch(*world);
+  installDemoMenuRooms(*world, server, kDemoUserId);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username

@@ -175,6 +175,10 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 // GET and POST /directory/rooms/<id>[/join]) lists them with a channel (89, "Quorel tips") and
 // a group (90) to join, people (53, 54) and bots (52, started; 55, not).
 void installDemoSearch(ChatWorld& world);
+// The rooms of the room menu and the peek, none synced on a new device: a busy group (78), a
+// muted group (79) and the chat of a protected bot (80, listed by GET
+// /bots/protected).
+void installDemoMenuRooms(ChatWorld& world, TestServer& server, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

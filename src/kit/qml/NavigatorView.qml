@@ -15,6 +15,8 @@ Item {
     Item {
         id: pageLayer
 
+        // Found by name by layers that blur what is behind them.
+        objectName: "pageLayer"
         anchors.fill: parent
         clip: true
     }

@@ -4,6 +4,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Chat
+import Quorel.Features.Rooms
 
 // The bar at the top of a room's chat page, one row 48 pixels high: the back button (narrow
 // main window only), the room's identity as one tappable pill (avatar, title with its badges,
@@ -54,7 +55,7 @@ Item {
             header.openInfo()
             break
         case "addToChats":
-            header.openSide(addToChatsPage, {})
+            RoomMenu.moveChannel(header, header.roomId, false)
             break
         case "chatLock":
             ChatLocks.offer(header, header.roomId, more.mapToItem(null, 0, more.height))
@@ -104,13 +105,6 @@ Item {
 
         StandIn {
             name: S.t("Members", "اعضا")
-        }
-    }
-    Component {
-        id: addToChatsPage
-
-        StandIn {
-            name: S.t("Add to chats", "افزودن به گفتگوها")
         }
     }
 

@@ -47,7 +47,10 @@ Item {
     readonly property real avatarSize: condensed ? 42 : 52
 
     signal tapped
+    /// A secondary click: the room menu at `at` (window coordinates).
     signal menuAsked(point at)
+    /// A long press in a narrow window: the room peek.
+    signal peekAsked
 
     objectName: "roomTile:" + roomId
     width: ListView.view ? ListView.view.width : 360
@@ -78,6 +81,10 @@ Item {
         }
         TapHandler {
             onTapped: tile.tapped()
+            onLongPressed: {
+                if (!tile.wide)
+                    tile.peekAsked()
+            }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton

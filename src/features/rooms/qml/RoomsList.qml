@@ -93,6 +93,8 @@ Item {
             wide: list.wide
             last: index === view.count - 1
             onTapped: roomsModel.open(roomId)
+            onMenuAsked: at => RoomMenu.show(list, roomId, at)
+            onPeekAsked: RoomMenu.peek(list, roomId)
         }
 
         // Pull to refresh: released beyond 70 pixels, the rooms reload.
