@@ -112,13 +112,19 @@ int main(int argc, char** argv)
     std::optional<quorel::Upload> picked;
     bool done = false;
     [](quorel::Scope& scope, std::optional<quorel::Upload>& out, bool& done) -> QCoro::Task<> {
-      out = co_await quorel::pickImage(scope);
+      try {
+        out = co_await quorel::pickImage(scope);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "pickImage failed: %s\n", error.what());
+      }
       done = true;
     }(scope, picked, done);
     quorel::bench::spinUntil([&] { return done; });
     pickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    if (!picked || !picked->bytes)
+    if (!picked || !picked->bytes) {
+      std::fprintf(stderr, "pickImage gave no picture\n");
       return 1;
+    }
 
     timer.restart();
     const QByteArray png = direct(heic);
