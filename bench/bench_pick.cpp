@@ -35,7 +35,12 @@ public:
   explicit FixedPicker(QUrl file)
       : file_(std::move(file))
   {}
-  QCoro::Task<std::optional<QUrl>> pickImageFile() override { co_return file_; }
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override
+  {
+    // A copy: the same file is picked every round.
+    const QUrl file = file_;
+    co_return file;
+  }
 
 private:
   QUrl file_;

@@ -36,7 +36,8 @@ public:
     ++asked;
     if (broken)
       throw std::runtime_error("no file dialog");
-    co_return answer;
+    const std::optional<QUrl> picked = answer; // a copy: the answer stays for the next pick
+    co_return picked;
   }
 };
 

@@ -35,7 +35,11 @@ class TestPicker : public FilePicker
 {
 public:
   std::optional<QUrl> answer;
-  QCoro::Task<std::optional<QUrl>> pickImageFile() override { co_return answer; }
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override
+  {
+    const std::optional<QUrl> picked = answer; // a copy: the answer stays for the next pick
+    co_return picked;
+  }
 };
 
 /// A window with the room `record` stored and the admin routes on its server.
