@@ -10,12 +10,22 @@ QCoro::Task<std::optional<QList<QUrl>>> FilePicker::pickFiles(bool media)
   co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QUrl>> FilePicker::pickImageFile()
+{
+  co_return std::nullopt;
+}
+
 QStringList pickerFilters(bool media)
 {
   if (!media)
     return {};
   return {u"Pictures and videos (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp *.mp4 "
           "*.mov *.m4v *.webm *.mkv *.avi)"_s};
+}
+
+QStringList imagePickerFilters()
+{
+  return {u"Pictures (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp)"_s};
 }
 
 const Provider<FilePicker> filePickerProvider{[](Scope&) { return std::make_unique<FilePicker>(); },

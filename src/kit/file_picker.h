@@ -1,11 +1,12 @@
 #pragma once
 
-// Choosing files to send: the desktop's file dialog for several files, as the window installs
-// it (kit/qml/window_file_picker.h); without a window nothing is picked.
+// Choosing files: the desktop's file dialog for several files to send, or for one picture, as
+// the window installs it (kit/qml/window_file_picker.h); without a window nothing is picked.
 //
 //   const std::optional<QList<QUrl>> files =
 //       co_await scope.read(filePickerProvider).pickFiles(/*media=*/true);
 //   if (!files) ...   // dismissed
+//   const std::optional<QUrl> picture = co_await scope.read(filePickerProvider).pickImageFile();
 //
 // Tests put their own in its place with Scope::override.
 
@@ -27,10 +28,14 @@ public:
   /// The files chosen (file addresses, or others a portal may give), none when dismissed.
   /// With `media`, pictures and videos only.
   virtual QCoro::Task<std::optional<QList<QUrl>>> pickFiles(bool media);
+  /// One picture (the dialog offers picture files only), none when dismissed.
+  virtual QCoro::Task<std::optional<QUrl>> pickImageFile();
 };
 
 /// The name filters of the dialog: pictures and videos, or every file.
 QStringList pickerFilters(bool media);
+/// The name filter of the dialog for one picture.
+QStringList imagePickerFilters();
 
 extern const Provider<FilePicker> filePickerProvider;
 

@@ -1,6 +1,7 @@
 #include "demo_workspace.h"
 
 #include "support/worlds/chat_world.h"
+#include "support/worlds/room_admin_world.h"
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
 
@@ -334,6 +335,10 @@ namespace {
 ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
 {
   auto* world = new ChatWorld(server, kDemoUserId, &server);
+  const auto signedIn = [authorizer](const TestRequest& r) {
+    const QByteArray auth = r.header("Authorization");
+    return !authorizer || (auth.startsWith("Bearer ") && authorizer(auth.mid(7)));
+  };
   world->setAuthorizer(std::move(authorizer));
   world->setMachine(QStringLiteral("demo-machine"));
   world->addUser({{"id", 2}, {"username", "sara"}, {"display_name", "Sara"}});
@@ -394,6 +399,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoPlaces(*world, kDemoUserId);
   installDemoSearch(*world);
   installDemoMenuRooms(*world, server, kDemoUserId);
+  installDemoRoomEdit(*world, signedIn);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username
@@ -541,7 +547,7 @@ void installDemoInvites(TestServer& server, ChatWorld* world,
               {"member_count", 12},
               {"description", "One book a month."},
               {"member", world->hasRoom(kBookClubRoom)}};
-    return {};
+    return RoomAdminWorld::memberInvite(*world, key);
   };
   server.route("GET", "/api/v1/invites/<key>", [preview, authorized](const TestRequest& r) {
     if (!authorized(r))
@@ -554,6 +560,9 @@ void installDemoInvites(TestServer& server, ChatWorld* world,
   server.route("POST", "/api/v1/invites/<key>/join", [world, authorized](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();
+    const QJsonObject member = RoomAdminWorld::memberInvite(*world, r.params.value("key"));
+    if (!member.isEmpty())
+      return TestResponse::json(200, world->roomRecord(member.value("id").toInteger()));
     if (r.params.value("key") != QLatin1String("BOOKclub22"))
       return TestResponse::error(404, QStringLiteral("not_found"),
                                  QStringLiteral("No such invite link"));

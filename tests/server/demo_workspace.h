@@ -61,15 +61,17 @@ private:
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
 //   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
-//   installDemoComposer) and the poll and place rooms (67 and 68, see installDemoPlaces);
+//   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces) and the
+//   rooms the user manages (75 to 77, see installDemoRoomEdit);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
 //        messages), "shopbot" (a bot with a main app and the app "store", GET /users/4) and
 //        "teamroom"; POST /api/v1/rooms/dm: Sara's chat, the bot's (room 4, made when first
 //        opened), Kian refuses (403)
-//   GET  /api/v1/invites/<key>, POST .../join: "TEAMinvite1" (the team room, a member already)
-//        and "BOOKclub22" (the book club, room 5, joined through the link)
+//   GET  /api/v1/invites/<key>, POST .../join: "TEAMinvite1" (the team room, a member already),
+//        "BOOKclub22" (the book club, room 5, joined through the link) and the active invite key
+//        of any room of the user (a member already; "ORCHARDcrew75" at first)
 //   the upload routes of UploadWorld (files sent with messages)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
@@ -78,6 +80,15 @@ private:
 DemoWorkspace installDemoWorkspace(TestServer& server);
 
 class ChatWorld;
+class RoomAdminWorld;
+
+// The rooms the demo user (`world`'s) manages: a group it owns with an active invite link
+// "ORCHARDcrew75" (75), a channel it administers with its link off (76) and a public community
+// it owns, "tehran_runners" with the topic "sports" (77). Editing, pictures, new invite keys and
+// topics are served by a RoomAdminWorld (the IDs "admin", "quorel" and "support" are reserved,
+// "teamroom", "sara_rad" and "design_notes" taken); the invite routes are left to the caller.
+RoomAdminWorld* installDemoRoomEdit(ChatWorld& world,
+                                    std::function<bool(const TestRequest&)> authorized);
 
 // Polls and places (rooms 67 and 68): GET /api/v1/polls/<id>, PUT .../vote, POST .../close and
 // POST /api/v1/rooms/<id>/polls, with a "poll" frame after every change; room 67 holds Sara's

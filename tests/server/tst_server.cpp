@@ -154,6 +154,7 @@ private slots:
   void demoRejectsMissingOrUnknownToken();
   void demoRoomsAndMessages();
   void demoNames();
+  void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
   void demoExpiryAndRestart_data();
@@ -903,7 +904,7 @@ void TstServer::demoRoomsAndMessages()
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms,
-  // the rooms global search finds and the room menu's three.
+  // the rooms global search finds, the room menu's three and the three rooms the user manages.
   QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",      "channel",
                                "group",  "dm",      "community", "channel", "group",   "channel",
                                "group",  "dm",      "group",     "dm",      "group",   "channel",
@@ -911,7 +912,7 @@ void TstServer::demoRoomsAndMessages()
                                "group",  "group",   "group",     "group",   "group",   "secret",
                                "secret", "group",   "dm",        "group",   "dm",      "group",
                                "group",  "channel", "group",     "dm",      "channel", "group",
-                               "group",  "group",   "dm"}));
+                               "group",  "group",   "dm",        "group",   "channel", "community"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 
@@ -1041,6 +1042,50 @@ void TstServer::demoExpiryAndRestart()
     QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, kWaitMs);
   else
     QCOMPARE(closed.size(), 0);
+}
+
+// The rooms the demo user manages: IDs refused as reserved or taken, a picture only as a form,
+// the topic in the preview, and an invite link that works, also after a new key.
+void TstServer::demoRoomEditing()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const auto patch = [&](qint64 room, const QByteArray& body) {
+    return send("PATCH", QStringLiteral("/api/v1/rooms/%1").arg(room), body, auth);
+  };
+  const HttpResult reserved = patch(77, R"({"username":"Support"})");
+  QCOMPARE(reserved.status, 409);
+  QCOMPARE(reserved.object().value("error").toObject().value("code").toString(), "reserved");
+  const HttpResult taken = patch(76, R"({"username":"teamroom"})");
+  QCOMPARE(taken.status, 409);
+  QCOMPARE(taken.object().value("error").toObject().value("code").toString(), "taken");
+  QCOMPARE(patch(76, R"({"username":"9lives"})").status, 400);
+  QCOMPARE(patch(76, R"({"username":"design_desk"})").object().value("privacy").toString(),
+           "public");
+  QCOMPARE(patch(75, R"({"name":"Orchard"})").status, 200);
+  QCOMPARE(send("PATCH", "/api/v1/rooms/75", R"({"name":"x"})").status, 401);
+  QCOMPARE(send("GET", "/api/v1/rooms/77/preview", {}, auth).object().value("category").toString(),
+           "sports");
+  QCOMPARE(send("PUT", "/api/v1/rooms/75/avatar", R"({"file":"x"})", auth).status, 400);
+
+  const HttpResult invite = send("GET", "/api/v1/invites/ORCHARDcrew75", {}, auth);
+  QCOMPARE(invite.status, 200);
+  QCOMPARE(invite.object().value("id").toInteger(), 75);
+  QVERIFY(invite.object().value("member").toBool());
+  const QString key = send("POST", "/api/v1/rooms/75/invite/rotate", {}, auth)
+                          .object()
+                          .value("invite_key")
+                          .toString();
+  QVERIFY(!key.isEmpty() && key != QLatin1String("ORCHARDcrew75"));
+  QCOMPARE(send("GET", "/api/v1/invites/ORCHARDcrew75", {}, auth).status, 404);
+  QCOMPARE(send("GET", "/api/v1/invites/" + key, {}, auth).object().value("id").toInteger(), 75);
+  QCOMPARE(
+      send("POST", "/api/v1/invites/" + key + "/join", {}, auth).object().value("id").toInteger(),
+      75);
+  // The link of room 76 is off.
+  QCOMPARE(send("GET", "/api/v1/invites/DESIGNnotes76", {}, auth).status, 404);
+  // The workspace's own invites still answer.
+  QVERIFY(send("GET", "/api/v1/invites/TEAMinvite1", {}, auth).object().value("member").toBool());
 }
 
 QTEST_GUILESS_MAIN(TstServer)

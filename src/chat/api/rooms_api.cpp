@@ -24,7 +24,8 @@ RoomPreview RoomPreview::fromJson(const QJsonValue& json)
   const QJsonValue type = o.value(u"type");
   return {.type = type.isString() ? std::optional<QString>(type.toString()) : std::nullopt,
           .personal = json::isTrue(o, u"personal"),
-          .ownerId = json::exactInteger(o.value(u"owner_id"))};
+          .ownerId = json::exactInteger(o.value(u"owner_id")),
+          .category = o.value(u"category").toString()};
 }
 
 RoomsApi::RoomsApi(HttpClient& http, Store store)

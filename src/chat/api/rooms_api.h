@@ -44,6 +44,8 @@ struct RoomPreview
   std::optional<QString> type;
   bool personal = false;
   std::optional<qint64> ownerId;
+  /// The room's topic in Explore; "" when the answer has none.
+  QString category;
 
   static RoomPreview fromJson(const QJsonValue& json);
 };

@@ -2,13 +2,15 @@ import QtQuick
 import Quorel.Kit
 
 // The open dialog for files to send, as a dialog route: the desktop's own file dialog for
-// several files. Closes with the chosen files' addresses, false when dismissed, or "" when no
+// several files (or one, with `single`). Closes with the chosen files' addresses, false when dismissed, or "" when no
 // dialog can be shown here.
 Item {
     id: root
 
     /// Name filters ("Pictures and videos (*.jpg …)"); none for every file.
     property var nameFilters: []
+    /// One file only (a picture to pick).
+    property bool single: false
 
     // Answers once the route holds this item (not while it is being built).
     function answer(result) {
@@ -37,6 +39,7 @@ Item {
         }
         onLoaded: {
             item.filters = root.nameFilters;
+            item.single = root.single;
             item.open();
             // A dialog that could not be built stays hidden.
             if (!item.visible)

@@ -7,10 +7,11 @@ FileDialog {
     id: dialog
 
     property var filters: []
+    property bool single: false
     signal chosen(var files)
     signal dismissed
 
-    fileMode: FileDialog.OpenFiles
+    fileMode: single ? FileDialog.OpenFile : FileDialog.OpenFiles
     nameFilters: filters
     onAccepted: {
         const files = [];

@@ -47,4 +47,19 @@ QCoro::Task<std::optional<QList<QUrl>>> WindowFilePicker::pickFiles(bool media)
   co_return filesOf(answer);
 }
 
+QCoro::Task<std::optional<QUrl>> WindowFilePicker::pickImageFile()
+{
+  if (!navigator_)
+    co_return std::nullopt;
+  QPointer<NavRoute> route = navigator_->push(
+      NavRoute::make(NavRoute::Kind::Dialog, openDialogView(),
+                     {{u"nameFilters"_s, imagePickerFilters()}, {u"single"_s, true}}));
+  auto waiting = routeAnswer(route);
+  const QVariant answer = co_await waiting;
+  const std::optional<QList<QUrl>> files = filesOf(answer);
+  if (!files)
+    co_return std::nullopt;
+  co_return files->first();
+}
+
 } // namespace quorel

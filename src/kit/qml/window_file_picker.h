@@ -23,6 +23,7 @@ public:
   explicit WindowFilePicker(Navigator& navigator);
 
   QCoro::Task<std::optional<QList<QUrl>>> pickFiles(bool media) override;
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override;
 
   /// What a closed open-dialog route answered: the files, none for anything else.
   static std::optional<QList<QUrl>> filesOf(const QVariant& result);

@@ -53,36 +53,12 @@ Rectangle {
             visible: model.loaded
             spacing: 12
 
-            Avatar {
-                anchors.horizontalCenter: parent.horizontalCenter
-                size: 96
-                name: model.name
-                imageUrl: model.avatarUrl
-            }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 6
-
-                RoomTypeIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    roomKind: model.kind
-                    size: 18
-                    visible: model.kind !== ""
-                }
-                Text {
-                    text: model.name
-                    textFormat: Text.PlainText
-                    font: Theme.ts(20, 700)
-                    color: Theme.tokens.textHeading
-                }
-            }
-            Text {
+            InviteHeader {
                 width: parent.width
-                text: model.members
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font: Theme.ts(14)
-                color: Theme.tokens.textSecondary
+                title: model.name
+                avatarUrl: model.avatarUrl
+                subtitle: model.members
+                kind: model.kind
             }
             Text {
                 width: parent.width
@@ -97,6 +73,7 @@ Rectangle {
             KitButton {
                 width: parent.width
                 enabled: !model.busy
+                objectName: "inviteButton"
                 text: model.member ? S.t("Open", "باز کردن") : S.t("Join", "پیوستن")
                 onClicked: model.open()
             }

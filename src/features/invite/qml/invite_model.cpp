@@ -145,6 +145,16 @@ void InviteModel::open()
   join();
 }
 
+QString InviteModel::errorFor(const ApiError&, const S& s) const
+{
+  return otherErrorText(s);
+}
+
+QString InviteModel::otherErrorText(const S& s) const
+{
+  return s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+}
+
 void InviteModel::join()
 {
   Scope* scope = scope_.get();

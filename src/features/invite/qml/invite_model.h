@@ -7,7 +7,7 @@
 //   KitButton { text: invite.member ? "Open" : "Join"; onClicked: invite.open() }
 //
 // The page is kept from one invite address to the next: a new key starts over (an answer for
-// the old key is dropped). A failed Join says why (`error`).
+// the old key is dropped). A failed Join says "Something went wrong" (`error`).
 
 #include "base/screen_model.h"
 
@@ -53,6 +53,10 @@ public:
 
   /// Open (a member) or Join, then go to the room.
   Q_INVOKABLE void open();
+
+protected:
+  QString errorFor(const ApiError& error, const S& s) const override;
+  QString otherErrorText(const S& s) const override;
 
 private:
   void start();
