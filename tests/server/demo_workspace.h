@@ -60,7 +60,8 @@ private:
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
 //   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
-//   installDemoComposer) and the poll and place rooms (67 and 68, see installDemoPlaces);
+//   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces) and the
+//   group of 600 members with the call history (81, see installDemoPeople);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
@@ -167,6 +168,11 @@ void installDemoSecretChats(ChatWorld& world, qint64 myId);
 // the empty chat of a bot with a bio and a description picture (66, "City guide"), and the
 // user's sticker pack of PNG and SVG stickers (GET /stickers/mine).
 void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
+
+// The members page's big group and the calls list (demo_people.cpp): room 81, a group the user
+// (`myId`) owns with 600 more members (users 1000 to 1599, ten admins, some bots, two who keep
+// others from adding them), and a call history of every kind, bad members included.
+void installDemoPeople(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

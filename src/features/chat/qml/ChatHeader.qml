@@ -4,6 +4,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Chat
+import Quorel.Features.Members
 
 // The bar at the top of a room's chat page, one row 48 pixels high: the back button (narrow
 // main window only), the room's identity as one tappable pill (avatar, title with its badges,
@@ -42,7 +43,7 @@ Item {
             header.openList(id)
             break
         case "members":
-            header.openSide(membersPage, {})
+            header.openSide(membersPage, { roomId: header.roomId })
             break
         case "secretTimer":
             vm.showSecretTimer()
@@ -102,9 +103,7 @@ Item {
     Component {
         id: membersPage
 
-        StandIn {
-            name: S.t("Members", "اعضا")
-        }
+        MembersPage {}
     }
     Component {
         id: addToChatsPage
