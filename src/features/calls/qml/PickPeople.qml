@@ -224,11 +224,9 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: pickModel.video ? "videocam" : "call"
                     size: 20
-                    color: callLabel.color
+                    color: callButton.enabled ? Theme.theme.buttonForeground : Theme.tokens.disabled
                 }
                 Text {
-                    id: callLabel
-
                     anchors.verticalCenter: parent.verticalCenter
                     text: callButton.text
                     textFormat: Text.PlainText

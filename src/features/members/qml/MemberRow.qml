@@ -66,15 +66,30 @@ Item {
             }
         }
         Loader {
+            id: photo
+
             anchors.fill: parent
             active: row.avatarUrl !== ""
             sourceComponent: Avatar {
                 size: 40
-                name: row.name
-                imageUrl: row.avatarUrl
+            }
+
+            Binding {
+                target: photo.item
+                property: "name"
+                value: row.name
+                when: photo.item !== null
+            }
+            Binding {
+                target: photo.item
+                property: "imageUrl"
+                value: row.avatarUrl
+                when: photo.item !== null
             }
         }
         Loader {
+            id: onlineDot
+
             objectName: "memberOnline"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -84,8 +99,14 @@ Item {
             sourceComponent: PresenceDot {
                 diameter: Pictures.presenceDiameter(40)
                 online: true
-                presence: row.presence
                 ringColor: Theme.tokens.background
+            }
+
+            Binding {
+                target: onlineDot.item
+                property: "presence"
+                value: row.presence
+                when: onlineDot.item !== null
             }
         }
     }
@@ -125,6 +146,8 @@ Item {
         active: row.badge !== ""
         width: active ? implicitWidth : 0
         sourceComponent: Rectangle {
+            property alias text: badgeText.text
+
             objectName: "memberBadge"
             implicitWidth: badgeText.implicitWidth + 16
             implicitHeight: 22
@@ -135,11 +158,17 @@ Item {
                 id: badgeText
 
                 anchors.centerIn: parent
-                text: row.badge === "owner" ? S.t("Owner", "مالک") : S.t("Admin", "مدیر")
                 textFormat: Text.PlainText
                 font: Theme.ts(12, 600)
                 color: Theme.tokens.accent
             }
+        }
+
+        Binding {
+            target: pill.item
+            property: "text"
+            value: row.badge === "owner" ? S.t("Owner", "مالک") : S.t("Admin", "مدیر")
+            when: pill.item !== null
         }
     }
     Rectangle {
