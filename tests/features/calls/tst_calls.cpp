@@ -54,6 +54,12 @@ void seed(SignedInWindow& w)
   await(w.repo()->refreshRooms());
 }
 
+/// The chats list has reached the model (its rooms come through their own watch).
+bool roomsKnown(SignedInWindow& w, CallsModel& calls)
+{
+  return w.waitUntil([&] { return calls.candidates().size() == 6; });
+}
+
 int reads(SignedInWindow& w)
 {
   return int(w.server.requestsTo("GET", u"/api/v1/calls"_s).size());
@@ -93,6 +99,7 @@ private slots:
     QVERIFY(calls.loading());
     QCOMPARE(calls.emptyText(), QString());
     QVERIFY(w.waitUntil([&] { return calls.rows()->rowCount() == 4; }));
+    QVERIFY(roomsKnown(w, calls));
     QVERIFY(!calls.loading());
     QCOMPARE(keys(calls.rows()), (QStringList{u"call-1"_s, u"call-2"_s, u"call-3"_s, u"call-4"_s}));
     QCOMPARE(reads(w), 1);
@@ -140,6 +147,7 @@ private slots:
     CallsModel calls;
     calls.attach(w.scope);
     QVERIFY(w.waitUntil([&] { return !calls.loading(); }));
+    QVERIFY(roomsKnown(w, calls));
     calls.setSearch(search);
     QCOMPARE(calls.emptyText(), text);
   }
@@ -190,6 +198,7 @@ private slots:
     CallsModel calls;
     calls.attach(w.scope);
     QVERIFY(w.waitUntil([&] { return calls.rows()->rowCount() == 4; }));
+    QVERIFY(roomsKnown(w, calls));
     const double room = calls.rows()->index(row).data(CallRowsModel::RoomIdRole).toDouble();
     w.router().commit(u"/calls"_s);
     calls.open(room);

@@ -100,6 +100,8 @@ private slots:
         auto w = windowIn(language, theme);
         HostOnScreen shown(*w, {400, 520}, kView, "import Quorel.Features.Calls");
         QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+        // The chats list comes through its own watch: then the rows of its rooms respond.
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
         QVERIFY(shown.item(u"newCall"_s));
         QCOMPARE(shown.item(u"callsEmpty"_s), nullptr);
         // A call of a room outside the chats list: no name, its button inert.
@@ -130,6 +132,7 @@ private slots:
     auto w = windowIn(u"en"_s, ThemeChoice::light);
     HostOnScreen shown(*w, {400, 520}, kView, "import Quorel.Features.Calls");
     QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
     shown.click(shown.item(u"callAgain"_s, 3)); // outside the chats list: nothing
     QTest::qWait(100);
     QVERIFY(!w->router().location().startsWith(u"/call/"_s));
@@ -147,6 +150,7 @@ private slots:
         auto w = windowIn(language, theme);
         HostOnScreen shown(*w, {420, 700}, kView, "import Quorel.Features.Calls");
         QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
         const int depth = w->navigator().depth();
         shown.click(shown.item(u"newCall"_s));
         QVERIFY(w->waitUntil([&] { return shown.item(u"pickRow"_s, 3) != nullptr; }));

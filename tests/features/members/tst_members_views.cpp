@@ -90,7 +90,8 @@ private slots:
         auto w = windowIn(language, theme, u"owner"_s);
         HostOnScreen shown(*w, {400, 560}, pageOf(kRoom), "import Quorel.Features.Members");
         QVERIFY(w->waitUntil([&] { return shown.item(u"memberRow"_s, 5) != nullptr; }));
-        QVERIFY(shown.item(u"addMembers"_s));
+        // The user's role comes with the room's row: then the add button shows.
+        QVERIFY(w->waitUntil([&] { return shown.item(u"addMembers"_s) != nullptr; }));
         QCOMPARE(shown.item(u"memberBadge"_s, 1) != nullptr, true);
         QCOMPARE(shown.item(u"memberBadge"_s, 3), nullptr); // owner, admin and the user
         sheet << shown.shot();
@@ -133,6 +134,7 @@ private slots:
     auto w = windowIn(language, ThemeChoice::light, u"owner"_s);
     HostOnScreen shown(*w, {420, 560}, pageOf(kRoom), "import Quorel.Features.Members");
     QVERIFY(w->waitUntil([&] { return shown.item(u"memberRow"_s, 5) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"addMembers"_s) != nullptr; }));
     const int depth = w->navigator().depth();
     // The user's own row opens nothing.
     shown.click(shown.item(u"memberRow"_s, 2), Qt::MouseButton(button));
@@ -162,6 +164,7 @@ private slots:
     w->world.addUser({{"id", 21}, {"display_name", "Nika"}});
     HostOnScreen shown(*w, {420, 600}, pageOf(kRoom), "import Quorel.Features.Members");
     QVERIFY(w->waitUntil([&] { return shown.item(u"memberRow"_s, 5) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"addMembers"_s) != nullptr; }));
     const int depth = w->navigator().depth();
     shown.click(shown.item(u"addMembers"_s));
     QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
