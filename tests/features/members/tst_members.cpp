@@ -39,14 +39,19 @@ QJsonObject member(qint64 id, const QString& role, const QString& name,
 /// members: the owner Omid, the admins Ava and the user, the member Bahar and the bot.
 void seed(SignedInWindow& w, const QString& ownRole)
 {
+  const QJsonArray members{member(10, u"owner"_s, u"Omid"_s, u"omid"_s),
+                           member(11, u"admin"_s, u"Ava"_s), member(kMe, ownRole, u"Me"_s),
+                           member(12, u"member"_s, u"Bahar"_s, u"bahar_k"_s),
+                           member(13, {}, u"Helper"_s)};
+  if (ownRole == u"none") {
+    // A room the account's list does not hold: only its members are served.
+    w.server.route("GET", u"/api/v1/rooms/81/members"_s,
+                   [members](const TestRequest&) { return TestResponse::json(200, members); });
+    return;
+  }
   w.world.addRoom({{"id", kRoom}, {"type", "group"}, {"name", "Crew"}, {"role", ownRole}});
-  w.world.setMembers(kRoom,
-                     QJsonArray{member(10, u"owner"_s, u"Omid"_s, u"omid"_s),
-                                member(11, u"admin"_s, u"Ava"_s), member(kMe, ownRole, u"Me"_s),
-                                member(12, u"member"_s, u"Bahar"_s, u"bahar_k"_s),
-                                member(13, {}, u"Helper"_s)});
-  if (ownRole != u"none")
-    await(w.repo()->refreshRooms());
+  w.world.setMembers(kRoom, members);
+  await(w.repo()->refreshRooms());
 }
 
 QStringList labels(const QVariantList& menu)
