@@ -400,6 +400,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoSearch(*world);
   installDemoMenuRooms(*world, server, kDemoUserId);
   installDemoRoomEdit(*world, signedIn);
+  installDemoPeople(*world, kDemoUserId);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username

@@ -61,8 +61,10 @@ private:
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
 //   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
-//   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces) and the
-//   rooms the user manages (75 to 77, see installDemoRoomEdit);
+//   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces), the
+//   rooms the user manages (75 to 77, see installDemoRoomEdit), the room menu's rooms (78 to
+//   80, see installDemoMenuRooms), the group of 600 members with the call history (81, see
+//   installDemoPeople) and the rooms global search finds (84 to 90, see installDemoSearch);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
@@ -190,6 +192,10 @@ void installDemoSearch(ChatWorld& world);
 // muted group (79) and the chat of a protected bot (80, listed by GET
 // /bots/protected).
 void installDemoMenuRooms(ChatWorld& world, TestServer& server, qint64 myId);
+// The members page's big group and the calls list (demo_people.cpp): room 81, a group the user
+// (`myId`) owns with 600 more members (users 1000 to 1599, ten admins, some bots, two who keep
+// others from adding them), and a call history of every kind, bad members included.
+void installDemoPeople(ChatWorld& world, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

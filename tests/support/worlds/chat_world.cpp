@@ -280,8 +280,130 @@ void ChatWorld::roomRoute(const QByteArray& method, const QString& pattern, Room
   });
 }
 
+qint64 ChatWorld::nextRoomId() const
+{
+  qint64 id = 1;
+  for (qint64 known : std::as_const(order_))
+    id = qMax(id, known + 1);
+  return id;
+}
+
+QString ChatWorld::userName(qint64 userId) const
+{
+  const QString name = users_.value(userId).value("display_name").toString();
+  return name.isEmpty() ? QStringLiteral("User %1").arg(userId) : name;
+}
+
+void ChatWorld::installPeopleRoutes()
+{
+  const auto refused = [] {
+    return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("Not allowed"));
+  };
+  const auto memberAt = [this](qint64 room, qint64 user) {
+    const QJsonArray list = members_.value(room);
+    for (qsizetype i = 0; i < list.size(); ++i)
+      if (list.at(i).toObject().value("user_id").toInteger() == user)
+        return i;
+    return qsizetype(-1);
+  };
+  roomRoute("PUT", "/api/v1/rooms/<id>/members/<user>/role",
+            [this, refused, memberAt](const TestRequest& r, qint64 id) {
+              if (refuseMemberChanges)
+                return refused();
+              const qsizetype at = memberAt(id, r.params.value("user").toLongLong());
+              if (at < 0)
+                return TestResponse::error(404, QStringLiteral("not_found"),
+                                           QStringLiteral("No such member"));
+              QJsonObject member = members_[id].at(at).toObject();
+              member.insert("role", r.jsonObject().value("role"));
+              members_[id].replace(at, member);
+              return TestResponse::json(200, QJsonObject{{"ok", true}});
+            });
+  roomRoute("DELETE", "/api/v1/rooms/<id>/members/<user>",
+            [this, refused, memberAt](const TestRequest& r, qint64 id) {
+              if (refuseMemberChanges)
+                return refused();
+              const qsizetype at = memberAt(id, r.params.value("user").toLongLong());
+              if (at < 0)
+                return TestResponse::error(404, QStringLiteral("not_found"),
+                                           QStringLiteral("No such member"));
+              members_[id].removeAt(at);
+              return TestResponse::empty(204);
+            });
+  // New members, and the members of a new room: those who keep others from adding them are
+  // named back.
+  const auto addPeople = [this](qint64 room, const QJsonArray& ids) {
+    QJsonArray notAdded;
+    for (const QJsonValue v : ids) {
+      const qint64 user = v.toInteger();
+      if (privateUsers.contains(user)) {
+        notAdded.append(userName(user));
+        continue;
+      }
+      members_[room].append(
+          QJsonObject{{"user_id", user}, {"role", "member"}, {"display_name", userName(user)}});
+    }
+    return notAdded;
+  };
+  roomRoute("POST", "/api/v1/rooms/<id>/members",
+            [this, addPeople](const TestRequest& r, qint64 id) {
+              const QJsonArray ids = r.jsonObject().value("user_ids").toArray();
+              if (memberLimit > 0 && members_.value(id).size() + ids.size() > memberLimit)
+                return TestResponse::error(403, QStringLiteral("limit_reached"),
+                                           QStringLiteral("The room is full"));
+              return TestResponse::json(200, QJsonObject{{"not_added", addPeople(id, ids)}});
+            });
+  server_.route("POST", "/api/v1/rooms/dm", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const qint64 peer = r.jsonObject().value("user_id").toInteger();
+    if (peer < 1)
+      return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("user_id"));
+    for (qint64 id : std::as_const(order_)) {
+      const QJsonObject room = rooms_.value(id);
+      if (room.value("type").toString() == QLatin1String("dm") &&
+          room.value("peer_id").toInteger() == peer)
+        return TestResponse::json(200, roomRecord(id));
+    }
+    const qint64 id = nextRoomId();
+    const QJsonObject user = users_.value(peer);
+    addRoom({{"id", id},
+             {"type", "dm"},
+             {"name", userName(peer)},
+             {"peer_id", peer},
+             {"peer_name", userName(peer)},
+             {"peer_is_bot", user.value("is_bot").toBool()},
+             {"member_count", 2}});
+    return TestResponse::json(200, roomRecord(id));
+  });
+  server_.route("POST", "/api/v1/rooms", [this, addPeople](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    const QJsonObject body = r.jsonObject();
+    const qint64 id = nextRoomId();
+    addRoom({{"id", id},
+             {"type", body.value("type").toString(QStringLiteral("group"))},
+             {"name", body.value("name")},
+             {"role", "owner"}});
+    members_[id].append(QJsonObject{{"user_id", myId_}, {"role", "owner"}});
+    QJsonObject reply = roomRecord(id);
+    const QJsonArray notAdded = addPeople(id, body.value("members").toArray());
+    patchRoom(id, {{"member_count", members_.value(id).size()}});
+    reply.insert("member_count", members_.value(id).size());
+    if (!notAdded.isEmpty())
+      reply.insert("not_added", notAdded);
+    return TestResponse::json(201, reply);
+  });
+  server_.route("GET", "/api/v1/calls", [this](const TestRequest& r) {
+    if (!authorized(r))
+      return unauthorized();
+    return TestResponse::json(200, calls_);
+  });
+}
+
 void ChatWorld::installRoutes()
 {
+  installPeopleRoutes();
   server_.route("GET", "/api/v1/rooms", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();

@@ -119,6 +119,7 @@ public:
   void setStarred(qint64 roomId, QList<qint64> seqs) { starred_[roomId] = std::move(seqs); }
   /// GET /rooms/<id>/members answers these (an empty list by default).
   void setMembers(qint64 roomId, const QJsonArray& members) { members_[roomId] = members; }
+  QJsonArray members(qint64 roomId) const { return members_.value(roomId); }
   /// The messages GET /rooms/<id>/mentions lists.
   void setMentions(qint64 roomId, QList<qint64> seqs) { mentions_[roomId] = std::move(seqs); }
   /// The seqs POST /rooms/<id>/messages/delete was given, in the order given.
@@ -179,6 +180,21 @@ public:
   /// Each change of a secret chat (accept, ttl, close) is announced as a "room.updated" event.
   bool announceSecretChanges = true;
 
+  // ---- members, direct chats, new groups and the call log ----
+  // PUT /rooms/<id>/members/<user>/role {role} and DELETE /rooms/<id>/members/<user> change the
+  // list GET /rooms/<id>/members answers (404 for someone not in it); POST /rooms/<id>/members
+  // {user_ids} adds each user (named from addUser) but those of `privateUsers`, answered as
+  // {"not_added": [their names]}, or refuses them all with 403 "limit_reached" when the room
+  // would hold more than `memberLimit` (0: no limit). POST /rooms/dm {user_id} answers the
+  // direct chat with that user, made (named from addUser) when there is none; POST /rooms
+  // {type, name, members, ...} makes a room the user owns, its `not_added` as for members.
+  // GET /calls answers the call log. Every body is in the server's request log.
+  /// Refuse role changes and removals (403) while set.
+  bool refuseMemberChanges = false;
+  qsizetype memberLimit = 0;
+  QSet<qint64> privateUsers;
+  void setCalls(const QJsonArray& calls) { calls_ = calls; }
+
   // ---- users ----
   void setOnline(qint64 userId, bool online);
   QSet<qint64> online() const { return online_; }
@@ -220,6 +236,11 @@ public:
 private:
   bool authorized(const TestRequest& r) const;
   void installRoutes();
+  void installPeopleRoutes();
+  /// The id after the highest room id.
+  qint64 nextRoomId() const;
+  /// The user's name as addUser gave it ("User <id>" for someone unknown).
+  QString userName(qint64 userId) const;
   /// A route of one known room (`<id>` in the pattern), for a signed-in client: other requests
   /// get 401, an unknown room 404.
   using RoomHandler = std::function<TestResponse(const TestRequest&, qint64 roomId)>;
@@ -234,6 +255,7 @@ private:
   QHash<qint64, QList<QJsonObject>> events_;
   QHash<qint64, QList<qint64>> starred_;
   QHash<qint64, QJsonArray> members_;
+  QJsonArray calls_;
   QHash<qint64, QList<qint64>> mentions_;
   QHash<qint64, QList<qint64>> deleted_;
   QHash<QString, int> searchDelays_;

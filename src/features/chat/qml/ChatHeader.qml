@@ -5,6 +5,7 @@ import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Chat
 import Quorel.Features.Rooms
+import Quorel.Features.Members
 
 // The bar at the top of a room's chat page, one row 48 pixels high: the back button (narrow
 // main window only), the room's identity as one tappable pill (avatar, title with its badges,
@@ -43,7 +44,7 @@ Item {
             header.openList(id)
             break
         case "members":
-            header.openSide(membersPage, {})
+            header.openSide(membersPage, { roomId: header.roomId })
             break
         case "secretTimer":
             vm.showSecretTimer()
@@ -103,9 +104,7 @@ Item {
     Component {
         id: membersPage
 
-        StandIn {
-            name: S.t("Members", "اعضا")
-        }
+        MembersPage {}
     }
 
     Item {

@@ -110,6 +110,29 @@ Item {
             function onRefreshed() { view.refreshing = false }
         }
     }
+    // The "calls" folder shows the call history in place of the rooms (made from its file: Qt
+    // 6.4 warns about a Loader's component written inside a file of bound components).
+    Loader {
+        id: calls
+
+        objectName: "callsLoader"
+        anchors.fill: parent
+        active: roomsModel.currentFolder === "calls"
+        source: "qrc:/Quorel/Features/Calls/CallsView.qml"
+
+        Binding {
+            target: calls.item
+            property: "topInset"
+            value: list.topInset
+            when: calls.item !== null
+        }
+        Binding {
+            target: calls.item
+            property: "bottomInset"
+            value: list.bottomInset
+            when: calls.item !== null
+        }
+    }
     Loader {
         objectName: "roomsRefreshing"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,212 @@
+// The calls list on screen, in English and Persian, light and dark: calls of every kind (missed,
+// outgoing, incoming, video, of a room outside the chats list), the call button, the new-call
+// sheet from "New call" to the call screen, and the chats list's "calls" folder showing the
+// list; sheets of screenshots to look at.
+
+#include "await.h"
+#include "base/preferences.h"
+#include "features/calls/qml/calls_model.h"
+#include "features/calls/qml/pick_people_model.h"
+#include "features/chatpicker/picker_on_screen.h"
+#include "features/rooms/qml/rooms_model.h"
+#include "kit/navigator.h"
+#include "kit/router.h"
+#include "support/signed_in_window.h"
+#include "ui/view_shots.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::test;
+
+namespace {
+
+QString ago(qint64 seconds)
+{
+  return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
+}
+
+std::unique_ptr<SignedInWindow> windowIn(const QString& language, ThemeChoice theme)
+{
+  auto w = std::make_unique<SignedInWindow>(
+      SignedInWindow::Options{.language = language, .openers = true});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  const bool fa = language == u"fa";
+  const auto dm = [&](qint64 room, qint64 peer, const QString& name) {
+    w->world.addRoom({{"id", room}, {"type", "dm"}, {"peer_id", peer}, {"peer_name", name}});
+    w->world.addUser({{"id", peer}, {"display_name", name}});
+  };
+  dm(5, 2, fa ? u"سارا رادمنش"_s : u"Sara Radmanesh"_s);
+  dm(10, 11, fa ? u"دارا"_s : u"Dara"_s);
+  dm(12, 12, fa ? u"علی"_s : u"ali"_s);
+  dm(13, 13, fa ? u"بهار"_s : u"Bahar"_s);
+  w->world.addRoom(
+      {{"id", 6}, {"type", "group"}, {"name", fa ? u"تیم طراحی"_s : u"Design team"_s}});
+  w->world.addRoom({{"id", 7},
+                    {"type", "dm"},
+                    {"peer_id", 50},
+                    {"peer_name", "Weather"},
+                    {"peer_is_bot", true}});
+  w->world.setCalls(QJsonArray{
+      QJsonObject{{"id", 1},
+                  {"room_id", 5},
+                  {"video", true},
+                  {"missed", true},
+                  {"started_at", ago(600)},
+                  {"duration_s", 0}},
+      QJsonObject{{"id", 2},
+                  {"room_id", 6},
+                  {"outgoing", true},
+                  {"started_at", ago(3 * 3600)},
+                  {"duration_s", 65}},
+      QJsonObject{{"id", 3}, {"room_id", 10}, {"started_at", ago(26 * 3600)}, {"duration_s", 3725}},
+      QJsonObject{{"id", 4},
+                  {"room_id", 404},
+                  {"outgoing", true},
+                  {"video", true},
+                  {"started_at", ago(9 * 86400)},
+                  {"duration_s", 30}},
+      QJsonObject{{"id", 5},
+                  {"room_id", 12},
+                  {"outgoing", true},
+                  {"missed", false},
+                  {"started_at", "not a time"},
+                  {"duration_s", 12.7}}});
+  await(w->repo()->refreshRooms());
+  return w;
+}
+
+const QByteArray kView = "CallsView { anchors.fill: parent }";
+
+} // namespace
+
+class TestCallsViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+
+  void lists()
+  {
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        auto w = windowIn(language, theme);
+        HostOnScreen shown(*w, {400, 520}, kView, "import Quorel.Features.Calls");
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+        // The chats list comes through its own watch: then the rows of its rooms respond.
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
+        QVERIFY(shown.item(u"newCall"_s));
+        QCOMPARE(shown.item(u"callsEmpty"_s), nullptr);
+        // A call of a room outside the chats list: no name, its button inert.
+        QVERIFY(!shown.item(u"callAgain"_s, 3)->isEnabled());
+        QVERIFY(shown.item(u"callAgain"_s, 0)->isEnabled());
+        sheet << shown.shot();
+      }
+    }
+    keepSheet(sheet, 4, u"calls"_s);
+  }
+
+  void emptyAndNothingFound()
+  {
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      auto w = windowIn(language, ThemeChoice::light);
+      w->world.setCalls({});
+      HostOnScreen shown(*w, {400, 300}, kView, "import Quorel.Features.Calls");
+      QVERIFY(w->waitUntil([&] { return shown.item(u"callsEmpty"_s) != nullptr; }));
+      sheet << shown.shot();
+    }
+    keepSheet(sheet, 2, u"calls-empty"_s);
+  }
+
+  // The call button rings the room as the call was: a video call with video.
+  void callButton()
+  {
+    auto w = windowIn(u"en"_s, ThemeChoice::light);
+    HostOnScreen shown(*w, {400, 520}, kView, "import Quorel.Features.Calls");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
+    shown.click(shown.item(u"callAgain"_s, 3)); // outside the chats list: nothing
+    QTest::qWait(100);
+    QVERIFY(!w->router().location().startsWith(u"/call/"_s));
+    shown.click(shown.item(u"callAgain"_s, 0));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == u"/call/5?ring=1&video=1"_s; }));
+  }
+
+  // "New call": the sheet lists the people of the direct chats by name (no bot); two chosen,
+  // one of them then hidden by the search, are both called in a new group.
+  void newCall()
+  {
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        auto w = windowIn(language, theme);
+        HostOnScreen shown(*w, {420, 700}, kView, "import Quorel.Features.Calls");
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+        QVERIFY(w->waitUntil([&] { return shown.item(u"callAgain"_s, 0)->isEnabled(); }));
+        const int depth = w->navigator().depth();
+        shown.click(shown.item(u"newCall"_s));
+        QVERIFY(w->waitUntil([&] { return shown.item(u"pickRow"_s, 3) != nullptr; }));
+        QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Sheet);
+        QCOMPARE(shown.item(u"pickRow"_s, 4), nullptr); // four people, no bot
+        QVERIFY(!shown.item(u"pickCall"_s)->isEnabled());
+        shown.click(shown.item(u"pickRow"_s, 0));
+        shown.click(shown.item(u"pickRow"_s, 2));
+        shown.click(shown.item(u"videoKind"_s));
+        QVERIFY(shown.item(u"pickCall"_s)->isEnabled());
+        sheet << shown.shot();
+        if (language != u"en" || theme != ThemeChoice::light)
+          continue;
+        auto* pick = shown.item(u"pickPeople"_s)->property("pick").value<PickPeopleModel*>();
+        QVERIFY(pick);
+        pick->setSearch(u"sara"_s);
+        QVERIFY(w->waitUntil([&] { return shown.item(u"pickRow"_s, 1) == nullptr; }));
+        shown.click(shown.item(u"pickCall"_s));
+        QVERIFY(w->server.waitForRequest("POST", u"/api/v1/rooms"_s));
+        const QJsonObject body =
+            w->server.requestsTo("POST", u"/api/v1/rooms"_s).first().jsonObject();
+        QCOMPARE(body.value("name"_L1).toString(), u"ali، Dara"_s);
+        QCOMPARE(body.value("members"_L1).toArray(), (QJsonArray{12, 11}));
+        QVERIFY(w->waitUntil([&] {
+          return w->router().location().startsWith(u"/call/"_s) &&
+                 w->router().location().endsWith(u"&video=1"_s);
+        }));
+        QVERIFY(w->navigator().depth() <= depth);
+      }
+    }
+    keepSheet(sheet, 4, u"calls-new-call"_s);
+  }
+
+  // The chats list's "calls" folder shows the calls in place of the rooms.
+  void callsFolder()
+  {
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      auto w = windowIn(language, ThemeChoice::dark);
+      HostOnScreen shown(*w, {400, 600}, "RoomsList { anchors.fill: parent }",
+                         "import Quorel.Features.Rooms");
+      QQuickItem* list = nullptr;
+      QVERIFY(w->waitUntil([&] { return (list = shown.item(u"roomsView"_s)) != nullptr; }));
+      QCOMPARE(shown.item(u"callsView"_s), nullptr);
+      auto* rooms = shown.root()->findChild<RoomsModel*>();
+      QVERIFY(rooms);
+      rooms->selectFolder(u"calls"_s);
+      QVERIFY(w->waitUntil([&] { return shown.item(u"callRow"_s, 4) != nullptr; }));
+      QVERIFY(!list->isVisible());
+      sheet << shown.shot();
+      rooms->selectFolder(u"all"_s);
+      QVERIFY(w->waitUntil([&] { return shown.item(u"callsView"_s) == nullptr; }));
+    }
+    keepSheet(sheet, 2, u"calls-folder"_s);
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestCallsViews)
+#include "tst_calls_views.moc"
