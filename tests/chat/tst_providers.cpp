@@ -239,8 +239,8 @@ private slots:
     // showcase's two, the two shared with another organisation, the banners' four, the
     // header's four, the room of files, the bot's buttons' one, the cards', the media room and
     // the locked room, the room of reactions, the link previews and the two secret chats, the media
-    // viewer's room, the composer's three, the poll and place rooms).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 37; }, 5000));
+    // viewer's room, the composer's three, the poll and place rooms, the info pages' five).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 42; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));

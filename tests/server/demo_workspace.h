@@ -60,7 +60,8 @@ private:
 //   see installDemoReactions), link previews (56, see installDemoLinks), a locked room (58,
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
 //   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
-//   installDemoComposer) and the poll and place rooms (67 and 68, see installDemoPlaces);
+//   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces) and
+//   the info pages' rooms (70 to 74, see installDemoInfo);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
@@ -172,6 +173,14 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
 void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,
                     const QString& body, const QString& createdAt, QJsonObject extra = {});
+
+// The info pages' rooms and people: a group the user (`myId`) owns with an invite link (70),
+// a channel he administers without one (71), a group he only joined (72), the chat of a bot
+// with an app (73, "Trip planner", user 49, which joins groups only), and Leila's chat (74);
+// people with a bio and a phone (46 to 48), their common groups, block, note and stories, and
+// the bot's attachment-menu entry (see InfoWorld).
+void installDemoInfo(ChatWorld& world, qint64 myId,
+                     std::function<bool(const TestRequest&)> authorized);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

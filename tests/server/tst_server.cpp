@@ -902,14 +902,16 @@ void TstServer::demoRoomsAndMessages()
   // The first three, then the rooms of the chat page, the bubble showcase, the rooms shared with
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
   // cards', the media room, the room of reactions, the locked room, the link previews the two
-  // secret chats, the media viewer's room, the composer's three, and the poll and place rooms.
+  // secret chats, the media viewer's room, the composer's three, the poll and place rooms, and
+  // the info pages' five.
   QCOMPARE(types,
            QStringList(
                {"saved",     "dm",      "group", "group",   "dm",      "channel", "group",  "dm",
                 "community", "channel", "group", "channel", "group",   "dm",      "group",  "dm",
                 "group",     "channel", "dm",    "bridged", "channel", "secret",  "group",  "dm",
                 "group",     "group",   "group", "group",   "group",   "secret",  "secret", "group",
-                "dm",        "group",   "dm",    "group",   "group"}));
+                "dm",        "group",   "dm",    "group",   "group",   "group",   "channel", "group",
+                "dm",        "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A list of messages straight from the server (pinned, mentions, starred or files of a room),
+// A list of messages straight from the server (pinned, mentions, starred, files or links of a room),
 // loaded once when the page is made and again on Retry: a spinner while it loads, "Something
 // went wrong" with Retry when it failed, the host's empty text when it is empty, else one row
 // per element. A wrapped element ({"message": ..., "room_name": ...}) shows its room's name
