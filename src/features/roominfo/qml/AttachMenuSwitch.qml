@@ -1,6 +1,7 @@
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.RoomInfo
 
 // A bot's place in the attachment menu, once its entry is known: a switch whose change asks
 // the model (a confirmation first when adding); the switch follows the entry.

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.RoomInfo
 import Quorel.Features.Rooms
 
 // The groups the user shares with a person: one row per room found in the chats list (the

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.RoomInfo
 
 // The row of big buttons of a group or a channel (nothing for other kinds): Add members
 // (admins), Mute or Unmute, Video chat (everybody in a group that is not read-only, else

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.RoomInfo
 import Quorel.Features.Chat
 
 // A room's lists and the user's own settings for it, as the room's info page and a direct

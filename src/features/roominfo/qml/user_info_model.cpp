@@ -550,8 +550,10 @@ void UserInfoModel::addBotTo(const QString& roomId)
   run(
       [members, room = id, bot = userId_, channel,
        owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
-        // Those the room could not take are not reported here.
-        co_await members->addMembers(room, {bot}, owner);
+        // Those the room could not take are not reported here. (The list is named: a braced
+        // list inside a co_await trips gcc.)
+        const QList<qint64> ids{bot};
+        co_await members->addMembers(room, ids, owner);
         if (channel)
           co_await members->setRole(room, bot, u"admin"_s, owner);
       },
