@@ -904,14 +904,13 @@ void TstServer::demoRoomsAndMessages()
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms, and
   // the info pages' five.
-  QCOMPARE(types,
-           QStringList(
-               {"saved",     "dm",      "group", "group",   "dm",      "channel", "group",  "dm",
-                "community", "channel", "group", "channel", "group",   "dm",      "group",  "dm",
-                "group",     "channel", "dm",    "bridged", "channel", "secret",  "group",  "dm",
-                "group",     "group",   "group", "group",   "group",   "secret",  "secret", "group",
-                "dm",        "group",   "dm",    "group",   "group",   "group",   "channel", "group",
-                "dm",        "dm"}));
+  QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",    "channel",
+                               "group",  "dm",      "community", "channel", "group", "channel",
+                               "group",  "dm",      "group",     "dm",      "group", "channel",
+                               "dm",     "bridged", "channel",   "secret",  "group", "dm",
+                               "group",  "group",   "group",     "group",   "group", "secret",
+                               "secret", "group",   "dm",        "group",   "dm",    "group",
+                               "group",  "group",   "channel",   "group",   "dm",    "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

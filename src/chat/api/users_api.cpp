@@ -95,16 +95,15 @@ QCoro::Task<ChannelInfo> UsersApi::userChannel(qint64 userId, QObject* owner)
 
 QCoro::Task<QList<QJsonObject>> UsersApi::userStories(qint64 userId, QObject* owner)
 {
-  return api::readReply(http_.get(userPath(userId, u"/stories"), {.owner = owner}),
-                        [](const QJsonValue& reply) {
-                          const QJsonValue list =
-                              reply.isObject() ? reply.toObject().value("stories"_L1) : reply;
-                          QList<QJsonObject> stories;
-                          for (const QJsonValue& v : list.toArray())
-                            if (v.isObject())
-                              stories.append(v.toObject());
-                          return stories;
-                        });
+  return api::readReply(
+      http_.get(userPath(userId, u"/stories"), {.owner = owner}), [](const QJsonValue& reply) {
+        const QJsonValue list = reply.isObject() ? reply.toObject().value("stories"_L1) : reply;
+        QList<QJsonObject> stories;
+        for (const QJsonValue& v : list.toArray())
+          if (v.isObject())
+            stories.append(v.toObject());
+        return stories;
+      });
 }
 
 QCoro::Task<QList<qint64>> UsersApi::commonGroups(qint64 userId, QObject* owner)

@@ -30,12 +30,11 @@ bool isAdmin(const db::Room& room)
 
 bool isMuted(const db::Room& room, const QDateTime& now)
 {
-  return room.notifyLevel == u"none" || (room.muteUntil && room.muteUntil->isValid() &&
-                                         *room.muteUntil > now);
+  return room.notifyLevel == u"none" ||
+         (room.muteUntil && room.muteUntil->isValid() && *room.muteUntil > now);
 }
 
-RoomInfoView roomInfoView(const db::Room& room, qint64 me, bool protectedChat,
-                          const QDateTime& now)
+RoomInfoView roomInfoView(const db::Room& room, qint64 me, bool protectedChat, const QDateTime& now)
 {
   RoomInfoView v;
   v.admin = isAdmin(room);
@@ -128,7 +127,8 @@ UserInfoView userInfoView(const UserInfoInputs& in, const S& s)
   if (v.bot && botInfo.isObject())
     v.mainApp = text(botInfo.toObject(), "main_app"_L1);
   v.bio = text(p, "bio"_L1).trimmed();
-  v.aboutTitle = v.bot ? s.t(u"About"_s, u"درباره\u200Cی ربات"_s) : s.t(u"About me"_s, u"درباره من"_s);
+  v.aboutTitle =
+      v.bot ? s.t(u"About"_s, u"درباره\u200Cی ربات"_s) : s.t(u"About me"_s, u"درباره من"_s);
   v.noteSection = v.loaded && !v.bot && !v.me;
   v.note = text(p, "note"_L1);
   v.status = text(p, "status_text"_L1);
@@ -152,8 +152,8 @@ CommonGroups commonGroups(const QList<qint64>& ids, const QList<db::Room>& rooms
   CommonGroups out;
   QList<db::Room> found;
   for (qint64 id : ids) {
-    const auto it = std::find_if(rooms.cbegin(), rooms.cend(),
-                                 [id](const db::Room& r) { return r.id == id; });
+    const auto it =
+        std::find_if(rooms.cbegin(), rooms.cend(), [id](const db::Room& r) { return r.id == id; });
     if (it != rooms.cend())
       found.append(*it);
   }

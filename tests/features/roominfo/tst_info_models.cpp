@@ -38,14 +38,18 @@ QString toast(SignedInWindow& w)
 void seedRooms(SignedInWindow& w)
 {
   const QString later = w.clock->now().addSecs(3600).toUTC().toString(Qt::ISODate);
-  w.world.addRoom({{"id", 70}, {"type", "group"}, {"name", "Admins"}, {"role", "admin"},
-                   {"member_count", 3}});
-  w.world.addRoom({{"id", 71}, {"type", "channel"}, {"name", "News"}, {"role", "member"},
-                   {"read_only", true}});
+  w.world.addRoom(
+      {{"id", 70}, {"type", "group"}, {"name", "Admins"}, {"role", "admin"}, {"member_count", 3}});
+  w.world.addRoom(
+      {{"id", 71}, {"type", "channel"}, {"name", "News"}, {"role", "member"}, {"read_only", true}});
   w.world.addRoom({{"id", 72}, {"type", "group"}, {"name", "Owned"}, {"role", "owner"}});
   w.world.addRoom({{"id", 73}, {"type", "channel"}, {"name", "Broadcast"}, {"role", "owner"}});
-  w.world.addRoom({{"id", 74}, {"type", "group"}, {"name", "Quiet"}, {"role", "member"},
-                   {"notify_level", "all"}, {"mute_until", later}});
+  w.world.addRoom({{"id", 74},
+                   {"type", "group"},
+                   {"name", "Quiet"},
+                   {"role", "member"},
+                   {"notify_level", "all"},
+                   {"mute_until", later}});
 }
 
 /// A room model on `roomId`, once its row is there.
@@ -146,14 +150,14 @@ private slots:
       m->setFavorite(true);
     // The row changes at once...
     QVERIFY(w.waitUntil([&] {
-      return change == u"mute" ? m->muted()
+      return change == u"mute"    ? m->muted()
              : change == u"level" ? m->notifyLevel() == u"mentions"
                                   : m->favorite();
     }));
     // ... and comes back after the refusal.
     QVERIFY(w.waitUntil([&] { return toast(w) == u"Something went wrong"_s; }));
-    QVERIFY(w.waitUntil(
-        [&] { return !m->muted() && m->notifyLevel() == u"all" && !m->favorite(); }));
+    QVERIFY(
+        w.waitUntil([&] { return !m->muted() && m->notifyLevel() == u"all" && !m->favorite(); }));
   }
 
   // The same level chosen again is still sent.
@@ -399,11 +403,11 @@ private slots:
     QTest::addColumn<QString>("noneToast");
     QTest::newRow("groups and channels")
         << QJsonValue() << QStringList{u"70"_s, u"72"_s, u"73"_s} << QString();
-    QTest::newRow("channels only") << QJsonValue(QJsonObject{{"can_join_groups", false}})
-                                   << QStringList{u"73"_s} << QString();
-    QTest::newRow("neither")
-        << QJsonValue(QJsonObject{{"can_join_groups", false}, {"can_join_channels", false}})
-        << QStringList{} << u"You don't manage any group or channel yet."_s;
+    QTest::newRow("channels only")
+        << QJsonValue(QJsonObject{{"can_join_groups", false}}) << QStringList{u"73"_s} << QString();
+    QTest::newRow("neither") << QJsonValue(QJsonObject{{"can_join_groups", false},
+                                                       {"can_join_channels", false}})
+                             << QStringList{} << u"You don't manage any group or channel yet."_s;
   }
 
   void addBotToChat()
@@ -473,8 +477,8 @@ private slots:
     SignedInWindow w;
     InfoWorld info(w.world);
     seedPeople(info);
-    w.world.addRoom({{"id", 75}, {"type", "dm"}, {"name", "Mina"}, {"peer_id", kMina},
-                     {"peer_name", "Mina"}});
+    w.world.addRoom(
+        {{"id", 75}, {"type", "dm"}, {"name", "Mina"}, {"peer_id", kMina}, {"peer_name", "Mina"}});
     await(w.repo()->refreshRooms());
     auto m = userModel(w, kMina, 75);
     QVERIFY(w.waitUntil([&] { return m->hasRoom() && m->loaded(); }));

@@ -97,9 +97,8 @@ private slots:
     emptyKey.inviteKey = QString();
     QTest::newRow("admin, empty invite key")
         << emptyKey << false << view({1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0});
-    QTest::newRow("community: no action row")
-        << room(u"community"_s, u"member"_s) << false
-        << view({0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0});
+    QTest::newRow("community: no action row") << room(u"community"_s, u"member"_s) << false
+                                              << view({0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0});
     db::Room bridged = room(u"bridged"_s, u"owner"_s);
     bridged.bridgeNetwork = u"telegram"_s;
     QTest::newRow("bridged owner: badge, no action row")
@@ -107,15 +106,14 @@ private slots:
     db::Room bot = room(u"dm"_s, u"member"_s);
     bot.peerId = 9;
     bot.peerIsBot = true;
-    QTest::newRow("protected bot's chat") << bot << true
-                                          << view({0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    QTest::newRow("protected bot's chat")
+        << bot << true << view({0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
     QTest::newRow("direct chat, owner role: no invite section")
         << room(u"dm"_s, u"owner"_s) << false << view({1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0});
     QTest::newRow("secret chat: no lock row")
-        << room(u"secret"_s, u"member"_s) << false
-        << view({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
-    QTest::newRow("saved: no lock row") << room(u"saved"_s, u"owner"_s) << false
-                                        << view({1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0});
+        << room(u"secret"_s, u"member"_s) << false << view({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
+    QTest::newRow("saved: no lock row")
+        << room(u"saved"_s, u"owner"_s) << false << view({1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 0});
     db::Room own = room(u"channel"_s, u"owner"_s);
     own.personalOf = kMe;
     QTest::newRow("the user's own channel: no leave")
@@ -183,7 +181,8 @@ private slots:
     QCOMPARE(notifyLevelText(u"whatever"_s, fa), u"همه\u200Cی پیام\u200Cها"_s);
     QCOMPARE(notifyLevels(), (QStringList{u"all"_s, u"mentions"_s, u"none"_s}));
     QCOMPARE(leaveQuestion(u"Team"_s, en), u"Are you sure you want to leave Team?"_s);
-    QCOMPARE(leaveQuestion(u"Team"_s, fa), u"آیا مطمئن هستید که می\u200Cخواهید Team را ترک کنید؟"_s);
+    QCOMPARE(leaveQuestion(u"Team"_s, fa),
+             u"آیا مطمئن هستید که می\u200Cخواهید Team را ترک کنید؟"_s);
     QCOMPARE(deleteQuestion(u"Team"_s, en), u"Delete Team for everyone?"_s);
     QCOMPARE(deleteQuestion(u"Team"_s, fa), u"Team برای همه حذف شود؟"_s);
   }
@@ -206,21 +205,24 @@ private slots:
     QTest::newRow("person after load")
         << qint64(7) << true << person
         << QList<bool>{true, true, true, true, true, true, true, false} << u"@mina • Online"_s;
-    QTest::newRow("me before load") << kMe << false << QJsonObject()
-                                    << QList<bool>{false, false, false, false, false, false, true, false}
-                                    << QString();
-    QTest::newRow("me after load") << kMe << true << person
-                                   << QList<bool>{false, false, true, true, false, false, true, false}
-                                   << u"@mina • Online"_s;
-    QTest::newRow("bot after load") << qint64(9) << true << bot
-                                    << QList<bool>{false, false, false, false, false, false, false, true}
-                                    << u"@shopbot"_s;
+    QTest::newRow("me before load")
+        << kMe << false << QJsonObject()
+        << QList<bool>{false, false, false, false, false, false, true, false} << QString();
+    QTest::newRow("me after load")
+        << kMe << true << person << QList<bool>{false, false, true, true, false, false, true, false}
+        << u"@mina • Online"_s;
+    QTest::newRow("bot after load")
+        << qint64(9) << true << bot
+        << QList<bool>{false, false, false, false, false, false, false, true} << u"@shopbot"_s;
     // Keys of the wrong type read as absent: a person with no handle.
-    const QJsonObject mistyped{{"display_name", 5}, {"username", QJsonArray{1}}, {"is_bot", "yes"},
-                               {"bio", 3}, {"bot_info", "app"}};
-    QTest::newRow("mistyped keys") << qint64(7) << true << mistyped
-                                   << QList<bool>{true, true, true, true, true, true, true, false}
-                                   << u"Online"_s;
+    const QJsonObject mistyped{{"display_name", 5},
+                               {"username", QJsonArray{1}},
+                               {"is_bot", "yes"},
+                               {"bio", 3},
+                               {"bot_info", "app"}};
+    QTest::newRow("mistyped keys")
+        << qint64(7) << true << mistyped
+        << QList<bool>{true, true, true, true, true, true, true, false} << u"Online"_s;
   }
 
   void userPage()
@@ -279,12 +281,12 @@ private slots:
     QVERIFY(bot.stopRow);
     QVERIFY(!bot.noteSection);
     // A protected bot cannot be stopped.
-    QVERIFY(!userInfoView({.userId = 9, .me = kMe, .profile = p, .protectedBot = true}, fa).stopRow);
+    QVERIFY(
+        !userInfoView({.userId = 9, .me = kMe, .profile = p, .protectedBot = true}, fa).stopRow);
     // A person's about, and the last-seen text when not online.
     const QJsonObject person{{"display_name", "Mina"}, {"bio", "Hi"}, {"username", ""}};
-    UserInfoView mina =
-        userInfoView({.userId = 7, .me = kMe, .profile = person, .lastSeen = u"last seen today"_s},
-                     en);
+    UserInfoView mina = userInfoView(
+        {.userId = 7, .me = kMe, .profile = person, .lastSeen = u"last seen today"_s}, en);
     QCOMPARE(mina.aboutTitle, u"About me"_s);
     QCOMPARE(mina.subtitle, u"last seen today"_s);
     QCOMPARE(withKey(person, u"note"_s, u"x"_s).value("note").toString(), u"x"_s);
@@ -334,18 +336,17 @@ private slots:
     QTest::addColumn<QJsonValue>("botInfo");
     QTest::addColumn<QList<qint64>>("candidates");
     QTest::addColumn<QString>("none");
-    QTest::newRow("no bot_info: both") << QJsonValue() << QList<qint64>{1, 3}
-                                       << u"You don't manage any group or channel yet."_s;
-    QTest::newRow("bot_info not a map: both")
-        << QJsonValue(u"x"_s) << QList<qint64>{1, 3}
-        << u"You don't manage any group or channel yet."_s;
+    QTest::newRow("no bot_info: both")
+        << QJsonValue() << QList<qint64>{1, 3} << u"You don't manage any group or channel yet."_s;
+    QTest::newRow("bot_info not a map: both") << QJsonValue(u"x"_s) << QList<qint64>{1, 3}
+                                              << u"You don't manage any group or channel yet."_s;
     QTest::newRow("groups only") << QJsonValue(QJsonObject{{"can_join_channels", false}})
                                  << QList<qint64>{1} << u"You don't manage any group yet."_s;
     QTest::newRow("channels only") << QJsonValue(QJsonObject{{"can_join_groups", false}})
                                    << QList<qint64>{3} << u"You don't manage any channel yet."_s;
-    QTest::newRow("neither")
-        << QJsonValue(QJsonObject{{"can_join_groups", false}, {"can_join_channels", false}})
-        << QList<qint64>{} << u"You don't manage any group or channel yet."_s;
+    QTest::newRow("neither") << QJsonValue(QJsonObject{{"can_join_groups", false},
+                                                       {"can_join_channels", false}})
+                             << QList<qint64>{} << u"You don't manage any group or channel yet."_s;
     QTest::newRow("null is not false")
         << QJsonValue(QJsonObject{{"can_join_groups", QJsonValue()}, {"can_join_channels", 0}})
         << QList<qint64>{1, 3} << u"You don't manage any group or channel yet."_s;
@@ -358,12 +359,10 @@ private slots:
     QFETCH(QString, none);
     db::Room personal = named(4, u"channel"_s, u"owner"_s);
     personal.personalOf = kMe;
-    const QList<db::Room> rooms{named(1, u"group"_s, u"owner"_s),
-                                named(2, u"group"_s, u"member"_s),
-                                named(3, u"channel"_s, u"admin"_s),
-                                personal,
-                                named(5, u"community"_s, u"owner"_s),
-                                named(6, u"dm"_s, u"owner"_s)};
+    const QList<db::Room> rooms{
+        named(1, u"group"_s, u"owner"_s),     named(2, u"group"_s, u"member"_s),
+        named(3, u"channel"_s, u"admin"_s),   personal,
+        named(5, u"community"_s, u"owner"_s), named(6, u"dm"_s, u"owner"_s)};
     QJsonObject profile{{"is_bot", true}};
     if (!botInfo.isUndefined() && !botInfo.isNull())
       profile.insert("bot_info", botInfo);
@@ -383,9 +382,10 @@ private slots:
     QTest::newRow("limit reached")
         << 0 << QJsonValue(QJsonObject{{"error", QJsonObject{{"code", "limit_reached"}}}})
         << u"ظرفیت این گروه پر است"_s;
-    QTest::newRow("other code")
-        << 0 << QJsonValue(QJsonObject{{"error", QJsonObject{{"code", "forbidden"}}}})
-        << u"مشکلی پیش آمد"_s;
+    QTest::newRow("other code") << 0
+                                << QJsonValue(
+                                       QJsonObject{{"error", QJsonObject{{"code", "forbidden"}}}})
+                                << u"مشکلی پیش آمد"_s;
     QTest::newRow("no connection") << 1 << QJsonValue() << u"مشکلی پیش آمد"_s;
   }
 

@@ -42,8 +42,9 @@ Shown windowIn(const QString& language, ThemeChoice theme)
                    {"role", "owner"},
                    {"member_count", 1240},
                    {"invite_key", "DESIGNteam1"},
-                   {"description", fa ? "جایی برای گفتگو درباره‌ی طرح‌های تازه."
-                                      : "Where the design team talks about new work."}});
+                   {"description",
+                    fa ? "جایی برای گفتگو درباره‌ی طرح‌های تازه."
+                       : "Where the design team talks about new work."}});
   w.world.addRoom({{"id", 71},
                    {"type", "channel"},
                    {"name", fa ? "اخبار" : "News"},
@@ -63,21 +64,22 @@ Shown windowIn(const QString& language, ThemeChoice theme)
                    {"peer_name", fa ? "مینا" : "Mina"},
                    {"favorite", true}});
   w.world.setOnline(46, true);
-  s.info->setProfile(46, {{"display_name", fa ? "مینا کریمی" : "Mina Karimi"},
-                          {"username", "mina"},
-                          {"bio", fa ? "طراح رابط کاربری در تهران." : "Interface designer in Tehran."},
-                          {"phone", "+98 912 123 4567"},
-                          {"email", "mina@example.com"},
-                          {"status_text", fa ? "در سفر" : "Travelling"},
-                          {"is_bot", false}});
+  s.info->setProfile(46,
+                     {{"display_name", fa ? "مینا کریمی" : "Mina Karimi"},
+                      {"username", "mina"},
+                      {"bio", fa ? "طراح رابط کاربری در تهران." : "Interface designer in Tehran."},
+                      {"phone", "+98 912 123 4567"},
+                      {"email", "mina@example.com"},
+                      {"status_text", fa ? "در سفر" : "Travelling"},
+                      {"is_bot", false}});
   s.info->setCommonGroups(46, {70, 71});
   s.info->setProfile(47, {{"display_name", fa ? "ربات فروشگاه" : "Shop bot"},
                           {"username", "shopbot"},
                           {"is_bot", true},
                           {"bio", fa ? "خرید آسان از فروشگاه." : "Easy shopping from the store."},
                           {"bot_info", QJsonObject{{"main_app", "https://shop.example/app"}}}});
-  s.info->setAttachEntry(47, {{"bot_id", 47}, {"name", "Shop"}, {"url", "https://shop.example/app"},
-                              {"added", true}});
+  s.info->setAttachEntry(
+      47, {{"bot_id", 47}, {"name", "Shop"}, {"url", "https://shop.example/app"}, {"added", true}});
   return s;
 }
 
@@ -95,16 +97,16 @@ private slots:
     QTest::addColumn<int>("room");
     QTest::addColumn<QStringList>("shownNames");
     QTest::addColumn<QStringList>("hiddenNames");
-    QTest::newRow("owned group") << 70
-                                 << QStringList{u"action-addMembers"_s, u"action-videoChat"_s,
-                                                u"row-invite"_s, u"editChip"_s, u"roomEdit"_s,
-                                                u"row-delete"_s, u"roomDescription"_s}
+    QTest::newRow("owned group") << 70 << QStringList{u"action-addMembers"_s, u"action-videoChat"_s,
+                                                      u"row-invite"_s,        u"editChip"_s,
+                                                      u"roomEdit"_s,          u"row-delete"_s,
+                                                      u"roomDescription"_s}
                                  << QStringList{u"networkBadge"_s};
-    QTest::newRow("read channel") << 71 << QStringList{u"action-mute"_s, u"action-more"_s,
-                                                       u"row-leave"_s}
+    QTest::newRow("read channel") << 71
+                                  << QStringList{u"action-mute"_s, u"action-more"_s, u"row-leave"_s}
                                   << QStringList{u"action-addMembers"_s, u"action-videoChat"_s,
-                                                 u"row-members"_s, u"row-invite"_s,
-                                                 u"editChip"_s, u"row-delete"_s};
+                                                 u"row-members"_s,       u"row-invite"_s,
+                                                 u"editChip"_s,          u"row-delete"_s};
     QTest::newRow("bridged") << 72 << QStringList{u"networkBadge"_s, u"row-members"_s}
                              << QStringList{u"action-mute"_s, u"editChip"_s};
   }
@@ -139,9 +141,8 @@ private slots:
     QTest::addColumn<int>("room");
     QTest::addColumn<QStringList>("shownNames");
     QTest::newRow("person from the chat")
-        << 46 << 73
-        << QStringList{u"user-menu"_s, u"user-profile"_s, u"user-note"_s, u"user-phone"_s,
-                       u"common-group-70"_s, u"row-pinToTop"_s};
+        << 46 << 73 << QStringList{u"user-menu"_s,  u"user-profile"_s,    u"user-note"_s,
+                                   u"user-phone"_s, u"common-group-70"_s, u"row-pinToTop"_s};
     QTest::newRow("bot") << 47 << 0
                          << QStringList{u"bot-open-app"_s, u"attach-menu-switch"_s,
                                         u"bot-add-to-chat"_s, u"bot-stop"_s};

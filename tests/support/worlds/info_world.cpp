@@ -73,7 +73,8 @@ void InfoWorld::installRoutes(bool directChats)
     profiles_[user].insert("blocked", blocked);
     return ok();
   };
-  route("PUT", "/api/v1/users/<id>/block", [block](const TestRequest& r) { return block(r, true); });
+  route("PUT", "/api/v1/users/<id>/block",
+        [block](const TestRequest& r) { return block(r, true); });
   route("DELETE", "/api/v1/users/<id>/block",
         [block](const TestRequest& r) { return block(r, false); });
   route("PUT", "/api/v1/users/<id>/note", [this, id](const TestRequest& r) {
@@ -111,26 +112,26 @@ void InfoWorld::installRoutes(bool directChats)
   // The direct chat with a user: the room whose peer it is, else a new one.
   if (directChats)
     route("POST", "/api/v1/rooms/dm", [this](const TestRequest& r) {
-    const qint64 user = r.jsonObject().value("user_id").toInteger();
-    if (user <= 0)
-      return TestResponse::error(400, QStringLiteral("bad_request"), QStringLiteral("No user"));
-    for (qint64 room : world_.roomIds()) {
-      const QJsonObject record = world_.roomRecord(room);
-      if (record.value("type").toString() == QLatin1String("dm") &&
-          record.value("peer_id").toInteger() == user)
-        return TestResponse::json(200, record);
-    }
-    const QJsonObject p = profiles_.value(user);
-    const QString name = p.value("display_name").toString();
-    const qint64 room = nextDirectRoom++;
-    world_.addRoom({{"id", room},
-                    {"type", "dm"},
-                    {"name", name},
-                    {"peer_id", user},
-                    {"peer_name", name},
-                    {"peer_is_bot", p.value("is_bot").toBool()}});
-    return TestResponse::json(200, world_.roomRecord(room));
-  });
+      const qint64 user = r.jsonObject().value("user_id").toInteger();
+      if (user <= 0)
+        return TestResponse::error(400, QStringLiteral("bad_request"), QStringLiteral("No user"));
+      for (qint64 room : world_.roomIds()) {
+        const QJsonObject record = world_.roomRecord(room);
+        if (record.value("type").toString() == QLatin1String("dm") &&
+            record.value("peer_id").toInteger() == user)
+          return TestResponse::json(200, record);
+      }
+      const QJsonObject p = profiles_.value(user);
+      const QString name = p.value("display_name").toString();
+      const qint64 room = nextDirectRoom++;
+      world_.addRoom({{"id", room},
+                      {"type", "dm"},
+                      {"name", name},
+                      {"peer_id", user},
+                      {"peer_name", name},
+                      {"peer_is_bot", p.value("is_bot").toBool()}});
+      return TestResponse::json(200, world_.roomRecord(room));
+    });
 
   route("DELETE", "/api/v1/rooms/<id>", [this, id](const TestRequest& r) {
     const qint64 room = id(r, "id");
@@ -159,8 +160,9 @@ void InfoWorld::installRoutes(bool directChats)
         ids.append(user);
     }
     added_[room].append(ids);
-    world_.patchRoom(room, {{"member_count", world_.roomRecord(room).value("member_count").toInteger() +
-                                                 ids.size()}});
+    world_.patchRoom(
+        room,
+        {{"member_count", world_.roomRecord(room).value("member_count").toInteger() + ids.size()}});
     return TestResponse::json(200, QJsonObject{{"not_added", notAdded}});
   });
   route("PUT", "/api/v1/rooms/<id>/members/<user>/role", [this, id](const TestRequest& r) {

@@ -14,10 +14,11 @@
 // GET /users/<id>/stories ({"stories": [...]}), GET /users/<id>/common-groups ({"rooms": ids}),
 // GET and PUT /attach-menu/<bot> (the entries set; 404 for other bots), POST /rooms/dm {user_id}
 // unless `directChats` is off (the direct chat with the user: an existing room whose peer it
-// is, else a new one from `nextDirectRoom`), DELETE /rooms/<id> (the owner only, else 403), POST /rooms/<id>/members
-// {user_ids} ({"not_added": the names set for those ids}; 403 "limit_reached" while `roomFull`
-// holds the room), PUT /rooms/<id>/members/<user>/role {role}, GET /rooms/<id>/links (the
-// messages whose body holds "http"). Failures on demand are the server's own once() routes.
+// is, else a new one from `nextDirectRoom`), DELETE /rooms/<id> (the owner only, else 403), POST
+// /rooms/<id>/members {user_ids} ({"not_added": the names set for those ids}; 403 "limit_reached"
+// while `roomFull` holds the room), PUT /rooms/<id>/members/<user>/role {role}, GET
+// /rooms/<id>/links (the messages whose body holds "http"). Failures on demand are the server's own
+// once() routes.
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>

@@ -122,6 +122,7 @@ Rectangle {
 
                 x: 16
                 width: parent.width - 32
+                topPadding: 8
                 spacing: 16
 
                 InfoCard {

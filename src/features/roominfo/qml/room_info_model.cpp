@@ -189,8 +189,8 @@ void RoomInfoModel::addPeople(const QVariantList& chosen)
 {
   QList<qint64> ids;
   for (const QVariant& entry : chosen) {
-    const QVariant id = entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(u"userId"_s)
-                                                                 : entry;
+    const QVariant id =
+        entry.typeId() == QMetaType::QVariantMap ? entry.toMap().value(u"userId"_s) : entry;
     bool ok = false;
     const qint64 user = id.toLongLong(&ok);
     if (ok && user > 0 && !ids.contains(user))
@@ -199,10 +199,8 @@ void RoomInfoModel::addPeople(const QVariantList& chosen)
   MembersApi* members = scope_.read(membersApiProvider);
   if (ids.isEmpty() || !members)
     return;
-  run(
-      [members, room = roomId_, ids, owner = QPointer<QObject>(this)]() -> QCoro::Task<QStringList> {
-        co_return co_await members->addMembers(room, ids, owner);
-      },
+  run([members, room = roomId_, ids, owner = QPointer<QObject>(this)]()
+          -> QCoro::Task<QStringList> { co_return co_await members->addMembers(room, ids, owner); },
       [this](const QStringList& notAdded) {
         if (Scope* scope = scope_.get())
           showNotAdded(*scope, notAdded);

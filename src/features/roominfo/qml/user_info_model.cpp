@@ -150,7 +150,8 @@ void UserInfoModel::load()
           if (!api)
             return;
           run(
-              [api, user = userId_, owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<qint64>> {
+              [api, user = userId_,
+               owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<qint64>> {
                 co_return co_await api->commonGroups(user, owner);
               },
               [this](const QList<qint64>& ids) {
@@ -162,7 +163,8 @@ void UserInfoModel::load()
       },
       {.busy = false, .failed = [](const std::exception&) {}, .lane = ProfileLane});
   run(
-      [users, user = userId_, owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<QJsonObject>> {
+      [users, user = userId_,
+       owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<QJsonObject>> {
         co_return co_await users->userStories(user, owner);
       },
       [this](const QList<QJsonObject>& stories) {
@@ -180,7 +182,8 @@ void UserInfoModel::loadAttachEntry()
   if (!repo || !users)
     return;
   run(
-      [users, repo, bot = userId_, owner = QPointer<QObject>(this)]() -> QCoro::Task<AttachMenuBot> {
+      [users, repo, bot = userId_,
+       owner = QPointer<QObject>(this)]() -> QCoro::Task<AttachMenuBot> {
         AttachMenuBot entry = co_await users->attachMenuBot(bot, owner);
         // Its links made absolute against the account's server.
         if (repo) {
@@ -215,10 +218,8 @@ void UserInfoModel::rebuild()
   if (!scope || !s)
     return;
   ChatRepository* repo = repositoryOf(scope);
-  roominfo::UserInfoInputs in{.userId = userId_,
-                              .me = repo ? repo->myId() : 0,
-                              .profile = profile_,
-                              .row = row_};
+  roominfo::UserInfoInputs in{
+      .userId = userId_, .me = repo ? repo->myId() : 0, .profile = profile_, .row = row_};
   if (profile_)
     in.lastSeen = lastSeenText(scope->read(calendarProvider).value(),
                                profile_->value(u"last_seen_at"_s).toVariant(),
@@ -238,8 +239,8 @@ void UserInfoModel::rebuild()
           {u"name"_s, r.name},
           {u"kind"_s, r.type},
           {u"avatarUrl"_s, link && !link->isEmpty() && repo ? repo->absolute(*link) : QString()},
-          {u"members"_s, s->t(s->count(r.memberCount) + u" members"_s,
-                              s->count(r.memberCount) + u" عضو"_s)}});
+          {u"members"_s,
+           s->t(s->count(r.memberCount) + u" members"_s, s->count(r.memberCount) + u" عضو"_s)}});
     }
     if (groups.count > 0)
       commonTitle_ = s->t(u"Groups in common ("_s, u"گروه\u200Cهای مشترک ("_s) +
@@ -409,8 +410,7 @@ QString UserInfoModel::blockQuestion() const
   if (!s)
     return {};
   return s->t(u"Block "_s + view_.name + u"? They will no longer be able to message or call you."_s,
-              view_.name +
-                  u" مسدود شود؟ دیگر نمی\u200Cتواند به شما پیام بدهد یا تماس بگیرد."_s);
+              view_.name + u" مسدود شود؟ دیگر نمی\u200Cتواند به شما پیام بدهد یا تماس بگیرد."_s);
 }
 
 void UserInfoModel::saveNote(const QString& text)
@@ -441,10 +441,8 @@ void UserInfoModel::setStopped(bool stopped)
   Scope* scope = scope_.get();
   if (!scope || !view_.stopRow)
     return;
-  run(
-      [scope = QPointer<Scope>(scope), bot = userId_, stopped]() -> QCoro::Task<> {
-        co_await setBotStopped(scope, bot, stopped);
-      },
+  run([scope = QPointer<Scope>(scope), bot = userId_,
+       stopped]() -> QCoro::Task<> { co_await setBotStopped(scope, bot, stopped); },
       [this, stopped] {
         profile_ = roominfo::withKey(profile_.value_or(QJsonObject()), u"blocked"_s, stopped);
         rebuild();
