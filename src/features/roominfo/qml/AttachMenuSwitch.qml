@@ -12,7 +12,7 @@ ListSection {
 
     required property UserInfoModel model
 
-    visible: model.attachEntry
+    visible: section.model.attachEntry
 
     ListSwitch {
         objectName: "attach-menu-switch"

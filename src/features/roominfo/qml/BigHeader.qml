@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Media
 
 // The profile header of the info pages, centred: the avatar (120), with the presence dot or an

@@ -15,8 +15,8 @@ ListSection {
 
     required property UserInfoModel model
 
-    visible: model.commonGroups.length > 0
-    header: model.commonTitle
+    visible: section.model.commonGroups.length > 0
+    header: section.model.commonTitle
 
     Repeater {
         model: section.model.commonGroups

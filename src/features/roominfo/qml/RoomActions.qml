@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.RoomInfo
 
 // The row of big buttons of a group or a channel (nothing for other kinds): Add members
@@ -17,10 +16,10 @@ Row {
     signal addMembers
     signal more(point at)
 
-    readonly property int count: (model.addMembers ? 1 : 0) + 1 + (model.videoChat ? 1 : 0) + 1
+    readonly property int count: (actions.model.addMembers ? 1 : 0) + 1 + (actions.model.videoChat ? 1 : 0) + 1
     readonly property real share: (width - (count - 1) * spacing) / count
 
-    visible: model.actionRow
+    visible: actions.model.actionRow
     height: visible ? 62 : 0
     spacing: 4
 
