@@ -33,6 +33,12 @@ QString toast(SignedInWindow& w)
   return w.scope.read(toastsProvider).message();
 }
 
+/// Toasts show only while something draws them.
+void hostToasts(SignedInWindow& w)
+{
+  w.scope.read(toastsProvider).addHost();
+}
+
 /// The rooms of the tests: a group the user administers (70), a read-only channel he only
 /// reads (71), a group he owns (72), a channel he owns (73), a group muted by time (74).
 void seedRooms(SignedInWindow& w)
@@ -107,6 +113,7 @@ private slots:
   void timedMuteThenUnmute()
   {
     SignedInWindow w;
+    hostToasts(w);
     seedRooms(w);
     auto m = roomModel(w, 74);
     QVERIFY(m->muted());
@@ -137,6 +144,7 @@ private slots:
   {
     QFETCH(QString, change);
     SignedInWindow w;
+    hostToasts(w);
     seedRooms(w);
     auto m = roomModel(w, 70);
     QVERIFY(!m->muted());
@@ -164,6 +172,7 @@ private slots:
   void sameLevelSentAgain()
   {
     SignedInWindow w;
+    hostToasts(w);
     seedRooms(w);
     auto m = roomModel(w, 70);
     m->setLevel(u"all"_s);
@@ -191,6 +200,7 @@ private slots:
     QFETCH(QString, toastText);
     QFETCH(bool, dialog);
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedRooms(w);
     if (outcome == 1)
@@ -234,6 +244,7 @@ private slots:
     QFETCH(bool, remove);
     QFETCH(bool, fails);
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedRooms(w);
     auto m = roomModel(w, room);
@@ -276,6 +287,7 @@ private slots:
     QFETCH(bool, callBefore);
     QFETCH(QList<bool>, after);
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedPeople(info);
     // The profile comes late.
@@ -317,6 +329,7 @@ private slots:
   void profileFails()
   {
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     w.server.reply("GET", u"/api/v1/users/<id>"_s,
                    TestResponse::error(500, u"internal"_s, u"Down"_s));
@@ -332,6 +345,7 @@ private slots:
   void blockAndNote()
   {
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedPeople(info);
     auto m = userModel(w, kMina);
@@ -374,6 +388,7 @@ private slots:
   {
     QFETCH(bool, stop);
     SignedInWindow w;
+    hostToasts(w);
     SignedInWindow::acceptMessages(w.server);
     InfoWorld info(w.world);
     seedPeople(info);
@@ -416,6 +431,7 @@ private slots:
     QFETCH(QStringList, choices);
     QFETCH(QString, noneToast);
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedRooms(w);
     seedPeople(info);
@@ -458,6 +474,7 @@ private slots:
   void commonGroups()
   {
     SignedInWindow w({.language = u"fa"_s});
+    hostToasts(w);
     InfoWorld info(w.world);
     seedRooms(w);
     seedPeople(info);
@@ -475,6 +492,7 @@ private slots:
   void directChatPage()
   {
     SignedInWindow w;
+    hostToasts(w);
     InfoWorld info(w.world);
     seedPeople(info);
     w.world.addRoom(
