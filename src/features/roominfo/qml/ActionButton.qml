@@ -39,7 +39,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: button.label
             font: Theme.ts(12.5, 500)
-            color: Theme.tokens.accent
+            color: Theme.tokens.text
         }
     }
     MouseArea {

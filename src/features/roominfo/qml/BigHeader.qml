@@ -74,7 +74,7 @@ Column {
             diameter: 20
             online: header.online
             presence: header.presence
-            ringColor: Theme.tokens.card
+            ringColor: Theme.tokens.background
             x: avatar.x + avatar.width - width - 6
             y: avatar.y + avatar.height - height - 6
         }

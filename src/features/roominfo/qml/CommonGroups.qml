@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -33,6 +31,8 @@ ListSection {
             leading: Component {
                 RoomAvatar {
                     size: 36
+                    width: 36
+                    height: 36
                     kind: groupRow.modelData.kind
                     name: groupRow.modelData.name
                     imageUrl: groupRow.modelData.avatarUrl

@@ -62,7 +62,6 @@ Column {
             onTapped: lists.members()
 
             trailing: Text {
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 textFormat: Text.PlainText
                 text: lists.model.memberCount
                 font: Theme.ts(14)

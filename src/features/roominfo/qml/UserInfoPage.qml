@@ -155,13 +155,14 @@ Rectangle {
             Column {
                 id: column
 
-                x: 16
-                width: parent.width - 32
+                width: parent.width
                 topPadding: 8
-                spacing: 16
+                spacing: 8
 
+                // The card and the app button line up with the list sections' cards.
                 InfoCard {
-                    width: parent.width
+                    x: 14
+                    width: parent.width - 28
 
                     BigHeader {
                         width: parent.width
@@ -222,7 +223,8 @@ Rectangle {
                 KitButton {
                     objectName: "bot-open-app"
                     visible: info.openApp
-                    width: parent.width
+                    x: 14
+                    width: parent.width - 28
                     text: S.t("Open App", "باز کردن برنامه")
                     onClicked: info.openBotApp()
                 }
