@@ -135,6 +135,18 @@ private slots:
     keepSheet(sheet, 4, u"room-info-"_s + QString::number(room));
   }
 
+  // The chat module opens the pages by address (it does not import this module).
+  void pagesByAddress()
+  {
+    Shown s = windowIn(u"en"_s, ThemeChoice::light);
+    HostOnScreen shown(*s.w, {420, 900},
+                       "Loader { anchors.fill: parent\n"
+                       "  source: \"qrc:/Quorel/Features/RoomInfo/UserInfoPage.qml\"\n"
+                       "  onLoaded: { item.userId = 46; item.roomId = 73 } }");
+    QVERIFY(s.w->waitUntil([&] { return shown.item(u"row-pinToTop"_s) != nullptr; }));
+    QVERIFY(s.w->waitUntil([&] { return shown.item(u"user-note"_s) != nullptr; }));
+  }
+
   void userPages_data()
   {
     QTest::addColumn<int>("user");

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -19,26 +21,58 @@ ListSection {
     Repeater {
         model: section.model.commonGroups
 
-        delegate: ListItem {
+        // A room's row: its avatar, its name over the member count.
+        delegate: Item {
             id: groupRow
 
             required property var modelData
 
             objectName: "common-group-" + groupRow.modelData.roomId
             width: parent ? parent.width : 0
-            title: groupRow.modelData.name
-            subtitle: groupRow.modelData.members
-            leading: Component {
-                RoomAvatar {
-                    size: 36
-                    width: 36
-                    height: 36
-                    kind: groupRow.modelData.kind
-                    name: groupRow.modelData.name
-                    imageUrl: groupRow.modelData.avatarUrl
+            height: 56
+
+            RoomAvatar {
+                id: groupAvatar
+
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                size: 36
+                kind: groupRow.modelData.kind
+                name: groupRow.modelData.name
+                imageUrl: groupRow.modelData.avatarUrl
+            }
+            Column {
+                anchors.left: groupAvatar.right
+                anchors.leftMargin: 12
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+
+                Text {
+                    width: parent.width
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignLeft
+                    textFormat: Text.PlainText
+                    text: groupRow.modelData.name
+                    font: Theme.ts(15)
+                    color: Theme.tokens.text
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    textFormat: Text.PlainText
+                    text: groupRow.modelData.members
+                    font: Theme.ts(12.5)
+                    color: Theme.tokens.textSecondary
                 }
             }
-            onTapped: section.model.openGroup(groupRow.modelData.roomId)
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: section.model.openGroup(groupRow.modelData.roomId)
+            }
         }
     }
     ListItem {

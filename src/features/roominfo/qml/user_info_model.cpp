@@ -89,10 +89,31 @@ void UserInfoModel::setUserIdValue(double v)
 
 void UserInfoModel::setRoomIdValue(double v)
 {
-  if (roomId_ == qint64(v) || started_)
+  if (roomId_ == qint64(v))
     return;
   roomId_ = qint64(v);
   emit inputsChanged();
+  // A page given its room after it started follows the new room.
+  if (Scope* scope = scope_.get(); scope && started_) {
+    watchRoom(*scope);
+    rebuild();
+  }
+}
+
+void UserInfoModel::watchRoom(Scope& scope)
+{
+  room_.reset();
+  roomWatch_.reset();
+  if (roomId_ == 0)
+    return;
+  roomWatch_ = scope.read(roomProvider, roomId_);
+  if (db::Watch<std::optional<db::Room>>* w = roomWatch_->watch())
+    w->subscribe(this, [this, room = roomId_](const std::optional<db::Room>& row) {
+      if (room != roomId_)
+        return;
+      room_ = row;
+      rebuild();
+    });
 }
 
 void UserInfoModel::begin(Scope& scope)
@@ -110,14 +131,7 @@ void UserInfoModel::begin(Scope& scope)
       row_ = row;
       rebuild();
     });
-  if (roomId_ != 0) {
-    roomWatch_ = scope.read(roomProvider, roomId_);
-    if (db::Watch<std::optional<db::Room>>* w = roomWatch_->watch())
-      w->subscribe(this, [this](const std::optional<db::Room>& row) {
-        room_ = row;
-        rebuild();
-      });
-  }
+  watchRoom(scope);
   if (db::Watch<QList<db::Room>>* w = scope.read(roomsProvider).watch())
     w->subscribe(this, [this](const QList<db::Room>& rows) {
       rooms_ = rows;

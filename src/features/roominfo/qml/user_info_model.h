@@ -159,6 +159,7 @@ signals:
 
 private:
   void begin(Scope& scope);
+  void watchRoom(Scope& scope);
   void load();
   void loadAttachEntry();
   void rebuild();
