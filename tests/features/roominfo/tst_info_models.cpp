@@ -470,6 +470,47 @@ private slots:
     QVERIFY(w.waitUntil([&] { return toast(w) == u"Something went wrong"_s; }));
   }
 
+  // A bot's app opens only over https or on the account's own server.
+  void botApp_data()
+  {
+    QTest::addColumn<QString>("mainApp");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << u"https://shop.example/app"_s << true;
+    QTest::newRow("on the account's server") << u"/apps/shop"_s << true;
+    QTest::newRow("plain http elsewhere") << u"http://shop.example/app"_s << false;
+    QTest::newRow("a file") << u"file:///tmp/app.html"_s << false;
+  }
+
+  void botApp()
+  {
+    QFETCH(QString, mainApp);
+    QFETCH(bool, opens);
+    SignedInWindow w({.openers = true});
+    hostToasts(w);
+    InfoWorld info(w.world);
+    seedPeople(info);
+    QJsonObject bot = info.profile(kBot);
+    bot.insert("bot_info", QJsonObject{{"main_app", mainApp}});
+    info.setProfile(kBot, bot);
+    auto m = userModel(w, kBot);
+    QVERIFY(w.waitUntil([&] { return m->loaded(); }));
+    QVERIFY(m->openApp());
+    m->openBotApp();
+    if (!opens) {
+      QTest::qWait(150);
+      QVERIFY(w.launches.isEmpty());
+      return;
+    }
+    QVERIFY(w.waitUntil([&] { return !w.launches.isEmpty(); }));
+    const QJsonObject launch = w.launches.constFirst();
+    QCOMPARE(launch.value("bot_id").toInteger(), kBot);
+    QCOMPARE(launch.value("url").toString(),
+             mainApp.startsWith(u'/') ? w.base() + mainApp : mainApp);
+    QCOMPARE(launch.value("bot_name").toString(), u"Shop"_s);
+    QCOMPARE(launch.value("from").toString(), u"link"_s);
+    QVERIFY(launch.value("room_id").isNull());
+  }
+
   // Common groups: in the server's order, the rooms not in the chats list left out.
   void commonGroups()
   {

@@ -491,7 +491,9 @@ void UserInfoModel::openBotApp()
   ChatRepository* repo = repositoryOf(scope);
   if (!scope || !repo || view_.mainApp.isEmpty())
     return;
-  const QString url = repo->absolute(view_.mainApp);
+  // A path is on the account's server; anything else is taken as it is.
+  const QString url =
+      view_.mainApp.startsWith(u'/') ? repo->absolute(view_.mainApp) : view_.mainApp;
   if (!openable(url, repo->server()))
     return;
   const QJsonValue name = profile_ ? profile_->value(u"display_name"_s) : QJsonValue();
