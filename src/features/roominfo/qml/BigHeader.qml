@@ -111,7 +111,9 @@ Column {
         width: chipText.implicitWidth + 24
         height: 26
         radius: 13
-        color: chipArea.pressed ? Theme.tokens.hover : Theme.tokens.fill
+        // On the dark card's tint the theme's fill would not show: a lighter veil instead.
+        color: chipArea.pressed ? Theme.tokens.hover
+                                : (Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Theme.tokens.fill)
 
         Text {
             id: chipText
