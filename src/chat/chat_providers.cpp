@@ -51,6 +51,12 @@ UserProfile::UserProfile(ChatRepository* repo, qint64 userId)
 
 UserProfile::~UserProfile() = default;
 
+void UserProfile::refresh()
+{
+  if (repo_)
+    fetch();
+}
+
 QCoro::Task<> UserProfile::fetch()
 {
   const quint64 generation = ++generation_;

@@ -72,6 +72,9 @@ public:
   const QJsonObject& value() const { return value_; }
   /// Why the latest fetch failed ("signed out" without a repository); empty after a success.
   const QString& error() const { return error_; }
+  /// Fetches the record again (after a change made elsewhere, such as a block); the kept one
+  /// stays until the answer.
+  void refresh();
 
 signals:
   void changed();

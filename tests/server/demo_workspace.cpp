@@ -524,6 +524,13 @@ void installDemoNames(TestServer& server, ChatWorld* world,
     if (user == 3)
       return TestResponse::error(403, QStringLiteral("messages_closed"),
                                  QStringLiteral("Kian takes no messages"));
+    // Anyone else: the direct chat the workspace has with them.
+    for (qint64 room : world->roomIds()) {
+      const QJsonObject record = world->roomRecord(room);
+      if (record.value("type").toString() == QLatin1String("dm") &&
+          record.value("peer_id").toInteger() == user)
+        return TestResponse::json(200, record);
+    }
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such user"));
   });
 }
@@ -699,6 +706,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
     return sessions->accessTokens.contains(token);
   });
   installDemoNames(server, world, authorized);
+  installDemoInfo(*world, kDemoUserId, authorized);
   installDemoInvites(server, world, authorized);
   // Promotions: no banner or popup, one sponsored channel (Nika's, which the user follows) in
   // the chats list; their events are taken and dropped.

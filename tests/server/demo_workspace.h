@@ -62,9 +62,10 @@ private:
 //   see installDemoLocks), two secret chats (59 and 60, see installDemoSecretChats), the
 //   media viewer's room (61, see installDemoViewer), the composer's bots (64 to 66, see
 //   installDemoComposer), the poll and place rooms (67 and 68, see installDemoPlaces), the
-//   rooms the user manages (75 to 77, see installDemoRoomEdit), the room menu's rooms (78 to
-//   80, see installDemoMenuRooms), the group of 600 members with the call history (81, see
-//   installDemoPeople) and the rooms global search finds (84 to 90, see installDemoSearch);
+//   info pages' rooms (70 to 74, see installDemoInfo), the rooms the user manages (75 to 77,
+//   see installDemoRoomEdit), the room menu's rooms (78 to 80, see installDemoMenuRooms), the
+//   group of 600 members with the call history (81, see installDemoPeople) and the rooms
+//   global search finds (84 to 90, see installDemoSearch);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
@@ -201,6 +202,14 @@ void installDemoPeople(ChatWorld& world, qint64 myId);
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).
 void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString& name,
                     const QString& body, const QString& createdAt, QJsonObject extra = {});
+
+// The info pages' rooms and people: a group the user (`myId`) owns with an invite link (70),
+// a channel he administers without one (71), a group he only joined (72), the chat of a bot
+// with an app (73, "Trip planner", user 49, which joins groups only), and Leila's chat (74);
+// people with a bio and a phone (46 to 48), their common groups, block, note and stories, and
+// the bot's attachment-menu entry (see InfoWorld).
+void installDemoInfo(ChatWorld& world, qint64 myId,
+                     std::function<bool(const TestRequest&)> authorized);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

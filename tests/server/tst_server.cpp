@@ -904,8 +904,8 @@ void TstServer::demoRoomsAndMessages()
   // another organisation, the banners', the header's, the room of files, the bot's buttons, the
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms,
-  // the rooms global search finds, the room menu's three, the three rooms the user manages and
-  // the group of 600 members.
+  // the rooms global search finds, the room menu's three, the three rooms the user manages,
+  // the group of 600 members and the info pages' five.
   QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",      "channel",
                                "group",  "dm",      "community", "channel", "group",   "channel",
                                "group",  "dm",      "group",     "dm",      "group",   "channel",
@@ -914,7 +914,7 @@ void TstServer::demoRoomsAndMessages()
                                "secret", "group",   "dm",        "group",   "dm",      "group",
                                "group",  "channel", "group",     "dm",      "channel", "group",
                                "group",  "group",   "dm",        "group",   "channel", "community",
-                               "group"}));
+                               "group",  "group",   "channel",   "group",   "dm",      "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

@@ -93,6 +93,31 @@ QCoro::Task<ChannelInfo> UsersApi::userChannel(qint64 userId, QObject* owner)
                         &ChannelInfo::fromJson);
 }
 
+QCoro::Task<QList<QJsonObject>> UsersApi::userStories(qint64 userId, QObject* owner)
+{
+  return api::readReply(
+      http_.get(userPath(userId, u"/stories"), {.owner = owner}), [](const QJsonValue& reply) {
+        const QJsonValue list = reply.isObject() ? reply.toObject().value("stories"_L1) : reply;
+        QList<QJsonObject> stories;
+        for (const QJsonValue& v : list.toArray())
+          if (v.isObject())
+            stories.append(v.toObject());
+        return stories;
+      });
+}
+
+QCoro::Task<QList<qint64>> UsersApi::commonGroups(qint64 userId, QObject* owner)
+{
+  return api::readReply(http_.get(userPath(userId, u"/common-groups"), {.owner = owner}),
+                        [](const QJsonValue& reply) {
+                          QList<qint64> ids;
+                          for (const QJsonValue& v : reply.toObject().value("rooms"_L1).toArray())
+                            if (v.isDouble() && v.toDouble() == double(v.toInteger()))
+                              ids.append(v.toInteger());
+                          return ids;
+                        });
+}
+
 QCoro::Task<QList<UserRecord>> UsersApi::searchUsers(const QString& query, qint64 self,
                                                      QObject* owner)
 {

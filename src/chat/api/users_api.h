@@ -97,6 +97,12 @@ public:
 
   /// The person's public channel.
   QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);
+  /// GET /users/<id>/stories: the person's current stories as the server sent them; entries
+  /// that are not objects are left out.
+  QCoro::Task<QList<QJsonObject>> userStories(qint64 userId, QObject* owner = nullptr);
+  /// GET /users/<id>/common-groups: the ids of its `rooms` list, in the server's order (an
+  /// absent list gives none; entries that are not whole numbers are left out).
+  QCoro::Task<QList<qint64>> commonGroups(qint64 userId, QObject* owner = nullptr);
 
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
   /// GET /attach-menu: the bots of the account's attachment menu, in the server's order;

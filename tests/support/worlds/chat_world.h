@@ -199,6 +199,8 @@ public:
   void setOnline(qint64 userId, bool online);
   QSet<qint64> online() const { return online_; }
   void addUser(const QJsonObject& record);
+  /// The record addUser stored (empty for an unknown user).
+  QJsonObject user(qint64 userId) const { return users_.value(userId); }
   /// What GET /users/<id>/channel answers for the user (by default a person without one:
   /// {"posts": 0, "following": false}).
   void setUserChannel(qint64 userId, const QJsonObject& channel) { channels_[userId] = channel; }

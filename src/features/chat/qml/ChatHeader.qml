@@ -66,8 +66,15 @@ Item {
             break
         }
     }
+    // The profile of the room: a person's page (with the chat it was opened from, for a direct
+    // or secret chat), else the room's own page.
     function openInfo() {
-        header.openSide(vm.infoKind === "user" ? userInfoPage : roomInfoPage, {})
+        if (vm.infoKind === "user") {
+            const direct = vm.type === "dm" || vm.type === "secret"
+            header.openSide(userInfoPage, { userId: vm.infoUserId, roomId: direct ? header.roomId : 0 })
+        } else {
+            header.openSide(roomInfoPage, { roomId: header.roomId })
+        }
     }
     function openMenu() {
         const corner = more.mapToItem(null, 0, more.height)
@@ -86,21 +93,11 @@ Item {
         roomId: header.roomId
     }
 
+    // The info pages, by address: their module shows this module's list pages.
+    readonly property Component userInfoPage: Qt.createComponent("qrc:/Quorel/Features/RoomInfo/UserInfoPage.qml")
+    readonly property Component roomInfoPage: Qt.createComponent("qrc:/Quorel/Features/RoomInfo/RoomInfoPage.qml")
+
     // Pages that come later stand in here, marked as such.
-    Component {
-        id: userInfoPage
-
-        StandIn {
-            name: S.t("Profile", "پروفایل")
-        }
-    }
-    Component {
-        id: roomInfoPage
-
-        StandIn {
-            name: S.t("Chat info", "اطلاعات گفتگو")
-        }
-    }
     Component {
         id: membersPage
 

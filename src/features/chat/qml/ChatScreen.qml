@@ -57,15 +57,12 @@ Item {
         }
         onLoaded: item.room = Qt.binding(() => screen.roomId)
     }
-    // The owner's profile page: a marked stand-in until it is built.
+    // The owner's info page, without the room.
     Loader {
+        objectName: "profilePage"
         anchors.fill: parent
         active: entryModel.outcome === "profile"
-        sourceComponent: Component {
-            StandIn {
-                objectName: "profilePage"
-                name: S.t("Profile", "نمایه")
-            }
-        }
+        source: active ? "qrc:/Quorel/Features/RoomInfo/UserInfoPage.qml" : ""
+        onLoaded: item.userId = entryModel.owner
     }
 }

@@ -40,9 +40,9 @@ Item {
             break
         }
     }
-    // The person's info page (a stand-in until it comes), a dialog on wide windows.
+    // The person's info page, a dialog on wide windows.
     function openProfile() {
-        Nav.pushPanel(card, userInfoPage, { properties: { userId: vm.accountId } })
+        Nav.pushPanel(card, "qrc:/Quorel/Features/RoomInfo/UserInfoPage.qml", { properties: { userId: vm.accountId } })
     }
     /// The options menu at (x, y) of `item`.
     function openMenu(item, x, y) {
@@ -60,16 +60,6 @@ Item {
         id: vm
 
         contact: card.contact ?? ({})
-    }
-
-    Component {
-        id: userInfoPage
-
-        StandIn {
-            property double userId
-
-            name: S.t("Profile", "پروفایل")
-        }
     }
 
     Column {

@@ -17,6 +17,7 @@
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
+#include "features/roominfo/info_actions.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -576,9 +577,15 @@ void ChatViewModel::unblock()
   const std::optional<qint64> peer = room_ ? room_->peerId : std::nullopt;
   if (!users || !peer)
     return;
+  // A stopped bot restarts: unblocked, and "/start" goes into its chat.
+  const bool bot = room_->peerIsBot;
   run(
-      [users, peer, owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
-        co_await users->setBlocked(*peer, false, owner);
+      [users, peer, bot, scope = QPointer<Scope>(scope_.get()),
+       owner = QPointer<QObject>(this)]() -> QCoro::Task<> {
+        if (bot)
+          co_await setBotStopped(scope, *peer, false);
+        else
+          co_await users->setBlocked(*peer, false, owner);
       },
       [this, peer] {
         // The profile is read again, and the bar goes with its "blocked".

@@ -138,6 +138,8 @@ void MessageListModel::load()
         QList<QJsonObject> list;
         if (kind == u"files"_s) {
           list = co_await api->filesIn(room, owner);
+        } else if (kind == u"links"_s) {
+          list = co_await api->linksIn(room, owner);
         } else if (kind == u"mentions"_s) {
           list = co_await api->mentioned(room, owner);
         } else if (kind == u"starred"_s) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// A list of messages straight from the server (pinned, mentions, starred or files of a room),
-// loaded once when the page is made and again on Retry: a spinner while it loads, "Something
+// A list of messages straight from the server (pinned, mentions, starred, files or links of a
+// room), loaded once when the page is made and again on Retry: a spinner while it loads, "Something
 // went wrong" with Retry when it failed, the host's empty text when it is empty, else one row
 // per element. A wrapped element ({"message": ..., "room_name": ...}) shows its room's name
 // with `showRoom` and, without an open callback, opens its room at the message.
