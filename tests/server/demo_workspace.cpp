@@ -392,6 +392,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoAttachMenu(*world, server);
   installDemoComposer(*world, server, kDemoUserId);
   installDemoPlaces(*world, kDemoUserId);
+  installDemoPreview(*world);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username

@@ -97,6 +97,12 @@ public:
 
   /// The person's public channel.
   QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);
+  /// GET /me/channel: the account's own channel (no room id while it has none).
+  QCoro::Task<ChannelInfo> myChannel(QObject* owner = nullptr);
+  /// POST /me/channel: makes the account's channel, under its own username (no body) or under
+  /// `username`, which then becomes the account's.
+  QCoro::Task<ChannelInfo> createMyChannel(std::optional<QString> username = {},
+                                           QObject* owner = nullptr);
 
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
   /// GET /attach-menu: the bots of the account's attachment menu, in the server's order;
