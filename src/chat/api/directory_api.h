@@ -25,18 +25,18 @@ class HttpClient;
 struct DirectoryRoom
 {
   /// "channel", "group", "community", ...
-  QString type;
+  QString type = {};
   /// The account is already a member.
   bool member = false;
-  QString name;
-  QString username;
+  QString name = {};
+  QString username = {};
   /// As sent (relative to the server, or absolute); empty without a picture.
-  QString avatarUrl;
+  QString avatarUrl = {};
   /// 0 when absent or not a whole number.
   qint64 memberCount = 0;
   /// A person's personal channel.
   bool personal = false;
-  QString description;
+  QString description = {};
 
   /// Requires an object; every member is optional, and one of the wrong type counts as absent.
   static DirectoryRoom fromJson(const QJsonValue& json);

@@ -31,8 +31,8 @@ struct PreviewRow
   db::Message message;
   bool firstInGroup = false;
   /// The answered message, when it is among the loaded ones.
-  std::optional<db::Message> parent;
-  chat::BubbleData bubble;
+  std::optional<db::Message> parent = {};
+  chat::BubbleData bubble = {};
 
   bool operator==(const PreviewRow& o) const
   {

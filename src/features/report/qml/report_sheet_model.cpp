@@ -29,6 +29,13 @@ qint64 idOf(double v)
 
 ReportSheetModel::ReportSheetModel(QObject* parent) : ScreenModel(parent) {}
 
+void ReportSheetModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  emit changed();
+  emit formChanged();
+}
+
 void ReportSheetModel::setUserIdValue(double v)
 {
   if (idOf(v) == userId_)

@@ -37,6 +37,9 @@ class ReportSheetModel : public quorel::ScreenModel
 public:
   explicit ReportSheetModel(QObject* parent = nullptr);
 
+  /// The subjects are in the window's language, known from here on.
+  void attach(Scope& scope) override;
+
   double userIdValue() const { return double(userId_); }
   void setUserIdValue(double v);
   double roomIdValue() const { return double(roomId_); }
