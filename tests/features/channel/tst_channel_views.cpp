@@ -141,6 +141,9 @@ private slots:
     QFETCH(bool, answer);
     SignedInWindow w({.openers = true});
     PublicWorld pub(w.world);
+    // An account without a username, on the server as here.
+    w.server.replyJson("GET", "/api/v1/me", 200,
+                       QJsonObject{{"id", SignedInWindow::kMe}, {"display_name", "Sara"}});
     setUsername(w, QString());
     QObject page;
     Ensure e(w, &page);
@@ -304,7 +307,7 @@ private slots:
           itemNamed(itemNamed(shown.rootItem(), name), u"main-channel-id"_s)
               ->setProperty("text", text);
         };
-        type(u"available"_s, u"@my_channel"_s);
+        type(u"available"_s, u"my_channel"_s);
         type(u"taken"_s, u"sara_rad"_s);
         type(u"rule"_s, u"1abc"_s);
         w.clock->advance(350);
