@@ -45,7 +45,8 @@ QCoro::Task<std::optional<qint64>> ensureMyChannel(Scope& scope, QPointer<QObjec
     std::optional<qint64> room;
     const SessionNotifier& session = guard->read(sessionProvider);
     if (session.session() && !session.session()->profile.username.isEmpty()) {
-      room = (co_await users.createMyChannel({}, context)).roomId;
+      const ChannelInfo made = co_await users.createMyChannel({}, context);
+      room = made.roomId;
     } else {
       NavRoute* dialog = guard->read(rootNavigatorProvider)
                              .push(NavRoute::make(

@@ -60,7 +60,10 @@ QList<PreviewRow> previewRows(const QList<db::Message>& messages, const QString&
     PreviewRow row{.message = m, .firstInGroup = first.at(i)};
     if (m.parentSeq && bySeq.contains(*m.parentSeq))
       row.parent = messages.at(bySeq.value(*m.parentSeq));
-    row.bubble = chat::deriveBubble(m, {.mine = false,
+    else
+      row.message.parentSeq.reset(); // its reply preview would have nothing to show
+    const db::Message& shown = row.message;
+    row.bubble = chat::deriveBubble(shown, {.mine = false,
                                         .firstInGroup = row.firstInGroup,
                                         .rightToLeft = rightToLeft,
                                         .parent = row.parent ? &*row.parent : nullptr});

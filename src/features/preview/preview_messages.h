@@ -12,7 +12,8 @@
 //   editedAt (date or undefined), state, clientMsgId, parentSeq (0 for none), deleted, starred,
 //   pinnedAt (date or undefined), comments, mine (always false),
 //   firstInGroup   bool   opens a run (preview::runStarts)
-//   parentMessage  map    the answered message when it is among these, else {}
+//   parentMessage  map    the answered message when it is among these, else {} (and then
+//                         parentSeq is 0: the bubble draws no reply)
 //   bubble         BubbleData  what the bubble draws
 
 #include "base/keyed_list_model.h"

@@ -154,9 +154,9 @@ private slots:
     QCOMPARE(at(0, "mine").toBool(), false);
     QCOMPARE(at(0, "parentMessage").toMap().value(u"body"_s).toString(), u"message 1"_s);
     QCOMPARE(at(0, "parentSeq").toLongLong(), 1);
-    // A reply to a message that is not among the loaded ones has no preview.
+    // A reply to a message that is not among the loaded ones has no preview, nor a reply at all.
     QVERIFY(at(1, "parentMessage").toMap().isEmpty());
-    QCOMPARE(at(1, "parentSeq").toLongLong(), 99);
+    QCOMPARE(at(1, "parentSeq").toLongLong(), 0);
     QVERIFY(at(0, "bubble").isValid());
     QCOMPARE(at(3, "authorName").toString(), u"Author 5"_s);
     // In a channel nothing opens a run; a repeated message shows once.

@@ -216,6 +216,10 @@ private slots:
     QCOMPARE(parents.value(5).value(u"body"_s).toString(), u"Meeting on Friday?"_s);
     QVERIFY(parents.value(6).isEmpty());
     QVERIFY(parents.value(4).isEmpty());
+    // The answer to a message that is not loaded draws no reply at all.
+    for (QQuickItem* r : rows)
+      if (r->property("message").value<QObject*>()->property("seq").toLongLong() == 6)
+        QCOMPARE(r->property("message").value<QObject*>()->property("parentSeq").toLongLong(), 0);
   }
 
   // Two quick presses send one join; then the room is stored and its chat opens.

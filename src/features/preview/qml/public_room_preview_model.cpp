@@ -90,7 +90,11 @@ void PublicRoomPreviewModel::load()
   run(
       [&directory, repo = QPointer<ChatRepository>(repo), id = roomId_,
        owner = QPointer<QObject>(this)]() -> QCoro::Task<Loaded> {
-        Loaded out{.room = co_await directory.room(id, owner)};
+        // Awaited on its own: an await inside a braced initialiser is not trusted to the
+        // compiler's coroutine support.
+        DirectoryRoom room = co_await directory.room(id, owner);
+        Loaded out;
+        out.room = std::move(room);
         if (out.room.type == u"community") {
           out.community = true;
           co_return out;
