@@ -43,7 +43,8 @@ PublicWorld* installDemoPreview(ChatWorld& world)
        {"description", QStringLiteral("Startups, gadgets and the city's tech scene, every "
                                       "morning. اخبار فناوری تهران، هر صبح.")}},
       {by(kParisa, "Good morning! Three stories today."),
-       by(kParisa, QStringLiteral("نمایشگاه الکامپ از فردا شروع می‌شود.")),
+       by(kParisa,
+          QStringLiteral("نمایشگاه الکامپ از فردا شروع می‌شود.")),
        by(kParisa, "A new metro line app went live last night."),
        by(kParisa, "That's all for today — see you tomorrow.")});
 

@@ -38,7 +38,9 @@ DirectoryRoom DirectoryRoom::fromJson(const QJsonValue& json)
           .description = textOf(o, u"description")};
 }
 
-DirectoryApi::DirectoryApi(HttpClient& http) : http_(http) {}
+DirectoryApi::DirectoryApi(HttpClient& http)
+    : http_(http)
+{}
 
 QCoro::Task<DirectoryRoom> DirectoryApi::room(qint64 roomId, QObject* owner)
 {

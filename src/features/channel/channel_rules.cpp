@@ -18,14 +18,16 @@ QString idOf(const QString& text)
 
 bool validId(const QString& name)
 {
-  static const QRegularExpression rule = text::ecmaRegex(u"^[A-Za-z][A-Za-z0-9_]{3,30}[A-Za-z0-9]$");
+  static const QRegularExpression rule =
+      text::ecmaRegex(u"^[A-Za-z][A-Za-z0-9_]{3,30}[A-Za-z0-9]$");
   return rule.match(text::withoutLoneSurrogates(name)).hasMatch();
 }
 
 QString ruleError(const S& s)
 {
-  return s.t(u"Use English letters, digits and _, at least 5."_s,
-             u"شناسه باید انگلیسی باشد: حروف، عدد و _ ، دست‌کم ۵ نویسه."_s);
+  return s.t(
+      u"Use English letters, digits and _, at least 5."_s,
+      u"شناسه باید انگلیسی باشد: حروف، عدد و _ ، دست‌کم ۵ نویسه."_s);
 }
 
 QString takenError(const S& s)

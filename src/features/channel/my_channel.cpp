@@ -48,10 +48,10 @@ QCoro::Task<std::optional<qint64>> ensureMyChannel(Scope& scope, QPointer<QObjec
       const ChannelInfo made = co_await users.createMyChannel({}, context);
       room = made.roomId;
     } else {
-      NavRoute* dialog = guard->read(rootNavigatorProvider)
-                             .push(NavRoute::make(
-                                 NavRoute::Kind::Dialog,
-                                 QUrl(u"qrc:/Quorel/Features/Channel/NewMainChannel.qml"_s)));
+      NavRoute* dialog =
+          guard->read(rootNavigatorProvider)
+              .push(NavRoute::make(NavRoute::Kind::Dialog,
+                                   QUrl(u"qrc:/Quorel/Features/Channel/NewMainChannel.qml"_s)));
       const QVariant answer = co_await routeAnswer(dialog);
       // Cancelled or dismissed: nothing, quietly.
       if (!answer.isValid() || answer.isNull())

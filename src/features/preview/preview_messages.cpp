@@ -64,9 +64,9 @@ QList<PreviewRow> previewRows(const QList<db::Message>& messages, const QString&
       row.message.parentSeq.reset(); // its reply preview would have nothing to show
     const db::Message& shown = row.message;
     row.bubble = chat::deriveBubble(shown, {.mine = false,
-                                        .firstInGroup = row.firstInGroup,
-                                        .rightToLeft = rightToLeft,
-                                        .parent = row.parent ? &*row.parent : nullptr});
+                                            .firstInGroup = row.firstInGroup,
+                                            .rightToLeft = rightToLeft,
+                                            .parent = row.parent ? &*row.parent : nullptr});
     rows << std::move(row);
   }
   return rows;
@@ -76,45 +76,44 @@ QList<PreviewRow> previewRows(const QList<db::Message>& messages, const QString&
 
 PreviewMessagesModel::PreviewMessagesModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this, [](const PreviewRow& r) { return r.message.seq; },
-            {{R::SeqRole, "seq", [](const PreviewRow& r) { return r.message.seq; }},
-             {R::KindRole, "kind", [](const PreviewRow& r) { return r.message.kind; }},
-             {R::BodyRole, "body", [](const PreviewRow& r) { return r.message.body; }},
-             {R::MetaRole, "meta", [](const PreviewRow& r) { return r.message.meta; }},
-             {R::AttachmentsRole, "attachments",
-              [](const PreviewRow& r) { return r.message.attachments; }},
-             {R::ReactionsRole, "reactions",
-              [](const PreviewRow& r) { return r.message.reactions; }},
-             {R::LocalFilesRole, "localFiles",
-              [](const PreviewRow& r) { return r.message.localFiles; }},
-             {R::AuthorIdRole, "authorId", [](const PreviewRow& r) { return r.message.authorId; }},
-             {R::AuthorNameRole, "authorName",
-              [](const PreviewRow& r) { return r.message.authorName; }},
-             {R::CreatedAtRole, "createdAt",
-              [](const PreviewRow& r) { return r.message.createdAt; }},
-             {R::EditedAtRole, "editedAt",
-              [](const PreviewRow& r) { return optionalTime(r.message.editedAt); }},
-             {R::StateRole, "state", [](const PreviewRow& r) { return r.message.state; }},
-             {R::ClientMsgIdRole, "clientMsgId",
-              [](const PreviewRow& r) { return r.message.clientMsgId; }},
-             {R::ParentSeqRole, "parentSeq",
-              [](const PreviewRow& r) { return r.message.parentSeq.value_or(0); }},
-             {R::DeletedRole, "deleted", [](const PreviewRow& r) { return r.message.deleted; }},
-             {R::StarredRole, "starred", [](const PreviewRow& r) { return r.message.starred; }},
-             {R::PinnedAtRole, "pinnedAt",
-              [](const PreviewRow& r) { return optionalTime(r.message.pinnedAt); }},
-             {R::CommentsRole, "comments", [](const PreviewRow& r) { return r.message.comments; }},
-             {R::MineRole, "mine", [](const PreviewRow&) { return false; }},
-             {R::FirstInGroupRole, "firstInGroup",
-              [](const PreviewRow& r) { return r.firstInGroup; }},
-             {R::ParentMessageRole, "parentMessage",
-              [](const PreviewRow& r) { return parentMap(r.parent); }},
-             {R::BubbleRole, "bubble",
-              [](const PreviewRow& r) { return QVariant::fromValue(r.bubble); }}})
+    , rows_(
+          this, [](const PreviewRow& r) { return r.message.seq; },
+          {{R::SeqRole, "seq", [](const PreviewRow& r) { return r.message.seq; }},
+           {R::KindRole, "kind", [](const PreviewRow& r) { return r.message.kind; }},
+           {R::BodyRole, "body", [](const PreviewRow& r) { return r.message.body; }},
+           {R::MetaRole, "meta", [](const PreviewRow& r) { return r.message.meta; }},
+           {R::AttachmentsRole, "attachments",
+            [](const PreviewRow& r) { return r.message.attachments; }},
+           {R::ReactionsRole, "reactions", [](const PreviewRow& r) { return r.message.reactions; }},
+           {R::LocalFilesRole, "localFiles",
+            [](const PreviewRow& r) { return r.message.localFiles; }},
+           {R::AuthorIdRole, "authorId", [](const PreviewRow& r) { return r.message.authorId; }},
+           {R::AuthorNameRole, "authorName",
+            [](const PreviewRow& r) { return r.message.authorName; }},
+           {R::CreatedAtRole, "createdAt", [](const PreviewRow& r) { return r.message.createdAt; }},
+           {R::EditedAtRole, "editedAt",
+            [](const PreviewRow& r) { return optionalTime(r.message.editedAt); }},
+           {R::StateRole, "state", [](const PreviewRow& r) { return r.message.state; }},
+           {R::ClientMsgIdRole, "clientMsgId",
+            [](const PreviewRow& r) { return r.message.clientMsgId; }},
+           {R::ParentSeqRole, "parentSeq",
+            [](const PreviewRow& r) { return r.message.parentSeq.value_or(0); }},
+           {R::DeletedRole, "deleted", [](const PreviewRow& r) { return r.message.deleted; }},
+           {R::StarredRole, "starred", [](const PreviewRow& r) { return r.message.starred; }},
+           {R::PinnedAtRole, "pinnedAt",
+            [](const PreviewRow& r) { return optionalTime(r.message.pinnedAt); }},
+           {R::CommentsRole, "comments", [](const PreviewRow& r) { return r.message.comments; }},
+           {R::MineRole, "mine", [](const PreviewRow&) { return false; }},
+           {R::FirstInGroupRole, "firstInGroup",
+            [](const PreviewRow& r) { return r.firstInGroup; }},
+           {R::ParentMessageRole, "parentMessage",
+            [](const PreviewRow& r) { return parentMap(r.parent); }},
+           {R::BubbleRole, "bubble",
+            [](const PreviewRow& r) { return QVariant::fromValue(r.bubble); }}})
 {}
 
-void PreviewMessagesModel::setMessages(const QList<db::Message>& messages,
-                                       const QString& roomType, bool rightToLeft)
+void PreviewMessagesModel::setMessages(const QList<db::Message>& messages, const QString& roomType,
+                                       bool rightToLeft)
 {
   rows_.setRows(preview::previewRows(messages, roomType, rightToLeft));
 }

@@ -27,10 +27,10 @@ private slots:
     QTest::newRow("@abcde checked as abcde") << u"@abcde"_s << u"abcde"_s << true;
     QTest::newRow("spaces and @") << u"  @MyName "_s << u"MyName"_s << true;
     QTest::newRow("only the first @ goes") << u"@@abcde"_s << u"@abcde"_s << false;
-    QTest::newRow("32 characters") << u"a"_s + u"b"_s.repeated(31) << u"a"_s + u"b"_s.repeated(31)
-                                   << true;
-    QTest::newRow("33 characters") << u"a"_s + u"b"_s.repeated(32) << u"a"_s + u"b"_s.repeated(32)
-                                   << false;
+    QTest::newRow("32 characters")
+        << u"a"_s + u"b"_s.repeated(31) << u"a"_s + u"b"_s.repeated(31) << true;
+    QTest::newRow("33 characters")
+        << u"a"_s + u"b"_s.repeated(32) << u"a"_s + u"b"_s.repeated(32) << false;
     QTest::newRow("underscore inside") << u"my_name"_s << u"my_name"_s << true;
     QTest::newRow("a space inside") << u"my name"_s << u"my name"_s << false;
     QTest::newRow("Persian letters") << u"کانالمن"_s << u"کانالمن"_s << false;
@@ -56,7 +56,9 @@ private slots:
     const SEn en;
     const SFa fa;
     QCOMPARE(channel::ruleError(en), u"Use English letters, digits and _, at least 5."_s);
-    QCOMPARE(channel::ruleError(fa), u"شناسه باید انگلیسی باشد: حروف، عدد و _ ، دست‌کم ۵ نویسه."_s);
+    QCOMPARE(
+        channel::ruleError(fa),
+        u"شناسه باید انگلیسی باشد: حروف، عدد و _ ، دست‌کم ۵ نویسه."_s);
     QCOMPARE(channel::takenError(en), u"This ID is taken"_s);
     QCOMPARE(channel::takenError(fa), u"این شناسه گرفته شده است"_s);
   }

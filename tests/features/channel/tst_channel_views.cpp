@@ -159,8 +159,8 @@ private slots:
     QVERIFY(w.waitUntil([&] { return e.done; }));
     QCOMPARE(e.room.has_value(), answer);
     QCOMPARE(e.room.value_or(0), answer ? 94 : 0);
-    QCOMPARE(::toast(w), answer ? u"Your public channel is made and is your main channel"_s
-                                : QString());
+    QCOMPARE(::toast(w),
+             answer ? u"Your public channel is made and is your main channel"_s : QString());
     // The rooms list is brought up to date after a channel was made.
     QCOMPARE(int(w.server.requestsTo("GET", u"/api/v1/rooms"_s).size()) > roomsAsked, answer);
   }
@@ -179,8 +179,8 @@ private slots:
                            << u"Use English letters, digits and _, at least 5."_s << false;
     QTest::newRow("@abcde") << QStringList{u"@abcde"_s} << QStringList{u"abcde"_s} << QString()
                             << true;
-    QTest::newRow("abcde then abcdef") << QStringList{u"abcde"_s, u"abcdef"_s}
-                                       << QStringList{u"abcdef"_s} << QString() << true;
+    QTest::newRow("abcde then abcdef")
+        << QStringList{u"abcde"_s, u"abcdef"_s} << QStringList{u"abcdef"_s} << QString() << true;
     QTest::newRow("taken") << QStringList{u"Sara_Rad"_s} << QStringList{u"Sara_Rad"_s}
                            << u"This ID is taken"_s << false;
     QTest::newRow("emptied") << QStringList{u"abcde"_s, u""_s} << QStringList{} << QString()

@@ -61,19 +61,19 @@ private slots:
     QTest::addColumn<bool>("personal");
     QTest::addColumn<qint64>("count");
     QTest::addColumn<QString>("line");
-    QTest::newRow("personal, plain digits") << false << u"channel"_s << true << qint64(1234)
-                                            << u"1234 followers"_s;
-    QTest::newRow("channel, grouped") << false << u"channel"_s << false << qint64(1234)
-                                      << u"1,234 subscribers"_s;
+    QTest::newRow("personal, plain digits")
+        << false << u"channel"_s << true << qint64(1234) << u"1234 followers"_s;
+    QTest::newRow("channel, grouped")
+        << false << u"channel"_s << false << qint64(1234) << u"1,234 subscribers"_s;
     QTest::newRow("group") << false << u"group"_s << false << qint64(1234567)
                            << u"1,234,567 members"_s;
     QTest::newRow("no type counts as a channel")
         << false << QString() << false << qint64(7) << u"7 subscribers"_s;
     QTest::newRow("none") << false << u"group"_s << false << qint64(0) << u"0 members"_s;
-    QTest::newRow("Persian personal") << true << u"channel"_s << true << qint64(1234)
-                                      << u"۱۲۳۴ دنبال‌کننده"_s;
-    QTest::newRow("Persian channel") << true << u"channel"_s << false << qint64(1234)
-                                     << u"۱٬۲۳۴ مشترک"_s;
+    QTest::newRow("Persian personal")
+        << true << u"channel"_s << true << qint64(1234) << u"۱۲۳۴ دنبال‌کننده"_s;
+    QTest::newRow("Persian channel")
+        << true << u"channel"_s << false << qint64(1234) << u"۱٬۲۳۴ مشترک"_s;
     QTest::newRow("Persian group") << true << u"group"_s << false << qint64(56) << u"۵۶ عضو"_s;
   }
   void audience()
@@ -120,8 +120,8 @@ private slots:
     QTest::newRow("group: every change of author")
         << u"group"_s << QList<qint64>{5, 6, 5} << QList<bool>{true, true, true};
     QTest::newRow("group: one message") << u"group"_s << QList<qint64>{5} << QList<bool>{true};
-    QTest::newRow("channel: none") << u"channel"_s << QList<qint64>{5, 6, 6, 6}
-                                   << QList<bool>{false, false, false, false};
+    QTest::newRow("channel: none")
+        << u"channel"_s << QList<qint64>{5, 6, 6, 6} << QList<bool>{false, false, false, false};
     QTest::newRow("nothing") << u"group"_s << QList<qint64>{} << QList<bool>{};
   }
   void runs()
@@ -138,8 +138,7 @@ private slots:
   {
     PreviewMessagesModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QList<db::Message> messages{message(4, 6, 1), message(3, 6, 99), message(2, 6),
-                                message(1, 5)};
+    QList<db::Message> messages{message(4, 6, 1), message(3, 6, 99), message(2, 6), message(1, 5)};
     model.setMessages(messages, u"group"_s, false);
     QCOMPARE(model.rowCount(), 4);
     const QHash<int, QByteArray> roles = model.roleNames();
@@ -186,11 +185,11 @@ private slots:
     QTest::newRow("a count that is no whole number")
         << QByteArray(R"({"member_count":12.5,"member":"yes"})") << true << QString() << false
         << qint64(0) << QString();
-    QTest::newRow("members of the wrong type") << QByteArray(R"({"type":7,"description":[1]})")
-                                               << true << QString() << false << qint64(0)
-                                               << QString();
-    QTest::newRow("not an object") << QByteArray(R"([1,2])") << false << QString() << false
-                                   << qint64(0) << QString();
+    QTest::newRow("members of the wrong type")
+        << QByteArray(R"({"type":7,"description":[1]})") << true << QString() << false << qint64(0)
+        << QString();
+    QTest::newRow("not an object")
+        << QByteArray(R"([1,2])") << false << QString() << false << qint64(0) << QString();
   }
   void directoryRecord()
   {

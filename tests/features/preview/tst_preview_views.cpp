@@ -52,24 +52,28 @@ QJsonObject by(qint64 author, const QString& name, const QString& body, QJsonObj
 /// 95 (a personal channel), and 96 which the account is already in.
 void seed(PublicWorld& pub, ChatWorld& world, bool fa)
 {
-  pub.addPublicRoom({{"id", 91},
-                     {"type", "channel"},
-                     {"name", fa ? u"اخبار فناوری"_s : u"Tech News"_s},
-                     {"username", "tech_news"},
-                     {"member_count", 1234},
-                     {"description", fa ? u"هر صبح، خبرهای تازه‌ی فناوری."_s
-                                        : u"Fresh <b>tech</b> stories every morning."_s}},
-                    {by(56, u"Parisa"_s, fa ? u"صبح بخیر!"_s : u"Good morning!"_s),
-                     by(56, u"Parisa"_s, fa ? u"سه خبر امروز."_s : u"Three stories today."_s),
-                     by(56, u"Parisa"_s, fa ? u"تا فردا."_s : u"See you tomorrow."_s)});
-  pub.addPublicRoom({{"id", 92}, {"type", "group"}, {"name", fa ? u"کتاب‌خوان‌ها"_s : u"Book club"_s},
-                     {"member_count", 1234}},
-                    {by(57, u"Daniel"_s, u"Has anyone finished it?"_s),
-                     by(56, u"Parisa"_s, fa ? u"نصفش را خوانده‌ام."_s : u"Half of it."_s),
-                     by(56, u"Parisa"_s, fa ? u"فصل سوم عالی بود."_s : u"Chapter three was great."_s),
-                     by(56, u"Parisa"_s, fa ? u"جمعه جلسه داریم؟"_s : u"Meeting on Friday?"_s),
-                     by(57, u"Daniel"_s, u"Friday works."_s, {{"parent_seq", 4}}),
-                     by(57, u"Daniel"_s, u"And next month?"_s, {{"parent_seq", 1000}})});
+  pub.addPublicRoom(
+      {{"id", 91},
+       {"type", "channel"},
+       {"name", fa ? u"اخبار فناوری"_s : u"Tech News"_s},
+       {"username", "tech_news"},
+       {"member_count", 1234},
+       {"description", fa ? u"هر صبح، خبرهای تازه‌ی فناوری."_s
+                          : u"Fresh <b>tech</b> stories every morning."_s}},
+      {by(56, u"Parisa"_s, fa ? u"صبح بخیر!"_s : u"Good morning!"_s),
+       by(56, u"Parisa"_s, fa ? u"سه خبر امروز."_s : u"Three stories today."_s),
+       by(56, u"Parisa"_s, fa ? u"تا فردا."_s : u"See you tomorrow."_s)});
+  pub.addPublicRoom(
+      {{"id", 92},
+       {"type", "group"},
+       {"name", fa ? u"کتاب‌خوان‌ها"_s : u"Book club"_s},
+       {"member_count", 1234}},
+      {by(57, u"Daniel"_s, u"Has anyone finished it?"_s),
+       by(56, u"Parisa"_s, fa ? u"نصفش را خوانده‌ام."_s : u"Half of it."_s),
+       by(56, u"Parisa"_s, fa ? u"فصل سوم عالی بود."_s : u"Chapter three was great."_s),
+       by(56, u"Parisa"_s, fa ? u"جمعه جلسه داریم؟"_s : u"Meeting on Friday?"_s),
+       by(57, u"Daniel"_s, u"Friday works."_s, {{"parent_seq", 4}}),
+       by(57, u"Daniel"_s, u"And next month?"_s, {{"parent_seq", 1000}})});
   pub.addPublicRoom({{"id", 93}, {"type", "community"}, {"name", "Photographers"}});
   pub.addPublicRoom({{"id", 95},
                      {"type", "channel"},
@@ -169,8 +173,7 @@ private slots:
     QTest::newRow("channel") << 91 << u"Tech News"_s << u"@tech_news"_s << u"1,234 subscribers"_s
                              << u"Join channel"_s << QList<bool>{false, false, false};
     QTest::newRow("group") << 92 << u"Book club"_s << QString() << u"1,234 members"_s
-                           << u"Join group"_s
-                           << QList<bool>{false, true, false, false, true, true};
+                           << u"Join group"_s << QList<bool>{false, true, false, false, true, true};
     QTest::newRow("personal channel") << 95 << u"Daniel"_s << QString() << u"1234 followers"_s
                                       << u"Follow"_s << QList<bool>{false};
   }
@@ -235,8 +238,8 @@ private slots:
     click(shown, button);
     click(shown, button);
     QVERIFY(!button->isEnabled());
-    QVERIFY(f.w.waitUntil(
-        [&] { return f.w.scope.read(routerProvider).location() == u"/rooms/91"_s; }));
+    QVERIFY(
+        f.w.waitUntil([&] { return f.w.scope.read(routerProvider).location() == u"/rooms/91"_s; }));
     QCOMPARE(count(f.w, "POST", u"/directory/rooms/91/join"_s), 1);
     QCOMPARE(f.pub.joined(), QList<qint64>{91});
     QVERIFY(f.w.waitUntil([&] { return count(f.w, "GET", u"/rooms/91"_s) >= 1; }));

@@ -44,12 +44,12 @@ private slots:
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("variant");
     QTest::newRow("spam") << false << u"spam"_s << u"Spam"_s << u"campaign"_s << u"outlined"_s;
-    QTest::newRow("hate, Persian")
-        << true << u"hate"_s << u"نفرت‌پراکنی"_s << u"do_not_disturb_on"_s << u"outlined"_s;
+    QTest::newRow("hate, Persian") << true << u"hate"_s << u"نفرت‌پراکنی"_s
+                                   << u"do_not_disturb_on"_s << u"outlined"_s;
     QTest::newRow("self harm") << false << u"self_harm"_s << u"Suicide or self-harm"_s
                                << u"healing"_s << u"round"_s;
-    QTest::newRow("privacy, Persian") << true << u"privacy"_s << u"انتشار اطلاعات شخصی"_s
-                                      << u"lock_person"_s << u"outlined"_s;
+    QTest::newRow("privacy, Persian")
+        << true << u"privacy"_s << u"انتشار اطلاعات شخصی"_s << u"lock_person"_s << u"outlined"_s;
     QTest::newRow("other") << false << u"other"_s << u"Something else"_s << u"more_horiz"_s
                            << u"round"_s;
     QTest::newRow("not a subject") << false << u"rude"_s << QString() << QString() << QString();
@@ -78,7 +78,8 @@ private slots:
     QTest::newRow("none") << QString() << QString();
     QTest::newRow("spaces only") << u"   \n\t  "_s << QString();
     QTest::newRow("trimmed") << u"  he keeps\nwriting  "_s << u"he keeps\nwriting"_s;
-    QTest::newRow("Persian") << u" پیام‌های تبلیغاتی "_s << u"پیام‌های تبلیغاتی"_s;
+    QTest::newRow("Persian") << u" پیام‌های تبلیغاتی "_s
+                             << u"پیام‌های تبلیغاتی"_s;
     QTest::newRow("500 kept") << five << five;
     QTest::newRow("longer cut") << five + u"xyz"_s << five;
     QTest::newRow("spaces around a long text") << u"   "_s + five + u"x  "_s << five;

@@ -63,7 +63,9 @@ struct Reports
 
 struct Screen : QmlOnScreen
 {
-  Screen(SignedInWindow& w, QSize size = {520, 900}) : QmlOnScreen(w, kHost, size) {}
+  Screen(SignedInWindow& w, QSize size = {520, 900})
+      : QmlOnScreen(w, kHost, size)
+  {}
 
   /// The newest visible item `name` (a closed sheet may still be fading out).
   QQuickItem* item(const QString& name) const
@@ -104,8 +106,8 @@ struct Screen : QmlOnScreen
 std::unique_ptr<SignedInWindow> world(const QString& language = u"en"_s,
                                       ThemeChoice theme = ThemeChoice::light, bool signedIn = true)
 {
-  auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{
-      .signedIn = signedIn, .language = language, .openers = signedIn});
+  auto w = std::make_unique<SignedInWindow>(
+      SignedInWindow::Options{.signedIn = signedIn, .language = language, .openers = signedIn});
   w->scope.read(preferencesProvider).patch([&](Preferences p) {
     p.theme = theme;
     return p;
@@ -146,19 +148,19 @@ private slots:
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("details");
     QTest::addColumn<QJsonObject>("sent");
-    QTest::newRow("a person, no details")
-        << QVariant() << QVariant() << u"spam"_s << QString()
-        << QJsonObject{{"subject", "spam"}, {"reason", ""}};
+    QTest::newRow("a person, no details") << QVariant() << QVariant() << u"spam"_s << QString()
+                                          << QJsonObject{{"subject", "spam"}, {"reason", ""}};
     QTest::newRow("a person from a null room")
         << QVariant::fromValue(nullptr) << QVariant::fromValue(nullptr) << u"impersonation"_s
         << u"  Not really him.  "_s
         << QJsonObject{{"subject", "impersonation"}, {"reason", "Not really him."}};
-    QTest::newRow("a message")
-        << QVariant(7.0) << QVariant(40.0) << u"scam"_s << u"Asks for my card\nnumber "_s
-        << QJsonObject{{"subject", "scam"}, {"reason", "Asks for my card\nnumber"}, {"room", 7},
-                       {"seq", 40}};
-    QTest::newRow("spaces only") << QVariant(7.0) << QVariant(41.0) << u"other"_s
-                                 << u"    \n   "_s
+    QTest::newRow("a message") << QVariant(7.0) << QVariant(40.0) << u"scam"_s
+                               << u"Asks for my card\nnumber "_s
+                               << QJsonObject{{"subject", "scam"},
+                                              {"reason", "Asks for my card\nnumber"},
+                                              {"room", 7},
+                                              {"seq", 40}};
+    QTest::newRow("spaces only") << QVariant(7.0) << QVariant(41.0) << u"other"_s << u"    \n   "_s
                                  << QJsonObject{{"subject", "other"},
                                                 {"reason", ""},
                                                 {"room", 7},
@@ -193,7 +195,8 @@ private slots:
     reports.refusals = 1;
     reports.delayMs = 300;
     Screen s(*w);
-    QVERIFY(fillIn(*w, s, 9.0, 12, 3.0, u"hate"_s, u"  پیام‌های توهین‌آمیز  "_s));
+    QVERIFY(
+        fillIn(*w, s, 9.0, 12, 3.0, u"hate"_s, u"  پیام‌های توهین‌آمیز  "_s));
     QObject* vm = s.model();
     QVERIFY(vm);
     QVERIFY(s.click(u"report-send"_s));
@@ -214,9 +217,11 @@ private slots:
     QVERIFY(w->waitUntil([&] { return s.answer() == QVariant(true); }));
     QCOMPARE(reports.bodies.size(), 2);
     QCOMPARE(reports.bodies.at(1), reports.bodies.at(0));
-    QCOMPARE(reports.bodies.at(1).value("reason"_L1).toString(), u"پیام‌های توهین‌آمیز"_s);
-    QCOMPARE(w->scope.read(toastsProvider).message(),
-             u"گزارش شما ثبت شد و مدیران آن را بررسی می‌کنند."_s);
+    QCOMPARE(reports.bodies.at(1).value("reason"_L1).toString(),
+             u"پیام‌های توهین‌آمیز"_s);
+    QCOMPARE(
+        w->scope.read(toastsProvider).message(),
+        u"گزارش شما ثبت شد و مدیران آن را بررسی می‌کنند."_s);
   }
 
   // "Change" goes back to the list and keeps what was typed; details stop at 500 characters.
@@ -281,9 +286,10 @@ private slots:
         QVERIFY(s.click(u"report-false_info"_s));
         QVERIFY(w->waitUntil([&] { return s.item(u"report-words"_s) != nullptr; }));
         s.item(u"report-words"_s)
-            ->setProperty("text", language == u"fa"
-                                      ? u"این خبر را چند بار در گروه فرستاده و منبعی ندارد."_s
-                                      : u"He posted this story several times and it has no source."_s);
+            ->setProperty("text",
+                          language == u"fa"
+                              ? u"این خبر را چند بار در گروه فرستاده و منبعی ندارد."_s
+                              : u"He posted this story several times and it has no source."_s);
         QVERIFY(s.click(u"report-send"_s));
         QVERIFY(w->waitUntil([&] { return s.item(u"report-failed"_s) != nullptr; }));
         QTest::qWait(250);

@@ -29,14 +29,14 @@ private slots:
                              << u"none"_s;
     QTest::newRow("anything") << false << u"anything"_s << u"History"_s << u"No messages yet"_s
                               << u"none"_s;
-    QTest::newRow("case counts") << false << u"Starred"_s << u"History"_s
-                                 << u"No messages yet"_s << u"none"_s;
-    QTest::newRow("Persian inbox") << true << u"inbox"_s << u"صندوق پیام"_s
-                                   << u"هنوز پیامی نیست"_s << u"none"_s;
+    QTest::newRow("case counts") << false << u"Starred"_s << u"History"_s << u"No messages yet"_s
+                                 << u"none"_s;
+    QTest::newRow("Persian inbox")
+        << true << u"inbox"_s << u"صندوق پیام"_s << u"هنوز پیامی نیست"_s << u"none"_s;
     QTest::newRow("Persian starred") << true << u"starred"_s << u"منتخب‌ها"_s
                                      << u"پیام منتخبی نیست"_s << u"allStarred"_s;
-    QTest::newRow("Persian empty kind") << true << QString() << u"تاریخچه"_s
-                                        << u"هنوز پیامی نیست"_s << u"none"_s;
+    QTest::newRow("Persian empty kind")
+        << true << QString() << u"تاریخچه"_s << u"هنوز پیامی نیست"_s << u"none"_s;
   }
   void kinds()
   {

@@ -18,7 +18,8 @@ TestResponse notFound()
 
 } // namespace
 
-PublicWorld::PublicWorld(ChatWorld& world) : world_(world)
+PublicWorld::PublicWorld(ChatWorld& world)
+    : world_(world)
 {
   TestServer& server = world.server();
   server.route("GET", "/api/v1/directory/rooms/<id>", [this](const TestRequest& r) {

@@ -8,9 +8,10 @@
 namespace quorel {
 
 MyChannelObject::MyChannelObject(Scope& scope, QJSEngine* engine, QObject* parent)
-    : QObject(parent), scope_(scope), engine_(engine)
-{
-}
+    : QObject(parent)
+    , scope_(scope)
+    , engine_(engine)
+{}
 
 MyChannelObject* MyChannelObject::create(QQmlEngine* engine, QJSEngine*)
 {

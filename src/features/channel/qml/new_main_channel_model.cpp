@@ -12,7 +12,9 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-NewMainChannelModel::NewMainChannelModel(QObject* parent) : ScreenModel(parent) {}
+NewMainChannelModel::NewMainChannelModel(QObject* parent)
+    : ScreenModel(parent)
+{}
 
 NewMainChannelModel::~NewMainChannelModel() = default;
 
@@ -88,10 +90,8 @@ void NewMainChannelModel::create()
     return;
   const QString name = channel::idOf(text_);
   UsersApi& users = scope->read(usersApiProvider);
-  run(
-      [&users, name, owner = QPointer<QObject>(this)] {
-        return users.createMyChannel(name, owner);
-      },
+  run([&users, name,
+       owner = QPointer<QObject>(this)] { return users.createMyChannel(name, owner); },
       [this, name](const ChannelInfo& info) {
         if (Scope* s = scope_.get()) {
           SessionNotifier& session = s->read(sessionProvider);

@@ -23,7 +23,9 @@ struct PublicRoomPreviewModel::Loaded
   QList<db::Message> messages = {};
 };
 
-PublicRoomPreviewModel::PublicRoomPreviewModel(QObject* parent) : ScreenModel(parent) {}
+PublicRoomPreviewModel::PublicRoomPreviewModel(QObject* parent)
+    : ScreenModel(parent)
+{}
 
 void PublicRoomPreviewModel::attach(Scope& scope)
 {
@@ -118,12 +120,14 @@ void PublicRoomPreviewModel::load()
           return;
         } else {
           // Item 0 is the lowest: newest first, whatever order the server sent.
-          std::stable_sort(found.messages.begin(), found.messages.end(),
-                           [](const db::Message& a, const db::Message& b) { return a.seq > b.seq; });
+          std::stable_sort(
+              found.messages.begin(), found.messages.end(),
+              [](const db::Message& a, const db::Message& b) { return a.seq > b.seq; });
           const S* s = language();
           messages_.setMessages(found.messages, preview::roomType(found.room), s && s->isFa());
-          avatarUrl_ = repo && !found.room.avatarUrl.isEmpty() ? repo->absolute(found.room.avatarUrl)
-                                                               : QString();
+          avatarUrl_ = repo && !found.room.avatarUrl.isEmpty()
+                           ? repo->absolute(found.room.avatarUrl)
+                           : QString();
           room_ = std::move(found.room);
         }
         emit stateChanged();
@@ -157,13 +161,16 @@ void PublicRoomPreviewModel::join()
         if (Scope* s = scope_.get())
           appGo(*s, u"/rooms/"_s + QString::number(roomId_));
       },
-      {.busy = false, .failed = [this](const std::exception&) {
-         joining_ = false;
-         emit stateChanged();
-         if (Scope* s = scope_.get(); s && language())
-           s->read(toastsProvider)
-               .show(language()->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
-       }, .lane = 1});
+      {.busy = false,
+       .failed =
+           [this](const std::exception&) {
+             joining_ = false;
+             emit stateChanged();
+             if (Scope* s = scope_.get(); s && language())
+               s->read(toastsProvider)
+                   .show(language()->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+           },
+       .lane = 1});
 }
 
 } // namespace quorel

@@ -29,9 +29,10 @@ double idOf(const QVariant& v)
 } // namespace
 
 ReportObject::ReportObject(Scope& scope, QJSEngine* engine, QObject* parent)
-    : QObject(parent), scope_(scope), engine_(engine)
-{
-}
+    : QObject(parent)
+    , scope_(scope)
+    , engine_(engine)
+{}
 
 ReportObject* ReportObject::create(QQmlEngine* engine, QJSEngine*)
 {
@@ -49,24 +50,25 @@ NavReply* ReportObject::showReport(QQuickItem* context, const QVariant& roomId,
     return answer;
   }
   NavObject& nav = scope_.read(navObjectProvider);
-  NavReply* sheet = nav.showSheet(
-      context, QUrl(u"qrc:/Quorel/Features/Report/ReportSheet.qml"_s),
-      {{u"maxWidth"_s, 560},
-       {u"properties"_s, QVariantMap{{u"title"_s, title},
-                                     {u"userId"_s, userId},
-                                     {u"roomId"_s, idOf(roomId)},
-                                     {u"seq"_s, idOf(seq)}}}});
-  connect(sheet, &NavReply::done, answer,
-          [answer, caller = QPointer(context), scope = &scope_](const QVariant& result) {
-            const bool sent = result.typeId() == QMetaType::Bool && result.toBool();
-            if (sent && caller) {
-              const S& s = scope->read(languageProvider).s();
-              scope->read(toastsProvider)
-                  .show(s.t(u"Your report was sent. The admins will look at it."_s,
-                            u"گزارش شما ثبت شد و مدیران آن را بررسی می‌کنند."_s));
-            }
-            answer->finish(sent);
-          });
+  NavReply* sheet = nav.showSheet(context, QUrl(u"qrc:/Quorel/Features/Report/ReportSheet.qml"_s),
+                                  {{u"maxWidth"_s, 560},
+                                   {u"properties"_s, QVariantMap{{u"title"_s, title},
+                                                                 {u"userId"_s, userId},
+                                                                 {u"roomId"_s, idOf(roomId)},
+                                                                 {u"seq"_s, idOf(seq)}}}});
+  connect(
+      sheet, &NavReply::done, answer,
+      [answer, caller = QPointer(context), scope = &scope_](const QVariant& result) {
+        const bool sent = result.typeId() == QMetaType::Bool && result.toBool();
+        if (sent && caller) {
+          const S& s = scope->read(languageProvider).s();
+          scope->read(toastsProvider)
+              .show(s.t(
+                  u"Your report was sent. The admins will look at it."_s,
+                  u"گزارش شما ثبت شد و مدیران آن را بررسی می‌کنند."_s));
+        }
+        answer->finish(sent);
+      });
   return answer;
 }
 

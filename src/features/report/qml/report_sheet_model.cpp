@@ -27,7 +27,9 @@ qint64 idOf(double v)
 
 } // namespace
 
-ReportSheetModel::ReportSheetModel(QObject* parent) : ScreenModel(parent) {}
+ReportSheetModel::ReportSheetModel(QObject* parent)
+    : ScreenModel(parent)
+{}
 
 void ReportSheetModel::attach(Scope& scope)
 {
@@ -117,14 +119,12 @@ void ReportSheetModel::send()
   UsersApi& users = scope->read(usersApiProvider);
   const std::optional<qint64> room = roomId_ > 0 ? std::optional(roomId_) : std::nullopt;
   const std::optional<qint64> seq = seq_ > 0 ? std::optional(seq_) : std::nullopt;
-  run(
-      [&users, user = userId_, subject = subject_, reason = report::reason(details_), room, seq,
+  run([&users, user = userId_, subject = subject_, reason = report::reason(details_), room, seq,
        owner = QPointer(this)]() { return users.report(user, subject, reason, room, seq, owner); },
-      [this] { emit sent(); },
-      {.busy = true, .failed = [this](const std::exception&) {
-         failed_ = true;
-         emit formChanged();
-       }});
+      [this] { emit sent(); }, {.busy = true, .failed = [this](const std::exception&) {
+                                  failed_ = true;
+                                  emit formChanged();
+                                }});
 }
 
 } // namespace quorel

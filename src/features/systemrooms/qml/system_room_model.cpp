@@ -5,7 +5,9 @@
 
 namespace quorel {
 
-SystemRoomModel::SystemRoomModel(QObject* parent) : ScreenModel(parent) {}
+SystemRoomModel::SystemRoomModel(QObject* parent)
+    : ScreenModel(parent)
+{}
 
 void SystemRoomModel::attach(Scope& scope)
 {
