@@ -81,14 +81,16 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
 
-                // With the list drawn bottom to top, the footer is its topmost item.
+                // With the list drawn bottom to top, the footer is its topmost item. The file
+                // is not a bound component (a ListView made no footer from one), so the footer
+                // and the rows read the page's ids unqualified.
                 footer: PreviewCard {
-                    width: list.width
-                    name: vm.name
-                    username: vm.username
-                    avatarUrl: vm.avatarUrl
-                    audience: vm.audience
-                    description: vm.description
+                    width: list.width // qmllint disable unqualified
+                    name: vm.name // qmllint disable unqualified
+                    username: vm.username // qmllint disable unqualified
+                    avatarUrl: vm.avatarUrl // qmllint disable unqualified
+                    audience: vm.audience // qmllint disable unqualified
+                    description: vm.description // qmllint disable unqualified
                 }
 
                 delegate: Item {
@@ -107,13 +109,13 @@ Item {
                         width: parent.width
                         bubble: row.model.bubble
                         message: row.model
-                        roomId: page.roomId
+                        roomId: page.roomId // qmllint disable unqualified
                         mine: false
                         firstInGroup: row.model.firstInGroup
                         parentMessage: row.model.parentMessage
-                        roomType: vm.roomType
-                        widthLimit: Math.min(640, Math.max(220, list.width * 0.85))
-                        myUsername: vm.myUsername
+                        roomType: vm.roomType // qmllint disable unqualified
+                        widthLimit: Math.min(640, Math.max(220, list.width * 0.85)) // qmllint disable unqualified
+                        myUsername: vm.myUsername // qmllint disable unqualified
                     }
                 }
             }

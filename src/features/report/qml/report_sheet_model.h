@@ -29,7 +29,7 @@ class ReportSheetModel : public quorel::ScreenModel
   /// The chosen subject's key; "" while choosing.
   Q_PROPERTY(QString subject READ subject NOTIFY formChanged)
   /// The chosen subject as {key, label, icon, variant}; empty while choosing.
-  Q_PROPERTY(QVariantMap chosen READ chosen NOTIFY formChanged)
+  Q_PROPERTY(QVariant chosen READ chosenValue NOTIFY formChanged)
   Q_PROPERTY(QString details READ details WRITE setDetails NOTIFY formChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY formChanged)
   Q_PROPERTY(int maxDetails READ maxDetails CONSTANT)
@@ -49,6 +49,7 @@ public:
   QVariantList subjects() const;
   const QString& subject() const { return subject_; }
   QVariantMap chosen() const;
+  QVariant chosenValue() const { return chosen(); }
   const QString& details() const { return details_; }
   void setDetails(const QString& text);
   bool failed() const { return failed_; }
