@@ -401,6 +401,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoMenuRooms(*world, server, kDemoUserId);
   installDemoRoomEdit(*world, signedIn);
   installDemoPeople(*world, kDemoUserId);
+  installDemoPreview(*world);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username

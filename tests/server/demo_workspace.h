@@ -92,6 +92,13 @@ class RoomAdminWorld;
 // "teamroom", "sara_rad" and "design_notes" taken); the invite routes are left to the caller.
 RoomAdminWorld* installDemoRoomEdit(ChatWorld& world,
                                     std::function<bool(const TestRequest&)> authorized);
+class PublicWorld;
+
+// Public rooms to preview (91, a channel; 92, a group with runs and replies; 93, a community)
+// by Parisa (56) and Daniel (57), the account's personal channel (94, made by POST
+// /me/channel), starred messages of rooms 2 and 3 and the taken handles "sara_rad" and
+// "tehran_tech" (see PublicWorld). The world owns what it returns.
+PublicWorld* installDemoPreview(ChatWorld& world);
 
 // Polls and places (rooms 67 and 68): GET /api/v1/polls/<id>, PUT .../vote, POST .../close and
 // POST /api/v1/rooms/<id>/polls, with a "poll" frame after every change; room 67 holds Sara's

@@ -126,6 +126,30 @@ QCoro::Task<> joinAndStore(QCoro::Task<QJsonValue> request, qint64 room,
 
 } // namespace
 
+DirectoryRoomPage DirectoryRoomPage::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"directory room");
+  const auto text = [&o](QLatin1StringView key) {
+    const QJsonValue v = o.value(key);
+    return v.isString() ? v.toString() : QString();
+  };
+  return {.type = text("type"_L1),
+          .member = json::isTrue(o, u"member"),
+          .name = text("name"_L1),
+          .username = text("username"_L1),
+          .avatarUrl = text("avatar_url"_L1),
+          .memberCount = json::exactInteger(o.value(u"member_count")).value_or(0),
+          .personal = json::isTrue(o, u"personal"),
+          .description = text("description"_L1)};
+}
+
+QCoro::Task<DirectoryRoomPage> DirectoryApi::room(qint64 roomId, QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/directory/rooms/"_s + QString::number(roomId), {.owner = owner}),
+      &DirectoryRoomPage::fromJson);
+}
+
 QCoro::Task<> DirectoryApi::join(qint64 room, QObject* owner)
 {
   return joinAndStore(

@@ -6,6 +6,7 @@
 //
 //   DirectoryApi& directory = scope.read(directoryApiProvider);
 //   const GlobalResults found = co_await directory.search(u"@news"_s, this);
+//   const DirectoryRoomPage page = co_await directory.room(roomId, this);   // one public room
 //   co_await directory.join(roomId, this);
 //
 // Every call throws ApiError; a reply that is not an object is ApiError::format here. Lists
@@ -69,6 +70,28 @@ struct DirectoryRoom
   QJsonObject toItem() const;
 };
 
+/// GET /directory/rooms/<id>: one public room as the directory shows it to the account. Names,
+/// handles and descriptions are the server's text, to be shown as plain text.
+struct DirectoryRoomPage
+{
+  /// "channel", "group", "community", ...
+  QString type = {};
+  /// The account is already a member.
+  bool member = false;
+  QString name = {};
+  QString username = {};
+  /// As sent (relative to the server, or absolute); empty without a picture.
+  QString avatarUrl = {};
+  /// 0 when absent or not a whole number.
+  qint64 memberCount = 0;
+  /// A person's personal channel.
+  bool personal = false;
+  QString description = {};
+
+  /// Requires an object; every member is optional, and one of the wrong type counts as absent.
+  static DirectoryRoomPage fromJson(const QJsonValue& json);
+};
+
 /// GET /search/global: the directory's answer to one query.
 struct GlobalResults
 {
@@ -92,6 +115,7 @@ public:
   // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
   /// The query goes as typed ("+", "&", "#" and "%" included).
   QCoro::Task<GlobalResults> search(const QString& query, QObject* owner = nullptr);
+  QCoro::Task<DirectoryRoomPage> room(qint64 roomId, QObject* owner = nullptr);
   /// POST /directory/rooms/<id>/join, then the room is read again and stored.
   QCoro::Task<> join(qint64 room, QObject* owner = nullptr);
 

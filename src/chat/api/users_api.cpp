@@ -178,6 +178,20 @@ QCoro::Task<> UsersApi::addContact(const QString& phone, const QString& name, QO
                  {.owner = owner}));
 }
 
+QCoro::Task<ChannelInfo> UsersApi::myChannel(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/channel"_s, {.owner = owner}), &ChannelInfo::fromJson);
+}
+
+QCoro::Task<ChannelInfo> UsersApi::createMyChannel(std::optional<QString> username, QObject* owner)
+{
+  OrderedJson body;
+  if (username)
+    body = OrderedJson::object().insert("username", *username);
+  return api::readReply(http_.post(u"/me/channel"_s, std::move(body), {.owner = owner}),
+                        &ChannelInfo::fromJson);
+}
+
 QCoro::Task<AttachMenuBot> UsersApi::attachMenuBot(qint64 bot, QObject* owner)
 {
   return api::readReply(http_.get(attachMenuPath(bot), {.owner = owner}),

@@ -103,6 +103,12 @@ public:
   /// GET /users/<id>/common-groups: the ids of its `rooms` list, in the server's order (an
   /// absent list gives none; entries that are not whole numbers are left out).
   QCoro::Task<QList<qint64>> commonGroups(qint64 userId, QObject* owner = nullptr);
+  /// GET /me/channel: the account's own channel (no room id while it has none).
+  QCoro::Task<ChannelInfo> myChannel(QObject* owner = nullptr);
+  /// POST /me/channel: makes the account's channel, under its own username (no body) or under
+  /// `username`, which then becomes the account's.
+  QCoro::Task<ChannelInfo> createMyChannel(std::optional<QString> username = {},
+                                           QObject* owner = nullptr);
 
   QCoro::Task<AttachMenuBot> attachMenuBot(qint64 bot, QObject* owner = nullptr);
   /// GET /attach-menu: the bots of the account's attachment menu, in the server's order;

@@ -243,14 +243,12 @@ QString MessageActions::choose(qint64 seq, const QString& id, const QString& sel
     showSeenBy(seq);
   else if (id == u"speak"_s)
     readAloud(*m);
-  else if (id == u"report"_s)
-    report(seq);
   else if (id == u"edit"_s) {
     // Stands in for editing until the composer takes edits; the page drops its reply.
     toast(u"Edit · coming soon"_s, u"ویرایش · به‌زودی"_s);
     return id;
   } else
-    return id; // "react", "delete", "reactions", "reply", "select": the page's
+    return id; // "react", "delete", "reactions", "reply", "select", "report": the page's
   return {};
 }
 
@@ -421,11 +419,10 @@ void MessageActions::readAloud(const db::Message& message)
   }(QPointer(&speech), QPointer(this), text::plainText(*body));
 }
 
-void MessageActions::report(qint64 seq)
+double MessageActions::authorOf(qint64 seq) const
 {
-  Q_UNUSED(seq)
-  // Stands in for the report sheet until it is built.
-  toast(u"Report · coming soon"_s, u"گزارش · به‌زودی"_s);
+  const std::optional<db::Message> m = lookup_ ? lookup_(seq) : std::nullopt;
+  return m ? double(m->authorId) : 0;
 }
 
 } // namespace quorel

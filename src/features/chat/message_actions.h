@@ -11,10 +11,11 @@
 // The page opens the menu (Nav.showActions at the pointer, the quick reactions on top) and
 // hands the chosen id to choose(). Choices that need the page come back as the id the page
 // still acts on: "react" (the emoji picker, then react()), "delete" (the question, then
-// remove()), "reactions" (the reactions sheet), "reply", "edit" and "select". Everything else
+// remove()), "reactions" (the reactions sheet), "report" (the report sheet, against
+// authorOf()), "reply", "edit" and "select". Everything else
 // is carried out here: reactions, downloads, copying, saving to Saved Messages, stars, pins,
-// forwarding, reading aloud, the viewers (announced through `viewersReady` for the page's
-// sheet) and reporting (a stand-in for now). Failures are toasts; a reply landing after the
+// forwarding, reading aloud and the viewers (announced through `viewersReady` for the page's
+// sheet). Failures are toasts; a reply landing after the
 // page went is dropped.
 //
 // Secret chats: the body is sealed at rest. Copy, read aloud and edit work on the text opened
@@ -134,7 +135,10 @@ public:
   void forward(qint64 seq);
   void showSeenBy(qint64 seq);
   void readAloud(const db::Message& message);
-  void report(qint64 seq);
+
+  /// The author of a message the page holds (the person a report is against); 0 when it has
+  /// gone.
+  Q_INVOKABLE double authorOf(qint64 seq) const;
 
 signals:
   /// The viewers of a message, for the page's "Viewers" sheet: [{user_id, display_name,

@@ -9,6 +9,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/chat_lock.h"
+#include "features/roominfo/info_actions.h"
 #include "features/rooms/rooms_rules.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
@@ -111,29 +112,10 @@ QCoro::Task<> changePrefs(Asker asker, QPointer<ChatRepository> repo, qint64 roo
   }
 }
 
-/// Stands in until setBotStopped of the user info page lands: stopping blocks the bot;
-/// restarting unblocks it and sends "/start" into its chat.
-QCoro::Task<> setBotStoppedStandIn(QPointer<ChatRepository> repo, db::Room room, bool stop)
+ProfileOpener& profileOpener()
 {
-  if (!repo || !room.peerId)
-    co_return;
-  try {
-    UsersApi users(repo->api());
-    co_await users.setBlocked(*room.peerId, stop, repo);
-    if (!stop && repo)
-      co_await repo->send(room.id, u"/start"_s, QString());
-  } catch (const std::exception& e) {
-    logFailure(u"room menu: ", QString::fromUtf8(e.what()));
-  }
-}
-
-/// Stands in until the room and user info pages land: the page the entry would open is told
-/// as not ready yet.
-void openProfileStandIn(const Asker& asker, const ProfileTarget& target)
-{
-  if (target.kind == ProfileTarget::None)
-    return;
-  asker.toast(asker.s().t(u"Coming soon: profile"_s, u"به‌زودی: پروفایل"_s));
+  static ProfileOpener opener;
+  return opener;
 }
 
 struct EntryText
@@ -278,6 +260,11 @@ QVariantList shownOptions(const QList<RoomMenuOption>& options)
   return out;
 }
 
+void setProfileOpener(ProfileOpener opener)
+{
+  profileOpener() = std::move(opener);
+}
+
 ProfileTarget profileTarget(const db::Room& room)
 {
   if (room.type == u"saved")
@@ -378,7 +365,9 @@ QCoro::Task<> runRoomMenuEntry(Scope& scope, db::Room room, RoomMenuFacts facts,
   if (id == u"window") {
     scope.read(windowsIoProvider).openRoomWindow(room.id);
   } else if (id == u"profile") {
-    openProfileStandIn(asker, profileTarget(room));
+    const ProfileTarget target = profileTarget(room);
+    if (target.kind != ProfileTarget::None && profileOpener() && asker.live())
+      profileOpener()(target, context.data());
   } else if (id == u"folder") {
     co_await addToFolder(scope, room, at, context);
   } else if (id == u"addToChats") {
@@ -400,7 +389,17 @@ QCoro::Task<> runRoomMenuEntry(Scope& scope, db::Room room, RoomMenuFacts facts,
       if (!yes || !asker.live())
         co_return;
     }
-    co_await setBotStoppedStandIn(repo, room, !facts.botStopped);
+    if (!room.peerId)
+      co_return;
+    try {
+      co_await setBotStopped(&scope, *room.peerId, !facts.botStopped);
+    } catch (const RepositoryDisposed&) {
+      co_return;
+    } catch (const std::exception& e) {
+      logFailure(u"room menu: ", QString::fromUtf8(e.what()));
+      if (asker.live())
+        asker.toast(somethingWrong(asker.s()));
+    }
   } else if (id == u"read") {
     try {
       if (facts.unreadLooking)

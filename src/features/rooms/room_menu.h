@@ -112,6 +112,11 @@ struct ProfileTarget
 };
 ProfileTarget profileTarget(const db::Room& room);
 
+/// Opens the profile panel of `target` beside `context` (the item the menu was asked from).
+/// The view layer sets it; without one the entry does nothing.
+using ProfileOpener = std::function<void(const ProfileTarget& target, QObject* context)>;
+void setProfileOpener(ProfileOpener opener);
+
 /// The mute durations: their ids ("1h", "8h", "2d", "off"), labels and icons.
 QList<RoomMenuOption> muteOptions(const S& s);
 /// The mute-until time of a duration chosen at `now`; none for "off" (notifications off) or an

@@ -3,11 +3,14 @@ import Quorel.Ui
 import Quorel.Shell
 import Quorel.Features.Home
 import Quorel.Features.Resolve
+import Quorel.Features.Preview
+import Quorel.Features.Systemrooms
 
 // The routed home page: one page (key "home") for nearly every address, whose arguments change
 // in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
-// or "missing"). The missing page is built; the other screens come with their own parts and
-// show the marked placeholders of their screens here (their names, never the arguments).
+// or "missing"). The missing page, the preview of a public room and the system rooms are built; the other screens
+// come with their own parts and show the marked placeholders of their screens here (their
+// names, never the arguments).
 Item {
     id: page
 
@@ -23,7 +26,11 @@ Item {
         jump: page.jump ?? 0
         tab: page.tab ?? -1
         explore: page.explore ?? null
-        side: !page.side ? null : page.side.kind === "missing" ? missingPage : sidePage
+        side: !page.side ? null
+            : page.side.kind === "missing" ? missingPage
+            : page.side.kind === "preview" ? previewPage
+            : page.side.kind === "systemRoom" ? systemRoomPage
+            : sidePage
     }
 
     Component {
@@ -31,6 +38,29 @@ Item {
 
         MissingPage {
             name: page.side ? page.side.name : "" // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: previewPage
+
+        PublicRoomPreview {
+            roomId: page.side ? page.side.roomId ?? 0 : 0 // qmllint disable unqualified
+            // The community page stands in until CommunityPage lands.
+            communityPage: Component {
+                Placeholder {
+                    screen: "room"
+                    back: true
+                }
+            }
+        }
+    }
+
+    Component {
+        id: systemRoomPage
+
+        SystemRoomScreen {
+            kind: page.side ? page.side.systemKind ?? "" : "" // qmllint disable unqualified
         }
     }
 

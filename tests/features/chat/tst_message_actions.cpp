@@ -596,11 +596,16 @@ private slots:
     QVERIFY(rig.toast().isEmpty());
   }
 
-  void reportStandsIn()
+  // "Report" is the page's (the report sheet), against the message's author; a message that
+  // has gone has none.
+  void reportIsThePages()
   {
     Rig rig;
-    rig.actions->choose(2, u"report"_s);
-    QCOMPARE(rig.toast(), u"Report · coming soon"_s);
+    QCOMPARE(rig.actions->choose(2, u"report"_s), u"report"_s);
+    QVERIFY(rig.toast().isEmpty());
+    QCOMPARE(rig.actions->authorOf(2), 2.0);
+    QCOMPARE(rig.actions->authorOf(1), double(kMe));
+    QCOMPARE(rig.actions->authorOf(99), 0.0);
   }
 
   // A forward goes to the page's forward sheet with the one message; a secret chat's never

@@ -9,13 +9,16 @@
 #include "features/newchat/qml/new_message_model.h"
 #include "features/newchat/qml/user_picker_model.h"
 #include "features/onboarding/qml/username_field_model.h"
+#include "kit/file_picker.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +68,23 @@ QString toast(SignedInWindow& w)
 {
   return w.scope.read(toastsProvider).message();
 }
+
+} // namespace
+
+namespace {
+
+/// Answers every request for a picture with the file it was given (none: dismissed).
+class PhotoPicker : public FilePicker
+{
+public:
+  std::optional<QUrl> answer;
+
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override
+  {
+    const std::optional<QUrl> picked = answer;
+    co_return picked;
+  }
+};
 
 } // namespace
 
@@ -518,6 +538,41 @@ private slots:
     QVERIFY(w.router().location() != u"/rooms/72");
     dialog->close(true);
     QVERIFY(w.waitUntil([&] { return w.router().location() == u"/rooms/72"; }));
+  }
+
+  // The picture is picked in the window's file dialog and given to the room once made; a
+  // dismissed dialog keeps the one chosen before.
+  void photoIsPickedAndSent()
+  {
+    SignedInWindow w({.openers = true});
+    HostOnScreen shown(w, {480, 640});
+    ChatWorld* world = &w.world;
+    w.server.route("POST", u"/api/v1/rooms"_s, [world](const TestRequest&) {
+      world->addRoom({{"id", 72}, {"type", "group"}, {"name", "Team"}, {"role", "owner"}});
+      return TestResponse::json(201, world->roomRecord(72));
+    });
+    w.server.replyJson("POST", u"/api/v1/rooms/72/avatar"_s, 200, QJsonObject{});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"team.png"_s);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(path));
+    auto& picker = w.scope.override(filePickerProvider, std::make_unique<PhotoPicker>());
+    CreateRoomModel room;
+    room.attach(w.scope);
+    room.setName(u"Team"_s);
+    QVERIFY(!room.hasPhoto());
+    picker.answer = QUrl::fromLocalFile(path);
+    room.pickPhoto();
+    QVERIFY(w.waitUntil([&] { return room.hasPhoto(); }));
+    picker.answer.reset();
+    room.pickPhoto();
+    QTest::qWait(50);
+    QVERIFY(room.hasPhoto());
+    room.create();
+    QVERIFY(w.waitUntil([&] { return w.router().location() == u"/rooms/72"; }));
+    QVERIFY(w.waitUntil(
+        [&] { return w.server.requestsTo("POST", u"/api/v1/rooms/72/avatar"_s).size() == 1; }));
   }
 };
 

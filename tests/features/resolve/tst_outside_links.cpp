@@ -162,7 +162,7 @@ private slots:
          u"placeholder:reel"_s},
         {"web app, a call", webApp(u"/call/3"_s), u"en"_s, u"/call/3"_s, u"placeholder:call"_s},
         {"web app, starred", webApp(u"/system/starred"_s), u"en"_s, u"/system/starred"_s,
-         u"placeholder:starred"_s},
+         u"systemRoom"_s},
         {"web app, settings", webApp(u"/settings"_s), u"fa"_s, u"/settings"_s,
          u"placeholder:settings"_s},
         {"web app, no route", webApp(u"/a/b/c/d"_s), u"en"_s, u"/a/b/c/d"_s, u"notFoundPage"_s},

@@ -9,6 +9,7 @@ import Quorel.Pickers
 import Quorel.Features.Chat
 import Quorel.Features.ChatPicker
 import Quorel.Features.Composer
+import Quorel.Features.Report
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -98,6 +99,10 @@ Item {
             case "reactions":
                 Nav.showSheet(view, Qt.resolvedUrl("ReactionsSheet.qml"),
                               { properties: { roomId: view.roomId, seq: seq } })
+                break
+            case "report":
+                Report.showReport(view, view.roomId, S.t("Report message", "گزارش پیام"),
+                                  vm.actions.authorOf(seq), seq)
                 break
             case "reply":
                 vm.replyTo(seq)

@@ -20,6 +20,8 @@ Rectangle {
     property bool showRoom: false
     /// The host opens tapped rows (a jump in the open chat).
     property bool opens: false
+    /// The page bar; a host with a header of its own turns it off.
+    property bool bar: true
     readonly property alias list: listModel
     signal opened(int seq)
 
@@ -38,6 +40,8 @@ Rectangle {
         id: bar
 
         width: parent.width
+        visible: page.bar
+        height: page.bar ? implicitHeight : 0
         title: page.title
         close: true
         onBack: Nav.closePane(page) || Nav.pop(page)

@@ -2,6 +2,7 @@
 
 #include "account/session.h"
 #include "base/clock.h"
+#include "chat/api/account_api.h"
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
@@ -123,20 +124,34 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
 
 void MessageListModel::load()
 {
-  if (!scope_ || roomId_ == 0 || kind_.isEmpty())
+  // The lists of every room need no room.
+  const bool everyRoom = kind_ == u"allStarred"_s || kind_ == u"none"_s;
+  if (!scope_ || (roomId_ == 0 && !everyRoom) || kind_.isEmpty())
     return;
   loaded_ = false;
   failed_ = false;
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  if (kind_ == u"none"_s || (kind_ == u"allStarred"_s && !(account && account->get()))) {
+    // Nothing to ask (or nobody signed in to ask for): empty at once.
+    supersede();
+    rows_.setRows({});
+    loaded_ = true;
+    emit changed();
+    return;
+  }
   MessagesApi* api = scope_.read(messagesApiProvider);
+  AccountApi* accountApi = scope_.read(accountApiProvider);
   run(
-      [api, room = roomId_, kind = kind_,
+      [api, accountApi, room = roomId_, kind = kind_,
        owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<QJsonObject>> {
         // Asked right after the page is built, not from inside its making.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        if (!owner || !api)
+        if (!owner || !api || !accountApi)
           throw ApiError::connection(u"gone"_s);
         QList<QJsonObject> list;
-        if (kind == u"files"_s) {
+        if (kind == u"allStarred"_s) {
+          list = co_await accountApi->starredAll(owner);
+        } else if (kind == u"files"_s) {
           list = co_await api->filesIn(room, owner);
         } else if (kind == u"links"_s) {
           list = co_await api->linksIn(room, owner);

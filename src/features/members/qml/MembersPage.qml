@@ -27,13 +27,8 @@ Rectangle {
         id: vm
 
         roomId: page.roomId
-        onProfileAsked: userId => page.showUserInfo(userId)
     }
 
-    // The person's profile page: stands in until the user info page lands.
-    function showUserInfo(userId) {
-        Nav.showToast(S.t("Coming soon: profile", "به‌زودی: پروفایل"))
-    }
     function add() {
         NewChat.pickUsers(page, { exclude: vm.memberIds }).then(chosen => {
             if (chosen)

@@ -5,6 +5,7 @@
 #include "chat/chat_repository.h"
 #include "features/chat/federation.h"
 #include "features/newchat/qml/not_added.h"
+#include "features/roominfo/info_actions.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
@@ -197,9 +198,11 @@ void MembersModel::choose(double userIdValue, const QString& id)
     offered = offered || entry.toMap().value(u"id"_s).toString() == id;
   if (!offered)
     return;
-  if (id == u"profile")
+  if (id == u"profile") {
     emit profileAsked(double(userId));
-  else
+    if (Scope* scope = scope_.get())
+      showUserInfo(*scope, qint64(userId));
+  } else
     change(userId, id);
 }
 

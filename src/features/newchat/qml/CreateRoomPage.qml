@@ -91,7 +91,8 @@ Rectangle {
 
                 Icon {
                     anchors.centerIn: parent
-                    name: "add_a_photo"
+                    // A chosen picture shows as chosen; another tap changes it.
+                    name: roomModel.hasPhoto ? "check_circle" : "add_a_photo"
                     size: 34
                     color: Theme.tokens.accent
                 }

@@ -10,6 +10,7 @@
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
+#include "media/pick_image.h"
 #include "net/api_error.h"
 
 using namespace Qt::StringLiterals;
@@ -117,8 +118,26 @@ bool CreateRoomModel::valid() const
 
 void CreateRoomModel::pickPhoto()
 {
-  // Stand-in: the application has no image picker yet, so no picture is chosen and the one
-  // there is stays. setPhoto() takes the picker's answer once it exists.
+  choosePhoto();
+}
+
+QCoro::Task<> CreateRoomModel::choosePhoto()
+{
+  // The answer reaches the page only while it is still open; a dismissal keeps the picture
+  // there is.
+  QPointer<Scope> scope = scope_.get();
+  if (!scope)
+    co_return;
+  QPointer<CreateRoomModel> self(this);
+  try {
+    std::optional<Upload> photo = co_await pickImage(*scope);
+    if (self)
+      self->setPhoto(std::move(photo));
+  } catch (const std::exception& e) {
+    logFailure(u"room photo: "_s, QString::fromUtf8(e.what()));
+    if (self)
+      self->toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+  }
 }
 
 void CreateRoomModel::setPhoto(std::optional<Upload> photo)

@@ -96,6 +96,7 @@ private:
   static QCoro::Task<std::optional<qint64>> post(QPointer<CreateRoomModel> self,
                                                  QPointer<ChatRepository> repo);
   void toast(const QString& en, const QString& fa);
+  QCoro::Task<> choosePhoto();
 
   QString type_ = QStringLiteral("group");
   QString name_;

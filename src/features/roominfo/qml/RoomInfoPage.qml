@@ -7,6 +7,8 @@ import Quorel.Kit
 import Quorel.Features.Chat
 import Quorel.Features.Newchat
 import Quorel.Features.RoomInfo
+import Quorel.Features.RoomEdit
+import Quorel.Features.Rooms
 
 // The profile page of one room: a card with the big header (an "Edit" chip for admins) and
 // the row of big buttons, the description, the invite link (admins), then the room's lists and
@@ -28,26 +30,22 @@ Rectangle {
 
     // ---- what other pages bring ----
 
-    // Stands in until the room editing page lands: opens EditRoomPage of the room.
     function openEditRoom() {
-        Nav.push(page, standIn, { properties: { name: S.t("Edit room", "ویرایش اتاق") } })
+        RoomEdit.showEditRoom(page, page.roomId)
     }
-    // Stands in until the picture picker lands: pickImage, then the room's new picture.
+    // A new picture from the file dialog, sent as the room's own.
     function changePicture() {
-        Nav.push(page, standIn, { properties: { name: S.t("Edit", "ویرایش") } })
+        picture.change()
     }
-    // Stands in until the invite link page lands: opens InviteLinkPage of the room.
     function openInviteLink() {
-        Nav.push(page, standIn, { properties: { name: S.t("Invite link", "لینک دعوت") } })
+        RoomEdit.showInviteLink(page, page.roomId)
     }
-    // Stands in until the members page lands: opens MembersPage of the room.
     function openMembers() {
-        Nav.push(page, standIn, { properties: { name: S.t("Members", "اعضا") } })
+        Nav.push(page, "qrc:/Quorel/Features/Members/MembersPage.qml", { properties: { roomId: page.roomId } })
     }
-    // Stands in until the room menu lands: showRoomMenu with the room, the tap position and
-    // inProfile set.
+    // The room's menu at the tap, without the entries of this page itself.
     function showRoomMenu(at) {
-        Nav.push(page, standIn, { properties: { name: S.t("More", "بیشتر") } })
+        RoomMenu.show(page, page.roomId, at, true)
     }
 
     // ---- this page's own flows ----
@@ -76,10 +74,10 @@ Rectangle {
 
         roomId: page.roomId
     }
-    Component {
-        id: standIn
+    RoomPictureModel {
+        id: picture
 
-        StandIn {}
+        roomId: page.roomId
     }
 
     PageBar {

@@ -4,7 +4,11 @@
 #include "features/rooms/room_menu.h"
 #include "features/rooms/room_peek.h"
 
+#include "kit/qml/nav_object.h"
+
 #include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
 
 namespace quorel {
 
@@ -15,6 +19,27 @@ RoomMenuObject::RoomMenuObject(Scope* scope, QObject* parent)
 
 RoomMenuObject* RoomMenuObject::create(QQmlEngine* engine, QJSEngine*)
 {
+  // "Show profile" opens the person's or the room's page as a panel beside the item the menu
+  // was asked from.
+  setProfileOpener([](const ProfileTarget& target, QObject* context) {
+    auto* item = qobject_cast<QQuickItem*>(context);
+    Scope* scope = item ? maybeScopeOf(qmlEngine(item)) : nullptr;
+    if (!scope || !scope->isLive())
+      return;
+    NavObject* nav = &scope->read(navObjectProvider);
+    const bool user = target.kind == ProfileTarget::User;
+    QVariantMap properties;
+    if (user) {
+      properties = {{u"userId"_s, double(target.id)},
+                    {u"roomId"_s, double(target.room.value_or(0))}};
+    } else {
+      properties = {{u"roomId"_s, double(target.id)}};
+    }
+    nav->pushPanel(item,
+                   user ? u"qrc:/Quorel/Features/RoomInfo/UserInfoPage.qml"_s
+                        : u"qrc:/Quorel/Features/RoomInfo/RoomInfoPage.qml"_s,
+                   {{u"properties"_s, properties}});
+  });
   // One per engine, owned by it.
   return new RoomMenuObject(maybeScopeOf(engine));
 }

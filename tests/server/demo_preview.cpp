@@ -1,0 +1,83 @@
+// Public rooms to preview and join, the account's personal channel, its starred messages across
+// rooms, a taken handle and reports (PublicWorld's routes).
+
+#include "demo_workspace.h"
+
+#include "support/worlds/chat_world.h"
+#include "support/worlds/public_world.h"
+
+#include <QtCore/QJsonArray>
+
+namespace quorel::test {
+
+namespace {
+
+constexpr qint64 kParisa = 56;
+constexpr qint64 kDaniel = 57;
+
+QJsonObject by(qint64 author, const QString& body, const QJsonObject& extra = {})
+{
+  QJsonObject m{{"author_id", author},
+                {"author_name", author == kParisa ? QStringLiteral("پریسا") : "Daniel"},
+                {"body", body}};
+  for (auto it = extra.begin(); it != extra.end(); ++it)
+    m.insert(it.key(), it.value());
+  return m;
+}
+
+} // namespace
+
+PublicWorld* installDemoPreview(ChatWorld& world)
+{
+  auto* pub = new PublicWorld(world);
+  QObject::connect(&world, &QObject::destroyed, [pub] { delete pub; });
+  world.addUser({{"id", kParisa}, {"username", "parisa"}, {"display_name", "پریسا"}});
+  world.addUser({{"id", kDaniel}, {"username", "daniel_k"}, {"display_name", "Daniel"}});
+
+  pub->addPublicRoom(
+      {{"id", 91},
+       {"type", "channel"},
+       {"name", "Tehran Tech News"},
+       {"username", "tehran_tech"},
+       {"member_count", 12840},
+       {"description", QStringLiteral("Startups, gadgets and the city's tech scene, every "
+                                      "morning. اخبار فناوری تهران، هر صبح.")}},
+      {by(kParisa, "Good morning! Three stories today."),
+       by(kParisa,
+          QStringLiteral("نمایشگاه الکامپ از فردا شروع می‌شود.")),
+       by(kParisa, "A new metro line app went live last night."),
+       by(kParisa, "That's all for today — see you tomorrow.")});
+
+  pub->addPublicRoom(
+      {{"id", 92},
+       {"type", "group"},
+       {"name", QStringLiteral("کتاب‌خوان‌ها")},
+       {"username", "booklovers"},
+       {"member_count", 1234},
+       {"description", QStringLiteral("هر ماه یک کتاب، یک گفت‌وگو.")}},
+      {by(kDaniel, "Has anyone finished the book yet?"),
+       by(kParisa, QStringLiteral("من نصفش را خوانده‌ام.")),
+       by(kParisa, QStringLiteral("فصل سوم خیلی خوب بود.")),
+       by(kParisa, QStringLiteral("جمعه جلسه داریم؟")),
+       by(kDaniel, "Friday works for me.", {{"parent_seq", 4}}),
+       by(kDaniel, "Also: next month's pick?", {{"parent_seq", 1000}})});
+
+  pub->addPublicRoom({{"id", 93},
+                      {"type", "community"},
+                      {"name", "Photographers"},
+                      {"username", "photographers"},
+                      {"member_count", 560}});
+
+  // The account's channel, made by POST /me/channel.
+  pub->channelRoom = 94;
+  pub->channelRecord = {{"name", "Demo"}, {"username", "demo"}};
+
+  pub->takeHandle("sara_rad");
+  pub->takeHandle("tehran_tech");
+  pub->star(3, 1);
+  pub->star(2, 2);
+  pub->star(3, 3);
+  return pub;
+}
+
+} // namespace quorel::test
