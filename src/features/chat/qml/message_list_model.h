@@ -3,8 +3,9 @@
 // A list of messages straight from the server (pinned, mentions, starred, files or links of a
 // room, or the starred messages of every room), loaded once when the page is made and again on
 // Retry: a spinner while it loads, "Something went wrong" with Retry when it failed, the host's
-// empty text when it is empty, else one row per element. A wrapped element ({"message": ..., "room_name": ...}) shows its room's name
-// with `showRoom` and, without an open callback, opens its room at the message.
+// empty text when it is empty, else one row per element. A wrapped element ({"message": ...,
+// "room_name": ...}) shows its room's name with `showRoom` and, without an open callback, opens its
+// room at the message.
 //
 //   MessageListModel { roomId: 7; kind: "pinned" }
 
@@ -68,8 +69,8 @@ class MessageListModel : public quorel::ScreenModel
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
-  /// "files", "links", "starred", "mentions"; "allStarred" (the account's starred messages of every room,
-  /// no room needed; empty while nobody is signed in), "none" (always empty, nothing asked);
+  /// "files", "links", "starred", "mentions"; "allStarred" (the account's starred messages of every
+  /// room, no room needed; empty while nobody is signed in), "none" (always empty, nothing asked);
   /// anything else is the pinned messages.
   Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
   Q_PROPERTY(bool showRoom READ showRoom WRITE setShowRoom NOTIFY changed)

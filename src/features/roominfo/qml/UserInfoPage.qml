@@ -6,6 +6,7 @@ import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Chat
 import Quorel.Features.RoomInfo
+import Quorel.Features.Report
 
 // The profile panel of one person or bot, optionally seen from the direct chat with them
 // (`roomId`): the card with the big header and the action row, a bot's app and attachment-menu
@@ -27,10 +28,9 @@ Rectangle {
 
     // ---- what other pages bring ----
 
-    // Stands in until the reports land: showReport for the user (with the page's room),
-    // titled "Report user".
+    // The report sheet for the person, with the page's room when it has one.
     function report() {
-        Nav.push(page, standIn, { properties: { name: S.t("Report user", "گزارش کاربر") } })
+        Report.showReport(page, page.roomId > 0 ? page.roomId : null, S.t("Report user", "گزارش کاربر"), page.userId)
     }
     // Stands in until the story viewer lands: openStories at the first of the person's stories.
     function openStories() {
