@@ -195,6 +195,7 @@ void ChatViewModel::replyTo(qint64 seq)
   if (seq == replySeq_ || !canReply())
     return;
   replySeq_ = seq;
+  replyMessage_ = composerFacts(seq);
   emit replyChanged();
 }
 
@@ -203,7 +204,44 @@ void ChatViewModel::clearReply()
   if (replySeq_ == 0)
     return;
   replySeq_ = 0;
+  replyMessage_.clear();
   emit replyChanged();
+}
+
+void ChatViewModel::edit(qint64 seq)
+{
+  if (seq <= 0 || seq == editSeq_ || !canReply())
+    return;
+  const QVariantMap facts = composerFacts(seq);
+  if (facts.isEmpty())
+    return;
+  editSeq_ = seq;
+  editMessage_ = facts;
+  replySeq_ = 0;
+  replyMessage_.clear();
+  emit replyChanged();
+}
+
+void ChatViewModel::clearEdit()
+{
+  if (editSeq_ == 0 && replySeq_ == 0)
+    return;
+  editSeq_ = 0;
+  editMessage_.clear();
+  replySeq_ = 0;
+  replyMessage_.clear();
+  emit replyChanged();
+}
+
+QVariantMap ChatViewModel::composerFacts(qint64 seq) const
+{
+  const int row = window_ ? window_->model()->rowOfSeq(seq) : -1;
+  if (row < 0)
+    return {};
+  const db::Message& message = window_->model()->row(row).message;
+  return {{u"author_name"_s, message.authorName},
+          {u"body"_s, message.body},
+          {u"attachments"_s, message.attachments}};
 }
 
 void ChatViewModel::retry(qint64 seq)

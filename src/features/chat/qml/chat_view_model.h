@@ -103,6 +103,14 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(quorel::MessageActions* actions READ actions NOTIFY roomChanged)
   /// The message the composer answers (0: none).
   Q_PROPERTY(double replySeq READ replySeqValue NOTIFY replyChanged)
+  /// The message the composer edits (0: none).
+  Q_PROPERTY(double editSeq READ editSeqValue NOTIFY replyChanged)
+  /// The answered and the edited message as the composer shows them: {author_name, body,
+  /// attachments}; empty when none.
+  Q_PROPERTY(QVariantMap replyMessage READ replyMessage NOTIFY replyChanged)
+  Q_PROPERTY(QVariantMap editMessage READ editMessage NOTIFY replyChanged)
+  /// The room's stored draft: the starting text of a composer that does not edit.
+  Q_PROPERTY(QString draft READ draft NOTIFY roomChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(QVariantList selected READ selectedList NOTIFY selectionChanged)
 
@@ -165,6 +173,10 @@ public:
   MessageActions* actions() const { return actions_; }
   double replySeqValue() const { return double(replySeq_); }
   qint64 replySeq() const { return replySeq_; }
+  double editSeqValue() const { return double(editSeq_); }
+  QVariantMap replyMessage() const { return replyMessage_; }
+  QVariantMap editMessage() const { return editMessage_; }
+  QString draft() const { return room_ ? room_->draft : QString(); }
 
   // ---- the bubbles' actions ----
   /// Toggles the user's reaction `emoji` on the message.
@@ -174,6 +186,10 @@ public:
   /// Makes the message the composer's reply target.
   Q_INVOKABLE void replyTo(qint64 seq);
   Q_INVOKABLE void clearReply();
+  /// Makes the message the one the composer edits; the reply target is dropped.
+  Q_INVOKABLE void edit(qint64 seq);
+  /// Ends reply and edit mode (the composer's cancel and after-send).
+  Q_INVOKABLE void clearEdit();
   /// Sends a failed message of the window again.
   Q_INVOKABLE void retry(qint64 seq);
   /// The address of a user's profile.
@@ -267,6 +283,11 @@ private:
   BubbleActions* bubbleActions_ = nullptr;
   MessageActions* actions_ = nullptr;
   qint64 replySeq_ = 0;
+  qint64 editSeq_ = 0;
+  QVariantMap replyMessage_;
+  QVariantMap editMessage_;
+  /// {author_name, body, attachments} of a listed message; empty when it is not listed.
+  QVariantMap composerFacts(qint64 seq) const;
 };
 
 } // namespace quorel
