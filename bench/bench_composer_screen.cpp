@@ -60,9 +60,9 @@ const char* const kScreen =
     "  property alias composerField: composer.field\n"
     "  property alias bareField: bare\n"
     "  width: 600; height: 600\n"
-    "  ComposerAidsModel { id: aids; roomId: 7; text: composer.text }\n"
+    "  ComposerAidsModel { id: botAids; roomId: 7; text: composer.text }\n"
     "  Composer { id: composer; width: 600; roomId: 7; roomType: \"group\"\n"
-    "             draft: parent.draft; aids: aids }\n"
+    "             draft: parent.draft; aids: botAids }\n"
     "  TextArea { id: bare; y: 300; width: 520; wrapMode: TextEdit.Wrap\n"
     "             font: Theme.ts(16); text: parent.draft }\n"
     "}\n";

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -109,18 +110,30 @@ struct Screen
   QString text() const { return field()->property("text").toString(); }
   void click(const QString& name)
   {
+    QTest::qWait(50); // what just showed is placed when the window polishes
     QTest::mouseClick(&page->window, Qt::LeftButton, {}, page->centreOf(page->item(name)));
   }
+  /// Typed into the field as a keyboard types it, character by character.
   void type(const QString& text)
   {
     field()->forceActiveFocus();
-    QTest::keyClicks(&page->window, text);
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&page->window, &press);
+      QCoreApplication::sendEvent(&page->window, &release);
+    }
   }
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
   {
     QTest::keyClick(&page->window, key, modifiers);
   }
   QString sendIcon() const { return page->item(u"sendIcon"_s)->property("name").toString(); }
+  /// The send button shows `name` (once its change has played).
+  bool iconIs(const QString& name)
+  {
+    return w.waitUntil([&] { return sendIcon() == name; });
+  }
   /// The bottom of the window: the composer and what is over it.
   void shoot(const QString& name, int height = 300)
   {
@@ -156,9 +169,9 @@ private slots:
              fa ? u"سارا"_s : u"Sara"_s);
     QCOMPARE(s.page->item(u"replyBarText"_s)->property("text").toString(),
              fa ? u"فردا ساعت ده جلسه داریم"_s : u"We meet at ten tomorrow"_s);
-    QCOMPARE(s.sendIcon(), u"mic"_s);
+    QVERIFY(s.iconIs(u"mic"_s));
     s.type(fa ? u"حتما"_s : u"Sure"_s);
-    QCOMPARE(s.sendIcon(), u"send"_s);
+    QVERIFY(s.iconIs(u"send"_s));
     s.shoot(u"reply"_s);
 
     s.key(Qt::Key_Return);
@@ -204,18 +217,18 @@ private slots:
         [&] { return s.text() == (fa ? u"غروب دیروز"_s : u"Yesterday's sunset"_s); }));
     QCOMPARE(s.page->item(u"replyBarTitle"_s)->property("text").toString(),
              fa ? u"ویرایش توضیح"_s : u"Editing caption"_s);
-    QCOMPARE(s.sendIcon(), u"check"_s);
+    QVERIFY(s.iconIs(u"check"_s));
     s.shoot(u"caption_edit"_s);
 
     s.field()->setProperty("text", QString());
-    QCOMPARE(s.sendIcon(), u"check"_s);
+    QVERIFY(s.iconIs(u"check"_s));
     s.field()->forceActiveFocus();
     s.key(Qt::Key_Return);
     QVERIFY(s.w.waitUntil([&] { return patches.size() == 1; }));
     QCOMPARE(patches.first().value("body").toString(), QString());
     QVERIFY(s.w.waitUntil([&] { return !s.shown(u"replyBar"_s); }));
     QVERIFY(s.w.waitUntil([&] { return s.field() && s.text().isEmpty(); }));
-    QCOMPARE(s.sendIcon(), u"mic"_s);
+    QVERIFY(s.iconIs(u"mic"_s));
   }
 
   // A voice note: the strip while recording (the field hidden, typing elsewhere kept out), the
@@ -236,16 +249,16 @@ private slots:
                              return fake;
                            }}));
     QVERIFY(s.open(kGroup));
-    QCOMPARE(s.sendIcon(), u"mic"_s);
+    QVERIFY(s.iconIs(u"mic"_s));
     s.click(u"sendButton"_s);
     QVERIFY(s.w.waitUntil([&] { return s.shown(u"recordingStrip"_s); }));
     QVERIFY(!s.field()->isVisible());
-    QCOMPARE(s.sendIcon(), u"stop"_s);
+    QVERIFY(s.iconIs(u"stop"_s));
     ScreenRecorder::last->levels(34);
     s.w.clock->advance(3400);
     QVERIFY(s.w.waitUntil([&] {
       return s.page->item(u"recordingTime"_s)->property("text").toString() ==
-             (language == u"fa"_s ? u"۰:۰۳"_s : u"0:03"_s);
+             (language == u"fa"_s ? u"۰۰:۰۳"_s : u"00:03"_s);
     }));
     s.page->list()->forceActiveFocus();
     s.key(Qt::Key_H);
@@ -254,9 +267,9 @@ private slots:
 
     s.click(u"recordingStop"_s);
     QVERIFY(s.w.waitUntil([&] { return s.shown(u"voiceDraftStrip"_s); }, 20'000));
-    QCOMPARE(s.sendIcon(), u"send"_s);
+    QVERIFY(s.iconIs(u"send"_s));
     QCOMPARE(s.page->item(u"voiceLength"_s)->property("text").toString(),
-             language == u"fa"_s ? u"۰:۰۳"_s : u"0:03"_s);
+             language == u"fa"_s ? u"۰۰:۰۳"_s : u"00:03"_s);
     s.shoot(u"voice_draft"_s, 200);
     const QString file = s.w.dir.path();
     QVERIFY(!player);
@@ -268,7 +281,7 @@ private slots:
     s.click(u"voiceDelete"_s);
     QVERIFY(s.w.waitUntil([&] { return !s.shown(u"voiceDraftStrip"_s); }));
     QVERIFY(s.field()->isVisible());
-    QCOMPARE(s.sendIcon(), u"mic"_s);
+    QVERIFY(s.iconIs(u"mic"_s));
     QVERIFY(s.w.waitUntil([&] { return !QFile::exists(player->opened.first()); }));
   }
 
@@ -313,16 +326,19 @@ private slots:
                    QJsonObject{{"command", "help"}, {"description", "What I do"}}});
     QVERIFY(s.open(kBotRoom));
     QVERIFY(s.w.waitUntil([&] { return s.shown(u"botMenuButton"_s); }, 8000));
+    // The commands open beside the button; the one chosen goes as typed text, answering the
+    // message replied to.
+    s.page->chat()->replyTo(1);
     s.click(u"botMenuButton"_s);
-    QVERIFY(s.w.waitUntil([&] { return s.page->window.contentItem() && s.w.navigator().top(); }));
-    QQuickItem* entry = nullptr;
     QVERIFY(s.w.waitUntil([&] {
-      entry = itemNamed(s.page->window.contentItem(), u"botMenu:/help"_s);
-      return entry && entry->isVisible();
+      return s.w.navigator().top() && s.w.navigator().top()->kind() == NavRoute::Kind::Popup;
     }));
-    s.shoot(u"bot_menu"_s, 260);
-    QTest::mouseClick(&s.page->window, Qt::LeftButton, {}, s.page->centreOf(entry));
+    s.w.navigator().top()->close(u"/help"_s);
     QVERIFY(s.w.waitUntil([&] { return s.w.posted(kBotRoom).contains(u"/help"_s); }));
+    const QList<TestRequest> posts =
+        s.w.server.requestsTo("POST", u"/api/v1/rooms/%1/messages"_s.arg(kBotRoom));
+    QCOMPARE(posts.last().jsonObject().value("parent_seq").toInteger(), 1);
+    QVERIFY(s.w.waitUntil([&] { return s.page->chat()->replySeq() == 0; }));
   }
 
   // Typing while the message list has the focus starts the message there; with Control

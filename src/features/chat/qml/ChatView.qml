@@ -420,7 +420,7 @@ Item {
         BotIntroModel {
             id: botIntro
 
-            botId: aids.botId
+            botId: botAids.botId
         }
         Item {
             anchors.fill: parent
@@ -686,7 +686,7 @@ Item {
 
                 // A bot's keyboard and commands, and inline bots, for this room's field.
                 ComposerAidsModel {
-                    id: aids
+                    id: botAids
 
                     roomId: view.roomId
                     text: composer.current ? composer.current.text : ""
@@ -710,7 +710,7 @@ Item {
                         editingSeq: vm.editSeq
                         editingBody: vm.editMessage.body || ""
                         editingAttachments: vm.editMessage.attachments || ""
-                        aids: aids
+                        aids: botAids
                         backdrop: list
                         moreGroups: composerMenu.groups
                         onSent: vm.clearEdit()

@@ -147,24 +147,29 @@ Item {
 
         // 1 and 2. A bot's inline results, or its commands matching the text.
         Item {
+            id: above
+
+            readonly property bool inlineShown: !!composer.aids && composer.aids.inlineVisible
+            readonly property bool paletteShown: !!composer.aids && !inlineShown
+                                                 && composer.aids.palette.length > 0
+
             width: parent.width
-            visible: height > 0
-            height: !composer.aids ? 0
-                : composer.aids.inlineVisible ? inlinePanel.implicitHeight
-                : palette.visible ? palette.implicitHeight : 0
+            visible: inlineShown || paletteShown
+            height: inlineShown ? inlinePanel.implicitHeight
+                : paletteShown ? palette.implicitHeight : 0
 
             InlineResultsPanel {
                 id: inlinePanel
 
                 aids: composer.aids
-                visible: !!composer.aids && composer.aids.inlineVisible
+                visible: above.inlineShown
                 width: parent.width
                 height: parent.height
             }
             CommandPalette {
                 id: palette
 
-                visible: !!composer.aids && !composer.aids.inlineVisible && composer.aids.palette.length > 0
+                visible: above.paletteShown
                 width: parent.width
                 height: parent.height
                 commands: composer.aids ? composer.aids.palette : []

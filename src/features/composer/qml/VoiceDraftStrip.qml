@@ -1,5 +1,6 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Composer
 
 // The capsule's row while a recorded voice note waits: delete, play or pause (its own player),
 // the note's waveform (played bars in the accent colour; a tap or drag seeks once it was
@@ -53,7 +54,8 @@ Item {
         levels: strip.bars
         progress: strip.preview ? strip.preview.progress : 0
         playedColor: Theme.tokens.accent
-        restColor: Qt.alpha(Theme.tokens.textSecondary, 0.5)
+        restColor: Qt.rgba(Theme.tokens.textSecondary.r, Theme.tokens.textSecondary.g,
+                           Theme.tokens.textSecondary.b, Theme.tokens.textSecondary.a * 0.5)
         onSeek: fraction => { if (strip.preview) strip.preview.seek(fraction) }
     }
     Text {
