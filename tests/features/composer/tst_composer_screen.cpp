@@ -356,6 +356,34 @@ private slots:
     s.key(Qt::Key_I);
     QCOMPARE(s.text(), u"hi"_s);
   }
+
+  // "+" opens the attachment panel with the built-in kinds first; the emoji button opens the
+  // picker beside it, 380 by 440.
+  void attachAndEmoji()
+  {
+    Screen s;
+    QVERIFY(s.open(kGroup));
+    s.click(u"composerAttach"_s);
+    QVERIFY(s.w.waitUntil([&] { return s.w.navigator().top() != nullptr; }));
+    NavRoute* panel = s.w.navigator().top();
+    const QVariantList tiles =
+        panel->value(u"state"_s).value<QObject*>()
+            ? panel->value(u"state"_s).value<QObject*>()->property("tiles").toList()
+            : QVariantList();
+    QStringList keys;
+    for (const QVariant& tile : tiles)
+      keys << tile.toMap().value(u"key"_s).toString();
+    QCOMPARE(keys.mid(0, 2), (QStringList{u"attach-media"_s, u"attach-file"_s}));
+    QCOMPARE(tiles.size(), 5);
+    panel->close();
+    QVERIFY(s.w.waitUntil([&] { return s.w.navigator().top() == nullptr; }));
+
+    s.click(u"composerEmoji"_s);
+    QVERIFY(s.w.waitUntil([&] {
+      return s.w.navigator().top() && s.w.navigator().top()->kind() == NavRoute::Kind::Popup;
+    }));
+    QCOMPARE(s.w.navigator().top()->option(u"size"_s).toSizeF(), QSizeF(380, 440));
+  }
 };
 
 QUOREL_VIEW_TEST_MAIN(TestComposerScreen)
