@@ -186,9 +186,10 @@ int main(int argc, char** argv)
       auto bare = [&]() -> QCoro::Task<> {
         QUrlQuery query;
         query.addQueryItem(u"limit"_s, u"500"_s);
-        // The client's GET answers the parsed document.
-        const QJsonValue reply =
-            co_await http.get(u"/rooms/7/members"_s, {.query = std::move(query)});
+        // The client's GET answers the parsed document. The options as a named value: GCC 12
+        // destroys a braced temporary inside co_await twice.
+        RequestOptions options{.query = std::move(query)};
+        const QJsonValue reply = co_await http.get(u"/rooms/7/members"_s, std::move(options));
         listed = reply.isArray() ? reply.toArray().size()
                                  : reply.toObject().value("members"_L1).toArray().size();
         bareDone = true;
