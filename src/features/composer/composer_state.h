@@ -71,7 +71,7 @@ extern const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider;
 QCoro::Task<> removeWhenDelivered(QPointer<ChatRepository> repo, QString clientMsgId,
                                   QStringList paths, int everyMs = 2000);
 
-class ComposerState : public ScreenModel
+class ComposerState : public quorel::ScreenModel
 {
   Q_OBJECT
   /// The room written to.

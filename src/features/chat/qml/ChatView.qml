@@ -705,11 +705,11 @@ Item {
                         draft: vm.draft
                         botName: vm.title
                         replySeq: vm.replySeq
-                        replyAuthor: vm.replyMessage.author_name || ""
-                        replyBody: vm.replyMessage.body || ""
+                        replyAuthor: vm.replyAuthor
+                        replyBody: vm.replyBody
                         editingSeq: vm.editSeq
-                        editingBody: vm.editMessage.body || ""
-                        editingAttachments: vm.editMessage.attachments || ""
+                        editingBody: vm.editBody
+                        editingAttachments: vm.editAttachments
                         aids: botAids
                         backdrop: list
                         moreGroups: composerMenu.groups

@@ -195,7 +195,7 @@ void ChatViewModel::replyTo(qint64 seq)
   if (seq == replySeq_ || !canReply())
     return;
   replySeq_ = seq;
-  replyMessage_ = composerFacts(seq);
+  replyMessage_ = composerFacts(seq).value_or(ComposerFacts{});
   emit replyChanged();
 }
 
@@ -204,7 +204,7 @@ void ChatViewModel::clearReply()
   if (replySeq_ == 0)
     return;
   replySeq_ = 0;
-  replyMessage_.clear();
+  replyMessage_ = {};
   emit replyChanged();
 }
 
@@ -212,13 +212,13 @@ void ChatViewModel::edit(qint64 seq)
 {
   if (seq <= 0 || seq == editSeq_ || !canReply())
     return;
-  const QVariantMap facts = composerFacts(seq);
-  if (facts.isEmpty())
+  const std::optional<ComposerFacts> facts = composerFacts(seq);
+  if (!facts)
     return;
   editSeq_ = seq;
-  editMessage_ = facts;
+  editMessage_ = *facts;
   replySeq_ = 0;
-  replyMessage_.clear();
+  replyMessage_ = {};
   emit replyChanged();
 }
 
@@ -227,21 +227,19 @@ void ChatViewModel::clearEdit()
   if (editSeq_ == 0 && replySeq_ == 0)
     return;
   editSeq_ = 0;
-  editMessage_.clear();
+  editMessage_ = {};
   replySeq_ = 0;
-  replyMessage_.clear();
+  replyMessage_ = {};
   emit replyChanged();
 }
 
-QVariantMap ChatViewModel::composerFacts(qint64 seq) const
+std::optional<ChatViewModel::ComposerFacts> ChatViewModel::composerFacts(qint64 seq) const
 {
   const int row = window_ ? window_->model()->rowOfSeq(seq) : -1;
   if (row < 0)
-    return {};
+    return std::nullopt;
   const db::Message& message = window_->model()->row(row).message;
-  return {{u"author_name"_s, message.authorName},
-          {u"body"_s, message.body},
-          {u"attachments"_s, message.attachments}};
+  return ComposerFacts{message.authorName, message.body, message.attachments};
 }
 
 void ChatViewModel::retry(qint64 seq)

@@ -105,10 +105,12 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(double replySeq READ replySeqValue NOTIFY replyChanged)
   /// The message the composer edits (0: none).
   Q_PROPERTY(double editSeq READ editSeqValue NOTIFY replyChanged)
-  /// The answered and the edited message as the composer shows them: {author_name, body,
-  /// attachments}; empty when none.
-  Q_PROPERTY(QVariantMap replyMessage READ replyMessage NOTIFY replyChanged)
-  Q_PROPERTY(QVariantMap editMessage READ editMessage NOTIFY replyChanged)
+  /// The answered message's author and body, and the edited message's body and attachments
+  /// text, as the composer shows them ("" when none).
+  Q_PROPERTY(QString replyAuthor READ replyAuthor NOTIFY replyChanged)
+  Q_PROPERTY(QString replyBody READ replyBody NOTIFY replyChanged)
+  Q_PROPERTY(QString editBody READ editBody NOTIFY replyChanged)
+  Q_PROPERTY(QString editAttachments READ editAttachments NOTIFY replyChanged)
   /// The room's stored draft: the starting text of a composer that does not edit.
   Q_PROPERTY(QString draft READ draft NOTIFY roomChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
@@ -174,8 +176,10 @@ public:
   double replySeqValue() const { return double(replySeq_); }
   qint64 replySeq() const { return replySeq_; }
   double editSeqValue() const { return double(editSeq_); }
-  QVariantMap replyMessage() const { return replyMessage_; }
-  QVariantMap editMessage() const { return editMessage_; }
+  QString replyAuthor() const { return replyMessage_.authorName; }
+  QString replyBody() const { return replyMessage_.body; }
+  QString editBody() const { return editMessage_.body; }
+  QString editAttachments() const { return editMessage_.attachments; }
   QString draft() const { return room_ ? room_->draft : QString(); }
 
   // ---- the bubbles' actions ----
@@ -284,10 +288,17 @@ private:
   MessageActions* actions_ = nullptr;
   qint64 replySeq_ = 0;
   qint64 editSeq_ = 0;
-  QVariantMap replyMessage_;
-  QVariantMap editMessage_;
-  /// {author_name, body, attachments} of a listed message; empty when it is not listed.
-  QVariantMap composerFacts(qint64 seq) const;
+  /// What the composer shows of a message: its author, body and attachments text.
+  struct ComposerFacts
+  {
+    QString authorName;
+    QString body;
+    QString attachments;
+  };
+  ComposerFacts replyMessage_;
+  ComposerFacts editMessage_;
+  /// The facts of a listed message; none when it is not listed.
+  std::optional<ComposerFacts> composerFacts(qint64 seq) const;
 };
 
 } // namespace quorel

@@ -14,7 +14,7 @@
 
 namespace quorel {
 
-class ComposerModel : public ComposerState
+class ComposerModel : public quorel::ComposerState
 {
   Q_OBJECT
   QML_ELEMENT
