@@ -31,6 +31,8 @@
 #include <QJsonValue>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -445,6 +447,10 @@ void ComposerState::start()
     emit changed();
   });
   connect(voice_.get(), &VoiceNotes::failed, this, &ComposerState::toastFailure);
+  connect(voice_.get(), &VoiceNotes::level, this, [this](double dbfs) {
+    voiceLevel_ = std::clamp((dbfs + 50.0) / 50.0, 0.0, 1.0);
+    emit levelChanged();
+  });
   if (editing()) {
     // An edit that failed earlier starts again from the text that failed.
     const std::optional<QString> failed =

@@ -105,6 +105,8 @@ class ComposerState : public quorel::ScreenModel
   /// A recording runs or a voice draft waits (the voice recorder sets them).
   Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY changed)
   Q_PROPERTY(bool voiceDraft READ voiceDraft WRITE setVoiceDraft NOTIFY changed)
+  /// The running take's loudness of the last 100 ms, 0 (−50 dBFS and below) to 1 (full scale).
+  Q_PROPERTY(double voiceLevel READ voiceLevel NOTIFY levelChanged)
   /// Whole seconds of the running take, in milliseconds.
   Q_PROPERTY(double voiceElapsedMs READ voiceElapsedMs NOTIFY changed)
   /// The voice draft: its file, duration and waveform text.
@@ -169,6 +171,7 @@ public:
   QString dismissedLink() const { return dismissedLink_; }
   void setDismissedLink(const QString& link);
   double voiceElapsedMs() const;
+  double voiceLevel() const { return recording_ ? voiceLevel_ : 0; }
   QString voicePath() const;
   double voiceDurationMs() const;
   QString voiceWaveform() const;
@@ -272,6 +275,7 @@ signals:
   void locationAsked(double parentSeq);
   /// The + menu's Poll.
   void pollAsked();
+  void levelChanged();
 
 private:
   void start();
@@ -321,6 +325,7 @@ private:
   QString replyAuthor_;
   QString replyBody_;
   QString keyboardPlaceholder_;
+  double voiceLevel_ = 0;
   QString previewPath_;
   VoicePreview::EngineFactory playerFactory_;
   std::unique_ptr<VoicePreview> preview_;

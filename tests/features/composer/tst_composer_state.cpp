@@ -436,9 +436,12 @@ private slots:
     QCOMPARE(c.sendButton(), u"stop"_s);
     QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, true));
     TestRecorder::last->levels(34);
+    // −12 dBFS: 38 of the 50 decibels the level shows.
+    QCOMPARE(c.voiceLevel(), 0.76);
     rig.w.clock->advance(3400);
     QCOMPARE(c.voiceElapsedMs(), 3000.0);
     c.stopRecording();
+    QCOMPARE(c.voiceLevel(), 0.0);
     QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
     QCOMPARE(c.sendButton(), u"sendVoice"_s);
     QCOMPARE(c.voiceDurationMs(), 3500.0);

@@ -240,6 +240,7 @@ Item {
                     anchors.fill: parent
                     visible: composerState.recording && !composerState.voiceDraft
                     elapsedMs: composerState.voiceElapsedMs
+                    level: composerState.voiceLevel
                     onCancel: composerState.stopRecording(true)
                     onStop: composerState.stopRecording(false)
                 }

@@ -2,21 +2,38 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
-// The capsule's row while a voice note is recorded: a dot in the recording colour, the time so
-// far, then "Cancel" (the take is dropped) and a stop button (kept for preview).
+// The capsule's row while a voice note is recorded: a dot in the recording colour with a halo
+// that follows the microphone's level, the time so far, then "Cancel" (the take is dropped)
+// and a stop button (kept for preview).
 //
-//   RecordingStrip { elapsedMs: state.voiceElapsedMs; onCancel: state.stopRecording(true)
-//                    onStop: state.stopRecording(false) }
+//   RecordingStrip { elapsedMs: state.voiceElapsedMs; level: state.voiceLevel
+//                    onCancel: state.stopRecording(true); onStop: state.stopRecording(false) }
 Item {
     id: strip
 
     property real elapsedMs: 0
+    /// The microphone's level, 0 to 1.
+    property real level: 0
 
     signal cancel
     signal stop
 
     objectName: "recordingStrip"
 
+    // The level: a halo around the dot, up to twice its size.
+    Rectangle {
+        objectName: "recordingLevel"
+        anchors.centerIn: dot
+        width: 10 + 12 * strip.level
+        height: width
+        radius: width / 2
+        color: Theme.tokens.recording
+        opacity: 0.25
+
+        Behavior on width {
+            NumberAnimation { duration: 100 }
+        }
+    }
     Rectangle {
         id: dot
 
