@@ -125,7 +125,7 @@ private slots:
     {
       ChatOnScreen page(w, kRoom, QSize(420, 640));
       QVERIFY(w.waitUntil([&] { return shownItem(page, u"replyKeyboard"_s); }, 8000));
-      QTest::qWait(100); // the toggle, just shown, is placed when the window polishes
+      QTest::qWait(500); // the toggle placed, the keyboard message read from the cache
       QTest::mouseClick(&page.window, Qt::LeftButton, {},
                         page.centreOf(page.item(u"keyboardToggle"_s)));
       QVERIFY(w.waitUntil([&] { return !shownItem(page, u"replyKeyboard"_s); }));
