@@ -1,5 +1,6 @@
 #include "features/composer/composer_rules.h"
 
+#include "l10n/text_direction.h"
 #include "text/ecma_regex.h"
 
 #include <QHash>
@@ -40,6 +41,19 @@ std::optional<QString> submitText(const QString& text, bool editingCaption, bool
   if (trimmed.isEmpty() && !(editingCaption && !editedBodyEmpty))
     return std::nullopt;
   return trimmed;
+}
+
+FieldKey fieldKeyOf(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, SendKey mode,
+                    bool replyingOrEditing)
+{
+  if (key == Qt::Key_V && modifiers.testFlag(Qt::ControlModifier) &&
+      !modifiers.testFlag(Qt::ShiftModifier))
+    return FieldKey::paste;
+  if (sendsMessage(key, modifiers, autoRepeat, mode))
+    return FieldKey::submit;
+  if (key == Qt::Key_Escape && replyingOrEditing)
+    return FieldKey::cancel;
+  return FieldKey::field;
 }
 
 bool typesHere(const TypeHereFacts& facts)

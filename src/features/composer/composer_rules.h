@@ -10,6 +10,8 @@
 //   MentionInsert done = insertMention(u"hi @sa there"_s, 6, u"sara"_s);
 //   // done.text == "hi @sara  there", done.caret == 9
 
+#include "base/preferences.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -62,6 +64,20 @@ bool hasAttachments(const QString& attachments);
 std::optional<QString> submitText(const QString& text, bool editingCaption, bool editedBodyEmpty);
 
 // ---- typing anywhere in the chat ----
+
+/// What a key pressed in the field does, tested in this order: Control+V without Shift pastes
+/// (files as well as text), a key that sends under the user's send key submits, Escape ends
+/// reply or edit mode (only while one is on), anything else is the field's own.
+enum class FieldKey
+{
+  field,
+  paste,
+  submit,
+  cancel
+};
+
+FieldKey fieldKeyOf(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, SendKey mode,
+                    bool replyingOrEditing);
 
 /// What decides whether a key typed elsewhere in the chat goes into the field.
 struct TypeHereFacts

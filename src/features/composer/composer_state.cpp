@@ -2,19 +2,27 @@
 
 #include "account/account_prefs.h"
 #include "account/session_notifier.h"
+#include "audio/waveform_codec.h"
 #include "base/clock.h"
+#include "base/preferences.h"
 #include "base/prefs_store.h"
 #include "chat/api/members_api.h"
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/link_preview.h"
+#include "features/composer/attach_menu.h"
+#include "features/composer/attach_panel.h"
+#include "features/composer/paste_files.h"
 #include "features/composer/voice_notes.h"
 #include "features/composer/voice_recorder.h"
 #include "kit/file_picker.h"
 #include "kit/toasts.h"
+#include "l10n/language.h"
 #include "l10n/s.h"
+#include "shell/windows/mini_app_launch.h"
 #include "text/ecma_regex.h"
+#include "text/message_markup.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -22,6 +30,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +61,28 @@ QString buttonName(composer::SendButton button)
     return u"microphone"_s;
   }
   return {};
+}
+
+/// Saves an edit; a failure is told in the window and the text kept for that message's next
+/// edit (the field is already empty and edit mode over).
+QCoro::Task<> editDetached(QPointer<ChatRepository> repo, std::shared_ptr<ScopeLink> link,
+                           qint64 room, qint64 seq, QString text)
+{
+  bool failed = false;
+  try {
+    if (repo)
+      co_await repo->edit(room, seq, text);
+  } catch (const ApiError& e) {
+    failed = !e.isCancelled();
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  Scope* scope = link->get();
+  if (!failed || !scope)
+    co_return;
+  scope->read(composerMemoryProvider).keepFailedEdit(room, seq, text);
+  scope->read(toastsProvider)
+      .show(scope->read(languageProvider).s().t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
 }
 
 } // namespace
@@ -104,6 +136,8 @@ const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider{
 
 ComposerState::ComposerState(QObject* parent)
     : ScreenModel(parent)
+    , preview_(std::make_unique<VoicePreview>(
+          [this] { return playerFactory_ ? playerFactory_() : createAudioEngine(); }))
 {}
 
 ComposerState::~ComposerState() = default;
@@ -180,10 +214,63 @@ void ComposerState::setReplySeqValue(double seq)
 
 void ComposerState::setBotIdValue(double id)
 {
-  if (qint64(id) == botId_ || started_)
+  // The host may learn the room's bot after the composer started: its controls start then.
+  if (qint64(id) == botId_ || (started_ && botId_ > 0))
     return;
   botId_ = qint64(id);
   emit roomChanged();
+  if (started_ && botId_ > 0 && !ended_)
+    startBot();
+}
+
+void ComposerState::setReplyAuthor(const QString& author)
+{
+  if (author == replyAuthor_)
+    return;
+  replyAuthor_ = author;
+  emit replyChanged();
+}
+
+void ComposerState::setReplyBody(const QString& body)
+{
+  if (body == replyBody_)
+    return;
+  replyBody_ = body;
+  emit replyChanged();
+}
+
+QString ComposerState::barTitle() const
+{
+  const S* s = language();
+  if (!s || !barShown())
+    return {};
+  if (editingCaption())
+    return s->t(u"Editing caption"_s, u"ویرایش توضیح"_s);
+  if (editing())
+    return s->t(u"Edit message"_s, u"ویرایش پیام"_s);
+  return replyAuthor_;
+}
+
+QString ComposerState::barText() const
+{
+  const S* s = language();
+  if (!s || !barShown())
+    return {};
+  if (editingCaption())
+    return u"📎 "_s +
+           s->t(u"Leave empty to remove the caption"_s, u"برای حذف توضیح، متن را خالی بگذارید"_s);
+  const QString body = editing() ? editingBody_ : replyBody_;
+  if (body.isEmpty())
+    return u"📎 "_s + s->t(u"Attachment"_s, u"پیوست"_s);
+  return text::plainText(body);
+}
+
+void ComposerState::setKeyboardPlaceholder(const QString& placeholder)
+{
+  if (placeholder == keyboardPlaceholder_)
+    return;
+  keyboardPlaceholder_ = placeholder;
+  emit changed();
 }
 
 QVariant ComposerState::menuApp() const
@@ -229,6 +316,8 @@ QString ComposerState::hint() const
     return {};
   if (editingCaption())
     return s->t(u"Add a caption…"_s, u"توضیح بنویس…"_s);
+  if (!keyboardPlaceholder_.isEmpty())
+    return keyboardPlaceholder_;
   return s->t(u"Write a message…"_s, u"پیام خود را بنویسید…"_s);
 }
 
@@ -268,6 +357,26 @@ QString ComposerState::voiceWaveform() const
   return voice_ && voice_->draft() ? voice_->draft()->waveform.value_or(QString()) : QString();
 }
 
+QList<qreal> ComposerState::voiceBars() const
+{
+  if (!voice_ || !voice_->draft())
+    return {};
+  return decodeWaveform(voiceWaveform(), voicePath(), 48);
+}
+
+void ComposerState::voiceMoved()
+{
+  // A new draft is loaded into the preview afresh; a draft gone stops it.
+  const QString path = voicePath();
+  if (path != previewPath_) {
+    previewPath_ = path;
+    if (path.isEmpty())
+      preview_->stop();
+    else
+      preview_->setSource(path, qint64(voiceDurationMs()));
+  }
+}
+
 void ComposerState::startRecording()
 {
   if (!voice_ || ended_ || roomType_ == u"secret"_s)
@@ -290,6 +399,7 @@ void ComposerState::stopRecording(bool discard)
 
 void ComposerState::discardVoice()
 {
+  preview_->stop();
   if (voice_)
     voice_->discardDraft();
 }
@@ -298,6 +408,7 @@ void ComposerState::sendVoice()
 {
   if (!voice_ || ended_)
     return;
+  preview_->stop();
   std::optional<Upload> note = voice_->takeDraft();
   if (!note)
     return;
@@ -328,12 +439,18 @@ void ComposerState::start()
   voice_ = std::make_unique<VoiceNotes>(scope->read(clockProvider), recorders.make);
   if (!recorders.folder.isEmpty())
     voice_->setFolder(recorders.folder);
+  playerFactory_ = recorders.player;
   connect(voice_.get(), &VoiceNotes::changed, this, [this] {
     setRecording(voice_->recording());
     setVoiceDraft(voice_->draft().has_value());
+    voiceMoved();
     emit changed();
   });
   connect(voice_.get(), &VoiceNotes::failed, this, &ComposerState::toastFailure);
+  connect(voice_.get(), &VoiceNotes::level, this, [this](double dbfs) {
+    voiceLevel_ = std::clamp((dbfs + 50.0) / 50.0, 0.0, 1.0);
+    emit levelChanged();
+  });
   if (editing()) {
     // An edit that failed earlier starts again from the text that failed.
     const std::optional<QString> failed =
@@ -345,6 +462,9 @@ void ComposerState::start()
   }
   if (botId_ > 0)
     startBot();
+  // Texts in the window's language (the bar, the hint) are known from now on.
+  emit replyChanged();
+  emit changed();
 }
 
 QString ComposerState::prefKey(const QString& key) const
@@ -538,7 +658,8 @@ bool ComposerState::submit()
       replySeq_ > 0 ? std::optional<qint64>(replySeq_) : std::nullopt;
   const qint64 room = roomId_;
   setText(QString(), 0);
-  emit sent();
+  // The host may end reply and edit mode on `sent` and replace this composer: the work is
+  // under way, on values of its own, before it is told.
   if (!editing()) {
     if (draftTimer_)
       draftTimer_->stop();
@@ -557,26 +678,13 @@ bool ComposerState::submit()
         },
         [] {},
         {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 2});
-    return true;
+  } else {
+    // A fresh composer follows an edit, so the edit tells its failure through the window.
+    auto link = std::make_shared<ScopeLink>();
+    link->attach(*scope_.get());
+    editDetached(repo, std::move(link), room, editingSeq_, *body);
   }
-  const qint64 seq = editingSeq_;
-  Scope* scope = scope_.get();
-  ComposerMemory* memory = &scope->read(composerMemoryProvider);
-  run(
-      [repo, room, seq, text = *body]() -> QCoro::Task<> {
-        if (repo)
-          co_await repo->edit(room, seq, text);
-      },
-      [] {},
-      {.busy = false,
-       .failed =
-           [this, memory, room, seq, text = *body](const std::exception&) {
-             // The field is already empty and edit mode over: say so, and keep the text for
-             // that message's next edit.
-             memory->keepFailedEdit(room, seq, text);
-             toastFailure();
-           },
-       .lane = 3});
+  emit sent();
   return true;
 }
 
@@ -750,8 +858,196 @@ void ComposerState::end()
   if (draftTimer_)
     draftTimer_->stop();
   // A running take and a voice draft go with the composer.
+  preview_->stop();
   voice_.reset();
   supersede(kMentionLane);
+}
+
+QString ComposerState::fieldKey(int key, int modifiers, bool autoRepeat)
+{
+  if (ended_)
+    return {};
+  Scope* scope = scope_.get();
+  const SendKey mode = scope ? scope->read(preferencesProvider).state().sendKey : SendKey::enter;
+  switch (
+      composer::fieldKeyOf(key, Qt::KeyboardModifiers(modifiers), autoRepeat, mode, barShown())) {
+  case composer::FieldKey::paste:
+    return u"paste"_s;
+  case composer::FieldKey::submit:
+    return u"submit"_s;
+  case composer::FieldKey::cancel:
+    return u"cancel"_s;
+  case composer::FieldKey::field:
+    break;
+  }
+  return {};
+}
+
+bool ComposerState::pasteFromClipboard()
+{
+  Scope* scope = scope_.get();
+  if (!scope || ended_)
+    return false;
+  QList<Upload> files = clipboardFiles(*scope);
+  if (files.isEmpty())
+    return false;
+  sendPrepared(std::move(files));
+  return true;
+}
+
+void ComposerState::insertEmoji(const QString& emoji)
+{
+  if (ended_ || emoji.isEmpty())
+    return;
+  const composer::TextEdit edit =
+      composer::replaceSelection(text_, selectionStart_, selectionEnd_, emoji);
+  setText(edit.text, edit.caret);
+}
+
+void ComposerState::sendSticker(double stickerId)
+{
+  const QPointer<ChatRepository> repo = repository();
+  if (!repo || ended_ || !stickers() || stickerId <= 0)
+    return;
+  const std::optional<qint64> parent =
+      replySeq_ > 0 ? std::optional<qint64>(replySeq_) : std::nullopt;
+  run(
+      [repo, room = roomId_, id = qint64(stickerId), parent]() -> QCoro::Task<> {
+        if (repo)
+          co_await repo->sendSticker(room, id, parent);
+      },
+      [] {},
+      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 6});
+  emit sent();
+}
+
+void ComposerState::chooseCommand(const QString& command)
+{
+  if (ended_ || command.isEmpty())
+    return;
+  setText(command, int(command.size()));
+  submit();
+}
+
+void ComposerState::cancel()
+{
+  if (ended_)
+    return;
+  if (editing())
+    setText(QString(), 0);
+  emit cancelled();
+}
+
+void ComposerState::openMenuApp()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !menuApp_ || ended_)
+    return;
+  openMiniApp(*scope, {.botId = botId_,
+                       .url = menuApp_->value("web_app").toObject().value("url").toString(),
+                       .botName = {},
+                       .roomId = roomId_,
+                       .from = u"menu"_s,
+                       .buttonText = menuApp_->value("text").toString()});
+}
+
+void ComposerState::attachMenu(QQuickItem* plus)
+{
+  if (scope_.get() && !ended_ && plus)
+    showAttachMenu(plus);
+}
+
+QCoro::Task<> ComposerState::showAttachMenu(QPointer<QQuickItem> plus)
+{
+  const QPointer<ComposerState> self(this);
+  Scope* scope = scope_.get();
+  const QPointer<ChatRepository> repo = repository();
+  if (!scope || !repo)
+    co_return;
+  // The bots that work in this room, as the list holds them now; read afresh next time.
+  QList<AttachMenuBot> bots;
+  if (!secret()) {
+    AttachMenu& menu = scope->read(attachMenuProvider);
+    const QList<AttachMenuBot> all = menu.bots();
+    menu.invalidate();
+    const std::optional<db::Room> room = co_await repo->db().room(roomId_);
+    if (!self || !plus)
+      co_return;
+    if (room)
+      for (const AttachMenuBot& bot : all)
+        if (worksIn(bot, *room))
+          bots << bot;
+  }
+  scope = scope_.get();
+  const S* s = language();
+  if (!scope || !s || ended_)
+    co_return;
+  const qint64 room = roomId_;
+  QList<AttachItem> items{{.label = s->t(u"Gallery"_s, u"گالری"_s),
+                           .action =
+                               [self] {
+                                 if (self)
+                                   self->pickFiles(true);
+                               },
+                           .icon = u"photo_library"_s,
+                           .color = QColor(0x3E8BFF),
+                           .key = u"attach-media"_s},
+                          {.label = s->t(u"File"_s, u"فایل"_s),
+                           .action =
+                               [self] {
+                                 if (self)
+                                   self->pickFiles(false);
+                               },
+                           .icon = u"description"_s,
+                           .color = QColor(0x7B61FF),
+                           .key = u"attach-file"_s},
+                          {.label = s->t(u"Location"_s, u"موقعیت مکانی"_s),
+                           .action =
+                               [self] {
+                                 if (!self)
+                                   return;
+                                 const double parent =
+                                     self->replySeq_ > 0 ? double(self->replySeq_) : -1;
+                                 emit self->locationAsked(parent);
+                                 if (self)
+                                   emit self->sent();
+                               },
+                           .icon = u"location_on"_s,
+                           .color = QColor(0x1FB86A)},
+                          {.label = s->t(u"Poll"_s, u"نظرسنجی"_s),
+                           .action =
+                               [self] {
+                                 if (self)
+                                   emit self->pollAsked();
+                               },
+                           .icon = u"bar_chart"_s,
+                           .color = QColor(0xF5A524)}};
+  if (!secret())
+    items.append({.label = s->t(u"Quick replies"_s, u"پاسخ‌های سریع"_s),
+                  .action =
+                      [self] {
+                        // Stands in until the business tools' quick replies land: says so.
+                        if (!self || !self->scope_.get() || !self->language())
+                          return;
+                        self->scope_.get()
+                            ->read(toastsProvider)
+                            .show(self->language()->t(
+                                u"Coming soon: this part is not ready yet"_s,
+                                u"به‌زودی: این بخش هنوز آماده نیست"_s));
+                      },
+                  .icon = u"bolt"_s,
+                  .color = QColor(0xF2C200)});
+  for (const AttachMenuBot& bot : std::as_const(bots))
+    items.append({.label = bot.name,
+                  .action =
+                      [self, bot, room] {
+                        if (self && self->scope_.get())
+                          openAttachBot(*self->scope_.get(), bot, room);
+                      },
+                  .bot = bot,
+                  .key = u"attach-bot-"_s + QString::number(bot.botId.value_or(0))});
+  const QPointF anchor = plus->mapToScene(QPointF(9, 0));
+  co_await showAttachPanel(*scope, plus, items, anchor);
 }
 
 ChatRepository* ComposerState::repository() const

@@ -13,13 +13,16 @@
 // name it); a reply keeps the composer and its text. The draft is written 600 ms after the
 // last change while not editing, through the repository into the room's row only.
 
+#include "base/scope_link.h"
 #include "base/screen_model.h"
 #include "chat/upload.h"
 #include "features/composer/composer_rules.h"
+#include "features/composer/voice_preview.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QPointer>
+#include <QQuickItem>
 #include <QUrl>
 #include <QVariantList>
 
@@ -29,6 +32,7 @@
 
 namespace quorel {
 
+class AudioEngine;
 class ChatRepository;
 class ClockTimer;
 class VoiceNotes;
@@ -55,6 +59,8 @@ struct VoiceRecorderFactory
 {
   std::function<std::unique_ptr<VoiceRecorder>()> make;
   QString folder = {};
+  /// The voice draft's player (the platform's when empty).
+  VoicePreview::EngineFactory player = {};
 };
 extern const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider;
 
@@ -65,7 +71,7 @@ extern const Provider<VoiceRecorderFactory> voiceRecorderFactoryProvider;
 QCoro::Task<> removeWhenDelivered(QPointer<ChatRepository> repo, QString clientMsgId,
                                   QStringList paths, int everyMs = 2000);
 
-class ComposerState : public ScreenModel
+class ComposerState : public quorel::ScreenModel
 {
   Q_OBJECT
   /// The room written to.
@@ -99,6 +105,8 @@ class ComposerState : public ScreenModel
   /// A recording runs or a voice draft waits (the voice recorder sets them).
   Q_PROPERTY(bool recording READ recording WRITE setRecording NOTIFY changed)
   Q_PROPERTY(bool voiceDraft READ voiceDraft WRITE setVoiceDraft NOTIFY changed)
+  /// The running take's loudness of the last 100 ms, 0 (−50 dBFS and below) to 1 (full scale).
+  Q_PROPERTY(double voiceLevel READ voiceLevel NOTIFY levelChanged)
   /// Whole seconds of the running take, in milliseconds.
   Q_PROPERTY(double voiceElapsedMs READ voiceElapsedMs NOTIFY changed)
   /// The voice draft: its file, duration and waveform text.
@@ -107,6 +115,23 @@ class ComposerState : public ScreenModel
   Q_PROPERTY(QString voiceWaveform READ voiceWaveform NOTIFY changed)
   /// The address whose preview the user closed ("" for none).
   Q_PROPERTY(QString dismissedLink READ dismissedLink WRITE setDismissedLink NOTIFY changed)
+  /// The answered message's author and body (the host sets them with `replySeq`).
+  Q_PROPERTY(QString replyAuthor READ replyAuthor WRITE setReplyAuthor NOTIFY replyChanged)
+  Q_PROPERTY(QString replyBody READ replyBody WRITE setReplyBody NOTIFY replyChanged)
+  /// The reply or edit bar: shown, its two lines.
+  Q_PROPERTY(bool barShown READ barShown NOTIFY replyChanged)
+  Q_PROPERTY(QString barTitle READ barTitle NOTIFY replyChanged)
+  Q_PROPERTY(QString barText READ barText NOTIFY replyChanged)
+  /// The open reply keyboard's hint for the field ("" for none).
+  Q_PROPERTY(QString keyboardPlaceholder READ keyboardPlaceholder WRITE setKeyboardPlaceholder
+                 NOTIFY changed)
+  /// A secret chat: no +, no microphone, no stickers.
+  Q_PROPERTY(bool secret READ secret NOTIFY roomChanged)
+  /// Stickers are offered in the picker (not in secret chats, not while editing).
+  Q_PROPERTY(bool stickers READ stickers NOTIFY roomChanged)
+  /// The voice draft's bars (48 levels from 0 to 1) and its player.
+  Q_PROPERTY(QList<qreal> voiceBars READ voiceBars NOTIFY changed)
+  Q_PROPERTY(quorel::VoicePreview* preview READ preview CONSTANT)
 
 public:
   explicit ComposerState(QObject* parent = nullptr);
@@ -146,9 +171,23 @@ public:
   QString dismissedLink() const { return dismissedLink_; }
   void setDismissedLink(const QString& link);
   double voiceElapsedMs() const;
+  double voiceLevel() const { return recording_ ? voiceLevel_ : 0; }
   QString voicePath() const;
   double voiceDurationMs() const;
   QString voiceWaveform() const;
+  QList<qreal> voiceBars() const;
+  VoicePreview* preview() const { return preview_.get(); }
+  QString replyAuthor() const { return replyAuthor_; }
+  void setReplyAuthor(const QString& author);
+  QString replyBody() const { return replyBody_; }
+  void setReplyBody(const QString& body);
+  bool barShown() const { return editing() || replySeq_ > 0; }
+  QString barTitle() const;
+  QString barText() const;
+  QString keyboardPlaceholder() const { return keyboardPlaceholder_; }
+  void setKeyboardPlaceholder(const QString& placeholder);
+  bool secret() const { return roomType_ == u"secret"; }
+  bool stickers() const { return !secret() && !editing(); }
 
   /// The field changed: its text and selection; `byUser` for the user's own edits (they send
   /// typing frames), false for the program's.
@@ -165,6 +204,24 @@ public:
                             bool focusInTextField, bool chatOnTop);
   /// Replaces the whole text (a hand-over from an inline button), caret at the end.
   Q_INVOKABLE void putInline(const QString& text);
+  /// What a key pressed in the field does: "paste" (pasteFromClipboard(), else the field's
+  /// own paste), "submit", "cancel" or "" (the field's own).
+  Q_INVOKABLE QString fieldKey(int key, int modifiers, bool autoRepeat);
+  /// Control+V: files or a picture on the clipboard go to the send-files sheet (true); false
+  /// when there are none, and the field pastes its text itself.
+  Q_INVOKABLE bool pasteFromClipboard();
+  /// An emoji from the picker replaces the selection (appended without one).
+  Q_INVOKABLE void insertEmoji(const QString& emoji);
+  /// A sticker from the picker goes at once, answering the message replied to.
+  Q_INVOKABLE void sendSticker(double stickerId);
+  /// The bot's "Menu" button: the command goes as typed text (with the reply parent).
+  Q_INVOKABLE void chooseCommand(const QString& command);
+  /// The reply or edit bar's close button and Escape: an edit's text is dropped first.
+  Q_INVOKABLE void cancel();
+  /// The bot's web-app menu button: its mini app for this room.
+  Q_INVOKABLE void openMenuApp();
+  /// The + button: the attachment panel for `plus`, anchored 9 to the right of its corner.
+  Q_INVOKABLE void attachMenu(QQuickItem* plus);
   /// The composer ends: a pending draft save is dropped.
   Q_INVOKABLE void end();
 
@@ -214,6 +271,11 @@ signals:
   void sent();
   /// The user cancelled reply or edit mode.
   void cancelled();
+  /// The + menu's Location: the place sheet, answering `parentSeq` (-1 for none).
+  void locationAsked(double parentSeq);
+  /// The + menu's Poll.
+  void pollAsked();
+  void levelChanged();
 
 private:
   void start();
@@ -229,6 +291,8 @@ private:
   void toastFailure();
   void toastUploadFailed();
   QCoro::Task<> pickAndSend(bool media);
+  QCoro::Task<> showAttachMenu(QPointer<QQuickItem> plus);
+  void voiceMoved();
   /// The message's client id once it went; none when it did not.
   QCoro::Task<std::optional<QString>> sendFilesNow(QList<Upload> files, bool ask);
   /// The bot's menu button: the stored copy now, the server's answer later.
@@ -258,6 +322,13 @@ private:
   bool recording_ = false;
   bool voiceDraft_ = false;
   QString dismissedLink_;
+  QString replyAuthor_;
+  QString replyBody_;
+  QString keyboardPlaceholder_;
+  double voiceLevel_ = 0;
+  QString previewPath_;
+  VoicePreview::EngineFactory playerFactory_;
+  std::unique_ptr<VoicePreview> preview_;
   QList<QJsonObject> mentions_;
   std::unique_ptr<ClockTimer> draftTimer_;
   std::unique_ptr<VoiceNotes> voice_;

@@ -51,8 +51,10 @@ bool VoiceNotes::startRecording()
   recorder_ = std::move(recorder);
   samples_.clear();
   elapsedMs_ = 0;
-  connect(recorder_.get(), &VoiceRecorder::level, this,
-          [this](double dbfs) { samples_.append(dbfs); });
+  connect(recorder_.get(), &VoiceRecorder::level, this, [this](double dbfs) {
+    samples_.append(dbfs);
+    emit level(dbfs);
+  });
   // A microphone lost in the middle ends the take as a stop.
   connect(recorder_.get(), &VoiceRecorder::lost, this, [this] { stopRecording(false); });
   ticker_ = clock_.createTimer();

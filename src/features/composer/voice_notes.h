@@ -63,6 +63,8 @@ public:
 
 signals:
   void changed();
+  /// The running take's level of the last 100 ms, in dBFS.
+  void level(double dbfs);
   /// The take could not be encoded: no draft.
   void failed();
 

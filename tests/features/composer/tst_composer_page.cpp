@@ -91,6 +91,7 @@ private slots:
 
     // A key sends its label as a message of the room.
     const QString key = language == u"fa" ? u"قارچ"_s : u"Funghi"_s;
+    QVERIFY(w.waitUntil([&] { return shownItem(page, u"key:"_s + key); }));
     QTest::mouseClick(&page.window, Qt::LeftButton, {}, page.centreOf(page.item(u"key:"_s + key)));
     QVERIFY(w.waitUntil([&] { return w.posted(kRoom).contains(key); }));
     // Not a one-time keyboard: it stays.
@@ -124,6 +125,7 @@ private slots:
     {
       ChatOnScreen page(w, kRoom, QSize(420, 640));
       QVERIFY(w.waitUntil([&] { return shownItem(page, u"replyKeyboard"_s); }, 8000));
+      QTest::qWait(500); // the toggle placed, the keyboard message read from the cache
       QTest::mouseClick(&page.window, Qt::LeftButton, {},
                         page.centreOf(page.item(u"keyboardToggle"_s)));
       QVERIFY(w.waitUntil([&] { return !shownItem(page, u"replyKeyboard"_s); }));

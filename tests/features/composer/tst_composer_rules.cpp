@@ -13,6 +13,8 @@ using namespace quorel::composer;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(quorel::composer::SendButton)
+Q_DECLARE_METATYPE(quorel::composer::FieldKey)
+Q_DECLARE_METATYPE(quorel::SendKey)
 
 namespace {
 
@@ -190,6 +192,63 @@ private slots:
                         .chatOnTop = onTop,
                         .recording = recording}),
              taken);
+  }
+
+  // The field's keys: paste first, then the user's send key, then Escape while a reply or an
+  // edit is on; everything else is the field's (a new line for Enter that does not send).
+  void fieldKeys_data()
+  {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<SendKey>("mode");
+    QTest::addColumn<bool>("replying");
+    QTest::addColumn<FieldKey>("does");
+    const int none = int(Qt::NoModifier), ctrl = int(Qt::ControlModifier),
+              shift = int(Qt::ShiftModifier), meta = int(Qt::MetaModifier);
+    const int enter = Qt::Key_Return, pad = Qt::Key_Enter;
+    using K = FieldKey;
+    QTest::newRow("enter: Enter sends")
+        << enter << none << false << SendKey::enter << false << K::submit;
+    QTest::newRow("enter: keypad Enter sends")
+        << pad << none << false << SendKey::enter << false << K::submit;
+    QTest::newRow("enter: Shift+Enter is a new line")
+        << enter << shift << false << SendKey::enter << false << K::field;
+    QTest::newRow("enter: Ctrl+Enter sends")
+        << enter << ctrl << false << SendKey::enter << false << K::submit;
+    QTest::newRow("enter: held down, no repeat")
+        << enter << none << true << SendKey::enter << false << K::field;
+    QTest::newRow("ctrlEnter: Enter is a new line")
+        << enter << none << false << SendKey::ctrlEnter << false << K::field;
+    QTest::newRow("ctrlEnter: Ctrl+Enter sends")
+        << enter << ctrl << false << SendKey::ctrlEnter << false << K::submit;
+    QTest::newRow("ctrlEnter: Command+Enter sends")
+        << enter << meta << false << SendKey::ctrlEnter << false << K::submit;
+    QTest::newRow("shiftEnter: Enter is a new line")
+        << enter << none << false << SendKey::shiftEnter << false << K::field;
+    QTest::newRow("shiftEnter: Shift+Enter sends")
+        << pad << shift << false << SendKey::shiftEnter << false << K::submit;
+    QTest::newRow("Ctrl+V pastes")
+        << int(Qt::Key_V) << ctrl << false << SendKey::enter << false << K::paste;
+    QTest::newRow("Ctrl+Shift+V is the field's")
+        << int(Qt::Key_V) << (ctrl | shift) << false << SendKey::enter << false << K::field;
+    QTest::newRow("V alone is typed")
+        << int(Qt::Key_V) << none << false << SendKey::enter << false << K::field;
+    QTest::newRow("Escape while replying")
+        << int(Qt::Key_Escape) << none << false << SendKey::enter << true << K::cancel;
+    QTest::newRow("Escape otherwise is left to others")
+        << int(Qt::Key_Escape) << none << false << SendKey::enter << false << K::field;
+  }
+
+  void fieldKeys()
+  {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, repeat);
+    QFETCH(SendKey, mode);
+    QFETCH(bool, replying);
+    QFETCH(FieldKey, does);
+    QCOMPARE(fieldKeyOf(key, Qt::KeyboardModifiers(modifiers), repeat, mode, replying), does);
   }
 
   void replaceSelection_data()

@@ -7,13 +7,20 @@
 // typed elsewhere.
 
 #include "account/account_prefs.h"
+#include "base/method_channel.h"
 #include "features/composer/composer_state.h"
 #include "features/composer/voice_recorder.h"
+#include "host/clipboard_read.h"
 #include "kit/file_picker.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/upload_world.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
@@ -429,9 +436,12 @@ private slots:
     QCOMPARE(c.sendButton(), u"stop"_s);
     QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, true));
     TestRecorder::last->levels(34);
+    // −12 dBFS: 38 of the 50 decibels the level shows.
+    QCOMPARE(c.voiceLevel(), 0.76);
     rig.w.clock->advance(3400);
     QCOMPARE(c.voiceElapsedMs(), 3000.0);
     c.stopRecording();
+    QCOMPARE(c.voiceLevel(), 0.0);
     QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
     QCOMPARE(c.sendButton(), u"sendVoice"_s);
     QCOMPARE(c.voiceDurationMs(), 3500.0);
@@ -557,6 +567,194 @@ private slots:
     c.setRecording(true);
     QVERIFY(!c.typeHere(u"x"_s, Qt::NoModifier, false, false, true));
     QCOMPARE(c.text(), u"hello"_s);
+  }
+
+  // Control+V: files or a picture on the system clipboard go to the send-files sheet with the
+  // field's text as the caption; text leaves the paste to the field.
+  void paste_data()
+  {
+    QTest::addColumn<QString>("clip"); // "text", "file", "picture", "folder", "web"
+    QTest::addColumn<QStringList>("sheet");
+    QTest::newRow("plain text") << u"text"_s << QStringList();
+    QTest::newRow("a copied file") << u"file"_s << QStringList{u"notes.txt|text/plain"_s};
+    QTest::newRow("a picture") << u"picture"_s << QStringList{u"pasted.png|image/png"_s};
+    QTest::newRow("a folder") << u"folder"_s << QStringList();
+    QTest::newRow("a web address") << u"web"_s << QStringList();
+  }
+
+  void paste()
+  {
+    QFETCH(QString, clip);
+    QFETCH(QStringList, sheet);
+    Rig rig;
+    UploadWorld uploads(rig.w.server);
+    // The window's clipboard channel, served as the host serves it, over the real clipboard.
+    rig.w.scope.read(methodChannelsProvider)
+        .channel(channel_names::clipboard)
+        .setHandler([](const QString& method, const QVariant&) {
+          return host::handleClipboardCall(QGuiApplication::clipboard()->mimeData(), method);
+        });
+    const QString path = rig.w.dir.filePath(u"notes.txt"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("pasted notes");
+    file.close();
+    auto* data = new QMimeData;
+    if (clip == u"text"_s) {
+      data->setText(u"just words"_s);
+    } else if (clip == u"file"_s) {
+      data->setUrls({QUrl::fromLocalFile(path)});
+    } else if (clip == u"picture"_s) {
+      QImage image(6, 6, QImage::Format_RGB32);
+      image.fill(Qt::blue);
+      data->setImageData(image);
+    } else if (clip == u"folder"_s) {
+      data->setUrls({QUrl::fromLocalFile(rig.w.dir.path())});
+    } else {
+      data->setUrls({QUrl(u"https://example.com/a.png"_s)});
+    }
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    QStringList shown;
+    QStringList captions;
+    c.setCaptionAsker(
+        [&](QList<Upload> files, QString caption) -> QCoro::Task<std::optional<QString>> {
+          for (const Upload& f : files)
+            shown << f.name + u'|' + f.mime.value_or(u"none"_s);
+          captions << caption;
+          co_return caption;
+        });
+    c.edited(u"look "_s, 5, 5, true);
+    QCOMPARE(c.pasteFromClipboard(), !sheet.isEmpty());
+    if (sheet.isEmpty()) {
+      QTest::qWait(100);
+      QVERIFY(shown.isEmpty());
+      QCOMPARE(c.text(), u"look "_s);
+      return;
+    }
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }, 10'000));
+    QCOMPARE(shown, sheet);
+    QCOMPARE(captions, QStringList{u"look"_s});
+    QCOMPARE(rig.posts().first().value("body").toString(), u"look"_s);
+    QCOMPARE(rig.posts().first().value("attachment_ids").toArray().size(), 1);
+    QCOMPARE(c.text(), QString());
+  }
+
+  // The reply or edit bar's two lines.
+  void bar_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("editing");
+    QTest::addColumn<QString>("attachments");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    const QString files = u"[{\"url\":\"/f/1\",\"name\":\"a.png\"}]"_s;
+    QTest::newRow("reply") << u"en"_s << qint64(0) << QString() << u"see **this** now"_s
+                           << u"Sara"_s << u"see this now"_s;
+    QTest::newRow("reply to a file")
+        << u"en"_s << qint64(0) << QString() << QString() << u"Sara"_s << u"📎 Attachment"_s;
+    QTest::newRow("reply, Persian")
+        << u"fa"_s << qint64(0) << QString() << QString() << u"Sara"_s << u"📎 پیوست"_s;
+    QTest::newRow("edit") << u"en"_s << qint64(1) << QString() << u"old text"_s << u"Edit message"_s
+                          << u"old text"_s;
+    QTest::newRow("caption") << u"en"_s << qint64(1) << files << u"a caption"_s
+                             << u"Editing caption"_s << u"📎 Leave empty to remove the caption"_s;
+    QTest::newRow("caption, Persian")
+        << u"fa"_s << qint64(1) << files << u"a caption"_s << u"ویرایش توضیح"_s
+        << u"📎 برای حذف توضیح، متن را خالی بگذارید"_s;
+  }
+
+  void bar()
+  {
+    QFETCH(QString, language);
+    QFETCH(qint64, editing);
+    QFETCH(QString, attachments);
+    QFETCH(QString, body);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    Rig rig;
+    rig.w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      return p;
+    });
+    ComposerState& c = rig.make(kGroup, u"group"_s, editing, body, attachments);
+    QVERIFY(c.barShown() == (editing > 0));
+    if (editing == 0) {
+      c.setReplySeqValue(1);
+      c.setReplyAuthor(u"Sara"_s);
+      c.setReplyBody(body);
+    }
+    QVERIFY(c.barShown());
+    QCOMPARE(c.barTitle(), title);
+    QCOMPARE(c.barText(), line);
+    // Closing it: an edit's text goes first; a reply keeps the text.
+    QSignalSpy cancelled(&c, &ComposerState::cancelled);
+    c.edited(u"typed"_s, 5, 5, true);
+    c.cancel();
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(c.text(), editing > 0 ? QString() : u"typed"_s);
+  }
+
+  // Which sends answer the message replied to: the bot's "Menu" and stickers do; a palette
+  // command and a keyboard key (sendText) do not, and leave reply mode on.
+  void replyParentPerKindOfSend()
+  {
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    QSignalSpy sent(&c, &ComposerState::sent);
+    c.setReplySeqValue(1);
+    c.sendText(u"/help"_s);
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 1; }));
+    QVERIFY(rig.posts().at(0).value("parent_seq").isNull());
+    QCOMPARE(sent.size(), 0);
+    c.chooseCommand(u"/start"_s);
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 2; }));
+    QCOMPARE(rig.posts().at(1).value("body").toString(), u"/start"_s);
+    QCOMPARE(rig.posts().at(1).value("parent_seq").toInteger(), 1);
+    QCOMPARE(sent.size(), 1);
+    c.sendSticker(12);
+    QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 3; }));
+    QCOMPARE(rig.posts().at(2).value("sticker_id").toInteger(), 12);
+    QCOMPARE(rig.posts().at(2).value("parent_seq").toInteger(), 1);
+    QCOMPARE(sent.size(), 2);
+
+    // No stickers while editing or in a secret chat.
+    ComposerState& edit = rig.make(kGroup, u"group"_s, 1, u"first"_s);
+    QVERIFY(!edit.stickers());
+    edit.sendSticker(12);
+    ComposerState& secret = rig.make(kDm, u"secret"_s);
+    QVERIFY(!secret.stickers());
+    QTest::qWait(100);
+    QCOMPARE(rig.posts().size(), 3);
+  }
+
+  // An emoji replaces the selection, or goes at the end without one.
+  void emojiIntoTheText_data()
+  {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("at the caret") << 2 << 2 << u"hi🙂 there"_s << 4;
+    QTest::newRow("over a selection") << 3 << 7 << u"hi 🙂e"_s << 5;
+    QTest::newRow("no selection") << -1 << -1 << u"hi there🙂"_s << 10;
+  }
+
+  void emojiIntoTheText()
+  {
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, after);
+    QFETCH(int, caret);
+    Rig rig;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.edited(u"hi there"_s, start, end, true);
+    QSignalSpy put(&c, &ComposerState::putText);
+    c.insertEmoji(u"🙂"_s);
+    QCOMPARE(c.text(), after);
+    QCOMPARE(put.last().at(1).toInt(), caret);
   }
 };
 

@@ -108,8 +108,8 @@ Item {
                 vm.replyTo(seq)
                 break
             case "edit":
-                // Editing comes with the composer; an edit drops the reply target.
-                vm.clearReply()
+                // The composer edits it; an edit drops the reply target.
+                vm.edit(seq)
                 break
             case "select":
                 vm.toggleSelect(seq)
@@ -425,7 +425,7 @@ Item {
         BotIntroModel {
             id: botIntro
 
-            botId: aids.botId
+            botId: botAids.botId
         }
         Item {
             anchors.fill: parent
@@ -676,212 +676,81 @@ Item {
                 composer: composer
                 windowWidth: Nav.windowWidth
             }
-            // Stands in for the composer: a plain field that sends its text as it is.
-            Rectangle {
+            // The composer and the page's bot aids. An edit starting or ending makes a fresh
+            // composer (the repeater's one key); a reply keeps it.
+            Item {
                 id: composer
+
+                readonly property int key: vm.editSeq
+                property Composer current: null
 
                 anchors.bottom: parent.bottom
                 width: parent.width
-                implicitHeight: composerRow.implicitHeight + 16 + replyBar.height + linkBar.height
-                                + aidsAbove.height + keyboardPanel.height
+                implicitHeight: current ? current.implicitHeight : 0
                 height: implicitHeight
-                color: Theme.tokens.background
 
                 // A bot's keyboard and commands, and inline bots, for this room's field.
                 ComposerAidsModel {
-                    id: aids
+                    id: botAids
 
                     roomId: view.roomId
-                    text: field.text
-                    onTakeText: text => {
-                        field.text = text
-                        field.cursorPosition = text.length
-                        field.forceActiveFocus()
-                    }
-                    onResultSent: field.text = ""
-                    onFailed: Nav.showToast(S.t("Something went wrong", "مشکلی پیش آمد"))
+                    text: composer.current ? composer.current.text : ""
+                    editing: vm.editSeq > 0
                 }
-                // Above the field: the inline results, or the palette of the bot's commands.
-                Item {
-                    id: aidsAbove
+                Repeater {
+                    model: [composer.key]
 
-                    y: 0.5
-                    width: parent.width
-                    height: aids.inlineVisible ? inlinePanel.implicitHeight
-                                               : commandPalette.visible ? commandPalette.implicitHeight : 0
+                    Composer {
+                        id: composerItem
 
-                    InlineResultsPanel {
-                        id: inlinePanel
+                        width: composer.width
+                        anchors.bottom: parent ? parent.bottom : undefined
+                        roomId: view.roomId
+                        roomType: vm.type
+                        draft: vm.draft
+                        botName: vm.title
+                        replySeq: vm.replySeq
+                        replyAuthor: vm.replyAuthor
+                        replyBody: vm.replyBody
+                        editingSeq: vm.editSeq
+                        editingBody: vm.editBody
+                        editingAttachments: vm.editAttachments
+                        aids: botAids
+                        backdrop: list
+                        moreGroups: composerMenu.groups
+                        onSent: vm.clearEdit()
+                        onCancel: vm.clearEdit()
+                        onPollAsked: Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
+                                                   { height: 640, properties: { roomId: vm.roomId } })
+                        onLocationAsked: parentSeq => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
+                                                                    { maxWidth: 560,
+                                                                      properties: { roomId: vm.roomId, parentSeq: parentSeq } })
+                        Component.onCompleted: composer.current = composerItem
+                        Component.onDestruction: if (composer.current === composerItem) composer.current = null
 
-                        aids: aids
-                        visible: aids.inlineVisible
-                        width: parent.width
-                        height: parent.height
-                    }
-                    CommandPalette {
-                        id: commandPalette
+                        // The preview of the first address being written (none while editing
+                        // and in secret chats).
+                        ComposerLinkModel {
+                            id: composerLinks
 
-                        visible: !aids.inlineVisible && aids.palette.length > 0
-                        width: parent.width
-                        height: parent.height
-                        commands: aids.palette
-                        onPick: text => {
-                            field.text = ""
-                            vm.send(text)
+                            text: composerItem.editing || composerItem.model.secret ? "" : composerItem.text
                         }
-                    }
-                }
-
-                Rectangle {
-                    width: parent.width
-                    height: 0.5
-                    color: Theme.tokens.divider
-                }
-                // Stands in for the reply bar: the message being answered, and dropping it.
-                Item {
-                    id: replyBar
-
-                    objectName: "replyBar"
-                    visible: vm.replySeq > 0
-                    x: 12
-                    y: 6 + aidsAbove.height
-                    width: parent.width - 24
-                    height: visible ? 32 : 0
-
-                    StandIn {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40
-                        compact: true
-                        name: S.t("Reply", "پاسخ")
-                    }
-                    HeaderIcon {
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "close"
-                        onPressed: vm.clearReply()
-                    }
-                }
-                // The preview of the first address being written.
-                ComposerLinkModel {
-                    id: composerLinks
-
-                    text: field.text
-                }
-                ComposerLinkBar {
-                    id: linkBar
-
-                    x: 12
-                    y: 6 + aidsAbove.height + replyBar.height
-                    width: parent.width - 24
-                    visible: composerLinks.shown
-                    height: visible ? implicitHeight : 0
-                    url: composerLinks.url
-                    preview: composerLinks.preview
-                    loading: composerLinks.loading
-                    onRemove: composerLinks.remove()
-                }
-                Row {
-                    id: composerRow
-
-                    x: 12
-                    y: 8 + aidsAbove.height + replyBar.height + linkBar.height
-                    width: parent.width - 24
-                    spacing: 8
-
-                    // Stands in for the + menu: a poll, or a place on the map.
-                    HeaderIcon {
-                        id: attachButton
-
-                        objectName: "composerAttach"
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "add"
-                        onPressed: Nav.showActions(attachButton, [
-                            { label: S.t("Poll", "نظرسنجی"), icon: "poll", id: "poll",
-                              onTap: () => Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
-                                                         { height: 640, properties: { roomId: vm.roomId } }) },
-                            { label: S.t("Location", "موقعیت"), icon: "location_on", id: "location",
-                              onTap: () => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
-                                                         { maxWidth: 560,
-                                                           properties: { roomId: vm.roomId,
-                                                                         parentSeq: vm.replySeq > 0 ? vm.replySeq : -1 } }) }
-                        ])
-                    }
-                    KitTextField {
-                        id: field
-
-                        objectName: "composerField"
-                        width: parent.width - sendButton.width - attachButton.width - 16
-                               - (keyboardToggle.visible ? keyboardToggle.width + 8 : 0)
-                        placeholderText: aids.placeholder.length > 0 ? aids.placeholder
-                                                                      : S.t("Message", "پیام")
-                        textMenu.moreGroups: composerMenu.groups
-                        onAccepted: sendButton.pressed()
-                    }
-                    ComposerMenu {
-                        id: composerMenu
-
-                        field: field
-                    }
-                    HeaderIcon {
-                        id: keyboardToggle
-
-                        objectName: "keyboardToggle"
-                        visible: aids.hasKeyboard
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: aids.keyboardOpen ? "keyboard_hide" : "keyboard"
-                        tooltip: S.t("Bot keyboard", "صفحه‌کلید ربات")
-                        onPressed: {
-                            aids.toggleKeyboard()
-                            if (aids.keyboardOpen)
-                                field.focus = false
-                            else
-                                field.forceActiveFocus()
-                        }
-                    }
-                    HeaderIcon {
-                        id: sendButton
-
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "send"
-                        onPressed: {
-                            // In inline mode the first result goes, when there is one.
-                            if (aids.inlineMode && aids.inlineCount > 0) {
-                                aids.sendResult(0)
-                                return
+                        linkSlot: ComposerLinkBar {
+                            width: parent ? parent.width : 0
+                            visible: composerLinks.shown
+                            height: visible ? implicitHeight : 0
+                            url: composerLinks.url
+                            preview: composerLinks.preview
+                            loading: composerLinks.loading
+                            onRemove: {
+                                composerItem.model.dismissedLink = composerLinks.url
+                                composerLinks.remove()
                             }
-                            if (aids.inlineMode && aids.inlineLoading)
-                                return
-                            vm.send(field.text)
-                            field.text = ""
                         }
-                    }
-                }
-                // Below the field: the bot's reply keyboard.
-                ReplyKeyboardPanel {
-                    id: keyboardPanel
+                        ComposerMenu {
+                            id: composerMenu
 
-                    visible: aids.keyboardOpen
-                    y: composerRow.y + composerRow.implicitHeight + 8
-                    width: parent.width
-                    height: visible ? implicitHeight : 0
-                    rows: aids.keyboardRows
-                    resize: aids.keyboardResize
-                    onKey: label => {
-                        switch (aids.pressKey(label)) {
-                        case "send":
-                            vm.send(label)
-                            break
-                        case "contact":
-                            Nav.confirm(keyboardPanel, S.t("Share your phone number with the bot?",
-                                                           "شماره تلفن شما با ربات به اشتراک گذاشته شود؟"),
-                                        { confirmText: S.t("Share", "اشتراک‌گذاری") })
-                                .then(yes => { if (yes) aids.shareContact() })
-                            break
-                        case "location":
-                            // The location sheet, answering no message.
-                            Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
-                                          { maxWidth: 560, properties: { roomId: vm.roomId, parentSeq: -1 } })
-                            break
+                            field: composerItem.field
                         }
                     }
                 }

@@ -13,7 +13,7 @@ QtObject {
     id: menu
 
     /// The composer's text field.
-    property TextInput field
+    property TextEdit field
 
     /// The format entries' groups for the field's current selection: the marks, then the link.
     /// The selection is taken now: the field loses it when the menu takes the focus.

@@ -196,6 +196,7 @@ void ChatViewModel::replyTo(qint64 seq)
   if (seq == replySeq_ || !canReply())
     return;
   replySeq_ = seq;
+  replyMessage_ = composerFacts(seq).value_or(ComposerFacts{});
   emit replyChanged();
 }
 
@@ -204,7 +205,42 @@ void ChatViewModel::clearReply()
   if (replySeq_ == 0)
     return;
   replySeq_ = 0;
+  replyMessage_ = {};
   emit replyChanged();
+}
+
+void ChatViewModel::edit(qint64 seq)
+{
+  if (seq <= 0 || seq == editSeq_ || !canReply())
+    return;
+  const std::optional<ComposerFacts> facts = composerFacts(seq);
+  if (!facts)
+    return;
+  editSeq_ = seq;
+  editMessage_ = *facts;
+  replySeq_ = 0;
+  replyMessage_ = {};
+  emit replyChanged();
+}
+
+void ChatViewModel::clearEdit()
+{
+  if (editSeq_ == 0 && replySeq_ == 0)
+    return;
+  editSeq_ = 0;
+  editMessage_ = {};
+  replySeq_ = 0;
+  replyMessage_ = {};
+  emit replyChanged();
+}
+
+std::optional<ChatViewModel::ComposerFacts> ChatViewModel::composerFacts(qint64 seq) const
+{
+  const int row = window_ ? window_->model()->rowOfSeq(seq) : -1;
+  if (row < 0)
+    return std::nullopt;
+  const db::Message& message = window_->model()->row(row).message;
+  return ComposerFacts{message.authorName, message.body, message.attachments};
 }
 
 void ChatViewModel::retry(qint64 seq)

@@ -103,6 +103,16 @@ class ChatViewModel : public quorel::ScreenModel
   Q_PROPERTY(quorel::MessageActions* actions READ actions NOTIFY roomChanged)
   /// The message the composer answers (0: none).
   Q_PROPERTY(double replySeq READ replySeqValue NOTIFY replyChanged)
+  /// The message the composer edits (0: none).
+  Q_PROPERTY(double editSeq READ editSeqValue NOTIFY replyChanged)
+  /// The answered message's author and body, and the edited message's body and attachments
+  /// text, as the composer shows them ("" when none).
+  Q_PROPERTY(QString replyAuthor READ replyAuthor NOTIFY replyChanged)
+  Q_PROPERTY(QString replyBody READ replyBody NOTIFY replyChanged)
+  Q_PROPERTY(QString editBody READ editBody NOTIFY replyChanged)
+  Q_PROPERTY(QString editAttachments READ editAttachments NOTIFY replyChanged)
+  /// The room's stored draft: the starting text of a composer that does not edit.
+  Q_PROPERTY(QString draft READ draft NOTIFY roomChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
   Q_PROPERTY(QVariantList selected READ selectedList NOTIFY selectionChanged)
 
@@ -165,6 +175,12 @@ public:
   MessageActions* actions() const { return actions_; }
   double replySeqValue() const { return double(replySeq_); }
   qint64 replySeq() const { return replySeq_; }
+  double editSeqValue() const { return double(editSeq_); }
+  QString replyAuthor() const { return replyMessage_.authorName; }
+  QString replyBody() const { return replyMessage_.body; }
+  QString editBody() const { return editMessage_.body; }
+  QString editAttachments() const { return editMessage_.attachments; }
+  QString draft() const { return room_ ? room_->draft : QString(); }
 
   // ---- the bubbles' actions ----
   /// Toggles the user's reaction `emoji` on the message.
@@ -174,6 +190,10 @@ public:
   /// Makes the message the composer's reply target.
   Q_INVOKABLE void replyTo(qint64 seq);
   Q_INVOKABLE void clearReply();
+  /// Makes the message the one the composer edits; the reply target is dropped.
+  Q_INVOKABLE void edit(qint64 seq);
+  /// Ends reply and edit mode (the composer's cancel and after-send).
+  Q_INVOKABLE void clearEdit();
   /// Sends a failed message of the window again.
   Q_INVOKABLE void retry(qint64 seq);
   /// The address of a user's profile.
@@ -267,6 +287,18 @@ private:
   BubbleActions* bubbleActions_ = nullptr;
   MessageActions* actions_ = nullptr;
   qint64 replySeq_ = 0;
+  qint64 editSeq_ = 0;
+  /// What the composer shows of a message: its author, body and attachments text.
+  struct ComposerFacts
+  {
+    QString authorName;
+    QString body;
+    QString attachments;
+  };
+  ComposerFacts replyMessage_;
+  ComposerFacts editMessage_;
+  /// The facts of a listed message; none when it is not listed.
+  std::optional<ComposerFacts> composerFacts(qint64 seq) const;
 };
 
 } // namespace quorel

@@ -166,6 +166,17 @@ QVariantList ComposerAidsModel::palette() const
   return out;
 }
 
+QVariantList ComposerAidsModel::commands() const
+{
+  QVariantList out;
+  if (!keyboard_ || !keyboard_->botId())
+    return out;
+  for (const QJsonObject& command : keyboard_->commands())
+    out.append(QVariantMap{{u"text"_s, composer::commandText(command)},
+                           {u"description"_s, composer::commandDescription(command)}});
+  return out;
+}
+
 bool ComposerAidsModel::inlineVisible() const
 {
   return inline_ && !editing_ && inline_->visible();

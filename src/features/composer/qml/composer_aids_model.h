@@ -49,6 +49,8 @@ class ComposerAidsModel : public quorel::ScreenModel
   Q_PROPERTY(QString placeholder READ placeholder NOTIFY aidsChanged)
   // The palette: {text, description} of the commands matching the field.
   Q_PROPERTY(QVariantList palette READ palette NOTIFY paletteChanged)
+  /// Every command of the bot, {text, description} in the bot's order (the "Menu" button).
+  Q_PROPERTY(QVariantList commands READ commands NOTIFY paletteChanged)
   // Inline results.
   Q_PROPERTY(bool inlineVisible READ inlineVisible NOTIFY inlineChanged)
   Q_PROPERTY(bool inlineMode READ inlineMode NOTIFY inlineChanged)
@@ -80,6 +82,7 @@ public:
   bool keyboardResize() const;
   QString placeholder() const;
   QVariantList palette() const;
+  QVariantList commands() const;
 
   bool inlineVisible() const;
   bool inlineMode() const;

@@ -4,9 +4,11 @@
 
 #include "features/composer/attach_chat_picker.h"
 #include "features/composer/attach_panel.h"
+#include "features/composer/composer_state.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/quality_sheet.h"
 #include "features/composer/send_files.h"
+#include "features/composer/voice_preview.h"
 
 #include <QtQml/qqml.h>
 
@@ -50,6 +52,22 @@ struct SendFilesStateForeign
   QML_FOREIGN(quorel::SendFilesState)
   QML_NAMED_ELEMENT(SendFilesState)
   QML_UNCREATABLE("made by askFilesCaption")
+};
+
+struct ComposerStateForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::ComposerState)
+  QML_NAMED_ELEMENT(ComposerState)
+  QML_UNCREATABLE("made as a ComposerModel")
+};
+
+struct VoicePreviewForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::VoicePreview)
+  QML_NAMED_ELEMENT(VoicePreview)
+  QML_UNCREATABLE("made by the composer")
 };
 
 } // namespace quorel
