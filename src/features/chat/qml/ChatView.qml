@@ -9,6 +9,8 @@ import Quorel.Pickers
 import Quorel.Features.Chat
 import Quorel.Features.ChatPicker
 import Quorel.Features.Composer
+import Quorel.Features.Places
+import Quorel.Features.Polls
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -792,13 +794,9 @@ Item {
                         icon: "add"
                         onPressed: Nav.showActions(attachButton, [
                             { label: S.t("Poll", "نظرسنجی"), icon: "poll", id: "poll",
-                              onTap: () => Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
-                                                         { height: 640, properties: { roomId: vm.roomId } }) },
+                              onTap: () => Polls.showCreatePoll(view, vm.roomId) },
                             { label: S.t("Location", "موقعیت"), icon: "location_on", id: "location",
-                              onTap: () => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
-                                                         { maxWidth: 560,
-                                                           properties: { roomId: vm.roomId,
-                                                                         parentSeq: vm.replySeq > 0 ? vm.replySeq : -1 } }) }
+                              onTap: () => Places.shareLocation(vm.roomId, vm.replySeq > 0 ? vm.replySeq : -1) }
                         ])
                     }
                     KitTextField {
@@ -874,8 +872,7 @@ Item {
                             break
                         case "location":
                             // The location sheet, answering no message.
-                            Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
-                                          { maxWidth: 560, properties: { roomId: vm.roomId, parentSeq: -1 } })
+                            Places.shareLocation(vm.roomId, -1)
                             break
                         }
                     }
