@@ -1,8 +1,8 @@
 #include "features/composer/attach_chat_picker.h"
 
 #include "chat/chat_providers.h"
-#include "features/chatpicker/chat_picker_rules.h"
 #include "features/composer/attach_menu.h"
+#include "features/rooms/rooms_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,14 +35,11 @@ void AttachChatPicker::setRooms(const QList<db::Room>& rooms)
   for (const db::Room& room : rooms) {
     if (room.hidden || room.feedOnly || !fitsAttachChat(bot_, room, requested_))
       continue;
-    // Stand-in for the rooms list's display name and avatar: the chat picker's name rule and
-    // the room's (or peer's) picture.
-    const bool direct = room.type == u"dm"_s;
+    // The chats list's display name and picture; `kind` lets the avatar draw Saved Messages.
     rows.append(QVariantMap{{u"id"_s, double(room.id)},
-                            {u"title"_s, chatpicker::pickerTitle(room, s)},
-                            {u"avatar"_s, direct ? room.peerAvatarUrl.value_or(QString())
-                                                 : room.avatarUrl.value_or(QString())},
-                            {u"seed"_s, double(direct ? room.peerId.value_or(room.id) : room.id)}});
+                            {u"title"_s, rooms::displayName(room, s)},
+                            {u"kind"_s, room.type},
+                            {u"avatar"_s, rooms::roomAvatar(room).value_or(QString())}});
   }
   if (rows == rows_)
     return;

@@ -2,12 +2,12 @@
 
 // The state of the "Open <bot> in which chat?" sheet: the chats of the chats list (in the
 // database's order) that fit the bot and the kinds a link asked for, following changes while
-// the sheet is open. Rows carry the room's display name; the avatar is drawn from the name and
-// picture (a stand-in until the rooms list's own avatar and name rule exist).
+// the sheet is open. Rows carry what the chats list shows of a room: its display name, its
+// type (for Saved Messages' own avatar) and its picture.
 //
 //   AttachChatPicker picker(bot, {u"users"_s, u"groups"_s}, s);
 //   picker.follow(scope);      // roomsProvider
-//   picker.rows();             // [{id, title, avatar, seed}]
+//   picker.rows();             // [{id, title, kind, avatar}]
 
 #include "base/scope.h"
 #include "chat/api/users_api.h"

@@ -2,7 +2,9 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
-// A modal bottom sheet with a drag handle; dragging it down or a tap outside closes it.
+// A modal bottom sheet with a drag handle; dragging it down or a tap outside closes it. Route
+// options: maxWidth; bare (no handle and no background: the content draws its own card);
+// dragAway (false: dragging does not close it).
 FocusScope {
     id: frame
 
@@ -12,6 +14,8 @@ FocusScope {
     property bool leaving: false
     property real shown: animated ? 0 : 1
     property real dragged: 0
+    readonly property bool bare: !!frame.route && frame.route.option("bare") === true
+    readonly property bool dragAway: !frame.route || frame.route.option("dragAway") !== false
     signal gone(Item frame)
 
     anchors.fill: parent
@@ -34,7 +38,12 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: if (frame.route) frame.route.close()
+            // Only outside the sheet: a press on the sheet's own bare parts falls through to here.
+            onClicked: mouse => {
+                const p = mapToItem(sheet, mouse.x, mouse.y);
+                if (frame.route && !sheet.contains(p))
+                    frame.route.close();
+            }
             onWheel: wheel => wheel.accepted = true
         }
     }
@@ -46,14 +55,15 @@ FocusScope {
         width: Math.min(frame.width, frame.route && frame.route.option("maxWidth") > 0 ? frame.route.option("maxWidth") : 640)
         height: Math.min(handle.height + content.implicitHeight, frame.height * 0.9)
         y: frame.height - height * frame.shown + frame.dragged
-        color: Theme.theme.sheetBackground
+        color: frame.bare ? "transparent" : Theme.theme.sheetBackground
         radius: Theme.theme.sheetRadius
-        border.width: Theme.theme.sheetSide.width
+        border.width: frame.bare ? 0 : Theme.theme.sheetSide.width
         border.color: Theme.theme.sheetSide.color
         NavScope.route: frame.route
 
         // Square bottom corners.
         Rectangle {
+            visible: !frame.bare
             anchors.bottom: parent.bottom
             width: parent.width
             height: parent.radius
@@ -64,9 +74,10 @@ FocusScope {
             id: handle
 
             width: parent.width
-            height: 22
+            height: frame.bare ? 0 : 22
 
             Rectangle {
+                visible: !frame.bare
                 anchors.centerIn: parent
                 width: 32
                 height: 4
@@ -80,6 +91,7 @@ FocusScope {
             id: drag
 
             target: null
+            enabled: frame.dragAway
             xAxis.enabled: false
             onTranslationChanged: frame.dragged = Math.max(0, translation.y)
             onActiveChanged: {

@@ -3,6 +3,7 @@
 // them; the window's list against the loopback server (errors give no bots, invalidate
 // fetches again); adding (asked first) and removing (asked nothing) a bot, and a failure.
 #include "await.h"
+#include "features/composer/attach_chat_picker.h"
 #include "features/composer/attach_menu.h"
 #include "kit/navigator.h"
 #include "kit/toasts.h"
@@ -96,6 +97,58 @@ private Q_SLOTS:
     QVERIFY(!fitsAttachChat(self, own, {u"self"_s, u"users"_s}));
     // Only the kinds asked for.
     QVERIFY(!fitsAttachChat(self, room(u"dm"_s, 7), {u"groups"_s}));
+  }
+
+  void pickerRows_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("avatar");
+    QTest::newRow("dm: the peer") << u"en"_s << u"dm"_s << u"Sara"_s << u"/media/sara.png"_s;
+    QTest::newRow("group: the room")
+        << u"fa"_s << u"group"_s << u"Hikers"_s << u"/media/room.png"_s;
+    QTest::newRow("saved, English")
+        << u"en"_s << u"saved"_s << u"Saved Messages"_s << u"/media/room.png"_s;
+    QTest::newRow("saved, Persian")
+        << u"fa"_s << u"saved"_s << u"پیام\u200cهای ذخیره\u200cشده"_s << u"/media/room.png"_s;
+  }
+
+  // Each fitting chat shows the chats list's display name, its type (Saved Messages draws its
+  // own avatar) and the picture the list would show; hidden and feed-only rooms are left out
+  // and the same rooms again change nothing.
+  void pickerRows()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, type);
+    QFETCH(QString, title);
+    QFETCH(QString, avatar);
+    db::Room r = room(type, type == u"dm"_s ? std::optional<qint64>(7) : std::nullopt);
+    r.name = u"Hikers"_s;
+    r.peerName = u"Sara"_s;
+    r.avatarUrl = u"/media/room.png"_s;
+    r.peerAvatarUrl = u"/media/sara.png"_s;
+    db::Room hidden = r;
+    hidden.id = 63;
+    hidden.hidden = true;
+    db::Room feed = r;
+    feed.id = 64;
+    feed.feedOnly = true;
+    const SEn en;
+    const SFa fa;
+    AttachChatPicker picker(bot({u"users"_s, u"groups"_s}), {u"users"_s, u"groups"_s},
+                            language == u"fa"_s ? static_cast<const S&>(fa) : en);
+    QSignalSpy changed(&picker, &AttachChatPicker::changed);
+    picker.setRooms({hidden, r, feed});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(picker.rows().size(), 1);
+    const QVariantMap row = picker.rows()[0].toMap();
+    QCOMPARE(row[u"id"_s].toLongLong(), 62);
+    QCOMPARE(row[u"title"_s].toString(), title);
+    QCOMPARE(row[u"kind"_s].toString(), type);
+    QCOMPARE(row[u"avatar"_s].toString(), avatar);
+    picker.setRooms({hidden, r, feed}); // the same rows: no change
+    QCOMPARE(changed.size(), 1);
   }
 
   void cardLeft_data()

@@ -3,11 +3,13 @@
 // compression dialog following a real ffmpeg transcode, and its Cancel (nothing returned,
 // no transcode left). Shots in both languages, light and dark.
 #include "await.h"
+#include "features/composer/attach_chat_picker.h"
 #include "features/composer/attach_panel.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
 #include "kit/navigator.h"
+#include "l10n/language.h"
 #include "media/video_facility.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -472,6 +474,64 @@ private slots:
       QVERIFY(w->waitUntil([&] { return closed; }));
       QVERIFY(ran.isEmpty());
     }
+  }
+
+  void attachChatShots_data() { languageThemeRows(); }
+
+  // The chat picker of a bot: each row the chats list's avatar (Saved Messages its bookmark)
+  // and display name; tapping a row answers its room.
+  void attachChatShots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = world(language, theme);
+    Screen screen(*w, {420, 620});
+    QVERIFY(screen.root);
+    auto room = [](qint64 id, QString type, QString name) {
+      db::Room r;
+      r.id = id;
+      r.type = type;
+      r.name = name;
+      return r;
+    };
+    db::Room sara = room(71, u"dm"_s, {});
+    sara.peerId = 7;
+    sara.peerName = u"Sara Ahmadi"_s;
+    db::Room saved = room(72, u"saved"_s, u"ignored"_s);
+    db::Room group = room(73, u"group"_s, u"کوه‌نوردان تهران"_s);
+    db::Room channel = room(74, u"channel"_s, u"Daily News"_s);
+    AttachChatPicker picker(AttachMenuBot{.added = true,
+                                          .name = u"Shop"_s,
+                                          .botId = 33,
+                                          .url = {},
+                                          .avatarUrl = std::nullopt,
+                                          .iconUrl = std::nullopt,
+                                          .chats = {u"users"_s, u"groups"_s}},
+                            {u"users"_s, u"groups"_s, u"channels"_s},
+                            w->scope.read(languageProvider).s());
+    picker.setRooms({sara, saved, group, channel});
+    NavRoute* route = w->navigator().push(NavRoute::make(
+        NavRoute::Kind::Sheet, QUrl(u"qrc:/Quorel/Features/Composer/AttachChatSheet.qml"_s),
+        {{u"picker"_s, QVariant::fromValue<QObject*>(&picker)}}));
+    QVERIFY(route);
+    QVariant answer;
+    connect(route, &NavRoute::closed, this, [&answer](const QVariant& r) { answer = r; });
+    QVERIFY(w->waitUntil([&] { return screen.item(u"attach-chat-73"_s) != nullptr; }));
+    QVERIFY(!screen.item(u"attach-chat-74"_s)); // channels are not among the bot's chats
+    QTest::qWait(500);
+    keepSheet({screen.window.grabWindow()}, 1,
+              u"composer-attach-chat-"_s + language +
+                  (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s));
+    QStringList titles;
+    for (const QVariant& row : picker.rows())
+      titles << row.toMap()[u"title"_s].toString();
+    QCOMPARE(titles, (QStringList{u"Sara Ahmadi"_s,
+                                  language == u"fa"_s ? u"پیام\u200cهای ذخیره\u200cشده"_s
+                                                      : u"Saved Messages"_s,
+                                  u"کوه‌نوردان تهران"_s}));
+    QVERIFY(screen.click(u"attach-chat-73"_s));
+    QVERIFY(w->waitUntil([&] { return answer.isValid(); }));
+    QCOMPARE(answer.toLongLong(), 73);
   }
 
   // Tapping outside the sheet dismisses it: nothing comes back.

@@ -7,6 +7,8 @@
 
 #include "base/preferences.h"
 #include "demo_workspace.h"
+#include "features/places/qml/location_sheets.h"
+#include "kit/navigator.h"
 #include "platform/location_service.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -136,6 +138,62 @@ void tap(QmlOnScreen& shown, QQuickItem* target)
       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
 }
 
+/// A window whose root navigator shows its sheets, for the ways into the sheet.
+const QByteArray kHost = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }
+}
+)";
+
+/// The newest visible item `name` in the window (a closed sheet may still be fading out).
+QQuickItem* shownItem(QmlOnScreen& shown, const QString& name)
+{
+  QQuickItem* found = nullptr;
+  for (QQuickItem* i : itemsNamed(shown.window.contentItem(), name))
+    if (i->isVisible())
+      found = i;
+  return found;
+}
+
+/// What one way into the sheet gave back, once it has finished.
+struct Outcome
+{
+  bool finished = false;
+  std::optional<Place> place;
+};
+
+void open(Scope& scope, bool pick, std::optional<qint64> parentSeq, Outcome& out)
+{
+  if (pick) {
+    [](Scope& scope, Outcome& out) -> QCoro::Task<> {
+      auto picking = pickPlace(scope);
+      out.place = co_await picking;
+      out.finished = true;
+    }(scope, out);
+  } else {
+    [](Scope& scope, std::optional<qint64> parentSeq, Outcome& out) -> QCoro::Task<> {
+      auto sharing = shareLocation(scope, 7, parentSeq);
+      co_await sharing;
+      out.finished = true;
+    }(scope, parentSeq, out);
+  }
+}
+
+/// Drags from `from` straight down by `distance` in small steps 40 ms apart (the events' own
+/// times say so too: 250 pixels a second, no fling), resting before letting go.
+void dragDown(QQuickWindow& window, QPoint from, int distance)
+{
+  QTest::mousePress(&window, Qt::LeftButton, {}, from, 40);
+  for (int dy = 10; dy <= distance; dy += 10)
+    QTest::mouseMove(&window, from + QPoint(0, dy), 40);
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(0, distance), 200);
+}
+
 } // namespace
 
 class TestLocationSheet : public QObject
@@ -252,6 +310,128 @@ private slots:
     QVERIFY(rig.w->waitUntil([&] { return model->property("hasFix").toBool(); }));
     QVERIFY(!first(shown.rootItem(), u"locatingChip"_s)->isVisible());
     QCOMPARE(rig.location->searches, 2);
+  }
+
+  // The two ways in over the window's navigator: shareLocation sends the point under the pin
+  // (answering the given message, or none from a keyboard key) and finishes when the sheet
+  // closes; pickPlace answers the place and sends nothing; closing gives nothing either way.
+  void waysIn_data()
+  {
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<int>("parentSeq"); // negative: none
+    QTest::addColumn<QString>("how");   // "send", "close" (the close button), "outside"
+    QTest::newRow("share, answering 41") << false << 41 << u"send"_s;
+    QTest::newRow("share from a key") << false << -1 << u"send"_s;
+    QTest::newRow("share, cancelled") << false << 41 << u"close"_s;
+    QTest::newRow("pick, chosen") << true << -1 << u"send"_s;
+    QTest::newRow("pick, cancelled") << true << -1 << u"close"_s;
+    QTest::newRow("pick, tapped outside") << true << -1 << u"outside"_s;
+  }
+  void waysIn()
+  {
+    QFETCH(bool, pick);
+    QFETCH(int, parentSeq);
+    QFETCH(QString, how);
+    Rig rig;
+    rig.location->outcomes = {Place{.lat = 35.7448, .lng = 51.3753, .accuracy = 30}};
+    QmlOnScreen shown(*rig.w, kHost, {600, 820});
+    Outcome out;
+    open(rig.w->scope, pick, parentSeq >= 0 ? std::optional<qint64>(parentSeq) : std::nullopt, out);
+    NavRoute* route = rig.w->navigator().top();
+    QVERIFY(route);
+    QCOMPARE(route->kind(), NavRoute::Kind::Sheet);
+    QCOMPARE(route->name(), pick ? u"pickPlace"_s : u"shareLocation"_s);
+    QCOMPARE(route->option(u"maxWidth"_s).toInt(), kLocationSheetWidth);
+    QVERIFY(rig.w->waitUntil([&] {
+      QQuickItem* send = shownItem(shown, u"send-location"_s);
+      return send && send->isEnabled();
+    }));
+    QTest::qWait(300); // the sheet has slid in
+    QVERIFY(!out.finished);
+    if (how == u"send"_s)
+      tap(shown, shownItem(shown, u"send-location"_s));
+    else if (how == u"close"_s)
+      tap(shown, shownItem(shown, u"locationClose"_s));
+    else
+      QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(300, 20));
+    QVERIFY(rig.w->waitUntil([&] { return out.finished; }));
+    const QList<QJsonObject> sent = sentLocations(*rig.w);
+    if (pick || how != u"send"_s) {
+      QTest::qWait(100);
+      QVERIFY(sent.isEmpty());
+    }
+    if (!pick && how == u"send"_s) {
+      QCOMPARE(sent.size(), 1);
+      QVERIFY(std::abs(sent[0]["location"]["lat"].toDouble() - 35.7448) < 1e-9);
+      QVERIFY(std::abs(sent[0]["location"]["lng"].toDouble() - 51.3753) < 1e-9);
+      if (parentSeq >= 0)
+        QCOMPARE(sent[0]["parent_seq"].toInt(), parentSeq);
+      else
+        QVERIFY(sent[0]["parent_seq"].isNull());
+    }
+    QCOMPARE(out.place.has_value(), pick && how == u"send"_s);
+    if (out.place) {
+      QVERIFY(std::abs(out.place->lat - 35.7448) < 1e-9);
+      QVERIFY(std::abs(out.place->lng - 51.3753) < 1e-9);
+      QVERIFY(!out.place->accuracy); // the map's centre carries none
+    }
+  }
+
+  // Dragged down by its title: the picking sheet goes once dragged past a third of its height
+  // (nothing chosen) and springs back when let go before; the sending sheet stays wherever it
+  // is let go. Shots of the sheets as the window shows them, before the drag.
+  void dragAway_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ThemeChoice>("theme");
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("goes");
+    QTest::newRow("pick, far, en light") << u"en"_s << ThemeChoice::light << true << 300 << true;
+    QTest::newRow("pick, short, fa dark") << u"fa"_s << ThemeChoice::dark << true << 100 << false;
+    QTest::newRow("share, far, fa light") << u"fa"_s << ThemeChoice::light << false << 300 << false;
+    QTest::newRow("share, far, en dark") << u"en"_s << ThemeChoice::dark << false << 300 << false;
+  }
+  void dragAway()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    QFETCH(bool, pick);
+    QFETCH(int, distance);
+    QFETCH(bool, goes);
+    Rig rig(language, theme);
+    rig.location->granted = LocationService::Permission::DeniedForever;
+    QmlOnScreen shown(*rig.w, kHost, {600, 820});
+    Outcome out;
+    open(rig.w->scope, pick, std::nullopt, out);
+    QVERIFY(rig.w->waitUntil([&] {
+      QQuickItem* send = shownItem(shown, u"send-location"_s);
+      return send && send->isEnabled();
+    }));
+    QTest::qWait(400);
+    keepScreenshot(
+        shown.window.grabWindow(),
+        u"location-sheet-%1-%2-%3"_s.arg(pick ? u"pick"_s : u"share"_s, language,
+                                         theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
+    QQuickItem* sheet = shownItem(shown, u"locationSheet"_s);
+    QVERIFY(sheet);
+    const QPointF top = sheet->mapToScene(QPointF(0, 0));
+    // The sheet sits on the window's bottom edge, its top well inside the window.
+    QVERIFY(top.y() > 100);
+    QCOMPARE(qRound(top.y() + sheet->height()), 820);
+    // Between the title and the close button.
+    dragDown(shown.window, QPoint(300, qRound(top.y()) + 36), distance);
+    if (goes) {
+      QVERIFY(rig.w->waitUntil([&] { return out.finished; }));
+      QVERIFY(!out.place);
+    } else {
+      QTest::qWait(500);
+      QVERIFY(!out.finished);
+      QCOMPARE(sheet->mapToScene(QPointF(0, 0)).y(), top.y()); // back where it was
+      tap(shown, shownItem(shown, u"locationClose"_s));
+      QVERIFY(rig.w->waitUntil([&] { return out.finished; }));
+    }
+    QVERIFY(sentLocations(*rig.w).isEmpty());
   }
 
   void shots()

@@ -7,7 +7,9 @@
 // English and Persian, light and dark, kept to look at.
 
 #include "base/preferences.h"
+#include "features/polls/qml/create_poll_panel.h"
 #include "kit/navigator.h"
+#include "kit/qml/nav_scope.h"
 #include "kit/toasts.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -145,6 +147,21 @@ Rectangle {
     color: Theme.tokens.background
     LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
     CreatePollPage { objectName: "panel"; anchors.fill: parent; roomId: 7 }
+}
+)";
+
+/// A window with a navigator whose page holds a detail pane, as a chat sits on wide windows.
+const QByteArray kHost = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Item { Item { objectName: "pane"; anchors.fill: parent; NavScope.marker: NavScope.DetailPane } } }
+    }
 }
 )";
 
@@ -436,6 +453,62 @@ private slots:
     QVERIFY(itemNamed(panel, u"createPoll"_s)->isEnabled());
     QCOMPARE(itemsNamed(panel, u"pollAnswerField"_s).at(1)->property("placeholderText").toString(),
              u"گزینه‌ی ۲"_s);
+  }
+
+  // showCreatePoll from a chat in the detail pane: on a wide window a 540 × 640 dialog over the
+  // whole window, on a narrow one a page of the pane's navigator; it finishes when the panel
+  // closes. Shots of both, in both languages, light and dark.
+  void showPanel_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ThemeChoice>("theme");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("wide, en light") << u"en"_s << ThemeChoice::light << 1200 << true;
+    QTest::newRow("wide, fa dark") << u"fa"_s << ThemeChoice::dark << 1200 << true;
+    QTest::newRow("narrow, en dark") << u"en"_s << ThemeChoice::dark << 600 << false;
+    QTest::newRow("narrow, fa light") << u"fa"_s << ThemeChoice::light << 600 << false;
+  }
+  void showPanel()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    QFETCH(int, width);
+    QFETCH(bool, dialog);
+    auto w = pollWorld(language, theme);
+    QmlOnScreen shown(*w, kHost, {width, 820});
+    QQuickItem* pane = itemNamed(shown.rootItem(), u"pane"_s);
+    QVERIFY(pane);
+    bool finished = false;
+    [](Scope& scope, QPointer<QQuickItem> pane, bool& finished) -> QCoro::Task<> {
+      auto showing = showCreatePoll(scope, pane, 7);
+      co_await showing;
+      finished = true;
+    }(w->scope, pane, finished);
+    QQuickItem* page = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      page = itemNamed(shown.window.contentItem(), u"createPollPage"_s);
+      return page != nullptr;
+    }));
+    QTest::qWait(400);
+    NavRoute* route = NavScope::findRoute(page);
+    QVERIFY(route);
+    QCOMPARE(route->kind(), dialog ? NavRoute::Kind::Panel : NavRoute::Kind::Page);
+    QCOMPARE(route->name(), u"createPoll"_s);
+    const QRectF box = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    if (dialog) {
+      QCOMPARE(box.size(), QSizeF(540, 640));
+      QCOMPARE(box.center(), QPointF(width / 2.0, 410));
+    } else {
+      QCOMPARE(box.width(), double(width)); // the whole pane
+    }
+    keepScreenshot(
+        shown.window.grabWindow(),
+        u"poll-panel-%1-%2-%3"_s.arg(dialog ? u"wide"_s : u"narrow"_s, language,
+                                     theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
+    QVERIFY(!finished);
+    route->close();
+    QVERIFY(w->waitUntil([&] { return finished; }));
   }
 
   void shots()

@@ -10,6 +10,8 @@ import Quorel.Features.Chat
 import Quorel.Features.ChatPicker
 import Quorel.Features.Composer
 import Quorel.Features.Report
+import Quorel.Features.Places
+import Quorel.Features.Polls
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -720,11 +722,8 @@ Item {
                         moreGroups: composerMenu.groups
                         onSent: vm.clearEdit()
                         onCancel: vm.clearEdit()
-                        onPollAsked: Nav.pushPanel(view, "qrc:/Quorel/Features/Polls/CreatePollPage.qml",
-                                                   { height: 640, properties: { roomId: vm.roomId } })
-                        onLocationAsked: parentSeq => Nav.showSheet(view, "qrc:/Quorel/Features/Places/LocationSheet.qml",
-                                                                    { maxWidth: 560,
-                                                                      properties: { roomId: vm.roomId, parentSeq: parentSeq } })
+                        onPollAsked: Polls.showCreatePoll(view, vm.roomId)
+                        onLocationAsked: parentSeq => Places.shareLocation(vm.roomId, parentSeq)
                         Component.onCompleted: composer.current = composerItem
                         Component.onDestruction: if (composer.current === composerItem) composer.current = null
 

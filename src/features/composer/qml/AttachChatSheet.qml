@@ -4,6 +4,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Composer
+import Quorel.Features.Rooms
 
 // "Open <bot> in which chat?": the chats that fit, one row each (avatar and name); a row
 // answers its room. 70 % of the window high.
@@ -55,17 +56,16 @@ Item {
                 anchors.fill: parent
                 color: area.containsMouse ? Theme.tokens.hover : "transparent"
             }
-            // Stand-in for the rooms list's room avatar.
-            Avatar {
+            RoomAvatar {
                 id: avatar
 
                 anchors.left: parent.left
                 anchors.leftMargin: 20
                 anchors.verticalCenter: parent.verticalCenter
                 size: 44
+                kind: row.modelData.kind
                 name: row.modelData.title
                 imageUrl: row.modelData.avatar
-                seed: row.modelData.seed
             }
             Text {
                 anchors.left: avatar.right

@@ -3,6 +3,7 @@
 #include "base/qml_scope.h"
 #include "chat/repository_provider.h"
 #include "features/places/place.h"
+#include "features/places/qml/location_sheets.h"
 
 #include <QDesktopServices>
 #include <QJsonObject>
@@ -63,6 +64,12 @@ void PlacesObject::openPlace(double lat, double lng, const QString&) const
 {
   if (opener_)
     opener_(places::openPlaceUrl(Place{.lat = lat, .lng = lng, .accuracy = std::nullopt}));
+}
+
+void PlacesObject::shareLocation(double roomId, double parentSeq) const
+{
+  quorel::shareLocation(scope_, qint64(roomId),
+                        parentSeq >= 0 ? std::optional<qint64>(qint64(parentSeq)) : std::nullopt);
 }
 
 } // namespace quorel

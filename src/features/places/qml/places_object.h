@@ -9,6 +9,7 @@
 //   readonly property string tmpl: Places.mapTileUrl()
 //   Repeater { model: Places.layout(lat, lng, 16, width, height) ... }
 //   onTapped: Places.openPlace(lat, lng, label)
+//   onTapped: Places.shareLocation(roomId, replySeq)   // the location sheet, sending
 
 #include "base/scope.h"
 
@@ -48,6 +49,10 @@ public:
   Q_INVOKABLE double radiusPixels(double lat, int zoom, double metres) const;
   /// Opens (lat, lng) in the outside web map; the label is not part of the address.
   Q_INVOKABLE void openPlace(double lat, double lng, const QString& label = {}) const;
+
+  /// Opens the location sheet that sends to `roomId`, answering `parentSeq` when it is not
+  /// negative (see location_sheets.h).
+  Q_INVOKABLE void shareLocation(double roomId, double parentSeq) const;
 
   /// Tests see the addresses instead of a browser opening.
   void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
