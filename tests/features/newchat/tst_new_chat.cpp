@@ -551,7 +551,7 @@ private slots:
       world->addRoom({{"id", 72}, {"type", "group"}, {"name", "Team"}, {"role", "owner"}});
       return TestResponse::json(201, world->roomRecord(72));
     });
-    w.server.replyJson("POST", u"/api/v1/rooms/72/avatar"_s, 200, QJsonObject{});
+    w.server.replyJson("PUT", u"/api/v1/rooms/72/avatar"_s, 200, QJsonObject{});
     QTemporaryDir dir;
     const QString path = dir.filePath(u"team.png"_s);
     QImage picture(8, 8, QImage::Format_RGB32);
@@ -572,7 +572,7 @@ private slots:
     room.create();
     QVERIFY(w.waitUntil([&] { return w.router().location() == u"/rooms/72"; }));
     QVERIFY(w.waitUntil(
-        [&] { return w.server.requestsTo("POST", u"/api/v1/rooms/72/avatar"_s).size() == 1; }));
+        [&] { return w.server.requestsTo("PUT", u"/api/v1/rooms/72/avatar"_s).size() == 1; }));
   }
 };
 
