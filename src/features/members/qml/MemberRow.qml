@@ -160,7 +160,8 @@ Item {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 font: Theme.ts(12, 600)
-                color: Theme.tokens.accent
+                // Dark themes draw the accent as text in their link shade: the accent is too dark.
+                color: Theme.dark ? Theme.tokens.link : Theme.tokens.accent
             }
         }
 
