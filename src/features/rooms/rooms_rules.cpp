@@ -282,4 +282,67 @@ bool switchesForward(const QStringList& folderIds, const QString& from, const QS
   return folderIds.indexOf(to) >= folderIds.indexOf(from);
 }
 
+namespace {
+
+QString iconKindOf(const db::Room& room)
+{
+  if (room.type == u"dm")
+    return room.peerIsBot ? u"bot"_s : QString();
+  if (room.type == u"group" || room.type == u"channel" || room.type == u"community")
+    return room.type;
+  return {};
+}
+
+QString previewKindName(Preview::Kind kind)
+{
+  switch (kind) {
+  case Preview::Kind::locked:
+    return u"locked"_s;
+  case Preview::Kind::draft:
+    return u"draft"_s;
+  case Preview::Kind::savedHint:
+    return u"saved"_s;
+  case Preview::Kind::message:
+    return u"message"_s;
+  case Preview::Kind::none:
+    break;
+  }
+  return u"none"_s;
+}
+
+} // namespace
+
+ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool locked, const S& s,
+                  const std::function<QString(const QString&)>& absolute,
+                  const std::function<QString(const QDateTime&)>& stamp)
+{
+  const RowFlags f = rowFlags(room, me, now);
+  ShownRow row;
+  row.name = displayName(room, s);
+  // One line whatever the server sent.
+  row.name.replace(u'\n', u' ').replace(u'\r', u' ');
+  const QString avatar = roomAvatar(room).value_or(QString());
+  row.avatar = avatar.isEmpty() || !absolute ? avatar : absolute(avatar);
+  row.presence = room.peerPresence.value_or(QString());
+  row.inCall = f.inCall;
+  row.muted = f.muted;
+  row.unread = f.unread;
+  row.badge = f.badge;
+  row.pinned = f.pinned && room.type != u"saved";
+  row.ticks = f.showsTicks ? (f.readByPeer ? 2 : 1) : 0;
+  if (room.lastMessageAt && room.lastMessageAt->isValid() && stamp)
+    row.stamp = stamp(*room.lastMessageAt);
+  row.mentions = room.mentions >= 1;
+  row.verified = room.type == u"dm" ? room.peerVerified : room.verified;
+  row.business = room.businessBadge;
+  row.locked = locked;
+  row.iconKind = iconKindOf(room);
+  const Preview p = preview(room, me, locked, s);
+  row.previewKind = previewKindName(p.kind);
+  row.previewLabel = p.label;
+  row.previewText = p.text;
+  row.previewRtl = text::directionOf(p.label + p.text) == Qt::RightToLeft;
+  return row;
+}
+
 } // namespace quorel::rooms

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace quorel::rooms {
@@ -117,5 +118,35 @@ QString flingTarget(const QStringList& folderIds, const QString& current, double
 /// Whether a switch from `from` to `to` goes forward along the bar (to a later or the same
 /// folder).
 bool switchesForward(const QStringList& folderIds, const QString& from, const QString& to);
+
+/// What one row of the chats list shows of a room (the chat rows of global search too).
+struct ShownRow
+{
+  QString name;
+  QString avatar;
+  QString presence;
+  bool inCall = false;
+  bool muted = false;
+  bool unread = false;
+  qint64 badge = 0;
+  bool pinned = false;
+  int ticks = 0;
+  QString stamp;
+  bool mentions = false;
+  QString verified;
+  QString business;
+  bool locked = false;
+  QString iconKind;
+  QString previewKind;
+  QString previewLabel;
+  QString previewText;
+  bool previewRtl = false;
+};
+
+/// The row of `room` for the user `me` at `now`; `locked`: its chat is locked. `absolute`
+/// makes a server-relative picture address absolute; `stamp` is the list's time of a moment.
+ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool locked, const S& s,
+                  const std::function<QString(const QString&)>& absolute,
+                  const std::function<QString(const QDateTime&)>& stamp);
 
 } // namespace quorel::rooms

@@ -62,32 +62,6 @@ QString actionId(search::RowAction action)
   return {};
 }
 
-QString iconKindOf(const db::Room& room)
-{
-  if (room.type == u"dm")
-    return room.peerIsBot ? u"bot"_s : QString();
-  if (room.type == u"group" || room.type == u"channel" || room.type == u"community")
-    return room.type;
-  return {};
-}
-
-QString previewKindName(rooms::Preview::Kind kind)
-{
-  switch (kind) {
-  case rooms::Preview::Kind::locked:
-    return u"locked"_s;
-  case rooms::Preview::Kind::draft:
-    return u"draft"_s;
-  case rooms::Preview::Kind::savedHint:
-    return u"saved"_s;
-  case rooms::Preview::Kind::message:
-    return u"message"_s;
-  case rooms::Preview::Kind::none:
-    break;
-  }
-  return u"none"_s;
-}
-
 const S& english()
 {
   static const SEn s;
@@ -473,37 +447,15 @@ SearchRowsModel::Chat SearchTabModel::work(const db::Room& room) const
       me = session->profile.id;
     now = scope->read(clockProvider).now();
   }
-  const rooms::RowFlags f = rooms::rowFlags(room, me, now);
   const bool locked = repo && repo->roomLocks().contains(room.id);
-  SearchRowsModel::Chat row;
-  row.name = rooms::displayName(room, s);
-  row.name.replace(u'\n', u' ').replace(u'\r', u' ');
-  const QString avatar = rooms::roomAvatar(room).value_or(QString());
-  row.avatar = avatar.isEmpty() || !repo ? avatar : repo->absolute(avatar);
-  row.presence = room.peerPresence.value_or(QString());
-  row.inCall = f.inCall;
-  row.muted = f.muted;
-  row.unread = f.unread;
-  row.badge = f.badge;
-  row.pinned = f.pinned && room.type != u"saved";
-  row.ticks = f.showsTicks ? (f.readByPeer ? 2 : 1) : 0;
-  if (room.lastMessageAt && room.lastMessageAt->isValid()) {
-    const QString yesterday = s.t(u"Yesterday"_s, u"دیروز"_s);
-    row.stamp =
-        scope ? scope->read(calendarProvider).value().listStamp(*room.lastMessageAt, yesterday, now)
-              : AppCalendar(CalendarKind::gregorian, u"en"_s)
-                    .listStamp(*room.lastMessageAt, yesterday, now);
-  }
-  row.mentions = room.mentions >= 1;
-  row.verified = room.type == u"dm" ? room.peerVerified : room.verified;
-  row.business = room.businessBadge;
-  row.locked = locked;
-  row.iconKind = iconKindOf(room);
-  const rooms::Preview p = rooms::preview(room, me, locked, s);
-  row.previewKind = previewKindName(p.kind);
-  row.previewLabel = p.label;
-  row.previewText = p.text;
-  return row;
+  const QString yesterday = s.t(u"Yesterday"_s, u"دیروز"_s);
+  return rooms::shownRow(
+      room, me, now, locked, s,
+      [repo](const QString& url) { return repo ? repo->absolute(url) : url; },
+      [scope, &yesterday, &now](const QDateTime& at) {
+        return scope ? scope->read(calendarProvider).value().listStamp(at, yesterday, now)
+                     : AppCalendar(CalendarKind::gregorian, u"en"_s).listStamp(at, yesterday, now);
+      });
 }
 
 void SearchTabModel::go(const QString& path)

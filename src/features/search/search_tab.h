@@ -16,6 +16,7 @@
 
 #include "base/keyed_list_model.h"
 #include "base/screen_model.h"
+#include "features/rooms/rooms_rules.h"
 #include "features/search/search_rules.h"
 
 #include <QHash>
@@ -92,27 +93,7 @@ public:
   };
 
   /// What a chat row shows, worked out from its stored room.
-  struct Chat
-  {
-    QString name;
-    QString avatar;
-    QString presence;
-    bool inCall = false;
-    bool muted = false;
-    bool unread = false;
-    qint64 badge = 0;
-    bool pinned = false;
-    int ticks = 0;
-    QString stamp;
-    bool mentions = false;
-    QString verified;
-    QString business;
-    bool locked = false;
-    QString iconKind;
-    QString previewKind;
-    QString previewLabel;
-    QString previewText;
-  };
+  using Chat = rooms::ShownRow;
   using Work = std::function<Chat(const db::Room&)>;
 
   explicit SearchRowsModel(QObject* parent = nullptr);

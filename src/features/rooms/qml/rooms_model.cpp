@@ -23,32 +23,6 @@ namespace quorel {
 
 namespace {
 
-QString iconKindOf(const db::Room& room)
-{
-  if (room.type == u"dm")
-    return room.peerIsBot ? u"bot"_s : QString();
-  if (room.type == u"group" || room.type == u"channel" || room.type == u"community")
-    return room.type;
-  return {};
-}
-
-QString previewKindName(rooms::Preview::Kind kind)
-{
-  switch (kind) {
-  case rooms::Preview::Kind::locked:
-    return u"locked"_s;
-  case rooms::Preview::Kind::draft:
-    return u"draft"_s;
-  case rooms::Preview::Kind::savedHint:
-    return u"saved"_s;
-  case rooms::Preview::Kind::message:
-    return u"message"_s;
-  case rooms::Preview::Kind::none:
-    break;
-  }
-  return u"none"_s;
-}
-
 // Reloads the rooms; a failure ends the refresh quietly and the cached rooms stay.
 QCoro::Task<> refreshRooms(QPointer<ChatRepository> repo, QPointer<RoomsModel> model)
 {
@@ -250,45 +224,18 @@ void RoomsModel::setSearchOpen(bool open)
 
 RoomsModel::Shown RoomsModel::work(const db::Room& room) const
 {
-  const qint64 me = me_;
   const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
   const S& strings = s();
-  const rooms::RowFlags f = rooms::rowFlags(room, me, now);
   const bool locked = repo_ && repo_->roomLocks().contains(room.id);
-  Shown row;
-  row.name = rooms::displayName(room, strings);
-  // One line whatever the server sent.
-  row.name.replace(u'\n', u' ').replace(u'\r', u' ');
-  const QString avatar = rooms::roomAvatar(room).value_or(QString());
-  row.avatar = avatar.isEmpty() || !repo_ ? avatar : repo_->absolute(avatar);
-  row.presence = room.peerPresence.value_or(QString());
-  row.inCall = f.inCall;
-  row.muted = f.muted;
-  row.unread = f.unread;
-  row.badge = f.badge;
-  row.pinned = f.pinned && room.type != u"saved";
-  row.ticks = f.showsTicks ? (f.readByPeer ? 2 : 1) : 0;
-  if (room.lastMessageAt && room.lastMessageAt->isValid()) {
-    const S& st = strings;
-    if (Scope* scope = scope_.get())
-      row.stamp = scope->read(calendarProvider)
-                      .value()
-                      .listStamp(*room.lastMessageAt, st.t(u"Yesterday"_s, u"دیروز"_s), now);
-    else
-      row.stamp = AppCalendar(CalendarKind::gregorian, u"en"_s)
-                      .listStamp(*room.lastMessageAt, u"Yesterday"_s, now);
-  }
-  row.mentions = room.mentions >= 1;
-  row.verified = room.type == u"dm" ? room.peerVerified : room.verified;
-  row.business = room.businessBadge;
-  row.locked = locked;
-  row.iconKind = iconKindOf(room);
-  const rooms::Preview p = rooms::preview(room, me, locked, strings);
-  row.previewKind = previewKindName(p.kind);
-  row.previewLabel = p.label;
-  row.previewText = p.text;
-  row.previewRtl = text::directionOf(p.label + p.text) == Qt::RightToLeft;
-  return row;
+  const QString yesterday = strings.t(u"Yesterday"_s, u"دیروز"_s);
+  Scope* scope = scope_.get();
+  return rooms::shownRow(
+      room, me_, now, locked, strings,
+      [this](const QString& url) { return repo_ ? repo_->absolute(url) : url; },
+      [scope, &yesterday, &now](const QDateTime& at) {
+        return scope ? scope->read(calendarProvider).value().listStamp(at, yesterday, now)
+                     : AppCalendar(CalendarKind::gregorian, u"en"_s).listStamp(at, yesterday, now);
+      });
 }
 
 void RoomsModel::rebuild()

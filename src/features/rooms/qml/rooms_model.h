@@ -134,28 +134,7 @@ signals:
 
 private:
   /// What a row shows, worked out from its room when a view first asks for it.
-  struct Shown
-  {
-    QString name;
-    QString avatar;
-    QString presence;
-    bool inCall = false;
-    bool muted = false;
-    bool unread = false;
-    qint64 badge = 0;
-    bool pinned = false;
-    int ticks = 0;
-    QString stamp;
-    bool mentions = false;
-    QString verified;
-    QString business;
-    bool locked = false;
-    QString iconKind;
-    QString previewKind;
-    QString previewLabel;
-    QString previewText;
-    bool previewRtl = false;
-  };
+  using Shown = rooms::ShownRow;
   /// A row is its room; the list diffs rooms, and only rows on screen are worked out.
   struct Row
   {
