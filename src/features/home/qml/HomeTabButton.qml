@@ -53,10 +53,11 @@ Item {
                 item.image = Qt.binding(() => button.avatarImage)
             }
         }
-        // The badge, made only while there is one.
+        // The badge, made only while there is one: at the icon's corner, over as little of it
+        // as keeps the icon readable.
         Loader {
-            x: parent.width - 8
-            y: -4
+            x: parent.width - 5
+            y: -5
             active: button.badge !== ""
             sourceComponent: Component {
                 Rectangle {

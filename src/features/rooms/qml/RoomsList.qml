@@ -75,6 +75,13 @@ Item {
             if (!moving && !dragging && contentY <= originY - topMargin + 60)
                 toTopLater.restart()
         }
+        // What stands before the rows grows or shrinks (the sponsored room arrives): a list
+        // still at its top stays there, its search pill under the bar.
+        readonly property real leadingHeight: headerItem ? headerItem.height : 0
+        onLeadingHeightChanged: {
+            if (!moving && !dragging && contentY <= originY - topMargin + 120)
+                toTopLater.restart()
+        }
 
         function toTop() {
             contentY = originY - topMargin
