@@ -311,10 +311,22 @@ bool NavObject::back(QQuickItem* focusItem)
 {
   if (escape(focusItem))
     return true;
+  backGuards_.removeIf([](const auto& guard) { return guard.first.isNull(); });
+  for (qsizetype i = backGuards_.size() - 1; i >= 0; --i) {
+    const std::function<bool()> guard = backGuards_.at(i).second; // a copy: it may add or drop
+    if (guard && guard())
+      return true;
+  }
   if (!trail_.canGoBack())
     return false;
   appBack();
   return true;
+}
+
+void NavObject::addBackGuard(QObject* owner, std::function<bool()> guard)
+{
+  if (owner)
+    backGuards_.append({QPointer<QObject>(owner), std::move(guard)});
 }
 
 void NavObject::appBack(const QString& fallback)

@@ -31,10 +31,13 @@
 #include <QJSValue>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -113,8 +116,12 @@ public:
   Q_INVOKABLE bool closePane(QQuickItem* item);
   /// Escape: closes the top route of the focused item's navigator, else of the window's.
   Q_INVOKABLE bool escape(QQuickItem* focusItem);
-  /// The system Back: like Escape, then one address back along the trail.
+  /// The system Back: like Escape, then a guard's own step back (the newest first), then one
+  /// address back along the trail.
   Q_INVOKABLE bool back(QQuickItem* focusItem);
+  /// While `owner` lives, the system Back asks `guard` before it leaves the address; a guard
+  /// that answers true took the request (a screen's own state to close first).
+  void addBackGuard(QObject* owner, std::function<bool()> guard);
   Q_INVOKABLE void appBack(const QString& fallback = QStringLiteral("/"));
   Q_INVOKABLE void appGo(const QString& location);
   /// Closes the nearest whole-page swipe-back above `item` with its animation.
@@ -153,6 +160,7 @@ private:
   Language& language_;
   QJSEngine* engine_ = nullptr;
   qreal windowWidth_ = 0;
+  QList<QPair<QPointer<QObject>, std::function<bool()>>> backGuards_;
 };
 
 /// The window's `Nav`; it also takes up the text views' toasts and links (TextActions).

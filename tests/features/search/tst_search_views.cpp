@@ -9,6 +9,8 @@
 #include "features/search/search_open.h"
 #include "features/search/search_rules.h"
 #include "features/search/search_tab.h"
+#include "kit/nav_trail.h"
+#include "kit/qml/nav_object.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/directory_world.h"
 #include "ui/view_shots.h"
@@ -194,13 +196,15 @@ private slots:
 
   void openedFromTheChatsListAndClosed_data()
   {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("back button") << false;
-    QTest::newRow("escape") << true;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("back button") << u"button"_s;
+    QTest::newRow("escape") << u"escape"_s;
+    QTest::newRow("window's back") << u"back"_s;
   }
   void openedFromTheChatsListAndClosed()
   {
-    QFETCH(bool, escape);
+    QFETCH(QString, way);
+    const bool escape = way == u"escape";
     Rig rig = rigIn(u"en"_s, ThemeChoice::light);
     SignedInWindow& w = *rig.w;
     HostOnScreen shown(w, {420, 640}, "RoomsList {}", "import Quorel.Features.Rooms");
@@ -212,17 +216,25 @@ private slots:
     typeInto(shown, u"book"_s);
     QVERIFY(w.waitUntil([&] { return shown.item(u"searchRow:chat"_s) != nullptr; }));
     QImage open = shown.shot();
-    if (escape)
+    const QString before = w.router().location();
+    if (escape) {
       QTest::keyClick(&shown.window, Qt::Key_Escape);
-    else
+    } else if (way == u"back") {
+      // A trail to go back along: the request still only closes search.
+      w.scope.read(navTrailProvider).record(u"/contacts"_s);
+      w.scope.read(navTrailProvider).record(before);
+      QVERIFY(w.scope.read(navObjectProvider).back(nullptr));
+    } else {
       shown.click(shown.item(u"search-close"_s));
+    }
     QVERIFY(w.waitUntil([&] { return !shown.item(u"searchTab"_s); }));
+    QCOMPARE(w.router().location(), before);
     QVERIFY(!w.scope.read(searchOpenProvider).isOpen());
     // Opened again: a new screen, empty.
     shown.click(shown.item(u"searchPill"_s));
     QVERIFY(w.waitUntil([&] { return shown.item(u"searchIntro"_s) != nullptr; }));
     QCOMPARE(shown.item(u"searchInput"_s)->property("text").toString(), QString());
-    if (!escape)
+    if (way == u"button")
       keepSheet({open}, 1, u"search-from-list"_s);
   }
 

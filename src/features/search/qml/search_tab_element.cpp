@@ -1,6 +1,7 @@
 #include "features/search/qml/search_tab_element.h"
 
 #include "features/resolve/qml/open_targets.h"
+#include "kit/qml/nav_object.h"
 
 namespace quorel {
 
@@ -18,6 +19,14 @@ void SearchTabElement::attach(Scope& scope)
       .publicRoom = [window](const QJsonObject& item) { openPublicRoom(*window, item); },
       // Mini apps stand in until they land: no bot offers one yet, so nothing opens here.
       .botApp = {},
+  });
+  // The window's Back closes search first, and leaves the chats list where it is.
+  scope.read(navObjectProvider).addBackGuard(this, [self] {
+    auto* search = qobject_cast<SearchTabElement*>(self.data());
+    if (!search)
+      return false;
+    search->close();
+    return true;
   });
 }
 
