@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Invite
+import Quorel.Features.RoomInfo
 
 // The page of an invite link: the room behind the key, and Join or Open.
 Rectangle {
@@ -53,12 +54,12 @@ Rectangle {
             visible: model.loaded
             spacing: 12
 
-            InviteHeader {
+            BigHeader {
                 width: parent.width
                 title: model.name
                 avatarUrl: model.avatarUrl
                 subtitle: model.members
-                kind: model.kind
+                roomKind: model.kind
             }
             Text {
                 width: parent.width
