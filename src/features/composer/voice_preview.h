@@ -26,7 +26,7 @@ class VoicePreview : public QObject
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   /// It plays and has not reached the end (the button shows pause).
   Q_PROPERTY(bool playing READ playing NOTIFY changed)
-  /// The part played, 0 to 1 (0 until loaded).
+  /// How much has played, 0 to 1 (0 until loaded).
   Q_PROPERTY(double progress READ progress NOTIFY changed)
 
 public:

@@ -1,4 +1,4 @@
-// What the room and person info pages show, without a view: the parts by room type and the
+// What the room and person info pages show, without a view: what shows by room type and the
 // user's role, a profile read with missing and mistyped keys, the groups in common, the chats a
 // bot can join and the texts that go with them.
 
@@ -132,7 +132,7 @@ private slots:
     RoomInfoView got = roomInfoView(row, kMe, protectedChat, kNow);
     QCOMPARE(got.muted, false);
     got.muted = expected.muted;
-    // Field by field, so that a failure names the part.
+    // Field by field, so that a failure names the field.
     QCOMPARE(got.admin, expected.admin);
     QCOMPARE(got.actionRow, expected.actionRow);
     QCOMPARE(got.addMembers, expected.addMembers);

@@ -128,7 +128,7 @@ void RoomAdminWorld::installRoutes(bool invites)
         parts.value(QStringLiteral("file")).isEmpty() ||
         parts.value(QStringLiteral("filename")).isEmpty() || !type.startsWith("image/"))
       return TestResponse::error(400, QStringLiteral("invalid_file"),
-                                 QStringLiteral("Expected a picture in the part \"file\""));
+                                 QStringLiteral("Expected a picture in the form field \"file\""));
     const QString name = QStringLiteral("%1-%2.%3")
                              .arg(id)
                              .arg(nextPicture_++)

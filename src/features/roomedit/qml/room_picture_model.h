@@ -2,7 +2,7 @@
 
 // A room's new picture, as an admin changes it from the room's page: one picture picked
 // (HEIC converted, see media/pick_image.h), sent as the room's picture (PUT /rooms/<id>/avatar,
-// a form with the part "file"), then the room's row is read again so its pages show it.
+// a form with the field "file"), then the room's row is read again so its pages show it.
 //
 //   RoomPictureModel { id: picture; roomId: page.roomId }
 //   EditChip { busy: picture.busy; onClicked: picture.change() }
