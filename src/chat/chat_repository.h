@@ -208,7 +208,9 @@ public:
   QCoro::Task<> refreshRoom(qint64 roomId);
   /// Stores a room record (and the peer of a direct chat) as a row; local columns stay.
   /// `text` is the record as received, when known.
-  QCoro::Task<> storeRoom(QJsonObject record, json::ReceivedText text = {});
+  /// `keepPrefs`: the stored pin, archive and notification settings stay (the record is older
+  /// than a change made here).
+  QCoro::Task<> storeRoom(QJsonObject record, json::ReceivedText text = {}, bool keepPrefs = false);
   /// The Saved Messages room (refreshed); its id.
   QCoro::Task<qint64> savedRoom();
   /// After every "ready": the list, gap repair of synced rooms, the outbox, presence.
@@ -614,6 +616,8 @@ private:
                                 RequestOptions options);
   /// Stores the room record of a reply; its id.
   QCoro::Task<qint64> storeRoomReply(Received reply);
+  /// Rooms whose settings were changed here after the stamp `asked`.
+  QSet<qint64> prefsChangedSince(quint64 asked) const;
   /// The outcome of a lock request as an error code (none on success).
   QCoro::Task<std::optional<QString>> lockCall(QByteArray method, QString path, OrderedJson body);
   void announceLocks();
@@ -644,6 +648,10 @@ private:
   QHash<qint64, std::optional<QDateTime>> roomLocks_;
   QSet<qint64> unlockedRooms_;
   QSet<qint64> loadedEmpty_; // rooms loaded this session while they had no messages
+  // Settings the user changed here (pin, archive, notifications), stamped in the order made: a
+  // room list asked for before a change carries the settings from before it, so it keeps them.
+  quint64 prefsClock_ = 0;
+  QHash<qint64, quint64> prefsChangedAt_;
   QSet<qint64> protectedBots_;
   QSet<qint64> accepting_; // secret chats whose accept is in flight
   std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;

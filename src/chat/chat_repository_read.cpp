@@ -84,6 +84,7 @@ QCoro::Task<> ChatRepository::setPrefs(qint64 roomId, RoomPrefs prefs)
   }
   // What the patch replaces, to put back when the server does not take the change.
   const std::optional<db::Room> before = co_await live(db_->room(roomId));
+  prefsChangedAt_.insert(roomId, ++prefsClock_);
   co_await live(db_->patchRoom(roomId, local));
   try {
     co_await live(api_.patch(roomPath(roomId, u"/prefs"), body, requestOptions()));

@@ -148,6 +148,16 @@ QCoro::Task<> waitFor(std::shared_ptr<SharedResult<void>> result)
   co_await waiting;
 }
 
+/// `row` without the settings the user changes here, so that storing it keeps the stored ones.
+db::RoomsCompanion withoutPrefs(db::RoomsCompanion row)
+{
+  row.favorite = {};
+  row.archived = {};
+  row.notifyLevel = {};
+  row.muteUntil = {};
+  return row;
+}
+
 } // namespace
 
 // ---- storing records ----
@@ -188,12 +198,14 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::Receive
   co_await live(db_->transaction(job));
 }
 
-QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText text)
+QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText text, bool keepPrefs)
 {
   // Local columns (draft, marked_unread, synced_seq) are absent from the change set, so the
   // insert-or-update keeps a stored room's and a new room takes the defaults. A record read
   // before events the chain has applied since keeps their preview and counters (upsertRoom).
-  const db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, text);
+  db::RoomsCompanion row = records::roomRow(record, server_, std::nullopt, text);
+  if (keepPrefs)
+    row = withoutPrefs(row);
   std::optional<db::UsersCompanion> peer;
   if (const std::optional<qint64> peerId = json::optNullableInteger(record, "peer_id"_L1))
     peer = records::peerRow(record, server_, onlineUsers_.contains(*peerId));
@@ -210,13 +222,15 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText t
 
 QCoro::Task<> ChatRepository::refreshRooms()
 {
+  const quint64 asked = prefsClock_;
   const Received reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions());
   const QJsonArray list = listOf(reply.json, u"rooms");
+  const QSet<qint64> keepPrefs = prefsChangedSince(asked);
   // A bad record rolls the transaction back; its own error, not the database's, is thrown.
   auto mapError = std::make_shared<std::exception_ptr>();
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
-  const auto job = [list, text = reply.text, server = server_, online = onlineUsers_,
-                    mapError](DbConnection& c) {
+  const auto job = [list, text = reply.text, server = server_, online = onlineUsers_, mapError,
+                    keepPrefs](DbConnection& c) {
     // The rooms stored before, read while the table may still be empty (a first sync): those
     // the server no longer lists go below; their messages stay.
     QList<qint64> stored;
@@ -231,7 +245,10 @@ QCoro::Task<> ChatRepository::refreshRooms()
     const auto write = [&](const QList<db::RoomsCompanion>& rows,
                            const QList<db::UsersCompanion>& peers) {
       for (const db::RoomsCompanion& row : rows) {
-        c.upsertRoom(row);
+        if (keepPrefs.contains(row.id.value()))
+          c.upsertRoom(withoutPrefs(row));
+        else
+          c.upsertRoom(row);
         listed.insert(row.id.value());
       }
       for (const db::UsersCompanion& peer : peers)
@@ -252,12 +269,26 @@ QCoro::Task<> ChatRepository::refreshRooms()
       std::rethrow_exception(*mapError);
     throw;
   }
+  // The list carried every change made before it was asked for.
+  prefsChangedAt_.removeIf([asked](auto it) { return it.value() <= asked; });
 }
 
 QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)
 {
+  const quint64 asked = prefsClock_;
   const Received reply = co_await receive("GET", roomPath(roomId), {}, requestOptions());
-  co_await storeRoom(json::object(reply.json, u"room record"), reply.text);
+  co_await storeRoom(json::object(reply.json, u"room record"), reply.text,
+                     prefsChangedSince(asked).contains(roomId));
+}
+
+QSet<qint64> ChatRepository::prefsChangedSince(quint64 asked) const
+{
+  QSet<qint64> out;
+  for (auto it = prefsChangedAt_.cbegin(); it != prefsChangedAt_.cend(); ++it) {
+    if (it.value() > asked)
+      out.insert(it.key());
+  }
+  return out;
 }
 
 QCoro::Task<qint64> ChatRepository::savedRoom()

@@ -59,6 +59,27 @@ ApiError transportError(QNetworkReply::NetworkError e)
   return ApiError::connection(QStringLiteral("network error %1").arg(code));
 }
 
+// Qt may finish a reply without an error when the server closes the connection after part of
+// the body, as if the body had ended there. A body shorter than its declared length is cut off.
+// A compressed body is left out: its declared length counts the compressed bytes.
+bool endedShort(QNetworkReply* reply, qint64 received)
+{
+  if (reply->error() != QNetworkReply::NoError ||
+      reply->operation() == QNetworkAccessManager::HeadOperation)
+    return false;
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status < 200 || status == 204 || status == 304)
+    return false;
+  const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed();
+  if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+    return false;
+  if (!reply->hasRawHeader("Content-Length"))
+    return false;
+  bool ok = false;
+  const qint64 declared = reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+  return ok && received < declared;
+}
+
 } // namespace
 
 bool isRedirectStatus(int status)
@@ -210,6 +231,7 @@ bool HttpCall::drain()
     const QByteArray chunk = reply_->read(256 * 1024);
     if (stream_.sink->write(chunk) != chunk.size())
       return false;
+    drained_ += chunk.size();
   }
   return true;
 }
@@ -277,6 +299,10 @@ void HttpCall::onFinished()
   }
   if (stream_.sink && !pump())
     return;
+  if (endedShort(reply_, drained_ + reply_->bytesAvailable())) {
+    complete(ApiError::connection(QStringLiteral("the reply ended before its whole body")));
+    return;
+  }
   complete(outcomeOf(reply_));
 }
 

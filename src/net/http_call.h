@@ -108,6 +108,7 @@ private:
   Phase phase_ = Phase::Connecting;
   std::shared_ptr<Result> result_;
   HttpStream stream_;
+  qint64 drained_ = 0; // body bytes handed to the stream
   bool headTaken_ = false;
   std::function<void(qint64, qint64)> uploadProgress_;
   bool returnRedirects_ = false;

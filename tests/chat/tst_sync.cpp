@@ -621,6 +621,49 @@ private slots:
     QCOMPARE(rig->room(kRoom)->notifyLevel, u"none"_s);
   }
 
+  // A room list (or one room) asked for before the user pinned, archived or muted a room
+  // carries the settings from before: storing it keeps the change. One asked for after the
+  // change is the server's word and is stored as it comes.
+  void prefsChangeOutlivesAnOlderList_data()
+  {
+    QTest::addColumn<bool>("wholeList");
+    QTest::addColumn<bool>("askedBefore");
+    QTest::addColumn<bool>("archived");
+    QTest::newRow("list asked before: kept") << true << true << true;
+    QTest::newRow("room asked before: kept") << false << true << true;
+    QTest::newRow("list asked after: the server's") << true << false << false;
+    QTest::newRow("room asked after: the server's") << false << false << false;
+  }
+  void prefsChangeOutlivesAnOlderList()
+  {
+    QFETCH(bool, wholeList);
+    QFETCH(bool, askedBefore);
+    QFETCH(bool, archived);
+    auto rig = RepoRig::withRoom(1, 1);
+    const QJsonObject before = rig->world.roomRecord(kRoom); // not archived
+    bool released = !askedBefore;
+    const TestResponse stale =
+        wholeList ? TestResponse::json(200, QJsonArray{before}) : TestResponse::json(200, before);
+    const QString path = wholeList ? u"/api/v1/rooms"_s : u"/api/v1/rooms/7"_s;
+    rig->server.once("GET", path, stale.heldUntil([&released] { return released; }));
+    std::optional<QCoro::Task<>> refresh;
+    if (askedBefore) {
+      refresh = wholeList ? rig->repo->refreshRooms() : rig->repo->refreshRoom(kRoom);
+      QVERIFY(rig->waitUntil([&] { return !rig->server.requestsTo("GET", path).isEmpty(); }));
+    }
+    await(rig->repo->setPrefs(kRoom, RoomPrefs{.archived = true}));
+    QVERIFY(rig->room(kRoom)->archived);
+    if (!askedBefore)
+      refresh = wholeList ? rig->repo->refreshRooms() : rig->repo->refreshRoom(kRoom);
+    released = true;
+    await(std::move(*refresh));
+    QCOMPARE(rig->room(kRoom)->archived, archived);
+    // Later lists are the server's word again.
+    rig->server.once("GET", u"/api/v1/rooms"_s, TestResponse::json(200, QJsonArray{before}));
+    await(rig->repo->refreshRooms());
+    QVERIFY(!rig->room(kRoom)->archived);
+  }
+
   void typingThrottle_data()
   {
     QTest::addColumn<int>("gapMs");

@@ -6,6 +6,7 @@
 #include "outcome.h"
 #include "test_server.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -223,6 +224,61 @@ private slots:
     // Safe for logs: no address, no body.
     QVERIFY(!e.describe().contains(u"127.0.0.1"_s));
     QVERIFY(!e.describe().contains(u"<html"_s));
+  }
+
+  // A body that ends before its declared length is a failed request, whatever shape it has and
+  // however it arrives: all at once, slowly, or streamed into a file. Run many times, since
+  // the order in which the last bytes and the closed connection reach the client varies.
+  void cutOffBodiesFail_data()
+  {
+    QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<bool>("streamed");
+    const TestResponse json = TestResponse::json(200, QJsonObject{{"a", u"some text"_s}});
+    const TestResponse text = TestResponse::text(200, u"plain words of a page"_s, "text/plain");
+    QTest::newRow("json at once") << json.cutOff(3) << false;
+    QTest::newRow("json slowly") << json.paced(2, 5).cutOff(6) << false;
+    QTest::newRow("text at once") << text.cutOff(5) << false;
+    QTest::newRow("text slowly") << text.paced(2, 5).cutOff(6) << false;
+    QTest::newRow("download at once") << text.cutOff(5) << true;
+    QTest::newRow("download slowly") << text.paced(2, 5).cutOff(6) << true;
+  }
+
+  void cutOffBodiesFail()
+  {
+    QFETCH(TestResponse, response);
+    QFETCH(bool, streamed);
+    server_.reply("GET", u"/api/v1/cut"_s, response);
+    for (int round = 0; round < 25; ++round) {
+      QBuffer sink;
+      sink.open(QIODevice::WriteOnly);
+      bool failed = false;
+      try {
+        if (streamed) {
+          await(client().download(u"/cut"_s, &sink));
+        } else {
+          HttpRequest request;
+          request.path = u"/cut"_s;
+          await(client().send(request));
+        }
+      } catch (const ApiError& e) {
+        failed = true;
+        QCOMPARE(int(e.kind()), int(ApiError::Kind::Connection));
+      }
+      QVERIFY2(failed, qPrintable(u"round %1 took a cut-off body as whole"_s.arg(round)));
+    }
+  }
+
+  // A compressed body's declared length counts its compressed bytes: a short answer that grew
+  // when compressed is still whole.
+  void compressedBodyIsWhole()
+  {
+    const QByteArray plain = R"({"a":1})";
+    TestResponse response = TestResponse::json(200, QJsonObject{{"a", 1}});
+    response.body = qCompress(plain).mid(4); // a zlib stream, what "deflate" names
+    QVERIFY(response.body.size() > plain.size());
+    server_.reply("GET", u"/api/v1/small"_s, response.withHeader("Content-Encoding", "deflate"));
+    const QJsonValue reply = await(client().get(u"/small"_s));
+    QCOMPARE(reply.toObject().value(u"a"_s).toInt(), 1);
   }
 
   // ---- long bodies ----
