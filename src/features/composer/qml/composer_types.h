@@ -4,6 +4,7 @@
 
 #include "features/composer/attach_chat_picker.h"
 #include "features/composer/attach_panel.h"
+#include "features/composer/camera_capture.h"
 #include "features/composer/composer_state.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/quality_sheet.h"
@@ -44,6 +45,14 @@ struct AttachPanelStateForeign
   QML_FOREIGN(quorel::AttachPanelState)
   QML_NAMED_ELEMENT(AttachPanelState)
   QML_UNCREATABLE("made by showAttachPanel")
+};
+
+struct CameraCaptureForeign
+{
+  Q_GADGET
+  QML_FOREIGN(quorel::CameraCapture)
+  QML_NAMED_ELEMENT(CameraCapture)
+  QML_UNCREATABLE("made by openCamera")
 };
 
 struct SendFilesStateForeign
