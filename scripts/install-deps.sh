@@ -21,12 +21,13 @@ packages=(
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools desktop-file-utils xdg-utils
   fonts-dejavu-core fonts-jetbrains-mono fonts-noto-color-emoji unicode-data unicode-cldr-core python3-fonttools libicu-dev libarchive-dev
   # Audio: Qt Multimedia over GStreamer (Opus/Ogg in base, MP4 in good, AAC through libav,
-  # H.264 for the camera's videos through x264 in ugly), Qt TextToSpeech through
+  # the camera's videos as H.264 through x264 in ugly with AAC sound through voaacenc in bad,
+  # the encoder Qt's recorder picks), Qt TextToSpeech through
   # speech-dispatcher with espeak-ng's Persian and English voices, the GStreamer tools the tests
   # make their files with, and PulseAudio for a test sound server.
   qt6-multimedia-dev qml6-module-qtmultimedia qt6-speech-dev qt6-speech-speechd-plugin
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
-  gstreamer1.0-plugins-ugly
+  gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad
   gstreamer1.0-tools speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
   pulseaudio pulseaudio-utils
   # Video facts, first frames and compression of videos before they are sent.
