@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Members
 
 // One member: the avatar (with the online dot of a person who is online), the name line with
@@ -75,8 +74,10 @@ Item {
         active: row.avatarUrl !== ""
         sourceComponent: Avatar {
             size: 40
-            name: row.name
-            imageUrl: row.avatarUrl
+        }
+        onLoaded: {
+            item.name = Qt.binding(() => row.name)
+            item.imageUrl = Qt.binding(() => row.avatarUrl)
         }
     }
     Loader {
@@ -89,9 +90,9 @@ Item {
         sourceComponent: PresenceDot {
             diameter: Pictures.presenceDiameter(40)
             online: true
-            presence: row.presence
             ringColor: Theme.tokens.background
         }
+        onLoaded: item.presence = Qt.binding(() => row.presence)
     }
     // The bot's robot, 4 pixels before the name.
     Text {
