@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -22,9 +23,21 @@ namespace {
 
 constexpr int kMaxRedirects = 5;
 
-QString slotOf(const QString& key, int width)
+QString slotOf(const QString& key, int width, const QColor& tint)
 {
-  return key + u'\n' + QString::number(width);
+  QString slot = key + u'\n' + QString::number(width);
+  if (tint.isValid())
+    slot += u'\n' + QString::number(tint.rgba(), 16);
+  return slot;
+}
+
+bool isDrawing(const QByteArray& bytes)
+{
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QByteArray format = QImageReader::imageFormat(&buffer);
+  return format == "svg" || format == "svgz";
 }
 
 /// One disk cache per folder and process, shared by the windows' loaders.
@@ -137,12 +150,46 @@ QImage ImageLoader::decode(const QByteArray& bytes, int width)
   return reader.read();
 }
 
+QImage ImageLoader::tintedDrawing(const QByteArray& bytes, int width, const QColor& tint)
+{
+  // Qt Svg's image reader renders the drawing at the size asked (no scaling of pixels).
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  if (reader.format() != "svg" && reader.format() != "svgz")
+    return {};
+  const QSize own = reader.size();
+  if (own.isEmpty())
+    return {};
+  const QSize size =
+      width > 0
+          ? QSize(width, std::max(1, int(std::lround(qreal(own.height()) * width / own.width()))))
+          : own;
+  reader.setScaledSize(size);
+  QImage image = reader.read();
+  if (image.isNull())
+    return {};
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  // The drawing's coverage stays; its colours become the tint.
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(image.rect(), tint);
+  painter.end();
+  return image;
+}
+
 quint64 ImageLoader::load(const QString& address, int width, Done done)
+{
+  return loadTinted(address, width, QColor(), std::move(done));
+}
+
+quint64 ImageLoader::loadTinted(const QString& address, int width, const QColor& tint, Done done)
 {
   const quint64 ticket = ++nextTicket_;
   width = std::max(0, width);
   const QString key = stableImageKey(address);
-  const QString slot = slotOf(key, width);
+  const QString slot = slotOf(key, width, tint);
   if (const QImage* cached = memory_.object(slot)) {
     done(*cached);
     return ticket;
@@ -154,6 +201,7 @@ quint64 ImageLoader::load(const QString& address, int width, Done done)
     return ticket; // already on its way
   decode.key = key;
   decode.width = width;
+  decode.tint = tint;
   if (const auto fetch = fetches_.value(key)) {
     fetch->pending.append(slot);
     return ticket;
@@ -298,17 +346,18 @@ void ImageLoader::bytesArrived(const QString& key, const QByteArray& bytes, bool
   if (!fetch)
     return;
   const QStringList pending = fetch->pending;
-  QList<int> widths;
+  QList<std::pair<int, QColor>> asked;
   for (const QString& slot : pending)
-    widths << decodes_.value(slot).width;
+    asked.append({decodes_.value(slot).width, decodes_.value(slot).tint});
   // One worker job decodes every width asked for; only bytes that decode are kept on disk,
   // and stored bytes that no longer decode are dropped.
   std::shared_ptr<ImageDiskCache> disk = disk_;
-  QtConcurrent::run([bytes, widths, disk, key, fetched] {
+  QtConcurrent::run([bytes, asked, disk, key, fetched] {
     QList<QImage> pictures;
     bool decoded = false;
-    for (int width : widths) {
-      pictures << decode(bytes, width);
+    for (const auto& [width, tint] : asked) {
+      pictures << (tint.isValid() && isDrawing(bytes) ? tintedDrawing(bytes, width, tint)
+                                                      : decode(bytes, width));
       decoded = decoded || !pictures.last().isNull();
     }
     if (disk && decoded && fetched)

@@ -22,6 +22,7 @@
 #include "media/images/image_disk_cache.h"
 
 #include <QCache>
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QImage>
@@ -65,6 +66,10 @@ public:
   /// otherwise `done` runs later on this object's thread, once, unless cancelled. Returns a
   /// ticket for cancel().
   quint64 load(const QString& address, int width, Done done);
+  /// load() for a picture that may be an SVG drawing (a menu icon): a drawing is rendered
+  /// `width` pixels wide (its own size at 0) with every painted pixel in `tint`
+  /// (tintedDrawing); any other picture decodes as load() decodes it.
+  quint64 loadTinted(const QString& address, int width, const QColor& tint, Done done);
   /// Forgets the ticket's callback; a fetch nobody waits for any more is abandoned.
   void cancel(quint64 ticket);
   /// load() as a task.
@@ -72,6 +77,10 @@ public:
 
   /// Decodes `bytes` at `width` (see load); any thread.
   static QImage decode(const QByteArray& bytes, int width);
+  /// The SVG drawing `bytes` rendered `width` pixels wide (its own size at 0), aspect kept,
+  /// with its painted pixels in `tint` and their coverage kept; a null image when the bytes are
+  /// not an SVG drawing. Any thread.
+  static QImage tintedDrawing(const QByteArray& bytes, int width, const QColor& tint);
   /// "images" in the user's cache folder.
   static QString defaultFolder();
 
@@ -91,6 +100,8 @@ private:
   {
     QString key;
     int width = 0;
+    /// Valid: an SVG drawing is rendered in this colour (loadTinted).
+    QColor tint;
     QList<Waiter> waiters;
   };
   struct Fetch;

@@ -127,7 +127,7 @@ public:
     quint64 ticket = 0;
   };
 
-  NetImageResponse(ImageLoader* loader, const QString& address, int width)
+  NetImageResponse(ImageLoader* loader, const QString& address, int width, const QColor& tint)
       : loader_(loader)
       , state_(std::make_shared<State>())
   {
@@ -135,18 +135,19 @@ public:
     std::shared_ptr<State> state = state_;
     QMetaObject::invokeMethod(
         loader,
-        [loader, state, address, width] {
+        [loader, state, address, width, tint] {
           {
             std::lock_guard lock(state->mutex);
             if (state->cancelled)
               return;
           }
-          const quint64 ticket = loader->load(address, width, [state](const QImage& picture) {
-            std::lock_guard lock(state->mutex);
-            state->picture = picture;
-            if (state->response)
-              emit state->response->finished();
-          });
+          const quint64 ticket =
+              loader->loadTinted(address, width, tint, [state](const QImage& picture) {
+                std::lock_guard lock(state->mutex);
+                state->picture = picture;
+                if (state->response)
+                  emit state->response->finished();
+              });
           std::lock_guard lock(state->mutex);
           state->ticket = ticket;
           if (state->cancelled)
@@ -194,7 +195,8 @@ private:
   std::shared_ptr<State> state_;
 };
 
-/// Network pictures through the window's loader. Id: "<width>/<address, Base64url>".
+/// Network pictures through the window's loader. Id: "<width>/<address, Base64url>", then
+/// "/<ARGB in hex>" for an SVG drawing painted in that colour.
 class NetImageProvider : public QQuickAsyncImageProvider
 {
 public:
@@ -205,8 +207,12 @@ public:
   QQuickImageResponse* requestImageResponse(const QString& id, const QSize&) override
   {
     const int width = id.section(u'/', 0, 0).toInt();
-    const QString address = decodeId(id.section(u'/', 1)).value_or(QString());
-    return new NetImageResponse(&loader_, address, width);
+    const QString address = decodeId(id.section(u'/', 1, 1)).value_or(QString());
+    QColor tint;
+    bool ok = false;
+    if (const uint argb = id.section(u'/', 2, 2).toUInt(&ok, 16); ok)
+      tint = QColor::fromRgba(argb);
+    return new NetImageResponse(&loader_, address, width, tint);
   }
 
 private:
@@ -261,6 +267,15 @@ QUrl Pictures::sizedNetImage(const QString& address, qreal logicalWidth,
     return {};
   const int width = decodeWidth(logicalWidth, devicePixelRatio);
   return QUrl(QStringLiteral("image://net/") + QString::number(width) + u'/' + encodeId(address));
+}
+
+QUrl Pictures::tintedNetImage(const QString& address, const QColor& tint, qreal logicalWidth,
+                              qreal devicePixelRatio) const
+{
+  const QUrl plain = sizedNetImage(address, logicalWidth, devicePixelRatio);
+  if (plain.isEmpty() || !tint.isValid())
+    return plain;
+  return QUrl(plain.toString() + u'/' + QString::number(tint.rgba(), 16).rightJustified(8, u'0'));
 }
 
 QUrl Pictures::preview(const QVariant& value) const

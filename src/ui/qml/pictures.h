@@ -50,6 +50,10 @@ public:
   /// unbounded or zero width gives netImage(address).
   Q_INVOKABLE QUrl sizedNetImage(const QString& address, qreal logicalWidth,
                                  qreal devicePixelRatio = 1) const;
+  /// A network picture as sizedNetImage, except that an SVG drawing is rendered at that width
+  /// with every painted pixel in `tint` (ImageLoader::loadTinted).
+  Q_INVOKABLE QUrl tintedNetImage(const QString& address, const QColor& tint, qreal logicalWidth,
+                                  qreal devicePixelRatio = 1) const;
   /// The source of an inline preview ("data:image/...;base64,..."); empty when the value is
   /// not one or does not decode.
   Q_INVOKABLE QUrl preview(const QVariant& value) const;

@@ -1,12 +1,14 @@
 // The file cards on screen: every row of a file card over real loopback downloads (none,
 // running, running without a length, paused, failed, done) on both bubble colours, the local
 // file's rows signed out, in English and Persian, light and dark; taps (a PDF opens the
-// viewer's page, a running download pauses and resumes, cancel forgets it); and a local file
-// in a chat page whose upload is cancelled and retried.
+// viewer's page, a running download pauses and resumes, cancel forgets it); a local file in a
+// chat page whose upload is cancelled and retried; and files dropped on a chat page that reach
+// the server.
 
 #include "await.h"
 #include "chat_on_screen.h"
 #include "features/chat/qml/file_card_model.h"
+#include "features/chatpicker/picker_on_screen.h"
 #include "features/pdf/qml/pdf_viewer_model.h"
 #include "kit/navigator.h"
 #include "media/downloads/downloads.h"
@@ -15,8 +17,11 @@
 #include "support/worlds/upload_world.h"
 #include "ui/view_shots.h"
 
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace quorel;
 using namespace quorel::test;
@@ -429,6 +434,80 @@ private slots:
     keepSheet(shots, 2, u"chat-local-file-"_s + language);
     repo->cancelUpload(
         await(repo->db().messages().select({u"\"room_id\" = 7"_s, {}, {}})).first().clientMsgId);
+  }
+
+  void droppedFilesAreSent_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+
+  // Files dragged from the desktop onto an open chat: a real drag over the window and a drop
+  // of file addresses; the send sheet asks, its Send button is pressed, and the server gets
+  // the files' bytes and then one message carrying both.
+  void droppedFilesAreSent()
+  {
+    QFETCH(QString, language);
+    SignedInWindow w({.language = language});
+    UploadWorld uploads(w.server);
+    w.world.addRoom({{"id", 7}, {"name", "Team"}, {"type", "group"}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
+    HostOnScreen shown(w, {900, 700}, "ChatScreen { anchors.fill: parent; roomId: 7 }",
+                       "import Quorel.Features.Chat");
+    QQuickItem* view = shown.item(u"chatView"_s);
+    QVERIFY(view);
+    auto* chat = view->property("chat").value<ChatViewModel*>();
+    QVERIFY(chat);
+    QVERIFY(w.waitUntil([&] { return chat->postable(); }));
+
+    QTemporaryDir dir;
+    const QList<std::pair<QString, QByteArray>> files{
+        {u"notes.txt"_s, "Meeting notes\n" + QByteArray(3000, 'n')},
+        {u"budget.csv"_s, "month,amount\njan,10\n"}};
+    QList<QUrl> urls;
+    for (const auto& [name, bytes] : files) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+      urls << QUrl::fromLocalFile(file.fileName());
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(450, 350);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown.window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at + QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown.window, &move);
+    QVERIFY(move.isAccepted());
+    QVERIFY(view->property("dragging").toBool()); // the drop overlay shows
+    QDropEvent drop(QPointF(at + QPoint(10, 10)), Qt::CopyAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown.window, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(!view->property("dragging").toBool());
+
+    // The sheet lists both files; nothing goes before Send.
+    QVERIFY(w.waitUntil([&] { return shown.item(u"send-files-row-1"_s) != nullptr; }));
+    QVERIFY(shown.item(u"send-files"_s));
+    QTest::qWait(400);
+    keepSheet({shown.shot()}, 1, u"chat-dropped-files-"_s + language);
+    QCOMPARE(w.server.requestsTo("POST", u"/api/v1/uploads"_s).size(), 0);
+    shown.click(shown.item(u"send-files"_s));
+
+    QVERIFY(w.waitUntil([&] { return !w.world.messages(7).isEmpty(); }, 20'000));
+    const QJsonObject message = w.world.messages(7).last();
+    const QJsonArray attachments = message.value("attachments").toArray();
+    QCOMPARE(attachments.size(), 2);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const UploadWorld::Upload upload =
+          uploads.byAttachment(attachments.at(i).toObject().value("id").toInteger());
+      QCOMPARE(upload.created.value("name").toString(), files.at(i).first);
+      QCOMPARE(upload.bytes, files.at(i).second);
+    }
+    QCOMPARE(message.value("body").toString(), QString());
   }
 };
 

@@ -3,7 +3,9 @@
 // compression dialog following a real ffmpeg transcode, and its Cancel (nothing returned,
 // no transcode left). Shots in both languages, light and dark.
 #include "await.h"
+#include "demo_workspace.h"
 #include "features/composer/attach_chat_picker.h"
+#include "features/composer/attach_menu.h"
 #include "features/composer/attach_panel.h"
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
@@ -13,6 +15,7 @@
 #include "media/video_facility.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "ui/qml/tokens.h"
 #include "ui/view_shots.h"
 
 #include <QBuffer>
@@ -474,6 +477,73 @@ private slots:
       QVERIFY(w->waitUntil([&] { return closed; }));
       QVERIFY(ran.isEmpty());
     }
+  }
+
+  void attachBotIconShots_data() { languageThemeRows(); }
+
+  // The demo's "Shop helper" menu icon (an SVG drawing in black, served by the loopback server)
+  // shows in the theme's text colour; a bot whose icon is no picture at all shows its avatar.
+  void attachBotIconShots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = world(language, theme);
+    installDemoAttachMenu(w->world, w->server);
+    w->server.reply("GET", u"/media/attach/broken.svg"_s,
+                    TestResponse::text(200, u"no drawing here"_s, "image/svg+xml"));
+    AttachMenu& menu = w->scope.read(attachMenuProvider);
+    const QList<AttachMenuBot> bots = await(menu.load());
+    QCOMPARE(bots.size(), 1);
+    QVERIFY(bots.first().iconUrl.has_value());
+    AttachMenuBot broken = bots.first();
+    broken.botId = 35;
+    broken.name = u"Broken icon"_s;
+    broken.iconUrl = w->server.url(u"/media/attach/broken.svg"_s).toString();
+    QList<AttachItem> items;
+    for (const AttachMenuBot& bot : {bots.first(), broken})
+      items.append(AttachItem{.label = bot.name,
+                              .action = [] {},
+                              .bot = bot,
+                              .key = u"attach-bot-"_s + QString::number(bot.botId.value_or(0))});
+
+    Screen screen(*w, {420, 320});
+    QVERIFY(screen.root);
+    [](Scope& scope, QPointer<QQuickItem> item, QList<AttachItem> items) -> QCoro::Task<> {
+      auto showing = showAttachPanel(scope, item, std::move(items), QPointF(30, 300));
+      co_await showing;
+    }(w->scope, screen.root, items);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"attach-bot-35"_s) != nullptr; }));
+    auto picture = [&](const QString& key) {
+      const QList<QQuickItem*> found = itemsNamed(screen.item(key), u"attachBotPicture"_s);
+      return found.isEmpty() ? nullptr : found.first();
+    };
+    QQuickItem* shop = picture(u"attach-bot-33"_s);
+    QQuickItem* none = picture(u"attach-bot-35"_s);
+    QVERIFY(shop && none);
+    // Image.Ready and Image.Error.
+    QVERIFY(w->waitUntil([&] { return shop->property("status").toInt() == 1; }));
+    QVERIFY(w->waitUntil([&] { return none->property("status").toInt() == 3; }));
+    QVERIFY(shop->isVisible());
+    QVERIFY(!none->isVisible()); // its circle gives way to the avatar
+    QTest::qWait(400);
+    const QImage shot = screen.window.grabWindow();
+    // The drawing's solid parts are the text colour: the black of the file is gone.
+    const QColor text = theme == ThemeChoice::dark ? Tokens::dark().text() : Tokens::light().text();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRectF box = shop->mapRectToScene(QRectF(0, 0, shop->width(), shop->height()));
+    int inText = 0, black = 0;
+    for (int y = int(box.top() * ratio); y < int(box.bottom() * ratio); ++y) {
+      for (int x = int(box.left() * ratio); x < int(box.right() * ratio); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        inText += c.rgb() == text.rgb() ? 1 : 0;
+        black += c.rgb() == qRgb(0, 0, 0) ? 1 : 0;
+      }
+    }
+    QVERIFY2(inText > 40, qPrintable(QString::number(inText)));
+    QCOMPARE(black, 0);
+    keepSheet({shot}, 1,
+              u"composer-attach-bot-icon-"_s + language +
+                  (theme == ThemeChoice::dark ? u"-dark"_s : u"-light"_s));
   }
 
   void attachChatShots_data() { languageThemeRows(); }

@@ -10,6 +10,7 @@
 #include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
+#include "ui/avatar.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -118,6 +119,18 @@ private slots:
     QCOMPARE(first.data(MemberRowsModel::AvatarUrlRole).toString(), w.base() + u"/media/f.png"_s);
     QCOMPARE(first.data(MemberRowsModel::VerifiedRole).toString(), u"gold"_s);
     QCOMPARE(first.data(MemberRowsModel::BadgeRole).toString(), u"owner"_s);
+    // What the row draws: the initials and gradient of the name, the handle after a
+    // left-to-right mark, the gold mark; nothing for a member without handle or mark.
+    QCOMPARE(first.data(MemberRowsModel::InitialsRole).toString(), u"F"_s);
+    QCOMPARE(first.data(MemberRowsModel::AvatarTopRole).value<QColor>(),
+             avatarGradient(avatarSeed(u"Founder"_s))[0]);
+    QCOMPARE(first.data(MemberRowsModel::AvatarBottomRole).value<QColor>(),
+             avatarGradient(avatarSeed(u"Founder"_s))[1]);
+    QCOMPARE(first.data(MemberRowsModel::HandleRole).toString(), u"\u200E@founder"_s);
+    QCOMPARE(first.data(MemberRowsModel::VerifiedColorRole).value<QColor>(), QColor(0xF5B400));
+    QCOMPARE(page.rows()->index(3).data(MemberRowsModel::HandleRole).toString(), QString());
+    QCOMPARE(page.rows()->index(3).data(MemberRowsModel::VerifiedColorRole).value<QColor>().alpha(),
+             0);
     QCOMPARE(page.rows()->index(3).data(MemberRowsModel::RoleRole).toString(), u"member"_s);
     QCOMPARE(page.rows()->index(3).data(MemberRowsModel::BadgeRole).toString(), QString());
     QCOMPARE(page.rows()->index(499).data(MemberRowsModel::NameRole).toString(), u"Member 499"_s);

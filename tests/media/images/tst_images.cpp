@@ -39,6 +39,35 @@ QByteArray encoded(int width, int height, const char* format, QColor colour = Qt
   return bytes;
 }
 
+/// A black cart drawn on a 24-unit box (no size of its own but the box), as menu icons come.
+const QByteArray kBlackDrawing =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+    "<path d='M7 18a2 2 0 1 0 .001 4A2 2 0 0 0 7 18zm10 0a2 2 0 1 0 .001 4A2 2 0 0 0 17 18z"
+    "M5.2 4l1.9 9h10.4l2.3-7H7.1L6.5 3H2v1z' fill='#000'/></svg>";
+/// A drawing twice as wide as high, in several colours, one half transparent.
+const QByteArray kWideDrawing = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                                "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/>"
+                                "<rect x='20' y='0' width='20' height='20' fill='#00ff00' "
+                                "fill-opacity='0.5'/></svg>";
+
+/// Counts the pixels of `image` that are fully opaque, and of those the ones not `colour`.
+std::pair<int, int> opaquePixels(const QImage& image, QColor colour)
+{
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  int opaque = 0, other = 0;
+  for (int y = 0; y < argb.height(); ++y) {
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb p = argb.pixel(x, y);
+      if (qAlpha(p) != 255)
+        continue;
+      ++opaque;
+      if ((p & 0xFFFFFF) != (colour.rgb() & 0xFFFFFF))
+        ++other;
+    }
+  }
+  return {opaque, other};
+}
+
 TestResponse picture(const QByteArray& bytes, const QByteArray& type = "image/jpeg")
 {
   TestResponse r;
@@ -196,6 +225,113 @@ private Q_SLOTS:
     auto images = loader(clock, freshFolder());
     const QImage got = await(images->image(server.url(u"/f/pic"_s).toString(), width));
     QCOMPARE(got.size(), size);
+  }
+
+  void tintedDrawings_data()
+  {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("tint");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("black icon, light text colour")
+        << kBlackDrawing << 64 << QColor(0x0F1419) << QSize(64, 64);
+    QTest::newRow("black icon, dark text colour")
+        << kBlackDrawing << 128 << QColor(0xE7E9EA) << QSize(128, 128);
+    QTest::newRow("own size") << kBlackDrawing << 0 << QColor(Qt::red) << QSize(24, 24);
+    QTest::newRow("wide, colours and half opacity")
+        << kWideDrawing << 64 << QColor(0x2F8CFF) << QSize(64, 32);
+    QTest::newRow("a png is no drawing")
+        << encoded(64, 64, "PNG") << 64 << QColor(Qt::red) << QSize();
+    QTest::newRow("a jpeg is no drawing")
+        << encoded(64, 64, "JPEG") << 64 << QColor(Qt::red) << QSize();
+    QTest::newRow("not a picture")
+        << QByteArray("<html>hello</html>") << 64 << QColor(Qt::red) << QSize();
+    QTest::newRow("a broken drawing") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'") << 64
+                                      << QColor(Qt::red) << QSize();
+    QTest::newRow("empty") << QByteArray() << 64 << QColor(Qt::red) << QSize();
+  }
+
+  // A drawing comes out at the width asked, every opaque pixel in the tint and the drawing's
+  // coverage kept (its transparent parts stay transparent, a half-opaque fill half opaque);
+  // bytes that are no SVG drawing give nothing.
+  void tintedDrawings()
+  {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, width);
+    QFETCH(QColor, tint);
+    QFETCH(QSize, size);
+    const QImage got = ImageLoader::tintedDrawing(bytes, width, tint);
+    if (!size.isValid()) {
+      QVERIFY(got.isNull());
+      return;
+    }
+    QCOMPARE(got.size(), size);
+    const auto [opaque, other] = opaquePixels(got, tint);
+    QVERIFY2(opaque > got.width() * got.height() / 10, qPrintable(QString::number(opaque)));
+    QCOMPARE(other, 0);
+    const QImage argb = got.convertToFormat(QImage::Format_ARGB32);
+    // A corner the drawing leaves empty (the cart's top right; the wide one's right half is
+    // half opaque).
+    const QRgb corner = argb.pixel(got.width() - 1, 0);
+    if (bytes == kWideDrawing)
+      QVERIFY(qAbs(qAlpha(corner) - 128) <= 2);
+    else
+      QCOMPARE(qAlpha(corner), 0);
+  }
+
+  // Through the loader: an SVG menu icon is fetched (with the token, on the account's origin)
+  // and painted in the tint; a picture is shown as it is; bytes that are neither fail. The
+  // plain and the tinted renditions of one address are kept apart.
+  void tintedLoads()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/m/icon.svg"_s, picture(kBlackDrawing, "image/svg+xml"));
+    server.reply("GET", u"/m/icon.png"_s, picture(encoded(64, 64, "PNG", Qt::black), "image/png"));
+    server.reply("GET", u"/m/icon.txt"_s, TestResponse::text(200, u"no picture"_s));
+    FakeClock clock;
+    auto images = loader(clock, freshFolder());
+    images->setAccount(server.baseUrl(), [] { return u"secret-token"_s; });
+    // The picture handed over, or none when nothing came in time.
+    auto tinted = [&](const QString& path, QColor tint) -> std::optional<QImage> {
+      QImage got;
+      bool done = false;
+      images->loadTinted(server.url(path).toString(), 64, tint, [&](const QImage& p) {
+        got = p;
+        done = true;
+      });
+      if (!QTest::qWaitFor([&] { return done; }, 10'000))
+        return std::nullopt;
+      return got;
+    };
+    const QColor teal(0x14B8A6);
+    const std::optional<QImage> drawing = tinted(u"/m/icon.svg"_s, teal);
+    QVERIFY(drawing);
+    QCOMPARE(drawing->size(), QSize(64, 64));
+    QCOMPARE(opaquePixels(*drawing, teal).second, 0);
+    QVERIFY(opaquePixels(*drawing, teal).first > 0);
+    QCOMPARE(server.requestsTo("GET", u"/m/icon.svg"_s).last().header("Authorization"),
+             QByteArray("Bearer secret-token"));
+    // Another tint of the same bytes comes from the disk cache, in its own colour.
+    QTRY_COMPARE(images->disk()->count(), 1);
+    const std::optional<QImage> white = tinted(u"/m/icon.svg"_s, Qt::white);
+    QVERIFY(white);
+    QCOMPARE(opaquePixels(*white, Qt::white).second, 0);
+    QVERIFY(opaquePixels(*white, Qt::white).first > 0);
+    QCOMPARE(countTo(server, u"/m/icon.svg"_s), 1);
+    // The plain rendition of the same address is the drawing's own black.
+    const QImage plain = await(images->image(server.url(u"/m/icon.svg"_s).toString(), 64));
+    QCOMPARE(opaquePixels(plain, Qt::black).second, 0);
+
+    // A picture keeps its own colours (black inside a yellow ring).
+    const std::optional<QImage> png = tinted(u"/m/icon.png"_s, teal);
+    QVERIFY(png);
+    QCOMPARE(png->size(), QSize(64, 64));
+    QCOMPARE(QColor(png->pixel(2, 2)), QColor(Qt::black));
+
+    const std::optional<QImage> text = tinted(u"/m/icon.txt"_s, teal);
+    QVERIFY(text);
+    QVERIFY(text->isNull());
   }
 
   void signedAddressesShareAnEntry_data()

@@ -785,6 +785,8 @@ Item {
             onExited: view.dragging = false
             onDropped: drop => {
                 view.dragging = false
+                // Taken as a copy: the source learns the drop was accepted.
+                drop.accept(Qt.CopyAction)
                 vm.drop(drop.urls, view)
             }
         }

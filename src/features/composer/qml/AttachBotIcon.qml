@@ -2,8 +2,8 @@ import QtQuick
 import Quorel.Ui
 
 // An attachment-menu bot's icon: its menu icon in a circle on the surface colour when it has
-// one (loaded as a picture, else as an SVG drawing), else — or when neither loads — the bot's
-// avatar.
+// one (a picture as it is, an SVG drawing painted in the primary text colour), else — or when
+// it does not load — the bot's avatar.
 Item {
     id: icon
 
@@ -11,10 +11,8 @@ Item {
     property string avatarUrl
     property string iconUrl
     property real size: 54
-    readonly property bool iconShown: iconUrl !== "" && (picture.status === Image.Ready
-                                                         || drawing.status === Image.Ready)
-    readonly property bool iconFailed: iconUrl === "" || (picture.status === Image.Error
-                                                          && drawing.status === Image.Error)
+    readonly property bool iconShown: iconUrl !== "" && picture.status === Image.Ready
+    readonly property bool iconFailed: iconUrl === "" || picture.status === Image.Error
 
     width: size
     height: size
@@ -28,22 +26,14 @@ Item {
         Image {
             id: picture
 
+            objectName: "attachBotPicture"
             anchors.fill: parent
             anchors.margins: icon.size * 0.2
-            source: icon.iconUrl !== "" ? Pictures.netImage(icon.iconUrl) : ""
+            source: icon.iconUrl !== ""
+                    ? Pictures.tintedNetImage(icon.iconUrl, Theme.tokens.text, width,
+                                              Screen.devicePixelRatio)
+                    : ""
             fillMode: Image.PreserveAspectFit
-            asynchronous: true
-        }
-        // The same address as an SVG drawing, tried once the picture failed.
-        Image {
-            id: drawing
-
-            anchors.fill: parent
-            anchors.margins: icon.size * 0.2
-            source: picture.status === Image.Error && icon.iconUrl !== "" ? icon.iconUrl : ""
-            fillMode: Image.PreserveAspectFit
-            sourceSize.width: Math.round(width * 2)
-            sourceSize.height: Math.round(height * 2)
             asynchronous: true
         }
     }

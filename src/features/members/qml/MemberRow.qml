@@ -1,25 +1,38 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Members
 
 // One member: the avatar (with the online dot of a person who is online), the name line with
 // the bot mark and badge, the "@" handle and, for the owner and admins, a pill with the role.
 // A hairline under every row but the last. The list takes the clicks for all its rows.
+//
+// A list of 500 opens at once, so a row is flat: a few items placed by anchors, with what they
+// show worked out by the model (initials, gradient, handle, mark colour). It draws what the
+// kit's Avatar, NameLine and HandleLine draw.
 Item {
     id: row
 
     required property int index
     required property double userId
     required property string name
-    required property string username
+    required property string handle
     required property string avatarUrl
+    required property string initials
+    required property color avatarTop
+    required property color avatarBottom
     required property bool isBot
     required property string presence
-    required property string verified
+    required property color verifiedColor
     required property string badge
     required property bool self
     property bool last: false
+    readonly property bool verified: verifiedColor.a > 0
+    // The name line as NameLine lays it out: as tall as the tallest of the name, the robot
+    // and the mark, at 11 from the top over a handle, else in the middle.
+    readonly property real lineHeight: Math.max(label.implicitHeight, isBot ? 15 : 0, verified ? 16 : 0)
+    readonly property real lineTop: handle === "" ? (height - lineHeight) / 2 : 11
+    // What the pill takes at the end, with its margins.
+    readonly property real pillSpace: badge !== "" ? pill.width + 16 : 8
 
     objectName: "memberRow"
     implicitHeight: 64
@@ -29,10 +42,8 @@ Item {
 
         userId: row.isBot ? 0 : row.userId
     }
-    // The avatar: the kit's Avatar for a member with a picture; without one (most of a big
-    // room) the same initials on the same gradient, drawn by two items instead of a dozen, so
-    // that a list of 500 opens at once. The online dot on top, made only when it shows.
-    Item {
+    // The initials on the name's gradient; a member with a picture gets the kit's Avatar.
+    Rectangle {
         id: avatar
 
         anchors.left: parent.left
@@ -40,136 +51,141 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 40
         height: 40
-
-        Rectangle {
-            id: initials
-
-            readonly property var colors: Pictures.avatarColors(row.name, undefined)
-
-            visible: row.avatarUrl === ""
-            anchors.fill: parent
-            radius: 20
-            gradient: Gradient {
-                GradientStop { position: 0; color: initials.colors[0] }
-                GradientStop { position: 1; color: initials.colors[1] }
-            }
-
-            Text {
-                anchors.centerIn: parent
-                text: Pictures.initials(row.name)
-                textFormat: Text.PlainText
-                font: Theme.ts(16, 700)
-                lineHeight: 1.1
-                color: "white"
-                style: Text.Outline
-                styleColor: "#33000000"
-            }
+        radius: 20
+        visible: row.avatarUrl === ""
+        gradient: Gradient {
+            GradientStop { position: 0; color: row.avatarTop }
+            GradientStop { position: 1; color: row.avatarBottom }
         }
-        Loader {
-            id: photo
 
-            anchors.fill: parent
-            active: row.avatarUrl !== ""
-            sourceComponent: Avatar {
-                size: 40
-            }
-
-            Binding {
-                target: photo.item
-                property: "name"
-                value: row.name
-                when: photo.item !== null
-            }
-            Binding {
-                target: photo.item
-                property: "imageUrl"
-                value: row.avatarUrl
-                when: photo.item !== null
-            }
-        }
-        Loader {
-            id: onlineDot
-
-            objectName: "memberOnline"
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            anchors.rightMargin: -1
-            anchors.bottomMargin: -1
-            active: !row.isBot && dot.online
-            sourceComponent: PresenceDot {
-                diameter: Pictures.presenceDiameter(40)
-                online: true
-                ringColor: Theme.tokens.background
-            }
-
-            Binding {
-                target: onlineDot.item
-                property: "presence"
-                value: row.presence
-                when: onlineDot.item !== null
-            }
+        Text {
+            anchors.centerIn: parent
+            text: row.initials
+            textFormat: Text.PlainText
+            font: Theme.ts(16, 700)
+            lineHeight: 1.1
+            color: "white"
+            style: Text.Outline
+            styleColor: "#33000000"
         }
     }
-    NameLine {
-        id: nameLine
+    Loader {
+        anchors.fill: avatar
+        active: row.avatarUrl !== ""
+        sourceComponent: Avatar {
+            size: 40
+        }
+        onLoaded: {
+            item.name = Qt.binding(() => row.name)
+            item.imageUrl = Qt.binding(() => row.avatarUrl)
+        }
+    }
+    Loader {
+        objectName: "memberOnline"
+        anchors.right: avatar.right
+        anchors.bottom: avatar.bottom
+        anchors.rightMargin: -1
+        anchors.bottomMargin: -1
+        active: !row.isBot && dot.online
+        sourceComponent: PresenceDot {
+            diameter: Pictures.presenceDiameter(40)
+            online: true
+            ringColor: Theme.tokens.background
+        }
+        onLoaded: item.presence = Qt.binding(() => row.presence)
+    }
+    // The bot's robot, 4 pixels before the name.
+    Text {
+        visible: row.isBot
+        anchors.left: avatar.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.top
+        anchors.verticalCenterOffset: row.lineTop + row.lineHeight / 2
+        width: 15
+        height: 15
+        text: row.isBot ? "smart_toy" : ""
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: Theme.iconFamily("outlined")
+        font.pixelSize: 15
+        color: Theme.tokens.textHeading
+        Accessible.ignored: true
+    }
+    Text {
+        id: label
 
         objectName: "memberName"
         anchors.left: avatar.right
-        anchors.leftMargin: 12
-        anchors.top: parent.top
-        anchors.topMargin: row.username === "" ? (row.height - height) / 2 : 11
-        width: Math.min(implicitWidth, row.width - 76 - pill.width - pill.anchors.rightMargin)
-        displayName: row.name
-        bot: row.isBot
-        verified: row.verified
+        anchors.leftMargin: row.isBot ? 31 : 12
+        anchors.verticalCenter: parent.top
+        anchors.verticalCenterOffset: row.lineTop + row.lineHeight / 2
+        width: Math.min(implicitWidth, Math.max(0, row.width - 76 - row.pillSpace
+                                                    - (row.isBot ? 19 : 0) - (row.verified ? 20 : 0)))
+        text: row.name
+        textFormat: Text.PlainText
         font: Theme.ts(15.5, 600)
         color: Theme.tokens.textHeading
+        elide: Text.ElideRight
+        maximumLineCount: 1
     }
-    HandleLine {
+    // The verified mark, 4 pixels after the name.
+    Text {
+        visible: row.verified
+        anchors.left: label.right
+        anchors.leftMargin: 4
+        anchors.verticalCenter: label.verticalCenter
+        width: 16
+        height: 16
+        text: row.verified ? "verified" : ""
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: Theme.iconFamily("filled")
+        font.pixelSize: 16
+        color: row.verifiedColor
+        Accessible.role: Accessible.Graphic
+        Accessible.name: row.verified ? S.t("Verified", "تأییدشده") : ""
+    }
+    Text {
+        visible: row.handle !== ""
         anchors.left: avatar.right
         anchors.leftMargin: 12
-        anchors.right: pill.left
-        anchors.rightMargin: 8
-        anchors.top: nameLine.bottom
-        anchors.topMargin: 2
-        handle: row.username
+        anchors.right: parent.right
+        anchors.rightMargin: row.pillSpace + 8
+        y: row.lineTop + row.lineHeight + 2
+        text: row.handle
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignLeft
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        wrapMode: Text.NoWrap
         font: Theme.ts(13)
         color: Theme.tokens.textSecondary
     }
-    // The role's pill, made only for the owner and admins.
-    Loader {
+    // The role's pill, for the owner and admins.
+    Rectangle {
         id: pill
 
+        objectName: "memberBadge"
+        visible: row.badge !== ""
         anchors.right: parent.right
-        anchors.rightMargin: active ? 16 : 8
+        anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        active: row.badge !== ""
-        width: active ? implicitWidth : 0
-        sourceComponent: Rectangle {
-            property alias text: badgeText.text
+        width: visible ? badgeText.implicitWidth + 16 : 0
+        height: 22
+        radius: 11
+        color: Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
 
-            objectName: "memberBadge"
-            implicitWidth: badgeText.implicitWidth + 16
-            implicitHeight: 22
-            radius: 11
-            color: Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
+        Text {
+            id: badgeText
 
-            Text {
-                id: badgeText
-
-                anchors.centerIn: parent
-                textFormat: Text.PlainText
-                font: Theme.ts(12, 600)
-                // Dark themes draw the accent as text in their link shade: the accent is too dark.
-                color: Theme.dark ? Theme.tokens.link : Theme.tokens.accent
-            }
-        }
-
-        Binding {
-            target: pill.item
-            property: "text"
-            value: row.badge === "owner" ? S.t("Owner", "مالک") : S.t("Admin", "مدیر")
-            when: pill.item !== null
+            anchors.centerIn: parent
+            text: row.badge === "owner" ? S.t("Owner", "مالک") : row.badge === "admin" ? S.t("Admin", "مدیر") : ""
+            textFormat: Text.PlainText
+            font: Theme.ts(12, 600)
+            // Dark themes draw the accent as text in their link shade: the accent is too dark.
+            color: Theme.dark ? Theme.tokens.link : Theme.tokens.accent
         }
     }
     Rectangle {

@@ -7,9 +7,13 @@
 #include "features/newchat/qml/not_added.h"
 #include "features/roominfo/info_actions.h"
 #include "kit/toasts.h"
+#include "kit/widget_rules.h"
+#include "l10n/format.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "net/api_error.h"
+#include "ui/avatar.h"
+#include "ui/badges.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -35,7 +39,27 @@ MemberRowsModel::MemberRowsModel(QObject* parent)
              {RoleRole, "role", [](const MemberRow& r) { return r.member->role; }},
              {BadgeRole, "badge",
               [](const MemberRow& r) { return members::badgeOf(r.member->role); }},
-             {SelfRole, "self", [this](const MemberRow& r) { return r.userId == me_; }}})
+             {SelfRole, "self", [this](const MemberRow& r) { return r.userId == me_; }},
+             // What a row draws, worked out here once rather than by script in each row.
+             {InitialsRole, "initials",
+              [](const MemberRow& r) { return initials(r.member->displayName); }},
+             {AvatarTopRole, "avatarTop",
+              [](const MemberRow& r) {
+                return avatarGradient(avatarSeed(r.member->displayName))[0];
+              }},
+             {AvatarBottomRole, "avatarBottom",
+              [](const MemberRow& r) {
+                return avatarGradient(avatarSeed(r.member->displayName))[1];
+              }},
+             {HandleRole, "handle",
+              [](const MemberRow& r) {
+                const QString shown = handleLineText(r.member->username);
+                // A left-to-right mark keeps the line left to right whatever the handle holds.
+                return shown.isEmpty() ? shown : u"\u200E"_s + shown;
+              }},
+             {VerifiedColorRole, "verifiedColor", [](const MemberRow& r) {
+                return verifiedColor(r.member->verified).value_or(QColor(Qt::transparent));
+              }}})
 {}
 
 MembersModel::MembersModel(QObject* parent)

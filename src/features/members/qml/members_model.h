@@ -13,7 +13,10 @@
 //
 // Rows (MemberRowsModel) in the server's order, keyed by user id. Roles: userId, name,
 // username, avatarUrl (absolute, "" when none), isBot, presence, verified, role, badge
-// ("owner", "admin" or ""), self (the signed-in user's own row).
+// ("owner", "admin" or ""), self (the signed-in user's own row); for drawing: initials,
+// avatarTop and avatarBottom (the initials avatar's gradient), handle ("@" and the handle after
+// a left-to-right mark, "" without one), verifiedColor (the verified mark's, transparent
+// without one).
 
 #include "base/keyed_list_model.h"
 #include "base/screen_model.h"
@@ -63,6 +66,11 @@ public:
     RoleRole,
     BadgeRole,
     SelfRole,
+    InitialsRole,
+    AvatarTopRole,
+    AvatarBottomRole,
+    HandleRole,
+    VerifiedColorRole,
   };
 
   explicit MemberRowsModel(QObject* parent = nullptr);
