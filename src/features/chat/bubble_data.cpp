@@ -104,15 +104,15 @@ bool BubbleData::sameValues(const BubbleData& o) const
 {
   return std::tie(system, ownColours, local, failed, deleted, bare, framed, bigEmoji, emojiCount,
                   emojiSize, isSticker, allPictures, name, avatarUrl, radiusTopLeft, radiusTopRight,
-                  radiusBottomLeft, radiusBottomRight, sections, body, bodyCase, bodyText,
-                  bodySealed, oneTextBlock, replySealed, meta, album, attachments, localFiles,
-                  reactions) == std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted,
-                                         o.bare, o.framed, o.bigEmoji, o.emojiCount, o.emojiSize,
-                                         o.isSticker, o.allPictures, o.name, o.avatarUrl,
-                                         o.radiusTopLeft, o.radiusTopRight, o.radiusBottomLeft,
-                                         o.radiusBottomRight, o.sections, o.body, o.bodyCase,
-                                         o.bodyText, o.bodySealed, o.oneTextBlock, o.replySealed,
-                                         o.meta, o.album, o.attachments, o.localFiles, o.reactions);
+                  radiusBottomLeft, radiusBottomRight, sections, leadSections, body, bodyCase,
+                  bodyText, bodySealed, oneTextBlock, replySealed, meta, album, attachments,
+                  localFiles, reactions) ==
+         std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted, o.bare, o.framed,
+                  o.bigEmoji, o.emojiCount, o.emojiSize, o.isSticker, o.allPictures, o.name,
+                  o.avatarUrl, o.radiusTopLeft, o.radiusTopRight, o.radiusBottomLeft,
+                  o.radiusBottomRight, o.sections, o.leadSections, o.body, o.bodyCase, o.bodyText,
+                  o.bodySealed, o.oneTextBlock, o.replySealed, o.meta, o.album, o.attachments,
+                  o.localFiles, o.reactions);
 }
 
 QString bodyCaseName(BodyCase c)
@@ -238,6 +238,7 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
     s << u"attachments"_s;
   if (!b.localFiles.isEmpty())
     s << u"localFiles"_s;
+  b.leadSections = s.size() > (s.isEmpty() || s.first() != u"senderName" ? 0 : 1);
   if (b.bodyCase != BodyCase::None)
     s << u"body"_s;
   if (meta.link && !b.deleted && !m.body.isEmpty())

@@ -83,6 +83,7 @@ class BubbleData
   Q_PROPERTY(double radiusBottomLeft MEMBER radiusBottomLeft CONSTANT)
   Q_PROPERTY(double radiusBottomRight MEMBER radiusBottomRight CONSTANT)
   Q_PROPERTY(QStringList sections MEMBER sections CONSTANT)
+  Q_PROPERTY(bool leadSections MEMBER leadSections CONSTANT)
   Q_PROPERTY(QString body MEMBER body CONSTANT)
   Q_PROPERTY(QString bodyText MEMBER bodyText CONSTANT)
   Q_PROPERTY(bool bodySealed MEMBER bodySealed CONSTANT)
@@ -128,6 +129,9 @@ public:
   /// "application", "forwarded", "quote", "reply", "album", "attachments", "localFiles",
   /// "body", "link", "spacer", "compactReactions", "footer", "failure".
   QStringList sections;
+  /// Whether any section stands between the sender's name and the body ("viaBot" to
+  /// "localFiles"): a view makes those, all rare, only when one is there.
+  bool leadSections = false;
   /// bodyCaseName() of the body shown.
   QString body;
   BodyCase bodyCase = BodyCase::None;

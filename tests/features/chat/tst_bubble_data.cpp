@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace quorel;
 using namespace quorel::chat;
@@ -601,6 +603,13 @@ private slots:
     const BubbleData b = deriveBubble(m, {.mine = bool(flags & 1), .compact = bool(flags & 2)});
     QTEST(b.sections, "sections");
     QTEST(b.body, "bodyCase");
+    // The sections between the name and the body are told apart in one flag.
+    QFETCH(QStringList, sections);
+    const QStringList lead{u"viaBot"_s, u"story"_s, u"application"_s, u"forwarded"_s, u"quote"_s,
+                           u"reply"_s,  u"album"_s, u"attachments"_s, u"localFiles"_s};
+    QCOMPARE(b.leadSections,
+             std::any_of(sections.cbegin(), sections.cend(),
+                         [&](const QString& section) { return lead.contains(section); }));
     if (b.body == u"sealed")
       QVERIFY(b.bodyText.isEmpty());
   }

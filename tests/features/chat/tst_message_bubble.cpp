@@ -118,7 +118,11 @@ private slots:
     QQuickItem* box = ChatOnScreen::visibleNamed(opener, u"bubbleBox"_s);
     const QRectF r = box->mapRectToItem(opener, QRectF(0, 0, box->width(), box->height()));
     QCOMPARE(r.left(), 12.0 + 36 + 8);
-    QVERIFY(ChatOnScreen::visibleNamed(opener, u"bubbleAvatar"_s));
+    // An author without a photo: the initials, 36 pixels round, which open the author.
+    QQuickItem* avatar = ChatOnScreen::visibleNamed(opener, u"bubbleAvatar"_s);
+    QVERIFY(avatar);
+    QCOMPARE(avatar->size(), QSizeF(36, 36));
+    QCOMPARE(ChatOnScreen::texts(avatar), QStringList{u"S"_s});
     auto* frame = qobject_cast<BubbleFrame*>(ChatOnScreen::visibleNamed(opener, u"bubbleFrame"_s));
     QCOMPARE(frame->property(fa ? "radiusTopRight" : "radiusTopLeft").toDouble(), 5.0);
     QVERIFY(ChatOnScreen::texts(opener).contains(u"Sara"_s));
@@ -132,6 +136,10 @@ private slots:
       QCOMPARE(plain->property(corner).toDouble(), 18.0);
     // Every framed message of others names its sender, not only a run's first.
     QVERIFY(ChatOnScreen::texts(next).contains(u"Sara"_s));
+
+    QSignalSpy authorTaps(opener, SIGNAL(authorTap()));
+    QTest::mouseClick(&page.window, Qt::LeftButton, {}, page.centreOf(avatar));
+    QCOMPARE(authorTaps.count(), 1);
   }
 
   // A long message is as wide as the window allows: (w - 340) x 0.45 above 1100 pixels, else

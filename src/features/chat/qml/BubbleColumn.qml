@@ -52,8 +52,6 @@ Column {
     signal retry
 
     function has(section) { return sections.indexOf(section) >= 0 }
-    // Whether the body is shown and its case passes `test`.
-    function bodyCase(test) { return has("body") && test(b.body ?? "") }
     // The body's case when the body is shown, else "".
     readonly property string shownBody: has("body") ? (b.body ?? "") : ""
     // The x of a section `w` wide at the start of the reading direction.
@@ -127,283 +125,244 @@ Column {
             }
         }
     }
-    // 2. The inline bot it was sent through.
+    // 2.–10. The sections between the name and the body, all rare: made, in a column of
+    // their own, only for a bubble that has one.
     BubbleSection {
-        when: column.has("viaBot")
+        when: !!column.b.leadSections
 
-        Item {
-            readonly property real natural: viaText.implicitWidth + 17
+        Column {
+            id: leadColumn
 
-            SelectionArea.excluded: true
-            width: column.width
-            height: viaText.implicitHeight + 2
-
-            Icon {
-                anchors.left: parent.left
-                anchors.verticalCenter: viaText.verticalCenter
-                name: "smart_toy"
-                size: 13
-                color: column.accentColour
-            }
-            Text {
-                id: viaText
-
-                anchors.left: parent.left
-                anchors.leftMargin: 17
-                width: Math.min(implicitWidth, parent.width - 17)
-                text: S.t("via ", "توسط ") + "@" + ((column.meta.via_bot ?? {}).username ?? "")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: Theme.ts(12, 500)
-                color: column.accentColour
-            }
-        }
-    }
-    // 3.–4. The story it answers and the application it came from.
-    BubbleSection {
-        when: column.has("story")
-
-        StoryRefCard {
-            objectName: "bubbleStory"
-            SelectionArea.excluded: true
-            width: column.width
-            story: column.meta.story ?? ({})
-            ownColours: column.own
-        }
-    }
-    BubbleSection {
-        when: column.has("application")
-
-        StandIn {
-            readonly property real natural: column.standInWidth
-
-            SelectionArea.excluded: true
-            width: column.width
-            compact: true
-            name: S.t("Application", "برنامه")
-        }
-    }
-    // 5. Where it was forwarded from: tapping opens the source.
-    BubbleSection {
-        when: column.has("forwarded")
-
-        Item {
-            readonly property real natural: forwardText.implicitWidth + 18
-
-            objectName: "bubbleForwarded"
-            SelectionArea.excluded: true
-            width: column.width
-            height: forwardText.implicitHeight + 4
-
-            Icon {
-                anchors.left: parent.left
-                anchors.verticalCenter: forwardText.verticalCenter
-                name: "shortcut"
-                size: 14
-                color: column.accentColour
-            }
-            Text {
-                id: forwardText
-
-                anchors.left: parent.left
-                anchors.leftMargin: 18
-                width: Math.min(implicitWidth, parent.width - 18)
-                text: S.t("Forwarded from ", "بازارسال از ")
-                      + ((column.meta.forwarded_from ?? {}).author_name ?? "")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: Theme.ts(12, 500)
-                color: column.accentColour
-            }
-            TapHandler {
-                onTapped: if (column.actions) column.actions.openForwardSource(column.meta.forwarded_from)
-            }
-        }
-    }
-    // 6. A quoted piece of another message.
-    BubbleSection {
-        when: column.has("quote")
-
-        Item {
-            readonly property real natural: column.standInWidth
-
-            SelectionArea.excluded: true
-            width: column.width
-            height: quoteCard.implicitHeight + 6
-
-            StandIn {
-                id: quoteCard
-
-                width: parent.width
-                compact: true
-                name: S.t("Quote", "نقل‌قول")
-            }
-        }
-    }
-    // 7. The message it answers.
-    BubbleSection {
-        when: column.has("reply")
-
-        Quote {
-            readonly property real natural: implicitWidth
-
-            objectName: "bubbleReply"
-            SelectionArea.excluded: true
-            width: Math.min(implicitWidth, column.width)
-            x: column.startX(width)
-            roomId: column.roomId
-            parentMessage: column.parentMessage
-            deletedText: column.deletedText
-            opens: column.opensParent
-            onOpenParent: column.openParent()
-        }
-    }
-    // 8.–10. Pictures and videos together, each other attachment, the files being sent.
-    BubbleSection {
-        when: column.has("album")
-
-        Item {
-            readonly property real natural: albumView.natural
+            readonly property real natural: leadWidest.value
 
             width: column.width
-            height: albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
 
-            Album {
-                id: albumView
+            WidestChild {
+                id: leadWidest
 
-                objectName: "bubbleAlbum"
-                x: column.startX(width)
-                y: 2
-                width: implicitWidth
-                height: implicitHeight
-                items: column.b.album
-                roomId: column.roomId > 0 ? column.roomId : undefined
-                seq: column.message.seq
-                authorName: column.b.name ?? ""
+                target: leadColumn
             }
-        }
-    }
-    BubbleSection {
-        when: column.has("attachments")
 
-        Repeater {
-            model: column.b.attachments
+            // 2. The inline bot it was sent through.
+            BubbleSection {
+                when: column.has("viaBot")
 
-            Item {
-                id: attachmentSection
+                Item {
+                    readonly property real natural: viaText.implicitWidth + 17
 
-                required property var modelData
-                readonly property real natural: attachmentView.natural
+                    SelectionArea.excluded: true
+                    width: column.width
+                    height: viaText.implicitHeight + 2
 
-                width: column.width
-                height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
+                    Icon {
+                        anchors.left: parent.left
+                        anchors.verticalCenter: viaText.verticalCenter
+                        name: "smart_toy"
+                        size: 13
+                        color: column.accentColour
+                    }
+                    Text {
+                        id: viaText
 
-                AttachmentView {
-                    id: attachmentView
-
-                    objectName: "bubbleAttachment"
-                    x: column.startX(width)
-                    y: 2
-                    width: implicitWidth
-                    height: implicitHeight
-                    attachment: attachmentSection.modelData
-                    ownColours: column.own
-                    authorName: column.b.name ?? ""
-                    roomId: column.roomId > 0 ? column.roomId : undefined
-                    seq: column.message.seq
+                        anchors.left: parent.left
+                        anchors.leftMargin: 17
+                        width: Math.min(implicitWidth, parent.width - 17)
+                        text: S.t("via ", "توسط ") + "@" + ((column.meta.via_bot ?? {}).username ?? "")
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: Theme.ts(12, 500)
+                        color: column.accentColour
+                    }
                 }
             }
-        }
-    }
-    BubbleSection {
-        when: column.has("localFiles")
+            // 3.–4. The story it answers and the application it came from.
+            BubbleSection {
+                when: column.has("story")
 
-        Repeater {
-            model: column.b.localFiles
-
-            Item {
-                id: localItem
-
-                required property var modelData
-                readonly property real natural: localView.implicitWidth
-
-                width: column.width
-                height: localView.implicitHeight + 8
-
-                LocalFile {
-                    id: localView
-
-                    objectName: "bubbleLocalFile"
-                    y: 2
-                    x: column.startX(width)
-                    width: Math.min(implicitWidth, localItem.width)
-                    file: localItem.modelData
-                    message: column.message
+                StoryRefCard {
+                    objectName: "bubbleStory"
+                    SelectionArea.excluded: true
+                    width: column.width
+                    story: column.meta.story ?? ({})
                     ownColours: column.own
+                }
+            }
+            BubbleSection {
+                when: column.has("application")
+
+                StandIn {
+                    readonly property real natural: column.standInWidth
+
+                    SelectionArea.excluded: true
+                    width: column.width
+                    compact: true
+                    name: S.t("Application", "برنامه")
+                }
+            }
+            // 5. Where it was forwarded from: tapping opens the source.
+            BubbleSection {
+                when: column.has("forwarded")
+
+                Item {
+                    readonly property real natural: forwardText.implicitWidth + 18
+
+                    objectName: "bubbleForwarded"
+                    SelectionArea.excluded: true
+                    width: column.width
+                    height: forwardText.implicitHeight + 4
+
+                    Icon {
+                        anchors.left: parent.left
+                        anchors.verticalCenter: forwardText.verticalCenter
+                        name: "shortcut"
+                        size: 14
+                        color: column.accentColour
+                    }
+                    Text {
+                        id: forwardText
+
+                        anchors.left: parent.left
+                        anchors.leftMargin: 18
+                        width: Math.min(implicitWidth, parent.width - 18)
+                        text: S.t("Forwarded from ", "بازارسال از ")
+                              + ((column.meta.forwarded_from ?? {}).author_name ?? "")
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: Theme.ts(12, 500)
+                        color: column.accentColour
+                    }
+                    TapHandler {
+                        onTapped: if (column.actions) column.actions.openForwardSource(column.meta.forwarded_from)
+                    }
+                }
+            }
+            // 6. A quoted piece of another message.
+            BubbleSection {
+                when: column.has("quote")
+
+                Item {
+                    readonly property real natural: column.standInWidth
+
+                    SelectionArea.excluded: true
+                    width: column.width
+                    height: quoteCard.implicitHeight + 6
+
+                    StandIn {
+                        id: quoteCard
+
+                        width: parent.width
+                        compact: true
+                        name: S.t("Quote", "نقل‌قول")
+                    }
+                }
+            }
+            // 7. The message it answers.
+            BubbleSection {
+                when: column.has("reply")
+
+                Quote {
+                    readonly property real natural: implicitWidth
+
+                    objectName: "bubbleReply"
+                    SelectionArea.excluded: true
+                    width: Math.min(implicitWidth, column.width)
+                    x: column.startX(width)
+                    roomId: column.roomId
+                    parentMessage: column.parentMessage
+                    deletedText: column.deletedText
+                    opens: column.opensParent
+                    onOpenParent: column.openParent()
+                }
+            }
+            // 8.–10. Pictures and videos together, each other attachment, the files being sent.
+            BubbleSection {
+                when: column.has("album")
+
+                Item {
+                    readonly property real natural: albumView.natural
+
+                    width: column.width
+                    height: albumView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
+
+                    Album {
+                        id: albumView
+
+                        objectName: "bubbleAlbum"
+                        x: column.startX(width)
+                        y: 2
+                        width: implicitWidth
+                        height: implicitHeight
+                        items: column.b.album
+                        roomId: column.roomId > 0 ? column.roomId : undefined
+                        seq: column.message.seq
+                        authorName: column.b.name ?? ""
+                    }
+                }
+            }
+            BubbleSection {
+                when: column.has("attachments")
+
+                Repeater {
+                    model: column.b.attachments
+
+                    Item {
+                        id: attachmentSection
+
+                        required property var modelData
+                        readonly property real natural: attachmentView.natural
+
+                        width: column.width
+                        height: attachmentView.implicitHeight + 2 + (column.b.bare ? 0 : 6)
+
+                        AttachmentView {
+                            id: attachmentView
+
+                            objectName: "bubbleAttachment"
+                            x: column.startX(width)
+                            y: 2
+                            width: implicitWidth
+                            height: implicitHeight
+                            attachment: attachmentSection.modelData
+                            ownColours: column.own
+                            authorName: column.b.name ?? ""
+                            roomId: column.roomId > 0 ? column.roomId : undefined
+                            seq: column.message.seq
+                        }
+                    }
+                }
+            }
+            BubbleSection {
+                when: column.has("localFiles")
+
+                Repeater {
+                    model: column.b.localFiles
+
+                    Item {
+                        id: localItem
+
+                        required property var modelData
+                        readonly property real natural: localView.implicitWidth
+
+                        width: column.width
+                        height: localView.implicitHeight + 8
+
+                        LocalFile {
+                            id: localView
+
+                            objectName: "bubbleLocalFile"
+                            y: 2
+                            x: column.startX(width)
+                            width: Math.min(implicitWidth, localItem.width)
+                            file: localItem.modelData
+                            message: column.message
+                            ownColours: column.own
+                        }
+                    }
                 }
             }
         }
     }
     // 11. The body: the first case that applies (one of these sections holds it).
-    BubbleSection {
-        when: column.shownBody === "deleted"
-
-        Text {
-            id: deletedView
-
-            readonly property real natural: deletedView.implicitWidth
-
-            width: Math.min(implicitWidth, column.width)
-            text: column.deletedText
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.italic: true
-            color: column.own ? Qt.rgba(Theme.tokens.ownBubbleText.r, Theme.tokens.ownBubbleText.g,
-                                        Theme.tokens.ownBubbleText.b, 0.7)
-                              : Theme.tokens.textSecondary
-        }
-    }
-    BubbleSection {
-        when: column.shownBody === "sticker"
-
-        Item {
-            readonly property real natural: 160
-
-            x: column.startX(width)
-            width: 160
-            implicitHeight: 160
-
-            StickerImage {
-                anchors.left: parent.left
-                size: 160
-                url: (column.meta.sticker ?? {}).url ?? ""
-                mime: (column.meta.sticker ?? {}).mime ?? ""
-            }
-        }
-    }
-    BubbleSection {
-        when: column.shownBody === "bigEmoji"
-
-        Text {
-            id: emojiView
-
-            readonly property real natural: emojiView.implicitWidth
-
-            objectName: "bigEmoji"
-            x: column.startX(width)
-            horizontalAlignment: Text.AlignLeft
-            text: column.b.bodyText ?? ""
-            textFormat: Text.PlainText
-            leftPadding: 4
-            rightPadding: 4
-            font.family: Theme.fontFamily
-            font.pixelSize: column.b.emojiSize
-            lineHeight: 1.25
-            color: Theme.tokens.text
-        }
-    }
     // A text of one block: one run of text, without the view of blocks.
     BubbleSection {
         when: column.shownBody === "text" && !!column.b.oneTextBlock
@@ -434,115 +393,193 @@ Column {
             fontSize: 15
         }
     }
+    // The other cases (rare next to a text of one block), in a column of their own.
     BubbleSection {
-        when: column.shownBody === "text" && !column.b.oneTextBlock
-
-        MessageText {
-            id: textView
-
-            readonly property real natural: textView.naturalWidth
-
-            objectName: "bubbleText"
-            width: column.width
-            widthLimit: column.maxWidth
-            body: column.b.bodyText ?? ""
-            color: column.textColour
-            linkColor: column.accentColour
-            size: 15
-            highlightNames: column.myUsername ? [column.myUsername] : []
-            sourceText: column.meta.tg_text ?? null
-            sourceEntities: column.meta.tg_entities ?? null
-        }
-    }
-    BubbleSection {
-        when: column.shownBody === "sealed"
-
-        SealedText {
-            id: sealedView
-
-            readonly property real natural: sealedView.implicitWidth
-
-            objectName: "bubbleSealed"
-            width: column.width
-            room: column.roomId
-            body: column.message.body ?? ""
-            color: column.textColour
-            linkColor: column.accentColour
-        }
-    }
-    BubbleSection {
-        when: column.bodyCase(c => c === "location")
+        when: column.shownBody !== "" && !(column.shownBody === "text" && !!column.b.oneTextBlock)
 
         Column {
-            readonly property real natural: 280
+            id: bodyColumn
+
+            readonly property real natural: bodyWidest.value
 
             width: column.width
-            spacing: 0
 
-            LocationCard {
-                objectName: "bubbleLocation"
-                SelectionArea.excluded: true
-                width: 280
-                height: 170
-                lat: (column.meta.location ?? {}).lat ?? 0
-                lng: (column.meta.location ?? {}).lng ?? 0
-                label: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
-            }
-            Item {
-                width: 1
-                height: 4
-            }
-            MessageText {
-                visible: !column.b.bodySealed && body !== ""
-                width: parent.width
-                body: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
-                color: column.textColour
-                linkColor: column.accentColour
-                size: 15
-            }
-            SealedText {
-                visible: column.b.bodySealed
-                width: parent.width
-                room: column.roomId
-                body: visible ? (column.message.body ?? "") : ""
-                color: column.textColour
-            }
-        }
-    }
-    BubbleSection {
-        when: column.bodyCase(c => c === "poll")
+            WidestChild {
+                id: bodyWidest
 
-        PollCard {
-            objectName: "bubblePoll"
-            SelectionArea.excluded: true
-            width: Math.min(natural, column.width)
-            x: column.startX(width)
-            pollId: column.meta.poll ?? 0
-            own: column.own
-        }
-    }
-    BubbleSection {
-        when: column.shownBody === "game"
+                target: bodyColumn
+            }
 
-        GameCard {
-            objectName: "bubbleGame"
-            x: column.startX(width)
-            width: Math.min(natural, column.width)
-            game: column.meta.game ?? ({})
-            scores: column.meta.game_scores
-            textColour: column.textColour
-        }
-    }
-    BubbleSection {
-        when: column.shownBody === "contact"
+            BubbleSection {
+                when: column.shownBody === "deleted"
 
-        ContactCard {
-            objectName: "bubbleContact"
-            x: column.startX(width)
-            width: Math.min(natural, column.width)
-            contact: column.meta.contact ?? ({})
-            textColour: column.textColour
-            ownColours: column.own
+                Text {
+                    id: deletedView
+
+                    readonly property real natural: deletedView.implicitWidth
+
+                    width: Math.min(implicitWidth, column.width)
+                    text: column.deletedText
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                    font.italic: true
+                    color: column.own ? Qt.rgba(Theme.tokens.ownBubbleText.r, Theme.tokens.ownBubbleText.g,
+                                                Theme.tokens.ownBubbleText.b, 0.7)
+                                      : Theme.tokens.textSecondary
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "sticker"
+
+                Item {
+                    readonly property real natural: 160
+
+                    x: column.startX(width)
+                    width: 160
+                    implicitHeight: 160
+
+                    StickerImage {
+                        anchors.left: parent.left
+                        size: 160
+                        url: (column.meta.sticker ?? {}).url ?? ""
+                        mime: (column.meta.sticker ?? {}).mime ?? ""
+                    }
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "bigEmoji"
+
+                Text {
+                    id: emojiView
+
+                    readonly property real natural: emojiView.implicitWidth
+
+                    objectName: "bigEmoji"
+                    x: column.startX(width)
+                    horizontalAlignment: Text.AlignLeft
+                    text: column.b.bodyText ?? ""
+                    textFormat: Text.PlainText
+                    leftPadding: 4
+                    rightPadding: 4
+                    font.family: Theme.fontFamily
+                    font.pixelSize: column.b.emojiSize
+                    lineHeight: 1.25
+                    color: Theme.tokens.text
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "text" && !column.b.oneTextBlock
+
+                MessageText {
+                    id: textView
+
+                    readonly property real natural: textView.naturalWidth
+
+                    objectName: "bubbleText"
+                    width: column.width
+                    widthLimit: column.maxWidth
+                    body: column.b.bodyText ?? ""
+                    color: column.textColour
+                    linkColor: column.accentColour
+                    size: 15
+                    highlightNames: column.myUsername ? [column.myUsername] : []
+                    sourceText: column.meta.tg_text ?? null
+                    sourceEntities: column.meta.tg_entities ?? null
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "sealed"
+
+                SealedText {
+                    id: sealedView
+
+                    readonly property real natural: sealedView.implicitWidth
+
+                    objectName: "bubbleSealed"
+                    width: column.width
+                    room: column.roomId
+                    body: column.message.body ?? ""
+                    color: column.textColour
+                    linkColor: column.accentColour
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "location"
+
+                Column {
+                    readonly property real natural: 280
+
+                    width: column.width
+                    spacing: 0
+
+                    LocationCard {
+                        objectName: "bubbleLocation"
+                        SelectionArea.excluded: true
+                        width: 280
+                        height: 170
+                        lat: (column.meta.location ?? {}).lat ?? 0
+                        lng: (column.meta.location ?? {}).lng ?? 0
+                        label: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
+                    }
+                    Item {
+                        width: 1
+                        height: 4
+                    }
+                    MessageText {
+                        visible: !column.b.bodySealed && body !== ""
+                        width: parent.width
+                        body: column.b.bodySealed ? "" : (column.b.bodyText ?? "")
+                        color: column.textColour
+                        linkColor: column.accentColour
+                        size: 15
+                    }
+                    SealedText {
+                        visible: column.b.bodySealed
+                        width: parent.width
+                        room: column.roomId
+                        body: visible ? (column.message.body ?? "") : ""
+                        color: column.textColour
+                    }
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "poll"
+
+                PollCard {
+                    objectName: "bubblePoll"
+                    SelectionArea.excluded: true
+                    width: Math.min(natural, column.width)
+                    x: column.startX(width)
+                    pollId: column.meta.poll ?? 0
+                    own: column.own
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "game"
+
+                GameCard {
+                    objectName: "bubbleGame"
+                    x: column.startX(width)
+                    width: Math.min(natural, column.width)
+                    game: column.meta.game ?? ({})
+                    scores: column.meta.game_scores
+                    textColour: column.textColour
+                }
+            }
+            BubbleSection {
+                when: column.shownBody === "contact"
+
+                ContactCard {
+                    objectName: "bubbleContact"
+                    x: column.startX(width)
+                    width: Math.min(natural, column.width)
+                    contact: column.meta.contact ?? ({})
+                    textColour: column.textColour
+                    ownColours: column.own
+                }
+            }
         }
     }
     // 12. The preview of the first link.

@@ -187,14 +187,15 @@ Item {
                                 onToggleSelect: root.toggleSelect()
                             }
                         }
+                        // The avatar and the 8 pixels before the bubble.
                         Item {
                             visible: !root.mine
                             anchors.bottom: parent.bottom
-                            width: 36
+                            width: 36 + 8
                             height: 36
 
                             BubbleSection {
-                                when: root.firstInGroup && !root.mine
+                                when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") !== ""
 
                                 Avatar {
                                     objectName: "bubbleAvatar"
@@ -205,11 +206,59 @@ Item {
                                     onTapped: root.authorTap()
                                 }
                             }
-                        }
-                        Item {
-                            visible: !root.mine
-                            width: 8
-                            height: 1
+                            // Without a photo, only the initials on their gradient (as the
+                            // avatar draws them): most authors have none, and the whole
+                            // avatar is many items.
+                            BubbleSection {
+                                when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") === ""
+
+                                Rectangle {
+                                    id: initials
+
+                                    readonly property var colors: Pictures.avatarColors(root.b.name ?? "")
+
+                                    objectName: "bubbleAvatar"
+                                    Accessible.role: root.tapsAuthor ? Accessible.Button : Accessible.Graphic
+                                    Accessible.name: root.b.name ?? ""
+                                    width: 36
+                                    height: 36
+                                    radius: 18
+                                    gradient: Gradient {
+                                        GradientStop {
+                                            position: 0
+                                            color: initials.colors[0]
+                                        }
+                                        GradientStop {
+                                            position: 1
+                                            color: initials.colors[1]
+                                        }
+                                    }
+
+                                    Text {
+                                        anchors.centerIn: parent
+                                        text: Pictures.initials(root.b.name ?? "")
+                                        textFormat: Text.PlainText
+                                        font: Theme.ts(36 * 0.4, 700)
+                                        lineHeight: 1.1
+                                        color: "white"
+                                        style: Text.Outline
+                                        styleColor: "#33000000"
+                                    }
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: 18
+                                        color: "black"
+                                        opacity: initialsTap.pressed ? 0.12 : 0
+                                    }
+                                    MouseArea {
+                                        id: initialsTap
+
+                                        anchors.fill: parent
+                                        enabled: root.tapsAuthor
+                                        onClicked: root.authorTap()
+                                    }
+                                }
+                            }
                         }
                         Column {
                             id: slot

@@ -51,14 +51,6 @@ SwipeReplyArea {
         objectName: "swipeRow"
         width: parent.width
         height: parent.height
-        x: swipe.offset
-
-        Behavior on x {
-            enabled: !swipe.dragging
-            NumberAnimation {
-                duration: 160
-                easing.type: Easing.OutCubic
-            }
-        }
+        x: swipe.rowX
     }
 }

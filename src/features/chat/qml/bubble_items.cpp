@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -163,7 +164,7 @@ bool SwipeReplyArea::handle(QPointerEvent* event)
     }
     model_.update(x - lastX_);
     lastX_ = x;
-    emit offsetChanged();
+    moved();
     return true;
   }
   case QEventPoint::Released: {
@@ -175,7 +176,7 @@ bool SwipeReplyArea::handle(QPointerEvent* event)
     grabbed_ = false;
     const bool answer = model_.end();
     emit draggingChanged();
-    emit offsetChanged();
+    moved();
     if (answer)
       emit reply();
     return true;
@@ -193,8 +194,41 @@ void SwipeReplyArea::cancel()
   model_.cancel();
   if (was) {
     emit draggingChanged();
-    emit offsetChanged();
+    moved();
   }
+}
+
+void SwipeReplyArea::moved()
+{
+  emit offsetChanged();
+  const qreal to = model_.offset();
+  // Dragged, the row follows the pointer at once; released, it eases back (the animation is
+  // made on the first release: most rows are never dragged).
+  if (dragging() || rowX_ == to) {
+    if (back_)
+      back_->stop();
+    setRowX(to);
+    return;
+  }
+  if (!back_) {
+    back_ = new QVariantAnimation(this);
+    back_->setDuration(chat::SwipeReply::kReturnMs);
+    back_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(back_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setRowX(value.toReal()); });
+  }
+  back_->stop();
+  back_->setStartValue(rowX_);
+  back_->setEndValue(to);
+  back_->start();
+}
+
+void SwipeReplyArea::setRowX(qreal x)
+{
+  if (rowX_ == x)
+    return;
+  rowX_ = x;
+  emit rowXChanged();
 }
 
 // ---- DoubleClickArea ----
@@ -415,18 +449,21 @@ void WidestChild::setTarget(QQuickItem* target)
     disconnect(it.key(), nullptr, this, nullptr);
   watched_.clear();
   target_ = target;
+  // The children are looked at when the value is read next: a column being made gains its
+  // sections one by one, and walking them at each would cost the square of their number.
   if (target_)
     childrenConnection_ = connect(target_, &QQuickItem::childrenChanged, this, [this] {
-      watchChildren();
+      childrenDue_ = true;
       invalidate();
     });
-  watchChildren();
+  childrenDue_ = true;
   emit targetChanged();
   invalidate();
 }
 
-void WidestChild::watchChildren()
+void WidestChild::watchChildren() const
 {
+  childrenDue_ = false;
   if (!target_)
     return;
   const QMetaMethod changed = staticMetaObject.method(staticMetaObject.indexOfSlot("invalidate()"));
@@ -459,6 +496,8 @@ qreal WidestChild::value() const
   if (!dirty_)
     return value_;
   dirty_ = false;
+  if (childrenDue_)
+    watchChildren();
   qreal widest = 0;
   if (target_)
     for (QQuickItem* child : target_->childItems()) {

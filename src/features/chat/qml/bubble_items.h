@@ -5,7 +5,7 @@
 // (DoubleClickArea), the sections made only when present (BubbleSection), the widest of a
 // column's sections (WidestChild) and the opener of sealed bodies (SealedTextModel).
 //
-//   SwipeReplyArea { id: swipe; onReply: ...; Row { x: swipe.offset } }
+//   SwipeReplyArea { id: swipe; onReply: ...; Row { x: swipe.rowX } }
 //   DoubleClickArea { armed: true; onDoubleClicked: ...; Row { ... } }
 //   SealedTextModel { id: sealed; room: 50; body: model.body }   // status, text
 
@@ -18,6 +18,8 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+
+class QVariantAnimation;
 
 namespace quorel {
 
@@ -58,6 +60,8 @@ class SwipeReplyArea : public QQuickItem
   QML_ELEMENT
   /// The row's shift: 0 at rest, down to -72.
   Q_PROPERTY(qreal offset READ offset NOTIFY offsetChanged)
+  /// Where the row is drawn: the shift while dragged, easing back to 0 after a release.
+  Q_PROPERTY(qreal rowX READ rowX NOTIFY rowXChanged)
   /// The pointer moves the row (the shift follows it without easing).
   Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
   Q_PROPERTY(bool badgeShown READ badgeShown NOTIFY offsetChanged)
@@ -73,6 +77,7 @@ public:
   void setArmed(bool armed);
 
   qreal offset() const { return model_.offset(); }
+  qreal rowX() const { return rowX_; }
   bool dragging() const { return grabbed_ && model_.active(); }
   bool badgeShown() const { return model_.badgeShown(); }
   qreal badgeScale() const { return model_.badgeScale(); }
@@ -80,6 +85,7 @@ public:
 
 signals:
   void offsetChanged();
+  void rowXChanged();
   void draggingChanged();
   void armedChanged();
   void reply();
@@ -96,8 +102,13 @@ protected:
 private:
   bool handle(QPointerEvent* event);
   void cancel();
+  /// The offset changed: tells it and moves the row after it.
+  void moved();
+  void setRowX(qreal x);
 
   chat::SwipeReply model_;
+  qreal rowX_ = 0;
+  QVariantAnimation* back_ = nullptr;
   bool armed_ = true;
   bool tracking_ = false;
   bool grabbed_ = false;
@@ -209,12 +220,14 @@ private slots:
   void invalidate();
 
 private:
-  void watchChildren();
+  void watchChildren() const;
 
   QPointer<QQuickItem> target_;
   QMetaObject::Connection childrenConnection_;
   /// The children looked at, with the index of their `natural` property (-1: none).
-  QHash<QObject*, int> watched_;
+  mutable QHash<QObject*, int> watched_;
+  /// Children came or went since they were last looked at.
+  mutable bool childrenDue_ = true;
   mutable qreal value_ = 0;
   mutable bool dirty_ = true;
 };
