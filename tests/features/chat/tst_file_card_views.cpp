@@ -456,11 +456,14 @@ private slots:
     QVERIFY(w.waitUntil([&] { return await(repo->db().room(7)).has_value(); }));
     HostOnScreen shown(w, {900, 700}, "ChatScreen { anchors.fill: parent; roomId: 7 }",
                        "import Quorel.Features.Chat");
-    QQuickItem* view = shown.item(u"chatView"_s);
-    QVERIFY(view);
-    auto* chat = view->property("chat").value<ChatViewModel*>();
-    QVERIFY(chat);
-    QVERIFY(w.waitUntil([&] { return chat->postable(); }));
+    // The chat view is made once the navigator's first page is on screen.
+    QQuickItem* view = nullptr;
+    ChatViewModel* chat = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      view = shown.item(u"chatView"_s);
+      chat = view ? view->property("chat").value<ChatViewModel*>() : nullptr;
+      return chat && chat->postable();
+    }));
 
     QTemporaryDir dir;
     const QList<std::pair<QString, QByteArray>> files{
