@@ -9,6 +9,19 @@ using namespace Qt::StringLiterals;
 
 namespace quorel::rooms {
 
+namespace {
+
+QList<const db::Room*> refsOf(const QList<db::Room>& rooms)
+{
+  QList<const db::Room*> refs;
+  refs.reserve(rooms.size());
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  return refs;
+}
+
+} // namespace
+
 bool ChatFolder::includes(const db::Room& room) const
 {
   if (id == u"archive")
@@ -138,13 +151,13 @@ QList<ChatFolder> builtInFolders(const S& s)
 }
 
 QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
-                                 const QList<db::Room>& rooms)
+                                 const QList<const db::Room*>& rooms)
 {
   QList<ChatFolder> out;
   for (const ChatFolder& f : builtInFolders(s)) {
     const bool always = f.id == u"all" || f.id == u"unread";
     if (always ||
-        std::any_of(rooms.begin(), rooms.end(), [&f](const db::Room& r) { return f.includes(r); }))
+        std::any_of(rooms.begin(), rooms.end(), [&f](const db::Room* r) { return f.includes(*r); }))
       out.append(f);
     if (f.id == u"all")
       out.append(ChatFolder{u"calls"_s, s.t(u"Calls"_s, u"تماس‌ها"_s), {}, {}, true});
@@ -152,6 +165,12 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
   out.append(ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true});
   out.append(userFolders);
   return out;
+}
+
+QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
+                                 const QList<db::Room>& rooms)
+{
+  return visibleFolders(s, userFolders, refsOf(rooms));
 }
 
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)
@@ -162,13 +181,18 @@ qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& se
   return 0;
 }
 
-qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
+qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms)
 {
   if (folder.id == u"calls")
     return 0;
-  return std::count_if(rooms.begin(), rooms.end(), [&folder](const db::Room& r) {
-    return r.notifyLevel != u"none" && (r.unread >= 1 || r.markedUnread) && folder.includes(r);
+  return std::count_if(rooms.begin(), rooms.end(), [&folder](const db::Room* r) {
+    return r->notifyLevel != u"none" && (r->unread >= 1 || r->markedUnread) && folder.includes(*r);
   });
+}
+
+qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
+{
+  return unreadCount(folder, refsOf(rooms));
 }
 
 QList<ChatFolder> parseFolders(const QString& json)

@@ -37,9 +37,12 @@ std::optional<QString> roomAvatar(const db::Room& room);
 /// message, else creation, else 1 January 2000 local time; newest first). Equal keys go by room
 /// id so that rows with the same key never swap places.
 QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s);
+/// The same order over references to rooms held elsewhere: no room is copied.
+void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s);
 
 /// Pinned rooms first, each group in the given order; the archive view keeps the order as is.
 QList<db::Room> pinnedFirst(const QList<db::Room>& rooms, bool archiveView);
+QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool archiveView);
 
 /// What stands between the search pill and the first row.
 struct LeadingItems

@@ -1,12 +1,12 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
-// Everything shown is worked out by RoomsModel; the row only lays it out.
+// Everything shown is worked out by RoomsModel; the row only lays it out. Marks most rows do
+// not show (badges, the secret chat's lock, the condensed count) are made only where they show:
+// a list opens with a screenful of rows at once.
 Item {
     id: tile
 
@@ -101,13 +101,19 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            RoomAvatar {
+            // Saved Messages: an accent disc with a bookmark.
+            Rectangle {
                 anchors.fill: parent
                 visible: tile.showAvatars && tile.kind === "saved"
-                kind: tile.kind
-                name: tile.name
-                imageUrl: tile.avatarUrl
-                size: tile.avatarSize
+                radius: width / 2
+                color: Theme.tokens.accent
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "bookmark"
+                    size: tile.avatarSize / 2
+                    color: "white"
+                }
             }
             Avatar {
                 id: avatar
@@ -121,29 +127,37 @@ Item {
                 inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
             }
             // The lock badge of a secret chat.
-            Rectangle {
-                visible: tile.showAvatars && tile.kind === "secret"
+            Loader {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                width: 20
-                height: 20
-                radius: 10
-                color: "#34C759"
-                border.width: 2
-                border.color: Theme.tokens.background
+                active: tile.showAvatars && tile.kind === "secret"
+                sourceComponent: Component {
+                    Rectangle {
+                        width: 20
+                        height: 20
+                        radius: 10
+                        color: "#34C759"
+                        border.width: 2
+                        border.color: Theme.tokens.background
 
-                Icon {
-                    anchors.centerIn: parent
-                    name: "lock"
-                    size: 11
-                    color: "white"
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "lock"
+                            size: 11
+                            color: "white"
+                        }
+                    }
                 }
             }
-            RoomTypeIcon {
+            Loader {
                 anchors.centerIn: parent
-                visible: !tile.showAvatars && tile.kind !== "dm"
-                roomKind: tile.kind
-                size: 24
+                active: !tile.showAvatars && tile.kind !== "dm"
+                sourceComponent: Component {
+                    RoomTypeIcon {
+                        roomKind: tile.kind
+                        size: 24
+                    }
+                }
             }
         }
 
@@ -250,15 +264,25 @@ Item {
                         leftPadding: 3
                         spacing: 3
 
-                        VerifiedBadge {
+                        Loader {
                             anchors.verticalCenter: parent.verticalCenter
-                            verified: tile.verified
-                            size: 16
+                            active: tile.verified !== ""
+                            sourceComponent: Component {
+                                VerifiedBadge {
+                                    verified: tile.verified
+                                    size: 16
+                                }
+                            }
                         }
-                        BusinessBadgeIcon {
+                        Loader {
                             anchors.verticalCenter: parent.verticalCenter
-                            code: tile.business
-                            size: 16
+                            active: tile.business !== ""
+                            sourceComponent: Component {
+                                BusinessBadgeIcon {
+                                    code: tile.business
+                                    size: 16
+                                }
+                            }
                         }
                         Icon {
                             visible: tile.locked
@@ -324,20 +348,25 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
 
-                    Rectangle {
-                        objectName: "mention"
-                        visible: tile.mentions
-                        width: 22
-                        height: 22
-                        radius: 11
-                        color: tile.accentFill ? "white" : Theme.tokens.accent
+                    Loader {
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: tile.mentions
+                        sourceComponent: Component {
+                            Rectangle {
+                                objectName: "mention"
+                                width: 22
+                                height: 22
+                                radius: 11
+                                color: tile.accentFill ? "white" : Theme.tokens.accent
 
-                        Text {
-                            anchors.centerIn: parent
-                            text: "@"
-                            textFormat: Text.PlainText
-                            font: Theme.ts(13, 700)
-                            color: tile.accentFill ? Theme.tokens.accent : "white"
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: "@"
+                                    textFormat: Text.PlainText
+                                    font: Theme.ts(13, 700)
+                                    color: tile.accentFill ? Theme.tokens.accent : "white"
+                                }
+                            }
                         }
                     }
                     UnreadBadge {
@@ -358,12 +387,16 @@ Item {
             width: tile.condensed ? condensedBadge.implicitWidth : 0
             height: 22
 
-            UnreadBadge {
+            Loader {
                 id: condensedBadge
 
-                visible: tile.condensed && count > 0
-                count: tile.condensed ? tile.badge : 0
-                muted: tile.muted
+                active: tile.condensed && tile.badge > 0
+                sourceComponent: Component {
+                    UnreadBadge {
+                        count: tile.badge
+                        muted: tile.muted
+                    }
+                }
             }
         }
         // The hairline under the text column.
