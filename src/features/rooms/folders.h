@@ -64,6 +64,8 @@ qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& se
 /// Unread rooms of the folder that are not set to notify nothing.
 qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms);
 qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms);
+/// The rooms the folder includes, in the given order.
+QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 
 /// The stored list; any fault anywhere gives no folders at all.
 QList<ChatFolder> parseFolders(const QString& json);

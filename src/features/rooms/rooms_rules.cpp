@@ -66,7 +66,13 @@ std::optional<QString> roomAvatar(const db::Room& room)
   return url;
 }
 
-void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s)
+qint64 activityKey(const db::Room& room)
+{
+  return activityOf(room).toMSecsSinceEpoch();
+}
+
+void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
+                  const std::function<qint64(const db::Room*)>& activity)
 {
   // Keys are worked out once per room, then the references are put in their order.
   if (prefs.sortBy == SortBy::name) {
@@ -97,7 +103,7 @@ void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const
   QList<Keyed> keys;
   keys.reserve(rooms.size());
   for (const db::Room* r : std::as_const(rooms))
-    keys.append({activityOf(*r).toMSecsSinceEpoch(), r});
+    keys.append({activity ? activity(r) : activityKey(*r), r});
   std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
     if (a.at != b.at)
       return a.at > b.at;

@@ -1,12 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
-// Everything shown is worked out by RoomsModel; the row only lays it out. Marks most rows do
-// not show (badges, the secret chat's lock, the condensed count) are made only where they show:
-// a list opens with a screenful of rows at once.
+// Everything shown is worked out by RoomsModel; the row only lays it out.
 Item {
     id: tile
 
@@ -101,7 +101,7 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            // Saved Messages: an accent disc with a bookmark.
+            // Saved Messages: an accent disc with a bookmark (one avatar per row, not two).
             Rectangle {
                 anchors.fill: parent
                 visible: tile.showAvatars && tile.kind === "saved"
@@ -127,37 +127,29 @@ Item {
                 inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
             }
             // The lock badge of a secret chat.
-            Loader {
+            Rectangle {
+                visible: tile.showAvatars && tile.kind === "secret"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                active: tile.showAvatars && tile.kind === "secret"
-                sourceComponent: Component {
-                    Rectangle {
-                        width: 20
-                        height: 20
-                        radius: 10
-                        color: "#34C759"
-                        border.width: 2
-                        border.color: Theme.tokens.background
+                width: 20
+                height: 20
+                radius: 10
+                color: "#34C759"
+                border.width: 2
+                border.color: Theme.tokens.background
 
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "lock"
-                            size: 11
-                            color: "white"
-                        }
-                    }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "lock"
+                    size: 11
+                    color: "white"
                 }
             }
-            Loader {
+            RoomTypeIcon {
                 anchors.centerIn: parent
-                active: !tile.showAvatars && tile.kind !== "dm"
-                sourceComponent: Component {
-                    RoomTypeIcon {
-                        roomKind: tile.kind
-                        size: 24
-                    }
-                }
+                visible: !tile.showAvatars && tile.kind !== "dm"
+                roomKind: tile.kind
+                size: 24
             }
         }
 
@@ -264,24 +256,20 @@ Item {
                         leftPadding: 3
                         spacing: 3
 
-                        Loader {
+                        VerifiedBadge {
                             anchors.verticalCenter: parent.verticalCenter
-                            active: tile.verified !== ""
-                            sourceComponent: Component {
-                                VerifiedBadge {
-                                    verified: tile.verified
-                                    size: 16
-                                }
-                            }
+                            verified: tile.verified
+                            size: 16
                         }
+                        // Made only for the rare business rows: the badge carries a tooltip.
                         Loader {
                             anchors.verticalCenter: parent.verticalCenter
                             active: tile.business !== ""
-                            sourceComponent: Component {
-                                BusinessBadgeIcon {
-                                    code: tile.business
-                                    size: 16
-                                }
+                            source: "qrc:/Quorel/Ui/BusinessBadgeIcon.qml"
+                            onLoaded: {
+                                item.objectName = "businessBadge"
+                                item.code = Qt.binding(() => tile.business)
+                                item.size = 16
                             }
                         }
                         Icon {
@@ -348,25 +336,20 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
 
-                    Loader {
-                        anchors.verticalCenter: parent.verticalCenter
-                        active: tile.mentions
-                        sourceComponent: Component {
-                            Rectangle {
-                                objectName: "mention"
-                                width: 22
-                                height: 22
-                                radius: 11
-                                color: tile.accentFill ? "white" : Theme.tokens.accent
+                    Rectangle {
+                        objectName: "mention"
+                        visible: tile.mentions
+                        width: 22
+                        height: 22
+                        radius: 11
+                        color: tile.accentFill ? "white" : Theme.tokens.accent
 
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: "@"
-                                    textFormat: Text.PlainText
-                                    font: Theme.ts(13, 700)
-                                    color: tile.accentFill ? Theme.tokens.accent : "white"
-                                }
-                            }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "@"
+                            textFormat: Text.PlainText
+                            font: Theme.ts(13, 700)
+                            color: tile.accentFill ? Theme.tokens.accent : "white"
                         }
                     }
                     UnreadBadge {
@@ -387,16 +370,12 @@ Item {
             width: tile.condensed ? condensedBadge.implicitWidth : 0
             height: 22
 
-            Loader {
+            UnreadBadge {
                 id: condensedBadge
 
-                active: tile.condensed && tile.badge > 0
-                sourceComponent: Component {
-                    UnreadBadge {
-                        count: tile.badge
-                        muted: tile.muted
-                    }
-                }
+                visible: tile.condensed && count > 0
+                count: tile.condensed ? tile.badge : 0
+                muted: tile.muted
             }
         }
         // The hairline under the text column.

@@ -169,6 +169,8 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
   QHash<qint64, qsizetype> heldAt;
   QList<RoomRef> next;
   next.reserve(rooms.size());
+  QList<qint64> activity;
+  activity.reserve(rooms.size());
   for (qsizetype i = 0; i < rooms.size(); ++i) {
     const db::Room& room = rooms.at(i);
     qsizetype at = i < rooms_.size() && rooms_.at(i)->id == room.id ? i : -1;
@@ -180,12 +182,16 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
       }
       at = heldAt.value(room.id, -1);
     }
-    if (at >= 0 && *rooms_.at(at) == room)
+    if (at >= 0 && *rooms_.at(at) == room) {
       next.append(rooms_.at(at));
-    else
+      activity.append(activity_.at(at));
+    } else {
       next.append(std::make_shared<const db::Room>(room));
+      activity.append(rooms::activityKey(room));
+    }
   }
   rooms_ = std::move(next);
+  activity_ = std::move(activity);
   loaded_ = true;
   rebuild();
 }
@@ -276,23 +282,21 @@ void RoomsModel::rebuild()
   // The rules work on references: no room is copied on the way to the rows.
   QList<const db::Room*> sorted;
   sorted.reserve(rooms_.size());
-  QHash<const db::Room*, const RoomRef*> refOf;
-  refOf.reserve(rooms_.size());
-  for (const RoomRef& r : std::as_const(rooms_)) {
-    sorted.append(r.get());
-    refOf.insert(r.get(), &r);
+  // Each room's place in rooms_, to find its pointer and its key again.
+  QHash<const db::Room*, qsizetype> placeOf;
+  placeOf.reserve(rooms_.size());
+  for (qsizetype i = 0; i < rooms_.size(); ++i) {
+    sorted.append(rooms_.at(i).get());
+    placeOf.insert(rooms_.at(i).get(), i);
   }
-  rooms::sortRoomRefs(sorted, prefs, strings);
+  rooms::sortRoomRefs(sorted, prefs, strings,
+                      [&](const db::Room* r) { return activity_.at(placeOf.value(r)); });
   const QList<rooms::ChatFolder> user = userFolders()->folders();
   const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
   const QString selected = selection()->id();
   const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
 
-  QList<const db::Room*> inFolder;
-  inFolder.reserve(sorted.size());
-  for (const db::Room* r : std::as_const(sorted))
-    if (current.includes(*r))
-      inFolder.append(r);
+  const QList<const db::Room*> inFolder = rooms::roomsIn(current, sorted);
   const bool archive = current.id == u"archive";
   const QList<const db::Room*> shownRooms =
       current.id == u"calls" ? QList<const db::Room*>{} : rooms::pinnedFirst(inFolder, archive);
@@ -307,7 +311,7 @@ void RoomsModel::rebuild()
   QList<Row> rows;
   rows.reserve(shownRooms.size());
   for (const db::Room* r : shownRooms)
-    rows.append(Row{r->id, *refOf.value(r)});
+    rows.append(Row{r->id, rooms_.at(placeOf.value(r))});
   rows_.setRows(std::move(rows));
 
   QVariantList bar;

@@ -173,8 +173,10 @@ private:
   QPointer<rooms::FoldersNotifier> userFolders_;
   QPointer<rooms::SelectedFolder> selected_;
   QPointer<SearchOpen> searchOpen_;
-  /// The rooms as the cache delivered them last, in its order.
+  /// The rooms as the cache delivered them last, in its order, and each one's activityKey
+  /// (worked out once per room: local times are slow to convert).
   QList<RoomRef> rooms_;
+  QList<qint64> activity_;
   KeyedRows<Row, qint64> rows_;
   QVariantList folders_;
   QString currentFolder_ = QStringLiteral("all");
