@@ -56,6 +56,7 @@ QList<db::Room> sampleRooms(bool fa)
   bot.preview = fa ? u"هوا آفتابی است"_s : u"Sunny, 24°"_s;
   db::Room channel = room(6, u"channel"_s, fa ? u"اخبار فناوری"_s : u"Tech news"_s, 60 * 30);
   channel.verified = u"blue"_s;
+  channel.businessBadge = u"official"_s;
   channel.markedUnread = true;
   channel.previewKind = u"system"_s;
   channel.preview = uR"({"type":"call_ended","duration_s":75})"_s;
@@ -115,6 +116,16 @@ private slots:
         QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:1"_s).isEmpty());
         QQuickItem* tile = test::itemsNamed(host->item(), u"roomTile:1"_s).first();
         QCOMPARE(tile->height(), condensed ? 60.0 : 70.0);
+        // The business badge is made for the one row that has it, and only there.
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:6"_s).isEmpty());
+        const auto badges = [&](const QString& tileName) {
+          return test::itemsNamed(host->item(), tileName)
+              .first()
+              ->findChildren<QQuickItem*>(u"businessBadge"_s)
+              .size();
+        };
+        QCOMPARE(badges(u"roomTile:6"_s), 1);
+        QCOMPARE(badges(u"roomTile:1"_s), 0);
         // The pinned group heads the list, and the bar shows its folders.
         QCOMPARE(model->data(model->index(0), RoomsModel::RoomIdRole).toLongLong(), 1);
         QVERIFY(!test::itemsNamed(host->item(), u"folder-groups"_s).isEmpty());

@@ -101,13 +101,19 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            RoomAvatar {
+            // Saved Messages: an accent disc with a bookmark (one avatar per row, not two).
+            Rectangle {
                 anchors.fill: parent
                 visible: tile.showAvatars && tile.kind === "saved"
-                kind: tile.kind
-                name: tile.name
-                imageUrl: tile.avatarUrl
-                size: tile.avatarSize
+                radius: width / 2
+                color: Theme.tokens.accent
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "bookmark"
+                    size: tile.avatarSize / 2
+                    color: "white"
+                }
             }
             Avatar {
                 id: avatar
@@ -255,10 +261,16 @@ Item {
                             verified: tile.verified
                             size: 16
                         }
-                        BusinessBadgeIcon {
+                        // Made only for the rare business rows: the badge carries a tooltip.
+                        Loader {
                             anchors.verticalCenter: parent.verticalCenter
-                            code: tile.business
-                            size: 16
+                            active: tile.business !== ""
+                            source: "qrc:/Quorel/Ui/BusinessBadgeIcon.qml"
+                            onLoaded: {
+                                item.objectName = "businessBadge"
+                                item.code = Qt.binding(() => tile.business)
+                                item.size = 16
+                            }
                         }
                         Icon {
                             visible: tile.locked
