@@ -1,10 +1,12 @@
 // The chats list with bots' apps and the archive on screen: a bot's row ends with "Open" only
 // while the bot has a menu app, and a tap opens that app in the mini-app window with the row's
 // room; the archive folder starts with its note (or "No archived chats" when empty). Shot in
-// English and Persian, light and dark.
+// English and Persian, light and dark. A list at its top stays there when the sponsored room
+// arrives above the rows.
 
 #include "await.h"
 #include "chat/chat_repository.h"
+#include "features/promos/promos.h"
 #include "features/rooms/qml/rooms_model.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -150,6 +152,38 @@ private slots:
     QCOMPARE(launch.value("button_text").toString(), u"Book"_s);
     // The tap opened the app, not the chat.
     QCOMPARE(w->router().location(), before);
+  }
+
+  void sponsorKeepsTheTop()
+  {
+    auto w = world(u"en"_s, ThemeChoice::light, false);
+    const QJsonObject room{{"id", 77}, {"name", "Daily news"}, {"member", false}};
+    w->server.route("GET", u"/api/v1/promos"_s, [room](const TestRequest&) {
+      return TestResponse::json(200, QJsonObject{{"banners", QJsonArray{}},
+                                                 {"popups", QJsonArray{}},
+                                                 {"sponsor", QJsonObject{{"id", 5},
+                                                                         {"kind", "sponsor"},
+                                                                         {"title", "Daily news"},
+                                                                         {"room", room}}}})
+          .withDelay(800);
+    });
+    await(w->repo()->refreshRooms());
+    ListScreen screen(*w, 420);
+    QQuickItem* view = screen.item(u"roomsView"_s);
+    QVERIFY(view);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"roomTile:63"_s) != nullptr; }));
+    const auto atTop = [view] {
+      return view->property("contentY").toReal() ==
+             view->property("originY").toReal() - view->property("topMargin").toReal();
+    };
+    const qreal before = screen.item(u"roomTile:61"_s)->mapToScene(QPointF()).y();
+    QVERIFY(atTop());
+    QVERIFY(w->waitUntil([&] { return w->scope.read(promosProvider).value().has_value(); }));
+    // The rows moved down under the sponsored room; the search pill is still under the bar.
+    QVERIFY(w->waitUntil(
+        [&] { return screen.item(u"roomTile:61"_s)->mapToScene(QPointF()).y() > before + 30; }));
+    QTest::qWait(100);
+    QVERIFY(atTop());
   }
 
   void shots_data() { languageThemeRows(); }
