@@ -10,7 +10,7 @@ Item {
     /// The bot's direct chat.
     property var roomId: 0
 
-    implicitWidth: app.available && action.item ? action.item.implicitWidth + 8 : 0
+    implicitWidth: app.available ? action.width + 8 : 0
     implicitHeight: 32
     visible: app.available
 

@@ -30,11 +30,11 @@ class RoomBotApp : public QObject, public QQmlParserStatus
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   /// The bot's direct chat (0: none).
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY roomIdChanged)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomIdChanged)
   /// The bot has a menu app.
   Q_PROPERTY(bool available READ available NOTIFY changed)
   /// The bot's id once found (0 before).
-  Q_PROPERTY(qint64 botId READ botId NOTIFY changed)
+  Q_PROPERTY(double botId READ botIdValue NOTIFY changed)
 
 public:
   explicit RoomBotApp(QObject* parent = nullptr);
@@ -44,8 +44,11 @@ public:
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 id);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double id) { setRoomId(qint64(id)); }
   bool available() const;
   qint64 botId() const { return botId_; }
+  double botIdValue() const { return double(botId_); }
 
   /// Opens the app in the mini-app window with this room; nothing while there is none.
   Q_INVOKABLE void open();
