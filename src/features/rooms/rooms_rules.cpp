@@ -312,6 +312,11 @@ bool switchesForward(const QStringList& folderIds, const QString& from, const QS
   return folderIds.indexOf(to) >= folderIds.indexOf(from);
 }
 
+double folderSlideOffset(bool forward, double width, bool rightToLeft)
+{
+  return 0.35 * width * (forward ? 1.0 : -1.0) * (rightToLeft ? -1.0 : 1.0);
+}
+
 namespace {
 
 QString iconKindOf(const db::Room& room)

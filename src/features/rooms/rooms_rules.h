@@ -126,6 +126,11 @@ QString flingTarget(const QStringList& folderIds, const QString& current, double
 /// folder).
 bool switchesForward(const QStringList& folderIds, const QString& from, const QString& to);
 
+/// How far sideways the folder switch starts the incoming content (the outgoing one leaves by the
+/// opposite amount): 0.35 of the width, towards the end side when `forward`, mirrored right to
+/// left.
+double folderSlideOffset(bool forward, double width, bool rightToLeft);
+
 /// What one row of the chats list shows of a room (the chat rows of global search too).
 struct ShownRow
 {

@@ -367,7 +367,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: tile.condensed ? condensedBadge.implicitWidth : 0
+            width: (tile.condensed ? condensedBadge.implicitWidth : 0) + botApp.width
             height: 22
 
             UnreadBadge {
@@ -376,6 +376,16 @@ Item {
                 visible: tile.condensed && count > 0
                 count: tile.condensed ? tile.badge : 0
                 muted: tile.muted
+            }
+            // A bot's menu app: "Open" at the row's end (made for bot rows only).
+            Loader {
+                id: botApp
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                active: tile.iconKind === "bot"
+                source: active ? "RoomBotAppButton.qml" : ""
+                onLoaded: item.roomId = Qt.binding(() => tile.roomId)
             }
         }
         // The hairline under the text column.
