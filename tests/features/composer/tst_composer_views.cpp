@@ -365,12 +365,20 @@ private slots:
     QQuickItem* field = screen.item(u"send-files-caption"_s);
     QTRY_VERIFY(field->hasActiveFocus());
     field->setProperty("cursorPosition", 1);
-    QTest::keyClick(&screen.window, Qt::Key_Return);
-    QTest::keyClick(&screen.window, Qt::Key_B);
+    // Straight to the field, so that another test's window taking the display's focus cannot
+    // swallow the keys.
+    const auto key = [field](Qt::Key k, Qt::KeyboardModifiers modifiers, const QString& text) {
+      QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+      QCoreApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
+      QCoreApplication::sendEvent(field, &release);
+    };
+    key(Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    key(Qt::Key_B, Qt::NoModifier, u"b"_s);
     QTest::qWait(100);
     QVERIFY(!answer.has_value());
     QCOMPARE(field->property("text").toString(), u"a\nb"_s);
-    QTest::keyClick(&screen.window, Qt::Key_Return, Qt::ControlModifier);
+    key(Qt::Key_Return, Qt::ControlModifier, u"\r"_s);
     QVERIFY(w->waitUntil([&] { return answer.has_value(); }));
     QCOMPARE(*answer, std::optional<QString>(u"a\nb"_s));
   }

@@ -93,6 +93,15 @@ struct Viewer
     object.reset();
   }
   QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
+  /// A key pressed and released on the viewer: straight to it, so that another test's
+  /// window taking the display's focus cannot swallow it.
+  void key(Qt::Key k)
+  {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QGuiApplication::sendEvent(item(u"mediaViewer"_s), &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QGuiApplication::sendEvent(item(u"mediaViewer"_s), &release);
+  }
   QQuickItem* item(const QString& name) const
   {
     const QList<QQuickItem*> found = itemsNamed(root(), name);
@@ -224,7 +233,7 @@ private slots:
     QQuickItem* pager = v.item(u"mediaPager"_s);
     pager->setProperty("currentIndex", initial);
     QTRY_COMPARE(v.model()->index(), initial);
-    QTest::keyClick(&v.window, Qt::Key_Left);
+    v.key(Qt::Key_Left);
     QFETCH(int, afterLeftKey);
     QTRY_COMPARE(v.model()->index(), afterLeftKey);
   }
@@ -237,8 +246,8 @@ private slots:
     QVERIFY(!v.item(u"viewerCounter"_s)->isVisible());
     QVERIFY(!v.item(u"viewerLeftArrow"_s)->isVisible());
     QVERIFY(!v.item(u"viewerRightArrow"_s)->isVisible());
-    QTest::keyClick(&v.window, Qt::Key_Right);
-    QTest::keyClick(&v.window, Qt::Key_Left);
+    v.key(Qt::Key_Right);
+    v.key(Qt::Key_Left);
     QCOMPARE(v.model()->index(), 0);
     // No seq: no Forward.
     QVERIFY(!v.item(u"viewerForward"_s)->isVisible());
@@ -252,14 +261,14 @@ private slots:
     Viewer v(w, QSize(600, 700));
     QVERIFY(v.open({picture(w, 1), picture(w, 2), picture(w, 3)}, 0, false));
     QVERIFY(!v.item(u"viewerRightArrow"_s)->isVisible());
-    QTest::keyClick(&v.window, Qt::Key_Right);
+    v.key(Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
-    QTest::keyClick(&v.window, Qt::Key_Left);
+    v.key(Qt::Key_Left);
     QTRY_COMPARE(v.model()->index(), 0);
     // Holding the key moves one page at most: its repeats count for nothing.
     for (bool repeat : {false, true, true}) {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
-      QGuiApplication::sendEvent(&v.window, &press);
+      QGuiApplication::sendEvent(v.item(u"mediaViewer"_s), &press);
     }
     QTest::qWait(300);
     QCOMPARE(v.model()->index(), 1);
@@ -273,11 +282,11 @@ private slots:
     v.model()->toggleFull();
     QVERIFY(!v.item(u"viewerTopBar"_s)->isVisible());
     QVERIFY(!v.item(u"viewerRightArrow"_s)->isVisible());
-    QTest::keyClick(&v.window, Qt::Key_Escape);
+    v.key(Qt::Key_Escape);
     QVERIFY(!v.model()->full());
     QVERIFY(v.viewerOpen());
     QVERIFY(v.item(u"viewerTopBar"_s)->isVisible());
-    QTest::keyClick(&v.window, Qt::Key_Escape);
+    v.key(Qt::Key_Escape);
     QTRY_VERIFY(!v.viewerOpen());
   }
 
@@ -292,16 +301,16 @@ private slots:
     FakeVideoController* player = FakeVideoController::made.first();
     player->settle(true);
     QVERIFY(player->isPlaying); // current when ready: plays by itself
-    QTest::keyClick(&v.window, Qt::Key_Space);
+    v.key(Qt::Key_Space);
     QVERIFY(!player->isPlaying);
     QVERIFY(v.shown(u"videoPlayButton"_s));
-    QTest::keyClick(&v.window, Qt::Key_Space);
+    v.key(Qt::Key_Space);
     QVERIFY(player->isPlaying);
-    QTest::keyClick(&v.window, Qt::Key_Right);
+    v.key(Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
     const int plays =
         FakeVideoController::made.isEmpty() ? 0 : FakeVideoController::made.first()->plays;
-    QTest::keyClick(&v.window, Qt::Key_Space);
+    v.key(Qt::Key_Space);
     if (!FakeVideoController::made.isEmpty()) {
       QVERIFY(!FakeVideoController::made.first()->isPlaying);
       QCOMPARE(FakeVideoController::made.first()->plays, plays);
@@ -378,7 +387,7 @@ private slots:
     Viewer v(w, QSize(1000, 700));
     QVERIFY(v.open({picture(w, 1, 800, 600, 12), picture(w, 2)}, 0, false));
     QTRY_VERIFY(v.item(u"viewerForward"_s)->isVisible());
-    QTest::keyClick(&v.window, Qt::Key_Right);
+    v.key(Qt::Key_Right);
     QTRY_COMPARE(v.model()->index(), 1);
     QVERIFY(!v.item(u"viewerForward"_s)->isVisible());
   }
