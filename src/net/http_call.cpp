@@ -59,7 +59,7 @@ ApiError transportError(QNetworkReply::NetworkError e)
   return ApiError::connection(QStringLiteral("network error %1").arg(code));
 }
 
-// Qt may finish a reply without an error when the server closes the connection after part of
+// Qt may finish a reply without an error when the server closes the connection after some of
 // the body, as if the body had ended there. A body shorter than its declared length is cut off.
 // A compressed body is left out: its declared length counts the compressed bytes.
 bool endedShort(QNetworkReply* reply, qint64 received)

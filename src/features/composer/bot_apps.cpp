@@ -76,7 +76,7 @@ std::optional<QString> openableAppAddress(const QString& url, const QString& ser
 
 namespace {
 
-/// The account's part of its preference keys; empty when signed out.
+/// What the account adds to its preference keys; empty when signed out.
 QString accountSuffix(Scope& scope)
 {
   const SessionNotifier& session = scope.read(sessionProvider);

@@ -41,7 +41,7 @@ namespace composer {
 std::optional<BotApp> botAppOf(const QJsonObject& menuButton);
 
 /// The app the composer stored for `bot` in any room, under keys that end in
-/// `accountSuffix` (the account's part of its preference keys); none when nothing is stored.
+/// `accountSuffix` (what the account adds to its preference keys); none when nothing is stored.
 /// With several rooms stored, the one of the lowest room id.
 std::optional<BotApp> storedBotApp(const PrefsStore& prefs, qint64 bot,
                                    const QString& accountSuffix);

@@ -535,7 +535,7 @@ private slots:
     QVERIFY(!none->isVisible()); // its circle gives way to the avatar
     QTest::qWait(400);
     const QImage shot = screen.window.grabWindow();
-    // The drawing's solid parts are the text colour: the black of the file is gone.
+    // The drawing's solid areas are the text colour: the black of the file is gone.
     const QColor text = theme == ThemeChoice::dark ? Tokens::dark().text() : Tokens::light().text();
     const qreal ratio = shot.devicePixelRatio();
     const QRectF box = shop->mapRectToScene(QRectF(0, 0, shop->width(), shop->height()));

@@ -252,7 +252,7 @@ private Q_SLOTS:
   }
 
   // A drawing comes out at the width asked, every opaque pixel in the tint and the drawing's
-  // coverage kept (its transparent parts stay transparent, a half-opaque fill half opaque);
+  // coverage kept (its transparent areas stay transparent, a half-opaque fill half opaque);
   // bytes that are no SVG drawing give nothing.
   void tintedDrawings()
   {

@@ -236,7 +236,7 @@ Column {
                     }
                 }
             }
-            // 6. A quoted piece of another message.
+            // 6. A quote of another message.
             BubbleSection {
                 when: column.has("quote")
 
