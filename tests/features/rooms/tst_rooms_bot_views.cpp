@@ -8,6 +8,7 @@
 #include "chat/chat_repository.h"
 #include "features/promos/promos.h"
 #include "features/rooms/qml/rooms_model.h"
+#include "rooms_list_qml.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -85,16 +86,7 @@ std::unique_ptr<SignedInWindow> world(const QString& language, ThemeChoice theme
 struct ListScreen : QmlOnScreen
 {
   ListScreen(SignedInWindow& w, int width)
-      : QmlOnScreen(w,
-                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                    "import Quorel.Features.Rooms\n"
-                    "Rectangle { color: Theme.tokens.background\n"
-                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                    "  Binding { target: Nav; property: \"windowWidth\"; value: width }\n"
-                    "  NavigatorHost { anchors.fill: parent\n"
-                    "    initialPage: Component { RoomsList { objectName: \"roomsList\" } } }\n"
-                    "}",
-                    QSize(width, 640))
+      : QmlOnScreen(w, kRoomsListOnNavigator, QSize(width, 640))
   {}
   QQuickItem* visibleIn(QQuickItem* root, const QString& name) const
   {
