@@ -190,14 +190,19 @@ QCoro::Task<QList<Message>> AppDb::pendingMessages()
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchRooms()
 {
-  return watch<QList<Room>>(
-      RoomsTable, [](DbConnection& c) { return c.selectRooms(DbConnection::RoomsShown::Listed); });
+  // The watch keeps its last result: a write of one room reads that room again, not the table.
+  return watch<QList<Room>>(RoomsTable,
+                            [kept = std::make_shared<DbConnection::KeptRooms>()](DbConnection& c) {
+                              return c.selectRooms(DbConnection::RoomsShown::Listed, kept.get());
+                            });
 }
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchAllRooms()
 {
-  return watch<QList<Room>>(
-      RoomsTable, [](DbConnection& c) { return c.selectRooms(DbConnection::RoomsShown::All); });
+  return watch<QList<Room>>(RoomsTable,
+                            [kept = std::make_shared<DbConnection::KeptRooms>()](DbConnection& c) {
+                              return c.selectRooms(DbConnection::RoomsShown::All, kept.get());
+                            });
 }
 
 std::unique_ptr<Watch<std::optional<Room>>> AppDb::watchRoom(qint64 id)

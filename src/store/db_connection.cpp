@@ -196,6 +196,7 @@ void DbConnection::close()
   pending_ = 0;
   transactionLost_ = false;
   forgetFreshRooms();
+  forgetKeptRooms();
 }
 
 bool DbConnection::inTransaction() const
@@ -382,6 +383,7 @@ void DbConnection::endLevel(const Level& level, bool commit)
     // can only fail now.
     transactionLost_ = true;
     forgetFreshRooms();
+    forgetKeptRooms();
     return;
   }
   if (transactionLost_)
@@ -389,6 +391,7 @@ void DbConnection::endLevel(const Level& level, bool commit)
   sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
   pending_ = level.pendingBefore; // the savepoint's writes are gone
   forgetFreshRooms();             // and so may be rooms it inserted
+  forgetKeptRooms();
 }
 
 void DbConnection::endSnapshot() noexcept
@@ -404,6 +407,11 @@ void DbConnection::onUpdate(void* self, int op, const char*, const char* table, 
   conn->pending_ |= bit;
   if (bit != TableTraits<Room>::tableBit)
     return;
+  // Readers that keep the rooms read this row again (see selectRooms).
+  constexpr size_t kLoggedRoomWrites = 1024;
+  conn->roomLog_.emplace_back(++conn->roomWrites_, rowid);
+  if (conn->roomLog_.size() > kLoggedRoomWrites)
+    conn->roomLog_.pop_front();
   // A room just inserted is kept as written; any other write of a room row makes it read.
   const RoomsCompanion* inserting = std::exchange(conn->insertingRoom_, nullptr);
   if (op == SQLITE_INSERT && inserting && inserting->id.value() == rowid)
@@ -424,6 +432,7 @@ void DbConnection::onRollback(void* self)
   auto* conn = static_cast<DbConnection*>(self);
   conn->pending_ = 0;
   conn->forgetFreshRooms();
+  conn->forgetKeptRooms();
 }
 
 } // namespace quorel::db

@@ -9,9 +9,11 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -148,10 +150,27 @@ public:
     All,
     Listed, ///< those a room list shows: neither hidden nor feed-only
   };
+  /// What one reader of the rooms keeps between its reads (a watch of the rooms list): the
+  /// result it had, and which of this connection's room writes it had seen then.
+  struct KeptRooms
+  {
+    bool valid = false;
+    RoomsShown shown = RoomsShown::All;
+    QList<Room> rooms;       ///< the last result, in id order
+    QSet<qint64> unlisted;   ///< rows left out of it (hidden or feed-only, for Listed)
+    quint64 epoch = 0;       ///< see roomsEpoch_
+    quint64 writesSeen = 0;  ///< roomWrites_ when it was read
+    qint64 dataVersion = -1; ///< SQLite's data_version then
+  };
   /// The rooms in id order. When every row of the table is a room this connection inserted
   /// and still keeps as written (see upsertRoom: a first sync), they come from there and the
-  /// table's rows are not read at all.
-  QList<Room> selectRooms(RoomsShown shown);
+  /// table's rows are not read at all. With `kept`, a reader that read the rooms before gets
+  /// its last result with only the rows written since read again (a new message costs one
+  /// row), as long as no other connection committed since and nothing wrote the table in a
+  /// way the row log misses; otherwise the whole table is read. `kept` is updated either way.
+  QList<Room> selectRooms(RoomsShown shown, KeptRooms* kept = nullptr);
+  /// Forgets what readers kept of the rooms (their next read is a whole one).
+  void forgetKeptRooms();
 
   /// Where each of a record's columns is in a statement's result rows, found by name,
   /// optionally under a table prefix ("m.seq").
@@ -295,6 +314,14 @@ private:
   std::unordered_map<qint64, RoomsCompanion> freshRooms_;
   qint64 freshVersion_ = -1;
   const RoomsCompanion* insertingRoom_ = nullptr;
+  // The room rows this connection wrote, for KeptRooms: a running count of writes and the
+  // latest of them (count, row id). The epoch changes whenever a write may have escaped the
+  // log (a rollback, a reopening, a table emptied at once); kept results of another epoch
+  // are read again in full.
+  QList<Room> readRooms(RoomsShown shown);
+  quint64 roomsEpoch_ = 0;
+  quint64 roomWrites_ = 0;
+  std::deque<std::pair<quint64, qint64>> roomLog_;
 };
 
 // The typed statements are instantiated for the three tables in db_connection.cpp.

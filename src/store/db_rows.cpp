@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -490,7 +491,83 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   return rows;
 }
 
-QList<Room> DbConnection::selectRooms(RoomsShown shown)
+QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
+{
+  if (roomsEpoch_ == 0)
+    forgetKeptRooms();
+  const qint64 version = queryInt("PRAGMA data_version");
+  const bool listed = shown == RoomsShown::Listed;
+  const auto isListed = [listed](const Room& r) { return !listed || (!r.hidden && !r.feedOnly); };
+  // At most this many rows are read one by one; more written rows read the whole table.
+  constexpr qsizetype kRowsReadAlone = 64;
+  const quint64 written = kept ? roomWrites_ - kept->writesSeen : 0;
+  if (kept && kept->valid && kept->shown == shown && kept->epoch == roomsEpoch_ &&
+      kept->dataVersion == version && written <= quint64(roomLog_.size())) {
+    QSet<qint64> ids;
+    for (auto it = roomLog_.rbegin(); it != roomLog_.rend() && it->first > kept->writesSeen; ++it)
+      ids.insert(it->second);
+    if (ids.size() <= kRowsReadAlone) {
+      for (qint64 id : std::as_const(ids)) {
+        const auto at = std::lower_bound(kept->rooms.cbegin(), kept->rooms.cend(), id,
+                                         [](const Room& r, qint64 v) { return r.id < v; });
+        const qsizetype i = at - kept->rooms.cbegin();
+        const bool held = at != kept->rooms.cend() && at->id == id;
+        kept->unlisted.remove(id);
+        std::optional<Room> row = selectOne<Room>({QStringLiteral("\"id\" = ?"), {id}});
+        if (row && isListed(*row)) {
+          if (held)
+            kept->rooms[i] = std::move(*row);
+          else
+            kept->rooms.insert(i, std::move(*row));
+        } else {
+          if (held)
+            kept->rooms.remove(i);
+          if (row)
+            kept->unlisted.insert(id);
+        }
+      }
+      // Every row of the table is either in the result or left out of it.
+      if (queryInt("SELECT count(*) FROM \"rooms\"") ==
+          kept->rooms.size() + kept->unlisted.size()) {
+        kept->writesSeen = roomWrites_;
+        return kept->rooms;
+      }
+    }
+  }
+  QList<Room> all = readRooms(RoomsShown::All);
+  QList<Room> rows;
+  if (kept)
+    kept->unlisted.clear();
+  if (!listed) {
+    rows = std::move(all);
+  } else {
+    rows.reserve(all.size());
+    for (Room& r : all) {
+      if (isListed(r))
+        rows.append(std::move(r));
+      else if (kept)
+        kept->unlisted.insert(r.id);
+    }
+  }
+  if (kept) {
+    kept->valid = true;
+    kept->shown = shown;
+    kept->rooms = rows;
+    kept->epoch = roomsEpoch_;
+    kept->writesSeen = roomWrites_;
+    kept->dataVersion = version;
+  }
+  return rows;
+}
+
+void DbConnection::forgetKeptRooms()
+{
+  // Epochs are unique in the process: a result kept from another connection never matches.
+  static std::atomic<quint64> epochs{0};
+  roomsEpoch_ = ++epochs;
+}
+
+QList<Room> DbConnection::readRooms(RoomsShown shown)
 {
   const bool listed = shown == RoomsShown::Listed;
   if (freshRoomsValid() &&
@@ -774,6 +851,9 @@ template <typename R> int DbConnection::remove(const QString& where, const QVari
     sql += " WHERE " + where.toUtf8();
   Statement st = prepare(sql);
   st.bindAll(args);
+  // Emptying a table at once passes by SQLite's row notifications.
+  if (std::is_same_v<R, Room> && where.isEmpty())
+    forgetKeptRooms();
   return st.run();
 }
 

@@ -240,9 +240,9 @@ private slots:
     // header's four, the room of files, the bot's buttons' one, the cards', the media room and
     // the locked room, the room of reactions, the link previews and the two secret chats, the media
     // viewer's room, the composer's three, the poll and place rooms, the five of search, the
-    // room menu's three, the three the user manages, the group of 600 members and the info
-    // pages' five).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 54; }, 5000));
+    // room menu's three, the three the user manages, the group of 600 members, the info
+    // pages' five, and the four archived rooms and the bot with a menu app).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 59; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));

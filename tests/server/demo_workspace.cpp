@@ -402,6 +402,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   installDemoRoomEdit(*world, signedIn);
   installDemoPeople(*world, kDemoUserId);
   installDemoPreview(*world);
+  installDemoArchive(*world, server, kDemoUserId);
   installMapTiles(server);
 
   // The address book: people under their own names (users 41 to 45, one known by username

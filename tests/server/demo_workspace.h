@@ -65,7 +65,8 @@ private:
 //   info pages' rooms (70 to 74, see installDemoInfo), the rooms the user manages (75 to 77,
 //   see installDemoRoomEdit), the room menu's rooms (78 to 80, see installDemoMenuRooms), the
 //   group of 600 members with the call history (81, see installDemoPeople) and the rooms
-//   global search finds (84 to 90, see installDemoSearch);
+//   global search finds (84 to 90, see installDemoSearch), the archived rooms and the chat of a
+//   bot with a menu app (95 to 99, see installDemoArchive);
 //   history, events, read
 //   marks, settings, presence
 //   GET  /api/v1/resolve/<name>, /api/v1/pages/<name>: "sara_rad", "kian_moradi" (takes no
@@ -204,6 +205,11 @@ void installDemoMenuRooms(ChatWorld& world, TestServer& server, qint64 myId);
 // (`myId`) owns with 600 more members (users 1000 to 1599, ten admins, some bots, two who keep
 // others from adding them), and a call history of every kind, bad members included.
 void installDemoPeople(ChatWorld& world, qint64 myId);
+
+// The archived rooms (95 to 98: a muted group, a channel, Nima's chat and a Persian group) and
+// the chat of a bot whose menu button opens a web app (99, "Ticket bot", user 99; GET
+// /bots/99/menu-button) (demo_archive.cpp).
+void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the
 // room read up to it; `extra` adds members of the message (meta, reactions, pinned_at, ...).

@@ -905,7 +905,8 @@ void TstServer::demoRoomsAndMessages()
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms,
   // the rooms global search finds, the room menu's three, the three rooms the user manages,
-  // the group of 600 members and the info pages' five.
+  // the group of 600 members, the four archived rooms and the bot with a menu app, and the info
+  // pages' five.
   QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",      "channel",
                                "group",  "dm",      "community", "channel", "group",   "channel",
                                "group",  "dm",      "group",     "dm",      "group",   "channel",
@@ -914,7 +915,8 @@ void TstServer::demoRoomsAndMessages()
                                "secret", "group",   "dm",        "group",   "dm",      "group",
                                "group",  "channel", "group",     "dm",      "channel", "group",
                                "group",  "group",   "dm",        "group",   "channel", "community",
-                               "group",  "group",   "channel",   "group",   "dm",      "dm"}));
+                               "group",  "group",   "channel",   "dm",      "group",   "dm",
+                               "group",  "channel", "group",     "dm",      "dm"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
 

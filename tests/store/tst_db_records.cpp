@@ -425,6 +425,114 @@ private Q_SLOTS:
     QCOMPARE(visible->value().first().id, 1);
   }
 
+  // A rooms watch reads again only the rows written since its last result: after each kind of
+  // write, what it delivers is what a whole read of another window gives.
+  void watchedRoomsFollowWrites_data()
+  {
+    QTest::addColumn<QString>("write");
+    QTest::newRow("one room patched") << u"patch"_s;
+    QTest::newRow("a room hidden") << u"hide"_s;
+    QTest::newRow("a hidden room shown") << u"show"_s;
+    QTest::newRow("a room inserted") << u"insert"_s;
+    QTest::newRow("a room removed") << u"remove"_s;
+    QTest::newRow("every room removed") << u"remove all"_s;
+    QTest::newRow("many rooms patched") << u"many"_s;
+    QTest::newRow("written by another window") << u"other window"_s;
+    QTest::newRow("a savepoint rolled back") << u"savepoint"_s;
+    QTest::newRow("a transaction rolled back") << u"rollback"_s;
+  }
+  void watchedRoomsFollowWrites()
+  {
+    QFETCH(QString, write);
+    const QString name =
+        u"kept-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    auto other = open(name);
+    await(db->run([](DbConnection& c) {
+      c.transaction([&] {
+        for (qint64 id = 1; id <= 120; ++id) {
+          RoomsCompanion room = roomRow(id, id % 3 ? u"group"_s : u"dm"_s);
+          room.hidden = id % 10 == 0;
+          room.lastMessageAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + id * 60);
+          c.insert(room);
+        }
+      });
+    }));
+    auto listed = db->watchRooms();
+    auto all = db->watchAllRooms();
+    QVERIFY(waitDeliveries(*listed, 1) && waitDeliveries(*all, 1));
+    QCOMPARE(listed->value().size(), 108);
+    // A first write read row by row, then the write of the row.
+    QCOMPARE(await(db->patchRoom(5, RoomsCompanion{.unread = 2})), 1);
+    QVERIFY(waitDeliveries(*listed, 2) && waitDeliveries(*all, 2));
+    QCOMPARE(listed->value().at(4).unread, 2);
+    const int before = deliveries(*listed);
+
+    const QDateTime later = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    if (write == u"patch") {
+      QCOMPARE(await(db->patchRoom(37, RoomsCompanion{.lastMessageAt = later})), 1);
+    } else if (write == u"hide") {
+      QCOMPARE(await(db->patchRoom(37, RoomsCompanion{.hidden = true})), 1);
+    } else if (write == u"show") {
+      QCOMPARE(await(db->patchRoom(40, RoomsCompanion{.hidden = false})), 1);
+    } else if (write == u"insert") {
+      await(db->rooms().insert(roomRow(61'000)));
+      await(db->rooms().insert(roomRow(0)));
+    } else if (write == u"remove") {
+      QCOMPARE(await(db->rooms().remove(u"\"id\" = 37"_s)), 1);
+    } else if (write == u"remove all") {
+      QCOMPARE(await(db->rooms().remove()), 120);
+    } else if (write == u"many") {
+      await(db->run([&](DbConnection& c) {
+        c.transaction([&] {
+          for (qint64 id = 1; id <= 100; ++id)
+            c.update(RoomsCompanion{.name = u"Renamed %1"_s.arg(id)}, u"\"id\" = ?"_s, {id});
+        });
+      }));
+    } else if (write == u"other window") {
+      QCOMPARE(await(other->patchRoom(37, RoomsCompanion{.name = u"Theirs"_s})), 1);
+      // This window's next write brings the watch to read again.
+      QCOMPARE(await(db->patchRoom(38, RoomsCompanion{.unread = 1})), 1);
+    } else if (write == u"savepoint" || write == u"rollback") {
+      const bool outer = write == u"rollback";
+      await(db->run([&](DbConnection& c) {
+        try {
+          c.transaction([&] {
+            c.update(RoomsCompanion{.name = u"Undone"_s}, u"\"id\" = 37"_s, {});
+            if (outer)
+              throw std::runtime_error("undone");
+            try {
+              c.transaction([&] {
+                c.update(RoomsCompanion{.name = u"Undone too"_s}, u"\"id\" = 38"_s, {});
+                throw std::runtime_error("undone");
+              });
+            } catch (const std::runtime_error&) {
+            }
+          });
+        } catch (const std::runtime_error&) {
+        }
+      }));
+      QCOMPARE(await(db->patchRoom(39, RoomsCompanion{.unread = 4})), 1);
+    }
+    QVERIFY(waitDeliveries(*listed, before + 1));
+    settle(*db);
+    const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+    const QList<Room> shown =
+        await(other->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    sameRooms(all->value(), decoded);
+    sameRooms(listed->value(), shown);
+    if (write == u"savepoint") {
+      QCOMPARE(decoded.at(36).name, u"Undone"_s);
+      QCOMPARE(decoded.at(37).name, u"Room 38"_s);
+    } else if (write == u"rollback") {
+      QCOMPARE(decoded.at(36).name, u"Room 37"_s);
+    } else if (write == u"remove all") {
+      QVERIFY(listed->value().isEmpty());
+    } else if (write == u"patch") {
+      QCOMPARE(listed->value().at(33).lastMessageAt.value_or(QDateTime()), later);
+    }
+  }
+
   void setOnline()
   {
     auto db = open();

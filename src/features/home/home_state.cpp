@@ -1,6 +1,7 @@
 #include "features/home/home_state.h"
 
 #include "base/prefs_store.h"
+#include "kit/router.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,5 +61,22 @@ const Provider<SidebarSettings> sidebarSettingsProvider{
 
 const Provider<HomeMemory> homeMemoryProvider{[](Scope&) { return std::make_unique<HomeMemory>(); },
                                               "homeMemory"};
+
+const Provider<MainPanelRequests> mainPanelProvider{
+    [](Scope&) { return std::make_unique<MainPanelRequests>(); }, "mainPanel"};
+
+void showChatsTab(Scope& scope)
+{
+  scope.read(tabProvider).set(0);
+  if (scope.has(sharedPrefsProvider))
+    rememberSection(scope.read(sharedPrefsProvider), u"chats"_s);
+  scope.read(sidebarSettingsProvider).set(false);
+  appGo(scope, u"/"_s);
+}
+
+void openMainPanel(Scope& scope)
+{
+  emit scope.read(mainPanelProvider).openAsked();
+}
 
 } // namespace quorel

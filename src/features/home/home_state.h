@@ -6,6 +6,8 @@
 //   scope.read(tabProvider).set(home::AppsTab);    // watchers hear changed(), then "last_tab"
 //   scope.read(sidebarSettingsProvider).set(true); // wide layout: settings list in the column
 //   scope.read(homeMemoryProvider).adsAddress;     // "/a" until an ads page is shown
+//   showChatsTab(scope);                            // the chats tab at "/"
+//   openMainPanel(scope);                           // the narrow layout's drawer, if it is there
 
 #include "base/prefs_store.h"
 #include "base/scope.h"
@@ -66,6 +68,18 @@ struct HomeMemory
   bool appsVisited = false;
 };
 
+/// Asks for the narrow layout's side drawer (the main panel). The home screen's narrow layout
+/// listens while it is on screen; with none listening (the wide layout) nothing happens.
+class MainPanelRequests : public QObject
+{
+  Q_OBJECT
+public:
+  using QObject::QObject;
+
+signals:
+  void openAsked();
+};
+
 /// The explore section the window last showed, "chats" or "explore" ("last_section"; "chats"
 /// when missing).
 QString lastSection(const SharedPrefs& prefs);
@@ -77,5 +91,14 @@ extern const Provider<TabNotifier> tabProvider;
 extern const Provider<SidebarSettings> sidebarSettingsProvider;
 
 extern const Provider<HomeMemory> homeMemoryProvider;
+
+extern const Provider<MainPanelRequests> mainPanelProvider;
+
+/// Goes to the chats tab: tab 0, the explore section "chats", the settings sidebar off and the
+/// address "/".
+void showChatsTab(Scope& scope);
+
+/// Opens the narrow layout's side drawer; does nothing where none is on screen.
+void openMainPanel(Scope& scope);
 
 } // namespace quorel

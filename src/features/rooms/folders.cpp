@@ -9,31 +9,78 @@ using namespace Qt::StringLiterals;
 
 namespace quorel::rooms {
 
+namespace {
+
+QList<const db::Room*> refsOf(const QList<db::Room>& rooms)
+{
+  QList<const db::Room*> refs;
+  refs.reserve(rooms.size());
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  return refs;
+}
+
+} // namespace
+
+namespace {
+
+/// A folder's membership rule with its texts read once: the lists test thousands of rooms
+/// against the same folder.
+class Membership
+{
+public:
+  explicit Membership(const ChatFolder& f)
+      : folder_(f)
+      , archive_(f.id == u"archive")
+      , all_(f.id == u"all")
+  {
+    for (const QString& kind : f.kinds) {
+      unread_ = unread_ || kind == u"unread";
+      personal_ = personal_ || kind == u"personal";
+      groups_ = groups_ || kind == u"groups";
+      channels_ = channels_ || kind == u"channels";
+      bots_ = bots_ || kind == u"bots";
+      bridged_ = bridged_ || kind == u"bridged";
+    }
+  }
+
+  bool operator()(const db::Room& room) const
+  {
+    if (archive_)
+      return room.archived;
+    if (room.archived)
+      return false;
+    if (all_)
+      return true;
+    if (unread_ && (room.unread >= 1 || room.markedUnread))
+      return true;
+    if (!folder_.rooms.isEmpty() && folder_.rooms.contains(room.id))
+      return true;
+    if (!(personal_ || groups_ || channels_ || bots_ || bridged_))
+      return false;
+    const bool dm = room.type == u"dm";
+    return (personal_ && ((dm && !room.peerIsBot) || room.type == u"saved")) ||
+           (groups_ && room.type == u"group") || (channels_ && room.type == u"channel") ||
+           (bots_ && dm && room.peerIsBot) || (bridged_ && room.type == u"bridged");
+  }
+
+private:
+  const ChatFolder& folder_;
+  bool archive_;
+  bool all_;
+  bool unread_ = false;
+  bool personal_ = false;
+  bool groups_ = false;
+  bool channels_ = false;
+  bool bots_ = false;
+  bool bridged_ = false;
+};
+
+} // namespace
+
 bool ChatFolder::includes(const db::Room& room) const
 {
-  if (id == u"archive")
-    return room.archived;
-  if (room.archived)
-    return false;
-  if (id == u"all")
-    return true;
-  if (rooms.contains(room.id))
-    return true;
-  for (const QString& kind : kinds) {
-    if (kind == u"unread" && (room.unread >= 1 || room.markedUnread))
-      return true;
-    if (kind == u"personal" && ((room.type == u"dm" && !room.peerIsBot) || room.type == u"saved"))
-      return true;
-    if (kind == u"groups" && room.type == u"group")
-      return true;
-    if (kind == u"channels" && room.type == u"channel")
-      return true;
-    if (kind == u"bots" && room.type == u"dm" && room.peerIsBot)
-      return true;
-    if (kind == u"bridged" && room.type == u"bridged")
-      return true;
-  }
-  return false;
+  return Membership(*this)(room);
 }
 
 QJsonObject ChatFolder::toJson() const
@@ -138,13 +185,14 @@ QList<ChatFolder> builtInFolders(const S& s)
 }
 
 QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
-                                 const QList<db::Room>& rooms)
+                                 const QList<const db::Room*>& rooms)
 {
   QList<ChatFolder> out;
   for (const ChatFolder& f : builtInFolders(s)) {
     const bool always = f.id == u"all" || f.id == u"unread";
-    if (always ||
-        std::any_of(rooms.begin(), rooms.end(), [&f](const db::Room& r) { return f.includes(r); }))
+    const Membership member(f);
+    if (always || std::any_of(rooms.begin(), rooms.end(),
+                              [&member](const db::Room* r) { return member(*r); }))
       out.append(f);
     if (f.id == u"all")
       out.append(ChatFolder{u"calls"_s, s.t(u"Calls"_s, u"تماس‌ها"_s), {}, {}, true});
@@ -152,6 +200,12 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
   out.append(ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true});
   out.append(userFolders);
   return out;
+}
+
+QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
+                                 const QList<db::Room>& rooms)
+{
+  return visibleFolders(s, userFolders, refsOf(rooms));
 }
 
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)
@@ -162,13 +216,30 @@ qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& se
   return 0;
 }
 
-qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
+qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms)
 {
   if (folder.id == u"calls")
     return 0;
-  return std::count_if(rooms.begin(), rooms.end(), [&folder](const db::Room& r) {
-    return r.notifyLevel != u"none" && (r.unread >= 1 || r.markedUnread) && folder.includes(r);
+  const Membership member(folder);
+  return std::count_if(rooms.begin(), rooms.end(), [&member](const db::Room* r) {
+    return (r->unread >= 1 || r->markedUnread) && r->notifyLevel != u"none" && member(*r);
   });
+}
+
+QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::Room*>& rooms)
+{
+  const Membership member(folder);
+  QList<const db::Room*> in;
+  in.reserve(rooms.size());
+  for (const db::Room* r : rooms)
+    if (member(*r))
+      in.append(r);
+  return in;
+}
+
+qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
+{
+  return unreadCount(folder, refsOf(rooms));
 }
 
 QList<ChatFolder> parseFolders(const QString& json)

@@ -55,12 +55,17 @@ QList<ChatFolder> builtInFolders(const S& s);
 /// hold a room, "archive", then the user's folders.
 QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
                                  const QList<db::Room>& rooms);
+QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
+                                 const QList<const db::Room*>& rooms);
 
 /// The entry whose id is `selected`, else the first.
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected);
 
 /// Unread rooms of the folder that are not set to notify nothing.
 qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms);
+qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms);
+/// The rooms the folder includes, in the given order.
+QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 
 /// The stored list; any fault anywhere gives no folders at all.
 QList<ChatFolder> parseFolders(const QString& json);

@@ -66,50 +66,80 @@ std::optional<QString> roomAvatar(const db::Room& room)
   return url;
 }
 
-QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s)
+qint64 activityKey(const db::Room& room)
 {
+  return activityOf(room).toMSecsSinceEpoch();
+}
+
+void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
+                  const std::function<qint64(const db::Room*)>& activity)
+{
+  // Keys are worked out once per room, then the references are put in their order.
   if (prefs.sortBy == SortBy::name) {
     struct Keyed
     {
       QString key;
-      qsizetype index;
+      const db::Room* room;
     };
     QList<Keyed> keys;
     keys.reserve(rooms.size());
-    for (qsizetype i = 0; i < rooms.size(); ++i)
-      keys.append({displayName(rooms.at(i), s).toLower(), i});
-    std::sort(keys.begin(), keys.end(), [&rooms](const Keyed& a, const Keyed& b) {
+    for (const db::Room* r : std::as_const(rooms))
+      keys.append({displayName(*r, s).toLower(), r});
+    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
       const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
       if (c != 0)
         return c < 0;
-      return rooms.at(a.index).id < rooms.at(b.index).id;
+      return a.room->id < b.room->id;
     });
-    QList<db::Room> sorted;
-    sorted.reserve(rooms.size());
-    for (const Keyed& k : std::as_const(keys))
-      sorted.append(std::move(rooms[k.index]));
-    return sorted;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+      rooms[i] = keys.at(i).room;
+    return;
   }
   struct Keyed
   {
     qint64 at;
-    qint64 id;
-    qsizetype index;
+    const db::Room* room;
   };
   QList<Keyed> keys;
   keys.reserve(rooms.size());
-  for (qsizetype i = 0; i < rooms.size(); ++i)
-    keys.append({activityOf(rooms.at(i)).toMSecsSinceEpoch(), rooms.at(i).id, i});
+  for (const db::Room* r : std::as_const(rooms))
+    keys.append({activity ? activity(r) : activityKey(*r), r});
   std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
     if (a.at != b.at)
       return a.at > b.at;
-    return a.id < b.id;
+    return a.room->id < b.room->id;
   });
+  for (qsizetype i = 0; i < keys.size(); ++i)
+    rooms[i] = keys.at(i).room;
+}
+
+QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s)
+{
+  QList<const db::Room*> refs;
+  refs.reserve(rooms.size());
+  for (const db::Room& r : std::as_const(rooms))
+    refs.append(&r);
+  sortRoomRefs(refs, prefs, s);
   QList<db::Room> sorted;
   sorted.reserve(rooms.size());
-  for (const Keyed& k : std::as_const(keys))
-    sorted.append(std::move(rooms[k.index]));
+  for (const db::Room* r : std::as_const(refs))
+    sorted.append(*r);
   return sorted;
+}
+
+QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool archiveView)
+{
+  if (archiveView)
+    return rooms;
+  QList<const db::Room*> out;
+  out.reserve(rooms.size());
+  for (const db::Room* r : rooms)
+    if (r->favorite)
+      out.append(r);
+  for (const db::Room* r : rooms)
+    if (!r->favorite)
+      out.append(r);
+  return out;
 }
 
 QList<db::Room> pinnedFirst(const QList<db::Room>& rooms, bool archiveView)
@@ -280,6 +310,11 @@ QString flingTarget(const QStringList& folderIds, const QString& current, double
 bool switchesForward(const QStringList& folderIds, const QString& from, const QString& to)
 {
   return folderIds.indexOf(to) >= folderIds.indexOf(from);
+}
+
+double folderSlideOffset(bool forward, double width, bool rightToLeft)
+{
+  return 0.35 * width * (forward ? 1.0 : -1.0) * (rightToLeft ? -1.0 : 1.0);
 }
 
 namespace {

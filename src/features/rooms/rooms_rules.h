@@ -37,9 +37,16 @@ std::optional<QString> roomAvatar(const db::Room& room);
 /// message, else creation, else 1 January 2000 local time; newest first). Equal keys go by room
 /// id so that rows with the same key never swap places.
 QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s);
+/// A room's place in the activity order: its latest activity in milliseconds since the epoch.
+qint64 activityKey(const db::Room& room);
+/// The same order over references to rooms held elsewhere: no room is copied. `activity`, when
+/// given, answers activityKey for a room (a caller that keeps the keys of unchanged rooms).
+void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
+                  const std::function<qint64(const db::Room*)>& activity = {});
 
 /// Pinned rooms first, each group in the given order; the archive view keeps the order as is.
 QList<db::Room> pinnedFirst(const QList<db::Room>& rooms, bool archiveView);
+QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool archiveView);
 
 /// What stands between the search pill and the first row.
 struct LeadingItems
@@ -118,6 +125,11 @@ QString flingTarget(const QStringList& folderIds, const QString& current, double
 /// Whether a switch from `from` to `to` goes forward along the bar (to a later or the same
 /// folder).
 bool switchesForward(const QStringList& folderIds, const QString& from, const QString& to);
+
+/// How far sideways the folder switch starts the incoming content (the outgoing one leaves by the
+/// opposite amount): 0.35 of the width, towards the end side when `forward`, mirrored right to
+/// left.
+double folderSlideOffset(bool forward, double width, bool rightToLeft);
 
 /// What one row of the chats list shows of a room (the chat rows of global search too).
 struct ShownRow

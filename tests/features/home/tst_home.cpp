@@ -10,6 +10,7 @@
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
 #include "kit/layout_rules.h"
+#include "kit/router.h"
 #include "platform/tray_io.h"
 #include "shell/route_facts.h"
 #include "store/app_db.h"
@@ -342,6 +343,33 @@ private slots:
     QCOMPARE(lastSection(prefs), u"chats"_s);
     rememberSection(prefs, u"explore"_s);
     QCOMPARE(lastSection(prefs), u"explore"_s);
+  }
+
+  // Another screen's way back to the chats: tab 0, the "chats" section, the settings sidebar
+  // off and the address "/"; the drawer is asked for only when something listens.
+  void chatsTabAndMainPanel()
+  {
+    QTemporaryDir dir;
+    Scope scope;
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+    scope.read(tabProvider).set(3);
+    scope.read(sidebarSettingsProvider).set(true);
+    rememberSection(scope.read(sharedPrefsProvider), u"explore"_s);
+    scope.read(routerProvider).go(u"/explore"_s);
+    QSignalSpy tab(&scope.read(tabProvider), &TabNotifier::changed);
+
+    showChatsTab(scope);
+    QCOMPARE(scope.read(tabProvider).state(), 0);
+    QCOMPARE(tab.size(), 1);
+    QCOMPARE(scope.read(sharedPrefsProvider)->getInt(u"last_tab"_s), 0);
+    QVERIFY(!scope.read(sidebarSettingsProvider).state());
+    QCOMPARE(lastSection(scope.read(sharedPrefsProvider)), u"chats"_s);
+    QCOMPARE(scope.read(routerProvider).location(), u"/"_s);
+
+    QSignalSpy drawer(&scope.read(mainPanelProvider), &MainPanelRequests::openAsked);
+    openMainPanel(scope);
+    QCOMPARE(drawer.size(), 1);
   }
 
   void trayCalls()

@@ -182,20 +182,6 @@ private slots:
     Narrow w;
     QVERIFY(w.open(language));
     QTRY_COMPARE(w.router().location(), u"/"_s);
-    QQuickItem* tile = nullptr;
-    // Rows are made by the list: they hang in the visual tree only.
-    const auto firstTile = [&]() -> QQuickItem* {
-      QList<QQuickItem*> items{w.window()->contentItem()};
-      while (!items.isEmpty()) {
-        QQuickItem* item = items.takeFirst();
-        if (item->objectName().startsWith(u"roomTile:") && item->isVisible() &&
-            item->mapToScene(QPointF()).y() > 150)
-          return item;
-        items.append(item->childItems());
-      }
-      return nullptr;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT((tile = firstTile()), 10000);
     // The server's sponsored channel heads the rooms of the "all" folder.
     const auto sponsorShown = [&] {
       QList<QQuickItem*> items{w.window()->contentItem()};
@@ -207,8 +193,25 @@ private slots:
       }
       return false;
     };
-    QTRY_VERIFY(sponsorShown());
+    QTRY_VERIFY_WITH_TIMEOUT(sponsorShown(), 10000);
     QTest::qWait(300);
+    // A row on screen once the list has its rooms (rows the first sync brings push the ones
+    // already shown down). Rows are made by the list: they hang in the visual tree only.
+    const qreal bottom = w.window()->height() - 80;
+    const auto firstTile = [&]() -> QQuickItem* {
+      QList<QQuickItem*> items{w.window()->contentItem()};
+      while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        const qreal y = item->mapToScene(QPointF()).y();
+        if (item->objectName().startsWith(u"roomTile:") && item->isVisible() && y > 150 &&
+            y < bottom)
+          return item;
+        items.append(item->childItems());
+      }
+      return nullptr;
+    };
+    QQuickItem* tile = nullptr;
+    QTRY_VERIFY((tile = firstTile()));
     keepScreenshot(w.window()->grabWindow(), u"chats_list_"_s + language);
     const QString id = tile->objectName().mid(9);
     const QPointF centre = tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2));

@@ -327,7 +327,8 @@ private slots:
     db::detail::waitForAbandonedWorkers(5000);
   }
 
-  // The narrow layout's drawer makes its panel the first time it opens, in either language.
+  // The narrow layout's drawer makes its panel the first time it opens (asked through the
+  // window's openMainPanel), in either language.
   void drawerPanelIsMadeWhenOpened()
   {
     QList<QImage> shots;
@@ -339,7 +340,8 @@ private slots:
       QObject* drawer = nullptr;
       QTRY_VERIFY((drawer = host->item()->findChild<QObject*>(u"homeDrawer"_s)));
       QVERIFY(!host->item()->findChild<QQuickItem*>(u"mainPanel"_s));
-      QMetaObject::invokeMethod(drawer, "open");
+      // The window's openMainPanel reaches the narrow layout's drawer.
+      openMainPanel(host->scope);
       QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
       QQuickItem* panel = host->item()->findChild<QQuickItem*>(u"mainPanel"_s);
       QVERIFY(panel && panel->isVisible());
@@ -348,6 +350,18 @@ private slots:
       shots << host->window->grabWindow();
     }
     test::keepSheet(shots, 2, u"home_drawer_sheet"_s);
+
+    // The wide layout has no drawer: asking opens nothing.
+    auto wide = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(wide);
+    wide->window->resize(1200, 760);
+    wide->item()->setWidth(1200);
+    QTest::qWait(50);
+    openMainPanel(wide->scope);
+    QTest::qWait(100);
+    for (QObject* drawer : wide->item()->findChildren<QObject*>(u"homeDrawer"_s))
+      QCOMPARE(drawer->property("position").toReal(), 0.0);
+    QVERIFY(!wide->item()->findChild<QQuickItem*>(u"mainPanel"_s));
   }
 
   // The now-playing bar is made from its file only while something plays, in both layouts.

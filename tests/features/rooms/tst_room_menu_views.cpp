@@ -8,6 +8,7 @@
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "rooms_list_qml.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -66,16 +67,7 @@ std::unique_ptr<SignedInWindow> world(const QString& language, ThemeChoice theme
 struct ListScreen : QmlOnScreen
 {
   ListScreen(SignedInWindow& w, int width)
-      : QmlOnScreen(w,
-                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                    "import Quorel.Features.Rooms\n"
-                    "Rectangle { color: Theme.tokens.background\n"
-                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                    "  Binding { target: Nav; property: \"windowWidth\"; value: width }\n"
-                    "  NavigatorHost { anchors.fill: parent\n"
-                    "    initialPage: Component { RoomsList { objectName: \"roomsList\" } } }\n"
-                    "}",
-                    QSize(width, 760))
+      : QmlOnScreen(w, kRoomsListOnNavigator, QSize(width, 760))
   {}
   QQuickItem* item(const QString& name) const
   {

@@ -132,6 +132,11 @@ void TestRoomsModel::newMessageMovesOneRow()
   QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  // The same rooms again, in another order and as new copies: nothing to announce.
+  QList<db::Room> reversed(rooms.crbegin(), rooms.crend());
+  model.setRooms(reversed);
+  QCOMPARE(shownIds(model), (QList<qint64>{4, 3, 2, 1, 6}));
+  QCOMPARE(moved.size() + inserted.size() + removed.size() + reset.size() + changed.size(), 0);
   // Ali writes: his room goes to the top of the unpinned rooms.
   db::Room& ali = rooms[5];
   ali.lastMessageAt = QDateTime(QDate(2026, 3, 20), QTime(9, 0), Qt::UTC);

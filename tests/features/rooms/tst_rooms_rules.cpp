@@ -5,6 +5,7 @@
 #include "base/prefs_store.h"
 #include "features/rooms/folders.h"
 #include "features/rooms/rooms_rules.h"
+#include "features/rooms/rooms_scroll.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,9 @@ private slots:
   void durations();
   void fling_data();
   void fling();
+  void slide_data();
+  void slide();
+  void scrollPositions();
   void names_data();
   void names();
 };
@@ -757,6 +761,67 @@ void TestRoomsRules::fling()
   QCOMPARE(flingTarget({u"all"_s}, u"all"_s, -900, false), QString());
   QVERIFY(switchesForward(ids, u"calls"_s, u"archive"_s));
   QVERIFY(!switchesForward(ids, u"archive"_s, u"all"_s));
+}
+
+void TestRoomsRules::slide_data()
+{
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<bool>("rtl");
+  QTest::addColumn<bool>("forward");
+  QTest::addColumn<double>("dx");
+
+  // 400 wide: 0.35 of it is 140.
+  QTest::newRow("later, LTR: in from the right")
+      << u"all"_s << u"unread"_s << false << true << 140.0;
+  QTest::newRow("earlier, LTR: in from the left")
+      << u"archive"_s << u"calls"_s << false << false << -140.0;
+  QTest::newRow("later, RTL: in from the left")
+      << u"all"_s << u"unread"_s << true << true << -140.0;
+  QTest::newRow("earlier, RTL: in from the right")
+      << u"archive"_s << u"all"_s << true << false << 140.0;
+  QTest::newRow("same folder counts as forward")
+      << u"calls"_s << u"calls"_s << false << true << 140.0;
+  QTest::newRow("from an unknown folder: forward")
+      << u"gone"_s << u"all"_s << false << true << 140.0;
+  QTest::newRow("to an unknown folder: back")
+      << u"unread"_s << u"gone"_s << false << false << -140.0;
+  QTest::newRow("both unknown: forward") << u"gone"_s << u"lost"_s << true << true << -140.0;
+}
+
+void TestRoomsRules::slide()
+{
+  QFETCH(QString, from);
+  QFETCH(QString, to);
+  QFETCH(bool, rtl);
+  QFETCH(bool, forward);
+  QFETCH(double, dx);
+  const QStringList ids{u"all"_s, u"calls"_s, u"unread"_s, u"archive"_s};
+  QCOMPARE(switchesForward(ids, from, to), forward);
+  QCOMPARE(folderSlideOffset(forward, 400, rtl), dx);
+  QCOMPARE(folderSlideOffset(forward, 0, rtl), 0.0);
+}
+
+void TestRoomsRules::scrollPositions()
+{
+  ScrollPositions store;
+  QCOMPARE(scrollKey(u"unread"_s), u"rooms-unread"_s);
+  // A folder never seen starts at the top.
+  QCOMPARE(store.offset(scrollKey(u"all"_s)), 0.0);
+  store.keep(scrollKey(u"all"_s), 840);
+  store.keep(scrollKey(u"unread"_s), 120.5);
+  QCOMPARE(store.offset(scrollKey(u"all"_s)), 840.0);
+  QCOMPARE(store.offset(scrollKey(u"unread"_s)), 120.5);
+  QCOMPARE(store.offset(u"all"_s), 0.0);
+  // A later position replaces the earlier one; an overscroll or a broken value is the top.
+  store.keep(scrollKey(u"all"_s), 300);
+  QCOMPARE(store.offset(scrollKey(u"all"_s)), 300.0);
+  store.keep(scrollKey(u"all"_s), -40);
+  QCOMPARE(store.offset(scrollKey(u"all"_s)), 0.0);
+  store.keep(scrollKey(u"unread"_s), qQNaN());
+  QCOMPARE(store.offset(scrollKey(u"unread"_s)), 0.0);
+  // The process's store is one object.
+  QCOMPARE(&roomsListScroll(), &roomsListScroll());
 }
 
 void TestRoomsRules::names_data()

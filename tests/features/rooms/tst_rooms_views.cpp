@@ -5,9 +5,12 @@
 #include "base/clock.h"
 #include "features/rooms/folders.h"
 #include "features/rooms/qml/folder_editor_model.h"
+#include "features/rooms/qml/folder_transition.h"
 #include "features/rooms/qml/rooms_model.h"
+#include "features/rooms/rooms_scroll.h"
 #include "ui/view_shots.h"
 
+#include <QQuickItem>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +59,7 @@ QList<db::Room> sampleRooms(bool fa)
   bot.preview = fa ? u"هوا آفتابی است"_s : u"Sunny, 24°"_s;
   db::Room channel = room(6, u"channel"_s, fa ? u"اخبار فناوری"_s : u"Tech news"_s, 60 * 30);
   channel.verified = u"blue"_s;
+  channel.businessBadge = u"official"_s;
   channel.markedUnread = true;
   channel.previewKind = u"system"_s;
   channel.preview = uR"({"type":"call_ended","duration_s":75})"_s;
@@ -66,6 +70,44 @@ QList<db::Room> sampleRooms(bool fa)
   bidi.previewAuthorName = u"\u202Eabc"_s;
   bidi.preview = u"x"_s;
   return {pinned, muted, draft, secret, bot, channel, saved, bidi};
+}
+
+/// Enough rooms to scroll: dms and groups, one after another.
+QList<db::Room> manyRooms()
+{
+  QList<db::Room> out;
+  for (int i = 0; i < 60; ++i)
+    out.append(room(100 + i, i % 2 ? u"group"_s : u"dm"_s, u"Room %1"_s.arg(i), 10 * i));
+  return out;
+}
+
+QQuickItem* named(QQuickItem* root, const QString& name)
+{
+  const QList<QQuickItem*> found = test::itemsNamed(root, name);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+/// How far a list view is scrolled below its top.
+double scrolled(QQuickItem* view)
+{
+  return view->property("contentY").toReal() - view->property("originY").toReal() +
+         view->property("topMargin").toReal();
+}
+
+void scrollBy(QQuickItem* view, double dy)
+{
+  view->setProperty("contentY", view->property("contentY").toReal() + dy);
+}
+
+/// Clicks the folder bar's chip of folder `id`, once the bar has stopped moving (it centres the
+/// chosen chip in 250 ms).
+void clickFolder(test::ViewHost& host, const QString& id)
+{
+  QTest::qWait(300);
+  QQuickItem* chip = named(host.item(), u"folder-"_s + id);
+  QVERIFY(chip);
+  const QPointF centre = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+  QTest::mouseClick(host.window.get(), Qt::LeftButton, {}, centre.toPoint());
 }
 
 } // namespace
@@ -115,6 +157,16 @@ private slots:
         QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:1"_s).isEmpty());
         QQuickItem* tile = test::itemsNamed(host->item(), u"roomTile:1"_s).first();
         QCOMPARE(tile->height(), condensed ? 60.0 : 70.0);
+        // The business badge is made for the one row that has it, and only there.
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:6"_s).isEmpty());
+        const auto badges = [&](const QString& tileName) {
+          return test::itemsNamed(host->item(), tileName)
+              .first()
+              ->findChildren<QQuickItem*>(u"businessBadge"_s)
+              .size();
+        };
+        QCOMPARE(badges(u"roomTile:6"_s), 1);
+        QCOMPARE(badges(u"roomTile:1"_s), 0);
         // The pinned group heads the list, and the bar shows its folders.
         QCOMPARE(model->data(model->index(0), RoomsModel::RoomIdRole).toLongLong(), 1);
         QVERIFY(!test::itemsNamed(host->item(), u"folder-groups"_s).isEmpty());
@@ -173,6 +225,136 @@ private slots:
     QCOMPARE(model->rowCount(), 2);
     QTest::qWait(200);
     test::keepSheet({host->window->grabWindow()}, 1, u"rooms_folder_personal"_s);
+  }
+
+  // A folder further along the bar comes in from the end side, an earlier one from the start
+  // side; the old content leaves the other way and the switch ends in the new folder.
+  void folderSlide_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("left to right") << u"en"_s;
+    QTest::newRow("right to left") << u"fa"_s;
+  }
+
+  void folderSlide()
+  {
+    QFETCH(QString, language);
+    const double endSide = language == u"fa" ? -1 : 1;
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, language);
+    QVERIFY(host);
+    host->window->resize(900, 760);
+    host->item()->setWidth(900);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    auto* transition = host->item()->findChild<FolderTransition*>();
+    QVERIFY(model && transition);
+    model->setRooms(manyRooms());
+    QQuickItem* content = named(host->item(), u"folderContent"_s);
+    QQuickItem* outgoing = named(host->item(), u"folderOutgoing"_s);
+    QVERIFY(content && outgoing);
+    QTRY_VERIFY(named(host->item(), u"folder-groups"_s));
+    QTRY_COMPARE(named(host->item(), u"roomsView"_s)->property("count").toInt(), 60);
+    QCOMPARE(transition->folderIds().indexOf(u"groups"_s) >
+                 transition->folderIds().indexOf(u"all"_s),
+             true);
+
+    struct Step
+    {
+      QString folder;
+      bool forward;
+    };
+    // What the switch did on the way, watched as it happens: a busy first frame may carry the
+    // animation far along before a poll could look.
+    struct Seen
+    {
+      bool outgoingShown = false;
+      double contentX = 0;
+      double outgoingX = 0;
+      double opacity = 1;
+    } seen;
+    connect(outgoing, &QQuickItem::visibleChanged, this,
+            [&] { seen.outgoingShown = seen.outgoingShown || outgoing->isVisible(); });
+    connect(content, &QQuickItem::xChanged, this, [&] {
+      if (seen.contentX == 0)
+        seen.contentX = content->x();
+    });
+    connect(outgoing, &QQuickItem::xChanged, this, [&] {
+      if (seen.outgoingX == 0)
+        seen.outgoingX = outgoing->x();
+    });
+    connect(content, &QQuickItem::opacityChanged, this,
+            [&] { seen.opacity = std::min(seen.opacity, content->opacity()); });
+    for (const Step& step : {Step{u"groups"_s, true}, Step{u"all"_s, false}}) {
+      seen = {};
+      clickFolder(*host, step.folder);
+      QTRY_COMPARE(model->currentFolder(), step.folder);
+      QCOMPARE(transition->forward(), step.forward);
+      // The switch ends in the new folder, in place; on the way, the old content, caught as a
+      // picture, left while the new one came in from the side the folder stands on.
+      QTRY_VERIFY(seen.outgoingShown);
+      QTRY_VERIFY(!outgoing->isVisible());
+      const double side = step.forward ? endSide : -endSide;
+      QVERIFY2(seen.contentX * side > 0, qPrintable(QString::number(seen.contentX)));
+      QVERIFY2(seen.outgoingX * side < 0, qPrintable(QString::number(seen.outgoingX)));
+      QVERIFY(seen.opacity < 1);
+      QCOMPARE(content->x(), 0.0);
+      QCOMPARE(content->opacity(), 1.0);
+      QCOMPARE(model->currentFolder(), step.folder);
+    }
+  }
+
+  // Each folder keeps its scroll position for the process; a folder never seen starts at the
+  // top.
+  void folderScroll()
+  {
+    rooms::roomsListScroll().clear();
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->window->resize(900, 760);
+    host->item()->setWidth(900);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    model->setRooms(manyRooms());
+    QQuickItem* view = named(host->item(), u"roomsView"_s);
+    QVERIFY(view);
+    QTRY_VERIFY(named(host->item(), u"folder-groups"_s));
+    const auto offset = [view] { return scrolled(view); };
+    // The rows are in and the list settled at its top.
+    QTRY_COMPARE(view->property("count").toInt(), 60);
+    QTest::qWait(100);
+    QCOMPARE(offset(), 0.0);
+
+    scrollBy(view, 900);
+    QCOMPARE(offset(), 900.0);
+    clickFolder(*host, u"groups"_s);
+    QTRY_COMPARE(model->currentFolder(), u"groups"_s);
+    QTRY_COMPARE(offset(), 0.0);
+    scrollBy(view, 350);
+    clickFolder(*host, u"all"_s);
+    QTRY_COMPARE(model->currentFolder(), u"all"_s);
+    QTRY_COMPARE(offset(), 900.0);
+    // Stays there once the switch is over.
+    QTest::qWait(350);
+    QCOMPARE(offset(), 900.0);
+    clickFolder(*host, u"groups"_s);
+    QTRY_COMPARE(model->currentFolder(), u"groups"_s);
+    QTRY_COMPARE(offset(), 350.0);
+    QCOMPARE(rooms::roomsListScroll().offset(u"rooms-all"_s), 900.0);
+
+    // Another window's list of the same process finds the folders where they were left.
+    auto second = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(second);
+    second->window->resize(900, 760);
+    second->item()->setWidth(900);
+    auto* secondModel = second->item()->findChild<RoomsModel*>();
+    secondModel->setRooms(manyRooms());
+    QQuickItem* secondView = named(second->item(), u"roomsView"_s);
+    QVERIFY(secondView);
+    QTRY_VERIFY(named(second->item(), u"folder-groups"_s));
+    QTRY_COMPARE(secondView->property("count").toInt(), 60);
+    QTest::qWait(100);
+    clickFolder(*second, u"groups"_s);
+    QTRY_COMPARE(secondModel->currentFolder(), u"groups"_s);
+    QTRY_COMPARE(scrolled(secondView), 350.0);
   }
 };
 

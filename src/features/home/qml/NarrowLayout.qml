@@ -44,7 +44,6 @@ Item {
             height: narrow.height - y
             view: narrow.view
             roomId: narrow.roomId
-            onMainPanelAsked: drawer.open()
         }
     }
 
@@ -54,6 +53,12 @@ Item {
         anchors.bottomMargin: 12
         width: Math.min(440, parent.width - 40)
         view: narrow.view
+    }
+
+    // The window's openMainPanel opens the drawer (not the copy's behind a chat page).
+    Connections {
+        target: narrow.behind ? null : narrow.view
+        function onMainPanelAsked() { drawer.open() }
     }
 
     Drawer {

@@ -16,9 +16,6 @@ Item {
     property int roomId: 0
 
     readonly property string kind: view ? view.content : "chatsList"
-    /// The chats list asks for the side drawer (narrow windows).
-    signal mainPanelAsked
-
     readonly property bool backBar: kind === "settingsPane" && view !== null && view.settingsBack
 
     // The apps tab: built the first time the apps tab shows, then hidden while other tabs show.
@@ -59,7 +56,7 @@ Item {
             profileName: content.view ? content.view.profileName : ""
             profileImage: content.view ? content.view.profileImage : ""
             bottomInset: 88
-            onOpenMainPanel: content.mainPanelAsked()
+            onOpenMainPanel: if (content.view) content.view.openMainPanel()
         }
         Loader {
             width: parent.width

@@ -106,6 +106,8 @@ void HomeModel::attach(Scope& scope)
           &HomeModel::rebuild);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeModel::rebuild);
   connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeModel::rebuild);
+  connect(&scope.read(mainPanelProvider), &MainPanelRequests::openAsked, this,
+          &HomeModel::mainPanelAsked);
   connect(&scope.read(languageProvider), &Language::changed, this, &HomeModel::rebuild);
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, this,
           &HomeModel::changed);
@@ -391,6 +393,12 @@ void HomeModel::select(int index)
   scope->read(sidebarSettingsProvider).set(false);
   if (tap.go)
     appGo(*scope, *tap.go);
+}
+
+void HomeModel::openMainPanel()
+{
+  if (Scope* scope = scope_.get())
+    quorel::openMainPanel(*scope);
 }
 
 void HomeModel::openTrack(const QVariantMap& track)

@@ -139,11 +139,15 @@ public:
   /// The main panel's Saved Messages: the user's own Saved Messages room; a toast when it
   /// cannot be had.
   Q_INVOKABLE void openSaved();
+  /// The narrow layout's side drawer (openMainPanel).
+  Q_INVOKABLE void openMainPanel();
   /// The tab bar's badge text for `count` ("" below 1, "99+" from 100) in the window's digits.
   Q_INVOKABLE QString badgeText(int count) const;
 
 signals:
   void inputsChanged();
+  /// The window asks for the side drawer (the narrow layout opens it).
+  void mainPanelAsked();
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;

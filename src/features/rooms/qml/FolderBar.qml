@@ -40,6 +40,12 @@ ListView {
     function centre(animated) {
         if (currentIndex < 0 || count === 0)
             return
+        // Chips that fit stay where the list puts them (the start side in either direction).
+        if (contentWidth + leftMargin + rightMargin <= width) {
+            scroller.stop()
+            positionViewAtBeginning()
+            return
+        }
         const item = itemAtIndex(currentIndex)
         if (!item) {
             positionViewAtIndex(currentIndex, ListView.Center)

@@ -101,13 +101,19 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            RoomAvatar {
+            // Saved Messages: an accent disc with a bookmark (one avatar per row, not two).
+            Rectangle {
                 anchors.fill: parent
                 visible: tile.showAvatars && tile.kind === "saved"
-                kind: tile.kind
-                name: tile.name
-                imageUrl: tile.avatarUrl
-                size: tile.avatarSize
+                radius: width / 2
+                color: Theme.tokens.accent
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: "bookmark"
+                    size: tile.avatarSize / 2
+                    color: "white"
+                }
             }
             Avatar {
                 id: avatar
@@ -255,10 +261,16 @@ Item {
                             verified: tile.verified
                             size: 16
                         }
-                        BusinessBadgeIcon {
+                        // Made only for the rare business rows: the badge carries a tooltip.
+                        Loader {
                             anchors.verticalCenter: parent.verticalCenter
-                            code: tile.business
-                            size: 16
+                            active: tile.business !== ""
+                            source: "qrc:/Quorel/Ui/BusinessBadgeIcon.qml"
+                            onLoaded: {
+                                item.objectName = "businessBadge"
+                                item.code = Qt.binding(() => tile.business)
+                                item.size = 16
+                            }
                         }
                         Icon {
                             visible: tile.locked
@@ -355,7 +367,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: tile.condensed ? condensedBadge.implicitWidth : 0
+            width: (tile.condensed ? condensedBadge.implicitWidth : 0) + botApp.width
             height: 22
 
             UnreadBadge {
@@ -364,6 +376,16 @@ Item {
                 visible: tile.condensed && count > 0
                 count: tile.condensed ? tile.badge : 0
                 muted: tile.muted
+            }
+            // A bot's menu app: "Open" at the row's end (made for bot rows only).
+            Loader {
+                id: botApp
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                active: tile.iconKind === "bot"
+                source: active ? "RoomBotAppButton.qml" : ""
+                onLoaded: item.roomId = Qt.binding(() => tile.roomId)
             }
         }
         // The hairline under the text column.

@@ -46,7 +46,7 @@ RoomsModel::RoomsModel(QObject* parent)
           {{Qt::DisplayRole, {}, [this](const Row& r) { return QVariant(shown(r).name); }},
            {RoomIdRole, "roomId", [](const Row& r) { return QVariant(r.id); }},
            {NameRole, "name", [this](const Row& r) { return QVariant(shown(r).name); }},
-           {KindRole, "kind", [](const Row& r) { return QVariant(r.room.type); }},
+           {KindRole, "kind", [](const Row& r) { return QVariant(r.room->type); }},
            {AvatarUrlRole, "avatarUrl", [this](const Row& r) { return QVariant(shown(r).avatar); }},
            {PresenceRole, "presence", [this](const Row& r) { return QVariant(shown(r).presence); }},
            {InCallRole, "inCall", [this](const Row& r) { return QVariant(shown(r).inCall); }},
@@ -163,7 +163,35 @@ const S& RoomsModel::s() const
 
 void RoomsModel::setRooms(const QList<db::Room>& rooms)
 {
-  rooms_ = rooms;
+  // A room equal to the one held keeps its pointer: its row is left alone, and a new message
+  // costs the rooms it changed. The cache delivers rooms in the same order each time, so the
+  // held room is most often at the same place.
+  QHash<qint64, qsizetype> heldAt;
+  QList<RoomRef> next;
+  next.reserve(rooms.size());
+  QList<qint64> activity;
+  activity.reserve(rooms.size());
+  for (qsizetype i = 0; i < rooms.size(); ++i) {
+    const db::Room& room = rooms.at(i);
+    qsizetype at = i < rooms_.size() && rooms_.at(i)->id == room.id ? i : -1;
+    if (at < 0 && !rooms_.isEmpty()) {
+      if (heldAt.isEmpty()) {
+        heldAt.reserve(rooms_.size());
+        for (qsizetype j = 0; j < rooms_.size(); ++j)
+          heldAt.insert(rooms_.at(j)->id, j);
+      }
+      at = heldAt.value(room.id, -1);
+    }
+    if (at >= 0 && *rooms_.at(at) == room) {
+      next.append(rooms_.at(at));
+      activity.append(activity_.at(at));
+    } else {
+      next.append(std::make_shared<const db::Room>(room));
+      activity.append(rooms::activityKey(room));
+    }
+  }
+  rooms_ = std::move(next);
+  activity_ = std::move(activity);
   loaded_ = true;
   rebuild();
 }
@@ -251,19 +279,27 @@ void RoomsModel::rebuild()
       me = session->profile.id;
     now = scope->read(clockProvider).now();
   }
-  const QList<db::Room> sorted = rooms::sortRooms(rooms_, prefs, strings);
+  // The rules work on references: no room is copied on the way to the rows.
+  QList<const db::Room*> sorted;
+  sorted.reserve(rooms_.size());
+  // Each room's place in rooms_, to find its pointer and its key again.
+  QHash<const db::Room*, qsizetype> placeOf;
+  placeOf.reserve(rooms_.size());
+  for (qsizetype i = 0; i < rooms_.size(); ++i) {
+    sorted.append(rooms_.at(i).get());
+    placeOf.insert(rooms_.at(i).get(), i);
+  }
+  rooms::sortRoomRefs(sorted, prefs, strings,
+                      [&](const db::Room* r) { return activity_.at(placeOf.value(r)); });
   const QList<rooms::ChatFolder> user = userFolders()->folders();
   const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
   const QString selected = selection()->id();
   const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
 
-  QList<db::Room> inFolder;
-  for (const db::Room& r : sorted)
-    if (current.includes(r))
-      inFolder.append(r);
+  const QList<const db::Room*> inFolder = rooms::roomsIn(current, sorted);
   const bool archive = current.id == u"archive";
-  const QList<db::Room> shownRooms =
-      current.id == u"calls" ? QList<db::Room>{} : rooms::pinnedFirst(inFolder, archive);
+  const QList<const db::Room*> shownRooms =
+      current.id == u"calls" ? QList<const db::Room*>{} : rooms::pinnedFirst(inFolder, archive);
 
   if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
     // The user or the day changed: ticks, prefixes and time stamps read differently.
@@ -274,8 +310,8 @@ void RoomsModel::rebuild()
   now_ = now;
   QList<Row> rows;
   rows.reserve(shownRooms.size());
-  for (const db::Room& r : shownRooms)
-    rows.append(Row{r.id, r});
+  for (const db::Room* r : shownRooms)
+    rows.append(Row{r->id, rooms_.at(placeOf.value(r))});
   rows_.setRows(std::move(rows));
 
   QVariantList bar;
@@ -316,13 +352,13 @@ const RoomsModel::Shown& RoomsModel::shown(const Row& row) const
 {
   std::array<Cached, 2>& held = cache_[row.id];
   for (const Cached& c : held)
-    if (c.room.id == row.id && c.room == row.room)
+    if (c.room == row.room)
       return c.shown;
   int& next = cacheNext_[row.id];
   Cached& slot = held[next];
   next = 1 - next;
   slot.room = row.room;
-  slot.shown = work(row.room);
+  slot.shown = work(*row.room);
   return slot.shown;
 }
 

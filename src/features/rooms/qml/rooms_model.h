@@ -135,17 +135,21 @@ signals:
 private:
   /// What a row shows, worked out from its room when a view first asks for it.
   using Shown = rooms::ShownRow;
-  /// A row is its room; the list diffs rooms, and only rows on screen are worked out.
+  /// A room as the model holds it: shared by its row and the cache of workings, and kept
+  /// (the same pointer) while the cache delivers it unchanged.
+  using RoomRef = std::shared_ptr<const db::Room>;
+  /// A row is its room; the list diffs rooms, and only rows on screen are worked out. A room
+  /// that did not change keeps its pointer, so rows compare by it.
   struct Row
   {
     qint64 id = 0;
-    db::Room room;
+    RoomRef room;
     bool operator==(const Row& o) const { return id == o.id && room == o.room; }
   };
   /// The latest two workings of a room (a changed row is compared with its old self).
   struct Cached
   {
-    db::Room room;
+    RoomRef room;
     Shown shown;
   };
   const S& s() const;
@@ -169,7 +173,10 @@ private:
   QPointer<rooms::FoldersNotifier> userFolders_;
   QPointer<rooms::SelectedFolder> selected_;
   QPointer<SearchOpen> searchOpen_;
-  QList<db::Room> rooms_;
+  /// The rooms as the cache delivered them last, in its order, and each one's activityKey
+  /// (worked out once per room: local times are slow to convert).
+  QList<RoomRef> rooms_;
+  QList<qint64> activity_;
   KeyedRows<Row, qint64> rows_;
   QVariantList folders_;
   QString currentFolder_ = QStringLiteral("all");

@@ -1,5 +1,6 @@
 #include "features/search/qml/search_tab_element.h"
 
+#include "features/composer/bot_apps.h"
 #include "features/resolve/qml/open_targets.h"
 #include "kit/qml/nav_object.h"
 
@@ -17,8 +18,17 @@ void SearchTabElement::attach(Scope& scope)
   setOpeners({
       .person = [window, self](qint64 user) { openPerson(*window, user, self); },
       .publicRoom = [window](const QJsonObject& item) { openPublicRoom(*window, item); },
-      // Mini apps stand in until they land: no bot offers one yet, so nothing opens here.
-      .botApp = {},
+      .botApp =
+          [window](qint64 bot, const BotApp& app, const QString& name) {
+            openBotApp(*window, bot, quorel::BotApp{app.text, app.url}, name);
+          },
+  });
+  // A bot's "Open" follows what the window knows of its menu-button app.
+  setBotApps([window](qint64 bot) -> std::optional<BotApp> {
+    if (!window->isLive())
+      return std::nullopt;
+    const std::optional<quorel::BotApp> app = window->read(botAppProvider, bot)->app();
+    return app ? std::optional<BotApp>(BotApp{app->text, app->url}) : std::nullopt;
   });
   // The window's Back closes search first, and leaves the chats list where it is.
   scope.read(navObjectProvider).addBackGuard(this, [self] {
