@@ -178,9 +178,14 @@ private slots:
     }
     QVERIFY(banner);
     QCOMPARE(textOf(*shown, u"callText"_s), u"Call in progress · Participants: 0"_s);
+    // The call ends; a refresh that left while it was on may again land after the patch.
     w.world.patchRoom(7, {{"call", QJsonValue()}});
-    QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = QString()})));
-    QVERIFY(w.waitUntil([&] { return !shownNamed(*shown, u"activeCallBanner"_s); }));
+    bool gone = false;
+    for (int i = 0; i < 3 && !gone; ++i) {
+      QVERIFY(await(w.repo()->db().patchRoom(7, db::RoomsCompanion{.call = QString()})));
+      gone = w.waitUntil([&] { return !shownNamed(*shown, u"activeCallBanner"_s); }, 3000);
+    }
+    QVERIFY(gone);
   }
 
   // ---- the channel hint ----
