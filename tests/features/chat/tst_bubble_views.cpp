@@ -35,6 +35,10 @@ Rectangle {
     property int replies: 0
     property int doubles: 0
     property int chipTaps: 0
+    property string lastReaction
+    readonly property color chosenColour: Theme.tokens.reactionChosen
+    readonly property color cardColour: Theme.tokens.card
+    readonly property color pageColour: Theme.tokens.background
     property int pillTaps: 0
     property int toggles: 0
 
@@ -79,6 +83,32 @@ Rectangle {
                     font: Theme.ts(13, 600)
                     color: Theme.tokens.peerBubbleLink
                 }
+            }
+        }
+        Item {
+            width: parent.width
+            height: chipRow.height
+
+            MouseArea {
+                objectName: "underChips"
+                property int taps: 0
+                anchors.fill: parent
+                onClicked: taps++
+            }
+            ReactionChips {
+                id: chipRow
+                objectName: "chipRow"
+                x: S.rtl ? parent.width - 16 - width : 16
+                wrapWidth: 200
+                rightToLeft: S.rtl
+                reactions: [
+                    { emoji: "👍", count: 12, mine: true },
+                    { emoji: "🔥", count: 2, mine: false },
+                    { emoji: "😂", count: 1, mine: false },
+                    { emoji: "🎉", userIds: [4, 5, 6] },
+                    { emoji: "❤️", count: 1, mine: true }
+                ]
+                onReact: emoji => { root.lastReaction = emoji; root.chipTaps++ }
             }
         }
         MessageSeparator {
@@ -374,6 +404,152 @@ private slots:
     QQuickItem* pill = page.item(u"outlinedPill"_s);
     QTest::mouseClick(page.window(), Qt::LeftButton, {}, Page::at(pill, {14, 10}));
     QCOMPARE(page.count("pillTaps"), 1);
+  }
+
+  // The reactions drawn as one item: the counts in the language's digits, lines that wrap at
+  // the width given and read from the reading side, a tap on a chip reacting with its emoji
+  // and a press beside the chips left to what lies below.
+  void chipRows_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("counts");
+    QTest::newRow("en") << u"en"_s << QStringList{u"12"_s, u"2"_s, u"1"_s, u"3"_s, u"1"_s};
+    QTest::newRow("fa") << u"fa"_s << QStringList{u"۱۲"_s, u"۲"_s, u"۱"_s, u"۳"_s, u"۱"_s};
+  }
+  void chipRows()
+  {
+    QFETCH(QString, language);
+    QFETCH(QStringList, counts);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    QQuickItem* chips = page.item(u"chipRow"_s);
+    QVERIFY(chips);
+    QCOMPARE(chips->property("count").toInt(), counts.size());
+    QList<QRectF> rects;
+    for (int i = 0; i < counts.size(); ++i) {
+      QString shown;
+      QVERIFY(QMetaObject::invokeMethod(chips, "countText", Q_RETURN_ARG(QString, shown),
+                                        Q_ARG(int, i)));
+      QCOMPARE(shown, counts.at(i));
+      QRectF rect;
+      QVERIFY(
+          QMetaObject::invokeMethod(chips, "chipRect", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, i)));
+      QVERIFY2(rect.width() > 20 && rect.height() > 16, qPrintable(QString::number(i)));
+      QVERIFY(rect.left() >= 0 && rect.right() <= chips->width() + 0.01);
+      QVERIFY(rect.top() >= 0 && rect.bottom() <= chips->height() + 0.01);
+      rects << rect;
+    }
+    // Lines of at most 200 pixels, the item as wide as the widest; within a line the chips
+    // follow each other 4 pixels apart in the reading direction, the first at the reading
+    // side's edge.
+    QVERIFY(chips->width() <= 200);
+    int lines = 1;
+    qreal widest = 0;
+    for (int i = 0; i < rects.size(); ++i) {
+      const QRectF& r = rects.at(i);
+      widest = std::max(widest, r.right());
+      const bool startsLine = i == 0 || r.top() > rects.at(i - 1).top();
+      if (startsLine) {
+        if (i > 0) {
+          ++lines;
+          QVERIFY(r.top() >= rects.at(i - 1).bottom() + 4 - 0.01);
+        }
+        QCOMPARE(rtl ? r.right() : r.left(), rtl ? chips->width() : 0.0);
+      } else {
+        const QRectF& before = rects.at(i - 1);
+        QCOMPARE(rtl ? before.left() - r.right() : r.left() - before.right(), 4.0);
+      }
+    }
+    QVERIFY2(lines >= 2, "five chips wrap at 200 pixels");
+    QCOMPARE(chips->width(), widest);
+    QCOMPARE(chips->height(), rects.last().bottom());
+
+    // Own reactions in the chosen colour, the others on the card's.
+    QTRY_VERIFY(page.window()->isExposed());
+    const QImage shot = page.window()->grabWindow();
+    const auto colourAt = [&](const QRectF& r) {
+      const QPointF p = chips->mapToScene(QPointF(r.left() + 4, r.center().y()));
+      return shot.pixelColor(int(p.x() * shot.devicePixelRatio()),
+                             int(p.y() * shot.devicePixelRatio()));
+    };
+    const auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                 std::abs(a.blue() - b.blue()) <
+             24;
+    };
+    // The colours as they show over the page.
+    const QColor pageColour = page.root()->property("pageColour").value<QColor>();
+    const auto over = [&](QColor c) {
+      const qreal a = c.alphaF();
+      return QColor::fromRgbF(c.redF() * a + pageColour.redF() * (1 - a),
+                              c.greenF() * a + pageColour.greenF() * (1 - a),
+                              c.blueF() * a + pageColour.blueF() * (1 - a));
+    };
+    const QColor chosen = over(page.root()->property("chosenColour").value<QColor>());
+    const QColor card = over(page.root()->property("cardColour").value<QColor>());
+    QVERIFY2(near(colourAt(rects.at(0)), chosen),
+             qPrintable(colourAt(rects.at(0)).name() + u" against "_s + chosen.name()));
+    QVERIFY2(near(colourAt(rects.at(1)), card), qPrintable(colourAt(rects.at(1)).name()));
+
+    // A tap on the second chip reacts with its emoji.
+    QTest::mouseClick(page.window(), Qt::LeftButton, {}, Page::at(chips, rects.at(1).center()));
+    QCOMPARE(page.count("chipTaps"), 1);
+    QCOMPARE(page.root()->property("lastReaction").toString(), u"🔥"_s);
+    // Between two chips the press reaches the area below; a press on a chip released off it
+    // reacts with nothing.
+    QQuickItem* under = page.item(u"underChips"_s);
+    const QPointF gap(rtl ? rects.at(1).right() + 2 : rects.at(0).right() + 2,
+                      rects.at(0).center().y());
+    QTest::mouseClick(page.window(), Qt::LeftButton, {}, Page::at(chips, gap), 300);
+    QCOMPARE(under->property("taps").toInt(), 1);
+    QTest::mousePress(page.window(), Qt::LeftButton, {}, Page::at(chips, rects.at(2).center()),
+                      300);
+    QTest::mouseRelease(page.window(), Qt::LeftButton, {}, Page::at(chips, gap), 20);
+    QCOMPARE(page.count("chipTaps"), 1);
+  }
+
+  // Thousands of reactions lay out in one pass and are drawn only in the bands near the
+  // window; the last chip still answers a tap.
+  void thousandsOfChips()
+  {
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    QQuickItem* chips = page.item(u"chipRow"_s);
+    QVariantList many;
+    for (int i = 0; i < 5000; ++i)
+      many.append(QVariantMap{{u"emoji"_s, QString(QChar(0x2600 + i % 200)) + QString::number(i)},
+                              {u"count"_s, 1 + i % 7},
+                              {u"mine"_s, i % 11 == 0}});
+    chips->setProperty("reactions", many);
+    QCOMPARE(chips->property("count").toInt(), 5000);
+    QVERIFY(chips->height() > 20000);
+    QTRY_VERIFY(page.window()->isExposed());
+    (void)page.window()->grabWindow();
+    QList<QRectF> bands;
+    QVERIFY(QMetaObject::invokeMethod(chips, "bands", Q_RETURN_ARG(QList<QRectF>, bands)));
+    QVERIFY(!bands.isEmpty());
+    // Only the rows near the window's 900 pixels are drawn.
+    qreal drawn = 0;
+    for (const QRectF& band : bands) {
+      QVERIFY(band.height() <= 1024);
+      drawn += band.height();
+    }
+    QVERIFY2(drawn <= 900 + 3 * 1024, qPrintable(QString::number(drawn)));
+    QRectF last;
+    QVERIFY(
+        QMetaObject::invokeMethod(chips, "chipRect", Q_RETURN_ARG(QRectF, last), Q_ARG(int, 4999)));
+    int at = -1;
+    QVERIFY(QMetaObject::invokeMethod(chips, "chipAt", Q_RETURN_ARG(int, at),
+                                      Q_ARG(QPointF, last.center())));
+    QCOMPARE(at, 4999);
+    QVERIFY(std::abs(last.bottom() - chips->height()) < 0.01);
+    // Back to a few: drawn whole again.
+    chips->setProperty("reactions",
+                       QVariantList{QVariantMap{{u"emoji"_s, u"👍"_s}, {u"count"_s, 1}}});
+    QVERIFY(QMetaObject::invokeMethod(chips, "bands", Q_RETURN_ARG(QList<QRectF>, bands)));
+    QVERIFY(bands.isEmpty());
+    QCOMPARE(chips->property("count").toInt(), 1);
   }
 
   void unreadStripAboveDayLabel()

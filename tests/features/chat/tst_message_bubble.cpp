@@ -188,7 +188,10 @@ private slots:
       QVERIFY(w.waitUntil([&] { return page.loaded(seq); }));
       QQuickItem* bubble = nullptr;
       QVERIFY(w.waitUntil([&] { return (bubble = page.bubble(seq)) != nullptr; }));
-      QVERIFY(w.waitUntil([&] { return itemsNamed(bubble, u"reactionChip"_s).size() == 2; }));
+      QVERIFY(w.waitUntil([&] {
+        QQuickItem* chips = ChatOnScreen::visibleNamed(bubble, u"bubbleReactions"_s);
+        return chips && chips->property("count").toInt() == 2 && chips->width() > 40;
+      }));
       QTest::qWait(200);
       widths[fa] = ChatOnScreen::visibleNamed(bubble, u"bubbleBox"_s)->width();
     }

@@ -57,39 +57,6 @@ Column {
     // The x of a section `w` wide at the start of the reading direction.
     function startX(w) { return LayoutMirroring.enabled ? width - w : 0 }
 
-    // Reaction chips in a wrap, 4 pixels apart; tapping one toggles the user's reaction.
-    component Chips: Flow {
-        id: flow
-
-        property var reactions: []
-        readonly property int count: chipRepeater.count
-        // The chips' extent as laid out within the width given (one line when they fit):
-        // counted by the item tree, not by walking the chips.
-        readonly property real natural: count > 0 ? childrenRect.width : 0
-
-        signal react(string emoji)
-
-        spacing: 4
-
-        Repeater {
-            id: chipRepeater
-
-            // The repeater is an item of the flow too: it stays at the reading start's edge so
-            // that the chips' extent measured from there leaves it out.
-            x: flow.LayoutMirroring.enabled ? flow.width : 0
-            model: flow.reactions
-
-            ReactionChip {
-                required property var modelData
-
-                objectName: "reactionChip"
-                reaction: modelData
-                mine: !!modelData.mine
-                onTapped: flow.react(modelData.emoji)
-            }
-        }
-    }
-
     /// The width it takes: its widest section, at most maxWidth.
     readonly property real fit: Math.min(natural, maxWidth)
 
@@ -606,18 +573,20 @@ Column {
         when: column.has("compactReactions")
 
         Item {
-            readonly property real natural: compactChips.natural
+            readonly property real natural: compactChips.implicitWidth
 
             SelectionArea.excluded: true
             width: column.width
             height: compactChips.height + 6
 
-            Chips {
+            ReactionChips {
                 id: compactChips
 
+                objectName: "bubbleReactions"
                 x: column.startX(width)
                 y: 4
-                width: column.maxWidth
+                wrapWidth: column.maxWidth
+                rightToLeft: column.LayoutMirroring.enabled
                 reactions: column.b.reactions
                 onReact: emoji => column.react(emoji)
             }
@@ -642,15 +611,17 @@ Column {
         BubbleSection {
             id: chips
 
-            readonly property real natural: item ? item.childrenRect.width : 0
+            readonly property real natural: item ? item.implicitWidth : 0
 
             when: footerLine.visible && (column.b.reactions ?? []).length > 0
 
-            Chips {
+            ReactionChips {
+                objectName: "bubbleReactions"
                 anchors.left: parent.left
                 anchors.leftMargin: footerLine.inset
                 y: (column.b.bare ? 2 : 0) + (parent.height - (column.b.bare ? 6 : 0) - height) / 2
-                width: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
+                wrapWidth: column.maxWidth - 2 * footerLine.inset - 8 - footer.implicitWidth
+                rightToLeft: column.LayoutMirroring.enabled
                 reactions: column.b.reactions
                 onReact: emoji => column.react(emoji)
             }
