@@ -8,6 +8,8 @@ import Quorel.Ui
 //
 // The photo is decoded for the avatar's size; until it has a frame the circle shows `fill`,
 // and a photo that fails shows the initials. With `tappable` it reacts to taps (`tapped`).
+// Lists show many avatars at once: the photo, the presence dot, the call badge and the press
+// area are made only for the avatars that have them.
 Item {
     id: avatar
 
@@ -23,7 +25,8 @@ Item {
     readonly property bool hasImage: imageUrl.length > 0
     readonly property var colors: Pictures.avatarColors(name, seed)
     // The photo has a frame on screen.
-    readonly property alias photoReady: picture.ready
+    readonly property bool photoReady: picture.item !== null && picture.item.ready
+    readonly property bool photoFailed: picture.item !== null && picture.item.failed
 
     signal tapped
 
@@ -37,7 +40,7 @@ Item {
 
         anchors.fill: parent
         radius: width / 2
-        visible: !avatar.hasImage || picture.failed
+        visible: !avatar.hasImage || avatar.photoFailed
         gradient: Gradient {
             GradientStop { position: 0; color: avatar.colors[0] }
             GradientStop { position: 1; color: avatar.colors[1] }
@@ -45,7 +48,7 @@ Item {
 
         Text {
             anchors.centerIn: parent
-            text: Pictures.initials(avatar.name)
+            text: initialsView.visible ? Pictures.initials(avatar.name) : ""
             textFormat: Text.PlainText
             font: Theme.ts(avatar.size * 0.4, 700)
             lineHeight: 1.1
@@ -55,74 +58,92 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        visible: avatar.hasImage && !picture.ready && !picture.failed
-        color: Theme.tokens.fill
-    }
-
-    RoundImage {
+    // The photo, over the fill colour until it has a frame.
+    Loader {
         id: picture
 
         anchors.fill: parent
-        radius: width / 2
-        source: avatar.hasImage ? Pictures.sizedNetImage(avatar.imageUrl, avatar.size, Screen.devicePixelRatio) : ""
+        active: avatar.hasImage
+        sourceComponent: Item {
+            readonly property alias ready: photo.ready
+            readonly property alias failed: photo.failed
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                visible: !photo.ready && !photo.failed
+                color: Theme.tokens.fill
+            }
+            RoundImage {
+                id: photo
+
+                anchors.fill: parent
+                radius: width / 2
+                source: Pictures.sizedNetImage(avatar.imageUrl, avatar.size, Screen.devicePixelRatio)
+            }
+        }
     }
 
-    Rectangle {
+    // The press shade of a tappable avatar.
+    Loader {
         anchors.fill: parent
-        radius: width / 2
-        color: "black"
-        opacity: area.pressed ? 0.12 : 0
+        active: avatar.tappable
+        sourceComponent: MouseArea {
+            id: area
+
+            onClicked: avatar.tapped()
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "black"
+                opacity: area.pressed ? 0.12 : 0
+            }
+        }
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        enabled: avatar.tappable
-        onClicked: avatar.tapped()
-    }
-
-    PresenceDot {
-        visible: avatar.online
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: -1
         anchors.bottomMargin: -1
-        diameter: Pictures.presenceDiameter(avatar.size)
-        online: avatar.online
-        presence: avatar.presence
-        ringColor: Theme.tokens.background
+        active: avatar.online
+        sourceComponent: PresenceDot {
+            diameter: Pictures.presenceDiameter(avatar.size)
+            online: avatar.online
+            presence: avatar.presence
+            ringColor: Theme.tokens.background
+        }
     }
 
-    Item {
-        visible: avatar.inCall
-        width: 20
-        height: 20
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: -3
+        active: avatar.inCall
+        sourceComponent: Item {
+            width: 20
+            height: 20
 
-        BoxShadow {
-            anchors.fill: parent
-            radius: 10
-            color: "#42000000"
-            offsetY: 2
-            blurRadius: 4
-        }
+            BoxShadow {
+                anchors.fill: parent
+                radius: 10
+                color: "#42000000"
+                offsetY: 2
+                blurRadius: 4
+            }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: "#19AD7C"
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: "#19AD7C"
 
-            Icon {
-                anchors.centerIn: parent
-                name: "call"
-                size: 12
-                color: "white"
+                Icon {
+                    anchors.centerIn: parent
+                    name: "call"
+                    size: 12
+                    color: "white"
+                }
             }
         }
     }

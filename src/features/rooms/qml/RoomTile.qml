@@ -110,7 +110,7 @@ Item {
 
                 Icon {
                     anchors.centerIn: parent
-                    name: "bookmark"
+                    name: parent.visible ? "bookmark" : ""
                     size: tile.avatarSize / 2
                     color: "white"
                 }
@@ -140,7 +140,7 @@ Item {
 
                 Icon {
                     anchors.centerIn: parent
-                    name: "lock"
+                    name: parent.visible ? "lock" : ""
                     size: 11
                     color: "white"
                 }
@@ -181,7 +181,7 @@ Item {
                         objectName: "pin"
                         visible: tile.pinned
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "push_pin"
+                        name: tile.pinned ? "push_pin" : ""
                         size: 15
                         rotation: 0.7 * 180 / Math.PI
                         color: tile.accentColor
@@ -190,7 +190,7 @@ Item {
                         objectName: "ticks"
                         visible: tile.ticks > 0
                         anchors.verticalCenter: parent.verticalCenter
-                        name: tile.ticks === 2 ? "done_all" : "done"
+                        name: tile.ticks === 2 ? "done_all" : tile.ticks === 1 ? "done" : ""
                         size: 16
                         color: tile.accentFill ? "white" : tile.ticks === 2 ? Theme.tokens.ticks : Theme.tokens.textSecondary
                     }
@@ -214,7 +214,7 @@ Item {
                     Icon {
                         visible: tile.kind === "secret"
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "lock"
+                        name: visible ? "lock" : ""
                         size: 15
                         color: "#34C759"
                     }
@@ -275,7 +275,7 @@ Item {
                         Icon {
                             visible: tile.locked
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "lock"
+                            name: visible ? "lock" : ""
                             size: 14
                             color: tile.tertiaryColor
                         }
@@ -283,7 +283,7 @@ Item {
                             objectName: "muted"
                             visible: tile.muted
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "volume_off"
+                            name: tile.muted ? "volume_off" : ""
                             size: 15
                             color: tile.tertiaryColor
                         }
@@ -312,7 +312,7 @@ Item {
 
                         objectName: "draftLabel"
                         visible: tile.previewKind === "draft"
-                        text: tile.previewLabel
+                        text: visible ? tile.previewLabel : ""
                         textFormat: Text.PlainText
                         font: Theme.ts(14)
                         color: tile.accentFill ? "white" : Theme.tokens.danger
@@ -346,7 +346,7 @@ Item {
 
                         Text {
                             anchors.centerIn: parent
-                            text: "@"
+                            text: tile.mentions ? "@" : ""
                             textFormat: Text.PlainText
                             font: Theme.ts(13, 700)
                             color: tile.accentFill ? Theme.tokens.accent : "white"
