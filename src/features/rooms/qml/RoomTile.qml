@@ -101,20 +101,6 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            // Saved Messages: an accent disc with a bookmark (one avatar per row, not two).
-            Rectangle {
-                anchors.fill: parent
-                visible: tile.showAvatars && tile.kind === "saved"
-                radius: width / 2
-                color: Theme.tokens.accent
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: parent.visible ? "bookmark" : ""
-                    size: tile.avatarSize / 2
-                    color: "white"
-                }
-            }
             Avatar {
                 id: avatar
 
@@ -126,30 +112,17 @@ Item {
                 presence: tile.kind === "secret" || tile.kind === "bridged" ? "" : tile.presence
                 inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
             }
-            // The lock badge of a secret chat.
-            Rectangle {
-                visible: tile.showAvatars && tile.kind === "secret"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                width: 20
-                height: 20
-                radius: 10
-                color: "#34C759"
-                border.width: 2
-                border.color: Theme.tokens.background
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: parent.visible ? "lock" : ""
-                    size: 11
-                    color: "white"
+            // The Saved Messages disc, a secret chat's lock badge or, without avatars, the type
+            // icon: made only for the rows that show one.
+            Loader {
+                anchors.fill: parent
+                active: tile.showAvatars ? tile.kind === "saved" || tile.kind === "secret" : tile.kind !== "dm"
+                source: active ? "RoomLeadMark.qml" : ""
+                onLoaded: {
+                    item.kind = Qt.binding(() => tile.kind)
+                    item.showAvatars = Qt.binding(() => tile.showAvatars)
+                    item.avatarSize = Qt.binding(() => tile.avatarSize)
                 }
-            }
-            RoomTypeIcon {
-                anchors.centerIn: parent
-                visible: !tile.showAvatars && tile.kind !== "dm"
-                roomKind: tile.kind
-                size: 24
             }
         }
 
@@ -367,15 +340,19 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: (tile.condensed ? condensedBadge.implicitWidth : 0) + botApp.width
+            width: (condensedBadge.item ? condensedBadge.item.implicitWidth : 0) + botApp.width
             height: 22
 
-            UnreadBadge {
+            // Made only in the condensed mode, for rows with a count.
+            Loader {
                 id: condensedBadge
 
-                visible: tile.condensed && count > 0
-                count: tile.condensed ? tile.badge : 0
-                muted: tile.muted
+                active: tile.condensed && tile.badge > 0
+                source: active ? "qrc:/Quorel/Kit/UnreadBadge.qml" : ""
+                onLoaded: {
+                    item.count = Qt.binding(() => tile.badge)
+                    item.muted = Qt.binding(() => tile.muted)
+                }
             }
             // A bot's menu app: "Open" at the row's end (made for bot rows only).
             Loader {
