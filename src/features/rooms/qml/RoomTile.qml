@@ -150,14 +150,19 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
 
-                    Icon {
-                        objectName: "pin"
+                    // The rare marks of the name line are made only for the rows that show them.
+                    Loader {
                         visible: tile.pinned
+                        active: visible
                         anchors.verticalCenter: parent.verticalCenter
-                        name: tile.pinned ? "push_pin" : ""
-                        size: 15
-                        rotation: 0.7 * 180 / Math.PI
-                        color: tile.accentColor
+                        source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                        onLoaded: {
+                            item.objectName = "pin"
+                            item.name = "push_pin"
+                            item.size = 15
+                            item.rotation = 0.7 * 180 / Math.PI
+                            item.color = Qt.binding(() => tile.accentColor)
+                        }
                     }
                     Icon {
                         objectName: "ticks"
@@ -184,12 +189,16 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 0
 
-                    Icon {
+                    Loader {
                         visible: tile.kind === "secret"
+                        active: visible
                         anchors.verticalCenter: parent.verticalCenter
-                        name: visible ? "lock" : ""
-                        size: 15
-                        color: "#34C759"
+                        source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                        onLoaded: {
+                            item.name = "lock"
+                            item.size = 15
+                            item.color = "#34C759"
+                        }
                     }
                     RoomTypeIcon {
                         id: typeIcon
@@ -245,20 +254,28 @@ Item {
                                 item.size = 16
                             }
                         }
-                        Icon {
+                        Loader {
                             visible: tile.locked
+                            active: visible
                             anchors.verticalCenter: parent.verticalCenter
-                            name: visible ? "lock" : ""
-                            size: 14
-                            color: tile.tertiaryColor
+                            source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                            onLoaded: {
+                                item.name = "lock"
+                                item.size = 14
+                                item.color = Qt.binding(() => tile.tertiaryColor)
+                            }
                         }
-                        Icon {
-                            objectName: "muted"
+                        Loader {
                             visible: tile.muted
+                            active: visible
                             anchors.verticalCenter: parent.verticalCenter
-                            name: tile.muted ? "volume_off" : ""
-                            size: 15
-                            color: tile.tertiaryColor
+                            source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                            onLoaded: {
+                                item.objectName = "muted"
+                                item.name = "volume_off"
+                                item.size = 15
+                                item.color = Qt.binding(() => tile.tertiaryColor)
+                            }
                         }
                     }
                 }
