@@ -196,15 +196,14 @@ private slots:
     QList<QImage> shots;
     for (const QString& language : {u"en"_s, u"fa"_s}) {
       for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
-        auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), theme, language,
-                                   [avatars](Scope& scope) {
-                                     scope.override(clockProvider,
-                                                    std::make_unique<FakeClock>(kNow));
-                                     scope.read(preferencesProvider).patch([&](Preferences p) {
-                                       p.showAvatars = avatars;
-                                       return p;
-                                     });
-                                   });
+        auto host = test::showView(
+            QFINDTESTDATA("RoomsSample.qml"), theme, language, [avatars](Scope& scope) {
+              scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
+              scope.read(preferencesProvider).patch([&](Preferences p) {
+                p.showAvatars = avatars;
+                return p;
+              });
+            });
         QVERIFY(host);
         auto* model = host->item()->findChild<RoomsModel*>();
         QVERIFY(model);
