@@ -25,8 +25,9 @@ Item {
     readonly property bool hasImage: imageUrl.length > 0
     readonly property var colors: Pictures.avatarColors(name, seed)
     // The photo has a frame on screen.
-    readonly property bool photoReady: picture.item !== null && picture.item.ready
-    readonly property bool photoFailed: picture.item !== null && picture.item.failed
+    readonly property AvatarPhoto photo: picture.item as AvatarPhoto
+    readonly property bool photoReady: photo !== null && photo.ready
+    readonly property bool photoFailed: photo !== null && photo.failed
 
     signal tapped
 
@@ -64,23 +65,11 @@ Item {
 
         anchors.fill: parent
         active: avatar.hasImage
-        sourceComponent: Item {
-            readonly property alias ready: photo.ready
-            readonly property alias failed: photo.failed
-
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                visible: !photo.ready && !photo.failed
-                color: Theme.tokens.fill
-            }
-            RoundImage {
-                id: photo
-
-                anchors.fill: parent
-                radius: width / 2
-                source: Pictures.sizedNetImage(avatar.imageUrl, avatar.size, Screen.devicePixelRatio)
-            }
+        source: active ? "AvatarPhoto.qml" : ""
+        onLoaded: {
+            const photo = item as AvatarPhoto
+            photo.url = Qt.binding(() => avatar.imageUrl)
+            photo.size = Qt.binding(() => avatar.size)
         }
     }
 
@@ -88,18 +77,8 @@ Item {
     Loader {
         anchors.fill: parent
         active: avatar.tappable
-        sourceComponent: MouseArea {
-            id: area
-
-            onClicked: avatar.tapped()
-
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: "black"
-                opacity: area.pressed ? 0.12 : 0
-            }
-        }
+        source: active ? "AvatarPress.qml" : ""
+        onLoaded: (item as AvatarPress).clicked.connect(avatar.tapped)
     }
 
     Loader {
@@ -108,11 +87,13 @@ Item {
         anchors.rightMargin: -1
         anchors.bottomMargin: -1
         active: avatar.online
-        sourceComponent: PresenceDot {
-            diameter: Pictures.presenceDiameter(avatar.size)
-            online: avatar.online
-            presence: avatar.presence
-            ringColor: Theme.tokens.background
+        source: active ? "PresenceDot.qml" : ""
+        onLoaded: {
+            const dot = item as PresenceDot
+            dot.diameter = Qt.binding(() => Pictures.presenceDiameter(avatar.size))
+            dot.online = Qt.binding(() => avatar.online)
+            dot.presence = Qt.binding(() => avatar.presence)
+            dot.ringColor = Qt.binding(() => Theme.tokens.background)
         }
     }
 
@@ -121,30 +102,6 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: -3
         active: avatar.inCall
-        sourceComponent: Item {
-            width: 20
-            height: 20
-
-            BoxShadow {
-                anchors.fill: parent
-                radius: 10
-                color: "#42000000"
-                offsetY: 2
-                blurRadius: 4
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: 10
-                color: "#19AD7C"
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "call"
-                    size: 12
-                    color: "white"
-                }
-            }
-        }
+        source: active ? "AvatarCallBadge.qml" : ""
     }
 }

@@ -357,7 +357,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: (condensedBadge.item ? condensedBadge.item.implicitWidth : 0) + botApp.width
+            width: condensedBadge.implicitWidth + botApp.width
             height: 22
 
             // Made only in the condensed mode, for rows with a count.
