@@ -13,6 +13,7 @@
 #include "store/records.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,18 @@ std::optional<QString> roomAvatar(const db::Room& room);
 QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s);
 /// A room's place in the activity order: its latest activity in milliseconds since the epoch.
 qint64 activityKey(const db::Room& room);
+/// activityKey over many rooms at a time. A local time is turned into an instant by the offset
+/// from UTC of its day, worked out once per day (a day on which the offset changes takes the
+/// slow way for each of its times), not by the system's conversion once per room.
+class ActivityKeys
+{
+public:
+  qint64 operator()(const db::Room& room);
+
+private:
+  /// By Julian day: the day's offset from UTC in seconds, or none when it changes that day.
+  QHash<qint64, std::optional<int>> offsets_;
+};
 /// The same order over references to rooms held elsewhere: no room is copied. `activity`, when
 /// given, answers activityKey for a room (a caller that keeps the keys of unchanged rooms).
 void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,

@@ -8,6 +8,8 @@ import Quorel.Ui
 //
 // The photo is decoded for the avatar's size; until it has a frame the circle shows `fill`,
 // and a photo that fails shows the initials. With `tappable` it reacts to taps (`tapped`).
+// Lists show many avatars at once: the photo, the presence dot, the call badge and the press
+// area are made only for the avatars that have them.
 Item {
     id: avatar
 
@@ -23,7 +25,9 @@ Item {
     readonly property bool hasImage: imageUrl.length > 0
     readonly property var colors: Pictures.avatarColors(name, seed)
     // The photo has a frame on screen.
-    readonly property alias photoReady: picture.ready
+    readonly property AvatarPhoto photo: picture.item as AvatarPhoto
+    readonly property bool photoReady: photo !== null && photo.ready
+    readonly property bool photoFailed: photo !== null && photo.failed
 
     signal tapped
 
@@ -37,7 +41,7 @@ Item {
 
         anchors.fill: parent
         radius: width / 2
-        visible: !avatar.hasImage || picture.failed
+        visible: !avatar.hasImage || avatar.photoFailed
         gradient: Gradient {
             GradientStop { position: 0; color: avatar.colors[0] }
             GradientStop { position: 1; color: avatar.colors[1] }
@@ -45,7 +49,7 @@ Item {
 
         Text {
             anchors.centerIn: parent
-            text: Pictures.initials(avatar.name)
+            text: initialsView.visible ? Pictures.initials(avatar.name) : ""
             textFormat: Text.PlainText
             font: Theme.ts(avatar.size * 0.4, 700)
             lineHeight: 1.1
@@ -55,75 +59,49 @@ Item {
         }
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        visible: avatar.hasImage && !picture.ready && !picture.failed
-        color: Theme.tokens.fill
-    }
-
-    RoundImage {
+    // The photo, over the fill colour until it has a frame.
+    Loader {
         id: picture
 
         anchors.fill: parent
-        radius: width / 2
-        source: avatar.hasImage ? Pictures.sizedNetImage(avatar.imageUrl, avatar.size, Screen.devicePixelRatio) : ""
+        active: avatar.hasImage
+        source: active ? "AvatarPhoto.qml" : ""
+        onLoaded: {
+            const photo = item as AvatarPhoto
+            photo.url = Qt.binding(() => avatar.imageUrl)
+            photo.size = Qt.binding(() => avatar.size)
+        }
     }
 
-    Rectangle {
+    // The press shade of a tappable avatar.
+    Loader {
         anchors.fill: parent
-        radius: width / 2
-        color: "black"
-        opacity: area.pressed ? 0.12 : 0
+        active: avatar.tappable
+        source: active ? "AvatarPress.qml" : ""
+        onLoaded: (item as AvatarPress).clicked.connect(avatar.tapped)
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        enabled: avatar.tappable
-        onClicked: avatar.tapped()
-    }
-
-    PresenceDot {
-        visible: avatar.online
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.rightMargin: -1
         anchors.bottomMargin: -1
-        diameter: Pictures.presenceDiameter(avatar.size)
-        online: avatar.online
-        presence: avatar.presence
-        ringColor: Theme.tokens.background
+        active: avatar.online
+        source: active ? "PresenceDot.qml" : ""
+        onLoaded: {
+            const dot = item as PresenceDot
+            dot.diameter = Qt.binding(() => Pictures.presenceDiameter(avatar.size))
+            dot.online = Qt.binding(() => avatar.online)
+            dot.presence = Qt.binding(() => avatar.presence)
+            dot.ringColor = Qt.binding(() => Theme.tokens.background)
+        }
     }
 
-    Item {
-        visible: avatar.inCall
-        width: 20
-        height: 20
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: -3
-
-        BoxShadow {
-            anchors.fill: parent
-            radius: 10
-            color: "#42000000"
-            offsetY: 2
-            blurRadius: 4
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 10
-            color: "#19AD7C"
-
-            Icon {
-                anchors.centerIn: parent
-                name: "call"
-                size: 12
-                color: "white"
-            }
-        }
+        active: avatar.inCall
+        source: active ? "AvatarCallBadge.qml" : ""
     }
 }

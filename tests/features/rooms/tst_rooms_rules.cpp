@@ -7,6 +7,7 @@
 #include "features/rooms/rooms_rules.h"
 #include "features/rooms/rooms_scroll.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,8 @@ private slots:
   void sortByName_data();
   void sortByName();
   void sortKeepsInput();
+  void activityKeys_data();
+  void activityKeys();
   void pinnedFirst_data();
   void pinnedFirst();
   void leading_data();
@@ -176,6 +179,57 @@ void TestRoomsRules::sortByName()
   Preferences p;
   p.sortBy = SortBy::name;
   QCOMPARE(idsOf(sortRooms(rooms, p, lang(language))), order);
+}
+
+void TestRoomsRules::activityKeys_data()
+{
+  QTest::addColumn<QByteArray>("zone");
+  QTest::addColumn<QDate>("from");
+  // Times read from the cache are local times made from seconds since the epoch: every 20
+  // minutes over these days, the change of offset included, and their keys in one run.
+  QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2026, 3, 27);
+  QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << QDate(2026, 10, 23);
+  QTest::newRow("Santiago, autumn at midnight")
+      << QByteArray("America/Santiago") << QDate(2026, 4, 3);
+  QTest::newRow("Santiago, spring at midnight")
+      << QByteArray("America/Santiago") << QDate(2026, 9, 4);
+  QTest::newRow("Tehran, no changes") << QByteArray("Asia/Tehran") << QDate(2026, 3, 19);
+}
+
+void TestRoomsRules::activityKeys()
+{
+  QFETCH(QByteArray, zone);
+  QFETCH(QDate, from);
+  const QByteArray oldZone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", zone);
+  const auto restore = qScopeGuard([&] {
+    if (hadZone)
+      qputenv("TZ", oldZone);
+    else
+      qunsetenv("TZ");
+  });
+  ActivityKeys keys;
+  const qint64 start = QDateTime(from, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+  int checked = 0;
+  for (qint64 secs = start; secs < start + 4 * 86400; secs += 1200) {
+    db::Room r = room(1, u"group"_s, u"Team"_s);
+    r.lastMessageAt = QDateTime::fromSecsSinceEpoch(secs);
+    QCOMPARE(keys(r), secs * 1000);
+    QCOMPARE(keys(r), activityKey(r));
+    ++checked;
+  }
+  QCOMPARE(checked, 4 * 72);
+  // Creation stands in for a missing last message; neither gives 1 January 2000, local time.
+  db::Room created = room(2, u"dm"_s, u"Sara"_s);
+  created.createdAt = QDateTime::fromSecsSinceEpoch(start + 3600);
+  QCOMPARE(keys(created), (start + 3600) * 1000);
+  const db::Room never = room(3, u"dm"_s, u"Ali"_s);
+  QCOMPARE(keys(never), QDateTime(QDate(2000, 1, 1), QTime(0, 0)).toMSecsSinceEpoch());
+  // A time in UTC is not a local one.
+  db::Room utc = room(4, u"group"_s, u"News"_s);
+  utc.lastMessageAt = QDateTime(from, QTime(1, 30), Qt::UTC);
+  QCOMPARE(keys(utc), (start + 5400) * 1000);
 }
 
 void TestRoomsRules::sortKeepsInput()

@@ -179,6 +179,52 @@ private slots:
     test::keepSheet(wide, 2, u"rooms_list_wide_"_s + name);
   }
 
+  void leadMarks_data()
+  {
+    QTest::addColumn<bool>("avatars");
+    QTest::addColumn<QList<int>>("marked");
+    // With avatars: the Saved Messages disc and the secret chat's lock badge. Without: the type
+    // icon of every room but the direct chats (bots included).
+    QTest::newRow("avatars") << true << QList<int>{4, 7};
+    QTest::newRow("no avatars") << false << QList<int>{1, 2, 4, 6, 7, 8};
+  }
+
+  void leadMarks()
+  {
+    QFETCH(bool, avatars);
+    QFETCH(QList<int>, marked);
+    QList<QImage> shots;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        auto host = test::showView(
+            QFINDTESTDATA("RoomsSample.qml"), theme, language, [avatars](Scope& scope) {
+              scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
+              scope.read(preferencesProvider).patch([&](Preferences p) {
+                p.showAvatars = avatars;
+                return p;
+              });
+            });
+        QVERIFY(host);
+        auto* model = host->item()->findChild<RoomsModel*>();
+        QVERIFY(model);
+        model->setRooms(sampleRooms(language == u"fa"));
+        QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:8"_s).isEmpty());
+        QList<int> found;
+        for (int id = 1; id <= 8; ++id) {
+          QQuickItem* tile = named(host->item(), u"roomTile:"_s + QString::number(id));
+          QVERIFY(tile);
+          const QList<QQuickItem*> marks = test::itemsNamed(tile, u"leadMark"_s);
+          if (!marks.isEmpty() && marks.first()->isVisible())
+            found.append(id);
+        }
+        QCOMPARE(found, marked);
+        QTest::qWait(200);
+        shots.append(host->window->grabWindow());
+      }
+    }
+    test::keepSheet(shots, 2, avatars ? u"rooms_lead_avatars"_s : u"rooms_lead_no_avatars"_s);
+  }
+
   void editor()
   {
     QList<QImage> shots;

@@ -101,20 +101,6 @@ Item {
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
 
-            // Saved Messages: an accent disc with a bookmark (one avatar per row, not two).
-            Rectangle {
-                anchors.fill: parent
-                visible: tile.showAvatars && tile.kind === "saved"
-                radius: width / 2
-                color: Theme.tokens.accent
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "bookmark"
-                    size: tile.avatarSize / 2
-                    color: "white"
-                }
-            }
             Avatar {
                 id: avatar
 
@@ -126,30 +112,17 @@ Item {
                 presence: tile.kind === "secret" || tile.kind === "bridged" ? "" : tile.presence
                 inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
             }
-            // The lock badge of a secret chat.
-            Rectangle {
-                visible: tile.showAvatars && tile.kind === "secret"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                width: 20
-                height: 20
-                radius: 10
-                color: "#34C759"
-                border.width: 2
-                border.color: Theme.tokens.background
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "lock"
-                    size: 11
-                    color: "white"
+            // The Saved Messages disc, a secret chat's lock badge or, without avatars, the type
+            // icon: made only for the rows that show one.
+            Loader {
+                anchors.fill: parent
+                active: tile.showAvatars ? tile.kind === "saved" || tile.kind === "secret" : tile.kind !== "dm"
+                source: active ? "RoomLeadMark.qml" : ""
+                onLoaded: {
+                    item.kind = Qt.binding(() => tile.kind)
+                    item.showAvatars = Qt.binding(() => tile.showAvatars)
+                    item.avatarSize = Qt.binding(() => tile.avatarSize)
                 }
-            }
-            RoomTypeIcon {
-                anchors.centerIn: parent
-                visible: !tile.showAvatars && tile.kind !== "dm"
-                roomKind: tile.kind
-                size: 24
             }
         }
 
@@ -177,20 +150,25 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
 
-                    Icon {
-                        objectName: "pin"
+                    // The rare marks of the name line are made only for the rows that show them.
+                    Loader {
                         visible: tile.pinned
+                        active: visible
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "push_pin"
-                        size: 15
-                        rotation: 0.7 * 180 / Math.PI
-                        color: tile.accentColor
+                        source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                        onLoaded: {
+                            item.objectName = "pin"
+                            item.name = "push_pin"
+                            item.size = 15
+                            item.rotation = 0.7 * 180 / Math.PI
+                            item.color = Qt.binding(() => tile.accentColor)
+                        }
                     }
                     Icon {
                         objectName: "ticks"
                         visible: tile.ticks > 0
                         anchors.verticalCenter: parent.verticalCenter
-                        name: tile.ticks === 2 ? "done_all" : "done"
+                        name: tile.ticks === 2 ? "done_all" : tile.ticks === 1 ? "done" : ""
                         size: 16
                         color: tile.accentFill ? "white" : tile.ticks === 2 ? Theme.tokens.ticks : Theme.tokens.textSecondary
                     }
@@ -211,12 +189,16 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 0
 
-                    Icon {
+                    Loader {
                         visible: tile.kind === "secret"
+                        active: visible
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "lock"
-                        size: 15
-                        color: "#34C759"
+                        source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                        onLoaded: {
+                            item.name = "lock"
+                            item.size = 15
+                            item.color = "#34C759"
+                        }
                     }
                     RoomTypeIcon {
                         id: typeIcon
@@ -272,20 +254,28 @@ Item {
                                 item.size = 16
                             }
                         }
-                        Icon {
+                        Loader {
                             visible: tile.locked
+                            active: visible
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "lock"
-                            size: 14
-                            color: tile.tertiaryColor
+                            source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                            onLoaded: {
+                                item.name = "lock"
+                                item.size = 14
+                                item.color = Qt.binding(() => tile.tertiaryColor)
+                            }
                         }
-                        Icon {
-                            objectName: "muted"
+                        Loader {
                             visible: tile.muted
+                            active: visible
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "volume_off"
-                            size: 15
-                            color: tile.tertiaryColor
+                            source: active ? "qrc:/Quorel/Ui/Icon.qml" : ""
+                            onLoaded: {
+                                item.objectName = "muted"
+                                item.name = "volume_off"
+                                item.size = 15
+                                item.color = Qt.binding(() => tile.tertiaryColor)
+                            }
                         }
                     }
                 }
@@ -312,7 +302,7 @@ Item {
 
                         objectName: "draftLabel"
                         visible: tile.previewKind === "draft"
-                        text: tile.previewLabel
+                        text: visible ? tile.previewLabel : ""
                         textFormat: Text.PlainText
                         font: Theme.ts(14)
                         color: tile.accentFill ? "white" : Theme.tokens.danger
@@ -346,7 +336,7 @@ Item {
 
                         Text {
                             anchors.centerIn: parent
-                            text: "@"
+                            text: tile.mentions ? "@" : ""
                             textFormat: Text.PlainText
                             font: Theme.ts(13, 700)
                             color: tile.accentFill ? Theme.tokens.accent : "white"
@@ -367,15 +357,19 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: (tile.condensed ? condensedBadge.implicitWidth : 0) + botApp.width
+            width: condensedBadge.implicitWidth + botApp.width
             height: 22
 
-            UnreadBadge {
+            // Made only in the condensed mode, for rows with a count.
+            Loader {
                 id: condensedBadge
 
-                visible: tile.condensed && count > 0
-                count: tile.condensed ? tile.badge : 0
-                muted: tile.muted
+                active: tile.condensed && tile.badge > 0
+                source: active ? "qrc:/Quorel/Kit/UnreadBadge.qml" : ""
+                onLoaded: {
+                    item.count = Qt.binding(() => tile.badge)
+                    item.muted = Qt.binding(() => tile.muted)
+                }
             }
             // A bot's menu app: "Open" at the row's end (made for bot rows only).
             Loader {

@@ -167,6 +167,12 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
   // costs the rooms it changed. The cache delivers rooms in the same order each time, so the
   // held room is most often at the same place.
   QHash<qint64, qsizetype> heldAt;
+  // A first list is held whole and its rooms pointed into, not copied one by one. Later lists
+  // bring few changed rooms: those are copied, so no later list is kept for a room or two.
+  std::shared_ptr<const QList<db::Room>> whole;
+  if (rooms_.isEmpty())
+    whole = std::make_shared<const QList<db::Room>>(rooms);
+  rooms::ActivityKeys activityOf;
   QList<RoomRef> next;
   next.reserve(rooms.size());
   QList<qint64> activity;
@@ -186,8 +192,8 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
       next.append(rooms_.at(at));
       activity.append(activity_.at(at));
     } else {
-      next.append(std::make_shared<const db::Room>(room));
-      activity.append(rooms::activityKey(room));
+      next.append(whole ? RoomRef(whole, &whole->at(i)) : std::make_shared<const db::Room>(room));
+      activity.append(activityOf(room));
     }
   }
   rooms_ = std::move(next);
