@@ -7,6 +7,10 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel::records {
@@ -51,7 +55,7 @@ bool isSystem(const QJsonObject& m)
 }
 
 /// Flags the server sets by giving a date: true when the member is present and not null.
-bool isSet(const QJsonObject& o, QLatin1StringView key)
+template <typename Object> bool isSet(const Object& o, QLatin1StringView key)
 {
   return !absent(o.value(key));
 }
@@ -66,7 +70,8 @@ template <typename Key> QDateTime readDate(const QJsonValue& v, Key key)
   return at;
 }
 
-template <typename Key> std::optional<QDateTime> optDateOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key>
+std::optional<QDateTime> optDateOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -128,10 +133,64 @@ QDateTime requireDate(const QJsonObject& o, QLatin1StringView key)
 
 namespace {
 
+/// The members roomRowOf reads, sorted.
+std::span<const QLatin1StringView> roomMemberNames()
+{
+  static const auto names = [] {
+    std::array list{
+        "id"_L1,
+        "type"_L1,
+        "name"_L1,
+        "description"_L1,
+        "privacy"_L1,
+        "username"_L1,
+        "verified"_L1,
+        "peer_verified"_L1,
+        "business_badge"_L1,
+        "read_only"_L1,
+        "last_seq"_L1,
+        "last_message_at"_L1,
+        "created_at"_L1,
+        "role"_L1,
+        "last_read_seq"_L1,
+        "notify_level"_L1,
+        "mute_until"_L1,
+        "favorite_at"_L1,
+        "hidden_at"_L1,
+        "archived_at"_L1,
+        "personal_of"_L1,
+        "rules"_L1,
+        "feed_only"_L1,
+        "bridge_network"_L1,
+        "comments_enabled"_L1,
+        "secret"_L1,
+        "unread"_L1,
+        "mentions"_L1,
+        "peer_id"_L1,
+        "peer_read_seq"_L1,
+        "peer_name"_L1,
+        "peer_username"_L1,
+        "peer_presence"_L1,
+        "peer_status_text"_L1,
+        "peer_is_bot"_L1,
+        "peer_avatar_url"_L1,
+        "avatar_url"_L1,
+        "invite_key"_L1,
+        "invite_active"_L1,
+        "member_count"_L1,
+        "call"_L1,
+        "last_message"_L1,
+    };
+    std::sort(list.begin(), list.end());
+    return list;
+  }();
+  return names;
+}
+
 /// A room record as a change set; `textOf` gives the record's text, asked for only when a
 /// JSON column depends on the order of its members.
 template <typename TextOf>
-db::RoomsCompanion roomRowOf(const QJsonObject& r, const QString& server,
+db::RoomsCompanion roomRowOf(const QJsonObject& record, const QString& server,
                              const std::optional<db::Room>& existing, const TextOf& textOf)
 {
   using json::isTrue;
@@ -142,6 +201,7 @@ db::RoomsCompanion roomRowOf(const QJsonObject& r, const QString& server,
   using json::requireInteger;
   using json::requireText;
 
+  const json::Members r(record, roomMemberNames());
   const QJsonValue lastValue = r.value("last_message"_L1);
   const bool hasLast = lastValue.isObject();
   const QJsonObject last = hasLast ? lastValue.toObject() : QJsonObject();
@@ -164,12 +224,12 @@ db::RoomsCompanion roomRowOf(const QJsonObject& r, const QString& server,
       .businessBadge = optText(r, "business_badge"_L1),
       .readOnly = isTrue(r, "read_only"_L1),
       .lastSeq = requireInteger(r, "last_seq"_L1),
-      .lastMessageAt = optDate(r, "last_message_at"_L1),
-      .createdAt = optDate(r, "created_at"_L1),
+      .lastMessageAt = optDateOf(r, "last_message_at"_L1),
+      .createdAt = optDateOf(r, "created_at"_L1),
       .role = requireText(r, "role"_L1),
       .lastReadSeq = requireInteger(r, "last_read_seq"_L1),
       .notifyLevel = optText(r, "notify_level"_L1, u"all"_s),
-      .muteUntil = optDate(r, "mute_until"_L1),
+      .muteUntil = optDateOf(r, "mute_until"_L1),
       .favorite = isSet(r, "favorite_at"_L1),
       .hidden = isSet(r, "hidden_at"_L1),
       .archived = isSet(r, "archived_at"_L1),

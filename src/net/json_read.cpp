@@ -1,5 +1,6 @@
 #include "net/json_read.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorel::json {
@@ -56,7 +57,7 @@ namespace {
 
 // The readers for both forms of a member's name.
 
-template <typename Key> QString requireTextOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key> QString requireTextOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -66,7 +67,8 @@ template <typename Key> QString requireTextOf(const QJsonObject& o, Key key)
   return v.toString();
 }
 
-template <typename Key> QString optTextOf(const QJsonObject& o, Key key, const QString& fallback)
+template <typename Object, typename Key>
+QString optTextOf(const Object& o, Key key, const QString& fallback)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -76,7 +78,8 @@ template <typename Key> QString optTextOf(const QJsonObject& o, Key key, const Q
   return v.toString();
 }
 
-template <typename Key> std::optional<QString> optNullableTextOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key>
+std::optional<QString> optNullableTextOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -86,7 +89,7 @@ template <typename Key> std::optional<QString> optNullableTextOf(const QJsonObje
   return v.toString();
 }
 
-template <typename Key> qint64 requireIntegerOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key> qint64 requireIntegerOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -97,7 +100,8 @@ template <typename Key> qint64 requireIntegerOf(const QJsonObject& o, Key key)
   return *i;
 }
 
-template <typename Key> std::optional<qint64> optNullableIntegerOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key>
+std::optional<qint64> optNullableIntegerOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -108,7 +112,7 @@ template <typename Key> std::optional<qint64> optNullableIntegerOf(const QJsonOb
   return i;
 }
 
-template <typename Key> QJsonObject requireObjectOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key> QJsonObject requireObjectOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -118,7 +122,7 @@ template <typename Key> QJsonObject requireObjectOf(const QJsonObject& o, Key ke
   return v.toObject();
 }
 
-template <typename Key> QJsonObject optObjectOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key> QJsonObject optObjectOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   if (absent(v))
@@ -128,7 +132,7 @@ template <typename Key> QJsonObject optObjectOf(const QJsonObject& o, Key key)
   return v.toObject();
 }
 
-template <typename Key> bool isTrueOf(const QJsonObject& o, Key key)
+template <typename Object, typename Key> bool isTrueOf(const Object& o, Key key)
 {
   const QJsonValue v = o.value(key);
   return v.isBool() && v.toBool();
@@ -177,5 +181,57 @@ template <typename Key> bool isTrueOf(const QJsonObject& o, Key key)
 QUOREL_JSON_READERS(QStringView)
 QUOREL_JSON_READERS(QLatin1StringView)
 #undef QUOREL_JSON_READERS
+
+Members::Members(const QJsonObject& o, std::span<const QLatin1StringView> names)
+    : object_(o)
+    , names_(names)
+    , values_(qsizetype(names.size()), QJsonValue(QJsonValue::Undefined))
+{
+  for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+    const QString key = it.key();
+    const auto at = std::lower_bound(
+        names_.begin(), names_.end(), key,
+        [](QLatin1StringView name, const QString& k) { return QStringView(k).compare(name) > 0; });
+    if (at != names_.end() && QStringView(key).compare(*at) == 0)
+      values_[at - names_.begin()] = it.value();
+  }
+}
+
+QJsonValue Members::value(QLatin1StringView key) const
+{
+  const auto at = std::lower_bound(names_.begin(), names_.end(), key);
+  if (at != names_.end() && *at == key)
+    return values_[at - names_.begin()];
+  return object_.value(key);
+}
+
+QString requireText(const Members& o, QLatin1StringView key)
+{
+  return requireTextOf(o, key);
+}
+QString optText(const Members& o, QLatin1StringView key, const QString& fallback)
+{
+  return optTextOf(o, key, fallback);
+}
+std::optional<QString> optNullableText(const Members& o, QLatin1StringView key)
+{
+  return optNullableTextOf(o, key);
+}
+qint64 requireInteger(const Members& o, QLatin1StringView key)
+{
+  return requireIntegerOf(o, key);
+}
+qint64 optInteger(const Members& o, QLatin1StringView key, qint64 fallback)
+{
+  return optNullableIntegerOf(o, key).value_or(fallback);
+}
+std::optional<qint64> optNullableInteger(const Members& o, QLatin1StringView key)
+{
+  return optNullableIntegerOf(o, key);
+}
+bool isTrue(const Members& o, QLatin1StringView key)
+{
+  return isTrueOf(o, key);
+}
 
 } // namespace quorel::json

@@ -15,7 +15,10 @@
 #include <QJsonValue>
 #include <QStringView>
 
+#include <QVarLengthArray>
+
 #include <optional>
+#include <span>
 
 namespace quorel::json {
 
@@ -51,5 +54,30 @@ QJsonObject optObject(const QJsonObject& o, QLatin1StringView key);
 /// True only for a JSON true.
 bool isTrue(const QJsonObject& o, QStringView key);
 bool isTrue(const QJsonObject& o, QLatin1StringView key);
+
+/// An object whose members are read one by one, many of them: the object is walked once and
+/// the members named in `names` (sorted) are kept by name, so each read costs a search of a
+/// short table instead of one of the object. Any other name is looked up in the object.
+/// `names` must outlive it.
+class Members
+{
+public:
+  Members(const QJsonObject& o, std::span<const QLatin1StringView> names);
+  /// As QJsonObject::value: undefined when absent.
+  QJsonValue value(QLatin1StringView key) const;
+
+private:
+  QJsonObject object_;
+  std::span<const QLatin1StringView> names_;
+  QVarLengthArray<QJsonValue, 64> values_;
+};
+
+QString requireText(const Members& o, QLatin1StringView key);
+QString optText(const Members& o, QLatin1StringView key, const QString& fallback = {});
+std::optional<QString> optNullableText(const Members& o, QLatin1StringView key);
+qint64 requireInteger(const Members& o, QLatin1StringView key);
+qint64 optInteger(const Members& o, QLatin1StringView key, qint64 fallback);
+std::optional<qint64> optNullableInteger(const Members& o, QLatin1StringView key);
+bool isTrue(const Members& o, QLatin1StringView key);
 
 } // namespace quorel::json

@@ -3,6 +3,7 @@
 #include "chat/record_mapping.h"
 #include "chat/sealed_bodies.h"
 #include "net/api_error.h"
+#include "net/json_read.h"
 #include "net/json_text.h"
 
 #include <QJsonDocument>
@@ -205,6 +206,47 @@ private slots:
   {
     QFETCH(QJsonObject, changes);
     QVERIFY(fails([&] { records::roomRow(with(baseRoom(), changes), kServer, {}); }));
+  }
+
+  // A record read through its members gives what the object gives, for names it keeps and
+  // names it does not, present or not; and the readers keep their checks.
+  void membersReadAsTheObject_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("kept text") << u"name"_s;
+    QTest::newRow("kept number") << u"id"_s;
+    QTest::newRow("kept null") << u"description"_s;
+    QTest::newRow("kept absent") << u"zzz"_s;
+    QTest::newRow("first kept") << u"a"_s;
+    QTest::newRow("other present") << u"role"_s;
+    QTest::newRow("other absent") << u"missing"_s;
+    QTest::newRow("other object") << u"last_message"_s;
+  }
+  void membersReadAsTheObject()
+  {
+    QFETCH(QString, name);
+    static const std::array kept{"a"_L1, "description"_L1, "id"_L1, "name"_L1, "zzz"_L1};
+    QJsonObject o = baseRoom();
+    o.insert(u"a"_s, true);
+    o.insert(u"description"_s, QJsonValue::Null);
+    o.insert(u"last_message"_s, QJsonObject{{"kind", "text"}});
+    const json::Members m(o, kept);
+    const QByteArray latin1 = name.toLatin1();
+    QCOMPARE(m.value(QLatin1StringView(latin1)), o.value(name));
+  }
+
+  void membersKeepTheChecks()
+  {
+    static const std::array kept{"id"_L1, "name"_L1, "unread"_L1};
+    const QJsonObject o{{"id", "7"}, {"name", 3}, {"unread", 4}, {"read_only", true}};
+    const json::Members m(o, kept);
+    QVERIFY(fails([&] { json::requireInteger(m, "id"_L1); }));
+    QVERIFY(fails([&] { json::requireText(m, "name"_L1); }));
+    QVERIFY(fails([&] { json::requireText(m, "role"_L1); }));
+    QCOMPARE(json::optInteger(m, "unread"_L1, 0), 4);
+    QCOMPARE(json::optInteger(m, "mentions"_L1, 9), 9);
+    QVERIFY(json::isTrue(m, "read_only"_L1));
+    QVERIFY(!json::optNullableText(m, "peer_name"_L1));
   }
 
   void peer()
