@@ -27,10 +27,6 @@ constexpr double kMentionHighlightAlpha = 0.35;
 constexpr double kSpoilerAlpha = 0.55;
 /// From this many characters on, a text is laid out at most once per frame.
 constexpr int kLayoutOncePerFrame = 8000;
-/// A text taller than this is drawn in bands this high; a band is kept while it lies within
-/// one band of the window's visible part.
-constexpr qreal kBandsFrom = 4096;
-constexpr qreal kBand = 1024;
 
 QColor withAlpha(QColor c, double alpha)
 {
@@ -64,29 +60,6 @@ int endOfLine(QTextDocument& doc, int n)
   return -1;
 }
 
-/// One band of a long text: draws its part of the text it belongs to.
-class TextBand : public QQuickPaintedItem
-{
-public:
-  TextBand(RunText* text, int index)
-      : QQuickPaintedItem(text)
-      , text_(text)
-      , index_(index)
-  {
-    setAntialiasing(true);
-  }
-
-  int index() const { return index_; }
-  void paint(QPainter* painter) override
-  {
-    text_->paintArea(painter, QRectF(0, y(), width(), height()));
-  }
-
-private:
-  RunText* text_;
-  int index_;
-};
-
 } // namespace
 
 RunText::RunText(QQuickItem* parent)
@@ -101,7 +74,6 @@ RunText::RunText(QQuickItem* parent)
 
 RunText::~RunText()
 {
-  disconnect(frameConnection_);
   if (selectionArea_)
     selectionArea_->leave(this);
 }
@@ -214,10 +186,9 @@ void RunText::itemChange(ItemChange change, const ItemChangeData& value)
     resolveSelection();
   if (change == ItemSceneChange) {
     // Bands follow what the new window shows.
-    disconnect(frameConnection_);
-    frameConnection_ = {};
+    bands_.leaveWindow();
     if (isComponentComplete())
-      updateBands();
+      bands_.follow();
   }
   // A layout left for a window that went away is made now.
   if (change == ItemSceneChange && layoutDue_) {
@@ -493,7 +464,7 @@ void RunText::relayout()
   setImplicitHeight(std::ceil(shown().size().height()));
   tellSelection();
   emit laidOut();
-  updateBands();
+  bands_.follow();
   repaint();
 }
 
@@ -503,80 +474,17 @@ void RunText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometr
   if (isComponentComplete() && newGeometry.width() != oldGeometry.width())
     relayoutSoon();
   if (newGeometry.size() != oldGeometry.size())
-    updateBands();
+    bands_.follow();
 }
 
 void RunText::repaint()
 {
-  if (bands_.empty()) {
-    update();
-    return;
-  }
-  for (const auto& entry : bands_)
-    entry.second->update();
+  bands_.repaint();
 }
 
 QList<QRectF> RunText::bands() const
 {
-  QList<QRectF> out;
-  for (const auto& entry : bands_)
-    out << QRectF(entry.second->position(), entry.second->size());
-  return out;
-}
-
-void RunText::updateBands()
-{
-  const qreal h = height();
-  QQuickWindow* w = window();
-  if (!w || h <= kBandsFrom) {
-    disconnect(frameConnection_);
-    frameConnection_ = {};
-    if (!bands_.empty()) {
-      for (const auto& entry : bands_)
-        delete entry.second;
-      bands_.clear();
-    }
-    if (!flags().testFlag(ItemHasContents)) {
-      setFlag(ItemHasContents, true);
-      update();
-    }
-    return;
-  }
-  if (flags().testFlag(ItemHasContents)) {
-    // The picture of the whole text goes with the item's node.
-    update();
-    setFlag(ItemHasContents, false);
-  }
-  if (!frameConnection_)
-    // Where the window shows the text changes when anything above it moves: looked at
-    // before every frame while the text is drawn in bands.
-    frameConnection_ = connect(w, &QQuickWindow::afterAnimating, this, &RunText::updateBands);
-  const QRectF visible = mapRectFromScene(QRectF(QPointF(0, 0), w->size()));
-  const int last = int(std::ceil(h / kBand)) - 1;
-  const int from = std::clamp(int(std::floor((visible.top() - kBand) / kBand)), 0, last);
-  const int to = std::clamp(int(std::floor((visible.bottom() + kBand) / kBand)), 0, last);
-  const bool shown = visible.bottom() >= -kBand && visible.top() <= h + kBand;
-  for (auto it = bands_.begin(); it != bands_.end();) {
-    if (!shown || it->first < from || it->first > to) {
-      delete it->second;
-      it = bands_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int i = from; shown && i <= to; ++i) {
-    QQuickItem*& band = bands_[i];
-    const QRectF area(0, i * kBand, width(), std::min(kBand, h - i * kBand));
-    if (!band) {
-      band = new TextBand(this, i);
-      band->setParentItem(this);
-    } else if (QRectF(band->position(), band->size()) == area) {
-      continue;
-    }
-    band->setPosition(area.topLeft());
-    band->setSize(area.size());
-    band->update();
-  }
+  return bands_.rects();
 }
 
 void RunText::paint(QPainter* painter)

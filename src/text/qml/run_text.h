@@ -24,6 +24,7 @@
 #include "text/qml/formatted_text_model.h"
 #include "text/text_run.h"
 #include "text/text_selection.h"
+#include "ui/qml/painted_bands.h"
 
 #include <QColor>
 #include <QPointer>
@@ -31,7 +32,6 @@
 #include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
-#include <map>
 #include <memory>
 
 namespace quorel {
@@ -151,7 +151,6 @@ private:
   QColor inkColor(text::Ink ink) const;
   const QTextDocument& shown() const { return elided_ ? *elided_ : document_; }
   void tellSelection();
-  void updateBands();
 
   QPointer<FormattedTextModel> source_;
   QMetaObject::Connection contentConnection_;
@@ -179,9 +178,8 @@ private:
   int lineCount_ = 0;
   int pressedRun_ = -1;
 
-  /// Drawn in bands: band index → its item (children of this one).
-  std::map<int, QQuickItem*> bands_;
-  QMetaObject::Connection frameConnection_;
+  /// A text taller than a few screens is drawn in bands.
+  PaintedBands bands_{this, [this](QPainter* p, const QRectF& area) { paintArea(p, area); }};
 
   int selectionBlock_ = -1;
   QPointer<SelectionArea> selectionArea_;

@@ -30,9 +30,6 @@ constexpr qreal kPadDown = 4;    // top and bottom together
 constexpr qreal kRadius = 16;    // at most half the chip's height
 constexpr qreal kPressWash = 0.12;
 const QColor kBorder(0x9E, 0xA2, 0xA8);
-// Rows taller than this are drawn in bands of kBand, only near the window's visible part.
-constexpr qreal kBandsFrom = 4096;
-constexpr qreal kBand = 1024;
 
 QTextOption textOption()
 {
@@ -93,25 +90,6 @@ QFont halfPoints(QFont font)
   return font;
 }
 
-/// One band of tall rows of chips: draws its part of them.
-class ChipBand : public QQuickPaintedItem
-{
-public:
-  explicit ChipBand(ReactionChips* chips)
-      : QQuickPaintedItem(chips)
-      , chips_(chips)
-  {
-    setAntialiasing(true);
-  }
-  void paint(QPainter* painter) override
-  {
-    chips_->paintArea(painter, QRectF(0, y(), width(), height()));
-  }
-
-private:
-  ReactionChips* chips_;
-};
-
 } // namespace
 
 ReactionChips::ReactionChips(QQuickItem* parent)
@@ -120,11 +98,6 @@ ReactionChips::ReactionChips(QQuickItem* parent)
   setAntialiasing(true);
   setAcceptedMouseButtons(Qt::LeftButton);
   setAcceptHoverEvents(true);
-}
-
-ReactionChips::~ReactionChips()
-{
-  disconnect(frameConnection_);
 }
 
 void ReactionChips::setReactions(const QVariantList& reactions)
@@ -170,7 +143,9 @@ void ReactionChips::itemChange(ItemChange change, const ItemChangeData& value)
       attach();
       relayout();
     }
-    updateBands();
+    // Bands follow what the new window shows.
+    bands_.leaveWindow();
+    bands_.follow();
   }
 }
 
@@ -178,7 +153,7 @@ void ReactionChips::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 {
   QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
   if (newGeometry.size() != oldGeometry.size())
-    updateBands();
+    bands_.follow();
 }
 
 void ReactionChips::attach()
@@ -262,12 +237,7 @@ void ReactionChips::relayout()
 
 void ReactionChips::repaint()
 {
-  if (bands_.empty()) {
-    update();
-    return;
-  }
-  for (const auto& entry : bands_)
-    entry.second->update();
+  bands_.repaint();
 }
 
 QRectF ReactionChips::chipRect(int index) const
@@ -343,63 +313,7 @@ void ReactionChips::paintArea(QPainter* painter, const QRectF& area)
 
 QList<QRectF> ReactionChips::bands() const
 {
-  QList<QRectF> out;
-  for (const auto& entry : bands_)
-    out.append(QRectF(entry.second->position(), entry.second->size()));
-  return out;
-}
-
-void ReactionChips::updateBands()
-{
-  const qreal h = height();
-  QQuickWindow* w = window();
-  if (!w || h <= kBandsFrom) {
-    disconnect(frameConnection_);
-    frameConnection_ = {};
-    for (const auto& entry : bands_)
-      delete entry.second;
-    bands_.clear();
-    if (!flags().testFlag(ItemHasContents)) {
-      setFlag(ItemHasContents, true);
-      update();
-    }
-    return;
-  }
-  if (flags().testFlag(ItemHasContents)) {
-    // The picture of all the rows goes with the item's node.
-    update();
-    setFlag(ItemHasContents, false);
-  }
-  if (!frameConnection_)
-    // Where the window shows the rows changes when anything above them moves: looked at
-    // before every frame while they are drawn in bands.
-    frameConnection_ = connect(w, &QQuickWindow::afterAnimating, this, &ReactionChips::updateBands);
-  const QRectF visible = mapRectFromScene(QRectF(QPointF(0, 0), w->size()));
-  const int last = int(std::ceil(h / kBand)) - 1;
-  const int from = std::clamp(int(std::floor((visible.top() - kBand) / kBand)), 0, last);
-  const int to = std::clamp(int(std::floor((visible.bottom() + kBand) / kBand)), 0, last);
-  const bool shown = visible.bottom() >= -kBand && visible.top() <= h + kBand;
-  for (auto it = bands_.begin(); it != bands_.end();) {
-    if (!shown || it->first < from || it->first > to) {
-      delete it->second;
-      it = bands_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (int i = from; shown && i <= to; ++i) {
-    QQuickItem*& band = bands_[i];
-    const QRectF area(0, i * kBand, width(), std::min(kBand, h - i * kBand));
-    if (!band) {
-      band = new ChipBand(this);
-      band->setParentItem(this);
-    } else if (QRectF(band->position(), band->size()) == area) {
-      continue;
-    }
-    band->setPosition(area.topLeft());
-    band->setSize(area.size());
-    band->update();
-  }
+  return bands_.rects();
 }
 
 void ReactionChips::setPressed(int index)

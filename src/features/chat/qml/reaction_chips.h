@@ -23,7 +23,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <map>
+#include "ui/qml/painted_bands.h"
 
 namespace quorel {
 
@@ -44,7 +44,6 @@ class ReactionChips : public QQuickPaintedItem
 
 public:
   explicit ReactionChips(QQuickItem* parent = nullptr);
-  ~ReactionChips() override;
 
   QVariantList reactions() const { return reactions_; }
   void setReactions(const QVariantList& reactions);
@@ -102,7 +101,6 @@ private:
   void attach();
   void relayout();
   void repaint();
-  void updateBands();
   void setPressed(int index);
 
   QVariantList reactions_;
@@ -114,9 +112,8 @@ private:
   QList<Chip> chips_;
   int pressed_ = -1;
 
-  /// Drawn in bands: band index → its item (children of this one).
-  std::map<int, QQuickItem*> bands_;
-  QMetaObject::Connection frameConnection_;
+  /// Rows of chips taller than a few screens are drawn in bands.
+  PaintedBands bands_{this, [this](QPainter* p, const QRectF& area) { paintArea(p, area); }};
 };
 
 } // namespace quorel
