@@ -153,6 +153,13 @@ QFont tsFont(qreal size, int weight)
   return font;
 }
 
+QFont halfPoints(QFont font)
+{
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(std::round(font.pointSizeF() * 2) / 2);
+  return font;
+}
+
 TextStyle ts(qreal size, int weight, std::optional<QColor> color, std::optional<qreal> height)
 {
   return TextStyle{tsFont(size, weight), color, height};

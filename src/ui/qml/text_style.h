@@ -24,6 +24,10 @@ int wghtAxisFor(int weight);
 /// The style's font: family of the axis instance, size * 0.97 logical pixels, weight normal.
 QFont tsFont(qreal size, int weight = 400);
 
+/// `font` with its point size rounded to half points, as Qt Quick's texts round it: a text
+/// drawn from C++ next to them then measures and looks the same.
+QFont halfPoints(QFont font);
+
 /// A text style: the font, and colour and line height only when given (otherwise the
 /// surrounding style supplies them).
 struct TextStyle

@@ -102,10 +102,8 @@ void BubbleFooter::relayout()
   // Every input is set before the first layout.
   if (!isComponentComplete())
     return;
-  QFont textFont = theme_ ? theme_->ts(12) : tsFont(12);
-  // Qt Quick's texts round a point size to half points: the footer's texts match theirs.
-  if (textFont.pointSizeF() > 0)
-    textFont.setPointSizeF(std::round(textFont.pointSizeF() * 2) / 2);
+  // Rounded as Qt Quick's texts are: the footer's texts match theirs.
+  const QFont textFont = halfPoints(theme_ ? theme_->ts(12) : tsFont(12));
   const bool rtl = language_ && language_->rtl();
   const qreal textHeight = measure(u"0"_s, textFont).height();
   const qreal lineCentre = textHeight / 2;

@@ -82,14 +82,6 @@ void drawShaped(QPainter* painter, const QList<QGlyphRun>& runs, const QPointF& 
     painter->drawGlyphRun(at, run);
 }
 
-/// Qt Quick's texts round a point size to half points: the chips' texts match theirs.
-QFont halfPoints(QFont font)
-{
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(std::round(font.pointSizeF() * 2) / 2);
-  return font;
-}
-
 } // namespace
 
 ReactionChips::ReactionChips(QQuickItem* parent)
