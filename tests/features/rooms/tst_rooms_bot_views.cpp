@@ -161,9 +161,12 @@ private slots:
     });
     await(w->repo()->refreshRooms());
     ListScreen screen(*w, 420);
-    QQuickItem* view = screen.item(u"roomsView"_s);
-    QVERIFY(view);
-    QVERIFY(w->waitUntil([&] { return screen.item(u"roomTile:63"_s) != nullptr; }));
+    // The list shows once the rooms are read.
+    QQuickItem* view = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      view = screen.item(u"roomsView"_s);
+      return view && screen.item(u"roomTile:63"_s) != nullptr;
+    }));
     const auto atTop = [view] {
       return view->property("contentY").toReal() ==
              view->property("originY").toReal() - view->property("topMargin").toReal();
