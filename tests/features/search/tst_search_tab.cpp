@@ -200,8 +200,14 @@ private slots:
     rig.type({u"abc"_s});
     QVERIFY(
         rig.w.waitUntil([&] { return rig.global().size() == 2 && rig.messages().size() == 2; }));
-    QCOMPARE(rig.global(), (QStringList{u"ab"_s, u"abc"_s}));
-    QCOMPARE(rig.messages(), (QStringList{u"ab"_s, u"abc"_s}));
+    // Both go out before either is answered, on connections of their own: the server may see
+    // them in either order.
+    const auto sorted = [](QStringList l) {
+      l.sort();
+      return l;
+    };
+    QCOMPARE(sorted(rig.global()), (QStringList{u"ab"_s, u"abc"_s}));
+    QCOMPARE(sorted(rig.messages()), (QStringList{u"ab"_s, u"abc"_s}));
     if (abDelay < abcDelay) {
       // ab's answers came and were dropped: abc is still searched for.
       QTest::qWait(abDelay + 200);
