@@ -42,16 +42,19 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
 
 /// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
 /// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
-/// the pool too. The records, their text, the server address and `online` are copies the crew
-/// only reads.
+/// the pool too. A room not `stored` yet also gets there the row its insert makes, so reads
+/// after the write take it as it is. The records, their text, the server address, `online`
+/// and `stored` are copies the crew only reads.
 class RoomSlices
 {
 public:
-  RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online)
+  RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online,
+             QSet<qint64> stored)
       : list_(std::move(list))
       , text_(std::move(text))
       , server_(std::move(server))
       , online_(std::move(online))
+      , stored_(std::move(stored))
   {
     // Slices grow from the first to the largest: writing starts early, and each later slice
     // is mapped while the ones before it are written.
@@ -79,7 +82,7 @@ public:
         mapError = s->error;
         std::rethrow_exception(s->error);
       }
-      write(std::as_const(s->rows), std::as_const(s->peers));
+      write(s->rows, std::as_const(s->peers));
       QThreadPool::globalInstance()->start(
           [rows = std::exchange(s->rows, {}), peers = std::exchange(s->peers, {})] {});
     }
@@ -96,7 +99,7 @@ private:
     {}
     const qsizetype from;
     const qsizetype to;
-    QList<db::RoomsCompanion> rows;
+    QList<db::RoomWrite> rows;
     QList<db::UsersCompanion> peers;
     std::exception_ptr error;
     std::atomic<bool> mapped = false;
@@ -108,10 +111,12 @@ private:
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
         const QJsonObject record = json::object(list_.at(i), u"room record");
-        const db::RoomsCompanion& row = s.rows.emplaceBack(
-            records::listedRoomRow(record, server_, [this, i] { return textOf(i); }));
+        db::RoomsCompanion row =
+            records::listedRoomRow(record, server_, [this, i] { return textOf(i); });
         if (!row.peerId.isNull())
           s.peers.append(records::peerRow(row, online_.contains(row.peerId.value())));
+        const bool isNew = !stored_.contains(row.id.value());
+        s.rows.emplaceBack(std::move(row), isNew);
       }
     } catch (...) {
       s.error = std::current_exception();
@@ -133,6 +138,7 @@ private:
   mutable QList<json::ReceivedText> elements_;
   const QString server_;
   const QSet<qint64> online_;
+  const QSet<qint64> stored_;
   std::vector<std::unique_ptr<Slice>> slices_;
   PoolCrew crew_{4}; // last: it ends first, while the slices it works on are still there
 };
@@ -241,15 +247,15 @@ QCoro::Task<> ChatRepository::refreshRooms()
     }
     QSet<qint64> listed;
     listed.reserve(list.size());
-    RoomSlices slices(list, text, server, online);
-    const auto write = [&](const QList<db::RoomsCompanion>& rows,
-                           const QList<db::UsersCompanion>& peers) {
-      for (const db::RoomsCompanion& row : rows) {
-        if (keepPrefs.contains(row.id.value()))
-          c.upsertRoom(withoutPrefs(row));
+    RoomSlices slices(list, text, server, online, QSet<qint64>(stored.cbegin(), stored.cend()));
+    const auto write = [&](QList<db::RoomWrite>& rows, const QList<db::UsersCompanion>& peers) {
+      for (db::RoomWrite& row : rows) {
+        const qint64 id = row.change().id.value();
+        if (keepPrefs.contains(id))
+          c.upsertRoom(withoutPrefs(row.change()));
         else
-          c.upsertRoom(row);
-        listed.insert(row.id.value());
+          c.upsertRoom(std::move(row));
+        listed.insert(id);
       }
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace quorel::json {
 
@@ -182,27 +183,54 @@ QUOREL_JSON_READERS(QStringView)
 QUOREL_JSON_READERS(QLatin1StringView)
 #undef QUOREL_JSON_READERS
 
+namespace {
+
+/// Latin-1 names in byte order, compared inline: a room record's members are looked up
+/// thousands of times a list.
+int compareNames(QLatin1StringView a, QLatin1StringView b)
+{
+  return std::string_view(a.data(), size_t(a.size()))
+      .compare(std::string_view(b.data(), size_t(b.size())));
+}
+
+} // namespace
+
 Members::Members(const QJsonObject& o, std::span<const QLatin1StringView> names)
     : object_(o)
     , names_(names)
-    , values_(qsizetype(names.size()), QJsonValue(QJsonValue::Undefined))
+    , at_(qsizetype(names.size()), -1)
 {
-  for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+  // A QJsonObject keeps its members sorted by name: one merge pass with the sorted names finds
+  // them all. A member out of that order (objects come out of Qt sorted, but nothing here
+  // depends on it) starts the merge over.
+  const qsizetype count = qsizetype(names_.size());
+  qsizetype at = 0;
+  qsizetype index = 0;
+  for (auto it = o.constBegin(); it != o.constEnd(); ++it, ++index) {
     const QString key = it.key();
-    const auto at = std::lower_bound(
-        names_.begin(), names_.end(), key,
-        [](QLatin1StringView name, const QString& k) { return QStringView(k).compare(name) > 0; });
-    if (at != names_.end() && QStringView(key).compare(*at) == 0)
-      values_[at - names_.begin()] = it.value();
+    const QStringView k(key);
+    if (at > 0 && k.compare(names_[at - 1]) <= 0)
+      at = 0;
+    int order = 1;
+    while (at < count && (order = k.compare(names_[at])) > 0)
+      ++at;
+    if (at < count && order == 0)
+      at_[at] = index;
   }
 }
 
 QJsonValue Members::value(QLatin1StringView key) const
 {
-  const auto at = std::lower_bound(names_.begin(), names_.end(), key);
-  if (at != names_.end() && *at == key)
-    return values_[at - names_.begin()];
-  return object_.value(key);
+  const auto name = std::lower_bound(
+      names_.begin(), names_.end(), key,
+      [](QLatin1StringView a, QLatin1StringView b) { return compareNames(a, b) < 0; });
+  if (name == names_.end() || compareNames(*name, key) != 0)
+    return object_.value(key);
+  const qsizetype at = name - names_.begin();
+  const qsizetype index = at_[at];
+  if (index < 0)
+    return QJsonValue(QJsonValue::Undefined);
+  return (object_.constBegin() + index).value();
 }
 
 QString requireText(const Members& o, QLatin1StringView key)

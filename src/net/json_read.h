@@ -69,7 +69,7 @@ public:
 private:
   QJsonObject object_;
   std::span<const QLatin1StringView> names_;
-  QVarLengthArray<QJsonValue, 64> values_;
+  QVarLengthArray<qsizetype, 64> at_; // where each name is in the object; -1: absent
 };
 
 QString requireText(const Members& o, QLatin1StringView key);

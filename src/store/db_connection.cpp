@@ -412,10 +412,11 @@ void DbConnection::onUpdate(void* self, int op, const char*, const char* table, 
   conn->roomLog_.emplace_back(++conn->roomWrites_, rowid);
   if (conn->roomLog_.size() > kLoggedRoomWrites)
     conn->roomLog_.pop_front();
-  // A room just inserted is kept as written; any other write of a room row makes it read.
-  const RoomsCompanion* inserting = std::exchange(conn->insertingRoom_, nullptr);
-  if (op == SQLITE_INSERT && inserting && inserting->id.value() == rowid)
-    conn->freshRooms_.insert_or_assign(rowid, *inserting);
+  // A room just inserted is kept as written (upsertRoom); any other write of a room row
+  // makes it read.
+  const std::optional<qint64> writing = std::exchange(conn->writingRoom_, std::nullopt);
+  if (op == SQLITE_INSERT && writing == rowid)
+    conn->roomInserted_ = true;
   else
     conn->freshRooms_.erase(rowid);
 }

@@ -50,6 +50,23 @@ namespace detail {
 class DbWorker;
 }
 
+/// A room change set made ready for DbConnection::upsertRoom, with the row an insert of it
+/// makes as a read gives it back. Making it is pure, so it may happen on any thread: a long
+/// list's rooms are made ready on the thread pool while the ones before them are written.
+class RoomWrite
+{
+public:
+  /// `isNew`: the room is expected not to be stored yet, so the row it inserts is made now;
+  /// otherwise upsertRoom makes it, should the room turn out new after all.
+  explicit RoomWrite(RoomsCompanion change, bool isNew = true);
+  const RoomsCompanion& change() const { return change_; }
+
+private:
+  friend class DbConnection;
+  RoomsCompanion change_;
+  std::optional<Room> inserted_;
+};
+
 class DbConnection
 {
 public:
@@ -141,6 +158,8 @@ public:
   /// of decoding its row again: as long as no other connection has committed since, and no
   /// write of this one has touched the row.
   void upsertRoom(const RoomsCompanion& c);
+  /// The same with the row it inserts made beforehand (moved from `room`).
+  void upsertRoom(RoomWrite&& room);
   /// Rooms kept as written (for tests).
   int freshRoomCount() const { return int(freshRooms_.size()); }
 
@@ -268,6 +287,8 @@ private:
   // moves the pending tables to committed, a rollback forgets them.
   static void onUpdate(void* self, int op, const char* database, const char* table,
                        long long rowid);
+  /// Writes a room; keeps it as written (`inserted`, made when null) when it was new.
+  void upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted);
   /// The rooms inserted lately, as written (see upsertRoom); none once another connection
   /// committed since.
   bool freshRoomsValid();
@@ -308,12 +329,13 @@ private:
   std::optional<DbError> openError_;
   int pending_ = 0;
   int committed_ = 0;
-  // Rooms inserted since the last write transaction began, by id, as written; what SQLite's
-  // `data_version` was when the first of them was written; the one being inserted (for the
-  // update hook, which sees whether the upsert inserted or updated).
-  std::unordered_map<qint64, RoomsCompanion> freshRooms_;
+  // Rooms inserted since the last write transaction began, by id, as a read gives them back;
+  // what SQLite's `data_version` was when the first of them was written; the room being
+  // written and whether the update hook saw it inserted rather than updated.
+  std::unordered_map<qint64, Room> freshRooms_;
   qint64 freshVersion_ = -1;
-  const RoomsCompanion* insertingRoom_ = nullptr;
+  std::optional<qint64> writingRoom_;
+  bool roomInserted_ = false;
   // The room rows this connection wrote, for KeptRooms: a running count of writes and the
   // latest of them (count, row id). The epoch changes whenever a write may have escaped the
   // log (a rollback, a reopening, a table emptied at once); kept results of another epoch

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -309,7 +310,17 @@ QString asStored(const QString& v)
 }
 QDateTime asStored(const QDateTime& v)
 {
-  return QDateTime::fromSecsSinceEpoch(v.toSecsSinceEpoch()); // whole seconds, local time
+  // Whole seconds in local time, as a read makes them. A local conversion costs more than the
+  // rest of a column, and the rooms of a list often share their times: each thread keeps its
+  // last one. (The process keeps one zone: see cacheLocalTimeZone.)
+  thread_local qint64 lastSecs = std::numeric_limits<qint64>::min();
+  thread_local QDateTime last;
+  const qint64 secs = v.toSecsSinceEpoch();
+  if (secs != lastSecs) {
+    last = QDateTime::fromSecsSinceEpoch(secs);
+    lastSecs = secs;
+  }
+  return last;
 }
 
 template <typename T> void setDefault(T& field, const char* sql)
@@ -453,9 +464,9 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
         if (fresh != freshRooms_.end()) {
           if (batches.empty())
-            rows.append(roomAsWritten(fresh->second));
+            rows.append(fresh->second);
           else
-            batches.back()->made.emplace_back(batches.back()->size(), roomAsWritten(fresh->second));
+            batches.back()->made.emplace_back(batches.back()->size(), fresh->second);
           continue;
         }
       }
@@ -573,35 +584,19 @@ QList<Room> DbConnection::readRooms(RoomsShown shown)
   if (freshRoomsValid() &&
       queryInt("SELECT count(*) FROM \"rooms\"") == qint64(freshRooms_.size())) {
     // The rooms kept are all a subset of the table (any other write of a row drops it from
-    // them), so as many means the same rows: they are the table.
-    std::vector<const RoomsCompanion*> kept;
+    // them), so as many means the same rows: they are the table. They were made into records
+    // before they were written (see RoomWrite): the watches, which wait for this after the
+    // commit, only copy them.
+    std::vector<const Room*> kept;
     kept.reserve(freshRooms_.size());
-    for (const auto& [id, written] : freshRooms_)
-      kept.push_back(&written);
-    std::sort(kept.begin(), kept.end(), [](const RoomsCompanion* a, const RoomsCompanion* b) {
-      return a->id.value() < b->id.value();
-    });
-    // Made into records in batches by a crew, as a long result's rows are (see select): the
-    // watches wait for this after the commit.
-    constexpr size_t batchRooms = 256;
-    std::vector<Room> made(kept.size());
-    const auto make = [&](size_t from) {
-      for (size_t i = from; i < std::min(from + batchRooms, kept.size()); ++i)
-        made[i] = roomAsWritten(*kept[i]);
-    };
-    if (kept.size() <= batchRooms) {
-      make(0);
-    } else {
-      PoolCrew crew(3);
-      for (size_t from = 0; from < kept.size(); from += batchRooms)
-        crew.submit([&make, from] { make(from); });
-      crew.finish();
-    }
+    for (const auto& [id, room] : freshRooms_)
+      kept.push_back(&room);
+    std::sort(kept.begin(), kept.end(), [](const Room* a, const Room* b) { return a->id < b->id; });
     QList<Room> rows;
-    rows.reserve(qsizetype(made.size()));
-    for (Room& room : made) {
-      if (!listed || (!room.hidden && !room.feedOnly))
-        rows.append(std::move(room));
+    rows.reserve(qsizetype(kept.size()));
+    for (const Room* room : kept) {
+      if (!listed || (!room->hidden && !room->feedOnly))
+        rows.append(*room);
     }
     return rows;
   }
@@ -877,27 +872,51 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
   });
 }
 
+RoomWrite::RoomWrite(RoomsCompanion change, bool isNew)
+    : change_(std::move(change))
+{
+  if (isNew && insertsWholeRow(change_))
+    inserted_ = roomAsWritten(change_);
+}
+
 void DbConnection::upsertRoom(const RoomsCompanion& c)
+{
+  upsertRoom(c, nullptr);
+}
+
+void DbConnection::upsertRoom(RoomWrite&& room)
+{
+  upsertRoom(room.change_, &room.inserted_);
+}
+
+void DbConnection::upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted)
 {
   if (!insertsWholeRow(c)) {
     writeRow(c, true, Keep::NewerRoom);
     return;
   }
+  const qint64 id = c.id.value();
   // Whatever another connection commits after this is seen by freshRoomsValid().
   if (freshRooms_.empty())
     freshVersion_ = queryInt("PRAGMA data_version");
-  insertingRoom_ = &c; // the update hook keeps it when the row is new
+  writingRoom_ = id; // the update hook tells whether the row is new
+  roomInserted_ = false;
   bool exact = false;
   try {
     exact = writeRow(c, true, Keep::NewerRoom);
   } catch (...) {
-    insertingRoom_ = nullptr;
-    freshRooms_.erase(c.id.value());
+    writingRoom_.reset();
+    freshRooms_.erase(id);
     throw;
   }
-  insertingRoom_ = nullptr;
-  if (!exact)
-    freshRooms_.erase(c.id.value());
+  writingRoom_.reset();
+  if (!exact) {
+    freshRooms_.erase(id); // a text stored replaced: read back as stored
+    return;
+  }
+  if (roomInserted_)
+    freshRooms_.insert_or_assign(id,
+                                 inserted && *inserted ? std::move(**inserted) : roomAsWritten(c));
 }
 
 bool DbConnection::freshRoomsValid()

@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
+#include <vector>
+
 using namespace quorel;
 using namespace quorel::db;
 using namespace Qt::StringLiterals;
@@ -233,6 +236,50 @@ private slots:
     const json::Members m(o, kept);
     const QByteArray latin1 = name.toLatin1();
     QCOMPARE(m.value(QLatin1StringView(latin1)), o.value(name));
+  }
+
+  // Whatever names an object and the kept list share, or do not, each kept name finds its own
+  // member (every member holds a value of its own) and any other name is read from the object.
+  void membersFoundInOnePass_data()
+  {
+    QTest::addColumn<QStringList>("members"); // the object's
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("shared prefixes") << QStringList{u"i"_s, u"id"_s, u"id_x"_s, u"idx"_s}
+                                     << QStringList{u"id"_s, u"id_x"_s, u"i"_s, u"zz"_s};
+    QTest::newRow("no kept name present")
+        << QStringList{u"b"_s, u"d"_s} << QStringList{u"a"_s, u"c"_s, u"e"_s};
+    QTest::newRow("every member kept")
+        << QStringList{u"c"_s, u"a"_s, u"b"_s} << QStringList{u"a"_s, u"b"_s, u"c"_s};
+    QTest::newRow("kept names around the members")
+        << QStringList{u"m"_s, u"n"_s} << QStringList{u"a"_s, u"m"_s, u"z"_s};
+    QTest::newRow("names beyond ASCII")
+        << QStringList{u"z"_s, u"é"_s, u"ü"_s, u"名"_s, u"Ａ"_s, u"😀"_s, u"ÿ"_s}
+        << QStringList{u"ÿ"_s, u"z"_s, u"é"_s, u"a"_s};
+    QTest::newRow("empty object") << QStringList{} << QStringList{u"id"_s};
+  }
+  void membersFoundInOnePass()
+  {
+    QFETCH(QStringList, members);
+    QFETCH(QStringList, kept);
+    QJsonObject o;
+    for (qsizetype i = 0; i < members.size(); ++i)
+      o.insert(members[i], int(i) + 1);
+    std::vector<QByteArray> latin1;
+    for (const QString& name : std::as_const(kept))
+      latin1.push_back(name.toLatin1());
+    std::vector<QLatin1StringView> names;
+    for (const QByteArray& name : latin1)
+      names.emplace_back(name);
+    std::sort(names.begin(), names.end());
+    const json::Members m(o, names);
+    QStringList asked = members + kept;
+    asked.append(u"absent"_s);
+    for (const QString& name : std::as_const(asked)) {
+      if (QString::fromLatin1(name.toLatin1()) != name)
+        continue; // not a Latin-1 name
+      const QByteArray key = name.toLatin1();
+      QVERIFY2(m.value(QLatin1StringView(key)) == o.value(name), qPrintable(name));
+    }
   }
 
   void membersKeepTheChecks()

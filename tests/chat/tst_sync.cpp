@@ -143,6 +143,65 @@ private slots:
     }
   }
 
+  // After a room list, new rooms, rooms stored before (with what only this device keeps) or
+  // some of each, the rooms watch delivers once, and what a fresh read of the file gives.
+  void watchedRoomsAfterAList_data()
+  {
+    QTest::addColumn<int>("stored"); // rooms of the list stored before, a draft each
+    QTest::addColumn<int>("listed");
+    QTest::newRow("first list") << 0 << 300;
+    QTest::newRow("short first list") << 0 << 5;
+    QTest::newRow("some stored before") << 120 << 300;
+    QTest::newRow("all stored before") << 300 << 300;
+  }
+  void watchedRoomsAfterAList()
+  {
+    QFETCH(int, stored);
+    QFETCH(int, listed);
+    RepoRig rig;
+    const auto addRooms = [&](qint64 from, qint64 to) {
+      for (qint64 id = from; id <= to; ++id) {
+        rig.world.addRoom(
+            {{"id", id},
+             {"type", id % 3 ? "group" : "dm"},
+             {"name", u"Room %1"_s.arg(id)},
+             {"created_at", "2024-05-01T09:00:00Z"},
+             {"last_message_at", id % 4 ? "2024-05-01T10:00:00Z" : "2024-05-02T08:30:00Z"}});
+        if (id % 3 == 0)
+          rig.world.patchRoom(id,
+                              {{"peer_id", 10'000 + id}, {"peer_name", u"Person %1"_s.arg(id)}});
+        if (id % 7 == 0)
+          rig.world.patchRoom(id, {{"hidden_at", "2024-05-01T11:00:00Z"}});
+        rig.world.addMessage(id, {{"body", u"Last of %1"_s.arg(id)}});
+      }
+    };
+    addRooms(1, stored);
+    if (stored > 0) {
+      await(rig.repo->refreshRooms());
+      for (qint64 id = 1; id <= stored; ++id)
+        rig.patchRoom(id, db::RoomsCompanion{.draft = u"draft %1"_s.arg(id)});
+    }
+    addRooms(stored + 1, listed);
+    auto rooms = rig.db().watchRooms();
+    QVERIFY(rig.waitUntil([&] { return rooms->ready(); }));
+    const int before = db::detail::WatchProbe::deliveries(*rooms);
+    await(rig.repo->refreshRooms());
+    await(rig.db().run([](db::DbConnection&) {})); // every result due is delivered
+    QCOMPARE(db::detail::WatchProbe::deliveries(*rooms), before + 1);
+
+    db::AppDb file(u"account"_s, rig.dir.path()); // another window: it decodes every row
+    const QList<db::Room> read =
+        await(file.rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    QCOMPARE(read.size(), listed - listed / 7);
+    QCOMPARE(rooms->value().size(), read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+      QCOMPARE(rooms->value().at(i).id, read.at(i).id);
+      QVERIFY2(rooms->value().at(i) == read.at(i), qPrintable(QString::number(read.at(i).id)));
+      QCOMPARE(read.at(i).draft,
+               read.at(i).id <= stored ? u"draft %1"_s.arg(read.at(i).id) : QString());
+    }
+  }
+
   void storedJsonKeepsTheServersOrder_data()
   {
     QTest::addColumn<QString>("source");

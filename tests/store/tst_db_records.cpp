@@ -239,6 +239,78 @@ private Q_SLOTS:
     sameRooms(watchListed->value(), listed);
   }
 
+  // Rooms made ready for writing ahead (on another thread, in a long list) are read back as
+  // every other read gives them, whether they turn out new, stored already or not whole; the
+  // rows they would have inserted never stand for rows that were updated.
+  void preparedRoomsReadBackAsWritten_data()
+  {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("kept"); // rooms taken as written by the reads
+    QTest::newRow("new, made ahead") << u"new"_s << 11;
+    QTest::newRow("new, made at the write") << u"new late"_s << 11;
+    QTest::newRow("stored, made ahead as new") << u"stored"_s << 10;
+    QTest::newRow("stored, made at the write") << u"stored late"_s << 10;
+    QTest::newRow("new with a text stored replaced") << u"odd text"_s << 10;
+  }
+  void preparedRoomsReadBackAsWritten()
+  {
+    QFETCH(QString, write);
+    QFETCH(int, kept);
+    const QString name =
+        u"prepared-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    auto other = open(name); // another window on the file: it decodes every row it reads
+    RoomsCompanion stored = roomRow(7);
+    stored.draft = u"mine"_s;
+    stored.syncedSeq = 5;
+    stored.unread = 1;
+    await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
+    if (write == u"new" || write == u"new late" || write == u"odd text") // the row goes first
+      await(db->rooms().remove(u"\"id\" = 7"_s));
+    RoomsCompanion change = roomRow(7, u"dm"_s);
+    change.name = u"Renamed"_s;
+    change.lastSeq = 4;
+    change.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::UTC);
+    change.peerId = 5;
+    if (write == u"odd text")
+      change.name = QString(QChar(0xDC00)) + u"x"_s; // stored replaced
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        c.upsertRoom(RoomWrite(change, write != u"new late" && write != u"stored late"));
+        // Rooms sharing their times and not, one after another: each reads back its own.
+        for (int i = 0; i < 10; ++i) {
+          RoomsCompanion room = roomRow(20 + i);
+          room.createdAt = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
+          room.lastMessageAt =
+              i % 3 == 0 ? Change<QDateTime>::null()
+                         : QDateTime::fromSecsSinceEpoch(1'714'554'000 + (i % 2) * 60, Qt::UTC);
+          room.muteUntil = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC).addDays(i % 2);
+          room.hidden = i == 4;
+          c.upsertRoom(RoomWrite(room));
+        }
+      });
+    }));
+    const QList<Room> mine = await(db->rooms().select());
+    auto watchAll = db->watchAllRooms();
+    auto watchListed = db->watchRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000));
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
+    const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+    const QList<Room> listed =
+        await(other->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    QCOMPARE(decoded.size(), 11);
+    QCOMPARE(listed.size(), 10);
+    sameRooms(mine, decoded);
+    sameRooms(watchAll->value(), decoded);
+    sameRooms(watchListed->value(), listed);
+    // A stored room keeps what only this device holds.
+    const bool wasStored = write.startsWith(u"stored");
+    QCOMPARE(decoded.first().draft, wasStored ? u"mine"_s : QString());
+    QCOMPARE(decoded.first().syncedSeq, wasStored ? 5 : 0);
+    QCOMPARE(decoded.first().unread, wasStored ? 1 : 0);
+    QCOMPARE(decoded.first().name, write == u"odd text" ? u"\uFFFDx"_s : u"Renamed"_s);
+  }
+
   void upsertFromOtherDeviceDeletesNothing()
   {
     auto db = open();
