@@ -146,7 +146,7 @@ int main(int argc, char** argv)
       {
         auto view = make(engine, window, kRoomsQml);
         auto* model = view->findChild<RoomsModel*>();
-        auto watch = db.watchRooms();
+        auto watch = db.watchRoomList();
         watch->subscribe(model, [model](const QList<Room>& r) { model->setRooms(r); });
         spinUntil([&] { return model->rowCount() == kRooms; });
         (void)window.grabWindow();
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
     auto view = make(engine, window, kRoomsQml);
     auto* model = view->findChild<RoomsModel*>();
     bool takeAll = false;
-    auto watch = db.watchRooms();
+    auto watch = db.watchRoomList();
     watch->subscribe(model, [&](const QList<Room>& r) {
       if (takeAll)
         model->setRooms({});

@@ -100,6 +100,14 @@ const Provider<Watched<QList<db::Room>>> roomsProvider{
     },
     "rooms"};
 
+const Provider<Watched<QList<db::Room>>> roomListProvider{
+    [](Scope& scope) {
+      ChatRepository* repo = repositoryOf(scope);
+      return std::make_unique<Watched<QList<db::Room>>>(repo ? repo->db().watchRoomList()
+                                                             : nullptr);
+    },
+    "roomList"};
+
 const Provider<Watched<QList<db::Room>>> allRoomsProvider{
     [](Scope& scope) {
       ChatRepository* repo = repositoryOf(scope);

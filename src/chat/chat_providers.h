@@ -94,6 +94,8 @@ private:
 };
 
 extern const Provider<Watched<QList<db::Room>>> roomsProvider;
+/// The same rooms with only the columns a list of rooms reads (db::roomListColumns).
+extern const Provider<Watched<QList<db::Room>>> roomListProvider;
 extern const Provider<Watched<QList<db::Room>>> allRoomsProvider;
 extern const FamilyProvider<Watched<std::optional<db::Room>>, qint64> roomProvider;
 extern const FamilyProvider<Watched<std::optional<db::User>>, qint64> userProvider;

@@ -197,6 +197,15 @@ std::unique_ptr<Watch<QList<Room>>> AppDb::watchRooms()
                             });
 }
 
+std::unique_ptr<Watch<QList<Room>>> AppDb::watchRoomList()
+{
+  return watch<QList<Room>>(RoomsTable,
+                            [kept = std::make_shared<DbConnection::KeptRooms>()](DbConnection& c) {
+                              return c.selectRooms(DbConnection::RoomsShown::Listed, kept.get(),
+                                                   DbConnection::RoomColumns::List);
+                            });
+}
+
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchAllRooms()
 {
   return watch<QList<Room>>(RoomsTable,

@@ -69,6 +69,9 @@ public:
   // ---- watched queries ----
   /// Rooms that are neither hidden nor feed-only.
   std::unique_ptr<Watch<QList<Room>>> watchRooms();
+  /// The same rooms holding only the columns a list of rooms reads (roomListColumns): cheaper
+  /// to read for a list of thousands; a screen that needs a whole room reads it by itself.
+  std::unique_ptr<Watch<QList<Room>>> watchRoomList();
   std::unique_ptr<Watch<QList<Room>>> watchAllRooms();
   std::unique_ptr<Watch<std::optional<Room>>> watchRoom(qint64 id);
   std::unique_ptr<Watch<std::optional<User>>> watchUser(qint64 id);

@@ -44,6 +44,9 @@ struct Query
   QVariantList args; ///< values bound to the placeholders, in order
   QString orderBy;   ///< ORDER BY clause body, empty for none
   std::optional<int> limit;
+  /// The record's columns read (bit k: its k-th column), 0 for all of them. The others are
+  /// left as a default-constructed record has them (see onlyColumns).
+  quint64 columns = 0;
 };
 
 namespace detail {
@@ -169,12 +172,19 @@ public:
     All,
     Listed, ///< those a room list shows: neither hidden nor feed-only
   };
+  /// Which of their columns selectRooms reads: all, or those of roomListColumns().
+  enum class RoomColumns
+  {
+    All,
+    List,
+  };
   /// What one reader of the rooms keeps between its reads (a watch of the rooms list): the
   /// result it had, and which of this connection's room writes it had seen then.
   struct KeptRooms
   {
     bool valid = false;
     RoomsShown shown = RoomsShown::All;
+    RoomColumns columns = RoomColumns::All;
     QList<Room> rooms;       ///< the last result, in id order
     QSet<qint64> unlisted;   ///< rows left out of it (hidden or feed-only, for Listed)
     quint64 epoch = 0;       ///< see roomsEpoch_
@@ -187,14 +197,18 @@ public:
   /// its last result with only the rows written since read again (a new message costs one
   /// row), as long as no other connection committed since and nothing wrote the table in a
   /// way the row log misses; otherwise the whole table is read. `kept` is updated either way.
-  QList<Room> selectRooms(RoomsShown shown, KeptRooms* kept = nullptr);
+  /// With RoomColumns::List each room holds only the columns of roomListColumns().
+  QList<Room> selectRooms(RoomsShown shown, KeptRooms* kept = nullptr,
+                          RoomColumns columns = RoomColumns::All);
   /// Forgets what readers kept of the rooms (their next read is a whole one).
   void forgetKeptRooms();
 
   /// Where each of a record's columns is in a statement's result rows, found by name,
   /// optionally under a table prefix ("m.seq").
+  /// A column outside `columns` (a mask as Query::columns, 0 for all) is at -1.
   template <typename R>
-  static std::vector<int> columnIndices(sqlite3_stmt* stmt, const QString& prefix = {});
+  static std::vector<int> columnIndices(sqlite3_stmt* stmt, const QString& prefix = {},
+                                        quint64 columns = 0);
 
   /// Prepared statements kept for reuse; beyond this, the least recently used is finalized.
   static constexpr int kStatementCacheSize = 48;
@@ -340,7 +354,7 @@ private:
   // latest of them (count, row id). The epoch changes whenever a write may have escaped the
   // log (a rollback, a reopening, a table emptied at once); kept results of another epoch
   // are read again in full.
-  QList<Room> readRooms(RoomsShown shown);
+  QList<Room> readRooms(RoomsShown shown, quint64 columns = 0);
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

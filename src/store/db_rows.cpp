@@ -84,6 +84,8 @@ public:
       : stmt_(stmt)
       , indices_(indices.data())
   {}
+  /// Column k was not read (a record of some columns only).
+  bool absent(int k) const { return indices_[k] < 0; }
   bool isNull(int k) const { return sqlite3_value_type(value(k)) == SQLITE_NULL; }
   qint64 integer(int k) const { return sqlite3_value_int64(value(k)); }
   QByteArrayView text(int k) const
@@ -116,10 +118,13 @@ class RawRows
   struct Value
   {
     qint64 integer; // the value, or where a text starts in bytes_
-    qint32 size;    // a text's size in bytes; negative for NULL
+    qint32 size;    // a text's size in bytes; kNull for NULL, kAbsent for a column not read
   };
 
 public:
+  static constexpr qint32 kNull = -1;
+  static constexpr qint32 kAbsent = -2;
+
   RawRows(int columns, int capacity)
       : columns_(columns)
       , capacity_(capacity)
@@ -137,10 +142,14 @@ public:
   {
     Value* out = values_.get() + size_t(rows_) * N;
     for (size_t k = 0; k < N; ++k) {
+      if (indices[k] < 0) {
+        out[k] = {0, kAbsent};
+        continue;
+      }
       // Taken once per column, as SQLite holds it for the row (see StatementRow).
       sqlite3_value* v = sqlite3_column_value(stmt, indices[k]);
       if (sqlite3_value_type(v) == SQLITE_NULL) {
-        out[k] = {0, -1};
+        out[k] = {0, kNull};
       } else if (text[k]) {
         const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int size = sqlite3_value_bytes(v);
@@ -162,7 +171,8 @@ public:
         : values_(values)
         , bytes_(bytes)
     {}
-    bool isNull(int k) const { return values_[k].size < 0; }
+    bool absent(int k) const { return values_[k].size == kAbsent; }
+    bool isNull(int k) const { return values_[k].size == kNull; }
     qint64 integer(int k) const { return values_[k].integer; }
     QByteArrayView text(int k) const
     {
@@ -258,12 +268,14 @@ void readField(const Source& s, int k, std::optional<T>& out, const char*, const
   }
 }
 
-/// Fills every field of `r` from the source's columns.
+/// Fills every field of `r` from the source's columns; a column not read is left as it is.
 template <typename R, typename Source> void readInto(R& r, const Source& s)
 {
   int k = 0;
   TableTraits<R>::visit(r, [&](const ColumnInfo& col, auto& field) {
-    readField(s, k++, field, TableTraits<R>::name, col);
+    const int at = k++;
+    if (!s.absent(at))
+      readField(s, at, field, TableTraits<R>::name, col);
   });
 }
 
@@ -399,7 +411,8 @@ QList<QByteArray> createTableStatements()
 // ---- records from result rows ----
 
 template <typename R>
-std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& prefix)
+std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& prefix,
+                                             quint64 columns)
 {
   using Tr = TableTraits<R>;
   QHash<QByteArray, int> byName;
@@ -409,7 +422,12 @@ std::vector<int> DbConnection::columnIndices(sqlite3_stmt* stmt, const QString& 
   const QByteArray pre = prefix.isEmpty() ? QByteArray() : prefix.toUtf8() + '.';
   std::vector<int> indices;
   indices.reserve(Tr::columnCount);
-  for (const ColumnInfo& c : Tr::columns) {
+  for (int k = 0; k < Tr::columnCount; ++k) {
+    const ColumnInfo& c = Tr::columns[k];
+    if (columns != 0 && !(columns & (quint64(1) << k))) {
+      indices.push_back(-1);
+      continue;
+    }
     const int idx = byName.value(pre + c.name, -1);
     if (idx < 0)
       throw DbError(DbError::Kind::Data, QStringLiteral("result lacks column %1%2")
@@ -425,7 +443,16 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   bool reuse = false;
   if constexpr (std::is_same_v<R, Room>)
     reuse = freshRoomsValid();
-  QByteArray sql = "SELECT * FROM " + quoted(TableTraits<R>::name);
+  QByteArray sql = "SELECT ";
+  if (q.columns == 0) {
+    sql += '*';
+  } else {
+    for (int k = 0; k < TableTraits<R>::columnCount; ++k) {
+      if (q.columns & (quint64(1) << k))
+        sql += (sql.endsWith(' ') ? "" : ", ") + quoted(TableTraits<R>::columns[k].name);
+    }
+  }
+  sql += " FROM " + quoted(TableTraits<R>::name);
   if (!q.where.isEmpty())
     sql += " WHERE " + q.where.toUtf8();
   if (!q.orderBy.isEmpty())
@@ -455,7 +482,7 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
     if (!indices) {
       auto it = indexCache_.find(st.get());
       if (it == indexCache_.end())
-        it = indexCache_.insert(st.get(), columnIndices<R>(st.get()));
+        it = indexCache_.insert(st.get(), columnIndices<R>(st.get(), {}, q.columns));
       indices = &it.value();
     }
     if constexpr (std::is_same_v<R, Room>) {
@@ -464,9 +491,10 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
         if (fresh != freshRooms_.end()) {
           if (batches.empty())
-            rows.append(fresh->second);
+            rows.append(onlyColumns(fresh->second, q.columns));
           else
-            batches.back()->made.emplace_back(batches.back()->size(), fresh->second);
+            batches.back()->made.emplace_back(batches.back()->size(),
+                                              onlyColumns(fresh->second, q.columns));
           continue;
         }
       }
@@ -502,8 +530,9 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   return rows;
 }
 
-QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
+QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomColumns columns)
 {
+  const quint64 read = columns == RoomColumns::List ? roomListColumns() : 0;
   if (roomsEpoch_ == 0)
     forgetKeptRooms();
   const qint64 version = queryInt("PRAGMA data_version");
@@ -512,8 +541,9 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
   // At most this many rows are read one by one; more written rows read the whole table.
   constexpr qsizetype kRowsReadAlone = 64;
   const quint64 written = kept ? roomWrites_ - kept->writesSeen : 0;
-  if (kept && kept->valid && kept->shown == shown && kept->epoch == roomsEpoch_ &&
-      kept->dataVersion == version && written <= quint64(roomLog_.size())) {
+  if (kept && kept->valid && kept->shown == shown && kept->columns == columns &&
+      kept->epoch == roomsEpoch_ && kept->dataVersion == version &&
+      written <= quint64(roomLog_.size())) {
     QSet<qint64> ids;
     for (auto it = roomLog_.rbegin(); it != roomLog_.rend() && it->first > kept->writesSeen; ++it)
       ids.insert(it->second);
@@ -524,7 +554,9 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
         const qsizetype i = at - kept->rooms.cbegin();
         const bool held = at != kept->rooms.cend() && at->id == id;
         kept->unlisted.remove(id);
-        std::optional<Room> row = selectOne<Room>({QStringLiteral("\"id\" = ?"), {id}});
+        Query one(QStringLiteral("\"id\" = ?"), {id});
+        one.columns = read;
+        std::optional<Room> row = selectOne<Room>(one);
         if (row && isListed(*row)) {
           if (held)
             kept->rooms[i] = std::move(*row);
@@ -545,7 +577,7 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
       }
     }
   }
-  QList<Room> all = readRooms(RoomsShown::All);
+  QList<Room> all = readRooms(RoomsShown::All, read);
   QList<Room> rows;
   if (kept)
     kept->unlisted.clear();
@@ -563,6 +595,7 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept)
   if (kept) {
     kept->valid = true;
     kept->shown = shown;
+    kept->columns = columns;
     kept->rooms = rows;
     kept->epoch = roomsEpoch_;
     kept->writesSeen = roomWrites_;
@@ -578,7 +611,7 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
-QList<Room> DbConnection::readRooms(RoomsShown shown)
+QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
 {
   const bool listed = shown == RoomsShown::Listed;
   if (freshRoomsValid() &&
@@ -596,14 +629,15 @@ QList<Room> DbConnection::readRooms(RoomsShown shown)
     rows.reserve(qsizetype(kept.size()));
     for (const Room* room : kept) {
       if (!listed || (!room->hidden && !room->feedOnly))
-        rows.append(*room);
+        rows.append(onlyColumns(*room, columns));
     }
     return rows;
   }
   // "id" is the table's row id: ordering by it costs no sort.
-  return select<Room>({listed ? QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0") : QString(),
-                       {},
-                       QStringLiteral("\"id\"")});
+  Query all(listed ? QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0") : QString(), {},
+            QStringLiteral("\"id\""));
+  all.columns = columns;
+  return select<Room>(all);
 }
 
 template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
@@ -944,7 +978,7 @@ void DbConnection::forgetFreshRooms()
   template void DbConnection::insertOrUpdate<C>(const C&);                                         \
   template int DbConnection::update<C>(const C&, const QString&, const QVariantList&);             \
   template int DbConnection::remove<R>(const QString&, const QVariantList&);                       \
-  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&);
+  template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&, quint64);
 
 QUOREL_INSTANTIATE(Room, RoomsCompanion)
 QUOREL_INSTANTIATE(Message, MessagesCompanion)

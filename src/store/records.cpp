@@ -183,7 +183,67 @@ template <typename R> size_t recordHash(const R& r, size_t seed)
   return h;
 }
 
+template <typename R> R recordOnly(R r, quint64 columns)
+{
+  if (columns == 0)
+    return r;
+  int k = 0;
+  TableTraits<R>::visit(r, [&](const ColumnInfo&, auto& v) {
+    if (!(columns & (quint64(1) << k++)))
+      v = std::decay_t<decltype(v)>{};
+  });
+  return r;
+}
+
 } // namespace
+
+quint64 roomListColumns()
+{
+  // Shown by a row (name, picture, presence, marks, ticks, time, preview, draft), sorted by
+  // (activity, name), filtered by (listed, folders, archive) and counted by (unread).
+  static const quint64 mask = [] {
+    static const char* const names[] = {
+        "id",
+        "type",
+        "name",
+        "verified",
+        "peer_verified",
+        "business_badge",
+        "last_seq",
+        "last_message_at",
+        "created_at",
+        "notify_level",
+        "mute_until",
+        "favorite",
+        "hidden",
+        "archived",
+        "feed_only",
+        "unread",
+        "mentions",
+        "peer_id",
+        "peer_read_seq",
+        "peer_name",
+        "peer_presence",
+        "peer_is_bot",
+        "peer_avatar_url",
+        "avatar_url",
+        "call",
+        "preview",
+        "preview_kind",
+        "preview_author",
+        "preview_author_name",
+        "draft",
+        "marked_unread",
+    };
+    quint64 m = 0;
+    for (int k = 0; k < TableTraits<Room>::columnCount; ++k)
+      for (const char* name : names)
+        if (qstrcmp(TableTraits<Room>::columns[k].name, name) == 0)
+          m |= quint64(1) << k;
+    return m;
+  }();
+  return mask;
+}
 
 MessagesCompanion MessagesCompanion::copyWith(const MessagesCompanion& changes) const
 {
@@ -246,6 +306,10 @@ MessagesCompanion MessagesCompanion::insert(qint64 roomId, qint64 seq, qint64 au
   template <> size_t qHash<R>(const R& r, size_t seed)                                             \
   {                                                                                                \
     return recordHash(r, seed);                                                                    \
+  }                                                                                                \
+  template <> R onlyColumns<R>(R r, quint64 columns)                                               \
+  {                                                                                                \
+    return recordOnly(std::move(r), columns);                                                      \
   }
 
 QUOREL_TABLE_FORMS(Room, RoomsCompanion, QUOREL_ROOM_COLUMNS)

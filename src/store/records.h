@@ -222,6 +222,13 @@ template <ChangeSet C> QString toString(const C& c);
 template <CacheRecord R> bool operator==(const R& a, const R& b);
 template <CacheRecord R> size_t qHash(const R& r, size_t seed = 0);
 
+/// The columns of `rooms` a list of rooms reads: those its rows show, and those it sorts,
+/// filters, counts and groups by (as a mask of Query::columns).
+quint64 roomListColumns();
+/// `r` with every column outside `columns` (a mask, bit k for the record's k-th column) as a
+/// default-constructed record has it: what a read of only those columns gives.
+template <CacheRecord R> R onlyColumns(R r, quint64 columns);
+
 /// A digest of every column of `m`, never 0: two rows of one message with equal digests hold
 /// the same values (a 64-bit hash; a change goes unseen with odds of about 2^-64).
 quint64 messageDigest(const Message& m);

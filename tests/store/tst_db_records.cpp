@@ -40,6 +40,14 @@ private:
     }
   }
 
+  static QList<Room> listColumnsOf(const QList<Room>& rooms)
+  {
+    QList<Room> out;
+    for (const Room& r : rooms)
+      out.append(onlyColumns(r, roomListColumns()));
+    return out;
+  }
+
 private Q_SLOTS:
   void initTestCase() { QVERIFY(dir_.isValid()); }
   // Databases of a test finish on their threads before the next test starts.
@@ -228,7 +236,9 @@ private Q_SLOTS:
     const QList<Room> mine = await(db->rooms().select());
     auto watchAll = db->watchAllRooms();
     auto watchListed = db->watchRooms();
-    QVERIFY(QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000));
+    auto watchList = db->watchRoomList();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return watchAll->ready() && watchListed->ready() && watchList->ready(); }, 5000));
     QCOMPARE(await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), kept);
     const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
     const QList<Room> listed =
@@ -237,6 +247,7 @@ private Q_SLOTS:
     sameRooms(mine, decoded);
     sameRooms(watchAll->value(), decoded);
     sameRooms(watchListed->value(), listed);
+    sameRooms(watchList->value(), listColumnsOf(listed));
   }
 
   // Rooms made ready for writing ahead (on another thread, in a long list) are read back as
@@ -497,6 +508,53 @@ private Q_SLOTS:
     QCOMPARE(visible->value().first().id, 1);
   }
 
+  // The list's read holds the columns a list shows and goes by, the others as a record made
+  // empty has them; every column of the table is in one group or the other.
+  void roomListColumnsOnly()
+  {
+    auto db = open();
+    RoomsCompanion room = roomRow(4, u"dm"_s);
+    room.description = u"About"_s;
+    room.rules = u"Be kind"_s;
+    room.memberCount = 12;
+    room.peerId = 9;
+    room.peerName = u"Sara"_s;
+    room.unread = 3;
+    room.preview = u"hi"_s;
+    room.draft = u"later"_s;
+    room.lastMessageAt = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    await(db->rooms().insert(room));
+    auto list = db->watchRoomList();
+    QVERIFY(waitDeliveries(*list, 1));
+    QCOMPARE(list->value().size(), 1);
+    const Room& read = list->value().first();
+    QCOMPARE(read.id, 4);
+    QCOMPARE(read.type, u"dm"_s);
+    QCOMPARE(read.peerName.value_or(QString()), u"Sara"_s);
+    QCOMPARE(read.peerId.value_or(0), 9);
+    QCOMPARE(read.unread, 3);
+    QCOMPARE(read.preview, u"hi"_s);
+    QCOMPARE(read.draft, u"later"_s);
+    QCOMPARE(read.previewKind, u"text"_s);
+    QCOMPARE(read.notifyLevel, u"all"_s);
+    QVERIFY(read.lastMessageAt.has_value());
+    // Not read: as an empty record has them, not the table's defaults.
+    QCOMPARE(read.description, QString());
+    QCOMPARE(read.rules, QString());
+    QCOMPARE(read.memberCount, 0);
+    QCOMPARE(read.privacy, QString());
+    QCOMPARE(read.role, QString());
+    QCOMPARE(read.inviteActive, false);
+    // Mask and record agree: onlyColumns of the whole row is what the list read.
+    const Room whole = await(db->rooms().select()).first();
+    QCOMPARE(onlyColumns(whole, roomListColumns()), read);
+    QCOMPARE(onlyColumns(whole, 0), whole);
+    // A later write of the row reaches the list's read too.
+    QCOMPARE(await(db->patchRoom(4, RoomsCompanion{.rules = u"New"_s, .unread = 7})), 1);
+    QTRY_COMPARE(list->value().first().unread, 7);
+    QCOMPARE(list->value().first().rules, QString());
+  }
+
   // A rooms watch reads again only the rows written since its last result: after each kind of
   // write, what it delivers is what a whole read of another window gives.
   void watchedRoomsFollowWrites_data()
@@ -532,7 +590,8 @@ private Q_SLOTS:
     }));
     auto listed = db->watchRooms();
     auto all = db->watchAllRooms();
-    QVERIFY(waitDeliveries(*listed, 1) && waitDeliveries(*all, 1));
+    auto list = db->watchRoomList();
+    QVERIFY(waitDeliveries(*listed, 1) && waitDeliveries(*all, 1) && waitDeliveries(*list, 1));
     QCOMPARE(listed->value().size(), 108);
     // A first write read row by row, then the write of the row.
     QCOMPARE(await(db->patchRoom(5, RoomsCompanion{.unread = 2})), 1);
@@ -588,11 +647,13 @@ private Q_SLOTS:
     }
     QVERIFY(waitDeliveries(*listed, before + 1));
     settle(*db);
+    QVERIFY(deliveries(*list) >= 3);
     const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
     const QList<Room> shown =
         await(other->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
     sameRooms(all->value(), decoded);
     sameRooms(listed->value(), shown);
+    sameRooms(list->value(), listColumnsOf(shown));
     if (write == u"savepoint") {
       QCOMPARE(decoded.at(36).name, u"Undone"_s);
       QCOMPARE(decoded.at(37).name, u"Room 38"_s);

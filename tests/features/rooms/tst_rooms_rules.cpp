@@ -105,6 +105,8 @@ private slots:
   void scrollPositions();
   void names_data();
   void names();
+  void listColumnsSuffice_data();
+  void listColumnsSuffice();
 };
 
 void TestRoomsRules::sortByActivity_data()
@@ -913,6 +915,108 @@ void TestRoomsRules::names()
   QCOMPARE(roomAvatar(room).value_or(QString()), avatar);
   QCOMPARE(oneLine(u"a\nb\u2029c"_s), u"\u2068a b c\u2069"_s);
   QCOMPARE(oneLine(QString()), QString());
+}
+
+// The chats list reads only the columns of db::roomListColumns(): every rule it runs gives the
+// same on such a room as on the whole one, whatever the other columns hold.
+void TestRoomsRules::listColumnsSuffice_data()
+{
+  QTest::addColumn<db::Room>("room");
+  // Every column holds something other than its empty value, then each case sets its own.
+  db::Room full;
+  int k = 0;
+  db::TableTraits<db::Room>::visit(full, [&k](const db::ColumnInfo& col, auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    ++k;
+    if constexpr (std::is_same_v<F, QString> || std::is_same_v<F, std::optional<QString>>)
+      field = QString::fromLatin1(col.name) + u" text"_s;
+    else if constexpr (std::is_same_v<F, qint64> || std::is_same_v<F, std::optional<qint64>>)
+      field = qint64(k);
+    else if constexpr (std::is_same_v<F, bool>)
+      field = k % 2 == 0;
+    else
+      field = at(k % 20 + 1, k % 24);
+  });
+  full.hidden = false;
+  full.feedOnly = false;
+  full.previewKind = u"text"_s;
+  const auto make = [&](const QString& type) {
+    db::Room r = full;
+    r.type = type;
+    return r;
+  };
+  db::Room bot = make(u"dm"_s);
+  bot.peerIsBot = true;
+  bot.unread = 0;
+  bot.markedUnread = true;
+  QTest::newRow("bot, marked unread") << bot;
+  db::Room group = make(u"group"_s);
+  group.notifyLevel = u"none"_s;
+  group.favorite = true;
+  group.archived = false;
+  group.previewAuthor = 7;
+  QTest::newRow("muted pinned group, own message") << group;
+  db::Room channel = make(u"channel"_s);
+  channel.previewKind = u"system"_s;
+  channel.preview = uR"({"type":"join"})"_s;
+  channel.draft = QString();
+  channel.archived = true;
+  QTest::newRow("archived channel, system message") << channel;
+  db::Room secret = make(u"secret"_s);
+  secret.muteUntil = at(28);
+  secret.lastMessageAt.reset();
+  QTest::newRow("secret, muted until later, no message") << secret;
+  db::Room saved = make(u"saved"_s);
+  saved.draft = u"  "_s;
+  saved.preview = QString();
+  QTest::newRow("saved") << saved;
+}
+
+void TestRoomsRules::listColumnsSuffice()
+{
+  QFETCH(db::Room, room);
+  const db::Room narrow = db::onlyColumns(room, db::roomListColumns());
+  QVERIFY(!(narrow == room)); // some columns were left out
+  const QDateTime now = at(20);
+  const auto absolute = [](const QString& url) { return u"https://x"_s + url; };
+  const auto stamp = [](const QDateTime& t) { return t.toString(Qt::ISODate); };
+  const auto fields = [](const ShownRow& r) {
+    return QStringList{r.name,
+                       r.avatar,
+                       r.presence,
+                       QString::number(r.inCall),
+                       QString::number(r.muted),
+                       QString::number(r.unread),
+                       QString::number(r.badge),
+                       QString::number(r.pinned),
+                       QString::number(r.ticks),
+                       r.stamp,
+                       QString::number(r.mentions),
+                       r.verified,
+                       r.business,
+                       QString::number(r.locked),
+                       r.iconKind,
+                       r.previewKind,
+                       r.previewLabel,
+                       r.previewText,
+                       QString::number(r.previewRtl)};
+  };
+  for (const S* s : {static_cast<const S*>(&en), static_cast<const S*>(&fa)}) {
+    for (const qint64 me : {qint64(0), qint64(7)}) {
+      for (const bool locked : {false, true})
+        QCOMPARE(fields(shownRow(narrow, me, now, locked, *s, absolute, stamp)),
+                 fields(shownRow(room, me, now, locked, *s, absolute, stamp)));
+      QCOMPARE(rowFlags(narrow, me, now), rowFlags(room, me, now));
+    }
+    QCOMPARE(displayName(narrow, *s), displayName(room, *s));
+    for (const ChatFolder& f : builtInFolders(*s))
+      QVERIFY2(f.includes(narrow) == f.includes(room), qPrintable(f.id));
+  }
+  const ChatFolder mine{
+      u"f1"_s, u"Mine"_s, {u"groups"_s, u"unread"_s, u"bots"_s}, {room.id}, false};
+  QCOMPARE(mine.includes(narrow), mine.includes(room));
+  QCOMPARE(activityKey(narrow), activityKey(room));
+  QCOMPARE(roomAvatar(narrow).value_or(QString()), roomAvatar(room).value_or(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestRoomsRules)

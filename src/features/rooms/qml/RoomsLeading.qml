@@ -69,7 +69,9 @@ Column {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         horizontalAlignment: leading.archiveHint === "empty" ? Text.AlignHCenter : Text.AlignLeft
-        text: leading.archiveHint === "empty"
+        // Laid out only where it shows (the archive): the list opens with the home screen.
+        text: leading.archiveHint === "" ? ""
+              : leading.archiveHint === "empty"
               ? S.t("No archived chats", "گفتگوی بایگانی‌شده‌ای نیست")
               : S.t("Archived chats stay here, out of your chat list. Muted ones stay archived when new messages arrive.",
                     "گفتگوهای بایگانی‌شده این‌جا، دور از فهرست اصلی می‌مانند. گفتگوهای بی‌صدا با رسیدن پیام تازه هم در بایگانی می‌مانند.")
@@ -88,7 +90,7 @@ Column {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
-        text: S.t("No chats in this folder", "گفتگویی در این پوشه نیست")
+        text: leading.emptyFolder ? S.t("No chats in this folder", "گفتگویی در این پوشه نیست") : ""
         font: Theme.ts(14)
         color: Theme.tokens.textTertiary
     }

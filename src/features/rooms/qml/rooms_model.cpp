@@ -138,7 +138,9 @@ void RoomsModel::follow()
   if (!scope)
     return;
   ChatRepository* repo = scope->read(repositoryProvider).get();
-  Watched<QList<db::Room>>& watched = scope->read(roomsProvider);
+  // Only the columns the rows show and sort, filter and count by: a list of thousands of
+  // rooms reads much less than whole rooms.
+  Watched<QList<db::Room>>& watched = scope->read(roomListProvider);
   if (repoSub_ && repo == repo_ && &watched == watched_)
     return;
   repo_ = repo;

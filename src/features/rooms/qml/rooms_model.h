@@ -93,7 +93,8 @@ public:
 
   /// Follows the account's rooms, the preferences, the language, the folders and the locks.
   void attach(Scope& scope);
-  /// The rooms as the cache delivers them (tests and the watch).
+  /// The rooms as the cache delivers them (tests and the watch); only the columns of
+  /// db::roomListColumns() are read.
   void setRooms(const QList<db::Room>& rooms);
 
   int openRoomId() const { return int(openRoomId_); }
