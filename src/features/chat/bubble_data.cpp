@@ -1,5 +1,6 @@
 #include "features/chat/bubble_data.h"
 
+#include "features/chat/bubble_parts.h"
 #include "l10n/format.h"
 
 #include <QJsonDocument>
@@ -106,13 +107,15 @@ bool BubbleData::sameValues(const BubbleData& o) const
                   emojiSize, isSticker, allPictures, name, avatarUrl, radiusTopLeft, radiusTopRight,
                   radiusBottomLeft, radiusBottomRight, sections, leadSections, body, bodyCase,
                   bodyText, bodySealed, oneTextBlock, replySealed, meta, album, attachments,
-                  localFiles, reactions) ==
-         std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted, o.bare, o.framed,
-                  o.bigEmoji, o.emojiCount, o.emojiSize, o.isSticker, o.allPictures, o.name,
-                  o.avatarUrl, o.radiusTopLeft, o.radiusTopRight, o.radiusBottomLeft,
-                  o.radiusBottomRight, o.sections, o.leadSections, o.body, o.bodyCase, o.bodyText,
-                  o.bodySealed, o.oneTextBlock, o.replySealed, o.meta, o.album, o.attachments,
-                  o.localFiles, o.reactions);
+                  localFiles, reactions, plain, createdAt, deliveryState, starred, pinned,
+                  edited) == std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted, o.bare,
+                                      o.framed, o.bigEmoji, o.emojiCount, o.emojiSize, o.isSticker,
+                                      o.allPictures, o.name, o.avatarUrl, o.radiusTopLeft,
+                                      o.radiusTopRight, o.radiusBottomLeft, o.radiusBottomRight,
+                                      o.sections, o.leadSections, o.body, o.bodyCase, o.bodyText,
+                                      o.bodySealed, o.oneTextBlock, o.replySealed, o.meta, o.album,
+                                      o.attachments, o.localFiles, o.reactions, o.plain,
+                                      o.createdAt, o.deliveryState, o.starred, o.pinned, o.edited);
 }
 
 QString bodyCaseName(BodyCase c)
@@ -162,6 +165,11 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
   b.local = m.seq < 0;
   b.failed = m.state == 2;
   b.deleted = m.deleted;
+  b.createdAt = m.createdAt;
+  b.deliveryState = int(m.state);
+  b.starred = m.starred;
+  b.pinned = m.pinnedAt.has_value();
+  b.edited = m.editedAt.has_value();
 
   const MessageMeta meta = readMeta(m.meta, m.kind, m.deleted);
   const QList<QJsonObject> attachments = parseAttachments(m.attachments);
@@ -251,6 +259,17 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
     s << u"footer"_s;
   if (b.failed)
     s << u"failure"_s;
+
+  // The common case, drawn by one item: nothing but the name, a text of one block (or the
+  // deleted line), the reactions and the footer in a frame; a photo avatar and a bot's keyboard
+  // need the sections.
+  static const QStringList plainSections{u"senderName"_s, u"body"_s, u"spacer"_s, u"footer"_s};
+  b.plain = b.framed &&
+            ((b.bodyCase == BodyCase::Text && b.oneTextBlock) || b.bodyCase == BodyCase::Deleted) &&
+            std::all_of(s.begin(), s.end(),
+                        [](const QString& section) { return plainSections.contains(section); }) &&
+            !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) &&
+            !mayHaveKeyboard(m.meta, m.deleted);
   return b;
 }
 

@@ -12,6 +12,7 @@
 #include "features/chat/message_meta.h"
 #include "store/records.h"
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QStringList>
 #include <QVariantList>
@@ -94,6 +95,12 @@ class BubbleData
   Q_PROPERTY(QVariantList attachments MEMBER attachments CONSTANT)
   Q_PROPERTY(QVariantList localFiles MEMBER localFiles CONSTANT)
   Q_PROPERTY(QVariantList reactions MEMBER reactions CONSTANT)
+  Q_PROPERTY(bool plain MEMBER plain CONSTANT)
+  Q_PROPERTY(QDateTime createdAt MEMBER createdAt CONSTANT)
+  Q_PROPERTY(int deliveryState MEMBER deliveryState CONSTANT)
+  Q_PROPERTY(bool starred MEMBER starred CONSTANT)
+  Q_PROPERTY(bool pinned MEMBER pinned CONSTANT)
+  Q_PROPERTY(bool edited MEMBER edited CONSTANT)
 
 public:
   static constexpr double kRadius = 18;
@@ -154,6 +161,17 @@ public:
   QVariantList localFiles;
   /// The chips: {emoji, count, mine}.
   QVariantList reactions;
+
+  /// The common bubble: framed text of one block (or a deleted message's line), with at most
+  /// the sender's name, the initials of a run's first message (no photo), the reactions and
+  /// the footer; no keyboard. PlainBubble draws it as one item instead of the sections.
+  bool plain = false;
+  /// What the footer shows of the message: its time, delivery state and marks.
+  QDateTime createdAt;
+  int deliveryState = 0;
+  bool starred = false;
+  bool pinned = false;
+  bool edited = false;
 
   /// Which derivation made it (set by its holder; 0 when nobody counts). Bubbles with a
   /// version are equal only when they come from one derivation, so comparing two rows'

@@ -107,13 +107,13 @@ struct ChatOnScreen : QmlOnScreen
         return i;
     return nullptr;
   }
-  /// The texts shown below `item`.
+  /// The texts shown below `item` (Qt Quick's texts, and the lines a bubble draws itself).
   static QStringList texts(QQuickItem* item)
   {
     QStringList out;
     if (!item->isVisible())
       return out;
-    if (item->inherits("QQuickText"))
+    if (item->inherits("QQuickText") || item->inherits("quorel::BubbleLabel"))
       out << item->property("text").toString();
     for (QQuickItem* child : item->childItems())
       out << texts(child);

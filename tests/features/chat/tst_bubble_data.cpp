@@ -653,6 +653,125 @@ private slots:
       QVERIFY(text::formatMessage(b.bodyText).blocks.size() > 1 || b.meta.contains(u"tg_text"_s));
   }
 
+  // Which bubbles one item draws: a framed text of one block with nothing but the name, the
+  // initials, reactions and the footer; anything else keeps the sections.
+  void plainBubble_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("text") << u"text"_s << u"Lunch at one?"_s << QString() << QString() << false
+                          << true;
+    QTest::newRow("markup, right to left")
+        << u"text"_s << u"**سلام** @sara"_s << QString() << QString() << false << true;
+    QTest::newRow("reactions") << u"text"_s << u"ok"_s << QString() << u"reactions"_s << false
+                               << true;
+    QTest::newRow("starred, pinned, edited")
+        << u"text"_s << u"ok"_s << QString() << u"marks"_s << false << true;
+    QTest::newRow("local") << u"text"_s << u"sending"_s << QString() << u"local"_s << false << true;
+    QTest::newRow("initials on a run's first")
+        << u"text"_s << u"hi"_s << QString() << u"first"_s << false << true;
+    QTest::newRow("a photo on a run's first")
+        << u"text"_s << u"hi"_s << QString() << u"first photo"_s << false << false;
+    QTest::newRow("a photo further in a run")
+        << u"text"_s << u"hi"_s << QString() << u"photo"_s << false << true;
+    QTest::newRow("compact") << u"text"_s << u"hi"_s << QString() << QString() << true << false;
+    QTest::newRow("failed") << u"text"_s << u"hi"_s << QString() << u"failed"_s << false << false;
+    QTest::newRow("deleted") << u"text"_s << QString() << QString() << u"deleted"_s << false
+                             << true;
+    QTest::newRow("deleted, with its file")
+        << u"text"_s << QString() << QString() << u"deleted file"_s << false << false;
+    QTest::newRow("reply") << u"text"_s << u"hi"_s << QString() << u"reply"_s << false << false;
+    QTest::newRow("forwarded") << u"text"_s << u"hi"_s
+                               << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << QString()
+                               << false << false;
+    QTest::newRow("via a bot") << u"text"_s << u"hi"_s << uR"({"via_bot":{"username":"gifbot"}})"_s
+                               << QString() << false << false;
+    QTest::newRow("link preview") << u"text"_s << u"see https://x.io"_s
+                                  << uR"({"link":{"url":"https://x.io"}})"_s << QString() << false
+                                  << false;
+    QTest::newRow("a bot's buttons")
+        << u"text"_s << u"pick"_s
+        << uR"({"reply_markup":{"inline_keyboard":[[{"text":"A","callback_data":"a"}]]}})"_s
+        << QString() << false << false;
+    QTest::newRow("attachment") << u"text"_s << u"see"_s << QString() << u"file"_s << false
+                                << false;
+    QTest::newRow("a code fence") << u"text"_s << u"see\n```\nx\n```"_s << QString() << QString()
+                                  << false << false;
+    QTest::newRow("big emoji") << u"text"_s << u"😀"_s << QString() << QString() << false << false;
+    QTest::newRow("sealed") << u"text"_s << u"e2e1:c2VjcmV0"_s << QString() << QString() << false
+                            << false;
+    QTest::newRow("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << false
+                          << false;
+    QTest::newRow("system") << u"system"_s << u"joined"_s << QString() << QString() << false
+                            << false;
+  }
+  void plainBubble()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, meta);
+    QFETCH(QString, extra);
+    QFETCH(bool, compact);
+    QFETCH(bool, plain);
+    db::Message m = message(5, body, kind);
+    m.meta = meta;
+    BubbleInputs in{.compact = compact, .myId = 1};
+    db::User author;
+    author.id = 7;
+    author.displayName = u"Sara"_s;
+    if (extra == u"reactions")
+      m.reactions = uR"([{"emoji":"👍","user_ids":[2,3]},{"emoji":"❤️","user_ids":[1]}])"_s;
+    else if (extra == u"marks") {
+      m.starred = true;
+      m.pinnedAt = m.createdAt;
+      m.editedAt = m.createdAt;
+    } else if (extra == u"local") {
+      m.seq = -3;
+      m.clientMsgId = u"cid3"_s;
+      m.state = 1;
+      in.mine = true;
+    } else if (extra == u"failed") {
+      m.seq = -3;
+      m.clientMsgId = u"cid3"_s;
+      m.state = 2;
+      in.mine = true;
+    } else if (extra.startsWith(u"deleted")) {
+      m.deleted = true;
+      if (extra.endsWith(u"file"))
+        m.attachments = uR"([{"id":9,"name":"a.pdf","mime":"application/pdf"}])"_s;
+    } else if (extra == u"reply")
+      m.parentSeq = 2;
+    else if (extra == u"file")
+      m.attachments = uR"([{"id":9,"name":"a.pdf","mime":"application/pdf"}])"_s;
+    if (extra.startsWith(u"first"))
+      in.firstInGroup = true;
+    if (extra.endsWith(u"photo"))
+      author.avatarUrl = u"/media/sara.png"_s;
+    in.author = author;
+    const BubbleData b = deriveBubble(m, in);
+    QCOMPARE(b.plain, plain);
+    if (!plain)
+      return;
+    // What the flag promises: a frame, a text of one block or the deleted line, no section
+    // but these.
+    QVERIFY(b.framed);
+    QVERIFY(b.body == u"deleted" || (b.body == u"text" && b.oneTextBlock));
+    for (const QString& section : b.sections)
+      QVERIFY2(
+          QStringList({u"senderName"_s, u"body"_s, u"spacer"_s, u"footer"_s}).contains(section),
+          qPrintable(section));
+    // The footer's values come with it.
+    QCOMPARE(b.createdAt, m.createdAt);
+    QCOMPARE(b.deliveryState, int(m.state));
+    QCOMPARE(b.starred, m.starred);
+    QCOMPARE(b.pinned, m.pinnedAt.has_value());
+    QCOMPARE(b.edited, m.editedAt.has_value());
+  }
+
   void sealedNeverPlain_data()
   {
     QTest::addColumn<QString>("kind");

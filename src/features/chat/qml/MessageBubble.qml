@@ -58,6 +58,8 @@ Item {
     readonly property bool hasComments: BubbleParts.commentsShown(roomType, message.kind ?? "", deleted,
                                                                   message.seq ?? 0, commentsEnabled,
                                                                   message.comments ?? 0)
+    // Drawn by one item, without the sections (the bubbles style only).
+    readonly property bool plain: !!b.plain && !compact && !system && !hasComments
 
     // Made and shown: a check box made from now on slides open.
     property bool settled: false
@@ -122,6 +124,10 @@ Item {
                 TapHandler {
                     acceptedButtons: Qt.LeftButton
                     onTapped: {
+                        // The common bubble's name opens the author.
+                        const shown = plainSection.item as PlainBubble
+                        if (shown && shown.authorAt(shown.mapFromItem(gestures, point.position)))
+                            root.authorTap()
                         if (root.selecting)
                             root.toggleSelect()
                         else if (root.failed)
@@ -187,252 +193,283 @@ Item {
                                 onToggleSelect: root.toggleSelect()
                             }
                         }
-                        // The avatar and the 8 pixels before the bubble.
-                        Item {
-                            visible: !root.mine
-                            anchors.bottom: parent.bottom
-                            width: 36 + 8
-                            height: 36
+                        // The common bubble (a framed text with its name, initials, reactions
+                        // and footer, BubbleData.plain) is one item.
+                        BubbleSection {
+                            id: plainSection
 
-                            BubbleSection {
-                                when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") !== ""
+                            when: root.plain
 
-                                Avatar {
-                                    objectName: "bubbleAvatar"
-                                    size: 36
-                                    name: root.b.name ?? ""
-                                    imageUrl: root.b.avatarUrl ?? ""
-                                    tappable: root.tapsAuthor
-                                    onTapped: root.authorTap()
-                                }
-                            }
-                            // Without a photo, only the initials on their gradient (as the
-                            // avatar draws them): most authors have none, and the whole
-                            // avatar is many items.
-                            BubbleSection {
-                                when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") === ""
-
-                                Rectangle {
-                                    id: initials
-
-                                    readonly property var colors: Pictures.avatarColors(root.b.name ?? "")
-
-                                    objectName: "bubbleAvatar"
-                                    Accessible.role: root.tapsAuthor ? Accessible.Button : Accessible.Graphic
-                                    Accessible.name: root.b.name ?? ""
-                                    width: 36
-                                    height: 36
-                                    radius: 18
-                                    gradient: Gradient {
-                                        GradientStop {
-                                            position: 0
-                                            color: initials.colors[0]
-                                        }
-                                        GradientStop {
-                                            position: 1
-                                            color: initials.colors[1]
-                                        }
-                                    }
-
-                                    Text {
-                                        anchors.centerIn: parent
-                                        text: Pictures.initials(root.b.name ?? "")
-                                        textFormat: Text.PlainText
-                                        font: Theme.ts(36 * 0.4, 700)
-                                        lineHeight: 1.1
-                                        color: "white"
-                                        style: Text.Outline
-                                        styleColor: "#33000000"
-                                    }
-                                    Rectangle {
-                                        anchors.fill: parent
-                                        radius: 18
-                                        color: "black"
-                                        opacity: initialsTap.pressed ? 0.12 : 0
-                                    }
-                                    MouseArea {
-                                        id: initialsTap
-
-                                        anchors.fill: parent
-                                        enabled: root.tapsAuthor
-                                        onClicked: root.authorTap()
-                                    }
-                                }
+                            PlainBubble {
+                                anchors.bottom: parent.bottom
+                                bubble: root.bubble
+                                mine: root.mine
+                                firstInGroup: root.firstInGroup
+                                read: root.read
+                                selecting: root.selecting
+                                tapsAuthor: root.tapsAuthor
+                                rowWidth: row.width
+                                widthLimit: root.widthLimit
+                                myUsername: root.myUsername
+                                onAuthorTap: root.authorTap()
+                                onReact: emoji => root.react(emoji)
                             }
                         }
-                        Column {
-                            id: slot
+                        // Any other: the avatar, then the column of its sections in the frame.
+                        BubbleSection {
+                            when: !root.plain
 
-                            anchors.bottom: parent.bottom
-                            width: Math.max(box.width, comments.natural, root.hasKeyboard ? 220 : 0)
+                            Row {
+                                anchors.bottom: parent.bottom
 
-                            // 2. The framed column.
-                            Item {
-                                id: box
+                                // The avatar and the 8 pixels before the bubble.
+                                Item {
+                                    visible: !root.mine
+                                    anchors.bottom: parent.bottom
+                                    width: 36 + 8
+                                    height: 36
 
-                                readonly property bool framed: !!root.b.framed
-                                readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
-                                readonly property real across: framed ? 26 : 0
-                                readonly property real room: row.width - 24 - (root.mine ? 0 : 44)
-                                                             - (root.selecting ? 24 : 0)
+                                    BubbleSection {
+                                        when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") !== ""
 
-                                objectName: "bubbleBox"
-                                LayoutMirroring.enabled: S.rtl
-                                LayoutMirroring.childrenInherit: true
-                                width: content.width + across
-                                height: content.height + (framed ? 14 : 0)
-
-                                BubbleFrame {
-                                    id: frame
-
-                                    objectName: "bubbleFrame"
-                                    anchors.fill: parent
-                                    visible: box.framed && !box.software
-                                    colorFrom: root.mine
-                                               ? Qt.tint(Theme.tokens.ownBubble,
-                                                         Qt.rgba(1, 1, 1, Theme.dark ? 0.10 : 0.25))
-                                               : Theme.tokens.peerBubble
-                                    colorTo: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
-                                    radiusTopLeft: root.b.radiusTopLeft ?? 18
-                                    radiusTopRight: root.b.radiusTopRight ?? 18
-                                    radiusBottomLeft: root.b.radiusBottomLeft ?? 18
-                                    radiusBottomRight: root.b.radiusBottomRight ?? 18
-                                    shadowColor: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.06)
-                                    shadowOffsetY: 1
-                                    shadowBlur: 3
-                                }
-                                // Qt Quick's software renderer draws no geometry of our own: a
-                                // plain box, its small corner laid over the round one.
-                                BubbleSection {
-                                    when: box.framed && box.software
-
-                                    Rectangle {
-                                        anchors.fill: parent
-                                        radius: 18
-                                        color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
-
-                                        Rectangle {
-                                            readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
-
-                                            visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
-                                            x: atLeft ? 0 : parent.width - width
-                                            width: 18
-                                            height: 18
-                                            radius: 5
-                                            color: parent.color
+                                        Avatar {
+                                            objectName: "bubbleAvatar"
+                                            size: 36
+                                            name: root.b.name ?? ""
+                                            imageUrl: root.b.avatarUrl ?? ""
+                                            tappable: root.tapsAuthor
+                                            onTapped: root.authorTap()
                                         }
                                     }
-                                }
-                                BubbleColumn {
-                                    id: content
-
-                                    x: box.framed ? 13 : 0
-                                    y: box.framed ? 8 : 0
-                                    width: fit
-                                    maxWidth: Math.min(root.widthLimit, box.room) - box.across
-                                    bubble: root.bubble
-                                    message: root.message
-                                    roomId: root.roomId
-                                    mine: root.mine
-                                    read: root.read
-                                    compact: false
-                                    parentMessage: root.parentMessage
-                                    opensParent: root.opensParent
-                                    tapsAuthor: root.tapsAuthor
-                                    myUsername: root.myUsername
-                                    actions: root.actions
-                                    onAuthorTap: root.authorTap()
-                                    onOpenParent: root.openParent()
-                                    onReact: emoji => root.react(emoji)
-                                    onRetry: root.retry()
-                                }
-                            }
-                            // 3. A bot's buttons under the message (the rare sections
-                            // below are made only when present).
-                            BubbleSection {
-                                when: root.hasKeyboard
-
-                                Item {
-                                    objectName: "bubbleKeyboard"
-                                    width: slot.width
-                                    height: bubbleKeys.implicitHeight > 0 ? bubbleKeys.implicitHeight + 4 : 0
-
-                                    InlineKeyboard {
-                                        id: bubbleKeys
-
-                                        y: 4
-                                        width: Math.min(slot.width, 420)
-                                        message: root.message
-                                        roomId: root.roomId
-                                    }
-                                }
-                            }
-                            // 5. The comments under a channel's post.
-                            BubbleSection {
-                                id: comments
-
-                                readonly property real natural: item ? item.implicitWidth : 0
-
-                                when: root.hasComments
-
-                                Item {
-                                    objectName: "bubbleComments"
-                                    LayoutMirroring.enabled: S.rtl
-                                    LayoutMirroring.childrenInherit: true
-                                    implicitWidth: commentRow.implicitWidth + 24
-                                    width: slot.width
-                                    height: commentRow.implicitHeight + 18 + 2
-
-                                    Rectangle {
-                                        y: 2
-                                        width: parent.width
-                                        height: parent.height - 2
-                                        radius: 14
-                                        color: Qt.rgba(Theme.tokens.peerBubble.r, Theme.tokens.peerBubble.g,
-                                                       Theme.tokens.peerBubble.b, 0.92)
-                                        clip: true
+                                    // Without a photo, only the initials on their gradient (as the
+                                    // avatar draws them): most authors have none, and the whole
+                                    // avatar is many items.
+                                    BubbleSection {
+                                        when: root.firstInGroup && !root.mine && (root.b.avatarUrl ?? "") === ""
 
                                         Rectangle {
-                                            anchors.fill: parent
-                                            radius: 14
-                                            color: Theme.tokens.text
-                                            opacity: commentsTap.pressed ? 0.08 : 0
-                                        }
-                                        Row {
-                                            id: commentRow
+                                            id: initials
 
-                                            anchors.left: parent.left
-                                            anchors.leftMargin: 12
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            spacing: 8
+                                            readonly property var colors: Pictures.avatarColors(root.b.name ?? "")
 
-                                            Icon {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                name: "mode_comment"
-                                                variant: "outlined"
-                                                size: 16
-                                                color: Theme.tokens.peerBubbleLink
+                                            objectName: "bubbleAvatar"
+                                            Accessible.role: root.tapsAuthor ? Accessible.Button : Accessible.Graphic
+                                            Accessible.name: root.b.name ?? ""
+                                            width: 36
+                                            height: 36
+                                            radius: 18
+                                            gradient: Gradient {
+                                                GradientStop {
+                                                    position: 0
+                                                    color: initials.colors[0]
+                                                }
+                                                GradientStop {
+                                                    position: 1
+                                                    color: initials.colors[1]
+                                                }
                                             }
+
                                             Text {
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                text: root.commentsText()
+                                                anchors.centerIn: parent
+                                                text: Pictures.initials(root.b.name ?? "")
                                                 textFormat: Text.PlainText
-                                                font: Theme.ts(13.5, 600)
-                                                color: Theme.tokens.peerBubbleLink
+                                                font: Theme.ts(36 * 0.4, 700)
+                                                lineHeight: 1.1
+                                                color: "white"
+                                                style: Text.Outline
+                                                styleColor: "#33000000"
+                                            }
+                                            Rectangle {
+                                                anchors.fill: parent
+                                                radius: 18
+                                                color: "black"
+                                                opacity: initialsTap.pressed ? 0.12 : 0
+                                            }
+                                            MouseArea {
+                                                id: initialsTap
+
+                                                anchors.fill: parent
+                                                enabled: root.tapsAuthor
+                                                onClicked: root.authorTap()
                                             }
                                         }
-                                        Icon {
-                                            anchors.right: parent.right
-                                            anchors.rightMargin: 12
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            name: S.rtl ? "chevron_left" : "chevron_right"
-                                            size: 18
-                                            color: Theme.tokens.peerBubbleLink
-                                        }
-                                        TapHandler {
-                                            id: commentsTap
+                                    }
+                                }
+                                Column {
+                                    id: slot
 
-                                            onTapped: root.openComments()
+                                    anchors.bottom: parent.bottom
+                                    width: Math.max(box.width, comments.natural, root.hasKeyboard ? 220 : 0)
+
+                                    // 2. The framed column.
+                                    Item {
+                                        id: box
+
+                                        readonly property bool framed: !!root.b.framed
+                                        readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
+                                        readonly property real across: framed ? 26 : 0
+                                        readonly property real room: row.width - 24 - (root.mine ? 0 : 44)
+                                                                     - (root.selecting ? 24 : 0)
+
+                                        objectName: "bubbleBox"
+                                        LayoutMirroring.enabled: S.rtl
+                                        LayoutMirroring.childrenInherit: true
+                                        width: content.width + across
+                                        height: content.height + (framed ? 14 : 0)
+
+                                        BubbleFrame {
+                                            id: frame
+
+                                            objectName: "bubbleFrame"
+                                            anchors.fill: parent
+                                            visible: box.framed && !box.software
+                                            colorFrom: root.mine
+                                                       ? Qt.tint(Theme.tokens.ownBubble,
+                                                                 Qt.rgba(1, 1, 1, Theme.dark ? 0.10 : 0.25))
+                                                       : Theme.tokens.peerBubble
+                                            colorTo: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+                                            radiusTopLeft: root.b.radiusTopLeft ?? 18
+                                            radiusTopRight: root.b.radiusTopRight ?? 18
+                                            radiusBottomLeft: root.b.radiusBottomLeft ?? 18
+                                            radiusBottomRight: root.b.radiusBottomRight ?? 18
+                                            shadowColor: Qt.rgba(0, 0, 0, Theme.dark ? 0.25 : 0.06)
+                                            shadowOffsetY: 1
+                                            shadowBlur: 3
+                                        }
+                                        // Qt Quick's software renderer draws no geometry of our own: a
+                                        // plain box, its small corner laid over the round one.
+                                        BubbleSection {
+                                            when: box.framed && box.software
+
+                                            Rectangle {
+                                                anchors.fill: parent
+                                                radius: 18
+                                                color: root.mine ? Theme.tokens.ownBubble : Theme.tokens.peerBubble
+
+                                                Rectangle {
+                                                    readonly property bool atLeft: (root.b.radiusTopLeft ?? 18) < 18
+
+                                                    visible: atLeft || (root.b.radiusTopRight ?? 18) < 18
+                                                    x: atLeft ? 0 : parent.width - width
+                                                    width: 18
+                                                    height: 18
+                                                    radius: 5
+                                                    color: parent.color
+                                                }
+                                            }
+                                        }
+                                        BubbleColumn {
+                                            id: content
+
+                                            x: box.framed ? 13 : 0
+                                            y: box.framed ? 8 : 0
+                                            width: fit
+                                            maxWidth: Math.min(root.widthLimit, box.room) - box.across
+                                            bubble: root.bubble
+                                            message: root.message
+                                            roomId: root.roomId
+                                            mine: root.mine
+                                            read: root.read
+                                            compact: false
+                                            parentMessage: root.parentMessage
+                                            opensParent: root.opensParent
+                                            tapsAuthor: root.tapsAuthor
+                                            myUsername: root.myUsername
+                                            actions: root.actions
+                                            onAuthorTap: root.authorTap()
+                                            onOpenParent: root.openParent()
+                                            onReact: emoji => root.react(emoji)
+                                            onRetry: root.retry()
+                                        }
+                                    }
+                                    // 3. A bot's buttons under the message (the rare sections
+                                    // below are made only when present).
+                                    BubbleSection {
+                                        when: root.hasKeyboard
+
+                                        Item {
+                                            objectName: "bubbleKeyboard"
+                                            width: slot.width
+                                            height: bubbleKeys.implicitHeight > 0 ? bubbleKeys.implicitHeight + 4 : 0
+
+                                            InlineKeyboard {
+                                                id: bubbleKeys
+
+                                                y: 4
+                                                width: Math.min(slot.width, 420)
+                                                message: root.message
+                                                roomId: root.roomId
+                                            }
+                                        }
+                                    }
+                                    // 5. The comments under a channel's post.
+                                    BubbleSection {
+                                        id: comments
+
+                                        readonly property real natural: item ? item.implicitWidth : 0
+
+                                        when: root.hasComments
+
+                                        Item {
+                                            objectName: "bubbleComments"
+                                            LayoutMirroring.enabled: S.rtl
+                                            LayoutMirroring.childrenInherit: true
+                                            implicitWidth: commentRow.implicitWidth + 24
+                                            width: slot.width
+                                            height: commentRow.implicitHeight + 18 + 2
+
+                                            Rectangle {
+                                                y: 2
+                                                width: parent.width
+                                                height: parent.height - 2
+                                                radius: 14
+                                                color: Qt.rgba(Theme.tokens.peerBubble.r, Theme.tokens.peerBubble.g,
+                                                               Theme.tokens.peerBubble.b, 0.92)
+                                                clip: true
+
+                                                Rectangle {
+                                                    anchors.fill: parent
+                                                    radius: 14
+                                                    color: Theme.tokens.text
+                                                    opacity: commentsTap.pressed ? 0.08 : 0
+                                                }
+                                                Row {
+                                                    id: commentRow
+
+                                                    anchors.left: parent.left
+                                                    anchors.leftMargin: 12
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    spacing: 8
+
+                                                    Icon {
+                                                        anchors.verticalCenter: parent.verticalCenter
+                                                        name: "mode_comment"
+                                                        variant: "outlined"
+                                                        size: 16
+                                                        color: Theme.tokens.peerBubbleLink
+                                                    }
+                                                    Text {
+                                                        anchors.verticalCenter: parent.verticalCenter
+                                                        text: root.commentsText()
+                                                        textFormat: Text.PlainText
+                                                        font: Theme.ts(13.5, 600)
+                                                        color: Theme.tokens.peerBubbleLink
+                                                    }
+                                                }
+                                                Icon {
+                                                    anchors.right: parent.right
+                                                    anchors.rightMargin: 12
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    name: S.rtl ? "chevron_left" : "chevron_right"
+                                                    size: 18
+                                                    color: Theme.tokens.peerBubbleLink
+                                                }
+                                                TapHandler {
+                                                    id: commentsTap
+
+                                                    onTapped: root.openComments()
+                                                }
+                                            }
                                         }
                                     }
                                 }

@@ -1,0 +1,497 @@
+// The common message bubble drawn as one item, on screen in English and Persian: how wide it
+// gets within the row and the width limit, its corners for own and others' messages at the
+// start of a run and further in, the name and the initials only where they belong, the footer
+// at the end of the last line with the reactions wrapping before it, and the taps on the
+// initials, the name and the chips; MessageBubble using it for the common messages only.
+
+#include "features/chat/bubble_data.h"
+#include "features/chat/qml/bubble_frame.h"
+#include "features/chat/qml/plain_bubble.h"
+#include "ui/view_shots.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using namespace quorel;
+using namespace quorel::chat;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const kPage = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Chat
+
+Rectangle {
+    id: root
+    width: 1000
+    height: 700
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
+
+    property int authorTaps: 0
+    property string lastReaction
+
+    PlainBubble {
+        objectName: "plain"
+        x: 12
+        y: 12
+        onAuthorTap: root.authorTaps++
+        onReact: emoji => root.lastReaction = emoji
+    }
+}
+)";
+
+const QString kShort = u"Lunch at one?"_s;
+const QString kLong = QString(u"a fairly long sentence about nothing much "_s).repeated(12);
+const QString kShortFa = u"ناهار ساعت یک؟"_s;
+
+struct Page
+{
+  QTemporaryDir dir;
+  std::unique_ptr<ViewHost> host;
+
+  explicit Page(const QString& language, ThemeChoice theme = ThemeChoice::light)
+  {
+    QFile file(dir.filePath(u"Page.qml"_s));
+    if (file.open(QIODevice::WriteOnly))
+      file.write(kPage);
+    file.close();
+    host = showView(file.fileName(), theme, language);
+  }
+  QQuickItem* root() const { return host->item(); }
+  PlainBubble* bubble() const { return qobject_cast<PlainBubble*>(itemNamed(root(), u"plain"_s)); }
+  QQuickItem* part(const QString& name) const { return itemNamed(bubble(), name); }
+  static QRectF rectIn(QQuickItem* item, QQuickItem* in)
+  {
+    return item->mapRectToItem(in, QRectF(0, 0, item->width(), item->height()));
+  }
+};
+
+db::Message textMessage(const QString& body, int reactions = 0)
+{
+  db::Message m;
+  m.roomId = 1;
+  m.seq = 40;
+  m.authorId = 7;
+  m.authorName = u"Sara"_s;
+  m.kind = u"text"_s;
+  m.body = body;
+  m.attachments = u"[]"_s;
+  m.mentions = u"[]"_s;
+  m.localFiles = u"[]"_s;
+  m.clientMsgId = u"c40"_s;
+  m.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 5));
+  QJsonArray list;
+  for (int i = 0; i < reactions; ++i)
+    list.append(
+        QJsonObject{{"emoji", QString(QChar(0x2600 + i))}, {"user_ids", QJsonArray{2, 3 + i}}});
+  m.reactions = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+  return m;
+}
+
+/// Fills the page's bubble and waits until it has laid out its text and footer.
+bool show(Page& page, const db::Message& m, bool mine, bool first, bool rtl, qreal rowWidth,
+          qreal limit, bool selecting = false, bool tapsAuthor = true)
+{
+  const BubbleData b = deriveBubble(
+      m,
+      {.mine = mine, .firstInGroup = first, .rightToLeft = rtl, .myId = 1, .author = std::nullopt});
+  if (!b.plain)
+    return false;
+  PlainBubble* bubble = page.bubble();
+  bubble->setRowWidth(rowWidth);
+  bubble->setWidthLimit(limit);
+  bubble->setMine(mine);
+  bubble->setFirstInGroup(first);
+  bubble->setSelecting(selecting);
+  bubble->setTapsAuthor(tapsAuthor);
+  bubble->setBubble(QVariant::fromValue(b));
+  return QTest::qWaitFor([&] {
+    QQuickItem* footer = page.part(u"bubbleFooter"_s);
+    return footer && !footer->property("timeText").toString().isEmpty() && bubble->height() > 0;
+  });
+}
+
+} // namespace
+
+class TestPlainBubble : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+
+  void layout_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("reactions");
+    QTest::addColumn<bool>("selecting");
+    QTest::addColumn<double>("rowWidth");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("maxWidth");
+    // The corner drawn small (5), or "" for four round ones.
+    QTest::addColumn<QString>("smallCorner");
+    // The text takes the whole width it may.
+    QTest::addColumn<bool>("fills");
+    // The widest column: the 640 limit less the insets; a narrow row less its insets, the
+    // avatar's slot and a check box.
+    QTest::newRow("en others first short")
+        << u"en"_s << false << true << kShort << 0 << false << 1000.0 << 640.0 << 614.0
+        << u"radiusTopLeft"_s << false;
+    QTest::newRow("en others later long") << u"en"_s << false << false << kLong << 0 << false
+                                          << 1000.0 << 640.0 << 614.0 << QString() << true;
+    QTest::newRow("en mine first short")
+        << u"en"_s << true << true << kShort << 2 << false << 1000.0 << 640.0 << 614.0
+        << u"radiusTopRight"_s << false;
+    QTest::newRow("en mine later long, narrow row")
+        << u"en"_s << true << false << kLong << 0 << false << 400.0 << 640.0 << 350.0 << QString()
+        << true;
+    QTest::newRow("en others first long, narrow row selecting")
+        << u"en"_s << false << true << kLong << 1 << true << 400.0 << 640.0 << 282.0
+        << u"radiusTopLeft"_s << true;
+    QTest::newRow("fa others first short")
+        << u"fa"_s << false << true << kShortFa << 2 << false << 1000.0 << 640.0 << 614.0
+        << u"radiusTopRight"_s << false;
+    QTest::newRow("fa mine first short") << u"fa"_s << true << true << kShortFa << 0 << false
+                                         << 1000.0 << 640.0 << 614.0 << u"radiusTopLeft"_s << false;
+    QTest::newRow("fa others later long, limit 495")
+        << u"fa"_s << false << false << kLong << 3 << false << 1440.0 << 495.0 << 469.0 << QString()
+        << true;
+    QTest::newRow("fa mine later long") << u"fa"_s << true << false << kLong << 0 << false << 1000.0
+                                        << 640.0 << 614.0 << QString() << true;
+  }
+  void layout()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, mine);
+    QFETCH(bool, first);
+    QFETCH(QString, body);
+    QFETCH(int, reactions);
+    QFETCH(bool, selecting);
+    QFETCH(double, rowWidth);
+    QFETCH(double, limit);
+    QFETCH(double, maxWidth);
+    QFETCH(QString, smallCorner);
+    QFETCH(bool, fills);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    QVERIFY(show(page, textMessage(body, reactions), mine, first, rtl, rowWidth, limit, selecting));
+    PlainBubble* bubble = page.bubble();
+    QCOMPARE(bubble->maxWidth(), maxWidth);
+
+    // The box: after the avatar's slot for others, at the bubble's bottom.
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    QVERIFY(box);
+    QCOMPARE(box->x(), mine ? 0.0 : 44.0);
+    QCOMPARE(box->y() + box->height(), bubble->height());
+    QCOMPARE(bubble->width(), box->x() + box->width());
+    const qreal column = box->width() - 26;
+    QVERIFY(column <= maxWidth + 0.01);
+    if (fills)
+      QCOMPARE(column, maxWidth);
+    else
+      QVERIFY2(column < maxWidth / 2, qPrintable(QString::number(column)));
+
+    // The frame fills the box (a painted one stands in under the software renderer); the
+    // small corner follows the reading direction.
+    auto* frame = qobject_cast<BubbleFrame*>(page.part(u"bubbleFrame"_s));
+    QVERIFY(frame);
+    QCOMPARE(frame->size(), box->size());
+    QQuickItem* soft = page.part(u"bubbleSoftFrame"_s);
+    QVERIFY(frame->isVisible() != (soft != nullptr));
+    if (soft)
+      QCOMPARE(soft->size(), box->size());
+    for (const char* corner :
+         {"radiusTopLeft", "radiusTopRight", "radiusBottomLeft", "radiusBottomRight"})
+      QCOMPARE(frame->property(corner).toDouble(), corner == smallCorner ? 5.0 : 18.0);
+
+    // The initials on a run's first message of others only, 36 round at the bottom left.
+    QQuickItem* avatar = page.part(u"bubbleAvatar"_s);
+    QCOMPARE(avatar != nullptr, !mine && first);
+    if (avatar) {
+      QCOMPARE(avatar->size(), QSizeF(36, 36));
+      QCOMPARE(avatar->position(), QPointF(0, bubble->height() - 36));
+      QCOMPARE(avatar->property("text").toString(), u"S"_s);
+    }
+
+    // The name on every message of others, first at the reading side.
+    QQuickItem* name = page.part(u"bubbleName"_s);
+    QCOMPARE(name != nullptr, !mine);
+    if (name) {
+      const QRectF r = Page::rectIn(name, box);
+      QCOMPARE(r.top(), 8.0);
+      QCOMPARE(rtl ? r.right() : r.left(), rtl ? box->width() - 13 : 13.0);
+      QCOMPARE(name->property("text").toString(), u"Sara"_s);
+    }
+
+    // The text across the column, under the name.
+    QQuickItem* text = page.part(u"bubbleText"_s);
+    QVERIFY(text);
+    const QRectF t = Page::rectIn(text, box);
+    QCOMPARE(t.left(), 13.0);
+    QCOMPARE(t.width(), column);
+    QCOMPARE(t.top(), name ? Page::rectIn(name, box).bottom() : 8.0);
+
+    // The footer at the end of the last line, 6 above the box's bottom; the reactions at the
+    // start of that line, 8 before the footer at least, centred on the same line.
+    QQuickItem* footer = page.part(u"bubbleFooter"_s);
+    const QRectF f = Page::rectIn(footer, box);
+    QCOMPARE(rtl ? f.left() : f.right(), rtl ? 13.0 : box->width() - 13);
+    QVERIFY(f.top() >= t.bottom() + 2 - 0.01);
+    QQuickItem* chips = page.part(u"bubbleReactions"_s);
+    QCOMPARE(chips != nullptr, reactions > 0);
+    qreal lineBottom = f.bottom();
+    if (chips) {
+      QCOMPARE(chips->property("count").toInt(), reactions);
+      const QRectF c = Page::rectIn(chips, box);
+      QCOMPARE(rtl ? c.right() : c.left(), rtl ? box->width() - 13 : 13.0);
+      QVERIFY(rtl ? c.left() >= f.right() + 8 - 0.01 : c.right() <= f.left() - 8 + 0.01);
+      QCOMPARE(c.center().y(), f.center().y());
+      QVERIFY(c.top() >= t.bottom() + 2 - 0.01);
+      lineBottom = std::max(lineBottom, c.bottom());
+    }
+    QCOMPARE(lineBottom, box->height() - 6);
+  }
+
+  // A deleted message says so in place of its text, in the interface's language; the line
+  // starts at the frame's left in both languages, as the sections put it.
+  void deletedLine_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("en others") << u"en"_s << false << u"This message was deleted"_s;
+    QTest::newRow("en mine") << u"en"_s << true << u"This message was deleted"_s;
+    QTest::newRow("fa others") << u"fa"_s << false << u"این پیام حذف شده است"_s;
+  }
+  void deletedLine()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, mine);
+    QFETCH(QString, shown);
+    Page page(language);
+    QVERIFY(page.host);
+    db::Message m = textMessage(QString());
+    m.deleted = true;
+    QVERIFY(show(page, m, mine, false, language == u"fa", 1000, 640));
+    QVERIFY(!page.part(u"bubbleText"_s));
+    QQuickItem* line = page.part(u"bubbleDeleted"_s);
+    QVERIFY(line);
+    QCOMPARE(line->property("text").toString(), shown);
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    const QRectF r = Page::rectIn(line, box);
+    QCOMPARE(r.left(), 13.0);
+    QVERIFY(r.width() > 40 && r.width() <= box->width() - 26);
+    QVERIFY(Page::rectIn(page.part(u"bubbleFooter"_s), box).top() >= r.bottom() + 2 - 0.01);
+    // A text of the same row again: the line makes way for it.
+    QVERIFY(show(page, textMessage(u"back"_s), mine, false, language == u"fa", 1000, 640));
+    QVERIFY(!page.part(u"bubbleDeleted"_s));
+    QVERIFY(page.part(u"bubbleText"_s));
+  }
+
+  // Many reactions wrap into lines before the footer, within the column; few stay on one line.
+  void chipsWrap_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("reactions");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("en 2") << u"en"_s << 2 << false;
+    QTest::newRow("en 14") << u"en"_s << 14 << true;
+    QTest::newRow("fa 14") << u"fa"_s << 14 << true;
+  }
+  void chipsWrap()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, reactions);
+    QFETCH(bool, wraps);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    QVERIFY(show(page, textMessage(u"ok"_s, 1), true, false, rtl, 400, 640));
+    const qreal oneLine = page.part(u"bubbleReactions"_s)->height();
+    QVERIFY(show(page, textMessage(u"ok"_s, reactions), true, false, rtl, 400, 640));
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    QQuickItem* chips = page.part(u"bubbleReactions"_s);
+    QQuickItem* footer = page.part(u"bubbleFooter"_s);
+    QCOMPARE(chips->property("count").toInt(), reactions);
+    QCOMPARE(chips->height() > 1.5 * oneLine, wraps);
+    const qreal column = box->width() - 26;
+    QVERIFY(column <= page.bubble()->maxWidth() + 0.01);
+    QVERIFY(chips->width() + 8 + footer->width() <= column + 0.01);
+    if (wraps)
+      QVERIFY2(column > page.bubble()->maxWidth() - 80, qPrintable(QString::number(column)));
+  }
+
+  // A press on the initials opens the author when the row allows it; a tap on a chip reacts.
+  void taps_data()
+  {
+    QTest::addColumn<bool>("tapsAuthor");
+    QTest::newRow("opens") << true;
+    QTest::newRow("does not") << false;
+  }
+  void taps()
+  {
+    QFETCH(bool, tapsAuthor);
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    QVERIFY(show(page, textMessage(u"Hello there"_s, 2), false, true, false, 1000, 640, false,
+                 tapsAuthor));
+    QQuickWindow* window = page.host->window.get();
+    QQuickItem* avatar = page.part(u"bubbleAvatar"_s);
+    QTest::mouseClick(window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(18, 18)).toPoint());
+    QCOMPARE(page.root()->property("authorTaps").toInt(), tapsAuthor ? 1 : 0);
+    // The name tells the row's tap handler where it is.
+    QQuickItem* name = page.part(u"bubbleName"_s);
+    const QPointF onName = page.bubble()->mapFromItem(name, QPointF(5, name->height() / 2));
+    QCOMPARE(page.bubble()->authorAt(onName), tapsAuthor);
+    QVERIFY(!page.bubble()->authorAt(onName + QPointF(0, 60)));
+    QQuickItem* chips = page.part(u"bubbleReactions"_s);
+    QRectF second;
+    QVERIFY(
+        QMetaObject::invokeMethod(chips, "chipRect", Q_RETURN_ARG(QRectF, second), Q_ARG(int, 1)));
+    QTest::mouseClick(window, Qt::LeftButton, {}, chips->mapToScene(second.center()).toPoint());
+    QCOMPARE(page.root()->property("lastReaction").toString(), QString(QChar(0x2601)));
+  }
+
+  // The message row uses the one item for the common messages and the sections for others;
+  // a tap on the name opens the author either way.
+  void messageBubbleChooses_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("text") << u"text"_s << true;
+    QTest::newRow("reply") << u"reply"_s << false;
+    QTest::newRow("channel post with comments") << u"comments"_s << false;
+  }
+  void messageBubbleChooses()
+  {
+    QFETCH(QString, kind);
+    QFETCH(bool, plain);
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    db::Message m = textMessage(u"Hello there"_s);
+    if (kind == u"reply")
+      m.parentSeq = 3;
+    const BubbleData b = deriveBubble(m, {.firstInGroup = true, .myId = 1});
+    QVariantMap fields{{u"seq"_s, m.seq},
+                       {u"kind"_s, m.kind},
+                       {u"body"_s, m.body},
+                       {u"meta"_s, m.meta},
+                       {u"authorId"_s, m.authorId},
+                       {u"authorName"_s, m.authorName},
+                       {u"createdAt"_s, m.createdAt},
+                       {u"comments"_s, kind == u"comments" ? 3 : 0},
+                       {u"parentSeq"_s, m.parentSeq.value_or(0)}};
+    QQmlComponent component(qmlEngine(page.root()));
+    component.setData("import QtQuick\nimport Quorel.Features.Chat\nMessageBubble { width: 1000 }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{u"bubble"_s, QVariant::fromValue(b)},
+         {u"message"_s, fields},
+         {u"firstInGroup"_s, true},
+         {u"roomType"_s, kind == u"comments" ? u"channel"_s : u"group"_s},
+         {u"tapsAuthor"_s, true},
+         {u"widthLimit"_s, 640.0}}));
+    auto* row = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY2(row, qPrintable(component.errorString()));
+    page.bubble()->setVisible(false);
+    row->setParentItem(page.root());
+    row->setY(300);
+    QSignalSpy authorTaps(row, SIGNAL(authorTap()));
+    QQuickItem* name = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      name = itemNamed(row, u"bubbleName"_s);
+      return name && name->width() > 0 && itemNamed(row, u"bubbleBox"_s);
+    }));
+    QList<PlainBubble*> plainItems;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (auto* p = qobject_cast<PlainBubble*>(item))
+        plainItems << p;
+      for (QQuickItem* child : item->childItems())
+        collect(child);
+    };
+    collect(row);
+    QCOMPARE(plainItems.size(), plain ? 1 : 0);
+    QCOMPARE(itemsNamed(row, u"bubbleBox"_s).size(), 1);
+    // Others' bubble after the avatar's slot, in both ways of drawing it.
+    QQuickItem* box = itemNamed(row, u"bubbleBox"_s);
+    QCOMPARE(Page::rectIn(box, row).left(), 12.0 + 36 + 8);
+    QTest::qWait(50);
+    QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
+                      name->mapToScene(QPointF(4, name->height() / 2)).toPoint());
+    QTRY_COMPARE(authorTaps.count(), 1);
+  }
+
+  // Sheets of the common bubbles for a person to look at: both languages, three themes.
+  void screenshots_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ThemeChoice>("theme");
+    QTest::newRow("en light") << u"en"_s << ThemeChoice::light;
+    QTest::newRow("fa light") << u"fa"_s << ThemeChoice::light;
+    QTest::newRow("en dark") << u"en"_s << ThemeChoice::dark;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
+  void screenshots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool rtl = language == u"fa";
+    QList<QImage> shots;
+    struct Case
+    {
+      QString body;
+      int reactions;
+      bool mine;
+      bool first;
+      bool marks;
+    };
+    const QList<Case> cases{{rtl ? kShortFa : kShort, 0, false, true, false},
+                            {kLong, 2, false, false, true},
+                            {rtl ? kShortFa : kShort, 3, true, true, true},
+                            {u"**bold** `code` @demo https://x.io"_s, 0, true, false, false}};
+    for (const Case& c : cases) {
+      Page page(language, theme);
+      QVERIFY(page.host);
+      db::Message m = textMessage(c.body, c.reactions);
+      if (c.marks) {
+        m.starred = true;
+        m.editedAt = m.createdAt;
+      }
+      QVERIFY(show(page, m, c.mine, c.first, rtl, 700, 640));
+      page.bubble()->setMyUsername(u"demo"_s);
+      QTest::qWait(100);
+      PlainBubble* b = page.bubble();
+      shots << page.host->window->grabWindow().copy(
+          QRect(0, 0, 724, int(std::ceil(b->y() + b->height())) + 12));
+    }
+    QVERIFY(!shots.isEmpty());
+    int height = 0;
+    for (const QImage& s : shots)
+      height += s.height();
+    QImage sheet(724, height, QImage::Format_ARGB32);
+    QPainter painter(&sheet);
+    int y = 0;
+    for (const QImage& s : shots) {
+      painter.drawImage(0, y, s);
+      y += s.height();
+    }
+    painter.end();
+    keepScreenshot(sheet, u"plain-bubble-"_s + language + u'-' + enumName(theme));
+  }
+};
+
+QTEST_MAIN(TestPlainBubble)
+#include "tst_plain_bubble.moc"
