@@ -126,6 +126,9 @@ private slots:
     // And Mute again sends "none", not touching the time.
     m->toggleMute();
     QVERIFY(w.waitUntil([&] { return m->muted(); }));
+    // Shown at once; the request follows.
+    QVERIFY(w.waitUntil(
+        [&] { return w.server.requestsTo("PATCH", u"/api/v1/rooms/74/prefs"_s).size() == 2; }));
     QCOMPARE(prefsBody(w, 74).value("notify_level").toString(), u"none"_s);
     QVERIFY(!prefsBody(w, 74).contains("mute_until"));
     QCOMPARE(toast(w), QString());
