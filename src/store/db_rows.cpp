@@ -577,20 +577,23 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomCol
       }
     }
   }
-  QList<Room> all = readRooms(RoomsShown::All, read);
   QList<Room> rows;
   if (kept)
     kept->unlisted.clear();
   if (!listed) {
-    rows = std::move(all);
+    rows = readRooms(RoomsShown::All, read);
   } else {
-    rows.reserve(all.size());
-    for (Room& r : all) {
-      if (isListed(r))
-        rows.append(std::move(r));
-      else if (kept)
-        kept->unlisted.insert(r.id);
-    }
+    // The listed rows as the table gives them (not read whole, then copied out), and the ids
+    // of the others, both seen at one moment.
+    snapshot([&] {
+      rows = readRooms(RoomsShown::Listed, read);
+      if (!kept)
+        return;
+      Statement st =
+          prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
+      while (st.step())
+        kept->unlisted.insert(columnInt(st, 0));
+    });
   }
   if (kept) {
     kept->valid = true;

@@ -547,8 +547,9 @@ private Q_SLOTS:
     QCOMPARE(read.inviteActive, false);
     // Mask and record agree: onlyColumns of the whole row is what the list read.
     const Room whole = await(db->rooms().select()).first();
-    QCOMPARE(onlyColumns(whole, roomListColumns()), read);
-    QCOMPARE(onlyColumns(whole, 0), whole);
+    QVERIFY(onlyColumns(whole, roomListColumns()) == read);
+    QVERIFY(onlyColumns(whole, 0) == whole);
+    QVERIFY(!(onlyColumns(whole, roomListColumns()) == whole));
     // A later write of the row reaches the list's read too.
     QCOMPARE(await(db->patchRoom(4, RoomsCompanion{.rules = u"New"_s, .unread = 7})), 1);
     QTRY_COMPARE(list->value().first().unread, 7);

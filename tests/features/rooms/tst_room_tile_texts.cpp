@@ -121,10 +121,16 @@ private slots:
       QVERIFY(t.item);
       t.set(properties);
       QCOMPARE(t.item->pieceIds(), ids);
-      // Everything stays inside the item.
-      const QRectF bounds(0, 0, t.item->width(), t.item->height());
-      for (const QString& id : ids)
-        QVERIFY2(bounds.contains(t.rect(id)), qPrintable(language + u' ' + id));
+      // Everything stays inside the item's width, centred on one of its lines (a text's line
+      // box may be taller than the 22-pixel line, as Qt Quick's texts are).
+      for (const QString& id : ids) {
+        const QRectF r = t.rect(id);
+        QVERIFY2(r.left() >= 0 && r.right() <= t.item->width() && r.width() > 0,
+                 qPrintable(language + u' ' + id));
+        const qreal middle = r.center().y();
+        QVERIFY2(std::abs(middle - 11) <= 1 || std::abs(middle - 37) <= 1,
+                 qPrintable(language + u' ' + id + u' ' + QString::number(middle)));
+      }
     }
   }
 

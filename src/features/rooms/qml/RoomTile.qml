@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Rooms
 
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
