@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Rooms
 
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,

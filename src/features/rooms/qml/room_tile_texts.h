@@ -50,7 +50,7 @@ class RoomTileTexts : public QQuickPaintedItem
   Q_PROPERTY(QString previewText READ previewText WRITE setPreviewText NOTIFY changed)
   Q_PROPERTY(bool mentions READ mentions WRITE setMentions NOTIFY changed)
   /// The unread count (0: no badge).
-  Q_PROPERTY(qint64 badge READ badge WRITE setBadge NOTIFY changed)
+  Q_PROPERTY(int badge READ badge WRITE setBadge NOTIFY changed)
   /// One line only: no preview line.
   Q_PROPERTY(bool condensed READ condensed WRITE setCondensed NOTIFY changed)
   /// The row is filled with the accent colour: everything is drawn in white.
@@ -115,8 +115,8 @@ public:
   void setPreviewText(const QString& v) { set(previewText_, v); }
   bool mentions() const { return mentions_; }
   void setMentions(bool v) { set(mentions_, v); }
-  qint64 badge() const { return badge_; }
-  void setBadge(qint64 v) { set(badge_, v); }
+  int badge() const { return badge_; }
+  void setBadge(int v) { set(badge_, v); }
   bool condensed() const { return condensed_; }
   void setCondensed(bool v) { set(condensed_, v); }
   bool accentFill() const { return accentFill_; }
@@ -175,7 +175,7 @@ private:
   QString previewLabel_;
   QString previewText_;
   bool mentions_ = false;
-  qint64 badge_ = 0;
+  int badge_ = 0;
   bool condensed_ = false;
   bool accentFill_ = false;
 
