@@ -54,7 +54,9 @@ Item {
     readonly property bool local: !!b.local
     readonly property bool failed: !!b.failed
     readonly property bool quick: quickReacts && !selecting && !deleted && !local
-    readonly property bool hasKeyboard: !system && BubbleParts.mayHaveKeyboard(message.meta ?? "", deleted)
+    // (The common bubble has none: its rule already asked.)
+    readonly property bool hasKeyboard: !system && !b.plain
+                                        && BubbleParts.mayHaveKeyboard(message.meta ?? "", deleted)
     readonly property bool hasComments: BubbleParts.commentsShown(roomType, message.kind ?? "", deleted,
                                                                   message.seq ?? 0, commentsEnabled,
                                                                   message.comments ?? 0)
