@@ -15,6 +15,7 @@
 #include "ui/view_shots.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -346,7 +347,20 @@ private slots:
       QQuickItem* send = shownItem(shown, u"send-location"_s);
       return send && send->isEnabled();
     }));
-    QTest::qWait(300); // the sheet has slid in
+    // The sheet has slid in: its Send button has stood still inside the window for a while
+    // (a loaded machine draws the slide slowly).
+    QPointF last(-1, -1);
+    QElapsedTimer still;
+    still.start();
+    QVERIFY(rig.w->waitUntil([&] {
+      QQuickItem* send = shownItem(shown, u"send-location"_s);
+      const QPointF at = send->mapToScene(QPointF(send->width() / 2, send->height() / 2));
+      if (at != last) {
+        last = at;
+        still.restart();
+      }
+      return still.elapsed() >= 150 && QRectF(QPointF(), QSizeF(shown.window.size())).contains(at);
+    }));
     QVERIFY(!out.finished);
     if (how == u"send"_s)
       tap(shown, shownItem(shown, u"send-location"_s));
