@@ -9,7 +9,7 @@
 // forwards, cards, a bot's buttons, a photo avatar, ...) stays with MessageBubble's sections;
 // BubbleData.plain says which bubbles this item can draw.
 //
-// It is the part of the bubbles-style row from the avatar's slot to the frame's end: for
+// It covers the bubbles-style row from the avatar's slot to the frame's end: for
 // others' messages the 36-pixel avatar slot and 8 pixels, then the box; for own ones the box
 // alone. It is as large as that, the avatar slot at its bottom; its frame, name, text,
 // reactions and footer sit where MessageBubble's column puts them, mirrored in a right-to-left
