@@ -4,6 +4,7 @@
 #include "features/chat/bubble_parts.h"
 #include "l10n/app_calendar.h"
 #include "text/message_markup.h"
+#include "ui/qml/item_look.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -84,16 +85,9 @@ void BubbleFooter::itemChange(ItemChange change, const ItemChangeData& value)
 
 void BubbleFooter::attach()
 {
-  if (theme_)
+  if (theme_ || !followLook(this, theme_, language_, &BubbleFooter::relayout))
     return;
-  Scope* scope = maybeScopeOf(qmlEngine(this));
-  if (!scope)
-    return;
-  theme_ = &scope->read(themeProvider);
-  language_ = &scope->read(sObjectProvider);
-  calendar_ = &scope->read(calendarProvider);
-  connect(theme_, &ThemeObject::changed, this, &BubbleFooter::relayout);
-  connect(language_, &SObject::changed, this, &BubbleFooter::relayout);
+  calendar_ = &scopeOf(qmlEngine(this)).read(calendarProvider);
   connect(calendar_, &CalendarState::changed, this, &BubbleFooter::relayout);
 }
 
@@ -103,7 +97,7 @@ void BubbleFooter::relayout()
   if (!isComponentComplete())
     return;
   // Rounded as Qt Quick's texts are: the footer's texts match theirs.
-  const QFont textFont = halfPoints(theme_ ? theme_->ts(12) : tsFont(12));
+  const QFont textFont = lookFont(theme_, 12);
   const bool rtl = language_ && language_->rtl();
   const qreal textHeight = measure(u"0"_s, textFont).height();
   const qreal lineCentre = textHeight / 2;

@@ -9,6 +9,7 @@
 #include "text/qml/formatted_text_model.h"
 #include "text/qml/run_text.h"
 #include "ui/avatar.h"
+#include "ui/qml/item_look.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -351,15 +352,7 @@ void PlainBubble::rendererKnown()
 
 void PlainBubble::attach()
 {
-  if (theme_)
-    return;
-  Scope* scope = maybeScopeOf(qmlEngine(this));
-  if (!scope)
-    return;
-  theme_ = &scope->read(themeProvider);
-  language_ = &scope->read(sObjectProvider);
-  connect(theme_, &ThemeObject::changed, this, &PlainBubble::rebuild);
-  connect(language_, &SObject::changed, this, &PlainBubble::rebuild);
+  followLook(this, theme_, language_, &PlainBubble::rebuild);
 }
 
 template <class T> T* PlainBubble::make(QQuickItem* parent, const QString& name)
@@ -388,9 +381,7 @@ void PlainBubble::rebuild()
   const bool dark = theme_ && theme_->dark();
   const bool rtl = language_ && language_->rtl();
   const chat::BubbleData& b = bubble_;
-  const auto font = [this](qreal size, int weight) {
-    return halfPoints(theme_ ? theme_->ts(size, weight) : tsFont(size, weight));
-  };
+  const auto font = [this](qreal size, int weight) { return lookFont(theme_, size, weight); };
 
   // The initials of a run's first message of others.
   if (!mine_ && firstInGroup_) {

@@ -1,6 +1,7 @@
 #include "features/chat/qml/reaction_chips.h"
 
 #include "base/qml_scope.h"
+#include "ui/qml/item_look.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -150,15 +151,7 @@ void ReactionChips::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 void ReactionChips::attach()
 {
-  if (theme_)
-    return;
-  Scope* scope = maybeScopeOf(qmlEngine(this));
-  if (!scope)
-    return;
-  theme_ = &scope->read(themeProvider);
-  language_ = &scope->read(sObjectProvider);
-  connect(theme_, &ThemeObject::changed, this, &ReactionChips::relayout);
-  connect(language_, &SObject::changed, this, &ReactionChips::relayout);
+  followLook(this, theme_, language_, &ReactionChips::relayout);
 }
 
 void ReactionChips::relayout()
@@ -166,8 +159,8 @@ void ReactionChips::relayout()
   // Every input is set before the first layout.
   if (!isComponentComplete())
     return;
-  const QFont emojiFont = halfPoints(theme_ ? theme_->ts(13) : tsFont(13));
-  const QFont countFont = halfPoints(theme_ ? theme_->ts(13, 600) : tsFont(13, 600));
+  const QFont emojiFont = lookFont(theme_, 13);
+  const QFont countFont = lookFont(theme_, 13, 600);
 
   chips_.clear();
   chips_.reserve(reactions_.size());

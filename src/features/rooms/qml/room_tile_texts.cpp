@@ -3,6 +3,7 @@
 #include "base/qml_scope.h"
 #include "kit/widget_rules.h"
 #include "ui/badges.h"
+#include "ui/qml/item_look.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -146,19 +147,10 @@ void RoomTileTexts::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 void RoomTileTexts::attach()
 {
-  if (theme_)
-    return;
-  Scope* scope = maybeScopeOf(qmlEngine(this));
-  if (!scope)
-    return;
-  theme_ = &scope->read(themeProvider);
-  language_ = &scope->read(sObjectProvider);
-  const auto again = [this] {
+  followLook(this, theme_, language_, [this] {
     dirty_ = true;
     polish();
-  };
-  connect(theme_, &ThemeObject::changed, this, again);
-  connect(language_, &SObject::changed, this, again);
+  });
 }
 
 void RoomTileTexts::updatePolish()
@@ -170,9 +162,7 @@ void RoomTileTexts::updatePolish()
 void RoomTileTexts::layOut()
 {
   dirty_ = false;
-  const auto font = [this](qreal size, int weight) {
-    return halfPoints(theme_ ? theme_->ts(size, weight) : tsFont(size, weight));
-  };
+  const auto font = [this](qreal size, int weight) { return lookFont(theme_, size, weight); };
   const Tokens tokens = theme_ ? theme_->tokens() : Tokens();
   const QColor white(Qt::white);
   const QColor textColor = accentFill_ ? white : tokens.text();
