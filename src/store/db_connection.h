@@ -47,6 +47,9 @@ struct Query
   /// The record's columns read (bit k: its k-th column), 0 for all of them. The others are
   /// left as a default-constructed record has them (see onlyColumns).
   quint64 columns = 0;
+  /// How many rows the caller expects (0: unknown). A long result is then made in its places
+  /// at once; any number of rows may still come.
+  qsizetype expectedRows = 0;
 };
 
 namespace detail {

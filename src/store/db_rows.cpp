@@ -280,21 +280,28 @@ template <typename R, typename Source> void readInto(R& r, const Source& s)
 }
 
 /// A batch of copied rows and the records made of them. Records known without decoding
-/// (`made`) keep their places among the copied rows.
+/// (`made`) keep their places among the copied rows. The records go to `target` (a batch's
+/// worth of places in the caller's result) when there is one, else to `records`.
 template <typename R> struct RawBatch
 {
-  explicit RawBatch(int rows)
+  RawBatch(int rows, qsizetype first, R* target)
       : raw(TableTraits<R>::columnCount, rows)
+      , first(first)
+      , target(target)
   {}
   qsizetype size() const { return raw.rows() + qsizetype(made.size()); }
   void decode() noexcept
   {
     try {
-      records.resize(size());
-      R* out = records.data();
+      R* out = target;
+      if (!out) {
+        records.resize(size());
+        out = records.data();
+      }
       auto next = made.begin();
       int r = 0;
-      for (qsizetype i = 0; i < records.size(); ++i) {
+      const qsizetype count = size();
+      for (qsizetype i = 0; i < count; ++i) {
         if (next != made.end() && next->first == i)
           out[i] = std::move((next++)->second);
         else
@@ -306,6 +313,8 @@ template <typename R> struct RawBatch
   }
   RawRows raw;
   std::vector<std::pair<qsizetype, R>> made; // (place in the batch, record), in order
+  qsizetype first;                           // the place of the batch's first row in the result
+  R* target;
   QList<R> records;
   std::exception_ptr error;
 };
@@ -473,6 +482,15 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   QList<R> rows;
   if (q.limit)
     rows.reserve(std::min(*q.limit, 1000));
+  // Rows the caller expects get their places up front and are made there: a long result is
+  // not made batch by batch and then moved into one list. More rows than expected are added
+  // after them, fewer are cut off.
+  const qsizetype placed = q.limit ? 0 : std::max<qsizetype>(q.expectedRows, 0);
+  rows.resize(placed);
+  qsizetype stepped = 0;
+  const auto direct = [&]() -> R& {
+    return stepped < placed ? rows[stepped++] : (++stepped, rows.emplaceBack());
+  };
   std::vector<std::unique_ptr<RawBatch<R>>> batches;
   // Made with the first batch. Decoding a batch takes about as long as copying it out: a few
   // helpers keep up. After the batches: its end waits for their decoding before they go.
@@ -490,17 +508,19 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         // The first column is the id, the table's row id.
         auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
         if (fresh != freshRooms_.end()) {
-          if (batches.empty())
-            rows.append(onlyColumns(fresh->second, q.columns));
-          else
+          if (batches.empty()) {
+            direct() = onlyColumns(fresh->second, q.columns);
+          } else {
             batches.back()->made.emplace_back(batches.back()->size(),
                                               onlyColumns(fresh->second, q.columns));
+            ++stepped;
+          }
           continue;
         }
       }
     }
-    if (batches.empty() && rows.size() < directRows) {
-      readInto(rows.emplaceBack(), StatementRow(st.get(), *indices));
+    if (batches.empty() && stepped < directRows) {
+      readInto(direct(), StatementRow(st.get(), *indices));
       continue;
     }
     if (batches.empty() || batches.back()->raw.full()) {
@@ -508,25 +528,38 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         crew.emplace(3);
       else
         crew->submit([batch = batches.back().get()] { batch->decode(); });
-      batches.push_back(std::make_unique<RawBatch<R>>(batchRows));
+      // No row is added to `rows` from here to the end of the decoding, so places taken in
+      // it stay where they are. Rooms taken as written come on top of a batch's copied rows:
+      // such batches keep their own records.
+      const bool fits = !reuse && stepped + batchRows <= placed;
+      batches.push_back(std::make_unique<RawBatch<R>>(batchRows, stepped,
+                                                      fits ? rows.data() + stepped : nullptr));
     }
     batches.back()->raw.capture(st.get(), *indices, text);
+    ++stepped;
   }
-  if (batches.empty())
+  if (batches.empty()) {
+    if (stepped < rows.size())
+      rows.resize(stepped);
     return rows;
+  }
   crew->submit([batch = batches.back().get()] { batch->decode(); });
   crew->finish();
-  qsizetype total = rows.size();
   for (const auto& batch : batches) {
     if (batch->error)
       std::rethrow_exception(batch->error);
-    total += batch->records.size();
   }
-  rows.reserve(total);
+  rows.reserve(stepped);
   for (const auto& batch : batches) {
-    for (R& r : batch->records)
-      rows.append(std::move(r));
+    for (qsizetype i = 0; i < batch->records.size(); ++i) {
+      if (batch->first + i < placed)
+        rows[batch->first + i] = std::move(batch->records[i]);
+      else
+        rows.append(std::move(batch->records[i]));
+    }
   }
+  if (stepped < rows.size())
+    rows.resize(stepped);
   return rows;
 }
 
@@ -640,6 +673,10 @@ QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
   Query all(listed ? QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0") : QString(), {},
             QStringLiteral("\"id\""));
   all.columns = columns;
+  // Counting costs far less than moving thousands of rooms from batches into one list.
+  all.expectedRows = queryInt(listed ? "SELECT count(*) FROM \"rooms\" WHERE \"hidden\" = 0 AND "
+                                       "\"feed_only\" = 0"
+                                     : "SELECT count(*) FROM \"rooms\"");
   return select<Room>(all);
 }
 

@@ -380,13 +380,21 @@ private Q_SLOTS:
   void longResultsKeepOrderAndValues_data()
   {
     QTest::addColumn<int>("count");
+    QTest::addColumn<int>("expected");
     // The first rows are read directly, later ones in batches made into records elsewhere.
     for (int n : {0, 1, 64, 65, 320, 321, 1500})
-      QTest::addRow("%d rooms", n) << n;
+      QTest::addRow("%d rooms", n) << n << 0;
+    // Expected rows are made in their places; a wrong guess still gives every row, once.
+    for (int n : {65, 321, 1500}) {
+      for (int guess : {n, n / 2, n + 300, 1})
+        QTest::addRow("%d rooms, %d expected", n, guess) << n << guess;
+    }
+    QTest::addRow("none of 300 expected") << 0 << 300;
   }
   void longResultsKeepOrderAndValues()
   {
     QFETCH(int, count);
+    QFETCH(int, expected);
     auto db = open();
     const auto rowOf = [](int i) {
       RoomsCompanion c = roomRow(i, i % 3 ? u"group"_s : u"dm"_s);
@@ -407,7 +415,9 @@ private Q_SLOTS:
           c.insert(rowOf(i));
       });
     }));
-    const QList<Room> rooms = await(db->rooms().select({{}, {}, u"id"_s}));
+    Query all({}, {}, u"id"_s);
+    all.expectedRows = expected;
+    const QList<Room> rooms = await(db->rooms().select(all));
     QCOMPARE(rooms.size(), count);
     for (int i = 1; i <= count; ++i) {
       const Room& r = rooms[i - 1];
