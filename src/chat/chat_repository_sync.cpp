@@ -12,7 +12,7 @@
 #include <QThreadPool>
 
 #include <atomic>
-#include <mutex>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -42,16 +42,19 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
 
 /// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
 /// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
-/// the pool too. A room not `stored` yet also gets there the row its insert makes, so reads
-/// after the write take it as it is. The records, their text, the server address, `online`
-/// and `stored` are copies the crew only reads.
+/// the pool too. Records are read from their text (cut from the list's once, at the start)
+/// where the byte reader understands them, from the parsed list otherwise. A room not
+/// `stored` yet also gets there the row its insert makes, so reads after the write take it as
+/// it is. The records, their text, the server address, `online` and `stored` are copies the
+/// crew only reads.
 class RoomSlices
 {
 public:
   RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online,
              QSet<qint64> stored)
       : list_(std::move(list))
-      , text_(std::move(text))
+      , elements_(text.elements())
+      , byText_(elements_.size() == list_.size())
       , server_(std::move(server))
       , online_(std::move(online))
       , stored_(std::move(stored))
@@ -110,9 +113,15 @@ private:
     try {
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
-        const QJsonObject record = json::object(list_.at(i), u"room record");
-        db::RoomsCompanion row =
-            records::listedRoomRow(record, server_, [this, i] { return textOf(i); });
+        // Most records are read from their bytes; the few the byte reader leaves, as objects.
+        std::optional<db::RoomsCompanion> read;
+        if (byText_)
+          read = records::listedRoomRowOfText(elements_.at(i).view(), server_);
+        if (!read) {
+          const QJsonObject record = json::object(list_.at(i), u"room record");
+          read = records::listedRoomRow(record, server_, [this, i] { return elements_.value(i); });
+        }
+        db::RoomsCompanion row = std::move(*read);
         if (!row.peerId.isNull())
           s.peers.append(records::peerRow(row, online_.contains(row.peerId.value())));
         const bool isNew = !stored_.contains(row.id.value());
@@ -124,18 +133,9 @@ private:
     s.mapped.store(true, std::memory_order_release);
   }
 
-  /// The text of record `i`. The list's text is cut into its records the first time one
-  /// needs it: most never do.
-  json::ReceivedText textOf(qsizetype i) const
-  {
-    std::call_once(cut_, [this] { elements_ = text_.elements(); });
-    return elements_.value(i);
-  }
-
   const QJsonArray list_;
-  const json::ReceivedText text_;
-  mutable std::once_flag cut_;
-  mutable QList<json::ReceivedText> elements_;
+  const QList<json::ReceivedText> elements_; // the records' texts
+  const bool byText_;                        // they are the list's records, one for one
   const QString server_;
   const QSet<qint64> online_;
   const QSet<qint64> stored_;
