@@ -345,6 +345,24 @@ private:
   std::array<quint8, N> order_{};
 };
 
+/// The texts that most records hold (types, roles, kinds), shared rather than made anew for
+/// each record; null for any other value.
+const QString* commonWord(const json::ByteValue& value)
+{
+  static const std::array words{
+      u"group"_s, u"dm"_s,  u"channel"_s, u"member"_s, u"admin"_s, u"owner"_s,
+      u"text"_s,  u"all"_s, u"private"_s, u"public"_s, u"none"_s,  u"mentions"_s,
+  };
+  if (!value.plain || value.bytes.size() > 10)
+    return nullptr;
+  const QByteArrayView text = value.bytes.sliced(1, value.bytes.size() - 2);
+  for (const QString& word : words) {
+    if (QLatin1StringView(text) == word)
+      return &word;
+  }
+  return nullptr;
+}
+
 /// The members of one record named in a NameIndex, as bytes. Each reader answers as its
 /// namesake in json_read.h does; where that one would refuse the record, or where the bytes
 /// are not understood for sure, `ok` turns false and the record is read the general way.
@@ -383,6 +401,8 @@ template <size_t N> struct ByteRecord
   }
   QString requireText(int f)
   {
+    if (const QString* word = commonWord(at[f]))
+      return *word;
     if (std::optional<QString> v = json::textOf(at[f]))
       return std::move(*v);
     ok = false;

@@ -2,6 +2,9 @@
 
 #include <QVarLengthArray>
 
+#include <array>
+#include <cstring>
+
 namespace quorel::json {
 
 namespace {
@@ -46,9 +49,18 @@ int hex4(const char* p)
 /// Escapes are checked for their form; `plain` tells whether it holds only ASCII without one.
 qsizetype textEnd(const char* data, qsizetype i, qsizetype end, bool& plain)
 {
+  // The bytes that need a look: all others are characters of a plain text.
+  static constexpr auto special = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[size_t(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+    return table;
+  }();
   plain = true;
   for (++i; i < end; ++i) {
     const auto c = static_cast<unsigned char>(data[i]);
+    if (!special[c])
+      continue;
     if (c == '"')
       return i + 1;
     if (c < 0x20)
@@ -120,16 +132,36 @@ qsizetype literalEnd(const char* data, qsizetype i, qsizetype end, QByteArrayVie
   return i + word.size();
 }
 
+/// Just past the closing quote of the text whose opening quote is at `i`, found without
+/// reading it (a quote after an odd number of backslashes is escaped), or -1.
+qsizetype skipText(const char* data, qsizetype i, qsizetype end)
+{
+  const qsizetype first = i + 1;
+  for (qsizetype from = first; from < end;) {
+    const auto* quote = static_cast<const char*>(std::memchr(data + from, '"', size_t(end - from)));
+    if (!quote)
+      return -1;
+    const qsizetype at = quote - data;
+    qsizetype slashes = 0;
+    while (at - slashes > first && data[at - slashes - 1] == '\\')
+      ++slashes;
+    if (slashes % 2 == 0)
+      return at + 1;
+    from = at + 1;
+  }
+  return -1;
+}
+
 /// The end of the object or array at `i`: brackets matched, texts skipped as texts. Only its
-/// extent is wanted (its content is never read), so the scalars inside are not checked.
+/// extent is wanted (its content is never read), so neither the texts nor the scalars inside
+/// are checked.
 qsizetype nestedEnd(const char* data, qsizetype i, qsizetype end)
 {
   QVarLengthArray<char, kMaxDepth> closers;
   while (i < end) {
     const char c = data[i];
     if (c == '"') {
-      bool plain = true;
-      i = textEnd(data, i, end, plain);
+      i = skipText(data, i, end);
       if (i < 0)
         return -1;
       continue;
@@ -251,6 +283,40 @@ qsizetype scanValue(const char* data, qsizetype i, qsizetype end, ByteValue& out
 }
 
 } // namespace detail
+
+ByteElements::ByteElements(QByteArrayView text)
+    : text_(text)
+{
+  const qsizetype i = detail::skipSpace(text.data(), 0, text.size());
+  if (i < text.size() && text[i] == '[')
+    at_ = detail::skipSpace(text.data(), i + 1, text.size());
+}
+
+std::optional<QByteArrayView> ByteElements::next()
+{
+  const char* data = text_.data();
+  const qsizetype end = text_.size();
+  if (at_ < 0 || at_ >= end || data[at_] == ']') {
+    at_ = -1;
+    return std::nullopt;
+  }
+  ByteValue value;
+  const qsizetype to = detail::scanValue(data, at_, end, value);
+  if (to < 0) {
+    at_ = -1;
+    return std::nullopt;
+  }
+  qsizetype i = detail::skipSpace(data, to, end);
+  if (i < end && data[i] == ',') {
+    at_ = detail::skipSpace(data, i + 1, end);
+  } else if (i < end && data[i] == ']') {
+    at_ = i;
+  } else {
+    at_ = -1;
+    return std::nullopt;
+  }
+  return value.bytes;
+}
 
 std::optional<QString> textOf(const ByteValue& value)
 {

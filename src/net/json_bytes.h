@@ -95,6 +95,24 @@ template <typename Visit> bool readMembers(QByteArrayView text, Visit&& visit)
   return false;
 }
 
+/// The elements of an array, one after the other, as the bytes of each (no space around).
+///
+///   json::ByteElements elements(listText);
+///   while (const std::optional<QByteArrayView> element = elements.next())
+///     read(*element);
+class ByteElements
+{
+public:
+  explicit ByteElements(QByteArrayView text);
+  /// The next element; none after the last one, and from the first place on where the text
+  /// is not an array this reader understands.
+  std::optional<QByteArrayView> next();
+
+private:
+  QByteArrayView text_;
+  qsizetype at_ = -1; // where the next element starts; -1: no more
+};
+
 /// The text a Text value holds, decoded; none for any other value and for a text this reader
 /// does not decode for sure (a lone surrogate escape, bytes that are not UTF-8).
 std::optional<QString> textOf(const ByteValue& value);

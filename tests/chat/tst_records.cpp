@@ -3,6 +3,7 @@
 #include "chat/record_mapping.h"
 #include "chat/sealed_bodies.h"
 #include "net/api_error.h"
+#include "net/json_bytes.h"
 #include "net/json_read.h"
 #include "net/json_text.h"
 
@@ -724,6 +725,40 @@ private slots:
     const RoomsCompanion row = records::listedRoomRow(json, kServer, [&] { return text; });
     QCOMPARE(toColumns(*fast), toColumns(row));
     QVERIFY(*fast == row);
+  }
+
+  // A list's text cut into its elements without being read: the same elements as the
+  // general cut, texts with brackets and escaped quotes skipped whole; nothing from where the
+  // text stops being an array on.
+  void listElementsFromBytes_data()
+  {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("elements"); // how many are cut before the text stops making sense
+    QTest::newRow("records") << QByteArray(R"([{"id": 1}, {"id": 2, "x": [3, {}]}])") << 2;
+    QTest::newRow("space around") << QByteArray(" [ {\"a\":1} ,\n\t2 , \"t\" , null ] ") << 4;
+    QTest::newRow("brackets and quotes in texts")
+        << QByteArray("[{\"a\": \"}]\\\"{[\"}, {\"b\": \"\\\\\"}, [\"\\\\\\\"]\"]]") << 3;
+    QTest::newRow("empty") << QByteArray("[ ]") << 0;
+    QTest::newRow("cut short") << QByteArray(R"([{"a": 1}, {"b": [2})") << 1;
+    QTest::newRow("no comma") << QByteArray(R"([{"a": 1} {"b": 2}])") << 0;
+    QTest::newRow("an unclosed text") << QByteArray("[1, \"abc\\\"]") << 1;
+    QTest::newRow("not an array") << QByteArray(R"({"a": 1})") << 0;
+  }
+  void listElementsFromBytes()
+  {
+    QFETCH(QByteArray, list);
+    QFETCH(int, elements);
+    json::ByteElements cut(list);
+    QList<QByteArray> got;
+    while (const std::optional<QByteArrayView> element = cut.next())
+      got.append(element->toByteArray());
+    QCOMPARE(got.size(), elements);
+    if (QJsonDocument::fromJson(list).isNull())
+      return;
+    const QList<json::ReceivedText> general = json::ReceivedText(list).elements();
+    QCOMPARE(got.size(), general.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+      QCOMPARE(got.at(i), general.at(i).view().toByteArray());
   }
 
   void systemPreviewKeepsTheServerOrder()
