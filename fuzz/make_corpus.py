@@ -54,6 +54,12 @@ write("server_records", "message", compact(message(4, meta={"tg_text": "x", "b":
                                                    attachments=[{"id": 1, "type": "image", "url": "/f/1"}])))
 write("server_records", "system", compact(message(5, kind="system", meta={"event": "joined", "user": 3})))
 write("server_records", "list", compact([room, message(1)]))
+write("room_bytes", "room", compact(room))
+write("room_bytes", "direct", json.dumps(dict(direct, peer_name="Sara \"S\"\n\u00e9\U0001F600",
+                                             secret=None, extra={"a": [1, {"b": "]}"}]}),
+                                        indent=1))
+write("room_bytes", "list", compact([room, dict(room, id=9, unread=2.0, name="n\u0000"),
+                                     dict(room, id=10, last_message=message(4, kind="poll"))]))
 
 # ---- realtime frames: one frame per line, for room 7 (synced to 3 in the target) ----
 def evt(seq, type_, data):

@@ -7,12 +7,15 @@
 #include "chat/record_mapping.h"
 #include "chat/secret/secret.h"
 #include "net/api_error.h"
+#include "net/json_bytes.h"
 #include "net/json_read.h"
 
 #include <QThreadPool>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,9 +45,11 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
 
 /// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
 /// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
-/// the pool too. A room not `stored` yet also gets there the row its insert makes, so reads
-/// after the write take it as it is. The records, their text, the server address, `online`
-/// and `stored` are copies the crew only reads.
+/// the pool too. Records are read straight from their bytes where the byte reader understands
+/// them, from the parsed list otherwise; the list's text is cut into records slice by slice,
+/// each slice handed to the crew as soon as it is cut. A room not `stored` yet also gets
+/// there the row its insert makes, so reads after the write take it as it is. The records,
+/// their text, the server address, `online` and `stored` are copies the crew only reads.
 class RoomSlices
 {
 public:
@@ -52,6 +57,7 @@ public:
              QSet<qint64> stored)
       : list_(std::move(list))
       , text_(std::move(text))
+      , records_(size_t(list_.size()))
       , server_(std::move(server))
       , online_(std::move(online))
       , stored_(std::move(stored))
@@ -72,8 +78,13 @@ public:
   template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
   {
     // The first slice is this thread's own: writing never waits for a pool thread to start.
-    for (size_t i = 1; i < slices_.size(); ++i)
-      crew_.submit([this, slice = slices_[i].get()] { map(*slice); });
+    // The others go to the crew as they are cut.
+    json::ByteElements elements(text_.view());
+    for (size_t i = 0; i < slices_.size(); ++i) {
+      cut(*slices_[i], elements);
+      if (i > 0)
+        crew_.submit([this, slice = slices_[i].get()] { map(*slice); });
+    }
     if (!slices_.empty())
       map(*slices_.front());
     for (const auto& s : slices_) {
@@ -99,20 +110,40 @@ private:
     {}
     const qsizetype from;
     const qsizetype to;
+    bool cut = false; // its records' texts are known
     QList<db::RoomWrite> rows;
     QList<db::UsersCompanion> peers;
     std::exception_ptr error;
     std::atomic<bool> mapped = false;
   };
 
+  /// Finds the texts of the records of `s`, the next slice, in the list's text. When the
+  /// text runs out before (it is not the list's), it and the slices after it go without.
+  void cut(Slice& s, json::ByteElements& elements)
+  {
+    for (qsizetype i = s.from; i < s.to; ++i) {
+      const std::optional<QByteArrayView> record = elements.next();
+      if (!record)
+        return;
+      records_[size_t(i)] = *record;
+    }
+    s.cut = true;
+  }
+
   void map(Slice& s) const noexcept
   {
     try {
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
-        const QJsonObject record = json::object(list_.at(i), u"room record");
-        db::RoomsCompanion row =
-            records::listedRoomRow(record, server_, [this, i] { return textOf(i); });
+        // Most records are read from their bytes; the few the byte reader leaves, as objects.
+        std::optional<db::RoomsCompanion> read;
+        if (s.cut)
+          read = records::listedRoomRowOfText(records_[size_t(i)], server_);
+        if (!read) {
+          const QJsonObject record = json::object(list_.at(i), u"room record");
+          read = records::listedRoomRow(record, server_, [this, i] { return textOf(i); });
+        }
+        db::RoomsCompanion row = std::move(*read);
         if (!row.peerId.isNull())
           s.peers.append(records::peerRow(row, online_.contains(row.peerId.value())));
         const bool isNew = !stored_.contains(row.id.value());
@@ -124,17 +155,18 @@ private:
     s.mapped.store(true, std::memory_order_release);
   }
 
-  /// The text of record `i`. The list's text is cut into its records the first time one
-  /// needs it: most never do.
+  /// The text of record `i` for the general reader. The list's text is cut into its records
+  /// the first time one needs it: most never do.
   json::ReceivedText textOf(qsizetype i) const
   {
-    std::call_once(cut_, [this] { elements_ = text_.elements(); });
+    std::call_once(elementsCut_, [this] { elements_ = text_.elements(); });
     return elements_.value(i);
   }
 
   const QJsonArray list_;
   const json::ReceivedText text_;
-  mutable std::once_flag cut_;
+  std::vector<QByteArrayView> records_; // each record's bytes in text_, once its slice is cut
+  mutable std::once_flag elementsCut_;
   mutable QList<json::ReceivedText> elements_;
   const QString server_;
   const QSet<qint64> online_;

@@ -3,13 +3,16 @@
 #include "account/session.h"
 #include "base/ordered_json.h"
 #include "net/api_error.h"
+#include "net/json_bytes.h"
 #include "net/json_read.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +88,20 @@ template <typename Key> QDateTime requireDateOf(const QJsonObject& o, Key key)
   if (absent(v))
     throw ApiError::format(u"`%1` is missing"_s.arg(key.toString()));
   return readDate(v, key);
+}
+
+/// The preview of a message that is neither deleted nor a system message, from its body;
+/// none when it has no text (its files then make it).
+std::optional<QString> bodyLine(QStringView kind, QString text)
+{
+  text.replace(u'\n', u' ');
+  if (kind == "poll"_L1)
+    return u"📊 "_s + text;
+  if (kind == "location"_L1)
+    return (u"📍 "_s + text).trimmed();
+  if (!text.isEmpty())
+    return text;
+  return std::nullopt;
 }
 
 template <typename F, typename T> void take(F& field, const db::Change<T>& change)
@@ -286,6 +303,345 @@ db::RoomsCompanion listedRoomRow(const QJsonObject& r, const QString& server,
   return roomRowOf(r, server, std::nullopt, textOf);
 }
 
+namespace {
+
+/// Names found by their length, then compared as bytes: the few names of one length are
+/// fewer comparisons than a search of the whole table.
+template <size_t N> class NameIndex
+{
+public:
+  explicit NameIndex(const std::array<std::string_view, N>& names)
+      : names_(names)
+  {
+    for (size_t i = 0; i < N; ++i) {
+      Q_ASSERT(names[i].size() < kLongest);
+      ++from_[names[i].size() + 1];
+    }
+    for (size_t len = 1; len < from_.size(); ++len)
+      from_[len] += from_[len - 1];
+    std::array<quint8, kLongest + 1> at = from_;
+    for (size_t i = 0; i < N; ++i)
+      order_[at[names[i].size()]++] = quint8(i);
+  }
+
+  /// The index of `name` in the table; -1 when it is not there.
+  int find(QByteArrayView name) const
+  {
+    const auto len = size_t(name.size());
+    if (len >= kLongest)
+      return -1;
+    for (quint8 k = from_[len]; k < from_[len + 1]; ++k) {
+      const quint8 i = order_[k];
+      if (std::memcmp(names_[i].data(), name.data(), len) == 0)
+        return i;
+    }
+    return -1;
+  }
+
+private:
+  static constexpr size_t kLongest = 24;
+  std::array<std::string_view, N> names_;
+  std::array<quint8, kLongest + 1> from_{}; // where the names of each length start in order_
+  std::array<quint8, N> order_{};
+};
+
+/// The texts that most records hold (types, roles, kinds), shared rather than made anew for
+/// each record; null for any other value.
+const QString* commonWord(const json::ByteValue& value)
+{
+  static const std::array words{
+      u"group"_s, u"dm"_s,  u"channel"_s, u"member"_s, u"admin"_s, u"owner"_s,
+      u"text"_s,  u"all"_s, u"private"_s, u"public"_s, u"none"_s,  u"mentions"_s,
+  };
+  if (!value.plain || value.bytes.size() > 10)
+    return nullptr;
+  const QByteArrayView text = value.bytes.sliced(1, value.bytes.size() - 2);
+  for (const QString& word : words) {
+    if (QLatin1StringView(text) == word)
+      return &word;
+  }
+  return nullptr;
+}
+
+/// The members of one record named in a NameIndex, as bytes. Each reader answers as its
+/// namesake in json_read.h does; where that one would refuse the record, or where the bytes
+/// are not understood for sure, `ok` turns false and the record is read the general way.
+template <size_t N> struct ByteRecord
+{
+  std::array<json::ByteValue, N> at{};
+  bool ok = true;
+
+  /// Reads the object `text`; false when it is not understood or names a member twice (which
+  /// of the two an object keeps is left to the general reader).
+  bool read(QByteArrayView text, const NameIndex<N>& index)
+  {
+    return json::readMembers(text, [&](QByteArrayView name, const json::ByteValue& value) {
+      const int f = index.find(name);
+      if (f < 0)
+        return true;
+      if (at[f].kind != json::ByteValue::Kind::Absent)
+        return false;
+      at[f] = value;
+      return true;
+    });
+  }
+
+  bool missing(int f) const { return at[f].missing(); }
+  qint64 requireInteger(int f)
+  {
+    if (const std::optional<qint64> v = json::plainIntegerOf(at[f]))
+      return *v;
+    ok = false;
+    return 0;
+  }
+  qint64 optInteger(int f, qint64 fallback) { return missing(f) ? fallback : requireInteger(f); }
+  std::optional<qint64> optNullableInteger(int f)
+  {
+    return missing(f) ? std::nullopt : std::optional<qint64>(requireInteger(f));
+  }
+  QString requireText(int f)
+  {
+    if (const QString* word = commonWord(at[f]))
+      return *word;
+    if (std::optional<QString> v = json::textOf(at[f]))
+      return std::move(*v);
+    ok = false;
+    return {};
+  }
+  QString optText(int f, const QString& fallback = {})
+  {
+    return missing(f) ? fallback : requireText(f);
+  }
+  std::optional<QString> optNullableText(int f)
+  {
+    return missing(f) ? std::nullopt : std::optional<QString>(requireText(f));
+  }
+  bool isTrue(int f) const { return at[f].kind == json::ByteValue::Kind::True; }
+  bool isSet(int f) const { return !missing(f); }
+  std::optional<QDateTime> optDate(int f)
+  {
+    if (missing(f))
+      return std::nullopt;
+    const QDateTime date = parseIsoInstant(requireText(f));
+    if (!date.isValid())
+      ok = false;
+    return date;
+  }
+  std::optional<QString> link(int f, const QString& server)
+  {
+    if (at[f].kind != json::ByteValue::Kind::Text)
+      return std::nullopt;
+    const QString path = requireText(f);
+    if (path.isEmpty())
+      return std::nullopt;
+    return absoluteAddress(server, path);
+  }
+};
+
+// The members listedRoomRowOfText reads: those of roomMemberNames, in an order of its own.
+enum RoomMember : quint8
+{
+  rId,
+  rType,
+  rName,
+  rDescription,
+  rPrivacy,
+  rUsername,
+  rVerified,
+  rPeerVerified,
+  rBusinessBadge,
+  rReadOnly,
+  rLastSeq,
+  rLastMessageAt,
+  rCreatedAt,
+  rRole,
+  rLastReadSeq,
+  rNotifyLevel,
+  rMuteUntil,
+  rFavoriteAt,
+  rHiddenAt,
+  rArchivedAt,
+  rPersonalOf,
+  rRules,
+  rFeedOnly,
+  rBridgeNetwork,
+  rCommentsEnabled,
+  rSecret,
+  rUnread,
+  rMentions,
+  rPeerId,
+  rPeerReadSeq,
+  rPeerName,
+  rPeerUsername,
+  rPeerPresence,
+  rPeerStatusText,
+  rPeerIsBot,
+  rPeerAvatarUrl,
+  rAvatarUrl,
+  rInviteKey,
+  rInviteActive,
+  rMemberCount,
+  rCall,
+  rLastMessage,
+  roomMemberCount
+};
+
+constexpr std::array<std::string_view, roomMemberCount> roomMemberBytes{
+    "id",
+    "type",
+    "name",
+    "description",
+    "privacy",
+    "username",
+    "verified",
+    "peer_verified",
+    "business_badge",
+    "read_only",
+    "last_seq",
+    "last_message_at",
+    "created_at",
+    "role",
+    "last_read_seq",
+    "notify_level",
+    "mute_until",
+    "favorite_at",
+    "hidden_at",
+    "archived_at",
+    "personal_of",
+    "rules",
+    "feed_only",
+    "bridge_network",
+    "comments_enabled",
+    "secret",
+    "unread",
+    "mentions",
+    "peer_id",
+    "peer_read_seq",
+    "peer_name",
+    "peer_username",
+    "peer_presence",
+    "peer_status_text",
+    "peer_is_bot",
+    "peer_avatar_url",
+    "avatar_url",
+    "invite_key",
+    "invite_active",
+    "member_count",
+    "call",
+    "last_message",
+};
+
+// The members of a room's last message that its preview columns read.
+enum LastMember : quint8
+{
+  lKind,
+  lBody,
+  lDeleted,
+  lAttachments,
+  lAuthorId,
+  lAuthorName,
+  lastMemberCount
+};
+
+constexpr std::array<std::string_view, lastMemberCount> lastMemberBytes{
+    "kind", "body", "deleted", "attachments", "author_id", "author_name",
+};
+
+/// The preview columns of a room from its last message's bytes; false when not understood.
+bool readPreview(QByteArrayView text, db::RoomsCompanion& c)
+{
+  static const NameIndex<lastMemberCount> index(lastMemberBytes);
+  ByteRecord<lastMemberCount> m;
+  if (!m.read(text, index))
+    return false;
+  // What previewOf makes of a message that is not a system one; files only when there are none.
+  const QString kind = m.optText(lKind);
+  if (kind == "system"_L1 && !m.isTrue(lDeleted))
+    return false; // its meta's JSON in the order received: the general reader's
+  QString preview;
+  if (!m.isTrue(lDeleted)) {
+    const QString body =
+        m.at[lBody].kind == json::ByteValue::Kind::Text ? m.requireText(lBody) : QString();
+    if (std::optional<QString> line = bodyLine(kind, body))
+      preview = std::move(*line);
+    else if (m.at[lAttachments].kind == json::ByteValue::Kind::Array &&
+             !json::isEmptyArray(m.at[lAttachments]))
+      return false; // the first file's type: the general reader's
+  }
+  c.preview = std::move(preview);
+  c.previewKind = m.missing(lKind) ? u"text"_s : kind;
+  c.previewAuthor = m.optNullableInteger(lAuthorId);
+  c.previewAuthorName = m.optText(lAuthorName);
+  return m.ok;
+}
+
+} // namespace
+
+std::optional<db::RoomsCompanion> listedRoomRowOfText(QByteArrayView text, const QString& server)
+{
+  static const NameIndex<roomMemberCount> index(roomMemberBytes);
+  ByteRecord<roomMemberCount> r;
+  if (!r.read(text, index))
+    return std::nullopt;
+  // JSON columns keep the text of their value: left to the general reader.
+  if (!r.missing(rSecret) || !r.missing(rCall))
+    return std::nullopt;
+
+  db::RoomsCompanion c{
+      .id = r.requireInteger(rId),
+      .type = r.requireText(rType),
+      .name = r.requireText(rName),
+      .description = r.optText(rDescription),
+      .privacy = r.optText(rPrivacy, u"private"_s),
+      .username = r.optText(rUsername),
+      .verified = r.optText(rVerified),
+      .peerVerified = r.optText(rPeerVerified),
+      .businessBadge = r.optText(rBusinessBadge),
+      .readOnly = r.isTrue(rReadOnly),
+      .lastSeq = r.requireInteger(rLastSeq),
+      .lastMessageAt = r.optDate(rLastMessageAt),
+      .createdAt = r.optDate(rCreatedAt),
+      .role = r.requireText(rRole),
+      .lastReadSeq = r.requireInteger(rLastReadSeq),
+      .notifyLevel = r.optText(rNotifyLevel, u"all"_s),
+      .muteUntil = r.optDate(rMuteUntil),
+      .favorite = r.isSet(rFavoriteAt),
+      .hidden = r.isSet(rHiddenAt),
+      .archived = r.isSet(rArchivedAt),
+      .personalOf = r.optNullableInteger(rPersonalOf),
+      .rules = r.optText(rRules),
+      .feedOnly = r.isTrue(rFeedOnly),
+      .bridgeNetwork = r.optText(rBridgeNetwork),
+      .commentsEnabled = r.isTrue(rCommentsEnabled),
+      .secret = QString(),
+      .unread = r.optInteger(rUnread, 0),
+      .mentions = r.optInteger(rMentions, 0),
+      .peerId = r.optNullableInteger(rPeerId),
+      .peerReadSeq = r.optNullableInteger(rPeerReadSeq),
+      .peerName = r.optNullableText(rPeerName),
+      .peerUsername = r.optNullableText(rPeerUsername),
+      .peerPresence = r.optNullableText(rPeerPresence),
+      .peerStatusText = r.optNullableText(rPeerStatusText),
+      .peerIsBot = r.isTrue(rPeerIsBot),
+      .peerAvatarUrl = r.link(rPeerAvatarUrl, server),
+      .avatarUrl = r.link(rAvatarUrl, server),
+      .inviteKey = r.optNullableText(rInviteKey),
+      .inviteActive = r.at[rInviteActive].kind != json::ByteValue::Kind::False,
+      .memberCount = r.optInteger(rMemberCount, 0),
+      .call = QString(),
+      .preview = QString(),
+      .previewKind = u"text"_s,
+      .previewAuthor = std::nullopt,
+      .previewAuthorName = QString(),
+  };
+  if (r.at[rLastMessage].kind == json::ByteValue::Kind::Object &&
+      !readPreview(r.at[rLastMessage].bytes, c))
+    return std::nullopt;
+  if (!r.ok)
+    return std::nullopt;
+  return c;
+}
+
 db::UsersCompanion peerRow(const db::RoomsCompanion& room, bool online)
 {
   return db::UsersCompanion{
@@ -369,14 +725,8 @@ QString previewOf(const QJsonObject& m, const json::ReceivedText& received)
     const QJsonValue meta = m.value("meta"_L1);
     return absent(meta) ? u"{}"_s : jsonText(m, "meta"_L1, {}, received);
   }
-  QString text = m.value("body"_L1).toString();
-  text.replace(u'\n', u' ');
-  if (kind == "poll"_L1)
-    return u"📊 "_s + text;
-  if (kind == "location"_L1)
-    return (u"📍 "_s + text).trimmed();
-  if (!text.isEmpty())
-    return text;
+  if (std::optional<QString> line = bodyLine(kind, m.value("body"_L1).toString()))
+    return *line;
   const QJsonArray files = m.value("attachments"_L1).toArray();
   if (files.isEmpty())
     return {};

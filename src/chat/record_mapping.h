@@ -55,6 +55,13 @@ db::RoomsCompanion roomRow(const QJsonObject& room, const QString& server,
 db::RoomsCompanion listedRoomRow(const QJsonObject& room, const QString& server,
                                  const std::function<json::ReceivedText()>& textOf);
 
+/// The same row read straight from the record's text (an element of a list as received),
+/// without a QJsonObject, for a record the byte reader understands for sure; none for any
+/// other (an odd number, an escaped name, a JSON column, a system preview, a record that
+/// would be refused, ...), which listedRoomRow then reads. What it gives is what
+/// listedRoomRow gives for the same record.
+std::optional<db::RoomsCompanion> listedRoomRowOfText(QByteArrayView record, const QString& server);
+
 /// The peer of a direct chat (the room record holds "peer_id") as a `users` row.
 db::UsersCompanion peerRow(const QJsonObject& room, const QString& server, bool online);
 /// The same row from the room's change set that roomRow made of the record (its `peer_id`

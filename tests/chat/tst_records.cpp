@@ -3,6 +3,7 @@
 #include "chat/record_mapping.h"
 #include "chat/sealed_bodies.h"
 #include "net/api_error.h"
+#include "net/json_bytes.h"
 #include "net/json_read.h"
 #include "net/json_text.h"
 
@@ -590,6 +591,174 @@ private slots:
     for (bool online : {false, true})
       QCOMPARE(toColumns(records::peerRow(row, online)),
                toColumns(records::peerRow(json, kServer, online)));
+  }
+
+  // A room of a list read straight from its bytes: the same row as the general reader makes of
+  // the parsed record, or none (the general reader then reads it) for anything the byte reader
+  // does not understand for sure, for a record the general reader refuses, and for text that
+  // is not JSON.
+  void roomFromItsBytes_data()
+  {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("read");
+    const QByteArray head = R"({"id": 7, "type": "group", "name": "Team", "last_seq": 12, )"
+                            R"("role": "member", "last_read_seq": 10)";
+    const auto room = [&](const QByteArray& more) { return head + more + "}"; };
+    const auto last = [&](const QByteArray& message) {
+      return room(R"(, "last_message": {"room_id": 7, "seq": 12, )"
+                  R"("created_at": "2024-05-01T09:00:00Z")" +
+                  message + "}");
+    };
+
+    QTest::newRow("required members only") << room("") << true;
+    QTest::newRow("space everywhere")
+        << QByteArray(" \n{ \"id\" :7 ,\t\"type\":\"dm\",\r\n\"name\" : \"A\", \"last_seq\":0,"
+                      "\"role\":\"owner\" ,\"last_read_seq\" : 0 } \n")
+        << true;
+    QTest::newRow("keys in another order")
+        << QByteArray(R"({"last_read_seq": 1, "role": "admin", "unread": 4, "name": "B", )"
+                      R"("last_seq": 3, "type": "channel", "id": 99})")
+        << true;
+    QTest::newRow("every member")
+        << room(R"(, "description": "About", "privacy": "public", "username": "team", )"
+                R"("verified": "blue", "peer_verified": "", "business_badge": "shop", )"
+                R"("read_only": true, "last_message_at": "2024-05-01T10:00:00Z", )"
+                R"("created_at": "2024-05-01T09:00:00.250+02:00", "notify_level": "mentions", )"
+                R"("mute_until": "2030-01-01T00:00:00", "favorite_at": "2024-01-01T00:00:00Z", )"
+                R"("hidden_at": null, "archived_at": "2024-02-01T00:00:00Z", "personal_of": -5, )"
+                R"("rules": "Be kind", "feed_only": true, "bridge_network": "irc", )"
+                R"("comments_enabled": true, "unread": 3, "mentions": 1, "peer_id": 5, )"
+                R"("peer_read_seq": 9, "peer_name": "Sara", "peer_username": "sara", )"
+                R"("peer_presence": "away", "peer_status_text": "out", "peer_is_bot": true, )"
+                R"("peer_avatar_url": "/u/5.png", "avatar_url": "https://cdn.example/a.png", )"
+                R"("invite_key": "k1", "invite_active": false, "member_count": 31)")
+        << true;
+    QTest::newRow("nulls for optional members")
+        << room(R"(, "description": null, "privacy": null, "peer_id": null, "unread": null, )"
+                R"("last_message": null, "avatar_url": null, "invite_active": null, )"
+                R"("created_at": null, "secret": null, "call": null, "peer_name": null)")
+        << true;
+    QTest::newRow("other types where any value is taken")
+        << room(R"(, "read_only": "yes", "feed_only": 1, "peer_is_bot": null, )"
+                R"("favorite_at": false, "invite_active": 0, "avatar_url": 5, )"
+                R"("peer_avatar_url": "", "last_message": [1, 2])")
+        << true;
+    QTest::newRow("escapes")
+        << room(", \"description\": \"tab\\there \\\"quoted\\\" back\\\\slash \\/ "
+                "\\b\\f\\n\\r end\"")
+        << true;
+    QTest::newRow("\\u escapes and a surrogate pair")
+        << room(R"(, "description": "\u00e9\u4E2D\ud83d\ude00\u0041\u0000!")") << true;
+    QTest::newRow("UTF-8 text") << room(", \"description\": \"Café 中文 😀\"") << true;
+    QTest::newRow("lone high surrogate") << room(R"(, "description": "\ud83d and more")") << false;
+    QTest::newRow("low surrogate first") << room(R"(, "description": "\ude00\ud83d")") << false;
+    QTest::newRow("unknown members nested")
+        << room(", \"extra\": {\"a\": [1, {\"b\": \"}]\\\"[\"}], \"c\": null, \"d\": -1.5e-3}, "
+                R"("more": [[[]], {}, "x"], "flag": true, "n": 12345678901234567890)")
+        << true;
+    QTest::newRow("an unknown name twice") << room(R"(, "x": 1, "x": [2])") << true;
+    QTest::newRow("a known name twice") << room(R"(, "unread": 1, "unread": 2)") << false;
+    QTest::newRow("a name written with an escape")
+        << QByteArray(R"({"id": 7, "type": "group", "n\u0061me": "Team", "last_seq": 12, )"
+                      R"("role": "member", "last_read_seq": 10})")
+        << false;
+    QTest::newRow("a whole number written as a fraction") << room(R"(, "unread": 3.0)") << false;
+    QTest::newRow("an exponent") << room(R"(, "member_count": 1e2)") << false;
+    QTest::newRow("an id of 16 digits")
+        << QByteArray(R"({"id": 1234567890123456, "type": "group", "name": "Team", )"
+                      R"("last_seq": 12, "role": "member", "last_read_seq": 10})")
+        << false;
+    QTest::newRow("zero and negatives") << room(R"(, "unread": 0, "peer_read_seq": -3)") << true;
+    QTest::newRow("a fraction: refused") << room(R"(, "unread": 2.5)") << false;
+    QTest::newRow("a required member missing")
+        << QByteArray(R"({"id": 7, "type": "group", "name": "Team", "last_seq": 12, )"
+                      R"("last_read_seq": 10})")
+        << false;
+    QTest::newRow("a text of the wrong type") << room(R"(, "description": 4)") << false;
+    QTest::newRow("an integer of the wrong type") << room(R"(, "unread": "4")") << false;
+    QTest::newRow("an unreadable date") << room(R"(, "created_at": "yesterday")") << false;
+    QTest::newRow("a JSON column") << room(R"(, "secret": {"state": "active"})") << false;
+    QTest::newRow("a call") << room(R"(, "call": true)") << false;
+    QTest::newRow("last message: text with a line break")
+        << last(R"(, "kind": "text", "body": "two\nlines", "author_id": 2, "author_name": "Sara")")
+        << true;
+    QTest::newRow("last message: no kind, no body") << last("") << true;
+    QTest::newRow("last message: body of another type") << last(R"(, "body": 5)") << true;
+    QTest::newRow("last message: poll") << last(R"(, "kind": "poll", "body": "Lunch?")") << true;
+    QTest::newRow("last message: location")
+        << last(R"(, "kind": "location", "body": "  ")") << true;
+    QTest::newRow("last message: deleted")
+        << last(R"(, "kind": "system", "deleted": true, "meta": {"b": 1, "a": 2})") << true;
+    QTest::newRow("last message: system") << last(R"(, "kind": "system", "meta": {})") << false;
+    QTest::newRow("last message: no files")
+        << last(R"(, "body": "", "attachments": [ ], "meta": {"w": 1, "h": 2})") << true;
+    QTest::newRow("last message: files only")
+        << last(R"(, "body": "", "attachments": [{"mime": "image/png"}])") << false;
+    QTest::newRow("last message: author null") << last(R"(, "author_id": null)") << true;
+    QTest::newRow("last message: kind of the wrong type") << last(R"(, "kind": 3)") << false;
+    QTest::newRow("deep unknown nesting")
+        << room(", \"deep\": " + QByteArray(70, '[') + QByteArray(70, ']')) << false;
+    QTest::newRow("not JSON: cut short") << QByteArray("{\"id\": 7, \"type\": \"gr") << false;
+    QTest::newRow("not JSON: a trailing comma") << room(",") << false;
+    QTest::newRow("not JSON: text after it") << room("") + " x" << false;
+    QTest::newRow("not JSON: a bare word") << room(", \"x\": tru") << false;
+    QTest::newRow("not JSON: a control character")
+        << room(", \"description\": \"a\x01z\"") << false;
+    QTest::newRow("not JSON: a bad escape") << room(R"(, "description": "\q")") << false;
+    QTest::newRow("not JSON: bytes that are not UTF-8")
+        << room(", \"description\": \"\xc3\x28\"") << false;
+    QTest::newRow("an array") << QByteArray("[1, 2]") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+  }
+  void roomFromItsBytes()
+  {
+    QFETCH(QByteArray, record);
+    QFETCH(bool, read);
+    const std::optional<RoomsCompanion> fast = records::listedRoomRowOfText(record, kServer);
+    QCOMPARE(fast.has_value(), read);
+    if (!fast)
+      return;
+    QJsonParseError error{};
+    const QJsonObject json = QJsonDocument::fromJson(record, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const json::ReceivedText text(record);
+    const RoomsCompanion row = records::listedRoomRow(json, kServer, [&] { return text; });
+    QCOMPARE(toColumns(*fast), toColumns(row));
+    QVERIFY(*fast == row);
+  }
+
+  // A list's text cut into its elements without being read: the same elements as the
+  // general cut, texts with brackets and escaped quotes skipped whole; nothing from where the
+  // text stops being an array on.
+  void listElementsFromBytes_data()
+  {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("elements"); // how many are cut before the text stops making sense
+    QTest::newRow("records") << QByteArray(R"([{"id": 1}, {"id": 2, "x": [3, {}]}])") << 2;
+    QTest::newRow("space around") << QByteArray(" [ {\"a\":1} ,\n\t2 , \"t\" , null ] ") << 4;
+    QTest::newRow("brackets and quotes in texts")
+        << QByteArray("[{\"a\": \"}]\\\"{[\"}, {\"b\": \"\\\\\"}, [\"\\\\\\\"]\"]]") << 3;
+    QTest::newRow("empty") << QByteArray("[ ]") << 0;
+    QTest::newRow("cut short") << QByteArray(R"([{"a": 1}, {"b": [2})") << 1;
+    QTest::newRow("no comma") << QByteArray(R"([{"a": 1} {"b": 2}])") << 0;
+    QTest::newRow("an unclosed text") << QByteArray("[1, \"abc\\\"]") << 1;
+    QTest::newRow("not an array") << QByteArray(R"({"a": 1})") << 0;
+  }
+  void listElementsFromBytes()
+  {
+    QFETCH(QByteArray, list);
+    QFETCH(int, elements);
+    json::ByteElements cut(list);
+    QList<QByteArray> got;
+    while (const std::optional<QByteArrayView> element = cut.next())
+      got.append(element->toByteArray());
+    QCOMPARE(got.size(), elements);
+    if (QJsonDocument::fromJson(list).isNull())
+      return;
+    const QList<json::ReceivedText> general = json::ReceivedText(list).elements();
+    QCOMPARE(got.size(), general.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+      QCOMPARE(got.at(i), general.at(i).view().toByteArray());
   }
 
   void systemPreviewKeepsTheServerOrder()

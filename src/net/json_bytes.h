@@ -1,0 +1,127 @@
+#pragma once
+
+// Reading the members of a JSON object straight from its UTF-8 bytes, for records read many
+// at a time (the room list) where building a QJsonObject per record costs more than the
+// record. Names are compared as bytes and a text is decoded only when it is asked for.
+//
+//   json::ByteMembers members;
+//   const bool understood = json::readMembers(recordText, [&](QByteArrayView name,
+//                                                             const json::ByteValue& value) {
+//     return keep(name, value); // false stops the walk and the read fails
+//   });
+//   const std::optional<QString> name = json::textOf(value);
+//
+// The reader is strict and small: whatever it does not understand for sure (a name written
+// with an escape, a lone surrogate, a number that is not a plain integer when one is asked
+// for, bytes that are not UTF-8, nesting deeper than 64) makes it answer "not understood", so
+// that the caller reads the record the general way instead and nothing it gives can differ
+// from what QJsonDocument gives for the same text. Any input is safe to hand it.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace quorel::json {
+
+/// One value as written: its kind and its bytes (a text's quotes included; all of an object
+/// or array).
+struct ByteValue
+{
+  enum class Kind : quint8
+  {
+    Absent, // not in the object
+    Null,
+    False,
+    True,
+    Number,
+    Text,
+    Object,
+    Array,
+  };
+  Kind kind = Kind::Absent;
+  /// A text of ASCII characters without an escape: its bytes are its characters.
+  bool plain = false;
+  QByteArrayView bytes;
+
+  /// Absent or null: what the readers of json_read.h treat as a missing member.
+  bool missing() const { return kind == Kind::Absent || kind == Kind::Null; }
+};
+
+namespace detail {
+/// The value at `i` of `data` (no space before it) into `out`; where it ends, or -1 when it
+/// is not one this reader understands.
+qsizetype scanValue(const char* data, qsizetype i, qsizetype end, ByteValue& out);
+qsizetype skipSpace(const char* data, qsizetype i, qsizetype end);
+} // namespace detail
+
+/// Calls `visit(name, value)` for every member of the object `text` (space around it
+/// allowed), in the order written, with the name's bytes between its quotes. False when the
+/// text is not an object this reader understands or `visit` answered false.
+template <typename Visit> bool readMembers(QByteArrayView text, Visit&& visit)
+{
+  using detail::skipSpace;
+  const char* data = text.data();
+  const qsizetype end = text.size();
+  qsizetype i = skipSpace(data, 0, end);
+  if (i >= end || data[i] != '{')
+    return false;
+  i = skipSpace(data, i + 1, end);
+  if (i < end && data[i] == '}')
+    return skipSpace(data, i + 1, end) == end;
+  while (i < end) {
+    ByteValue name;
+    const qsizetype nameEnd = detail::scanValue(data, i, end, name);
+    // A name with an escape could spell a known name differently: not understood.
+    if (nameEnd < 0 || name.kind != ByteValue::Kind::Text || name.bytes.contains('\\'))
+      return false;
+    i = skipSpace(data, nameEnd, end);
+    if (i >= end || data[i] != ':')
+      return false;
+    i = skipSpace(data, i + 1, end);
+    ByteValue value;
+    const qsizetype valueEnd = detail::scanValue(data, i, end, value);
+    if (valueEnd < 0 || !visit(name.bytes.sliced(1, name.bytes.size() - 2), value))
+      return false;
+    i = skipSpace(data, valueEnd, end);
+    if (i < end && data[i] == ',') {
+      i = skipSpace(data, i + 1, end);
+      continue;
+    }
+    if (i < end && data[i] == '}')
+      return skipSpace(data, i + 1, end) == end;
+    return false;
+  }
+  return false;
+}
+
+/// The elements of an array, one after the other, as the bytes of each (no space around).
+///
+///   json::ByteElements elements(listText);
+///   while (const std::optional<QByteArrayView> element = elements.next())
+///     read(*element);
+class ByteElements
+{
+public:
+  explicit ByteElements(QByteArrayView text);
+  /// The next element; none after the last one, and from the first place on where the text
+  /// is not an array this reader understands.
+  std::optional<QByteArrayView> next();
+
+private:
+  QByteArrayView text_;
+  qsizetype at_ = -1; // where the next element starts; -1: no more
+};
+
+/// The text a Text value holds, decoded; none for any other value and for a text this reader
+/// does not decode for sure (a lone surrogate escape, bytes that are not UTF-8).
+std::optional<QString> textOf(const ByteValue& value);
+
+/// The number a Number value holds when it is written as a plain integer of at most 18 digits
+/// (what QJsonDocument keeps exactly); none for anything else (4.0, 1e3, "4", ...).
+std::optional<qint64> plainIntegerOf(const ByteValue& value);
+
+/// True for an Array value without elements.
+bool isEmptyArray(const ByteValue& value);
+
+} // namespace quorel::json
