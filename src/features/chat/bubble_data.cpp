@@ -260,15 +260,19 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
   if (b.failed)
     s << u"failure"_s;
 
-  // The common case, drawn by one item: nothing but the name, a text of one block (or the
-  // deleted line), the reactions and the footer in a frame; a photo avatar and a bot's keyboard
-  // need the sections.
-  static const QStringList plainSections{u"senderName"_s, u"body"_s, u"spacer"_s, u"footer"_s};
-  b.plain = b.framed &&
-            ((b.bodyCase == BodyCase::Text && b.oneTextBlock) || b.bodyCase == BodyCase::Deleted) &&
+  // The common case, drawn by one item: nothing but the name, the via-bot and forwarded lines,
+  // the answered message's preview, a text of one block (or the deleted line, or big emoji),
+  // the reactions and the footer; a photo avatar, a sealed answered message and a bot's
+  // keyboard need the sections.
+  static const QStringList plainSections{u"senderName"_s, u"viaBot"_s, u"forwarded"_s, u"reply"_s,
+                                         u"body"_s,       u"spacer"_s, u"footer"_s};
+  const bool plainBody = (b.framed && ((b.bodyCase == BodyCase::Text && b.oneTextBlock) ||
+                                       b.bodyCase == BodyCase::Deleted)) ||
+                         (b.bodyCase == BodyCase::BigEmoji && !in.compact);
+  b.plain = plainBody &&
             std::all_of(s.begin(), s.end(),
                         [](const QString& section) { return plainSections.contains(section); }) &&
-            !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) &&
+            !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) && !b.replySealed &&
             !mayHaveKeyboard(m.meta, m.deleted);
   return b;
 }

@@ -162,9 +162,10 @@ public:
   /// The chips: {emoji, count, mine}.
   QVariantList reactions;
 
-  /// The common bubble: framed text of one block (or a deleted message's line), with at most
-  /// the sender's name, the initials of a run's first message (no photo), the reactions and
-  /// the footer; no keyboard. PlainBubble draws it as one item instead of the sections.
+  /// The common bubble: framed text of one block (or a deleted message's line), or big emoji,
+  /// with at most the sender's name, the initials of a run's first message (no photo), the
+  /// via-bot and forwarded lines, the answered message's preview (not sealed), the reactions
+  /// and the footer; no keyboard. PlainBubble draws it as one item instead of the sections.
   bool plain = false;
   /// What the footer shows of the message: its time, delivery state and marks.
   QDateTime createdAt;

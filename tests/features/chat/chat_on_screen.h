@@ -115,6 +115,8 @@ struct ChatOnScreen : QmlOnScreen
       return out;
     if (item->inherits("QQuickText") || item->inherits("quorel::BubbleLabel"))
       out << item->property("text").toString();
+    if (item->inherits("quorel::BubbleQuote"))
+      out << item->property("name").toString() << item->property("text").toString();
     for (QQuickItem* child : item->childItems())
       out << texts(child);
     return out;

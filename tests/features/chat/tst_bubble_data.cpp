@@ -653,8 +653,9 @@ private slots:
       QVERIFY(text::formatMessage(b.bodyText).blocks.size() > 1 || b.meta.contains(u"tg_text"_s));
   }
 
-  // Which bubbles one item draws: a framed text of one block with nothing but the name, the
-  // initials, reactions and the footer; anything else keeps the sections.
+  // Which bubbles one item draws: a framed text of one block, or big emoji, with nothing but the
+  // name, the initials, the via-bot and forwarded lines, reactions and the footer; anything
+  // else keeps the sections.
   void plainBubble_data()
   {
     QTest::addColumn<QString>("kind");
@@ -684,12 +685,35 @@ private slots:
                              << true;
     QTest::newRow("deleted, with its file")
         << u"text"_s << QString() << QString() << u"deleted file"_s << false << false;
-    QTest::newRow("reply") << u"text"_s << u"hi"_s << QString() << u"reply"_s << false << false;
+    QTest::newRow("reply") << u"text"_s << u"hi"_s << QString() << u"reply"_s << false << true;
+    QTest::newRow("reply to a loaded message")
+        << u"text"_s << u"hi"_s << QString() << u"loaded reply"_s << false << true;
+    QTest::newRow("reply to a sealed message")
+        << u"text"_s << u"hi"_s << QString() << u"sealed reply"_s << false << false;
     QTest::newRow("forwarded") << u"text"_s << u"hi"_s
                                << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << QString()
-                               << false << false;
+                               << false << true;
     QTest::newRow("via a bot") << u"text"_s << u"hi"_s << uR"({"via_bot":{"username":"gifbot"}})"_s
-                               << QString() << false << false;
+                               << QString() << false << true;
+    QTest::newRow("via a bot, forwarded")
+        << u"text"_s << u"hi"_s
+        << uR"({"via_bot":{"username":"gifbot"},"forwarded_from":{"author_name":"Kian"}})"_s
+        << QString() << false << true;
+    QTest::newRow("forwarded, compact")
+        << u"text"_s << u"hi"_s << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << QString()
+        << true << false;
+    QTest::newRow("forwarded reply")
+        << u"text"_s << u"hi"_s << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << u"reply"_s
+        << false << true;
+    QTest::newRow("quoting") << u"text"_s << u"hi"_s << uR"({"quote":{"text":"x"}})"_s << QString()
+                             << false << false;
+    QTest::newRow("forwarded file")
+        << u"text"_s << u"see"_s << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << u"file"_s
+        << false << false;
+    QTest::newRow("forwarded story")
+        << u"text"_s << u"hi"_s
+        << uR"({"forwarded_from":{"author_name":"Kian"},"story":{"id":3,"url":"/s.jpg"}})"_s
+        << QString() << false << false;
     QTest::newRow("link preview") << u"text"_s << u"see https://x.io"_s
                                   << uR"({"link":{"url":"https://x.io"}})"_s << QString() << false
                                   << false;
@@ -701,7 +725,17 @@ private slots:
                                 << false;
     QTest::newRow("a code fence") << u"text"_s << u"see\n```\nx\n```"_s << QString() << QString()
                                   << false << false;
-    QTest::newRow("big emoji") << u"text"_s << u"😀"_s << QString() << QString() << false << false;
+    QTest::newRow("big emoji") << u"text"_s << u"😀"_s << QString() << QString() << false << true;
+    QTest::newRow("big emoji with reactions, a run's first")
+        << u"text"_s << u" 🎉🎉🎉 "_s << QString() << u"first reactions"_s << false << true;
+    QTest::newRow("big emoji, a photo on a run's first")
+        << u"text"_s << u"😀"_s << QString() << u"first photo"_s << false << false;
+    QTest::newRow("big emoji, compact")
+        << u"text"_s << u"😀"_s << QString() << QString() << true << false;
+    QTest::newRow("big emoji, failed")
+        << u"text"_s << u"😀"_s << QString() << u"failed"_s << false << false;
+    QTest::newRow("seven emoji") << u"text"_s << u"😀😀😀😀😀😀😀"_s << QString() << QString() << false
+                                 << true;
     QTest::newRow("sealed") << u"text"_s << u"e2e1:c2VjcmV0"_s << QString() << QString() << false
                             << false;
     QTest::newRow("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << false
@@ -723,7 +757,7 @@ private slots:
     db::User author;
     author.id = 7;
     author.displayName = u"Sara"_s;
-    if (extra == u"reactions")
+    if (extra.endsWith(u"reactions"))
       m.reactions = uR"([{"emoji":"👍","user_ids":[2,3]},{"emoji":"❤️","user_ids":[1]}])"_s;
     else if (extra == u"marks") {
       m.starred = true;
@@ -743,8 +777,11 @@ private slots:
       m.deleted = true;
       if (extra.endsWith(u"file"))
         m.attachments = uR"([{"id":9,"name":"a.pdf","mime":"application/pdf"}])"_s;
-    } else if (extra == u"reply")
+    } else if (extra.endsWith(u"reply"))
       m.parentSeq = 2;
+    db::Message parent = message(2, extra.startsWith(u"sealed") ? u"e2e1:c2VjcmV0"_s : u"yes"_s);
+    if (extra == u"loaded reply" || extra == u"sealed reply")
+      in.parent = &parent;
     else if (extra == u"file")
       m.attachments = uR"([{"id":9,"name":"a.pdf","mime":"application/pdf"}])"_s;
     if (extra.startsWith(u"first"))
@@ -756,14 +793,16 @@ private slots:
     QCOMPARE(b.plain, plain);
     if (!plain)
       return;
-    // What the flag promises: a frame, a text of one block or the deleted line, no section
-    // but these.
-    QVERIFY(b.framed);
-    QVERIFY(b.body == u"deleted" || (b.body == u"text" && b.oneTextBlock));
+    // What the flag promises: a frame around a text of one block or the deleted line, or big
+    // emoji without one; no section but these.
+    QVERIFY(b.body == u"deleted" || (b.body == u"text" && b.oneTextBlock) || b.body == u"bigEmoji");
+    QCOMPARE(b.framed, b.body != u"bigEmoji");
+    QVERIFY(!b.replySealed);
     for (const QString& section : b.sections)
-      QVERIFY2(
-          QStringList({u"senderName"_s, u"body"_s, u"spacer"_s, u"footer"_s}).contains(section),
-          qPrintable(section));
+      QVERIFY2(QStringList({u"senderName"_s, u"viaBot"_s, u"forwarded"_s, u"reply"_s, u"body"_s,
+                            u"spacer"_s, u"footer"_s})
+                   .contains(section),
+               qPrintable(section));
     // The footer's values come with it.
     QCOMPARE(b.createdAt, m.createdAt);
     QCOMPARE(b.deliveryState, int(m.state));

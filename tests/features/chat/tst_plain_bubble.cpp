@@ -1,8 +1,9 @@
 // The common message bubble drawn as one item, on screen in English and Persian: how wide it
 // gets within the row and the width limit, its corners for own and others' messages at the
-// start of a run and further in, the name and the initials only where they belong, the footer
-// at the end of the last line with the reactions wrapping before it, and the taps on the
-// initials, the name and the chips; MessageBubble using it for the common messages only.
+// start of a run and further in, the name and the initials only where they belong, the via-bot
+// and forwarded lines, big emoji without a frame, the footer at the end of the last line with
+// the reactions wrapping before it, and the taps on the initials, the name, the forwarded line
+// and the chips; MessageBubble using it for the common messages only.
 
 #include "features/chat/bubble_data.h"
 #include "features/chat/qml/bubble_frame.h"
@@ -38,6 +39,11 @@ Rectangle {
 
     property int authorTaps: 0
     property string lastReaction
+    property string forwardedFrom
+    // Stands in for the chat page's BubbleActions.
+    readonly property QtObject actions: QtObject {
+        function openForwardSource(from) { root.forwardedFrom = from.author_name }
+    }
 
     PlainBubble {
         objectName: "plain"
@@ -265,6 +271,214 @@ private slots:
     QCOMPARE(lineBottom, box->height() - 6);
   }
 
+  // The via-bot and forwarded lines stand between the name and the text, in that order, at
+  // the reading side: icon first, the text after it in the interface's language.
+  void leadLines_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("texts");
+    const QString both =
+        uR"({"via_bot":{"username":"gifbot"},"forwarded_from":{"author_name":"Kian"}})"_s;
+    QTest::newRow("en others, both")
+        << u"en"_s << false << both
+        << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleForwarded"_s, u"bubbleText"_s}
+        << QStringList{u"via @gifbot"_s, u"Forwarded from Kian"_s};
+    QTest::newRow("en mine, forwarded")
+        << u"en"_s << true << uR"({"forwarded_from":{"author_name":"Kian"}})"_s
+        << QStringList{u"bubbleForwarded"_s, u"bubbleText"_s}
+        << QStringList{u"Forwarded from Kian"_s};
+    QTest::newRow("en others, via a bot without a name")
+        << u"en"_s << false << uR"({"via_bot":{}})"_s
+        << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleText"_s}
+        << QStringList{u"via @"_s};
+    QTest::newRow("fa others, both")
+        << u"fa"_s << false << both
+        << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleForwarded"_s, u"bubbleText"_s}
+        << QStringList{u"توسط @gifbot"_s, u"بازارسال از Kian"_s};
+  }
+  void leadLines()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, mine);
+    QFETCH(QString, meta);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, texts);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    db::Message m = textMessage(kShort);
+    m.meta = meta;
+    QVERIFY(show(page, m, mine, true, rtl, 1000, 640));
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    QVERIFY(page.part(u"bubbleFrame"_s));
+    qreal top = 8;
+    int line = 0;
+    for (const QString& name : order) {
+      QQuickItem* part = page.part(name);
+      QVERIFY2(part, qPrintable(name));
+      const QRectF r = Page::rectIn(part, box);
+      QVERIFY2(r.top() >= top - 0.01, qPrintable(name));
+      top = r.bottom();
+      // At the reading side of the column.
+      if (name != u"bubbleText")
+        QCOMPARE(rtl ? r.right() : r.left(), rtl ? box->width() - 13 : 13.0);
+      if (name == u"bubbleViaBot" || name == u"bubbleForwarded") {
+        QCOMPARE(part->property("text").toString(), texts.value(line++));
+        QVERIFY(r.width() > 40 && r.width() <= box->width() - 26 + 0.01);
+      }
+    }
+    QCOMPARE(line, texts.size());
+    // The column is at least as wide as the forwarded line, which is not cut.
+    if (QQuickItem* forwarded = page.part(u"bubbleForwarded"_s))
+      QVERIFY(box->width() - 26 >= std::ceil(forwarded->width()) - 0.01);
+    // A plain text again: the lines are gone.
+    QVERIFY(show(page, textMessage(kShort), mine, true, rtl, 1000, 640));
+    QVERIFY(!page.part(u"bubbleViaBot"_s));
+    QVERIFY(!page.part(u"bubbleForwarded"_s));
+  }
+
+  // The answered message's preview stands after the lines above it and before the text, at
+  // the reading side, as wide as its name or text up to the column; a long text is cut after
+  // two lines. A tap on it is told to the row.
+  void replyPreview_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QVariantMap>("parent");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fills");
+    QTest::newRow("en not loaded") << u"en"_s << QVariantMap() << QString() << u"…"_s << false;
+    QTest::newRow("en short") << u"en"_s
+                              << QVariantMap{{u"authorName"_s, u"Kian"_s}, {u"body"_s, u"yes"_s}}
+                              << u"Kian"_s << u"yes"_s << false;
+    QTest::newRow("en long, markup")
+        << u"en"_s
+        << QVariantMap{{u"authorName"_s, u"Kian"_s}, {u"body"_s, u"**"_s + kLong + u"**"_s}}
+        << u"Kian"_s << kLong << true;
+    QTest::newRow("fa deleted") << u"fa"_s
+                                << QVariantMap{{u"authorName"_s, u"Kian"_s},
+                                               {u"body"_s, u"x"_s},
+                                               {u"deleted"_s, true}}
+                                << u"Kian"_s << u"این پیام حذف شده است"_s << false;
+    QTest::newRow("fa long") << u"fa"_s
+                             << QVariantMap{{u"authorName"_s, u"کیان"_s},
+                                            {u"body"_s, kShortFa.repeated(30)}}
+                             << u"کیان"_s << kShortFa.repeated(30) << true;
+  }
+  void replyPreview()
+  {
+    QFETCH(QString, language);
+    QFETCH(QVariantMap, parent);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, fills);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    db::Message m = textMessage(kShort);
+    m.parentSeq = 3;
+    m.meta = uR"({"forwarded_from":{"author_name":"Kian"}})"_s;
+    page.bubble()->setParentMessage(parent);
+    QVERIFY(show(page, m, false, true, rtl, 700, 640));
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    QQuickItem* reply = page.part(u"bubbleReply"_s);
+    QVERIFY(reply);
+    QCOMPARE(reply->property("name").toString(), name);
+    QCOMPARE(reply->property("text").toString(), text);
+    const QRectF r = Page::rectIn(reply, box);
+    const QRectF forwarded = Page::rectIn(page.part(u"bubbleForwarded"_s), box);
+    const QRectF t = Page::rectIn(page.part(u"bubbleText"_s), box);
+    QCOMPARE(r.top(), forwarded.bottom() + 4);
+    QCOMPARE(t.top(), r.bottom());
+    QCOMPARE(rtl ? r.right() : r.left(), rtl ? box->width() - 13 : 13.0);
+    const qreal column = box->width() - 26;
+    QCOMPARE(r.width() >= column - 0.01, fills);
+    QVERIFY(r.width() <= column + 0.01);
+    // Two lines at most: the name's line and two of the text, the insets and the room below.
+    QVERIFY2(r.height() < 6 + 3 * 22 + 12, qPrintable(QString::number(r.height())));
+    if (fills)
+      QVERIFY2(r.height() > 6 + 2 * 14 + 12, qPrintable(QString::number(r.height())));
+    const QPointF on = page.bubble()->mapFromItem(reply, QPointF(10, 10));
+    QVERIFY(page.bubble()->replyAt(on));
+    QVERIFY(!page.bubble()->replyAt(page.bubble()->mapFromItem(reply, QPointF(10, -30))));
+    // The message loads later: its preview follows.
+    page.bubble()->setParentMessage({{u"authorName"_s, u"Sara"_s}, {u"body"_s, u"later"_s}});
+    QCOMPARE(reply->property("text").toString(), u"later"_s);
+    QCOMPARE(reply->property("name").toString(), u"Sara"_s);
+  }
+
+  // Big emoji stand without a frame, at the reading side with 4 on both sides; the footer's
+  // line under them is inset 8 at both ends, and the name stays on others' messages.
+  void bigEmoji_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("reactions");
+    QTest::addColumn<int>("size");
+    QTest::newRow("en others, one") << u"en"_s << false << u"😀"_s << 0 << 48;
+    QTest::newRow("en mine, three with reactions") << u"en"_s << true << u"🎉🎉🎉"_s << 2 << 38;
+    QTest::newRow("fa others, five") << u"fa"_s << false << u"😀😀😀😀😀"_s << 1 << 30;
+    QTest::newRow("fa mine, one") << u"fa"_s << true << u" 😀 "_s << 0 << 48;
+  }
+  void bigEmoji()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, mine);
+    QFETCH(QString, body);
+    QFETCH(int, reactions);
+    QFETCH(int, size);
+    const bool rtl = language == u"fa";
+    Page page(language);
+    QVERIFY(page.host);
+    QVERIFY(show(page, textMessage(body, reactions), mine, true, rtl, 1000, 640));
+    PlainBubble* bubble = page.bubble();
+    QCOMPARE(bubble->maxWidth(), 640.0);
+    QVERIFY(!page.part(u"bubbleFrame"_s));
+    QVERIFY(!page.part(u"bubbleSoftFrame"_s));
+    QVERIFY(!page.part(u"bubbleText"_s));
+    QQuickItem* box = page.part(u"bubbleBox"_s);
+    QQuickItem* emoji = page.part(u"bigEmoji"_s);
+    QVERIFY(emoji);
+    QCOMPARE(emoji->property("text").toString(), body.trimmed());
+    const QRectF e = Page::rectIn(emoji, box);
+    QCOMPARE(rtl ? box->width() - e.right() : e.left(), 4.0);
+    QVERIFY(e.height() >= size);
+    QQuickItem* name = page.part(u"bubbleName"_s);
+    QCOMPARE(name != nullptr, !mine);
+    QCOMPARE(e.top(), name ? Page::rectIn(name, box).bottom() : 0.0);
+    // The footer's line: 2 below the emoji, inset 8, 4 above the box's bottom.
+    const QRectF f = Page::rectIn(page.part(u"bubbleFooter"_s), box);
+    QCOMPARE(rtl ? f.left() : f.right(), rtl ? 8.0 : box->width() - 8);
+    QVERIFY(f.top() >= e.bottom() + 2 - 0.01);
+    qreal lineBottom = f.bottom();
+    QQuickItem* chips = page.part(u"bubbleReactions"_s);
+    QCOMPARE(chips != nullptr, reactions > 0);
+    if (chips) {
+      const QRectF c = Page::rectIn(chips, box);
+      QCOMPARE(rtl ? c.right() : c.left(), rtl ? box->width() - 8 : 8.0);
+      QCOMPARE(c.center().y(), f.center().y());
+      lineBottom = std::max(lineBottom, c.bottom());
+    }
+    QCOMPARE(lineBottom, box->height() - 4);
+    // As wide as the widest of the name, the emoji with their room and the footer's line.
+    qreal widest = std::ceil(e.width() + 8);
+    if (name)
+      widest = std::max(widest, std::ceil(name->width()));
+    widest = std::max(widest, std::ceil(f.width() + 16 + (chips ? chips->width() + 8 : 0)));
+    QCOMPARE(box->width(), widest);
+    QCOMPARE(bubble->width(), box->x() + box->width());
+    // A text of the same row again: framed once more, the frame under the text.
+    QVERIFY(show(page, textMessage(u"back"_s), mine, true, rtl, 1000, 640));
+    QVERIFY(!page.part(u"bigEmoji"_s));
+    QQuickItem* frame = page.part(u"bubbleFrame"_s);
+    QVERIFY(frame);
+    QVERIFY(frame->z() < page.part(u"bubbleText"_s)->z());
+  }
+
   // A deleted message says so in place of its text, in the interface's language; the line
   // starts at the frame's left in both languages, as the sections put it.
   void deletedLine_data()
@@ -372,8 +586,12 @@ private slots:
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("plain");
     QTest::newRow("text") << u"text"_s << true;
-    QTest::newRow("reply") << u"reply"_s << false;
+    QTest::newRow("reply") << u"reply"_s << true;
+    QTest::newRow("reply to a sealed message") << u"sealed reply"_s << false;
     QTest::newRow("channel post with comments") << u"comments"_s << false;
+    QTest::newRow("forwarded") << u"forwarded"_s << true;
+    QTest::newRow("forwarded reply") << u"forwarded reply"_s << true;
+    QTest::newRow("big emoji") << u"emoji"_s << true;
   }
   void messageBubbleChooses()
   {
@@ -381,9 +599,11 @@ private slots:
     QFETCH(bool, plain);
     Page page(u"en"_s);
     QVERIFY(page.host);
-    db::Message m = textMessage(u"Hello there"_s);
-    if (kind == u"reply")
+    db::Message m = textMessage(kind == u"emoji" ? u"😀😀"_s : u"Hello there"_s);
+    if (kind.endsWith(u"reply"))
       m.parentSeq = 3;
+    if (kind.startsWith(u"forwarded"))
+      m.meta = uR"({"forwarded_from":{"room_id":3,"seq":1,"author_name":"Kian"}})"_s;
     const BubbleData b = deriveBubble(m, {.firstInGroup = true, .myId = 1});
     QVariantMap fields{{u"seq"_s, m.seq},
                        {u"kind"_s, m.kind},
@@ -403,6 +623,12 @@ private slots:
          {u"firstInGroup"_s, true},
          {u"roomType"_s, kind == u"comments" ? u"channel"_s : u"group"_s},
          {u"tapsAuthor"_s, true},
+         {u"actions"_s, page.root()->property("actions")},
+         {u"opensParent"_s, m.parentSeq.has_value()},
+         {u"parentMessage"_s,
+          kind.startsWith(u"sealed")
+              ? QVariantMap{{u"seq"_s, 3}, {u"authorName"_s, u"Kian"_s}, {u"body"_s, u"e2e1:eA"_s}}
+              : QVariantMap()},
          {u"widthLimit"_s, 640.0}}));
     auto* row = qobject_cast<QQuickItem*>(object.get());
     QVERIFY2(row, qPrintable(component.errorString()));
@@ -410,6 +636,7 @@ private slots:
     row->setParentItem(page.root());
     row->setY(300);
     QSignalSpy authorTaps(row, SIGNAL(authorTap()));
+    QSignalSpy parentOpened(row, SIGNAL(openParent()));
     QQuickItem* name = nullptr;
     QVERIFY(QTest::qWaitFor([&] {
       name = itemNamed(row, u"bubbleName"_s);
@@ -432,6 +659,22 @@ private slots:
     QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
                       name->mapToScene(QPointF(4, name->height() / 2)).toPoint());
     QTRY_COMPARE(authorTaps.count(), 1);
+    // The forwarded line opens the source, in both ways of drawing it.
+    if (kind.startsWith(u"forwarded")) {
+      QQuickItem* forwarded = itemNamed(row, u"bubbleForwarded"_s);
+      QVERIFY(forwarded);
+      QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
+                        forwarded->mapToScene(QPointF(30, forwarded->height() / 2)).toPoint());
+      QTRY_COMPARE(page.root()->property("forwardedFrom").toString(), u"Kian"_s);
+    }
+    // The answered message's preview opens it, in both ways of drawing it.
+    if (kind.endsWith(u"reply")) {
+      QQuickItem* reply = itemNamed(row, u"bubbleReply"_s);
+      QVERIFY(reply);
+      QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
+                        reply->mapToScene(QPointF(20, 10)).toPoint());
+      QTRY_COMPARE(parentOpened.count(), 1);
+    }
   }
 
   // Sheets of the common bubbles for a person to look at: both languages, three themes.
@@ -457,15 +700,22 @@ private slots:
       bool mine;
       bool first;
       bool marks;
+      QString meta = {};
     };
     const QList<Case> cases{{rtl ? kShortFa : kShort, 0, false, true, false},
                             {kLong, 2, false, false, true},
                             {rtl ? kShortFa : kShort, 3, true, true, true},
-                            {u"**bold** `code` @demo https://x.io"_s, 0, true, false, false}};
+                            {u"**bold** `code` @demo https://x.io"_s, 0, true, false, false},
+                            {rtl ? kShortFa : kShort, 0, false, true, false,
+                             uR"({"via_bot":{"username":"gifbot"},)"
+                             uR"("forwarded_from":{"author_name":"Kian"}})"_s},
+                            {u"😀"_s, 0, false, true, false},
+                            {u"🎉🎉🎉"_s, 2, true, false, true}};
     for (const Case& c : cases) {
       Page page(language, theme);
       QVERIFY(page.host);
       db::Message m = textMessage(c.body, c.reactions);
+      m.meta = c.meta;
       if (c.marks) {
         m.starred = true;
         m.editedAt = m.createdAt;

@@ -60,8 +60,10 @@ Item {
     readonly property bool hasComments: BubbleParts.commentsShown(roomType, message.kind ?? "", deleted,
                                                                   message.seq ?? 0, commentsEnabled,
                                                                   message.comments ?? 0)
-    // Drawn by one item, without the sections (the bubbles style only).
+    // Drawn by one item, without the sections (the bubbles style only; an answered message
+    // found sealed after the bubble was made opens in the sections).
     readonly property bool plain: !!b.plain && !compact && !system && !hasComments
+                                  && !BubbleParts.sealed(parentMessage.body ?? "")
 
     // Made and shown: a check box made from now on slides open.
     property bool settled: false
@@ -126,10 +128,16 @@ Item {
                 TapHandler {
                     acceptedButtons: Qt.LeftButton
                     onTapped: {
-                        // The common bubble's name opens the author.
+                        // The common bubble's name opens the author, its forwarded line the
+                        // source, its reply preview the answered message.
                         const shown = plainSection.item as PlainBubble
-                        if (shown && shown.authorAt(shown.mapFromItem(gestures, point.position)))
+                        const at = shown ? shown.mapFromItem(gestures, point.position) : point.position
+                        if (shown && shown.authorAt(at))
                             root.authorTap()
+                        if (shown && root.actions && shown.forwardAt(at))
+                            root.actions.openForwardSource(root.b.meta.forwarded_from)
+                        if (shown && root.opensParent && shown.replyAt(at))
+                            root.openParent()
                         if (root.selecting)
                             root.toggleSelect()
                         else if (root.failed)
@@ -195,8 +203,9 @@ Item {
                                 onToggleSelect: root.toggleSelect()
                             }
                         }
-                        // The common bubble (a framed text with its name, initials, reactions
-                        // and footer, BubbleData.plain) is one item.
+                        // The common bubble (a framed text or big emoji with its name,
+                        // initials, via-bot and forwarded lines, reactions and footer,
+                        // BubbleData.plain) is one item.
                         BubbleSection {
                             id: plainSection
 
@@ -213,6 +222,7 @@ Item {
                                 rowWidth: row.width
                                 widthLimit: root.widthLimit
                                 myUsername: root.myUsername
+                                parentMessage: root.parentMessage
                                 onAuthorTap: root.authorTap()
                                 onReact: emoji => root.react(emoji)
                             }

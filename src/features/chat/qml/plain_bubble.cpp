@@ -1,6 +1,7 @@
 #include "features/chat/qml/plain_bubble.h"
 
 #include "base/qml_scope.h"
+#include "features/chat/bubble_parts.h"
 #include "features/chat/qml/bubble_footer.h"
 #include "features/chat/qml/bubble_frame.h"
 #include "features/chat/qml/reaction_chips.h"
@@ -199,9 +200,30 @@ BubbleLabel::BubbleLabel(QQuickItem* parent)
 void BubbleLabel::setLine(const QString& text, const QFont& font, const QColor& colour,
                           qreal lineHeight, bool rightToLeft)
 {
-  if (!initials_ && text_ == text && font_ == font && colour_ == colour &&
+  if (!initials_ && glyph_.isEmpty() && text_ == text && font_ == font && colour_ == colour &&
       lineHeight_ == lineHeight && rightToLeft_ == rightToLeft && natural_ > 0)
     return;
+  glyph_.clear();
+  iconSize_ = 0;
+  indent_ = 0;
+  fill(text, font, colour, lineHeight, rightToLeft);
+}
+
+void BubbleLabel::setIconLine(const QString& glyph, qreal size, qreal indent, const QString& text,
+                              const QFont& font, const QColor& colour, bool rightToLeft)
+{
+  if (!initials_ && glyph_ == glyph && iconSize_ == size && indent_ == indent && text_ == text &&
+      font_ == font && colour_ == colour && rightToLeft_ == rightToLeft && natural_ > 0)
+    return;
+  glyph_ = glyph;
+  iconSize_ = size;
+  indent_ = indent;
+  fill(text, font, colour, 1, rightToLeft);
+}
+
+void BubbleLabel::fill(const QString& text, const QFont& font, const QColor& colour,
+                       qreal lineHeight, bool rightToLeft)
+{
   initials_ = false;
   text_ = text;
   font_ = font;
@@ -213,7 +235,7 @@ void BubbleLabel::setLine(const QString& text, const QFont& font, const QColor& 
   const QTextLine line = layout.lineAt(0);
   natural_ = line.isValid() ? line.naturalTextWidth() : 0;
   const qreal height = (line.isValid() ? line.height() : QFontMetricsF(font).height()) * lineHeight;
-  setImplicitSize(natural_, height);
+  setImplicitSize(indent_ + natural_, height);
   update();
   emit changed();
 }
@@ -224,6 +246,8 @@ void BubbleLabel::setInitials(const QString& text, const QFont& font, const QCol
   if (initials_ && text_ == text && font_ == font && colour_ == top && bottom_ == bottom)
     return;
   initials_ = true;
+  glyph_.clear();
+  indent_ = 0;
   text_ = text;
   font_ = font;
   colour_ = top;
@@ -276,19 +300,176 @@ void BubbleLabel::paint(QPainter* painter)
   }
   if (!line.isValid())
     return;
+  // The icon at the reading side, centred on the text's line; the text after its indent.
+  if (!glyph_.isEmpty()) {
+    QFont iconFont(iconFamily(u"filled"_s));
+    iconFont.setPixelSize(std::max(1, int(std::round(iconSize_))));
+    painter->setFont(iconFont);
+    painter->setPen(colour_);
+    const QRectF icon(rightToLeft_ ? width() - iconSize_ : 0, (line.height() - iconSize_) / 2,
+                      iconSize_, iconSize_);
+    painter->drawText(icon, Qt::AlignCenter, glyph_);
+  }
+  const qreal room = width() - indent_;
+  const qreal start = rightToLeft_ ? 0 : indent_;
   painter->setPen(colour_);
   painter->setFont(font_);
   // Cut with an ellipsis when it does not fit; it starts at the interface's reading side.
-  if (natural_ > width() + 0.5) {
-    const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+  if (natural_ > room + 0.5) {
+    const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, room);
     QTextLayout shortened;
     layOut(shortened, cut, font_, rtlText);
     const QTextLine l = shortened.lineAt(0);
     if (l.isValid())
-      l.draw(painter, QPointF(rightToLeft_ ? width() - l.naturalTextWidth() : 0, 0));
+      l.draw(painter, QPointF(rightToLeft_ ? room - l.naturalTextWidth() : start, 0));
     return;
   }
-  line.draw(painter, QPointF(rightToLeft_ ? width() - natural_ : 0, 0));
+  line.draw(painter, QPointF(rightToLeft_ ? room - natural_ : start, 0));
+}
+
+// ---- BubbleQuote ------------------------------------------------------------------------
+
+namespace {
+
+constexpr qreal kQuoteRadius = 6;
+constexpr qreal kQuoteBar = 3;
+constexpr qreal kQuoteBarSide = 13;
+constexpr qreal kQuoteInsetY = 6;
+constexpr int kQuoteLines = 2;
+
+/// The width of `text`'s widest line, laid out without a limit.
+qreal widestLine(const QString& text, const QFont& font)
+{
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal widest = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(1e6);
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return widest;
+}
+
+} // namespace
+
+BubbleQuote::BubbleQuote(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+  setAntialiasing(true);
+}
+
+void BubbleQuote::setQuote(const QString& name, const QString& text, const Look& look)
+{
+  if (name == name_ && text == text_ && look.nameFont == look_.nameFont &&
+      look.textFont == look_.textFont && look.background == look_.background &&
+      look.bar == look_.bar && look.title == look_.title && look.text == look_.text &&
+      look.rightToLeft == look_.rightToLeft && natural_ > 0)
+    return;
+  name_ = name;
+  text_ = text;
+  look_ = look;
+  QTextLayout nameLayout;
+  layOut(nameLayout, name, look.nameFont, text::directionOf(name) == Qt::RightToLeft);
+  const QTextLine nameLine = nameLayout.lineAt(0);
+  nameHeight_ = name.isEmpty() || !nameLine.isValid() ? 0 : nameLine.height();
+  natural_ = std::max(nameLine.isValid() && !name.isEmpty() ? nameLine.naturalTextWidth() : 0,
+                      widestLine(text, look.textFont)) +
+             kAcross;
+  laidOutWidth_ = -1;
+  if (width() > 0)
+    layOutAt(width());
+  emit changed();
+}
+
+void BubbleQuote::layOutAt(qreal width)
+{
+  setWidth(width);
+  if (laidOutWidth_ == width)
+    return;
+  laidOutWidth_ = width;
+  // The text wrapped in the column, at most two lines, the last cut when more follows.
+  const qreal room = std::max<qreal>(1, width - kAcross);
+  lines_.clear();
+  lineTops_.clear();
+  QTextLayout layout(text_, look_.textFont);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal y = nameHeight_;
+  const qreal lineHeight = QFontMetricsF(look_.textFont).height();
+  qreal textHeight = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room);
+    QString shown = text_.mid(line.textStart(), line.textLength());
+    if (lines_.size() == kQuoteLines - 1) {
+      // The last line shown takes the rest, cut with an ellipsis.
+      QString rest = text_.mid(line.textStart());
+      rest.replace(u'\n', u' ');
+      shown = QFontMetricsF(look_.textFont).elidedText(rest, Qt::ElideRight, room);
+    }
+    while (shown.endsWith(u'\n'))
+      shown.chop(1);
+    lines_.append(shown);
+    lineTops_.append(y);
+    y += line.height();
+    textHeight += line.height();
+    if (lines_.size() == kQuoteLines)
+      break;
+  }
+  layout.endLayout();
+  if (lines_.isEmpty())
+    textHeight = lineHeight;
+  setImplicitHeight(nameHeight_ + textHeight + 2 * kQuoteInsetY + kBelow);
+  update();
+}
+
+void BubbleQuote::paint(QPainter* painter)
+{
+  painter->setRenderHint(QPainter::Antialiasing);
+  const bool rtl = look_.rightToLeft;
+  const qreal w = width();
+  const QRectF box(0, 0, w, height() - kBelow);
+  QPainterPath outline;
+  outline.addRoundedRect(box, kQuoteRadius, kQuoteRadius);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(look_.background);
+  painter->drawPath(outline);
+  // The bar along the reading side, following the box's rounded corners there.
+  painter->save();
+  painter->setClipPath(outline);
+  painter->fillRect(QRectF(rtl ? w - kQuoteBar : 0, 0, kQuoteBar, box.height()), look_.bar);
+  painter->restore();
+
+  // The column: 13 from the bar's side, 10 from the other; its lines at the reading side.
+  const qreal room = std::max<qreal>(0, w - kAcross);
+  const qreal left = rtl ? w - kQuoteBarSide - room : kQuoteBarSide;
+  const auto draw = [&](const QString& text, const QFont& font, const QColor& colour, qreal top) {
+    const bool rtlText = text::directionOf(text) == Qt::RightToLeft;
+    QTextLayout layout;
+    layOut(layout, text, font, rtlText);
+    const QTextLine line = layout.lineAt(0);
+    if (!line.isValid())
+      return;
+    const qreal lineWidth = std::min(line.naturalTextWidth(), room);
+    painter->setPen(colour);
+    line.draw(painter, QPointF(left + (rtl ? room - lineWidth : 0), kQuoteInsetY + top));
+  };
+  if (!name_.isEmpty()) {
+    const QString shown =
+        widestLine(name_, look_.nameFont) > room + 0.5
+            ? QFontMetricsF(look_.nameFont).elidedText(name_, Qt::ElideRight, room)
+            : name_;
+    draw(shown, look_.nameFont, look_.title, 0);
+  }
+  for (int i = 0; i < lines_.size(); ++i)
+    draw(lines_[i], look_.textFont, look_.text, lineTops_[i]);
 }
 
 // ---- PlainBubble ------------------------------------------------------------------------
@@ -301,10 +482,11 @@ PlainBubble::PlainBubble(QQuickItem* parent)
 
 PlainBubble::~PlainBubble() = default;
 
-qreal PlainBubble::maxWidthFor(qreal rowWidth, qreal widthLimit, bool mine, bool selecting)
+qreal PlainBubble::maxWidthFor(qreal rowWidth, qreal widthLimit, bool mine, bool selecting,
+                               bool framed)
 {
   const qreal room = rowWidth - 24 - (mine ? 0 : kAvatarSlot) - (selecting ? 24 : 0);
-  return std::min(widthLimit, room) - 2 * kInsetX;
+  return std::min(widthLimit, room) - (framed ? 2 * kInsetX : 0);
 }
 
 void PlainBubble::setBubble(const QVariant& bubble)
@@ -407,22 +589,31 @@ void PlainBubble::rebuild()
       mine_ ? tinted(tokens.ownBubble(), QColor::fromRgbF(1, 1, 1, dark ? 0.10f : 0.25f))
             : tokens.peerBubble();
   const QColor bottom = mine_ ? tokens.ownBubble() : tokens.peerBubble();
-  // Qt Quick's software renderer draws no geometry of ours: a painted box stands in for it.
-  if (!frame_) {
+  // Big emoji stand without a frame. Qt Quick's software renderer draws no geometry of ours:
+  // a painted box stands in for it.
+  const bool framed = b.bodyCase != chat::BodyCase::BigEmoji;
+  if (!framed) {
+    drop(frame_);
+    drop(softFrame_);
+  } else if (!frame_) {
     frame_ = make<BubbleFrame>(box_, u"bubbleFrame"_s);
+    frame_->setZ(-1); // under the parts, when it comes after them
     frame_->setShadowOffsetY(1);
     frame_->setShadowBlur(3);
     complete(frame_);
   }
-  frame_->setColorFrom(top);
-  frame_->setColorTo(bottom);
-  frame_->setRadiusTopLeft(b.radiusTopLeft);
-  frame_->setRadiusTopRight(b.radiusTopRight);
-  frame_->setRadiusBottomLeft(b.radiusBottomLeft);
-  frame_->setRadiusBottomRight(b.radiusBottomRight);
-  frame_->setShadowColor(QColor::fromRgbF(0, 0, 0, dark ? 0.25f : 0.06f));
-  const bool soft = softwareRenderer(window());
-  frame_->setVisible(!soft);
+  if (frame_) {
+    frame_->setColorFrom(top);
+    frame_->setColorTo(bottom);
+    frame_->setRadiusTopLeft(b.radiusTopLeft);
+    frame_->setRadiusTopRight(b.radiusTopRight);
+    frame_->setRadiusBottomLeft(b.radiusBottomLeft);
+    frame_->setRadiusBottomRight(b.radiusBottomRight);
+    frame_->setShadowColor(QColor::fromRgbF(0, 0, 0, dark ? 0.25f : 0.06f));
+  }
+  const bool soft = framed && softwareRenderer(window());
+  if (frame_)
+    frame_->setVisible(!soft);
   if (soft) {
     if (!softFrame_) {
       softFrame_ = make<SoftFrame>(box_, u"bubbleSoftFrame"_s);
@@ -446,10 +637,75 @@ void PlainBubble::rebuild()
     drop(name_);
   }
 
-  // The text, one run of one block; or, for a deleted message, the line saying so.
   const QColor textColour = b.ownColours ? tokens.ownBubbleText() : tokens.peerBubbleText();
   const QColor accent = b.ownColours ? tokens.ownBubbleLink() : tokens.peerBubbleLink();
-  if (b.bodyCase == chat::BodyCase::Deleted) {
+  const auto say = [this](const QString& en, const QString& fa) {
+    return language_ ? language_->t(en, fa) : en;
+  };
+
+  // The inline bot it was sent through, then where it was forwarded from: an icon and a line
+  // in the accent colour.
+  if (b.hasSection(u"viaBot"_s)) {
+    if (!viaBot_) {
+      viaBot_ = make<BubbleLabel>(box_, u"bubbleViaBot"_s);
+      complete(viaBot_);
+    }
+    const QString bot = b.meta.value(u"via_bot"_s).toMap().value(u"username"_s).toString();
+    viaBot_->setIconLine(u"smart_toy"_s, kViaIcon, kViaIcon + kIconGap,
+                         say(u"via "_s, u"توسط "_s) + u'@' + bot, font(12, 500), accent, rtl);
+  } else {
+    drop(viaBot_);
+  }
+  if (b.hasSection(u"forwarded"_s)) {
+    if (!forwarded_) {
+      forwarded_ = make<BubbleLabel>(box_, u"bubbleForwarded"_s);
+      complete(forwarded_);
+    }
+    const QString from =
+        b.meta.value(u"forwarded_from"_s).toMap().value(u"author_name"_s).toString();
+    forwarded_->setIconLine(u"shortcut"_s, kForwardIcon, kForwardIcon + kIconGap,
+                            say(u"Forwarded from "_s, u"بازارسال از "_s) + from, font(12, 500),
+                            accent, rtl);
+  } else {
+    drop(forwarded_);
+  }
+
+  // The message it answers: its author and text ("…" until it is loaded).
+  if (b.hasSection(u"reply"_s)) {
+    if (!reply_) {
+      reply_ = make<BubbleQuote>(box_, u"bubbleReply"_s);
+      complete(reply_);
+    }
+    const QString deletedText = say(u"This message was deleted"_s, u"این پیام حذف شده است"_s);
+    reply_->setQuote(parentMessage_.value(u"authorName"_s).toString(),
+                     chat::quotePreview(parentMessage_, deletedText),
+                     {.nameFont = font(13, 600),
+                      .textFont = font(13, 400),
+                      .background = tokens.quoteBackground(),
+                      .bar = tokens.quoteBar(),
+                      .title = tokens.quoteTitle(),
+                      .text = tokens.quoteText(),
+                      .rightToLeft = rtl});
+  } else {
+    drop(reply_);
+  }
+
+  // The body: the text, one run of one block; for a deleted message, the line saying so; or
+  // big emoji.
+  if (b.bodyCase == chat::BodyCase::BigEmoji) {
+    drop(text_);
+    delete blocks_;
+    blocks_ = nullptr;
+    drop(deleted_);
+    if (!emoji_) {
+      emoji_ = make<BubbleLabel>(box_, u"bigEmoji"_s);
+      complete(emoji_);
+    }
+    QFont emojiFont(theme_ ? theme_->fontFamily() : tsFont(15).family());
+    emojiFont.setPixelSize(std::max(1, b.emojiSize));
+    emoji_->setLine(b.bodyText, emojiFont, tokens.text(), kEmojiLineHeight, rtl);
+  } else if (b.bodyCase == chat::BodyCase::Deleted) {
+    drop(emoji_);
     drop(text_);
     delete blocks_;
     blocks_ = nullptr;
@@ -462,11 +718,10 @@ void PlainBubble::rebuild()
     italic.setItalic(true);
     QColor muted = tokens.ownBubbleText();
     muted.setAlphaF(0.7f);
-    deleted_->setLine(language_
-                          ? language_->t(u"This message was deleted"_s, u"این پیام حذف شده است"_s)
-                          : u"This message was deleted"_s,
-                      italic, b.ownColours ? muted : tokens.textSecondary(), 1, false);
+    deleted_->setLine(say(u"This message was deleted"_s, u"این پیام حذف شده است"_s), italic,
+                      b.ownColours ? muted : tokens.textSecondary(), 1, false);
   } else {
+    drop(emoji_);
     drop(deleted_);
     const QStringList names = myUsername_.isEmpty() ? QStringList() : QStringList{myUsername_};
     if (!blocks_) {
@@ -492,7 +747,7 @@ void PlainBubble::rebuild()
     text_->setCodeBackgroundColor(tokens.codeBackground());
     text_->setDangerColor(tokens.danger());
     text_->setMentionHighlightColor(tokens.warningSoft());
-    text_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_));
+    text_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
     if (madeText) {
       complete(text_);
       watchSize(text_);
@@ -539,7 +794,7 @@ void PlainBubble::rebuild()
 
 void PlainBubble::relayout()
 {
-  if (!complete_ || !box_ || !(text_ || deleted_) || !footer_)
+  if (!complete_ || !box_ || !(text_ || deleted_ || emoji_) || !footer_)
     return;
   if (layingOut_) {
     // A part changed size while being placed: once more after this pass.
@@ -560,48 +815,87 @@ void PlainBubble::relayout()
 void PlainBubble::place()
 {
   const bool rtl = language_ && language_->rtl();
-  maxWidth_ = maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_);
+  // Big emoji have no frame: no insets around the column, the footer's line inset instead.
+  const bool framed = !emoji_;
+  const qreal insetX = framed ? kInsetX : 0;
+  const qreal insetTop = framed ? kInsetTop : 0;
+  const qreal insetBottom = framed ? kInsetBottom : 0;
+  const qreal footInset = framed ? 0 : kBareFooterInset;
+  maxWidth_ = maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed);
   if (text_)
     text_->setWidthLimit(maxWidth_);
   const qreal footerWidth = footer_->implicitWidth();
   if (chips_)
-    chips_->setWrapWidth(maxWidth_ - kChipsGap - footerWidth);
+    chips_->setWrapWidth(maxWidth_ - 2 * footInset - kChipsGap - footerWidth);
 
   // As wide as the widest part, at most maxWidth.
   const qreal chipsWidth = chips_ ? chips_->implicitWidth() : 0;
-  qreal natural = text_ ? std::ceil(text_->implicitWidth()) : std::ceil(deleted_->naturalWidth());
-  if (name_)
-    natural = std::max(natural, std::ceil(name_->naturalWidth()));
-  natural = std::max(natural, std::ceil((chips_ ? chipsWidth + kChipsGap : 0) + footerWidth));
+  const qreal emojiWidth = emoji_ ? emoji_->naturalWidth() + 2 * kEmojiPadding : 0;
+  qreal natural = text_      ? std::ceil(text_->implicitWidth())
+                  : deleted_ ? std::ceil(deleted_->naturalWidth())
+                             : std::ceil(emojiWidth);
+  for (const BubbleLabel* label : {name_, viaBot_, forwarded_})
+    if (label)
+      natural = std::max(natural, std::ceil(label->naturalWidth()));
+  if (reply_)
+    natural = std::max(natural, std::ceil(reply_->naturalWidth()));
+  natural = std::max(
+      natural, std::ceil((chips_ ? chipsWidth + kChipsGap : 0) + footerWidth + 2 * footInset));
   const qreal width = std::max<qreal>(0, std::min(natural, maxWidth_));
 
-  // Top to bottom: the name, the text, the spacer, the reactions and the footer on one line.
+  // Top to bottom: the name, the via-bot and forwarded lines, the body, the spacer, the
+  // reactions and the footer on one line.
   qreal y = 0;
-  if (name_) {
-    const qreal w = std::min(name_->naturalWidth(), width);
-    name_->setWidth(w);
-    name_->setPosition(QPointF(rtl ? width - w : 0, y));
-    y += name_->height();
+  const auto line = [&](BubbleLabel* label, qreal below) {
+    if (!label)
+      return;
+    const qreal w = std::min(label->naturalWidth(), width);
+    label->setWidth(w);
+    label->setPosition(QPointF(rtl ? width - w : 0, y));
+    y += label->height() + below;
+  };
+  line(name_, 0);
+  line(viaBot_, kViaBelow);
+  line(forwarded_, kForwardBelow);
+  if (reply_) {
+    const qreal w = std::min(reply_->naturalWidth(), width);
+    reply_->layOutAt(w);
+    reply_->setPosition(QPointF(rtl ? width - w : 0, y));
+    y += reply_->height();
   }
-  QQuickItem* body = text_ ? static_cast<QQuickItem*>(text_) : deleted_;
-  body->setWidth(text_ ? width : std::min(deleted_->naturalWidth(), width));
-  body->setPosition(QPointF(0, y));
-  y += body->height();
-  y += kSpacer;
+  QQuickItem* body = text_      ? static_cast<QQuickItem*>(text_)
+                     : deleted_ ? static_cast<QQuickItem*>(deleted_)
+                                : static_cast<QQuickItem*>(emoji_);
+  if (emoji_) {
+    const qreal w = std::min(emojiWidth, width);
+    emoji_->setWidth(std::max<qreal>(0, w - 2 * kEmojiPadding));
+    emoji_->setPosition(QPointF((rtl ? width - w : 0) + kEmojiPadding, y));
+    y += emoji_->height();
+  } else {
+    body->setWidth(text_ ? width : std::min(deleted_->naturalWidth(), width));
+    body->setPosition(QPointF(0, y));
+    y += body->height();
+    y += kSpacer;
+  }
   const qreal footerHeight = footer_->implicitHeight();
   const qreal chipsHeight = chips_ ? chips_->implicitHeight() : 0;
-  const qreal line = std::max(chipsHeight, footerHeight);
+  const qreal lineHeight = std::max(chipsHeight, footerHeight);
+  const qreal lineTop = y + (framed ? 0 : kBareFooterAbove);
   if (chips_)
-    chips_->setPosition(QPointF(rtl ? width - chipsWidth : 0, y + (line - chipsHeight) / 2));
-  footer_->setPosition(QPointF(rtl ? 0 : width - footerWidth, y + (line - footerHeight) / 2));
-  y += line;
+    chips_->setPosition(QPointF(rtl ? width - footInset - chipsWidth : footInset,
+                                lineTop + (lineHeight - chipsHeight) / 2));
+  footer_->setPosition(QPointF(rtl ? footInset : width - footInset - footerWidth,
+                               lineTop + (lineHeight - footerHeight) / 2));
+  y += lineHeight + (framed ? 0 : kBareFooterExtra);
 
-  const qreal boxWidth = width + 2 * kInsetX;
-  const qreal boxHeight = y + kInsetTop + kInsetBottom;
-  for (QQuickItem* part : {static_cast<QQuickItem*>(name_), body, static_cast<QQuickItem*>(chips_),
-                           static_cast<QQuickItem*>(footer_)})
+  const qreal boxWidth = width + 2 * insetX;
+  const qreal boxHeight = y + insetTop + insetBottom;
+  for (QQuickItem* part :
+       {static_cast<QQuickItem*>(name_), static_cast<QQuickItem*>(viaBot_),
+        static_cast<QQuickItem*>(forwarded_), static_cast<QQuickItem*>(reply_), body,
+        static_cast<QQuickItem*>(chips_), static_cast<QQuickItem*>(footer_)})
     if (part)
-      part->setPosition(part->position() + QPointF(kInsetX, kInsetTop));
+      part->setPosition(part->position() + QPointF(insetX, insetTop));
 
   const qreal slot = mine_ ? 0 : kAvatarSlot;
   const qreal height = std::max(boxHeight, mine_ ? 0 : kAvatar);
@@ -621,6 +915,16 @@ bool PlainBubble::authorAt(const QPointF& point) const
   if (!tapsAuthor_ || !name_ || !box_)
     return false;
   return name_->contains(name_->mapFromItem(this, point));
+}
+
+bool PlainBubble::forwardAt(const QPointF& point) const
+{
+  return forwarded_ && forwarded_->contains(forwarded_->mapFromItem(this, point));
+}
+
+bool PlainBubble::replyAt(const QPointF& point) const
+{
+  return reply_ && reply_->contains(reply_->mapFromItem(this, point));
 }
 
 void PlainBubble::mousePressEvent(QMouseEvent* event)

@@ -1,12 +1,12 @@
 #pragma once
 
 // The common message bubble as one item: a framed text of one block (or a deleted message's
-// line) with, on others' messages,
-// the sender's name and the initials of a run's first message, and under the text the
-// reactions and the footer (star, pin, "edited", the time, the delivery mark). Its parts are
-// made in C++ and laid out here, with no bindings: the bubble's values, the theme and the
-// language are read directly. Everything else a message may carry (attachments, replies,
-// forwards, cards, a bot's buttons, a photo avatar, ...) stays with MessageBubble's sections;
+// line), or big emoji without a frame, with, on others' messages, the sender's name and the
+// initials of a run's first message, the via-bot and forwarded lines above the body, and under
+// it the reactions and the footer (star, pin, "edited", the time, the delivery mark). Its
+// parts are made in C++ and laid out here, with no bindings: the bubble's values, the theme
+// and the language are read directly. Everything else a message may carry (attachments,
+// replies, cards, a bot's buttons, a photo avatar, ...) stays with MessageBubble's sections;
 // BubbleData.plain says which bubbles this item can draw.
 //
 // It covers the bubbles-style row from the avatar's slot to the frame's end: for
@@ -19,8 +19,9 @@
 //                 read: model.read; rowWidth: list.width; widthLimit: 640
 //                 onAuthorTap: ...; onReact: emoji => ... }
 //
-// A press on the initials opens the author (when tapsAuthor); taps on the name are told by
-// authorAt() to the row's own tap handler, so the row's gestures keep the name.
+// A press on the initials opens the author (when tapsAuthor); taps on the name and on the
+// forwarded line are told by authorAt() and forwardAt() to the row's own tap handler, so the
+// row's gestures keep them.
 
 #include "features/chat/bubble_data.h"
 
@@ -41,8 +42,9 @@ class RunText;
 class SObject;
 class ThemeObject;
 
-/// One line of text drawn as a picture (the sender's name), or a person's initials on their
-/// round gradient (the avatar of a name without a photo).
+/// One line of text drawn as a picture (the sender's name, big emoji), after an icon (the
+/// via-bot and forwarded lines), or a person's initials on their round gradient (the avatar of
+/// a name without a photo).
 class BubbleLabel : public QQuickPaintedItem
 {
   Q_OBJECT
@@ -58,10 +60,14 @@ public:
   /// times the font's line tall, the text at its top.
   void setLine(const QString& text, const QFont& font, const QColor& colour, qreal lineHeight,
                bool rightToLeft);
+  /// A line as setLine's, `indent` from the reading side, after the icon `glyph` of `size` in
+  /// the same colour, centred on the text's line.
+  void setIconLine(const QString& glyph, qreal size, qreal indent, const QString& text,
+                   const QFont& font, const QColor& colour, bool rightToLeft);
   /// The initials `text` on a circle filled from `top` to `bottom`, in `font`.
   void setInitials(const QString& text, const QFont& font, const QColor& top, const QColor& bottom);
-  /// The width the line takes uncut.
-  qreal naturalWidth() const { return natural_; }
+  /// The width the line takes uncut (with its icon's indent).
+  qreal naturalWidth() const { return indent_ + natural_; }
   void setPressed(bool pressed);
 
   void paint(QPainter* painter) override;
@@ -70,15 +76,77 @@ signals:
   void changed();
 
 private:
+  void fill(const QString& text, const QFont& font, const QColor& colour, qreal lineHeight,
+            bool rightToLeft);
+
   QString text_;
+  QString glyph_;
   QFont font_;
   QColor colour_;
   QColor bottom_;
   qreal natural_ = 0;
+  qreal iconSize_ = 0;
+  qreal indent_ = 0;
   qreal lineHeight_ = 1;
   bool initials_ = false;
   bool rightToLeft_ = false;
   bool pressed_ = false;
+};
+
+/// The preview of the message a reply answers, drawn as one picture: a box with a bar on the
+/// reading side, the author's name and two lines of the text (cut with an ellipsis), as the
+/// Quote view draws it.
+class BubbleQuote : public QQuickPaintedItem
+{
+  Q_OBJECT
+  QML_ANONYMOUS
+  /// The answered message's author, "" while it is not loaded.
+  Q_PROPERTY(QString name READ name NOTIFY changed)
+  /// The preview's text, before any ellipsis.
+  Q_PROPERTY(QString text READ text NOTIFY changed)
+
+public:
+  /// The text's inset from the box's sides (13 on the bar's side, 10 on the other) and the
+  /// room below the box.
+  static constexpr qreal kAcross = 23;
+  static constexpr qreal kBelow = 6;
+
+  explicit BubbleQuote(QQuickItem* parent = nullptr);
+
+  QString name() const { return name_; }
+  QString text() const { return text_; }
+  struct Look
+  {
+    QFont nameFont;
+    QFont textFont;
+    QColor background;
+    QColor bar;
+    QColor title;
+    QColor text;
+    bool rightToLeft = false;
+  };
+  /// `name` (empty for none) over `text`, in `look`.
+  void setQuote(const QString& name, const QString& text, const Look& look);
+  /// The width it takes with nothing cut.
+  qreal naturalWidth() const { return natural_; }
+  /// Lays the lines out `width` wide: the item's height follows.
+  void layOutAt(qreal width);
+
+  void paint(QPainter* painter) override;
+
+signals:
+  void changed();
+
+private:
+  QString name_;
+  QString text_;
+  Look look_;
+  qreal natural_ = 0;
+  qreal laidOutWidth_ = -1;
+  /// The text's lines as drawn (the second cut when more follows), with their tops.
+  QStringList lines_;
+  QList<qreal> lineTops_;
+  qreal nameHeight_ = 0;
 };
 
 class PlainBubble : public QQuickItem
@@ -101,6 +169,9 @@ class PlainBubble : public QQuickItem
   Q_PROPERTY(qreal widthLimit READ widthLimit WRITE setWidthLimit NOTIFY inputChanged)
   /// The user's name: mentions of it are highlighted.
   Q_PROPERTY(QString myUsername READ myUsername WRITE setMyUsername NOTIFY inputChanged)
+  /// The answered message as the window gives it ({} when it is not loaded).
+  Q_PROPERTY(
+      QVariantMap parentMessage READ parentMessage WRITE setParentMessage NOTIFY inputChanged)
   /// The widest the column inside the frame may be.
   Q_PROPERTY(qreal maxWidth READ maxWidth NOTIFY laidOut)
 
@@ -119,6 +190,20 @@ public:
   static constexpr qreal kSpacer = 2;
   /// Between the reactions and the footer.
   static constexpr qreal kChipsGap = 8;
+  /// The via-bot line's and the forwarded line's icons, the gap after them and the room
+  /// below each line.
+  static constexpr qreal kViaIcon = 13;
+  static constexpr qreal kForwardIcon = 14;
+  static constexpr qreal kIconGap = 4;
+  static constexpr qreal kViaBelow = 2;
+  static constexpr qreal kForwardBelow = 4;
+  /// Big emoji: their line height and the room on both sides; the footer's line under them
+  /// is inset 8 at both ends, 2 below the emoji and 4 above the bubble's bottom.
+  static constexpr qreal kEmojiLineHeight = 1.25;
+  static constexpr qreal kEmojiPadding = 4;
+  static constexpr qreal kBareFooterInset = 8;
+  static constexpr qreal kBareFooterAbove = 2;
+  static constexpr qreal kBareFooterExtra = 6;
 
   explicit PlainBubble(QQuickItem* parent = nullptr);
   ~PlainBubble() override;
@@ -141,15 +226,22 @@ public:
   void setWidthLimit(qreal limit) { set(widthLimit_, limit); }
   QString myUsername() const { return myUsername_; }
   void setMyUsername(const QString& name) { set(myUsername_, name); }
+  QVariantMap parentMessage() const { return parentMessage_; }
+  void setParentMessage(const QVariantMap& parent) { set(parentMessage_, parent); }
   qreal maxWidth() const { return maxWidth_; }
 
   /// The widest the column may be in a row `rowWidth` wide: the bubble's width limit or the
   /// row less its insets, the avatar's slot and a check box, whichever is less, less the
-  /// frame's insets.
-  static qreal maxWidthFor(qreal rowWidth, qreal widthLimit, bool mine, bool selecting);
+  /// frame's insets when it is framed.
+  static qreal maxWidthFor(qreal rowWidth, qreal widthLimit, bool mine, bool selecting,
+                           bool framed = true);
 
   /// Whether `point` (item coordinates) lies on the name while it opens the author.
   Q_INVOKABLE bool authorAt(const QPointF& point) const;
+  /// Whether `point` (item coordinates) lies on the forwarded line.
+  Q_INVOKABLE bool forwardAt(const QPointF& point) const;
+  /// Whether `point` (item coordinates) lies on the answered message's preview.
+  Q_INVOKABLE bool replyAt(const QPointF& point) const;
 
 signals:
   void bubbleChanged();
@@ -197,6 +289,7 @@ private:
   qreal rowWidth_ = 0;
   qreal widthLimit_ = 640;
   QString myUsername_;
+  QVariantMap parentMessage_;
   qreal maxWidth_ = 0;
 
   bool complete_ = true;
@@ -210,10 +303,15 @@ private:
   BubbleFrame* frame_ = nullptr;
   QQuickItem* softFrame_ = nullptr;
   BubbleLabel* name_ = nullptr;
+  BubbleLabel* viaBot_ = nullptr;
+  BubbleLabel* forwarded_ = nullptr;
+  BubbleQuote* reply_ = nullptr;
   FormattedTextModel* blocks_ = nullptr;
   RunText* text_ = nullptr;
   /// In place of the text on a deleted message.
   BubbleLabel* deleted_ = nullptr;
+  /// In place of the text on big emoji, which have no frame.
+  BubbleLabel* emoji_ = nullptr;
   ReactionChips* chips_ = nullptr;
   BubbleFooter* footer_ = nullptr;
   bool avatarPressed_ = false;
