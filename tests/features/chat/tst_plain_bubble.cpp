@@ -10,6 +10,7 @@
 #include "features/chat/qml/plain_bubble.h"
 #include "ui/view_shots.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -515,6 +516,55 @@ private slots:
     QVERIFY(page.part(u"bubbleText"_s));
   }
 
+  // What a screen reader says of the bubble: its lines top to bottom, the text without its
+  // markup, in the interface's language.
+  void spokenText_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("en others, markup") << u"en"_s << false << u"text"_s << u"Sara\nLunch at one?"_s;
+    QTest::newRow("en mine, forwarded")
+        << u"en"_s << true << u"forwarded"_s << u"Forwarded from Kian\nLunch at one?"_s;
+    QTest::newRow("en others, reply")
+        << u"en"_s << false << u"reply"_s << u"Sara\nKian: yes\nLunch at one?"_s;
+    QTest::newRow("en mine, reply not loaded")
+        << u"en"_s << true << u"reply unloaded"_s << u"…\nLunch at one?"_s;
+    QTest::newRow("fa others, deleted")
+        << u"fa"_s << false << u"deleted"_s << u"Sara\nاین پیام حذف شده است"_s;
+    QTest::newRow("fa mine, via a bot")
+        << u"fa"_s << true << u"via"_s << u"توسط @gifbot\nLunch at one?"_s;
+    QTest::newRow("en mine, big emoji") << u"en"_s << true << u"emoji"_s << u"😀😀"_s;
+  }
+  void spokenText()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, mine);
+    QFETCH(QString, kind);
+    QFETCH(QString, spoken);
+    Page page(language);
+    QVERIFY(page.host);
+    db::Message m = textMessage(kind == u"emoji" ? u"😀😀"_s : u"**Lunch** at one?"_s);
+    if (kind == u"forwarded")
+      m.meta = uR"({"forwarded_from":{"author_name":"Kian"}})"_s;
+    if (kind == u"via")
+      m.meta = uR"({"via_bot":{"username":"gifbot"}})"_s;
+    if (kind.startsWith(u"reply")) {
+      m.parentSeq = 3;
+      if (kind == u"reply")
+        page.bubble()->setParentMessage({{u"authorName"_s, u"Kian"_s}, {u"body"_s, u"yes"_s}});
+    }
+    if (kind == u"deleted") {
+      m.body.clear();
+      m.deleted = true;
+    }
+    QSignalSpy changed(page.bubble(), &PlainBubble::spokenTextChanged);
+    QVERIFY(show(page, m, mine, true, language == u"fa", 1000, 640));
+    QCOMPARE(page.bubble()->spokenText(), spoken);
+    QVERIFY(changed.count() >= 1);
+  }
+
   // Many reactions wrap into lines before the footer, within the column; few stay on one line.
   void chipsWrap_data()
   {
@@ -651,6 +701,15 @@ private slots:
     };
     collect(row);
     QCOMPARE(plainItems.size(), plain ? 1 : 0);
+    // Screen readers hear the common bubble's words, as they hear the sections' texts.
+    if (plain) {
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(plainItems.front());
+      QVERIFY(spoken);
+      QCOMPARE(spoken->role(), QAccessible::StaticText);
+      QVERIFY2(
+          spoken->text(QAccessible::Name).contains(kind == u"emoji" ? u"😀😀"_s : u"Hello there"_s),
+          qPrintable(spoken->text(QAccessible::Name)));
+    }
     QCOMPARE(itemsNamed(row, u"bubbleBox"_s).size(), 1);
     // Others' bubble after the avatar's slot, in both ways of drawing it.
     QQuickItem* box = itemNamed(row, u"bubbleBox"_s);

@@ -212,7 +212,11 @@ Item {
                             when: root.plain
 
                             PlainBubble {
+                                id: plainBubble
+
                                 anchors.bottom: parent.bottom
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: plainBubble.spokenText
                                 bubble: root.bubble
                                 mine: root.mine
                                 firstInGroup: root.firstInGroup

@@ -626,8 +626,12 @@ void PlainBubble::rebuild()
     drop(softFrame_);
   }
 
+  // What a screen reader says of the bubble: its lines, top to bottom.
+  QStringList spoken;
+
   // The sender's name.
   if (b.hasSection(u"senderName"_s)) {
+    spoken.append(b.name);
     if (!name_) {
       name_ = make<BubbleLabel>(box_, u"bubbleName"_s);
       complete(name_);
@@ -651,8 +655,10 @@ void PlainBubble::rebuild()
       complete(viaBot_);
     }
     const QString bot = b.meta.value(u"via_bot"_s).toMap().value(u"username"_s).toString();
-    viaBot_->setIconLine(u"smart_toy"_s, kViaIcon, kViaIcon + kIconGap,
-                         say(u"via "_s, u"توسط "_s) + u'@' + bot, font(12, 500), accent, rtl);
+    const QString line = say(u"via "_s, u"توسط "_s) + u'@' + bot;
+    spoken.append(line);
+    viaBot_->setIconLine(u"smart_toy"_s, kViaIcon, kViaIcon + kIconGap, line, font(12, 500), accent,
+                         rtl);
   } else {
     drop(viaBot_);
   }
@@ -663,9 +669,10 @@ void PlainBubble::rebuild()
     }
     const QString from =
         b.meta.value(u"forwarded_from"_s).toMap().value(u"author_name"_s).toString();
-    forwarded_->setIconLine(u"shortcut"_s, kForwardIcon, kForwardIcon + kIconGap,
-                            say(u"Forwarded from "_s, u"بازارسال از "_s) + from, font(12, 500),
-                            accent, rtl);
+    const QString line = say(u"Forwarded from "_s, u"بازارسال از "_s) + from;
+    spoken.append(line);
+    forwarded_->setIconLine(u"shortcut"_s, kForwardIcon, kForwardIcon + kIconGap, line,
+                            font(12, 500), accent, rtl);
   } else {
     drop(forwarded_);
   }
@@ -677,8 +684,10 @@ void PlainBubble::rebuild()
       complete(reply_);
     }
     const QString deletedText = say(u"This message was deleted"_s, u"این پیام حذف شده است"_s);
-    reply_->setQuote(parentMessage_.value(u"authorName"_s).toString(),
-                     chat::quotePreview(parentMessage_, deletedText),
+    const QString author = parentMessage_.value(u"authorName"_s).toString();
+    const QString preview = chat::quotePreview(parentMessage_, deletedText);
+    spoken.append(author.isEmpty() ? preview : author + u": "_s + preview);
+    reply_->setQuote(author, preview,
                      {.nameFont = font(13, 600),
                       .textFont = font(13, 400),
                       .background = tokens.quoteBackground(),
@@ -704,6 +713,7 @@ void PlainBubble::rebuild()
     QFont emojiFont(theme_ ? theme_->fontFamily() : tsFont(15).family());
     emojiFont.setPixelSize(std::max(1, b.emojiSize));
     emoji_->setLine(b.bodyText, emojiFont, tokens.text(), kEmojiLineHeight, rtl);
+    spoken.append(b.bodyText);
   } else if (b.bodyCase == chat::BodyCase::Deleted) {
     drop(emoji_);
     drop(text_);
@@ -718,11 +728,13 @@ void PlainBubble::rebuild()
     italic.setItalic(true);
     QColor muted = tokens.ownBubbleText();
     muted.setAlphaF(0.7f);
-    deleted_->setLine(say(u"This message was deleted"_s, u"این پیام حذف شده است"_s), italic,
-                      b.ownColours ? muted : tokens.textSecondary(), 1, false);
+    const QString line = say(u"This message was deleted"_s, u"این پیام حذف شده است"_s);
+    spoken.append(line);
+    deleted_->setLine(line, italic, b.ownColours ? muted : tokens.textSecondary(), 1, false);
   } else {
     drop(emoji_);
     drop(deleted_);
+    spoken.append(text::plainText(b.bodyText));
     const QStringList names = myUsername_.isEmpty() ? QStringList() : QStringList{myUsername_};
     if (!blocks_) {
       blocks_ = new FormattedTextModel(this);
@@ -752,6 +764,12 @@ void PlainBubble::rebuild()
       complete(text_);
       watchSize(text_);
     }
+  }
+
+  spoken.removeAll(QString());
+  if (const QString said = spoken.join(u'\n'); said != spokenText_) {
+    spokenText_ = said;
+    emit spokenTextChanged();
   }
 
   // The reactions, made only when there are some.

@@ -174,6 +174,9 @@ class PlainBubble : public QQuickItem
       QVariantMap parentMessage READ parentMessage WRITE setParentMessage NOTIFY inputChanged)
   /// The widest the column inside the frame may be.
   Q_PROPERTY(qreal maxWidth READ maxWidth NOTIFY laidOut)
+  /// What the bubble shows in words, a line per part (name, via-bot and forwarded lines, the
+  /// answered message, the body): its name for screen readers.
+  Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged)
 
 public:
   /// Around the column: 13 left and right, 8 above, 6 below.
@@ -229,6 +232,7 @@ public:
   QVariantMap parentMessage() const { return parentMessage_; }
   void setParentMessage(const QVariantMap& parent) { set(parentMessage_, parent); }
   qreal maxWidth() const { return maxWidth_; }
+  QString spokenText() const { return spokenText_; }
 
   /// The widest the column may be in a row `rowWidth` wide: the bubble's width limit or the
   /// row less its insets, the avatar's slot and a check box, whichever is less, less the
@@ -247,6 +251,7 @@ signals:
   void bubbleChanged();
   void inputChanged();
   void laidOut();
+  void spokenTextChanged();
   void authorTap();
   void react(const QString& emoji);
 
@@ -291,6 +296,7 @@ private:
   QString myUsername_;
   QVariantMap parentMessage_;
   qreal maxWidth_ = 0;
+  QString spokenText_;
 
   bool complete_ = true;
   bool layingOut_ = false;
