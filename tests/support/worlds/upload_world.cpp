@@ -59,8 +59,17 @@ QHash<QString, QByteArray> formParts(const TestRequest& r)
 UploadWorld::UploadWorld(TestServer& server, QObject* parent)
     : QObject(parent)
     , server_(server)
+    , serverAlive_(&server)
 {
   installRoutes();
+}
+
+UploadWorld::~UploadWorld()
+{
+  if (!serverAlive_)
+    return;
+  for (const int route : std::as_const(routes_))
+    server_.removeRoute(route);
 }
 
 UploadWorld::Upload UploadWorld::byAttachment(qint64 attachmentId) const
@@ -74,7 +83,7 @@ UploadWorld::Upload UploadWorld::byAttachment(qint64 attachmentId) const
 
 void UploadWorld::installRoutes()
 {
-  server_.route("POST", "/api/v1/uploads", [this](const TestRequest& r) {
+  routes_ << server_.route("POST", "/api/v1/uploads", [this](const TestRequest& r) {
     const QJsonObject body = r.jsonObject();
     if (!body.value("name").isString() || !body.value("size").isDouble())
       return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("name, size"));
@@ -86,14 +95,14 @@ void UploadWorld::installRoutes()
     return TestResponse::json(200, reply);
   });
 
-  server_.route("GET", "/api/v1/uploads/<id>", [this](const TestRequest& r) {
+  routes_ << server_.route("GET", "/api/v1/uploads/<id>", [this](const TestRequest& r) {
     const auto it = uploads_.constFind(r.params.value("id"));
     if (it == uploads_.cend())
       return missing();
     return TestResponse::json(200, QJsonObject{{"received", it->received}});
   });
 
-  server_.route("PATCH", "/api/v1/uploads/<id>", [this](const TestRequest& r) {
+  routes_ << server_.route("PATCH", "/api/v1/uploads/<id>", [this](const TestRequest& r) {
     const QString id = r.params.value("id");
     auto it = uploads_.find(id);
     if (it == uploads_.end())
@@ -131,7 +140,7 @@ void UploadWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"received", it->received}}).withDelay(step.delayMs);
   });
 
-  server_.route("POST", "/api/v1/uploads/<id>/complete", [this](const TestRequest& r) {
+  routes_ << server_.route("POST", "/api/v1/uploads/<id>/complete", [this](const TestRequest& r) {
     auto it = uploads_.find(r.params.value("id"));
     if (it == uploads_.end())
       return missing();
@@ -142,12 +151,12 @@ void UploadWorld::installRoutes()
     return TestResponse::json(200, QJsonObject{{"id", it->attachmentId}});
   });
 
-  server_.route("PUT", "/api/v1/attachments/<id>/cover", [this](const TestRequest& r) {
+  routes_ << server_.route("PUT", "/api/v1/attachments/<id>/cover", [this](const TestRequest& r) {
     covers_.insert(r.params.value("id").toLongLong(), r.body);
     return TestResponse::empty(204);
   });
 
-  server_.route("POST", "/api/v1/attachments", [this](const TestRequest& r) {
+  routes_ << server_.route("POST", "/api/v1/attachments", [this](const TestRequest& r) {
     const QHash<QString, QByteArray> parts = formParts(r);
     if (!parts.contains(QStringLiteral("file")))
       return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("file"));
@@ -158,8 +167,8 @@ void UploadWorld::installRoutes()
                                                {"size", parts.value("file").size()}});
   });
 
-  server_.route("GET", "/api/v1/me/usage",
-                [this](const TestRequest&) { return TestResponse::json(200, usage); });
+  routes_ << server_.route("GET", "/api/v1/me/usage",
+                           [this](const TestRequest&) { return TestResponse::json(200, usage); });
 }
 
 } // namespace quorel::test

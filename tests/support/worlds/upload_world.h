@@ -27,6 +27,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 namespace quorel::test {
@@ -67,6 +68,9 @@ public:
   };
 
   explicit UploadWorld(TestServer& server, QObject* parent = nullptr);
+  /// Takes its routes off the server: a request still coming in (an upload resumed while the
+  /// window signs out) then finds none rather than a world that is gone.
+  ~UploadWorld() override;
 
   /// The chunk size POST /uploads names; 0 names none.
   qint64 chunk = 1024 * 1024;
@@ -91,6 +95,9 @@ private:
   void installRoutes();
 
   TestServer& server_;
+  // Gone while the server deletes its children (a world it owns): nothing to take off then.
+  QPointer<QObject> serverAlive_;
+  QList<int> routes_;
   QHash<QString, Upload> uploads_;
   QHash<qint64, QByteArray> covers_;
   QList<QHash<QString, QByteArray>> attachments_;
