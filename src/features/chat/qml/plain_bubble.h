@@ -174,8 +174,8 @@ class PlainBubble : public QQuickItem
       QVariantMap parentMessage READ parentMessage WRITE setParentMessage NOTIFY inputChanged)
   /// The widest the column inside the frame may be.
   Q_PROPERTY(qreal maxWidth READ maxWidth NOTIFY laidOut)
-  /// What the bubble shows in words, a line per part (name, via-bot and forwarded lines, the
-  /// answered message, the body): its name for screen readers.
+  /// What the bubble shows in words, one line each for the name, the via-bot and forwarded
+  /// lines, the answered message and the body: its name for screen readers.
   Q_PROPERTY(QString spokenText READ spokenText NOTIFY spokenTextChanged)
 
 public:
