@@ -9,6 +9,7 @@
 #include <QLineF>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +118,59 @@ bool DoubleClick::release(int id, QPointF position, qint64 ms, bool hasAction)
     return true; // nothing remembered: a third click starts a new pair
   lastUp_ = Point{id, position, ms};
   return false;
+}
+
+bool RowTap::press(int id, QPointF scene, qint64 ms, bool inside)
+{
+  if (pressed_ || !inside)
+    return false;
+  pressed_ = true;
+  held_ = false;
+  id_ = id;
+  pressAt_ = scene;
+  pressMs_ = ms;
+  return true;
+}
+
+bool RowTap::move(int id, QPointF scene, bool inside)
+{
+  if (!pressed_ || id != id_)
+    return pressed_;
+  const QPointF d = scene - pressAt_;
+  if (!inside || std::abs(d.x()) > limits_.dragThreshold || std::abs(d.y()) > limits_.dragThreshold)
+    cancel();
+  return pressed_;
+}
+
+bool RowTap::hold()
+{
+  if (!pressed_ || held_)
+    return false;
+  held_ = true;
+  return true;
+}
+
+int RowTap::release(int id, QPointF scene, qint64 ms, bool inside, bool touch)
+{
+  if (!pressed_ || id != id_)
+    return 0;
+  pressed_ = false;
+  if (!inside || ms - pressMs_ >= limits_.longPressMs)
+    return 0;
+  const qreal distance = touch ? limits_.touchTapDistance : limits_.mouseTapDistance;
+  const QPointF d = scene - lastTapAt_;
+  const bool onFromLast = lastTapMs_ && ms - *lastTapMs_ < limits_.multiTapMs &&
+                          d.x() * d.x() + d.y() * d.y() < distance * distance;
+  count_ = onFromLast ? count_ + 1 : 1;
+  lastTapMs_ = ms;
+  lastTapAt_ = scene;
+  return count_;
+}
+
+void RowTap::cancel()
+{
+  pressed_ = false;
+  held_ = false;
 }
 
 } // namespace quorel::chat

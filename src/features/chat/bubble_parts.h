@@ -1,8 +1,9 @@
 #pragma once
 
 // The rules of the small pieces a message row is made of: the text of a reply's preview, the
-// delivery mark of an own message, and the two pointer gestures around a row (a leftward drag
-// that answers a message, a double click that reacts to it).
+// delivery mark of an own message, and the pointer gestures around a row (a leftward drag
+// that answers a message, a double click that reacts to it, the taps and long presses of one
+// button).
 //
 //   chat::quotePreview(parent, u"This message was deleted"_s)   // "…" when parent is {}
 //   chat::deliveryMark(mine, state, local, read)                 // DeliveryMark::read, ...
@@ -101,6 +102,60 @@ private:
   };
   std::optional<Point> lastDown_;
   std::optional<Point> lastUp_;
+};
+
+/// The taps and long presses of one button on a row, read as Qt Quick's tap handler reads them
+/// with its drag threshold: a press and its release over the row, the pointer never having
+/// moved past the threshold on either axis nor off the row in between and held for less than
+/// the long-press time (by the events' time stamps), is a tap; a tap soon after the last one and
+/// near it counts on from it (2: a double tap). The long-press time passing while the press is
+/// held (by the clock) is a long press. One pointer at a time.
+struct TapLimits
+{
+  /// The furthest a pointer may move on either axis (the style's drag distance).
+  qreal dragThreshold = 10;
+  /// A tap within this time and distance of the last counts on from it.
+  qint64 multiTapMs = 400;
+  qreal mouseTapDistance = 5;
+  qreal touchTapDistance = 10;
+  /// Held this long, a press is no tap.
+  qint64 longPressMs = 800;
+};
+
+class RowTap
+{
+public:
+  explicit RowTap(TapLimits limits = {})
+      : limits_(limits)
+  {}
+
+  /// Pointer `id` pressed at `scene` (scene coordinates) at `ms` (the event's time stamp):
+  /// whether that starts a press (the long-press time starts with it). A press while one is
+  /// held, or off the row, does not.
+  bool press(int id, QPointF scene, qint64 ms, bool inside);
+  /// Pointer `id` moved to `scene`: whether the press still holds (past the threshold or off
+  /// the row, it is over, and no tap).
+  bool move(int id, QPointF scene, bool inside);
+  /// The long-press time passed on the clock: whether that is a long press of the press held
+  /// (once per press).
+  bool hold();
+  /// Pointer `id` released at `scene` at `ms`: the tap's count, 0 when it was no tap.
+  int release(int id, QPointF scene, qint64 ms, bool inside, bool touch);
+  /// The press ends without a tap (the pointer was taken away).
+  void cancel();
+
+  bool pressed() const { return pressed_; }
+
+private:
+  TapLimits limits_;
+  bool pressed_ = false;
+  bool held_ = false;
+  int id_ = 0;
+  QPointF pressAt_;
+  qint64 pressMs_ = 0;
+  int count_ = 0;
+  std::optional<qint64> lastTapMs_;
+  QPointF lastTapAt_;
 };
 
 } // namespace quorel::chat

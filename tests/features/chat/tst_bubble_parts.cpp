@@ -1,5 +1,6 @@
 // The rules of a message row's pieces: the reply preview's text, the delivery mark, the
-// leftward drag that answers a message and the double click that reacts to it.
+// leftward drag that answers a message, the double click that reacts to it, and the taps and
+// long presses over the row.
 
 #include "features/chat/bubble_parts.h"
 
@@ -270,6 +271,112 @@ private slots:
       recogniser.press(1, Qt::LeftButton, {10, 10}, at);
       QVERIFY(!recogniser.release(1, {10, 10}, at + 50, false));
     }
+  }
+
+  // Steps of one pointer as "press x y ms", "move x y", "hold" (the long-press time passed on
+  // the clock), "release x y ms" ("off" after a step: off the row; "touch" after a release: a
+  // finger), with the limits' defaults (a drag threshold of 10, 400 ms and 5 pixels (10 for a
+  // finger) between taps that count on, 800 ms for a long press); `taps` lists what each
+  // release gave (0: no tap), `holds` whether each hold was a long press.
+  void rowTap_data()
+  {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QList<int>>("taps");
+    QTest::addColumn<QList<bool>>("holds");
+    const auto steps = [](const char* text) { return QString::fromLatin1(text).split(u';'); };
+    QTest::newRow("a tap") << steps("press 50 20 0;release 50 20 100") << QList<int>{1}
+                           << QList<bool>{};
+    QTest::newRow("moved within the threshold")
+        << steps("press 50 20 0;move 60 30;release 60 30 100") << QList<int>{1} << QList<bool>{};
+    QTest::newRow("past it across")
+        << steps("press 50 20 0;move 61 20;release 50 20 100") << QList<int>{0} << QList<bool>{};
+    QTest::newRow("past it down") << steps("press 50 20 0;move 50 31;release 50 20 100")
+                                  << QList<int>{0} << QList<bool>{};
+    QTest::newRow("off the row and back") << steps("press 50 20 0;move 52 20 off;release 50 20 100")
+                                          << QList<int>{0} << QList<bool>{};
+    QTest::newRow("released off the row")
+        << steps("press 50 20 0;release 50 20 100 off") << QList<int>{0} << QList<bool>{};
+    QTest::newRow("pressed off the row")
+        << steps("press 50 20 0 off;release 50 20 100") << QList<int>{0} << QList<bool>{};
+    // Without a move in between, only where it ends counts (as Qt Quick reads it).
+    QTest::newRow("released far from the press")
+        << steps("press 50 20 0;release 300 40 100") << QList<int>{1} << QList<bool>{};
+    QTest::newRow("a long press") << steps("press 50 20 0;hold;release 50 20 900") << QList<int>{0}
+                                  << QList<bool>{true};
+    QTest::newRow("held 799 ms") << steps("press 50 20 0;release 50 20 799") << QList<int>{1}
+                                 << QList<bool>{};
+    QTest::newRow("held 800 ms") << steps("press 50 20 0;release 50 20 800") << QList<int>{0}
+                                 << QList<bool>{};
+    // The clock says long press, the events' time stamps a short one: both are told.
+    QTest::newRow("stamped short, held long")
+        << steps("press 50 20 0;hold;release 50 20 100") << QList<int>{1} << QList<bool>{true};
+    QTest::newRow("held after a move past the threshold")
+        << steps("press 50 20 0;move 80 20;hold;release 50 20 900") << QList<int>{0}
+        << QList<bool>{false};
+    QTest::newRow("the time passes once released")
+        << steps("press 50 20 0;release 50 20 100;hold") << QList<int>{1} << QList<bool>{false};
+    QTest::newRow("held twice") << steps("press 50 20 0;hold;hold;release 50 20 2000")
+                                << QList<int>{0} << QList<bool>{true, false};
+    QTest::newRow("a double tap")
+        << steps("press 50 20 0;release 50 20 100;press 52 21 300;release 52 21 399")
+        << QList<int>{1, 2} << QList<bool>{};
+    QTest::newRow("three taps") << steps("press 50 20 0;release 50 20 100;press 50 20 200;"
+                                         "release 50 20 300;press 50 20 400;release 50 20 500")
+                                << QList<int>{1, 2, 3} << QList<bool>{};
+    QTest::newRow("too late for a double tap")
+        << steps("press 50 20 0;release 50 20 100;press 50 20 450;release 50 20 500")
+        << QList<int>{1, 1} << QList<bool>{};
+    QTest::newRow("too far for a mouse")
+        << steps("press 50 20 0;release 50 20 100;press 57 20 150;release 57 20 200")
+        << QList<int>{1, 1} << QList<bool>{};
+    QTest::newRow("near enough for a finger")
+        << steps("press 50 20 0;release 50 20 100 touch;press 57 20 150;release 57 20 200 touch")
+        << QList<int>{1, 2} << QList<bool>{};
+    QTest::newRow("a long press between two taps leaves their count")
+        << steps("press 50 20 0;release 50 20 100;press 50 20 150;hold;release 50 20 1000;"
+                 "press 50 20 1100;release 50 20 1200")
+        << QList<int>{1, 0, 1} << QList<bool>{true};
+  }
+  void rowTap()
+  {
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, taps);
+    QFETCH(QList<bool>, holds);
+    RowTap tap;
+    QList<int> gotTaps;
+    QList<bool> gotHolds;
+    for (const QString& step : steps) {
+      const QStringList w = step.split(u' ');
+      const bool inside = !w.contains(u"off"_s);
+      const QPointF at = w.size() >= 3 ? QPointF(w[1].toDouble(), w[2].toDouble()) : QPointF();
+      if (w[0] == u"press")
+        tap.press(1, at, w[3].toLongLong(), inside);
+      else if (w[0] == u"move")
+        tap.move(1, at, inside);
+      else if (w[0] == u"hold")
+        gotHolds << tap.hold();
+      else
+        gotTaps << tap.release(1, at, w[3].toLongLong(), inside, w.contains(u"touch"_s));
+    }
+    QCOMPARE(gotTaps, taps);
+    QCOMPARE(gotHolds, holds);
+    QVERIFY(!tap.pressed());
+  }
+
+  // One pointer at a time: another's moves and release leave the press alone; a press while
+  // one is held starts nothing; a cancelled press is no tap.
+  void rowTapPointers()
+  {
+    RowTap tap;
+    QVERIFY(tap.press(1, {50, 20}, 0, true));
+    QVERIFY(!tap.press(2, {80, 20}, 10, true));
+    QVERIFY(tap.move(2, {300, 20}, true));
+    QCOMPARE(tap.release(2, {300, 20}, 50, true, false), 0);
+    QVERIFY(tap.pressed());
+    QCOMPARE(tap.release(1, {50, 20}, 60, true, false), 1);
+    QVERIFY(tap.press(1, {50, 20}, 70, true));
+    tap.cancel();
+    QCOMPARE(tap.release(1, {50, 20}, 90, true, false), 0);
   }
 };
 

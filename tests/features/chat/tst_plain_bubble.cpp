@@ -3,7 +3,8 @@
 // start of a run and further in, the name and the initials only where they belong, the via-bot
 // and forwarded lines, big emoji without a frame, the footer at the end of the last line with
 // the reactions wrapping before it, and the taps on the initials, the name, the forwarded line
-// and the chips; MessageBubble using it for the common messages only.
+// and the chips; MessageBubble using it for the common messages only, and the row's gestures
+// (long press, secondary click, double tap, a finger's tap, taps on parts that take the press).
 
 #include "features/chat/bubble_data.h"
 #include "features/chat/qml/bubble_frame.h"
@@ -14,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointingDevice>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 #include <cmath>
 
@@ -125,6 +128,64 @@ bool show(Page& page, const db::Message& m, bool mine, bool first, bool rtl, qre
     QQuickItem* footer = page.part(u"bubbleFooter"_s);
     return footer && !footer->property("timeText").toString().isEmpty() && bubble->height() > 0;
   });
+}
+
+/// A MessageBubble of `m` (others', a run's first) on the page, in place of its PlainBubble.
+std::unique_ptr<QObject> messageBubble(Page& page, const db::Message& m, const QVariantMap& flags)
+{
+  const BubbleData b = deriveBubble(m, {.firstInGroup = true, .myId = 1});
+  QVariantMap properties{{u"bubble"_s, QVariant::fromValue(b)},
+                         {u"message"_s, QVariantMap{{u"seq"_s, m.seq},
+                                                    {u"kind"_s, m.kind},
+                                                    {u"body"_s, m.body},
+                                                    {u"meta"_s, m.meta},
+                                                    {u"authorName"_s, m.authorName},
+                                                    {u"createdAt"_s, m.createdAt}}},
+                         {u"firstInGroup"_s, true},
+                         {u"roomType"_s, u"group"_s},
+                         {u"widthLimit"_s, 640.0}};
+  properties.insert(flags);
+  QQmlComponent component(qmlEngine(page.root()));
+  component.setData("import QtQuick\nimport Quorel.Features.Chat\nMessageBubble { width: 1000 }",
+                    QUrl());
+  std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+  if (auto* row = qobject_cast<QQuickItem*>(object.get())) {
+    page.bubble()->setVisible(false);
+    row->setParentItem(page.root());
+    row->setY(300);
+  } else {
+    qWarning("%s", qPrintable(component.errorString()));
+  }
+  return object;
+}
+
+/// Presses and releases with time stamps of the test's choosing.
+struct Pointer
+{
+  QQuickWindow* window;
+  qint64 now = 10'000'000;
+
+  void send(QEvent::Type type, Qt::MouseButton button, QPoint at)
+  {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? button : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), QPointF(at), QPointF(window->mapToGlobal(at)), button,
+                      buttons, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(quint64(now));
+    QCoreApplication::sendEvent(window, &event);
+  }
+  void click(QPoint at, qint64 afterMs, Qt::MouseButton button = Qt::LeftButton)
+  {
+    now += afterMs;
+    send(QEvent::MouseButtonPress, button, at);
+    now += 20;
+    send(QEvent::MouseButtonRelease, button, at);
+  }
+};
+
+QPointingDevice* touchScreen()
+{
+  static QPointingDevice* device = QTest::createTouchDevice();
+  return device;
 }
 
 } // namespace
@@ -734,6 +795,105 @@ private slots:
                         reply->mapToScene(QPointF(20, 10)).toPoint());
       QTRY_COMPARE(parentOpened.count(), 1);
     }
+  }
+
+  // The row's gestures over a common bubble and over one drawn by its sections (a code fence
+  // in the text): what each makes the row ask for, on wide and narrow windows, selecting or
+  // not. A part that takes the press itself (the initials) keeps its tap from the row.
+  void rowGestures_data()
+  {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("sections");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("selecting");
+    // Signals asked for: openActions, quickReact, toggleSelect, authorTap.
+    QTest::addColumn<QList<int>>("asked");
+    struct Case
+    {
+      const char* name;
+      const char* gesture;
+      bool wide;
+      bool selecting;
+      QList<int> asked;
+    };
+    const QList<Case> cases{
+        {"long press", "long press", false, false, {1, 0, 0, 0}},
+        {"long press, wide", "long press", true, false, {0, 0, 0, 0}},
+        {"long press, selecting", "long press", false, true, {0, 0, 0, 0}},
+        {"secondary click", "secondary click", true, false, {1, 0, 0, 0}},
+        {"secondary click, selecting", "secondary click", false, true, {0, 0, 0, 0}},
+        {"double click", "double click", false, false, {0, 1, 0, 0}},
+        {"double click, wide", "double click", true, false, {0, 1, 0, 0}},
+        {"click, selecting", "click", false, true, {0, 0, 1, 0}},
+        // A finger is no button: the secondary reading takes its tap too.
+        {"finger tap", "finger tap", false, false, {1, 0, 0, 0}},
+        {"the initials, selecting", "initials", false, true, {0, 0, 0, 1}},
+    };
+    for (const bool sections : {false, true})
+      for (const Case& c : cases)
+        QTest::newRow(
+            qPrintable(QString::fromLatin1(c.name) + (sections ? u" (sections)"_s : QString())))
+            << QString::fromLatin1(c.gesture) << sections << c.wide << c.selecting << c.asked;
+  }
+  void rowGestures()
+  {
+    QFETCH(QString, gesture);
+    QFETCH(bool, sections);
+    QFETCH(bool, wide);
+    QFETCH(bool, selecting);
+    QFETCH(QList<int>, asked);
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    const db::Message m = textMessage(sections ? u"see\n```\nx\n```"_s : u"Hello there"_s);
+    std::unique_ptr<QObject> object = messageBubble(page, m,
+                                                    {{u"wide"_s, wide},
+                                                     {u"selecting"_s, selecting},
+                                                     {u"quickReacts"_s, true},
+                                                     {u"replies"_s, true},
+                                                     {u"hasActions"_s, true},
+                                                     {u"selects"_s, true},
+                                                     {u"tapsAuthor"_s, true}});
+    auto* row = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY(row);
+    QSignalSpy actions(row, SIGNAL(openActions(qreal, qreal)));
+    QSignalSpy quick(row, SIGNAL(quickReact()));
+    QSignalSpy toggles(row, SIGNAL(toggleSelect()));
+    QSignalSpy authors(row, SIGNAL(authorTap()));
+    QQuickItem* box = nullptr;
+    QQuickItem* avatar = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      box = itemNamed(row, u"bubbleBox"_s);
+      avatar = itemNamed(row, u"bubbleAvatar"_s);
+      return box && avatar && box->width() > 0 && row->height() > 0;
+    }));
+    QCOMPARE(row->findChildren<PlainBubble*>().size(), sections ? 0 : 1);
+    QQuickWindow* window = page.host->window.get();
+    const QPoint inBox = box->mapToScene(QPointF(box->width() - 10, box->height() / 2)).toPoint();
+    Pointer pointer{window};
+    if (gesture == u"long press") {
+      // Held on the clock and by the events' time stamps.
+      const int held = QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300;
+      pointer.send(QEvent::MouseButtonPress, Qt::LeftButton, inBox);
+      QTest::qWait(held);
+      pointer.now += held;
+      pointer.send(QEvent::MouseButtonRelease, Qt::LeftButton, inBox);
+    } else if (gesture == u"secondary click") {
+      pointer.click(inBox, 100, Qt::RightButton);
+    } else if (gesture == u"double click") {
+      pointer.click(inBox, 1000);
+      pointer.click(inBox, 100);
+    } else if (gesture == u"click") {
+      pointer.click(inBox, 1000);
+    } else if (gesture == u"finger tap") {
+      QTest::touchEvent(window, touchScreen()).press(0, inBox);
+      QTest::touchEvent(window, touchScreen()).release(0, inBox);
+    } else if (gesture == u"initials") {
+      pointer.click(avatar->mapToScene(QPointF(18, 18)).toPoint(), 1000);
+    }
+    QTest::qWait(50);
+    QCOMPARE((QList<int>{int(actions.count()), int(quick.count()), int(toggles.count()),
+                         int(authors.count())}),
+             asked);
   }
 
   // Sheets of the common bubbles for a person to look at: both languages, three themes.

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Chat
-import Quorel.Ui
 
 // A message row that answers its message when dragged to the left (narrow windows): the row
 // follows the pointer up to 72 pixels, a reply badge grows behind it, and a release at 48 or
@@ -21,28 +20,9 @@ SwipeReplyArea {
     BubbleSection {
         when: swipe.badgeShown
 
-        Rectangle {
-            id: badge
-
-            objectName: "replyBadge"
-            // The row moves left in either reading direction: the badge shows on the right.
-            LayoutMirroring.enabled: false
-            anchors.right: parent.right
-            anchors.rightMargin: 18
-            anchors.verticalCenter: parent.verticalCenter
-            width: 18 + 12
-            height: width
-            radius: width / 2
-            color: Theme.tokens.fill
+        ReplyBadge {
             scale: swipe.badgeScale
             opacity: swipe.badgeOpacity
-
-            Icon {
-                anchors.centerIn: parent
-                name: "reply"
-                size: 18
-                color: Theme.tokens.text
-            }
         }
     }
     Item {
