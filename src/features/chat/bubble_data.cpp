@@ -107,14 +107,14 @@ bool BubbleData::sameValues(const BubbleData& o) const
                   emojiSize, isSticker, allPictures, name, avatarUrl, radiusTopLeft, radiusTopRight,
                   radiusBottomLeft, radiusBottomRight, sections, leadSections, body, bodyCase,
                   bodyText, bodySealed, oneTextBlock, replySealed, meta, album, attachments,
-                  localFiles, reactions, plain, createdAt, deliveryState, starred, pinned,
+                  localFiles, reactions, plain, hosted, createdAt, deliveryState, starred, pinned,
                   edited) == std::tie(o.system, o.ownColours, o.local, o.failed, o.deleted, o.bare,
                                       o.framed, o.bigEmoji, o.emojiCount, o.emojiSize, o.isSticker,
                                       o.allPictures, o.name, o.avatarUrl, o.radiusTopLeft,
                                       o.radiusTopRight, o.radiusBottomLeft, o.radiusBottomRight,
                                       o.sections, o.leadSections, o.body, o.bodyCase, o.bodyText,
                                       o.bodySealed, o.oneTextBlock, o.replySealed, o.meta, o.album,
-                                      o.attachments, o.localFiles, o.reactions, o.plain,
+                                      o.attachments, o.localFiles, o.reactions, o.plain, o.hosted,
                                       o.createdAt, o.deliveryState, o.starred, o.pinned, o.edited);
 }
 
@@ -269,11 +269,30 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
   const bool plainBody = (b.framed && ((b.bodyCase == BodyCase::Text && b.oneTextBlock) ||
                                        b.bodyCase == BodyCase::Deleted)) ||
                          (b.bodyCase == BodyCase::BigEmoji && !in.compact);
+  const bool commonRow = !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) &&
+                         !b.replySealed && !mayHaveKeyboard(m.meta, m.deleted);
   b.plain = plainBody &&
             std::all_of(s.begin(), s.end(),
                         [](const QString& section) { return plainSections.contains(section); }) &&
-            !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) && !b.replySealed &&
-            !mayHaveKeyboard(m.meta, m.deleted);
+            commonRow;
+
+  // The same item also holds the common cards as views of their own: a sticker, a poll or a
+  // place (its label a text of one block, not sealed) for a body, the pictures and files
+  // before it and the link preview after it; a deleted message keeps its files to the sections.
+  static const QStringList hostedSections{
+      u"senderName"_s,  u"viaBot"_s, u"forwarded"_s, u"reply"_s,  u"album"_s,
+      u"attachments"_s, u"body"_s,   u"link"_s,      u"spacer"_s, u"footer"_s};
+  const bool hostedBody = (b.bodyCase == BodyCase::Text && b.oneTextBlock) ||
+                          b.bodyCase == BodyCase::Sticker || b.bodyCase == BodyCase::Poll ||
+                          b.bodyCase == BodyCase::None ||
+                          (b.bodyCase == BodyCase::Location && !b.bodySealed &&
+                           !b.meta.contains(u"tg_entities"_s) && !b.bodyText.contains(u"```"_s));
+  b.hosted =
+      b.plain ||
+      (!in.compact && hostedBody &&
+       std::all_of(s.begin(), s.end(),
+                   [](const QString& section) { return hostedSections.contains(section); }) &&
+       commonRow);
   return b;
 }
 

@@ -96,6 +96,7 @@ class BubbleData
   Q_PROPERTY(QVariantList localFiles MEMBER localFiles CONSTANT)
   Q_PROPERTY(QVariantList reactions MEMBER reactions CONSTANT)
   Q_PROPERTY(bool plain MEMBER plain CONSTANT)
+  Q_PROPERTY(bool hosted MEMBER hosted CONSTANT)
   Q_PROPERTY(QDateTime createdAt MEMBER createdAt CONSTANT)
   Q_PROPERTY(int deliveryState MEMBER deliveryState CONSTANT)
   Q_PROPERTY(bool starred MEMBER starred CONSTANT)
@@ -167,6 +168,10 @@ public:
   /// via-bot and forwarded lines, the answered message's preview (not sealed), the reactions
   /// and the footer; no keyboard. PlainBubble draws it as one item instead of the sections.
   bool plain = false;
+  /// Drawn by PlainBubble too: every plain bubble, and those that add to what it draws only the
+  /// common cards, which it makes as views of their own: a sticker, a poll or a place (with a
+  /// label of one block, not sealed) for a body, the album and the attachments, a link preview.
+  bool hosted = false;
   /// What the footer shows of the message: its time, delivery state and marks.
   QDateTime createdAt;
   int deliveryState = 0;

@@ -811,6 +811,121 @@ private slots:
     QCOMPARE(b.edited, m.editedAt.has_value());
   }
 
+  // Which bubbles the same item draws with their cards as views of their own: every plain one,
+  // and a sticker, poll or place for a body, pictures, files and a link preview around a text
+  // of one block; a sealed place, a game, a contact, a story, local files, a failure, the
+  // compact style, a photo on a run's first or a bot's buttons keep the sections.
+  void hostedBubble_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("attachments");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<bool>("hosted");
+    const QString pdf = uR"([{"id":9,"name":"a.pdf","mime":"application/pdf"}])"_s;
+    const QString pictures = uR"([{"id":9,"name":"a.jpg","mime":"image/jpeg"},)"
+                             uR"({"id":10,"name":"b.jpg","mime":"image/jpeg"}])"_s;
+    const QString place = uR"({"location":{"lat":35.7,"lng":51.4}})"_s;
+    QTest::newRow("text") << u"text"_s << u"hi"_s << QString() << QString() << QString() << true;
+    QTest::newRow("sticker") << u"sticker"_s << QString()
+                             << uR"({"sticker":{"url":"/s.webp","mime":"image/webp"}})"_s
+                             << QString() << QString() << true;
+    QTest::newRow("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString()
+                          << QString() << true;
+    QTest::newRow("place with a label")
+        << u"location"_s << u"The office"_s << place << QString() << QString() << true;
+    QTest::newRow("place without one")
+        << u"location"_s << QString() << place << QString() << QString() << true;
+    QTest::newRow("place labelled with a code fence")
+        << u"location"_s << u"see\n```\nx\n```"_s << place << QString() << QString() << false;
+    QTest::newRow("sealed place") << u"location"_s << u"e2e1:c2VjcmV0"_s << place << QString()
+                                  << QString() << false;
+    QTest::newRow("a file with a text")
+        << u"text"_s << u"the report"_s << QString() << pdf << QString() << true;
+    QTest::newRow("a file alone") << u"text"_s << QString() << QString() << pdf << QString()
+                                  << true;
+    QTest::newRow("an album") << u"text"_s << QString() << QString() << pictures << QString()
+                              << true;
+    QTest::newRow("an album, forwarded, a reply")
+        << u"text"_s << u"look"_s << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << pictures
+        << u"reply"_s << true;
+    QTest::newRow("a file with a code fence")
+        << u"text"_s << u"see\n```\nx\n```"_s << QString() << pdf << QString() << false;
+    QTest::newRow("a link preview")
+        << u"text"_s << u"see https://x.io"_s << uR"({"link":{"url":"https://x.io"}})"_s
+        << QString() << QString() << true;
+    QTest::newRow("a file, deleted")
+        << u"text"_s << QString() << QString() << pdf << u"deleted"_s << false;
+    QTest::newRow("a file, failed")
+        << u"text"_s << u"see"_s << QString() << pdf << u"failed"_s << false;
+    QTest::newRow("a file, compact")
+        << u"text"_s << u"see"_s << QString() << pdf << u"compact"_s << false;
+    QTest::newRow("a file, a photo on a run's first")
+        << u"text"_s << u"see"_s << QString() << pdf << u"first photo"_s << false;
+    QTest::newRow("a poll with a bot's buttons")
+        << u"poll"_s << u"Lunch?"_s
+        << uR"({"poll":5,"reply_markup":{"inline_keyboard":[[{"text":"A","callback_data":"a"}]]}})"_s
+        << QString() << QString() << false;
+    QTest::newRow("a game") << u"text"_s << u"play"_s << uR"({"game":{"title":"Snake"}})"_s
+                            << QString() << QString() << false;
+    QTest::newRow("a contact") << u"text"_s << QString() << uR"({"contact":{"phone":"+98912"}})"_s
+                               << QString() << QString() << false;
+    QTest::newRow("a story") << u"text"_s << u"hi"_s << uR"({"story":{"id":3,"url":"/s.jpg"}})"_s
+                             << QString() << QString() << false;
+    QTest::newRow("local files") << u"text"_s << QString() << QString() << QString()
+                                 << u"local files"_s << false;
+    QTest::newRow("system") << u"system"_s << u"joined"_s << QString() << QString() << QString()
+                            << false;
+  }
+  void hostedBubble()
+  {
+    QFETCH(QString, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, meta);
+    QFETCH(QString, attachments);
+    QFETCH(QString, extra);
+    QFETCH(bool, hosted);
+    db::Message m = message(5, body, kind);
+    m.meta = meta;
+    if (!attachments.isEmpty())
+      m.attachments = attachments;
+    BubbleInputs in{.compact = extra == u"compact", .myId = 1};
+    db::User author;
+    author.id = 7;
+    author.displayName = u"Sara"_s;
+    if (extra == u"deleted") {
+      m.deleted = true;
+      m.body.clear();
+    } else if (extra == u"failed" || extra == u"local files") {
+      m.seq = -3;
+      m.clientMsgId = u"cid3"_s;
+      m.state = extra == u"failed" ? 2 : 1;
+      in.mine = true;
+      if (extra == u"local files")
+        m.localFiles = uR"([{"name":"a.pdf","mime":"application/pdf","path":"/tmp/a.pdf"}])"_s;
+    } else if (extra == u"reply") {
+      m.parentSeq = 2;
+    } else if (extra == u"first photo") {
+      in.firstInGroup = true;
+      author.avatarUrl = u"/media/sara.png"_s;
+    }
+    in.author = author;
+    const BubbleData b = deriveBubble(m, in);
+    QCOMPARE(b.hosted, hosted);
+    // Every plain bubble is held by the same item.
+    if (b.plain)
+      QVERIFY(b.hosted);
+    if (!hosted)
+      return;
+    for (const QString& section : b.sections)
+      QVERIFY2(QStringList({u"senderName"_s, u"viaBot"_s, u"forwarded"_s, u"reply"_s, u"album"_s,
+                            u"attachments"_s, u"body"_s, u"link"_s, u"spacer"_s, u"footer"_s})
+                   .contains(section),
+               qPrintable(section));
+    QVERIFY(!b.bodySealed && !b.replySealed);
+  }
+
   void sealedNeverPlain_data()
   {
     QTest::addColumn<QString>("kind");

@@ -130,6 +130,18 @@ bool show(Page& page, const db::Message& m, bool mine, bool first, bool rtl, qre
   });
 }
 
+/// The visible item named `name` below `item`, or null.
+struct ChatOnScreenLike
+{
+  static QQuickItem* visibleNamed(QQuickItem* item, const QString& name)
+  {
+    for (QQuickItem* i : itemsNamed(item, name))
+      if (i->isVisible())
+        return i;
+    return nullptr;
+  }
+};
+
 /// A MessageBubble of `m` (others', a run's first) on the page, in place of its PlainBubble.
 std::unique_ptr<QObject> messageBubble(Page& page, const db::Message& m, const QVariantMap& flags)
 {
@@ -794,6 +806,127 @@ private slots:
       QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
                         reply->mapToScene(QPointF(20, 10)).toPoint());
       QTRY_COMPARE(parentOpened.count(), 1);
+    }
+  }
+
+  // The common cards held by the item stand where the sections put them: a message drawn by
+  // PlainBubble and the same message drawn by the sections (as they draw one whose answered
+  // message turned out sealed) have the same box, name, cards, text and footer, in both
+  // reading directions.
+  void cardsAsTheSections_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("attachments");
+    QTest::addColumn<bool>("mine");
+    const QString pdf = uR"([{"id":9,"name":"Report.pdf","mime":"application/pdf","size":4821}])"_s;
+    const QString pictures = uR"([{"id":9,"name":"a.jpg","mime":"image/jpeg"},)"
+                             uR"({"id":10,"name":"b.jpg","mime":"image/jpeg"}])"_s;
+    const QString place = uR"({"location":{"lat":35.7,"lng":51.4}})"_s;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      const auto row = [&](const char* name) {
+        return &(QTest::newRow(qPrintable(language + u' ' + QString::fromLatin1(name)))
+                 << language);
+      };
+      *row("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << false;
+      *row("own poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << true;
+      *row("place") << u"location"_s << u"The office"_s << place << QString() << false;
+      *row("place, long label") << u"location"_s << kLong << place << QString() << false;
+      *row("sticker") << u"sticker"_s << QString() << uR"({"sticker":{"url":""}})"_s << QString()
+                      << false;
+      *row("album") << u"text"_s << QString() << QString() << pictures << false;
+      *row("album with a text") << u"text"_s << kShort << QString() << pictures << true;
+      *row("file with a text") << u"text"_s << kLong << QString() << pdf << false;
+      *row("file alone") << u"text"_s << QString() << QString() << pdf << true;
+      *row("link preview") << u"text"_s << u"see https://x.io"_s
+                           << uR"({"link":{"url":"https://x.io","title":"Example"}})"_s << QString()
+                           << false;
+      *row("forwarded file") << u"text"_s << kShort
+                             << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << pdf << false;
+    }
+  }
+  void cardsAsTheSections()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, kind);
+    QFETCH(QString, body);
+    QFETCH(QString, meta);
+    QFETCH(QString, attachments);
+    QFETCH(bool, mine);
+    Page page(language);
+    QVERIFY(page.host);
+    db::Message m = textMessage(body, 2);
+    m.kind = kind;
+    m.meta = meta;
+    if (!attachments.isEmpty())
+      m.attachments = attachments;
+    const BubbleData b = deriveBubble(
+        m, {.mine = mine, .firstInGroup = true, .rightToLeft = language == u"fa", .myId = 1});
+    QVERIFY(b.hosted && !b.plain);
+    std::unique_ptr<QObject> rows[2];
+    for (int sections = 0; sections < 2; ++sections) {
+      QQmlComponent component(qmlEngine(page.root()));
+      component.setData(
+          "import QtQuick\nimport Quorel.Features.Chat\nMessageBubble { width: 1000 }", QUrl());
+      rows[sections].reset(component.createWithInitialProperties(
+          {{u"bubble"_s, QVariant::fromValue(b)},
+           {u"message"_s, QVariantMap{{u"seq"_s, m.seq},
+                                      {u"kind"_s, m.kind},
+                                      {u"body"_s, m.body},
+                                      {u"meta"_s, m.meta},
+                                      {u"authorName"_s, m.authorName},
+                                      {u"createdAt"_s, m.createdAt}}},
+           {u"mine"_s, mine},
+           {u"firstInGroup"_s, true},
+           {u"read"_s, true},
+           {u"roomType"_s, u"group"_s},
+           {u"widthLimit"_s, 640.0},
+           // An answered message found sealed sends the bubble to the sections.
+           {u"parentMessage"_s,
+            sections ? QVariantMap{{u"seq"_s, 1}, {u"body"_s, u"e2e1:eA"_s}} : QVariantMap()}}));
+      auto* row = qobject_cast<QQuickItem*>(rows[sections].get());
+      QVERIFY2(row, qPrintable(component.errorString()));
+      row->setParentItem(page.root());
+    }
+    page.bubble()->setVisible(false);
+    auto* hosted = qobject_cast<QQuickItem*>(rows[0].get());
+    auto* sections = qobject_cast<QQuickItem*>(rows[1].get());
+    QCOMPARE(hosted->findChildren<PlainBubble*>().size(), 1);
+    QCOMPARE(sections->findChildren<PlainBubble*>().size(), 0);
+    const auto rectOf = [](QQuickItem* row, const QString& name) {
+      QQuickItem* item = ChatOnScreenLike::visibleNamed(row, name);
+      return item ? item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height()))
+                  : QRectF();
+    };
+    // (The sections' forwarded line is an item across the column: the parts under it tell
+    // that it takes the same room.)
+    const QStringList names{u"bubbleBox"_s,       u"bubbleName"_s,       u"bubbleAvatar"_s,
+                            u"bubbleAlbum"_s,     u"bubbleAttachment"_s, u"bubbleText"_s,
+                            u"bubblePoll"_s,      u"bubbleLocation"_s,   u"linkPreviewCard"_s,
+                            u"bubbleReactions"_s, u"bubbleFooter"_s};
+    // Both laid out, the views' sizes settled.
+    QTest::qWait(200);
+    QVERIFY(QTest::qWaitFor([&] {
+      return rectOf(hosted, u"bubbleBox"_s).width() > 0 &&
+             rectOf(hosted, u"bubbleBox"_s) == rectOf(sections, u"bubbleBox"_s);
+    }));
+    for (const QString& name : names) {
+      const QRectF want = rectOf(sections, name);
+      const QRectF got = rectOf(hosted, name);
+      QVERIFY2(std::abs(got.x() - want.x()) < 0.5 && std::abs(got.y() - want.y()) < 0.5 &&
+                   std::abs(got.width() - want.width()) < 0.5 &&
+                   std::abs(got.height() - want.height()) < 0.5,
+               qPrintable(u"%1: %2,%3 %4x%5 for %6,%7 %8x%9"_s.arg(name)
+                              .arg(got.x())
+                              .arg(got.y())
+                              .arg(got.width())
+                              .arg(got.height())
+                              .arg(want.x())
+                              .arg(want.y())
+                              .arg(want.width())
+                              .arg(want.height())));
     }
   }
 

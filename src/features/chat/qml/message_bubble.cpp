@@ -196,12 +196,12 @@ void MessageBubble::refresh()
   const bool system = data_.system;
   const bool quick = quickReacts_ && !selecting_ && !data_.deleted && !data_.local;
   const bool keyboard =
-      !system && !data_.plain && chat::mayHaveKeyboard(field("meta").toString(), data_.deleted);
+      !system && !data_.hosted && chat::mayHaveKeyboard(field("meta").toString(), data_.deleted);
   const bool comments = chat::commentsShown(roomType_, field("kind").toString(), data_.deleted,
                                             qint64(field("seq").toDouble()), commentsEnabled_,
                                             qint64(field("comments").toDouble()));
   // An answered message found sealed after the bubble was made opens in the sections.
-  const bool plain = data_.plain && !compact_ && !system && !comments &&
+  const bool plain = data_.hosted && !compact_ && !system && !comments &&
                      !chat::isSealedBody(parentMessage_.toMap().value(u"body"_s).toString());
   if (quick != quick_ || keyboard != hasKeyboard_ || comments != hasComments_ || plain != plain_) {
     quick_ = quick;
@@ -286,6 +286,8 @@ void MessageBubble::build()
     p->setWidthLimit(widthLimit_);
     p->setMyUsername(myUsername_);
     p->setParentMessage(parentMessage_.toMap());
+    p->setRoomId(roomId_);
+    p->setSeq(field("seq"));
     if (!plainComplete_) {
       plainComplete_ = true;
       static_cast<QQmlParserStatus*>(p)->componentComplete();

@@ -82,7 +82,7 @@ class MessageBubble : public QQuickItem
   Q_PROPERTY(bool quick READ quick NOTIFY shownChanged)
   Q_PROPERTY(bool hasKeyboard READ hasKeyboard NOTIFY shownChanged)
   Q_PROPERTY(bool hasComments READ hasComments NOTIFY shownChanged)
-  /// Drawn by one item (PlainBubble), without the sections.
+  /// Drawn by one item (PlainBubble, BubbleData.hosted), without the sections.
   Q_PROPERTY(bool plain READ plain NOTIFY shownChanged)
   /// Made and shown: a check box made from now on slides open.
   Q_PROPERTY(bool settled READ settled NOTIFY settledChanged)

@@ -5,10 +5,12 @@
 #include "features/chat/qml/bubble_footer.h"
 #include "features/chat/qml/bubble_frame.h"
 #include "features/chat/qml/reaction_chips.h"
+#include "features/chat/qml/view_parts.h"
 #include "l10n/format.h"
 #include "text/message_markup.h"
 #include "text/qml/formatted_text_model.h"
 #include "text/qml/run_text.h"
+#include "text/qml/selection_area.h"
 #include "ui/avatar.h"
 #include "ui/qml/item_look.h"
 #include "ui/qml/s_object.h"
@@ -16,6 +18,7 @@
 #include "ui/qml/theme_object.h"
 
 #include <QLinearGradient>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +46,13 @@ constexpr qreal kInitialsSize = PlainBubble::kAvatar * 0.4;
 constexpr qreal kInitialsLineHeight = 1.1;
 const QColor kInitialsOutline(0, 0, 0, 0x33);
 constexpr qreal kPressWash = 0.12;
+
+const QUrl kAlbumView(u"qrc:/Quorel/Features/Chat/Album.qml"_s);
+const QUrl kAttachmentView(u"qrc:/Quorel/Features/Chat/AttachmentView.qml"_s);
+const QUrl kStickerView(u"qrc:/Quorel/Ui/StickerImage.qml"_s);
+const QUrl kPollView(u"qrc:/Quorel/Features/Polls/PollCard.qml"_s);
+const QUrl kLocationView(u"qrc:/Quorel/Features/Places/LocationCard.qml"_s);
+const QUrl kLinkView(u"qrc:/Quorel/Features/Chat/LinkPreviewCard.qml"_s);
 
 QTextOption lineOption(bool rightToLeft)
 {
@@ -554,6 +564,48 @@ void PlainBubble::watchSize(QQuickItem* item)
   connect(item, &QQuickItem::implicitHeightChanged, this, &PlainBubble::relayout);
 }
 
+void PlainBubble::card(QQuickItem*& view, const QUrl& file, const QVariantMap& values,
+                       bool unselectable)
+{
+  if (!view) {
+    view = makeViewPart(this, file, box_, values);
+    if (!view)
+      return;
+    cardValues_.insert(view, values);
+    // Its text is no part of the chat's selection (only the body and the files are).
+    if (unselectable)
+      if (auto* selection = qobject_cast<SelectionAreaAttached*>(
+              qmlAttachedPropertiesObject<SelectionArea>(view, true)))
+        selection->setExcluded(true);
+    watchSize(view);
+    connect(view, &QQuickItem::widthChanged, this, &PlainBubble::relayout);
+    connect(view, &QQuickItem::heightChanged, this, &PlainBubble::relayout);
+    const int natural = view->metaObject()->indexOfProperty("natural");
+    if (natural >= 0) {
+      const QMetaMethod changed = view->metaObject()->property(natural).notifySignal();
+      if (changed.isValid())
+        connect(view, changed, this,
+                metaObject()->method(metaObject()->indexOfMethod("relayout()")));
+    }
+    return;
+  }
+  // Only the values that changed: a view's own state (a poll's votes) stays.
+  QVariantMap& had = cardValues_[view];
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    if (had.value(it.key()) != it.value()) {
+      view->setProperty(it.key().toUtf8().constData(), it.value());
+      had.insert(it.key(), it.value());
+    }
+}
+
+void PlainBubble::dropCard(QQuickItem*& view)
+{
+  if (!view)
+    return;
+  cardValues_.remove(view);
+  drop(view);
+}
+
 void PlainBubble::rebuild()
 {
   if (!complete_)
@@ -589,9 +641,9 @@ void PlainBubble::rebuild()
       mine_ ? tinted(tokens.ownBubble(), QColor::fromRgbF(1, 1, 1, dark ? 0.10f : 0.25f))
             : tokens.peerBubble();
   const QColor bottom = mine_ ? tokens.ownBubble() : tokens.peerBubble();
-  // Big emoji stand without a frame. Qt Quick's software renderer draws no geometry of ours:
-  // a painted box stands in for it.
-  const bool framed = b.bodyCase != chat::BodyCase::BigEmoji;
+  // Big emoji, a sticker and pictures alone stand without a frame. Qt Quick's software
+  // renderer draws no geometry of ours: a painted box stands in for it.
+  const bool framed = b.framed;
   if (!framed) {
     drop(frame_);
     drop(softFrame_);
@@ -699,13 +751,62 @@ void PlainBubble::rebuild()
     drop(reply_);
   }
 
-  // The body: the text, one run of one block; for a deleted message, the line saying so; or
-  // big emoji.
-  if (b.bodyCase == chat::BodyCase::BigEmoji) {
+  // The pictures and files before the body, each a view of its own.
+  const QVariant seq = seq_;
+  const auto inRoom = [this](QVariantMap values) {
+    if (roomId_ > 0)
+      values.insert(u"roomId"_s, roomId_);
+    return values;
+  };
+  if (b.hasSection(u"album"_s))
+    card(album_, kAlbumView,
+         inRoom({{u"objectName"_s, u"bubbleAlbum"_s},
+                 {u"items"_s, b.album},
+                 {u"seq"_s, seq},
+                 {u"authorName"_s, b.name}}));
+  else
+    dropCard(album_);
+  const qsizetype files = b.hasSection(u"attachments"_s) ? b.attachments.size() : 0;
+  while (attachments_.size() > files) {
+    QQuickItem* last = attachments_.takeLast();
+    dropCard(last);
+  }
+  attachments_.resize(files, nullptr);
+  for (qsizetype i = 0; i < files; ++i)
+    card(attachments_[i], kAttachmentView,
+         inRoom({{u"objectName"_s, u"bubbleAttachment"_s},
+                 {u"attachment"_s, b.attachments[i]},
+                 {u"ownColours"_s, b.ownColours},
+                 {u"authorName"_s, b.name},
+                 {u"seq"_s, seq}}));
+
+  // The body: the text, one run of one block; for a deleted message, the line saying so; big
+  // emoji; or the sticker, the poll or the place, views of their own.
+  const chat::BodyCase body = b.hasSection(u"body"_s) ? b.bodyCase : chat::BodyCase::None;
+  const bool text = body == chat::BodyCase::Text;
+  if (!text) {
     drop(text_);
     delete blocks_;
     blocks_ = nullptr;
+  }
+  if (body != chat::BodyCase::BigEmoji)
+    drop(emoji_);
+  if (body != chat::BodyCase::Deleted)
     drop(deleted_);
+  if (body != chat::BodyCase::Sticker)
+    dropCard(sticker_);
+  if (body != chat::BodyCase::Poll)
+    dropCard(poll_);
+  if (body != chat::BodyCase::Location) {
+    dropCard(location_);
+    drop(label_);
+    delete labelBlocks_;
+    labelBlocks_ = nullptr;
+  }
+  const QVariantMap sticker = b.meta.value(u"sticker"_s).toMap();
+  const QVariantMap place = b.meta.value(u"location"_s).toMap();
+  switch (body) {
+  case chat::BodyCase::BigEmoji: {
     if (!emoji_) {
       emoji_ = make<BubbleLabel>(box_, u"bigEmoji"_s);
       complete(emoji_);
@@ -714,11 +815,9 @@ void PlainBubble::rebuild()
     emojiFont.setPixelSize(std::max(1, b.emojiSize));
     emoji_->setLine(b.bodyText, emojiFont, tokens.text(), kEmojiLineHeight, rtl);
     spoken.append(b.bodyText);
-  } else if (b.bodyCase == chat::BodyCase::Deleted) {
-    drop(emoji_);
-    drop(text_);
-    delete blocks_;
-    blocks_ = nullptr;
+    break;
+  }
+  case chat::BodyCase::Deleted: {
     if (!deleted_) {
       deleted_ = make<BubbleLabel>(box_, u"bubbleDeleted"_s);
       complete(deleted_);
@@ -731,9 +830,65 @@ void PlainBubble::rebuild()
     const QString line = say(u"This message was deleted"_s, u"این پیام حذف شده است"_s);
     spoken.append(line);
     deleted_->setLine(line, italic, b.ownColours ? muted : tokens.textSecondary(), 1, false);
-  } else {
-    drop(emoji_);
-    drop(deleted_);
+    break;
+  }
+  case chat::BodyCase::Sticker:
+    card(sticker_, kStickerView,
+         {{u"size"_s, kStickerSize},
+          {u"url"_s, sticker.value(u"url"_s).toString()},
+          {u"mime"_s, sticker.value(u"mime"_s).toString()}});
+    break;
+  case chat::BodyCase::Poll:
+    card(poll_, kPollView,
+         {{u"objectName"_s, u"bubblePoll"_s},
+          {u"pollId"_s, b.meta.value(u"poll"_s).toDouble()},
+          {u"own"_s, b.ownColours}},
+         true);
+    break;
+  case chat::BodyCase::Location: {
+    card(location_, kLocationView,
+         {{u"objectName"_s, u"bubbleLocation"_s},
+          {u"lat"_s, place.value(u"lat"_s).toDouble()},
+          {u"lng"_s, place.value(u"lng"_s).toDouble()},
+          {u"label"_s, b.bodyText}},
+         true);
+    // The label under the map, drawn as the message's text is.
+    if (b.bodyText.isEmpty()) {
+      drop(label_);
+      delete labelBlocks_;
+      labelBlocks_ = nullptr;
+      break;
+    }
+    spoken.append(text::plainText(b.bodyText));
+    if (!labelBlocks_) {
+      labelBlocks_ = new FormattedTextModel(this);
+      labelBlocks_->classBegin();
+      labelBlocks_->setBody(b.bodyText);
+      labelBlocks_->componentComplete();
+    } else {
+      labelBlocks_->setBody(b.bodyText);
+    }
+    const bool madeLabel = !label_;
+    if (madeLabel) {
+      label_ = make<RunText>(box_, u"bubbleLocationText"_s);
+      label_->setFontSize(15);
+      label_->setSource(labelBlocks_);
+    }
+    label_->setRightToLeft(labelBlocks_->rightToLeft());
+    label_->setColor(textColour);
+    label_->setLinkColor(accent);
+    label_->setCodeTextColor(tokens.codeText());
+    label_->setCodeBackgroundColor(tokens.codeBackground());
+    label_->setDangerColor(tokens.danger());
+    label_->setMentionHighlightColor(tokens.warningSoft());
+    label_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
+    if (madeLabel) {
+      complete(label_);
+      watchSize(label_);
+    }
+    break;
+  }
+  case chat::BodyCase::Text: {
     spoken.append(text::plainText(b.bodyText));
     const QStringList names = myUsername_.isEmpty() ? QStringList() : QStringList{myUsername_};
     if (!blocks_) {
@@ -764,7 +919,21 @@ void PlainBubble::rebuild()
       complete(text_);
       watchSize(text_);
     }
+    break;
   }
+  default:
+    break;
+  }
+
+  // The preview of the first link, under the body.
+  if (b.hasSection(u"link"_s))
+    card(link_, kLinkView, {{u"link"_s, b.meta.value(u"link"_s)}, {u"ownColours"_s, b.ownColours}},
+         true);
+  else
+    dropCard(link_);
+  // The views read the layout's mirroring as the column's: the interface's reading direction.
+  if (album_ || !attachments_.isEmpty() || sticker_ || poll_ || location_ || link_)
+    setLayoutMirroring(box_, rtl);
 
   spoken.removeAll(QString());
   if (const QString said = spoken.join(u'\n'); said != spokenText_) {
@@ -812,7 +981,7 @@ void PlainBubble::rebuild()
 
 void PlainBubble::relayout()
 {
-  if (!complete_ || !box_ || !(text_ || deleted_ || emoji_) || !footer_)
+  if (!complete_ || !box_ || !footer_)
     return;
   if (layingOut_) {
     // A part changed size while being placed: once more after this pass.
@@ -830,18 +999,33 @@ void PlainBubble::relayout()
   emit laidOut();
 }
 
+namespace {
+
+/// A view's own width (its `natural`, rounded up as the column rounds it).
+qreal naturalOf(const QQuickItem* view)
+{
+  return view ? std::ceil(view->property("natural").toReal()) : 0;
+}
+
+} // namespace
+
 void PlainBubble::place()
 {
+  const chat::BubbleData& b = bubble_;
   const bool rtl = language_ && language_->rtl();
-  // Big emoji have no frame: no insets around the column, the footer's line inset instead.
-  const bool framed = !emoji_;
+  // Without a frame (big emoji, a sticker, pictures alone): no insets around the column, the
+  // footer's line inset instead.
+  const bool framed = b.framed;
+  const bool bare = b.bare;
   const qreal insetX = framed ? kInsetX : 0;
   const qreal insetTop = framed ? kInsetTop : 0;
   const qreal insetBottom = framed ? kInsetBottom : 0;
-  const qreal footInset = framed ? 0 : kBareFooterInset;
+  const qreal footInset = bare ? kBareFooterInset : 0;
   maxWidth_ = maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed);
   if (text_)
     text_->setWidthLimit(maxWidth_);
+  if (label_)
+    label_->setWidthLimit(maxWidth_);
   const qreal footerWidth = footer_->implicitWidth();
   if (chips_)
     chips_->setWrapWidth(maxWidth_ - 2 * footInset - kChipsGap - footerWidth);
@@ -849,27 +1033,42 @@ void PlainBubble::place()
   // As wide as the widest part, at most maxWidth.
   const qreal chipsWidth = chips_ ? chips_->implicitWidth() : 0;
   const qreal emojiWidth = emoji_ ? emoji_->naturalWidth() + 2 * kEmojiPadding : 0;
-  qreal natural = text_      ? std::ceil(text_->implicitWidth())
-                  : deleted_ ? std::ceil(deleted_->naturalWidth())
-                             : std::ceil(emojiWidth);
+  qreal natural = 0;
+  if (text_)
+    natural = std::ceil(text_->implicitWidth());
+  if (deleted_)
+    natural = std::ceil(deleted_->naturalWidth());
+  if (emoji_)
+    natural = std::ceil(emojiWidth);
+  if (sticker_)
+    natural = kStickerSize;
+  if (location_)
+    natural = kPlaceWidth;
   for (const BubbleLabel* label : {name_, viaBot_, forwarded_})
     if (label)
       natural = std::max(natural, std::ceil(label->naturalWidth()));
   if (reply_)
     natural = std::max(natural, std::ceil(reply_->naturalWidth()));
+  for (const QQuickItem* view : {album_, poll_, link_})
+    natural = std::max(natural, naturalOf(view));
+  for (const QQuickItem* view : std::as_const(attachments_))
+    natural = std::max(natural, naturalOf(view));
   natural = std::max(
       natural, std::ceil((chips_ ? chipsWidth + kChipsGap : 0) + footerWidth + 2 * footInset));
   const qreal width = std::max<qreal>(0, std::min(natural, maxWidth_));
+  // The x of a part `w` wide at the start of the reading direction.
+  const auto startX = [&](qreal w) { return rtl ? width - w : 0; };
 
-  // Top to bottom: the name, the via-bot and forwarded lines, the body, the spacer, the
-  // reactions and the footer on one line.
+  // Top to bottom: the name, the via-bot and forwarded lines, the answered message, the
+  // pictures and files, the body, the link's preview, the spacer, the reactions and the
+  // footer on one line.
   qreal y = 0;
   const auto line = [&](BubbleLabel* label, qreal below) {
     if (!label)
       return;
     const qreal w = std::min(label->naturalWidth(), width);
     label->setWidth(w);
-    label->setPosition(QPointF(rtl ? width - w : 0, y));
+    label->setPosition(QPointF(startX(w), y));
     y += label->height() + below;
   };
   line(name_, 0);
@@ -878,40 +1077,78 @@ void PlainBubble::place()
   if (reply_) {
     const qreal w = std::min(reply_->naturalWidth(), width);
     reply_->layOutAt(w);
-    reply_->setPosition(QPointF(rtl ? width - w : 0, y));
+    reply_->setPosition(QPointF(startX(w), y));
     y += reply_->height();
   }
-  QQuickItem* body = text_      ? static_cast<QQuickItem*>(text_)
-                     : deleted_ ? static_cast<QQuickItem*>(deleted_)
-                                : static_cast<QQuickItem*>(emoji_);
+  // Pictures and files, 2 below what comes before them and 6 above what follows (none
+  // without a frame).
+  const auto file = [&](QQuickItem* view) {
+    if (!view)
+      return;
+    view->setPosition(QPointF(startX(view->width()), y + kFileAbove));
+    y += view->height() + kFileAbove + (bare ? 0 : kFileBelow);
+  };
+  file(album_);
+  for (QQuickItem* view : std::as_const(attachments_))
+    file(view);
   if (emoji_) {
     const qreal w = std::min(emojiWidth, width);
     emoji_->setWidth(std::max<qreal>(0, w - 2 * kEmojiPadding));
-    emoji_->setPosition(QPointF((rtl ? width - w : 0) + kEmojiPadding, y));
+    emoji_->setPosition(QPointF(startX(w) + kEmojiPadding, y));
     y += emoji_->height();
-  } else {
+  }
+  if (text_ || deleted_) {
+    QQuickItem* body = text_ ? static_cast<QQuickItem*>(text_) : deleted_;
     body->setWidth(text_ ? width : std::min(deleted_->naturalWidth(), width));
     body->setPosition(QPointF(0, y));
     y += body->height();
-    y += kSpacer;
   }
+  if (sticker_) {
+    sticker_->setPosition(QPointF(startX(kStickerSize), y));
+    y += sticker_->height();
+  }
+  if (poll_) {
+    const qreal w = std::min(naturalOf(poll_), width);
+    poll_->setWidth(w);
+    poll_->setPosition(QPointF(startX(w), y));
+    y += poll_->height();
+  }
+  if (location_) {
+    // The map at the column's left edge, the label across the column under it.
+    location_->setSize(QSizeF(kPlaceWidth, kPlaceHeight));
+    location_->setPosition(QPointF(0, y));
+    y += kPlaceHeight + kPlaceGap;
+    if (label_) {
+      label_->setWidth(width);
+      label_->setPosition(QPointF(0, y));
+      y += label_->height();
+    }
+  }
+  if (link_) {
+    const qreal w = std::min(naturalOf(link_), width);
+    link_->setWidth(w);
+    link_->setPosition(QPointF(startX(w), y));
+    y += link_->height();
+  }
+  if (b.hasSection(u"spacer"_s))
+    y += kSpacer;
   const qreal footerHeight = footer_->implicitHeight();
   const qreal chipsHeight = chips_ ? chips_->implicitHeight() : 0;
   const qreal lineHeight = std::max(chipsHeight, footerHeight);
-  const qreal lineTop = y + (framed ? 0 : kBareFooterAbove);
+  const qreal lineTop = y + (bare ? kBareFooterAbove : 0);
   if (chips_)
     chips_->setPosition(QPointF(rtl ? width - footInset - chipsWidth : footInset,
                                 lineTop + (lineHeight - chipsHeight) / 2));
   footer_->setPosition(QPointF(rtl ? footInset : width - footInset - footerWidth,
                                lineTop + (lineHeight - footerHeight) / 2));
-  y += lineHeight + (framed ? 0 : kBareFooterExtra);
+  y += lineHeight + (bare ? kBareFooterExtra : 0);
 
   const qreal boxWidth = width + 2 * insetX;
   const qreal boxHeight = y + insetTop + insetBottom;
-  for (QQuickItem* part :
-       {static_cast<QQuickItem*>(name_), static_cast<QQuickItem*>(viaBot_),
-        static_cast<QQuickItem*>(forwarded_), static_cast<QQuickItem*>(reply_), body,
-        static_cast<QQuickItem*>(chips_), static_cast<QQuickItem*>(footer_)})
+  QList<QQuickItem*> parts{name_,    viaBot_, forwarded_, reply_, album_, emoji_, text_,  deleted_,
+                           sticker_, poll_,   location_,  label_, link_,  chips_, footer_};
+  parts.append(attachments_);
+  for (QQuickItem* part : std::as_const(parts))
     if (part)
       part->setPosition(part->position() + QPointF(insetX, insetTop));
 

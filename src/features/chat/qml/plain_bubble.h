@@ -5,9 +5,11 @@
 // initials of a run's first message, the via-bot and forwarded lines above the body, and under
 // it the reactions and the footer (star, pin, "edited", the time, the delivery mark). Its
 // parts are made in C++ and laid out here, with no bindings: the bubble's values, the theme
-// and the language are read directly. Everything else a message may carry (attachments,
-// replies, cards, a bot's buttons, a photo avatar, ...) stays with MessageBubble's sections;
-// BubbleData.plain says which bubbles this item can draw.
+// and the language are read directly. The common cards (a sticker, a poll or a place for a
+// body, the album and the attachments before it, a link preview after it) are views of their
+// own that it makes and places as the sections would. Everything else a message may carry (a
+// bot's buttons, a photo avatar, a story, a game, ...) stays with MessageBubble's sections;
+// BubbleData.hosted says which bubbles this item can draw.
 //
 // It covers the bubbles-style row from the avatar's slot to the frame's end: for
 // others' messages the 36-pixel avatar slot and 8 pixels, then the box; for own ones the box
@@ -27,9 +29,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
@@ -172,6 +176,9 @@ class PlainBubble : public QQuickItem
   /// The answered message as the window gives it ({} when it is not loaded).
   Q_PROPERTY(
       QVariantMap parentMessage READ parentMessage WRITE setParentMessage NOTIFY inputChanged)
+  /// The message's room (0 outside a room) and seq, for the views of its files.
+  Q_PROPERTY(double roomId READ roomId WRITE setRoomId NOTIFY inputChanged)
+  Q_PROPERTY(QVariant seq READ seq WRITE setSeq NOTIFY inputChanged)
   /// The widest the column inside the frame may be.
   Q_PROPERTY(qreal maxWidth READ maxWidth NOTIFY laidOut)
   /// What the bubble shows in words, one line each for the name, the via-bot and forwarded
@@ -207,6 +214,14 @@ public:
   static constexpr qreal kBareFooterInset = 8;
   static constexpr qreal kBareFooterAbove = 2;
   static constexpr qreal kBareFooterExtra = 6;
+  /// A sticker's square; a place's map and the room under it; the room above and below a
+  /// picture's or file's view (none below without a frame).
+  static constexpr qreal kStickerSize = 160;
+  static constexpr qreal kPlaceWidth = 280;
+  static constexpr qreal kPlaceHeight = 170;
+  static constexpr qreal kPlaceGap = 4;
+  static constexpr qreal kFileAbove = 2;
+  static constexpr qreal kFileBelow = 6;
 
   explicit PlainBubble(QQuickItem* parent = nullptr);
   ~PlainBubble() override;
@@ -231,6 +246,10 @@ public:
   void setMyUsername(const QString& name) { set(myUsername_, name); }
   QVariantMap parentMessage() const { return parentMessage_; }
   void setParentMessage(const QVariantMap& parent) { set(parentMessage_, parent); }
+  double roomId() const { return roomId_; }
+  void setRoomId(double id) { set(roomId_, id); }
+  QVariant seq() const { return seq_; }
+  void setSeq(const QVariant& seq) { set(seq_, seq); }
   qreal maxWidth() const { return maxWidth_; }
   QString spokenText() const { return spokenText_; }
 
@@ -265,6 +284,8 @@ protected:
 
 private slots:
   void rendererKnown();
+  /// Places the parts from their sizes (and again whenever one of them changes size).
+  void relayout();
 
 private:
   template <class T> void set(T& field, const T& value)
@@ -278,9 +299,12 @@ private:
   void attach();
   /// Makes and fills the parts the bubble has, drops the others, and lays them out.
   void rebuild();
-  /// Places the parts from their sizes (and again whenever one of them changes size).
-  void relayout();
   void place();
+  /// Makes the view of `file` in the box with `values`, or gives the one made the values that
+  /// changed; `unselectable`: its text is no part of the chat's selection.
+  void card(QQuickItem*& view, const QUrl& file, const QVariantMap& values,
+            bool unselectable = false);
+  void dropCard(QQuickItem*& view);
   /// Made in C++ as QML would make it: in this item's context, completed once filled.
   template <class T> T* make(QQuickItem* parent, const QString& name);
   void watchSize(QQuickItem* item);
@@ -295,6 +319,8 @@ private:
   qreal widthLimit_ = 640;
   QString myUsername_;
   QVariantMap parentMessage_;
+  double roomId_ = 0;
+  QVariant seq_;
   qreal maxWidth_ = 0;
   QString spokenText_;
 
@@ -320,6 +346,17 @@ private:
   BubbleLabel* emoji_ = nullptr;
   ReactionChips* chips_ = nullptr;
   BubbleFooter* footer_ = nullptr;
+  // The cards, views of their own, with the values they were given.
+  QQuickItem* album_ = nullptr;
+  QList<QQuickItem*> attachments_;
+  QQuickItem* sticker_ = nullptr;
+  QQuickItem* poll_ = nullptr;
+  QQuickItem* location_ = nullptr;
+  /// The place's label under its map.
+  FormattedTextModel* labelBlocks_ = nullptr;
+  RunText* label_ = nullptr;
+  QQuickItem* link_ = nullptr;
+  QHash<QQuickItem*, QVariantMap> cardValues_;
   bool avatarPressed_ = false;
 };
 

@@ -23,24 +23,33 @@ QHash<const QQmlEngine*, QHash<QUrl, QQmlComponent*>>& partComponents()
   return components;
 }
 
-/// The function that makes the Accessible attached object of an item, found once from an item
-/// that has one (the attached type has no public header).
-QQmlAttachedPropertiesFunc accessibleAttached(QQmlEngine* engine)
+/// The function that makes Qt Quick's attached object `type` (whose class is `className`) for
+/// an item, found once from an item that has one, made from `probe` (those types have no
+/// public header).
+QQmlAttachedPropertiesFunc quickAttached(QQmlEngine* engine, const QByteArray& className,
+                                         const QByteArray& probe)
 {
-  static QQmlAttachedPropertiesFunc found = nullptr;
-  static bool looked = false;
-  if (looked || !engine)
-    return found;
-  looked = true;
-  QQmlComponent probe(engine);
-  probe.setData("import QtQuick\nItem { Accessible.role: Accessible.StaticText }", QUrl());
-  const std::unique_ptr<QObject> item(probe.create());
-  if (!item)
-    return found;
-  for (QObject* child : item->children())
-    if (child->metaObject()->className() == QByteArrayLiteral("QQuickAccessibleAttached"))
-      found = qmlAttachedPropertiesFunction(item.get(), child->metaObject());
-  return found;
+  static QHash<QByteArray, QQmlAttachedPropertiesFunc> found;
+  if (auto it = found.constFind(className); it != found.cend())
+    return *it;
+  if (!engine)
+    return nullptr;
+  QQmlAttachedPropertiesFunc function = nullptr;
+  QQmlComponent component(engine);
+  component.setData("import QtQuick\nItem { " + probe + " }", QUrl());
+  const std::unique_ptr<QObject> item(component.create());
+  if (item)
+    for (QObject* child : item->children())
+      if (child->metaObject()->className() == className)
+        function = qmlAttachedPropertiesFunction(item.get(), child->metaObject());
+  found.insert(className, function);
+  return function;
+}
+
+QObject* attachedTo(QQuickItem* item, const QByteArray& className, const QByteArray& probe)
+{
+  const QQmlAttachedPropertiesFunc attached = quickAttached(qmlEngine(item), className, probe);
+  return attached ? qmlAttachedPropertiesObject(item, attached, true) : nullptr;
 }
 
 } // namespace
@@ -93,12 +102,22 @@ QQuickItem* makeViewPart(QQuickItem* owner, const QUrl& file, QQuickItem* parent
 
 void setAccessibleText(QQuickItem* item, QAccessible::Role role, const QString& name)
 {
-  const QQmlAttachedPropertiesFunc attached = accessibleAttached(qmlEngine(item));
-  QObject* accessible = attached ? qmlAttachedPropertiesObject(item, attached, true) : nullptr;
+  QObject* accessible = attachedTo(item, QByteArrayLiteral("QQuickAccessibleAttached"),
+                                   QByteArrayLiteral("Accessible.role: Accessible.StaticText"));
   if (!accessible)
     return;
   accessible->setProperty("role", QVariant::fromValue(role));
   accessible->setProperty("name", name);
+}
+
+void setLayoutMirroring(QQuickItem* item, bool enabled)
+{
+  QObject* mirroring = attachedTo(item, QByteArrayLiteral("QQuickLayoutMirroringAttached"),
+                                  QByteArrayLiteral("LayoutMirroring.enabled: false"));
+  if (!mirroring)
+    return;
+  mirroring->setProperty("enabled", enabled);
+  mirroring->setProperty("childrenInherit", true);
 }
 
 } // namespace quorel

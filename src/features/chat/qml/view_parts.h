@@ -2,8 +2,8 @@
 
 // What a message row's C++ items need of QML: the views they make as parts of themselves (a
 // file's component compiled once per engine, made in the item's context with its properties
-// set before it completes) and the accessible role and name of an item made in C++, which has
-// no Accessible attached object of its own until one is made for it.
+// set before it completes), and for an item made in C++ what QML gives with attached objects:
+// its accessible role and name, and its layout's mirroring.
 //
 //   QQuickItem* box = makeViewPart(this, QUrl(u"qrc:/Quorel/Features/Chat/SelectBox.qml"_s),
 //                                  row, {{u"trailing"_s, true}});
@@ -33,5 +33,9 @@ QQuickItem* makeViewPart(QQuickItem* owner, const QUrl& file, QQuickItem* parent
 /// Gives `item` (one of `engine`'s items) the accessible `role` and `name`, as
 /// `Accessible.role` and `Accessible.name` in QML would.
 void setAccessibleText(QQuickItem* item, QAccessible::Role role, const QString& name);
+
+/// Mirrors the layout of `item` and the items below it, or not, as `LayoutMirroring.enabled`
+/// with `LayoutMirroring.childrenInherit` in QML would.
+void setLayoutMirroring(QQuickItem* item, bool enabled);
 
 } // namespace quorel
