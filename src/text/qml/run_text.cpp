@@ -27,6 +27,9 @@ constexpr double kMentionHighlightAlpha = 0.35;
 constexpr double kSpoilerAlpha = 0.55;
 /// From this many characters on, a text is laid out at most once per frame.
 constexpr int kLayoutOncePerFrame = 8000;
+// A text up to this long keeps its glyphs after being laid out, so that drawing it does not
+// shape it again; a longer one would keep tens of bytes for each of its characters.
+constexpr int kKeepGlyphsUpTo = 20000;
 
 QColor withAlpha(QColor c, double alpha)
 {
@@ -370,6 +373,9 @@ void RunText::rebuild()
       shown = QChar(0x2066) + shown + QChar(0x2069);
     cursor.insertText(shown, f);
   }
+  if (document_.characterCount() <= kKeepGlyphsUpTo)
+    for (QTextBlock block = document_.begin(); block.isValid(); block = block.next())
+      block.layout()->setCacheEnabled(true);
 
   // The width the text takes unwrapped; within a limit, laid out at the limit: a text that
   // breaks lines there takes all of it, one that does not its longest line.

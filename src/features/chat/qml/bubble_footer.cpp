@@ -11,7 +11,6 @@
 
 #include <QPainter>
 #include <QQmlEngine>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -28,26 +27,6 @@ constexpr qreal kTimeLineHeight = 1.3;
 constexpr qreal kGap = 4;
 constexpr qreal kMarkSize = 14;
 constexpr qreal kSmallMarkSize = 13;
-
-/// The width and line height of `text` in `font`, laid out as Qt Quick's texts are (design
-/// metrics, trailing spaces counted).
-QSizeF measure(const QString& text, const QFont& font)
-{
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  if (!line.isValid()) {
-    layout.endLayout();
-    return {};
-  }
-  line.setLineWidth(1e6);
-  layout.endLayout();
-  return {line.naturalTextWidth(), line.height()};
-}
 
 } // namespace
 
@@ -99,7 +78,7 @@ void BubbleFooter::relayout()
   // Rounded as Qt Quick's texts are: the footer's texts match theirs.
   const QFont textFont = lookFont(theme_, 12);
   const bool rtl = language_ && language_->rtl();
-  const qreal textHeight = measure(u"0"_s, textFont).height();
+  const qreal textHeight = shapedLine(u"0"_s, textFont, false, true).height;
   const qreal lineCentre = textHeight / 2;
   const Tokens tokens = theme_ ? theme_->tokens() : Tokens();
 
@@ -131,14 +110,19 @@ void BubbleFooter::relayout()
     x += gapBefore;
     QFont font(iconFamily(u"filled"_s));
     font.setPixelSize(std::max(1, int(std::round(size))));
-    parts_.append({name, glyph, QRectF(x, lineCentre - size / 2, size, size), font, colour, true});
+    parts_.append(
+        {name, glyph, QRectF(x, lineCentre - size / 2, size, size), font, colour, true, {}});
     x += size + gapAfter;
     height = std::max(height, parts_.last().rect.bottom());
   };
   const auto text = [&](const QString& name, const QString& shown, qreal lineHeight) {
-    const qreal width = measure(shown, textFont).width();
-    parts_.append(
-        {name, shown, QRectF(x, 0, width, textHeight * lineHeight), textFont, kTextColour, false});
+    // In its own direction: a right-to-left text ends at its left, where its trailing space
+    // stands.
+    ShapedLine line =
+        shapedLine(shown, textFont, text::directionOf(shown) == Qt::RightToLeft, true);
+    const qreal width = line.width;
+    parts_.append({name, shown, QRectF(x, 0, width, textHeight * lineHeight), textFont, kTextColour,
+                   false, std::move(line)});
     x += width;
     height = std::max(height, parts_.last().rect.bottom());
   };
@@ -207,22 +191,8 @@ void BubbleFooter::paint(QPainter* painter)
       painter->drawText(part.rect, Qt::AlignCenter, part.text);
       continue;
     }
-    // Laid out as it was measured; a right-to-left text ends at its left, where its trailing
-    // space stands.
-    QTextLayout layout(part.text, part.font);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    const bool rtl = text::directionOf(part.text) == Qt::RightToLeft;
-    option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(rtl ? Qt::AlignRight : Qt::AlignLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-      line.setLineWidth(part.rect.width());
-    layout.endLayout();
-    layout.draw(painter, part.rect.topLeft());
+    // Drawn as it was measured.
+    part.line.draw(painter, part.rect.topLeft());
   }
 }
 

@@ -12,6 +12,8 @@
 //
 // The font, colours, language and calendar are the window's (its theme, S and Calendar).
 
+#include "features/chat/qml/shaped_line.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -91,6 +93,8 @@ private:
     QFont font;
     QColor color;
     bool icon = false;
+    /// A text's line as shaped (none for an icon).
+    ShapedLine line;
   };
 
   template <class T> void set(T& field, const T& value)

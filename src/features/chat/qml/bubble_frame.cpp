@@ -83,6 +83,13 @@ void BubbleFrame::set(qreal& field, qreal value)
   emit changed();
 }
 
+void BubbleFrame::itemChange(ItemChange change, const ItemChangeData& value)
+{
+  QQuickItem::itemChange(change, value);
+  if (change == ItemVisibleHasChanged)
+    update();
+}
+
 void BubbleFrame::geometryChange(const QRectF& now, const QRectF& before)
 {
   QQuickItem::geometryChange(now, before);
@@ -123,7 +130,8 @@ QSGNode* BubbleFrame::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
   const qreal w = width();
   const qreal h = height();
-  if (w <= 0 || h <= 0 || from_.alpha() == 0) {
+  // A hidden frame (one a painted box stands in for) builds no geometry.
+  if (w <= 0 || h <= 0 || from_.alpha() == 0 || !isVisible()) {
     delete old;
     return nullptr;
   }

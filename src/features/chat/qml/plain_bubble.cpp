@@ -5,6 +5,7 @@
 #include "features/chat/qml/bubble_footer.h"
 #include "features/chat/qml/bubble_frame.h"
 #include "features/chat/qml/reaction_chips.h"
+#include "features/chat/qml/shaped_line.h"
 #include "features/chat/qml/view_parts.h"
 #include "l10n/format.h"
 #include "text/message_markup.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +65,12 @@ QTextOption lineOption(bool rightToLeft)
   return option;
 }
 
-/// `text` laid out on one line in `font`, as Qt Quick's texts lay it out (design metrics).
-void layOut(QTextLayout& layout, const QString& text, const QFont& font, bool rightToLeft)
+/// `text` laid out on one line in `font`, as Qt Quick's texts lay it out (design metrics); a
+/// layout that is kept to be drawn keeps its glyphs (`keep`), so drawing shapes nothing again.
+void layOut(QTextLayout& layout, const QString& text, const QFont& font, bool rightToLeft,
+            bool keep = false)
 {
+  layout.setCacheEnabled(keep);
   layout.setText(text);
   layout.setFont(font);
   layout.setTextOption(lineOption(rightToLeft));
@@ -174,12 +179,16 @@ private:
 
 /// Whether the window draws through Qt Quick's software renderer, asked only once the window
 /// is on screen: asking a window that has not been shown yet settles its renderer too early.
+/// Until then the last window asked tells (the windows of one process draw the same way), so
+/// an item made before it is in a window rarely makes the other frame first.
 bool softwareRenderer(const QQuickWindow* window)
 {
+  static std::optional<bool> known;
   if (!window || !window->isExposed())
-    return false;
+    return known.value_or(false);
   const QSGRendererInterface* renderer = window->rendererInterface();
-  return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
+  known = renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
+  return *known;
 }
 
 void complete(QObject* object)
@@ -240,11 +249,9 @@ void BubbleLabel::fill(const QString& text, const QFont& font, const QColor& col
   colour_ = colour;
   lineHeight_ = lineHeight;
   rightToLeft_ = rightToLeft;
-  QTextLayout layout;
-  layOut(layout, text, font, text::directionOf(text) == Qt::RightToLeft);
-  const QTextLine line = layout.lineAt(0);
-  natural_ = line.isValid() ? line.naturalTextWidth() : 0;
-  const qreal height = (line.isValid() ? line.height() : QFontMetricsF(font).height()) * lineHeight;
+  layOutText();
+  natural_ = line_.valid ? line_.width : 0;
+  const qreal height = (line_.valid ? line_.height : QFontMetricsF(font).height()) * lineHeight;
   setImplicitSize(indent_ + natural_, height);
   update();
   emit changed();
@@ -262,6 +269,7 @@ void BubbleLabel::setInitials(const QString& text, const QFont& font, const QCol
   font_ = font;
   colour_ = top;
   bottom_ = bottom;
+  layOutText();
   setImplicitSize(PlainBubble::kAvatar, PlainBubble::kAvatar);
   update();
   emit changed();
@@ -275,13 +283,18 @@ void BubbleLabel::setPressed(bool pressed)
   update();
 }
 
+void BubbleLabel::layOutText()
+{
+  // Shaped once, drawn from its glyphs; the cut one waits for a width.
+  line_ = shapedLine(text_, font_, text::directionOf(text_) == Qt::RightToLeft);
+  cut_ = {};
+  cutRoom_ = -1;
+}
+
 void BubbleLabel::paint(QPainter* painter)
 {
   painter->setRenderHint(QPainter::Antialiasing);
-  const bool rtlText = text::directionOf(text_) == Qt::RightToLeft;
-  QTextLayout layout;
-  layOut(layout, text_, font_, rtlText);
-  const QTextLine line = layout.lineAt(0);
+  const ShapedLine& line = line_;
   if (initials_) {
     const QRectF circle(0, 0, width(), height());
     QLinearGradient fill(0, 0, 0, height());
@@ -290,10 +303,10 @@ void BubbleLabel::paint(QPainter* painter)
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawEllipse(circle);
-    if (line.isValid()) {
+    if (line.valid) {
       // Centred on whole pixels, as an anchored text is.
-      const qreal w = line.naturalTextWidth();
-      const qreal h = line.height() * kInitialsLineHeight;
+      const qreal w = line.width;
+      const qreal h = line.height * kInitialsLineHeight;
       const QPointF at(std::round((width() - w) / 2), std::round((height() - h) / 2));
       painter->setPen(kInitialsOutline);
       for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
@@ -308,7 +321,7 @@ void BubbleLabel::paint(QPainter* painter)
     }
     return;
   }
-  if (!line.isValid())
+  if (!line.valid)
     return;
   // The icon at the reading side, centred on the text's line; the text after its indent.
   if (!glyph_.isEmpty()) {
@@ -316,7 +329,7 @@ void BubbleLabel::paint(QPainter* painter)
     iconFont.setPixelSize(std::max(1, int(std::round(iconSize_))));
     painter->setFont(iconFont);
     painter->setPen(colour_);
-    const QRectF icon(rightToLeft_ ? width() - iconSize_ : 0, (line.height() - iconSize_) / 2,
+    const QRectF icon(rightToLeft_ ? width() - iconSize_ : 0, (line.height - iconSize_) / 2,
                       iconSize_, iconSize_);
     painter->drawText(icon, Qt::AlignCenter, glyph_);
   }
@@ -326,12 +339,13 @@ void BubbleLabel::paint(QPainter* painter)
   painter->setFont(font_);
   // Cut with an ellipsis when it does not fit; it starts at the interface's reading side.
   if (natural_ > room + 0.5) {
-    const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, room);
-    QTextLayout shortened;
-    layOut(shortened, cut, font_, rtlText);
-    const QTextLine l = shortened.lineAt(0);
-    if (l.isValid())
-      l.draw(painter, QPointF(rightToLeft_ ? room - l.naturalTextWidth() : start, 0));
+    if (cutRoom_ != room) {
+      cutRoom_ = room;
+      const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, room);
+      cut_ = shapedLine(cut, font_, text::directionOf(text_) == Qt::RightToLeft);
+    }
+    if (cut_.valid)
+      cut_.draw(painter, QPointF(rightToLeft_ ? room - cut_.width : start, 0));
     return;
   }
   line.draw(painter, QPointF(rightToLeft_ ? room - natural_ : start, 0));
@@ -347,22 +361,30 @@ constexpr qreal kQuoteBarSide = 13;
 constexpr qreal kQuoteInsetY = 6;
 constexpr int kQuoteLines = 2;
 
-/// The width of `text`'s widest line, laid out without a limit.
-qreal widestLine(const QString& text, const QFont& font)
+/// The width of `text`'s widest line laid out without a limit, or `cap` when a line is wider:
+/// laid out `cap` wide, the lines past the first one that had to wrap are never shaped.
+qreal widestLine(const QString& text, const QFont& font, qreal cap)
 {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setUseDesignMetrics(true);
-  option.setWrapMode(QTextOption::NoWrap);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   qreal widest = 0;
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(1e6);
+    line.setLineWidth(cap);
     widest = std::max(widest, line.naturalTextWidth());
+    // Wrapped: the line goes on in the next one, so unwrapped it is wider than the cap.
+    const int end = line.textStart() + line.textLength();
+    if (end < text.size() && text.at(end - 1) != u'\n' &&
+        text.at(end - 1) != QChar::LineSeparator) {
+      widest = cap;
+      break;
+    }
   }
   layout.endLayout();
-  return widest;
+  return std::min(widest, cap);
 }
 
 } // namespace
@@ -378,7 +400,7 @@ void BubbleQuote::setQuote(const QString& name, const QString& text, const Look&
   if (name == name_ && text == text_ && look.nameFont == look_.nameFont &&
       look.textFont == look_.textFont && look.background == look_.background &&
       look.bar == look_.bar && look.title == look_.title && look.text == look_.text &&
-      look.rightToLeft == look_.rightToLeft && natural_ > 0)
+      look.rightToLeft == look_.rightToLeft && look.widest == look_.widest && natural_ > 0)
     return;
   name_ = name;
   text_ = text;
@@ -387,9 +409,10 @@ void BubbleQuote::setQuote(const QString& name, const QString& text, const Look&
   layOut(nameLayout, name, look.nameFont, text::directionOf(name) == Qt::RightToLeft);
   const QTextLine nameLine = nameLayout.lineAt(0);
   nameHeight_ = name.isEmpty() || !nameLine.isValid() ? 0 : nameLine.height();
-  natural_ = std::max(nameLine.isValid() && !name.isEmpty() ? nameLine.naturalTextWidth() : 0,
-                      widestLine(text, look.textFont)) +
-             kAcross;
+  nameNatural_ = nameLine.isValid() && !name.isEmpty() ? nameLine.naturalTextWidth() : 0;
+  // No wider than the widest it may be drawn.
+  const qreal cap = std::max<qreal>(1, look.widest - kAcross);
+  natural_ = std::max(nameNatural_, widestLine(text, look.textFont, cap)) + kAcross;
   laidOutWidth_ = -1;
   if (width() > 0)
     layOutAt(width());
@@ -436,6 +459,21 @@ void BubbleQuote::layOutAt(qreal width)
   layout.endLayout();
   if (lines_.isEmpty())
     textHeight = lineHeight;
+  // The lines as drawn, laid out once with their glyphs: the name (cut when it does not fit)
+  // and the text's lines.
+  drawn_.clear();
+  const auto keep = [this](const QString& text, const QFont& font) {
+    auto shown = std::make_unique<QTextLayout>();
+    layOut(*shown, text, font, text::directionOf(text) == Qt::RightToLeft, true);
+    drawn_.push_back(std::move(shown));
+  };
+  if (!name_.isEmpty())
+    keep(nameNatural_ > room + 0.5
+             ? QFontMetricsF(look_.nameFont).elidedText(name_, Qt::ElideRight, room)
+             : name_,
+         look_.nameFont);
+  for (const QString& line : std::as_const(lines_))
+    keep(line, look_.textFont);
   setImplicitHeight(nameHeight_ + textHeight + 2 * kQuoteInsetY + kBelow);
   update();
 }
@@ -460,26 +498,19 @@ void BubbleQuote::paint(QPainter* painter)
   // The column: 13 from the bar's side, 10 from the other; its lines at the reading side.
   const qreal room = std::max<qreal>(0, w - kAcross);
   const qreal left = rtl ? w - kQuoteBarSide - room : kQuoteBarSide;
-  const auto draw = [&](const QString& text, const QFont& font, const QColor& colour, qreal top) {
-    const bool rtlText = text::directionOf(text) == Qt::RightToLeft;
-    QTextLayout layout;
-    layOut(layout, text, font, rtlText);
-    const QTextLine line = layout.lineAt(0);
+  const auto draw = [&](const QTextLayout* layout, const QColor& colour, qreal top) {
+    const QTextLine line = layout->lineAt(0);
     if (!line.isValid())
       return;
     const qreal lineWidth = std::min(line.naturalTextWidth(), room);
     painter->setPen(colour);
     line.draw(painter, QPointF(left + (rtl ? room - lineWidth : 0), kQuoteInsetY + top));
   };
-  if (!name_.isEmpty()) {
-    const QString shown =
-        widestLine(name_, look_.nameFont) > room + 0.5
-            ? QFontMetricsF(look_.nameFont).elidedText(name_, Qt::ElideRight, room)
-            : name_;
-    draw(shown, look_.nameFont, look_.title, 0);
-  }
-  for (int i = 0; i < lines_.size(); ++i)
-    draw(lines_[i], look_.textFont, look_.text, lineTops_[i]);
+  size_t next = 0;
+  if (!name_.isEmpty() && next < drawn_.size())
+    draw(drawn_[next++].get(), look_.title, 0);
+  for (int i = 0; i < lines_.size() && next < drawn_.size(); ++i)
+    draw(drawn_[next++].get(), look_.text, lineTops_[i]);
 }
 
 // ---- PlainBubble ------------------------------------------------------------------------
@@ -532,13 +563,14 @@ void PlainBubble::itemChange(ItemChange change, const ItemChangeData& value)
   if (!value.window->isExposed())
     connect(value.window, &QQuickWindow::sceneGraphInitialized, this, &PlainBubble::rendererKnown,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-  if (complete_ && (!theme_ || softwareRenderer(value.window) != (softFrame_ != nullptr)))
+  if (complete_ &&
+      (!theme_ || (bubble_.framed && softwareRenderer(value.window) != (softFrame_ != nullptr))))
     rebuild();
 }
 
 void PlainBubble::rendererKnown()
 {
-  if (complete_ && softwareRenderer(window()) != (softFrame_ != nullptr))
+  if (complete_ && bubble_.framed && softwareRenderer(window()) != (softFrame_ != nullptr))
     rebuild();
 }
 
@@ -644,6 +676,7 @@ void PlainBubble::rebuild()
   // Big emoji, a sticker and pictures alone stand without a frame. Qt Quick's software
   // renderer draws no geometry of ours: a painted box stands in for it.
   const bool framed = b.framed;
+  const bool soft = framed && softwareRenderer(window());
   if (!framed) {
     drop(frame_);
     drop(softFrame_);
@@ -663,7 +696,6 @@ void PlainBubble::rebuild()
     frame_->setRadiusBottomRight(b.radiusBottomRight);
     frame_->setShadowColor(QColor::fromRgbF(0, 0, 0, dark ? 0.25f : 0.06f));
   }
-  const bool soft = framed && softwareRenderer(window());
   if (frame_)
     frame_->setVisible(!soft);
   if (soft) {
@@ -746,7 +778,8 @@ void PlainBubble::rebuild()
                       .bar = tokens.quoteBar(),
                       .title = tokens.quoteTitle(),
                       .text = tokens.quoteText(),
-                      .rightToLeft = rtl});
+                      .rightToLeft = rtl,
+                      .widest = maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed)});
   } else {
     drop(reply_);
   }

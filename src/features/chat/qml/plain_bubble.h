@@ -26,6 +26,7 @@
 // row's gestures keep them.
 
 #include "features/chat/bubble_data.h"
+#include "features/chat/qml/shaped_line.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,8 +34,12 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickPaintedItem>
+#include <QTextLayout>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
 
 namespace quorel {
 
@@ -82,8 +87,13 @@ signals:
 private:
   void fill(const QString& text, const QFont& font, const QColor& colour, qreal lineHeight,
             bool rightToLeft);
+  void layOutText();
 
   QString text_;
+  /// The text shaped, and the cut one for the room it was cut for.
+  ShapedLine line_;
+  ShapedLine cut_;
+  qreal cutRoom_ = -1;
   QString glyph_;
   QFont font_;
   QColor colour_;
@@ -128,6 +138,8 @@ public:
     QColor title;
     QColor text;
     bool rightToLeft = false;
+    /// The widest it may be drawn (its natural width is never measured past that).
+    qreal widest = 1e6;
   };
   /// `name` (empty for none) over `text`, in `look`.
   void setQuote(const QString& name, const QString& text, const Look& look);
@@ -151,6 +163,9 @@ private:
   QStringList lines_;
   QList<qreal> lineTops_;
   qreal nameHeight_ = 0;
+  qreal nameNatural_ = 0;
+  /// The name as shown and the lines, laid out with their glyphs for drawing.
+  std::vector<std::unique_ptr<QTextLayout>> drawn_;
 };
 
 class PlainBubble : public QQuickItem
