@@ -5,6 +5,7 @@
 #include "text/qml/selection_area.h"
 #include "text/qml/text_actions.h"
 #include "text/qml/text_fonts.h"
+#include "ui/qml/painted_straight.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
@@ -491,6 +492,13 @@ void RunText::repaint()
 QList<QRectF> RunText::bands() const
 {
   return bands_.rects();
+}
+
+QSGNode* RunText::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void RunText::paint(QPainter* painter)

@@ -5,6 +5,7 @@
 #include "l10n/app_calendar.h"
 #include "text/message_markup.h"
 #include "ui/qml/item_look.h"
+#include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -180,6 +181,13 @@ QRectF BubbleFooter::partRect(const QString& name) const
     if (part.name == name)
       return part.rect;
   return {};
+}
+
+QSGNode* BubbleFooter::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void BubbleFooter::paint(QPainter* painter)

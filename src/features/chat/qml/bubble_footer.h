@@ -80,6 +80,7 @@ signals:
   void laidOut();
 
 protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
 

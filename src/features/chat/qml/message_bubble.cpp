@@ -158,9 +158,7 @@ QVariant MessageBubble::field(const char* name) const
 {
   if (messageObject_)
     return messageObject_->property(name);
-  if (message_.canConvert<QJSValue>() && message_.typeId() == qMetaTypeId<QJSValue>())
-    return message_.value<QJSValue>().property(QLatin1String(name)).toVariant();
-  return message_.toMap().value(QLatin1String(name));
+  return messageMap_.value(QLatin1String(name));
 }
 
 void MessageBubble::followMessage()
@@ -171,6 +169,11 @@ void MessageBubble::followMessage()
   QObject* object =
       message_.typeId() == QMetaType::QObjectStar ? message_.value<QObject*>() : nullptr;
   messageObject_ = object;
+  // A map from C++, or a script object from QML.
+  messageMap_ = object ? QVariantMap()
+                : message_.typeId() == qMetaTypeId<QJSValue>()
+                    ? message_.value<QJSValue>().toVariant().toMap()
+                    : message_.toMap();
   if (!object)
     return;
   // The list's row changes its fields in place: what the row shows follows the ones it reads.
@@ -193,6 +196,9 @@ void MessageBubble::refreshFromMessage()
 
 void MessageBubble::refresh()
 {
+  // Every value is set before the first look (componentComplete).
+  if (!isComponentComplete())
+    return;
   const bool system = data_.system;
   const bool quick = quickReacts_ && !selecting_ && !data_.deleted && !data_.local;
   const bool keyboard =
@@ -222,7 +228,7 @@ void MessageBubble::refresh()
 void MessageBubble::componentComplete()
 {
   QQuickItem::componentComplete();
-  build();
+  refresh();
   settled_ = true;
   emit settledChanged();
 }

@@ -230,6 +230,8 @@ private:
   chat::BubbleData data_;
   QVariant message_;
   QPointer<QObject> messageObject_;
+  /// The message's fields when it is a map.
+  QVariantMap messageMap_;
   QList<QMetaObject::Connection> messageConnections_;
   double roomId_ = 0;
   bool mine_ = false;

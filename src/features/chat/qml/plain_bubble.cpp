@@ -14,6 +14,7 @@
 #include "text/qml/selection_area.h"
 #include "ui/avatar.h"
 #include "ui/qml/item_look.h"
+#include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -291,6 +292,13 @@ void BubbleLabel::layOutText()
   cutRoom_ = -1;
 }
 
+QSGNode* BubbleLabel::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
 void BubbleLabel::paint(QPainter* painter)
 {
   painter->setRenderHint(QPainter::Antialiasing);
@@ -360,31 +368,42 @@ constexpr qreal kQuoteBar = 3;
 constexpr qreal kQuoteBarSide = 13;
 constexpr qreal kQuoteInsetY = 6;
 constexpr int kQuoteLines = 2;
+// The characters of a long text laid out at first.
+constexpr qsizetype kQuoteFirstTake = 256;
 
-/// The width of `text`'s widest line laid out without a limit, or `cap` when a line is wider:
-/// laid out `cap` wide, the lines past the first one that had to wrap are never shaped.
+/// The width of `text`'s widest line laid out without a limit, or `cap` when a line is wider.
+/// Laid out `cap` wide and only as much of its beginning as it takes to find a line that wraps
+/// (shaping takes the whole of what it is given).
 qreal widestLine(const QString& text, const QFont& font, qreal cap)
 {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal widest = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(cap);
-    widest = std::max(widest, line.naturalTextWidth());
-    // Wrapped: the line goes on in the next one, so unwrapped it is wider than the cap.
-    const int end = line.textStart() + line.textLength();
-    if (end < text.size() && text.at(end - 1) != u'\n' &&
-        text.at(end - 1) != QChar::LineSeparator) {
-      widest = cap;
-      break;
+  for (qsizetype take = kQuoteFirstTake;; take *= 4) {
+    const bool whole = take >= text.size();
+    const QString part = whole ? text : text.left(take);
+    QTextLayout layout(part, font);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    bool wraps = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(cap);
+      widest = std::max(widest, line.naturalTextWidth());
+      // Wrapped: the line goes on in the next one, so unwrapped it is wider than the cap.
+      const int end = line.textStart() + line.textLength();
+      if (end < part.size() && part.at(end - 1) != u'\n' &&
+          part.at(end - 1) != QChar::LineSeparator) {
+        wraps = true;
+        break;
+      }
     }
+    layout.endLayout();
+    if (wraps)
+      return cap;
+    if (whole)
+      return std::min(widest, cap);
   }
-  layout.endLayout();
-  return std::min(widest, cap);
 }
 
 } // namespace
@@ -427,36 +446,49 @@ void BubbleQuote::layOutAt(qreal width)
   laidOutWidth_ = width;
   // The text wrapped in the column, at most two lines, the last cut when more follows.
   const qreal room = std::max<qreal>(1, width - kAcross);
-  lines_.clear();
-  lineTops_.clear();
-  QTextLayout layout(text_, look_.textFont);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  qreal y = nameHeight_;
-  const qreal lineHeight = QFontMetricsF(look_.textFont).height();
+  const QFontMetricsF metrics(look_.textFont);
+  const qreal lineHeight = metrics.height();
   qreal textHeight = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(room);
-    QString shown = text_.mid(line.textStart(), line.textLength());
-    if (lines_.size() == kQuoteLines - 1) {
-      // The last line shown takes the rest, cut with an ellipsis.
-      QString rest = text_.mid(line.textStart());
-      rest.replace(u'\n', u' ');
-      shown = QFontMetricsF(look_.textFont).elidedText(rest, Qt::ElideRight, room);
+  // Only the beginning of a long text is laid out (shaping takes the whole of what it is
+  // given): a longer one each time until what is left for the last line does not fit in it,
+  // so that its cut is the one the whole text gets.
+  for (qsizetype take = kQuoteFirstTake;; take *= 4) {
+    const bool whole = take >= text_.size();
+    const QString part = whole ? text_ : text_.left(take);
+    lines_.clear();
+    lineTops_.clear();
+    textHeight = 0;
+    bool enough = whole;
+    QTextLayout layout(part, look_.textFont);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = nameHeight_;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(room);
+      QString shown = part.mid(line.textStart(), line.textLength());
+      if (lines_.size() == kQuoteLines - 1) {
+        // The last line shown takes the rest, cut with an ellipsis.
+        QString rest = part.mid(line.textStart());
+        rest.replace(u'\n', u' ');
+        enough = enough || metrics.horizontalAdvance(rest) > room;
+        shown = metrics.elidedText(rest, Qt::ElideRight, room);
+      }
+      while (shown.endsWith(u'\n'))
+        shown.chop(1);
+      lines_.append(shown);
+      lineTops_.append(y);
+      y += line.height();
+      textHeight += line.height();
+      if (lines_.size() == kQuoteLines)
+        break;
     }
-    while (shown.endsWith(u'\n'))
-      shown.chop(1);
-    lines_.append(shown);
-    lineTops_.append(y);
-    y += line.height();
-    textHeight += line.height();
-    if (lines_.size() == kQuoteLines)
+    layout.endLayout();
+    if (enough)
       break;
   }
-  layout.endLayout();
   if (lines_.isEmpty())
     textHeight = lineHeight;
   // The lines as drawn, laid out once with their glyphs: the name (cut when it does not fit)
@@ -476,6 +508,13 @@ void BubbleQuote::layOutAt(qreal width)
     keep(line, look_.textFont);
   setImplicitHeight(nameHeight_ + textHeight + 2 * kQuoteInsetY + kBelow);
   update();
+}
+
+QSGNode* BubbleQuote::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void BubbleQuote::paint(QPainter* painter)

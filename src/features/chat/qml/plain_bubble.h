@@ -84,6 +84,9 @@ public:
 signals:
   void changed();
 
+protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
   void fill(const QString& text, const QFont& font, const QColor& colour, qreal lineHeight,
             bool rightToLeft);
@@ -152,6 +155,9 @@ public:
 
 signals:
   void changed();
+
+protected:
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
   QString name_;

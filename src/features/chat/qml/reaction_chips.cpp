@@ -2,6 +2,7 @@
 
 #include "base/qml_scope.h"
 #include "ui/qml/item_look.h"
+#include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -250,6 +251,13 @@ int ReactionChips::chipAt(const QPointF& point) const
     if (it->rect.contains(point))
       return int(it - chips_.cbegin());
   return -1;
+}
+
+QSGNode* ReactionChips::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void ReactionChips::paint(QPainter* painter)
