@@ -22,7 +22,7 @@ Item {
     readonly property color accent: ownColours ? Theme.tokens.ownBubbleLink : Theme.tokens.peerBubbleLink
     readonly property color textColour: ownColours ? Theme.tokens.ownBubbleText : Theme.tokens.peerBubbleText
     readonly property bool mirrored: LayoutMirroring.enabled
-    readonly property bool smallPicture: c.image !== "" && !c.big && !small.failed
+    readonly property bool smallPicture: c.image !== "" && !c.big && !((smallSection.item as RoundImage)?.failed ?? false)
     readonly property real insets: 9 + 8
     /// Its own width: the widest text line (and the square) within 360; a big picture takes 360.
     readonly property real natural: {
@@ -120,32 +120,46 @@ Item {
                         color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.85 * card.textColour.a)
                     }
                 }
-                RoundImage {
-                    id: small
-
+                // The pictures are made only for a card that has one.
+                Item {
                     objectName: "linkSmallPicture"
                     visible: card.smallPicture
                     width: 56
                     height: 56
-                    radius: 6
-                    source: card.c.image !== "" && !card.c.big ? Pictures.sizedNetImage(card.c.image, 56, Screen.devicePixelRatio) : ""
+
+                    BubbleSection {
+                        id: smallSection
+
+                        when: card.c.image !== "" && !card.c.big
+
+                        RoundImage {
+                            width: 56
+                            height: 56
+                            radius: 6
+                            source: Pictures.sizedNetImage(card.c.image, 56, Screen.devicePixelRatio)
+                        }
+                    }
                 }
             }
             // The big picture under the texts; one that fails takes no room.
             Item {
                 objectName: "linkBigPicture"
-                visible: card.c.big && !big.failed
+                visible: card.c.big && !((bigSection.item as RoundImage)?.failed ?? false)
                 width: parent.width
                 height: visible ? LinkPreviews.bigHeight(card.c.ratio, width) + 6 : 0
 
-                RoundImage {
-                    id: big
+                BubbleSection {
+                    id: bigSection
 
-                    y: 6
-                    width: parent.width
-                    height: parent.height - 6
-                    radius: 6
-                    source: card.c.big ? Pictures.sizedNetImage(card.c.image, card.width, Screen.devicePixelRatio) : ""
+                    when: card.c.big
+
+                    RoundImage {
+                        y: 6
+                        width: parent.width
+                        height: parent.height - 6
+                        radius: 6
+                        source: Pictures.sizedNetImage(card.c.image, card.width, Screen.devicePixelRatio)
+                    }
                 }
             }
         }

@@ -6,6 +6,24 @@
 
 namespace quorel {
 
+namespace {
+
+struct LineKey
+{
+  QFont font;
+  QString text;
+  bool rightToLeft = false;
+  bool trailingSpaces = false;
+  bool operator==(const LineKey&) const = default;
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0)
+{
+  return qHashMulti(seed, key.font, key.text, key.rightToLeft, key.trailingSpaces);
+}
+
+} // namespace
+
 void ShapedLine::draw(QPainter* painter, const QPointF& at) const
 {
   for (const QGlyphRun& run : runs)
@@ -14,9 +32,8 @@ void ShapedLine::draw(QPainter* painter, const QPointF& at) const
 
 ShapedLine shapedLine(const QString& text, const QFont& font, bool rightToLeft, bool trailingSpaces)
 {
-  static QHash<QString, ShapedLine> known;
-  const QString key = font.key() + QChar(rightToLeft ? u'r' : u'l') +
-                      QChar(trailingSpaces ? u't' : u'-') + QChar(0x1f) + text;
+  static QHash<LineKey, ShapedLine> known;
+  const LineKey key{font, text, rightToLeft, trailingSpaces};
   if (const auto it = known.constFind(key); it != known.cend())
     return *it;
   QTextLayout layout(text, font);

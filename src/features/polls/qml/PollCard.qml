@@ -29,7 +29,8 @@ Item {
     readonly property real natural: inPost ? width : (pollModel.state === "ready" ? 300 : 280)
 
     implicitWidth: natural
-    implicitHeight: pollModel.state === "ready" ? body.implicitHeight : 80
+    implicitHeight: pollModel.state === "ready" && bodyMaker.count > 0
+                    ? (bodyMaker.itemAt(0) as Column).implicitHeight : 80
 
     function askClose() {
         Nav.confirm(card, pollModel.closeQuestion(), {
@@ -43,14 +44,18 @@ Item {
         pollId: card.pollId
     }
 
-    BusyIndicator {
-        objectName: "pollSpinner"
-        anchors.centerIn: parent
-        visible: pollModel.state === "loading"
-        running: visible
-        width: 22
-        height: 22
-        padding: 0
+    // The spinner and the body exist only while they show.
+    Repeater {
+        model: pollModel.state === "loading" ? 1 : 0
+
+        BusyIndicator {
+            objectName: "pollSpinner"
+            anchors.centerIn: parent
+            running: true
+            width: 22
+            height: 22
+            padding: 0
+        }
     }
     Icon {
         objectName: "pollError"
@@ -60,98 +65,103 @@ Item {
         size: 24
         color: card.textColour
     }
-    Column {
-        id: body
+    Repeater {
+        id: bodyMaker
 
-        visible: pollModel.state === "ready"
-        width: parent.width
-        spacing: 8
+        model: pollModel.state === "ready" ? 1 : 0
 
-        Row {
-            visible: !card.inPost
-            spacing: 6
+        Column {
+            id: body
 
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "poll"
-                size: 16
-                color: card.accentColour
+            width: card.width
+            spacing: 8
+
+            Row {
+                visible: !card.inPost
+                spacing: 6
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "poll"
+                    size: 16
+                    color: card.accentColour
+                }
+                Text {
+                    objectName: "pollHead"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.view.head ?? ""
+                    textFormat: Text.PlainText
+                    font: Theme.ts(12, 500)
+                    color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.75)
+                }
             }
             Text {
-                objectName: "pollHead"
-                anchors.verticalCenter: parent.verticalCenter
-                text: card.view.head ?? ""
-                textFormat: Text.PlainText
-                font: Theme.ts(12, 500)
-                color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.75)
-            }
-        }
-        Text {
-            objectName: "pollQuestion"
-            width: parent.width
-            text: card.view.question ?? ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignLeft
-            font: Theme.ts(15, 600)
-            color: card.textColour
-        }
-        Repeater {
-            model: card.view.rows ?? []
-
-            PollOption {
-                required property var modelData
-                required property int index
-
-                objectName: "pollOption"
-                width: body.width
-                text: modelData.text
-                share: modelData.share
-                percent: modelData.percent
-                chosen: modelData.chosen
-                multiple: !!card.view.multiple
-                tappable: !card.view.closed
-                textColour: card.textColour
-                accentColour: card.accentColour
-                onTapped: pollModel.vote(index)
-            }
-        }
-        Item {
-            width: parent.width
-            height: Math.max(foot.implicitHeight, closeButton.implicitHeight)
-
-            Text {
-                id: foot
-
-                objectName: "pollFoot"
-                anchors.left: parent.left
-                anchors.right: closeButton.visible ? closeButton.left : parent.right
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: card.view.foot ?? ""
+                objectName: "pollQuestion"
+                width: parent.width
+                text: card.view.question ?? ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
-                font: Theme.ts(12, 400)
-                color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.7)
+                font: Theme.ts(15, 600)
+                color: card.textColour
             }
-            Text {
-                id: closeButton
+            Repeater {
+                model: card.view.rows ?? []
 
-                objectName: "pollClose"
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                visible: !!card.view.canClose
-                text: S.t("Close poll", "پایان نظرسنجی")
-                textFormat: Text.PlainText
-                font: Theme.ts(12, 600)
-                color: card.accentColour
+                PollOption {
+                    required property var modelData
+                    required property int index
 
-                TapHandler {
-                    onTapped: card.askClose()
+                    objectName: "pollOption"
+                    width: body.width
+                    text: modelData.text
+                    share: modelData.share
+                    percent: modelData.percent
+                    chosen: modelData.chosen
+                    multiple: !!card.view.multiple
+                    tappable: !card.view.closed
+                    textColour: card.textColour
+                    accentColour: card.accentColour
+                    onTapped: pollModel.vote(index)
                 }
-                HoverHandler {
-                    cursorShape: Qt.PointingHandCursor
+            }
+            Item {
+                width: parent.width
+                height: Math.max(foot.implicitHeight, closeButton.implicitHeight)
+
+                Text {
+                    id: foot
+
+                    objectName: "pollFoot"
+                    anchors.left: parent.left
+                    anchors.right: closeButton.visible ? closeButton.left : parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.view.foot ?? ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    font: Theme.ts(12, 400)
+                    color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.7)
+                }
+                Text {
+                    id: closeButton
+
+                    objectName: "pollClose"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !!card.view.canClose
+                    text: S.t("Close poll", "پایان نظرسنجی")
+                    textFormat: Text.PlainText
+                    font: Theme.ts(12, 600)
+                    color: card.accentColour
+
+                    TapHandler {
+                        onTapped: card.askClose()
+                    }
+                    HoverHandler {
+                        cursorShape: Qt.PointingHandCursor
+                    }
                 }
             }
         }
