@@ -269,16 +269,16 @@ BubbleData deriveBubble(const db::Message& m, const BubbleInputs& in)
   const bool plainBody = (b.framed && ((b.bodyCase == BodyCase::Text && b.oneTextBlock) ||
                                        b.bodyCase == BodyCase::Deleted)) ||
                          (b.bodyCase == BodyCase::BigEmoji && !in.compact);
-  const bool commonRow = !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) &&
-                         !b.replySealed && !mayHaveKeyboard(m.meta, m.deleted);
+  const bool commonRow = !b.replySealed && !mayHaveKeyboard(m.meta, m.deleted);
   b.plain = plainBody &&
             std::all_of(s.begin(), s.end(),
                         [](const QString& section) { return plainSections.contains(section); }) &&
-            commonRow;
+            !(in.firstInGroup && !in.mine && !b.avatarUrl.isEmpty()) && commonRow;
 
   // The same item also holds the common cards as views of their own: a sticker, a poll or a
   // place (its label a text of one block, not sealed) for a body, the pictures and files
-  // before it and the link preview after it; a deleted message keeps its files to the sections.
+  // before it and the link preview after it, and a photo in the avatar's place; a deleted
+  // message keeps its files to the sections.
   static const QStringList hostedSections{
       u"senderName"_s,  u"viaBot"_s, u"forwarded"_s, u"reply"_s,  u"album"_s,
       u"attachments"_s, u"body"_s,   u"link"_s,      u"spacer"_s, u"footer"_s};

@@ -170,7 +170,8 @@ public:
   bool plain = false;
   /// Drawn by PlainBubble too: every plain bubble, and those that add to what it draws only the
   /// common cards, which it makes as views of their own: a sticker, a poll or a place (with a
-  /// label of one block, not sealed) for a body, the album and the attachments, a link preview.
+  /// label of one block, not sealed) for a body, the album and the attachments, a link preview,
+  /// and the author's photo on a run's first message.
   bool hosted = false;
   /// What the footer shows of the message: its time, delivery state and marks.
   QDateTime createdAt;

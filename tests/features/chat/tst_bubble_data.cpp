@@ -813,8 +813,9 @@ private slots:
 
   // Which bubbles the same item draws with their cards as views of their own: every plain one,
   // and a sticker, poll or place for a body, pictures, files and a link preview around a text
-  // of one block; a sealed place, a game, a contact, a story, local files, a failure, the
-  // compact style, a photo on a run's first or a bot's buttons keep the sections.
+  // of one block, also under the author's photo on a run's first; a sealed place, a game, a
+  // contact, a story, local files, a failure, the compact style or a bot's buttons keep the
+  // sections.
   void hostedBubble_data()
   {
     QTest::addColumn<QString>("kind");
@@ -862,7 +863,9 @@ private slots:
     QTest::newRow("a file, compact")
         << u"text"_s << u"see"_s << QString() << pdf << u"compact"_s << false;
     QTest::newRow("a file, a photo on a run's first")
-        << u"text"_s << u"see"_s << QString() << pdf << u"first photo"_s << false;
+        << u"text"_s << u"see"_s << QString() << pdf << u"first photo"_s << true;
+    QTest::newRow("a text, a photo on a run's first")
+        << u"text"_s << u"hi"_s << QString() << QString() << u"first photo"_s << true;
     QTest::newRow("a poll with a bot's buttons")
         << u"poll"_s << u"Lunch?"_s
         << uR"({"poll":5,"reply_markup":{"inline_keyboard":[[{"text":"A","callback_data":"a"}]]}})"_s

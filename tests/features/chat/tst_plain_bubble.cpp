@@ -812,7 +812,8 @@ private slots:
   // The common cards held by the item stand where the sections put them: a message drawn by
   // PlainBubble and the same message drawn by the sections (as they draw one whose answered
   // message turned out sealed) have the same box, name, cards, text and footer, in both
-  // reading directions.
+  // reading directions; the author's photo on a run's first stands where the sections put it
+  // and its tap opens the author.
   void cardsAsTheSections_data()
   {
     QTest::addColumn<QString>("language");
@@ -821,6 +822,7 @@ private slots:
     QTest::addColumn<QString>("meta");
     QTest::addColumn<QString>("attachments");
     QTest::addColumn<bool>("mine");
+    QTest::addColumn<bool>("photo");
     const QString pdf = uR"([{"id":9,"name":"Report.pdf","mime":"application/pdf","size":4821}])"_s;
     const QString pictures = uR"([{"id":9,"name":"a.jpg","mime":"image/jpeg"},)"
                              uR"({"id":10,"name":"b.jpg","mime":"image/jpeg"}])"_s;
@@ -830,21 +832,25 @@ private slots:
         return &(QTest::newRow(qPrintable(language + u' ' + QString::fromLatin1(name)))
                  << language);
       };
-      *row("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << false;
-      *row("own poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << true;
-      *row("place") << u"location"_s << u"The office"_s << place << QString() << false;
-      *row("place, long label") << u"location"_s << kLong << place << QString() << false;
+      *row("poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << false << false;
+      *row("own poll") << u"poll"_s << u"Lunch?"_s << uR"({"poll":5})"_s << QString() << true
+                       << false;
+      *row("place") << u"location"_s << u"The office"_s << place << QString() << false << false;
+      *row("place, long label") << u"location"_s << kLong << place << QString() << false << false;
       *row("sticker") << u"sticker"_s << QString() << uR"({"sticker":{"url":""}})"_s << QString()
-                      << false;
-      *row("album") << u"text"_s << QString() << QString() << pictures << false;
-      *row("album with a text") << u"text"_s << kShort << QString() << pictures << true;
-      *row("file with a text") << u"text"_s << kLong << QString() << pdf << false;
-      *row("file alone") << u"text"_s << QString() << QString() << pdf << true;
+                      << false << false;
+      *row("album") << u"text"_s << QString() << QString() << pictures << false << false;
+      *row("album with a text") << u"text"_s << kShort << QString() << pictures << true << false;
+      *row("file with a text") << u"text"_s << kLong << QString() << pdf << false << false;
+      *row("file alone") << u"text"_s << QString() << QString() << pdf << true << false;
       *row("link preview") << u"text"_s << u"see https://x.io"_s
                            << uR"({"link":{"url":"https://x.io","title":"Example"}})"_s << QString()
-                           << false;
+                           << false << false;
       *row("forwarded file") << u"text"_s << kShort
-                             << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << pdf << false;
+                             << uR"({"forwarded_from":{"author_name":"Kian"}})"_s << pdf << false
+                             << false;
+      *row("text under a photo") << u"text"_s << kShort << QString() << QString() << false << true;
+      *row("file under a photo") << u"text"_s << kShort << QString() << pdf << false << true;
     }
   }
   void cardsAsTheSections()
@@ -855,6 +861,7 @@ private slots:
     QFETCH(QString, meta);
     QFETCH(QString, attachments);
     QFETCH(bool, mine);
+    QFETCH(bool, photo);
     Page page(language);
     QVERIFY(page.host);
     db::Message m = textMessage(body, 2);
@@ -862,8 +869,16 @@ private slots:
     m.meta = meta;
     if (!attachments.isEmpty())
       m.attachments = attachments;
-    const BubbleData b = deriveBubble(
-        m, {.mine = mine, .firstInGroup = true, .rightToLeft = language == u"fa", .myId = 1});
+    db::User author;
+    author.id = m.authorId;
+    author.displayName = m.authorName;
+    if (photo)
+      author.avatarUrl = u"/media/sara.png"_s;
+    const BubbleData b = deriveBubble(m, {.mine = mine,
+                                          .firstInGroup = true,
+                                          .rightToLeft = language == u"fa",
+                                          .myId = 1,
+                                          .author = author});
     QVERIFY(b.hosted && !b.plain);
     std::unique_ptr<QObject> rows[2];
     for (int sections = 0; sections < 2; ++sections) {
@@ -883,6 +898,7 @@ private slots:
            {u"read"_s, true},
            {u"roomType"_s, u"group"_s},
            {u"widthLimit"_s, 640.0},
+           {u"tapsAuthor"_s, true},
            // An answered message found sealed sends the bubble to the sections.
            {u"parentMessage"_s,
             sections ? QVariantMap{{u"seq"_s, 1}, {u"body"_s, u"e2e1:eA"_s}} : QVariantMap()}}));
@@ -927,6 +943,21 @@ private slots:
                               .arg(want.y())
                               .arg(want.width())
                               .arg(want.height())));
+    }
+    // The photo is the kit's avatar in both, and a tap on it opens the author.
+    if (photo) {
+      for (QQuickItem* row : {hosted, sections}) {
+        QQuickItem* avatar = ChatOnScreenLike::visibleNamed(row, u"bubbleAvatar"_s);
+        QVERIFY(avatar);
+        QCOMPARE(avatar->property("imageUrl").toString(), u"/media/sara.png"_s);
+        QVERIFY(avatar->property("tappable").toBool());
+      }
+      rows[1].reset();
+      QSignalSpy authorTaps(hosted, SIGNAL(authorTap()));
+      QQuickItem* avatar = ChatOnScreenLike::visibleNamed(hosted, u"bubbleAvatar"_s);
+      QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
+                        avatar->mapToScene(QPointF(18, 18)).toPoint());
+      QTRY_COMPARE(authorTaps.count(), 1);
     }
   }
 

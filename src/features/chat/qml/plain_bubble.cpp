@@ -56,6 +56,7 @@ const QUrl kStickerView(u"qrc:/Quorel/Ui/StickerImage.qml"_s);
 const QUrl kPollView(u"qrc:/Quorel/Features/Polls/PollCard.qml"_s);
 const QUrl kLocationView(u"qrc:/Quorel/Features/Places/LocationCard.qml"_s);
 const QUrl kLinkView(u"qrc:/Quorel/Features/Chat/LinkPreviewCard.qml"_s);
+const QUrl kAvatarView(u"qrc:/Quorel/Ui/Avatar.qml"_s);
 
 QTextOption lineOption(bool rightToLeft)
 {
@@ -636,10 +637,10 @@ void PlainBubble::watchSize(QQuickItem* item)
 }
 
 void PlainBubble::card(QQuickItem*& view, const QUrl& file, const QVariantMap& values,
-                       bool unselectable)
+                       bool unselectable, QQuickItem* parent)
 {
   if (!view) {
-    view = makeViewPart(this, file, box_, values);
+    view = makeViewPart(this, file, parent ? parent : box_, values);
     if (!view)
       return;
     cardValues_.insert(view, values);
@@ -688,8 +689,24 @@ void PlainBubble::rebuild()
   const chat::BubbleData& b = bubble_;
   const auto font = [this](qreal size, int weight) { return lookFont(theme_, size, weight); };
 
-  // The initials of a run's first message of others.
-  if (!mine_ && firstInGroup_) {
+  // The avatar of a run's first message of others: the initials drawn here, a photo as the
+  // kit's avatar.
+  const bool avatar = !mine_ && firstInGroup_;
+  if (avatar && !b.avatarUrl.isEmpty()) {
+    drop(avatar_);
+    avatarPressed_ = false;
+    const bool made = !photo_;
+    card(photo_, kAvatarView,
+         {{u"objectName"_s, u"bubbleAvatar"_s},
+          {u"size"_s, kAvatar},
+          {u"name"_s, b.name},
+          {u"imageUrl"_s, b.avatarUrl},
+          {u"tappable"_s, tapsAuthor_}},
+         false, this);
+    if (made && photo_)
+      connect(photo_, SIGNAL(tapped()), this, SIGNAL(authorTap()));
+  } else if (avatar) {
+    dropCard(photo_);
     if (!avatar_) {
       avatar_ = make<BubbleLabel>(this, u"bubbleAvatar"_s);
       complete(avatar_);
@@ -698,6 +715,7 @@ void PlainBubble::rebuild()
     avatar_->setInitials(initials(b.name), font(kInitialsSize, 700), colours[0], colours[1]);
   } else {
     drop(avatar_);
+    dropCard(photo_);
     avatarPressed_ = false;
   }
 
@@ -1234,6 +1252,8 @@ void PlainBubble::place()
     softFrame_->setSize(box_->size());
   if (avatar_)
     avatar_->setPosition(QPointF(0, height - kAvatar));
+  if (photo_)
+    photo_->setPosition(QPointF(0, height - kAvatar));
   setImplicitSize(slot + boxWidth, height);
 }
 

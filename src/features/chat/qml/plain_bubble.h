@@ -321,10 +321,10 @@ private:
   /// Makes and fills the parts the bubble has, drops the others, and lays them out.
   void rebuild();
   void place();
-  /// Makes the view of `file` in the box with `values`, or gives the one made the values that
-  /// changed; `unselectable`: its text is no part of the chat's selection.
+  /// Makes the view of `file` in the box (or in `parent`) with `values`, or gives the one made
+  /// the values that changed; `unselectable`: its text is no part of the chat's selection.
   void card(QQuickItem*& view, const QUrl& file, const QVariantMap& values,
-            bool unselectable = false);
+            bool unselectable = false, QQuickItem* parent = nullptr);
   void dropCard(QQuickItem*& view);
   /// Made in C++ as QML would make it: in this item's context, completed once filled.
   template <class T> T* make(QQuickItem* parent, const QString& name);
@@ -352,6 +352,8 @@ private:
   SObject* language_ = nullptr;
 
   BubbleLabel* avatar_ = nullptr;
+  /// In place of the initials: the kit's avatar with the author's photo.
+  QQuickItem* photo_ = nullptr;
   QQuickItem* box_ = nullptr;
   BubbleFrame* frame_ = nullptr;
   QQuickItem* softFrame_ = nullptr;
