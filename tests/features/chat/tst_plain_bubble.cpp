@@ -15,7 +15,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPointingDevice>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStyleHints>
 
@@ -959,6 +961,32 @@ private slots:
                         avatar->mapToScene(QPointF(18, 18)).toPoint());
       QTRY_COMPARE(authorTaps.count(), 1);
     }
+  }
+
+  // A row drawn by its sections keeps its reactions while it is hidden (as the page under
+  // another is): the chips are not dropped and made again, and nothing reads a missing parent.
+  void hiddenRowKeepsChips()
+  {
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    // A code fence in the text sends the bubble to the sections.
+    const db::Message m = textMessage(u"see\n```\nx\n```"_s, 2);
+    std::unique_ptr<QObject> object = messageBubble(page, m, {});
+    auto* row = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY(row);
+    QVERIFY(row->findChildren<PlainBubble*>().isEmpty());
+    QQuickItem* chips = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (chips = itemNamed(row, u"bubbleReactions"_s)); }));
+    const QPointer<QQuickItem> kept(chips);
+    QTest::failOnWarning(QRegularExpression(u"TypeError"_s));
+    page.root()->setVisible(false);
+    QTest::qWait(20);
+    QVERIFY(kept);
+    page.root()->setVisible(true);
+    QTest::qWait(20);
+    QVERIFY(kept);
+    QCOMPARE(itemNamed(row, u"bubbleReactions"_s), kept.data());
+    QVERIFY(kept->isVisible());
   }
 
   // The row's gestures over a common bubble and over one drawn by its sections (a code fence

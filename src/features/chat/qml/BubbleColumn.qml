@@ -607,13 +607,14 @@ Column {
         height: visible ? Math.max(chips.item ? chips.item.height : 0, footer.implicitHeight)
                           + (column.b.bare ? 6 : 0) : 0
 
-        // The chips, made only when there are reactions.
+        // The chips, made only when there are reactions (the line's own condition, not its
+        // visibility, which a hidden row shares).
         BubbleSection {
             id: chips
 
             readonly property real natural: item ? item.implicitWidth : 0
 
-            when: footerLine.visible && (column.b.reactions ?? []).length > 0
+            when: column.has("footer") && (column.b.reactions ?? []).length > 0
 
             ReactionChips {
                 objectName: "bubbleReactions"
