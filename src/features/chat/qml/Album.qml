@@ -7,7 +7,9 @@ import Quorel.Features.Chat
 // The pictures and videos of one message as a grid 325 wide: rows of 1 to 3 tiles, 2 pixels
 // apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); the
 // grid's outer corners are rounded (8). Tapping a tile opens the media viewer on its item.
-// Right to left, the first tile of a row stands at the right.
+// Right to left, the first tile of a row stands at the right. A picture tile is its
+// placeholder surface and one NetPicture; a video's preview and icons and the broken-picture
+// icon are made only for the tiles that show them.
 //
 //   Album { items: bubble.album; roomId: message.roomId; seq: message.seq; authorName: bubble.name }
 Item {
@@ -26,6 +28,8 @@ Item {
     implicitHeight: grid.height
 
     Item {
+        id: tiles
+
         anchors.fill: parent
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: RoundMask {
@@ -35,7 +39,7 @@ Item {
         Repeater {
             model: album.grid.tiles
 
-            Item {
+            Rectangle {
                 id: tile
 
                 required property var modelData
@@ -47,14 +51,39 @@ Item {
                 y: modelData.y
                 width: modelData.width
                 height: modelData.height
+                color: tile.video && tile.modelData.preview === "" ? "black" : Theme.tokens.surfaceMuted
 
-                Rectangle {
+                // A picture, decoded for 325 pixels like a single one.
+                NetPicture {
+                    id: tilePicture
+
                     anchors.fill: parent
-                    color: tile.video && tile.modelData.preview === "" ? "black" : Theme.tokens.surfaceMuted
+                    url: tile.video ? "" : tile.modelData.url
+                    decodeFor: 325
+                }
+                // Until the picture's first frame, its blurred preview.
+                BubbleSection {
+                    when: !tile.video && !tilePicture.ready && tile.modelData.preview !== ""
+
+                    SoftPreview {
+                        anchors.fill: parent
+                        preview: tile.modelData.preview
+                    }
+                }
+                BubbleSection {
+                    when: !tile.video && (tilePicture.failed || tile.modelData.url === "")
+
+                    Icon {
+                        objectName: "brokenPicture"
+                        anchors.centerIn: parent
+                        name: "broken_image"
+                        size: 28
+                        color: Theme.tokens.textSecondary
+                    }
                 }
                 // A video: its blurred preview, a play icon with a soft shadow, its length.
-                Repeater {
-                    model: tile.video ? 1 : 0
+                BubbleSection {
+                    when: tile.video
 
                     Item {
                         anchors.fill: parent
@@ -99,36 +128,17 @@ Item {
                         }
                     }
                 }
-                // A picture, decoded for 325 pixels like a single one.
-                Repeater {
-                    model: tile.video ? 0 : 1
-
-                    Item {
-                        anchors.fill: parent
-
-                        PreviewedImage {
-                            id: tilePicture
-
-                            anchors.fill: parent
-                            url: tile.modelData.url
-                            preview: tile.modelData.preview
-                            decodeFor: 325
-                        }
-                        Icon {
-                            objectName: "brokenPicture"
-                            anchors.centerIn: parent
-                            visible: tilePicture.failed || tile.modelData.url === ""
-                            name: "broken_image"
-                            size: 28
-                            color: Theme.tokens.textSecondary
-                        }
-                    }
-                }
-                TapHandler {
-                    onTapped: Attachments.open(tile.modelData.item, tile.modelData.url, album.roomId,
-                                               album.seq, album.authorName, album)
-                }
             }
+        }
+    }
+    // One handler for the whole grid: the tile under the pointer opens.
+    TapHandler {
+        onTapped: eventPoint => {
+            const index = Attachments.albumTileAt(album.items ?? [], eventPoint.position.x, eventPoint.position.y,
+                                                  album.LayoutMirroring.enabled)
+            const tile = index >= 0 ? album.grid.tiles[index] : undefined
+            if (tile)
+                Attachments.open(tile.item, tile.url, album.roomId, album.seq, album.authorName, album)
         }
     }
 }

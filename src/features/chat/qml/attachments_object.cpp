@@ -78,6 +78,12 @@ QVariantMap AttachmentsObject::album(const QVariantList& items, const QString&) 
   };
 }
 
+int AttachmentsObject::albumTileAt(const QVariantList& items, double x, double y,
+                                   bool mirrored) const
+{
+  return chat::albumTileAt(chat::albumLayout(items), QPointF(x, y), mirrored);
+}
+
 QVariantMap AttachmentsObject::story(const QVariantMap& story) const
 {
   const chat::StoryRef ref = chat::storyRefOf(story, &scope_.read(previewCacheProvider));

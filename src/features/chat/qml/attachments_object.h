@@ -47,6 +47,9 @@ public:
   /// An album's box and tiles: {width, height, tiles: [{index, x, y, width, height, item,
   /// url, video, preview, durationText}]}.
   Q_INVOKABLE QVariantMap album(const QVariantList& items, const QString& localeName = {}) const;
+  /// The index of the album tile of `items` under (x, y) in the album's box, mirrored for a
+  /// right-to-left view; -1 when there is none.
+  Q_INVOKABLE int albumTileAt(const QVariantList& items, double x, double y, bool mirrored) const;
   /// A story answer's card: {thumb, video, caption}.
   Q_INVOKABLE QVariantMap story(const QVariantMap& story) const;
   /// The play queue of a voice card of the message `seq` in `roomId` (the audio run around
