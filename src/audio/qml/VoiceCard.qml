@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -58,16 +60,21 @@ Item {
             color: card.mine ? Qt.rgba(1, 1, 1, 0.18) : Theme.tokens.accent
         }
 
-        RoundedCover {
-            anchors.fill: parent
-            visible: model.cover !== ""
-            radius: 21
-            cover: model.cover
+        // A music file's cover, made only for a track that has one.
+        Repeater {
+            model: card.model.cover !== "" ? 1 : 0
 
-            Rectangle {
-                anchors.fill: parent
+            RoundedCover {
+                width: button.width
+                height: button.height
                 radius: 21
-                color: Qt.rgba(0, 0, 0, 0.35)
+                cover: card.model.cover
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 21
+                    color: Qt.rgba(0, 0, 0, 0.35)
+                }
             }
         }
 

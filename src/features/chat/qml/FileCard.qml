@@ -68,22 +68,29 @@ Rectangle {
             size: 22
             color: "white"
         }
-        ProgressRing {
-            objectName: "fileCardRing"
-            anchors.centerIn: parent
-            width: 32
-            height: 32
-            visible: vm.box === "ring"
-            value: vm.progress
-            colour: "white"
-            Accessible.name: vm.label
+        // The ring and its small icon, made only while the download shows its progress.
+        BubbleSection {
+            when: vm.box === "ring"
+
+            ProgressRing {
+                objectName: "fileCardRing"
+                anchors.centerIn: parent
+                width: 32
+                height: 32
+                value: vm.progress
+                colour: "white"
+                Accessible.name: vm.label
+            }
         }
-        Icon {
-            anchors.centerIn: parent
-            visible: vm.box === "ring"
-            name: vm.icon
-            size: 16
-            color: "white"
+        BubbleSection {
+            when: vm.box === "ring"
+
+            Icon {
+                anchors.centerIn: parent
+                name: vm.icon
+                size: 16
+                color: "white"
+            }
         }
     }
 
@@ -136,28 +143,46 @@ Rectangle {
         height: 32
         visible: vm.cancelShown
 
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.12)
-            visible: cancelArea.containsMouse
-        }
-        Icon {
-            anchors.centerIn: parent
-            name: "close"
-            size: 20
-            color: card.textColour
-        }
-        MouseArea {
-            id: cancelArea
+        // Its contents are made only while it shows; the tooltip only while the pointer
+        // rests on it.
+        BubbleSection {
+            when: vm.cancelShown
 
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: vm.cancel()
-        }
-        KitToolTip {
-            shown: cancelArea.containsMouse
-            text: S.t("Cancel", "انصراف")
+            Item {
+                anchors.fill: parent
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.12)
+                    visible: cancelArea.containsMouse
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "close"
+                    size: 20
+                    color: card.textColour
+                }
+                MouseArea {
+                    id: cancelArea
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: vm.cancel()
+                }
+                BubbleSection {
+                    when: cancelArea.containsMouse
+
+                    Item {
+                        anchors.fill: parent
+
+                        KitToolTip {
+                            shown: cancelArea.containsMouse
+                            text: S.t("Cancel", "انصراف")
+                        }
+                    }
+                }
+            }
         }
     }
 }
