@@ -69,7 +69,8 @@ QRectF fittedTarget(QSizeF picture, QSizeF box, PictureFit fit)
                 shown);
 }
 
-QImage fittedPicture(const QImage& picture, QSize pixels, PictureFit fit, qreal radius, int corners)
+QImage fittedPicture(const QImage& picture, QSize pixels, PictureFit fit, qreal radius, int corners,
+                     qreal ratio)
 {
   if (picture.isNull() || pixels.isEmpty())
     return {};
@@ -94,6 +95,7 @@ QImage fittedPicture(const QImage& picture, QSize pixels, PictureFit fit, qreal 
     painter.fillPath(outside, Qt::black);
   }
   painter.end();
+  out.setDevicePixelRatio(ratio > 0 ? ratio : 1);
   return out;
 }
 
@@ -102,20 +104,21 @@ FittedPictures::FittedPictures(qint64 bytes)
 {}
 
 QImage FittedPictures::fitted(const QImage& picture, QSize pixels, PictureFit fit, qreal radius,
-                              int corners)
+                              int corners, qreal ratio)
 {
   if (picture.isNull() || pixels.isEmpty())
     return {};
-  const QString key = QStringLiteral("%1/%2x%3/%4/%5/%6")
+  const QString key = QStringLiteral("%1/%2x%3/%4/%5/%6/%7")
                           .arg(picture.cacheKey())
                           .arg(pixels.width())
                           .arg(pixels.height())
                           .arg(int(fit))
                           .arg(radius)
-                          .arg(radius > 0 ? corners & allCorners : 0);
+                          .arg(radius > 0 ? corners & allCorners : 0)
+                          .arg(ratio);
   if (const QImage* kept = store_.object(key))
     return *kept;
-  const QImage made = fittedPicture(picture, pixels, fit, radius, corners);
+  const QImage made = fittedPicture(picture, pixels, fit, radius, corners, ratio);
   if (!made.isNull())
     store_.insert(key, new QImage(made), int(std::max<qint64>(1, made.sizeInBytes() / 1024)));
   return made;

@@ -49,10 +49,11 @@ QRectF fittedTarget(QSizeF picture, QSizeF box, PictureFit fit);
 
 /// `picture` drawn into a box of `pixels` device pixels as `fit` asks, smoothly scaled, with
 /// the corners of `corners` rounded by `radius` device pixels. The result is `pixels` large,
-/// or only as large as the fitted picture for `PictureFit::fit`; opaque (RGB32) when the
-/// picture is and no corner is rounded. Null for a null picture or an empty box.
+/// or only as large as the fitted picture for `PictureFit::fit`, at the device pixel ratio
+/// `ratio` (a painter draws it at its logical size); opaque (RGB32) when the picture is and no
+/// corner is rounded. Null for a null picture or an empty box.
 QImage fittedPicture(const QImage& picture, QSize pixels, PictureFit fit, qreal radius = 0,
-                     int corners = allCorners);
+                     int corners = allCorners, qreal ratio = 1);
 
 /// The window's fitted pictures, kept so that a view made again (a row scrolled back into a
 /// list) draws at once without scaling: the most recently used ones, up to `bytes`.
@@ -64,7 +65,7 @@ public:
   /// fittedPicture(), from the store when it was made before from the same decoded picture
   /// (QImage::cacheKey) with the same values.
   QImage fitted(const QImage& picture, QSize pixels, PictureFit fit, qreal radius = 0,
-                int corners = allCorners);
+                int corners = allCorners, qreal ratio = 1);
 
   int count() const { return int(store_.count()); }
   /// Bytes of the pictures held.

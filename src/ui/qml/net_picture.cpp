@@ -6,9 +6,11 @@
 #include "media/images/picture_fit.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QScreen>
 
@@ -39,6 +41,46 @@ bool softwareRenderer(const QQuickWindow* window)
   const QSGRendererInterface* renderer = window->rendererInterface();
   return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
 }
+
+/// The picture under Qt Quick's software renderer, painted straight into the window: at the
+/// nearest whole pixel without filtering while nothing but a move lies between it and the
+/// window (the picture already has the box's device pixels, so it is copied as it is; a
+/// filtered copy at a fraction of a pixel costs ten times as much), smoothly scaled otherwise
+/// (a row shrinking as it goes).
+struct SoftPictureNode : QSGRenderNode
+{
+  QQuickWindow* window = nullptr;
+  QImage picture;
+  QRectF box;
+
+  void render(const RenderState* state) override
+  {
+    auto* painter = static_cast<QPainter*>(
+        window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
+    if (!painter)
+      return;
+    painter->save();
+    if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+      painter->setClipRegion(*clip, Qt::ReplaceClip);
+    const QTransform transform = matrix()->toTransform();
+    painter->setTransform(transform);
+    painter->setOpacity(inheritedOpacity());
+    const bool moved = transform.type() <= QTransform::TxTranslate;
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, !moved);
+    if (moved)
+      painter->drawImage(box.topLeft(), picture);
+    else
+      painter->drawImage(box, picture);
+    painter->restore();
+  }
+  StateFlags changedStates() const override { return {}; }
+  RenderingFlags flags() const override
+  {
+    return BoundedRectRendering |
+           (picture.hasAlphaChannel() ? RenderingFlags() : RenderingFlags(OpaqueRendering));
+  }
+  QRectF rect() const override { return box; }
+};
 
 } // namespace
 
@@ -197,8 +239,8 @@ void NetPicture::updatePolish()
     const PictureFit fit = fitOf(fillMode_);
     const qreal radius = softwareRenderer(w) ? 0 : radius_ * dpr;
     FittedPictures* fitted = scope_.read(fittedPicturesProvider);
-    shown = fitted ? fitted->fitted(picture_, pixels, fit, radius)
-                   : fittedPicture(picture_, pixels, fit, radius);
+    shown = fitted ? fitted->fitted(picture_, pixels, fit, radius, allCorners, dpr)
+                   : fittedPicture(picture_, pixels, fit, radius, allCorners, dpr);
     const QRectF target = fittedTarget(picture_.size(), pixels, fit);
     rect = QRectF(target.topLeft() / dpr, QSizeF(shown.size()) / dpr);
   }
@@ -211,12 +253,24 @@ void NetPicture::updatePolish()
 
 QSGNode* NetPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-  auto* node = static_cast<QSGImageNode*>(old);
   if (shown_.isNull()) {
-    delete node;
+    delete old;
     newTexture_ = false;
     return nullptr;
   }
+  const QSGRendererInterface* renderer = window()->rendererInterface();
+  if (renderer && renderer->graphicsApi() == QSGRendererInterface::Software) {
+    auto* node = static_cast<SoftPictureNode*>(old);
+    if (!node)
+      node = new SoftPictureNode;
+    node->window = window();
+    node->picture = shown_;
+    node->box = shownRect_;
+    node->markDirty(QSGNode::DirtyMaterial);
+    newTexture_ = false;
+    return node;
+  }
+  auto* node = static_cast<QSGImageNode*>(old);
   if (node && newTexture_) {
     delete node;
     node = nullptr;

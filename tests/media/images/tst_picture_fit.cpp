@@ -150,11 +150,17 @@ private slots:
     QCOMPARE(qAlpha(top.pixel(199, 149)), 255);
   }
 
-  // Fitted inside: only as large as the picture's shape in the box.
+  // Fitted inside: only as large as the picture's shape in the box. A picture made for a pixel
+  // ratio carries it (it is drawn at its logical size).
   void fitIsAsLargeAsThePicture()
   {
     const QImage fitted = fittedPicture(circle(QSize(400, 200)), QSize(100, 100), PictureFit::fit);
     QCOMPARE(fitted.size(), QSize(100, 50));
+    QCOMPARE(fitted.devicePixelRatio(), 1.0);
+    const QImage sharp =
+        fittedPicture(circle(QSize(400, 200)), QSize(200, 200), PictureFit::fit, 0, allCorners, 2);
+    QCOMPARE(sharp.size(), QSize(200, 100));
+    QCOMPARE(sharp.deviceIndependentSize(), QSizeF(100, 50));
   }
 
   void nothingToFit()
@@ -178,6 +184,9 @@ private slots:
             first.cacheKey());
     QVERIFY(store.fitted(picture, QSize(201, 150), PictureFit::crop).cacheKey() !=
             first.cacheKey());
+    QCOMPARE(store.fitted(picture, QSize(200, 150), PictureFit::crop, 0, allCorners, 2)
+                 .devicePixelRatio(),
+             2.0);
     // A copy of the picture is the same picture; a new decode is another.
     const QImage copy = picture;
     QCOMPARE(store.fitted(copy, QSize(200, 150), PictureFit::crop).cacheKey(), first.cacheKey());
