@@ -35,16 +35,6 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: card.name
 
-    FileCardModel {
-        id: vm
-
-        downloadKey: card.downloadKey
-        name: card.name
-        mime: card.mime
-        url: card.url
-        size: card.size
-    }
-
     TapHandler {
         onTapped: vm.tap()
     }
@@ -184,5 +174,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // (Declared last, so that its inputs are bound before the card's parts first read it.)
+    FileCardModel {
+        id: vm
+
+        downloadKey: card.downloadKey
+        name: card.name
+        mime: card.mime
+        url: card.url
+        size: card.size
     }
 }
