@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QSGRenderNode>
 #include <QSGRendererInterface>
 #include <QScreen>
@@ -131,6 +132,15 @@ void NetPicture::setRadius(qreal radius)
   polish();
 }
 
+void NetPicture::setPlaceholder(const QColor& colour)
+{
+  if (placeholder_ == colour)
+    return;
+  placeholder_ = colour;
+  emit placeholderChanged();
+  update();
+}
+
 void NetPicture::componentComplete()
 {
   QQuickItem::componentComplete();
@@ -153,8 +163,10 @@ void NetPicture::itemChange(ItemChange change, const ItemChangeData& value)
 void NetPicture::geometryChange(const QRectF& now, const QRectF& before)
 {
   QQuickItem::geometryChange(now, before);
-  if (now.size() != before.size())
+  if (now.size() != before.size()) {
     polish();
+    update();
+  }
 }
 
 qreal NetPicture::screenRatio() const
@@ -254,9 +266,23 @@ void NetPicture::updatePolish()
 QSGNode* NetPicture::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
   if (shown_.isNull()) {
-    delete old;
     newTexture_ = false;
-    return nullptr;
+    auto* fill = dynamic_cast<QSGRectangleNode*>(old);
+    if (placeholder_.alpha() == 0 || width() <= 0 || height() <= 0) {
+      delete old;
+      return nullptr;
+    }
+    if (!fill) {
+      delete old;
+      fill = window()->createRectangleNode();
+    }
+    fill->setRect(QRectF(0, 0, width(), height()));
+    fill->setColor(placeholder_);
+    return fill;
+  }
+  if (dynamic_cast<QSGRectangleNode*>(old)) {
+    delete old;
+    old = nullptr;
   }
   const QSGRendererInterface* renderer = window()->rendererInterface();
   if (renderer && renderer->graphicsApi() == QSGRendererInterface::Software) {

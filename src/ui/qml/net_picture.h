@@ -11,12 +11,14 @@
 // The picture is drawn as `fillMode` asks (Image.PreserveAspectCrop, PreserveAspectFit or
 // Stretch), made once at the box's device pixels (FittedPictures) so that each frame copies it
 // without scaling. With a `radius` its corners are rounded; as RoundImage does, the corners
-// stay square under Qt Quick's software renderer.
+// stay square under Qt Quick's software renderer. While no picture is shown the box is filled
+// with `placeholder`.
 //
 //   NetPicture { width: 325; height: 240; url: choice.url; decodeFor: 325; radius: 8 }
 
 #include "base/scope_link.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -37,6 +39,8 @@ class NetPicture : public QQuickItem
   /// default).
   Q_PROPERTY(int fillMode READ fillMode WRITE setFillMode NOTIFY fillModeChanged)
   Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+  /// Fills the box while no picture is shown (transparent: nothing).
+  Q_PROPERTY(QColor placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 
@@ -52,6 +56,8 @@ public:
   void setFillMode(int mode);
   qreal radius() const { return radius_; }
   void setRadius(qreal radius);
+  QColor placeholder() const { return placeholder_; }
+  void setPlaceholder(const QColor& colour);
   bool ready() const { return !picture_.isNull(); }
   bool failed() const { return failed_; }
 
@@ -63,6 +69,7 @@ signals:
   void decodeForChanged();
   void fillModeChanged();
   void radiusChanged();
+  void placeholderChanged();
   void readyChanged();
   void failedChanged();
 
@@ -85,6 +92,7 @@ private:
   qreal decodeFor_ = 0;
   int fillMode_ = 2;
   qreal radius_ = 0;
+  QColor placeholder_ = Qt::transparent;
   bool failed_ = false;
 
   ScopeLink scope_;

@@ -45,13 +45,18 @@ AttachmentsObject* AttachmentsObject::create(QQmlEngine* engine, QJSEngine*)
   return new AttachmentsObject(scopeOf(engine), engine);
 }
 
-chat::AbsoluteAddress AttachmentsObject::absolute() const
+chat::AbsoluteAddress attachmentAddresses(Scope& scope)
 {
-  ChatRepository* repo = scope_.read(repositoryProvider).get();
+  ChatRepository* repo = scope.read(repositoryProvider).get();
   if (!repo)
     return nullptr;
   const QPointer<ChatRepository> guard(repo);
   return [guard](const QString& url) { return guard ? guard->absolute(url) : QString(); };
+}
+
+chat::AbsoluteAddress AttachmentsObject::absolute() const
+{
+  return attachmentAddresses(scope_);
 }
 
 chat::AttachmentChoice AttachmentsObject::view(const QVariantMap& attachment,

@@ -29,6 +29,10 @@ namespace quorel {
 
 class TrackQueueSource;
 
+/// The account's absolute addresses for the attachment views (ChatRepository::absolute); null
+/// while signed out.
+chat::AbsoluteAddress attachmentAddresses(Scope& scope);
+
 class AttachmentsObject : public QObject
 {
   Q_OBJECT
