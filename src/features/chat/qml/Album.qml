@@ -5,7 +5,7 @@ import Quorel.Ui
 import Quorel.Features.Chat
 
 // The pictures and videos of one message as a grid 325 wide: rows of 1 to 3 tiles, 2 pixels
-// apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); the
+// apart, each tile as wide as its picture's ratio asks of the row (the album rules); the
 // grid's outer corners are rounded (8). Tapping a tile opens the media viewer on its item.
 // Right to left, the first tile of a row stands at the right. The tiles are one AlbumGrid;
 // a video's preview and icons, a picture's preview and the broken-picture icon are made only

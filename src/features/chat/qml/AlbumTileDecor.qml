@@ -11,7 +11,7 @@ import Quorel.Features.Chat
 Item {
     id: decor
 
-    /// The tile's values (Attachments.album's tiles).
+    /// The tile's values (chat::albumTiles).
     required property var tile
     required property string kind
 

@@ -72,23 +72,6 @@ chat::AttachmentChoice AttachmentsObject::view(const QVariantMap& attachment,
                                     &scope_.read(previewCacheProvider));
 }
 
-QVariantMap AttachmentsObject::album(const QVariantList& items, const QString&) const
-{
-  const chat::AlbumLayout layout = chat::albumLayout(items);
-  return {
-      {u"width"_s, layout.width},
-      {u"height"_s, layout.height},
-      {u"tiles"_s, chat::albumTiles(layout, items, absolute(), scope_.read(languageProvider).s(),
-                                    &scope_.read(previewCacheProvider))},
-  };
-}
-
-int AttachmentsObject::albumTileAt(const QVariantList& items, double x, double y,
-                                   bool mirrored) const
-{
-  return chat::albumTileAt(chat::albumLayout(items), QPointF(x, y), mirrored);
-}
-
 QVariantMap AttachmentsObject::story(const QVariantMap& story) const
 {
   const chat::StoryRef ref = chat::storyRefOf(story, &scope_.read(previewCacheProvider));
