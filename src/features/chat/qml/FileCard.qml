@@ -103,12 +103,18 @@ Rectangle {
             font: Theme.ts(14, 500)
             color: card.textColour
         }
-        ProgressLine {
-            objectName: "fileCardBar"
-            width: parent.width
-            visible: vm.bar
-            value: vm.progress
-            colour: card.textColour
+        // The bar, made only while the download's progress is known (the section itself takes
+        // no room in the column).
+        BubbleSection {
+            visible: false
+            when: vm.bar
+
+            ProgressLine {
+                objectName: "fileCardBar"
+                width: info.width
+                value: vm.progress
+                colour: card.textColour
+            }
         }
         Text {
             objectName: "fileCardLine"

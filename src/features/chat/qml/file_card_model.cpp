@@ -53,6 +53,7 @@ chat::FileCardLook FileCardModel::read() const
 
 void FileCardModel::transferChanged()
 {
+  look_.reset();
   if (building_) {
     stale_ = stale_ || (read_ && !attaching_);
     return;
@@ -113,8 +114,15 @@ void FileCardModel::setSize(double size)
 
 chat::FileCardLook FileCardModel::look() const
 {
+  // Each of the card's properties reads it: worked out once per change of the download, the
+  // file or the language.
   const S* s = language();
-  return transfer_.look(s && s->isFa());
+  const bool fa = s && s->isFa();
+  if (!look_ || lookFa_ != fa) {
+    look_ = transfer_.look(fa);
+    lookFa_ = fa;
+  }
+  return *look_;
 }
 
 QString FileCardModel::row() const

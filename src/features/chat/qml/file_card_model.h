@@ -22,6 +22,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace quorel {
 
@@ -101,6 +102,9 @@ private:
   bool stale_ = false;
   // What the card's properties gave when they were last told.
   chat::FileCardLook told_;
+  // look() as last worked out, and in which language.
+  mutable std::optional<chat::FileCardLook> look_;
+  mutable bool lookFa_ = false;
 };
 
 class LocalFileModel : public quorel::ScreenModel
