@@ -7,6 +7,8 @@
 #include "kit/toasts.h"
 #include "shell/qml/app_main.h"
 
+#include <QAccessible>
+
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
@@ -120,6 +122,36 @@ private Q_SLOTS:
     page.engine->fail();
     QVERIFY(toasts.visible());
     QCOMPARE(toasts.message(), u"این فایل صوتی پخش نشد."_s);
+  }
+
+  // A click on the round button plays and pauses, and screen readers hear which it does; a
+  // click beside it (on the time) leaves the player alone.
+  void buttonPlaysAndPauses()
+  {
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    QQuickItem* card = page.item("peerCard");
+    auto* button = card->findChild<QQuickItem*>(u"voice-play"_s);
+    QVERIFY(button);
+    QCOMPARE(button->size(), QSizeF(42, 42));
+    QCOMPARE(button->y(), (card->height() - 42) / 2);
+    QObject* model = card->property("model").value<QObject*>();
+    const auto spoken = [&] {
+      QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+      return face ? face->text(QAccessible::Name) : QString();
+    };
+    const auto click = [&](QQuickItem* item) {
+      QTest::mouseClick(page.host->window.get(), Qt::LeftButton, {},
+                        item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    QCOMPARE(spoken(), u"Play"_s);
+    click(card->findChild<QQuickItem*>(u"voice-time"_s));
+    QVERIFY(!model->property("current").toBool());
+    click(button);
+    QTRY_VERIFY(model->property("playing").toBool());
+    QCOMPARE(spoken(), u"Pause"_s);
+    click(button);
+    QTRY_VERIFY(!model->property("playing").toBool());
   }
 
   void playlistPanel()

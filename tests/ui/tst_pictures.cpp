@@ -19,6 +19,53 @@ using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// `size` of white with a red circle of a third of the shorter side's radius at its centre, as
+/// PNG, or of `colour` alone.
+QByteArray pngOf(QSize size, QColor colour = {})
+{
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour.isValid() ? colour : QColor(Qt::white));
+  if (!colour.isValid()) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::red);
+    const int r = std::min(size.width(), size.height()) / 3;
+    painter.drawEllipse(QPointF(size.width() / 2.0, size.height() / 2.0), r, r);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+TestResponse pngReply(const QByteArray& bytes)
+{
+  TestResponse reply;
+  reply.headers = {{"Content-Type", "image/png"}};
+  reply.body = bytes;
+  return reply;
+}
+
+/// The extent of the clearly red pixels of a window's shot, in logical pixels.
+QRectF redIn(const QImage& shot)
+{
+  QRect box;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+        box |= QRect(x, y, 1, 1);
+    }
+  const qreal dpr = shot.devicePixelRatio();
+  return QRectF(box.x() / dpr, box.y() / dpr, box.width() / dpr, box.height() / dpr);
+}
+
+} // namespace
+
 class TestPictures : public QObject
 {
   Q_OBJECT
@@ -209,6 +256,113 @@ private Q_SLOTS:
     for (const QPoint inside : {QPoint(60, 40), QPoint(60, 11), QPoint(11, 40), QPoint(30, 20)})
       QVERIFY2(red(at(inside.x(), inside.y())),
                qPrintable(u"%1,%2"_s.arg(inside.x()).arg(inside.y())));
+  }
+
+  // A network picture drawn by one item: fetched through the window's loader, cropped to its
+  // box (a circle stays a circle, centred); another one of the same address and width is shown
+  // in the frame it is made in (the loader's memory cache), before the event loop runs.
+  void netPictureDraws()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/p/circle.png"_s, pngReply(pngOf(QSize(400, 200))));
+    auto host = showView(QFINDTESTDATA("NetPictureSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QQuickItem* picture = host->item()->findChild<QQuickItem*>(u"picture"_s);
+    QVERIFY(picture);
+    QVERIFY(!picture->property("ready").toBool());
+    host->item()->setProperty("url", server.url(u"/p/circle.png"_s).toString());
+    QTRY_VERIFY(picture->property("ready").toBool());
+    QVERIFY(!picture->property("failed").toBool());
+    const QRectF red = redIn(host->window->grabWindow());
+    // 400 × 200 decoded at 320 × 160, 1.5 times as large in the box: the circle is 160 across.
+    QVERIFY2(
+        qAbs(red.width() - 160) <= 3 && qAbs(red.height() - 160) <= 3 &&
+            qAbs(red.center().x() - 170) <= 2 && qAbs(red.center().y() - 130) <= 2,
+        qPrintable(u"%1,%2 %3×%4"_s.arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
+
+    QQmlComponent again(host->engine.get());
+    again.setData("import QtQuick\nimport Quorel.Ui\nNetPicture { width: 100; height: 100; "
+                  "decodeFor: 320 }",
+                  QUrl());
+    std::unique_ptr<QObject> second(
+        again.createWithInitialProperties({{u"url"_s, server.url(u"/p/circle.png"_s).toString()}}));
+    QVERIFY(second);
+    QVERIFY(second->property("ready").toBool());
+    QCOMPARE(server.requestsTo("GET", u"/p/circle.png"_s).size(), 1);
+  }
+
+  // A new address keeps the old picture on screen until its own has arrived.
+  void netPictureKeepsTheOldOne()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/p/circle.png"_s, pngReply(pngOf(QSize(400, 200))));
+    server.reply("GET", u"/p/blue.png"_s,
+                 pngReply(pngOf(QSize(400, 200), Qt::blue)).withDelay(300));
+    auto host = showView(QFINDTESTDATA("NetPictureSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QQuickItem* picture = host->item()->findChild<QQuickItem*>(u"picture"_s);
+    host->item()->setProperty("url", server.url(u"/p/circle.png"_s).toString());
+    QTRY_VERIFY(picture->property("ready").toBool());
+    host->item()->setProperty("url", server.url(u"/p/blue.png"_s).toString());
+    QVERIFY(picture->property("ready").toBool());
+    QVERIFY(!redIn(host->window->grabWindow()).isEmpty());
+    QVERIFY(server.waitForRequest("GET", u"/p/blue.png"_s));
+    QTRY_COMPARE(host->window->grabWindow().pixelColor(170, 130), QColor(Qt::blue));
+    QVERIFY(picture->property("ready").toBool());
+  }
+
+  // An address that cannot be loaded fails and shows nothing; the old picture goes with it.
+  void netPictureFails_data()
+  {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("http");
+    QTest::newRow("missing") << u"/p/missing.png"_s << true;
+    QTest::newRow("not a picture") << u"/p/text"_s << true;
+    QTest::newRow("not http") << u"file:///etc/hostname"_s << false;
+  }
+  void netPictureFails()
+  {
+    QFETCH(QString, path);
+    QFETCH(bool, http);
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/p/circle.png"_s, pngReply(pngOf(QSize(400, 200))));
+    TestResponse text;
+    text.headers = {{"Content-Type", "text/plain"}};
+    text.body = "no picture";
+    server.reply("GET", u"/p/text"_s, text);
+    auto host = showView(QFINDTESTDATA("NetPictureSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QQuickItem* picture = host->item()->findChild<QQuickItem*>(u"picture"_s);
+    host->item()->setProperty("url", server.url(u"/p/circle.png"_s).toString());
+    QTRY_VERIFY(picture->property("ready").toBool());
+    host->item()->setProperty("url", http ? server.url(path).toString() : path);
+    QTRY_VERIFY(picture->property("failed").toBool());
+    QVERIFY(!picture->property("ready").toBool());
+    QVERIFY(redIn(host->window->grabWindow()).isEmpty());
+    QCOMPARE(host->window->grabWindow().pixelColor(170, 130), QColor(Qt::white));
+    // An empty address is neither shown nor failed.
+    host->item()->setProperty("url", QString());
+    QVERIFY(!picture->property("failed").toBool());
+    QVERIFY(!picture->property("ready").toBool());
+  }
+
+  // An item gone before its picture arrives: the reply lands nowhere.
+  void netPictureGoneBeforeItsReply()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/p/late.png"_s, pngReply(pngOf(QSize(400, 200))).withDelay(150));
+    auto host = showView(QFINDTESTDATA("NetPictureSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QQuickItem* picture = host->item()->findChild<QQuickItem*>(u"picture"_s);
+    host->item()->setProperty("url", server.url(u"/p/late.png"_s).toString());
+    QVERIFY(server.waitForRequest("GET", u"/p/late.png"_s));
+    delete picture;
+    QTest::qWait(300);
+    (void)host->window->grabWindow();
   }
 };
 

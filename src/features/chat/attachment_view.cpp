@@ -279,6 +279,16 @@ AlbumLayout albumLayout(const QVariantList& items)
   return out;
 }
 
+int albumTileAt(const AlbumLayout& layout, QPointF point, bool mirrored)
+{
+  for (const AlbumTile& t : layout.tiles) {
+    const double x = mirrored ? layout.width - t.x - t.width : t.x;
+    if (point.x() >= x && point.x() < x + t.width && point.y() >= t.y && point.y() < t.y + t.height)
+      return t.index;
+  }
+  return -1;
+}
+
 QVariantList albumTiles(const AlbumLayout& layout, const QVariantList& items,
                         const AbsoluteAddress& absolute, const S& s, PreviewCache* previews)
 {

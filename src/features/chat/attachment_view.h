@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QPointF>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -162,6 +163,10 @@ struct AlbumLayout
 /// its tiles share the width by their ratio x 1000 rounded, 2 pixels apart. Tile x runs left
 /// to right; a right-to-left view mirrors it.
 AlbumLayout albumLayout(const QVariantList& items);
+
+/// The index of the tile under `point` (in the album's box; a right-to-left view, `mirrored`,
+/// has its rows mirrored), or -1 between tiles and outside them.
+int albumTileAt(const AlbumLayout& layout, QPointF point, bool mirrored);
 
 /// The album's tiles as QML reads them: {index, x, y, width, height, item, video, preview,
 /// durationText}. `previews` decodes the previews (none usable without one).

@@ -94,6 +94,8 @@ struct FileCardLook
   bool danger = false;
   /// The trailing cancel button.
   bool cancel = false;
+
+  bool operator==(const FileCardLook&) const = default;
 };
 
 /// The card of a file of `size` bytes (0 when unknown) with its download record.

@@ -470,6 +470,34 @@ private slots:
     QVERIFY(qAbs(g.tiles.last().y + g.tiles.last().height - g.height) < 1e-9);
   }
 
+  // The tile under a point of an album of three (one 230 high over two): the gaps and the
+  // outside find none; right to left the second row's tiles swap sides.
+  void tileAt_data()
+  {
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<int>("index");
+    const double half = (325 - 2) / 2.0;
+    QTest::newRow("top row") << QPointF(10, 10) << false << 0;
+    QTest::newRow("top row, right to left") << QPointF(320, 10) << true << 0;
+    QTest::newRow("second row, left") << QPointF(10, 240) << false << 1;
+    QTest::newRow("second row, left, right to left") << QPointF(10, 240) << true << 2;
+    QTest::newRow("second row, right") << QPointF(half + 3, 240) << false << 2;
+    QTest::newRow("gap between rows") << QPointF(10, 231) << false << -1;
+    QTest::newRow("gap between tiles") << QPointF(half + 1, 240) << false << -1;
+    QTest::newRow("below") << QPointF(10, 232 + half + 1) << false << -1;
+    QTest::newRow("left of it") << QPointF(-1, 10) << false << -1;
+  }
+  void tileAt()
+  {
+    QFETCH(QPointF, point);
+    QFETCH(bool, mirrored);
+    QFETCH(int, index);
+    const QVariant square = sized(600, 600);
+    const AlbumLayout g = albumLayout({square, square, square});
+    QCOMPARE(albumTileAt(g, point, mirrored), index);
+  }
+
   // The tiles as QML reads them: addresses, video marks, usable previews, lengths.
   void tiles()
   {

@@ -203,6 +203,48 @@ private slots:
     QVERIFY(!ChatOnScreen::visibleNamed(bubble, u"bubbleAttachment"_s));
   }
 
+  // An album's tiles show what their items are: a picture once it has loaded, the
+  // broken-picture icon over one that cannot be loaded, and over a video its length.
+  void albumTileStates()
+  {
+    SignedInWindow w({.openers = true});
+    installDemoMedia(w.world, w.server, w.world.myId());
+    const QJsonArray demo =
+        w.world.messages(kMedia).value(seqWith(w, u"trip-1.png"_s)).value("attachments").toArray();
+    QJsonObject video;
+    for (const QJsonValue& item : demo)
+      if (item.toObject().value("mime").toString().startsWith(u"video/"))
+        video = item.toObject();
+    QVERIFY(!video.isEmpty());
+    const QJsonObject good = demo.first().toObject();
+    QJsonObject missing = good;
+    missing.insert("id", 7100);
+    missing.insert("url", "/media/demo/missing.png");
+    missing.insert("name", "missing.png");
+    const qint64 seq = w.world
+                           .addMessage(kMedia, {{"author_id", 2},
+                                                {"author_name", "Sara"},
+                                                {"body", ""},
+                                                {"client_msg_id", u"album-states"_s},
+                                                {"created_at", "2024-05-02T12:00:00Z"},
+                                                {"attachments", QJsonArray{good, missing, video}}})
+                           .value("seq")
+                           .toInteger();
+    ChatOnScreen page(w, kMedia, QSize(900, 900));
+    QVERIFY(w.waitUntil([&] { return page.loaded(seq); }));
+    QQuickItem* album = ChatOnScreen::visibleNamed(bubbleOf(w, page, seq), u"bubbleAlbum"_s);
+    QVERIFY(album);
+    const QList<QQuickItem*> tiles = itemsNamed(album, u"albumTile"_s);
+    QCOMPARE(tiles.size(), 3);
+    QVERIFY(w.waitUntil([&] { return tiles.at(0)->property("ready").toBool(); }));
+    QVERIFY(!ChatOnScreen::visibleNamed(tiles.at(0), u"brokenPicture"_s));
+    QVERIFY(
+        w.waitUntil([&] { return ChatOnScreen::visibleNamed(tiles.at(1), u"brokenPicture"_s); }));
+    QVERIFY(!tiles.at(1)->property("ready").toBool());
+    QVERIFY(ChatOnScreen::texts(tiles.at(2)).join(u' ').contains(u"00:02"_s));
+    QVERIFY(!tiles.at(2)->property("ready").toBool());
+  }
+
   // Voice notes and music play through the voice card; its queue is the run of audio messages
   // around its own, in chat order.
   void voiceQueue()

@@ -385,6 +385,50 @@ private slots:
     QTest::newRow("en") << u"en"_s;
     QTest::newRow("fa") << u"fa"_s;
   }
+  // A card's model built by QML takes its inputs one by one and tells what it draws once it is
+  // complete, only when that differs from what its bindings read while it was built; later
+  // changes of its download are told as they come.
+  void modelToldOnceComplete_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("told");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("no download, en") << u"en"_s << u"none"_s << 0 << u"download"_s;
+    QTest::newRow("no download, fa: the size in Persian digits")
+        << u"fa"_s << u"none"_s << 1 << u"download"_s;
+    QTest::newRow("downloaded") << u"en"_s << u"done"_s << 1 << u"type"_s;
+  }
+  void modelToldOnceComplete()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, key);
+    QFETCH(int, told);
+    QFETCH(QString, box);
+    CardPage page(ThemeChoice::light, language);
+    QVERIFY(page.host);
+    QVERIFY(page.drive());
+    QQmlComponent component(page.host->engine.get());
+    component.setData("import Quorel.Features.Chat\nFileCardModel {}", QUrl());
+    std::unique_ptr<QObject> model(component.beginCreate(page.host->engine->rootContext()));
+    QVERIFY(model);
+    QSignalSpy changes(model.get(), SIGNAL(changed()));
+    model->setProperty("downloadKey", key);
+    model->setProperty("name", key + u".bin"_s);
+    model->setProperty("mime", u"application/octet-stream"_s);
+    model->setProperty("url", page.url(key));
+    model->setProperty("size", 18432);
+    QCOMPARE(changes.count(), 0);
+    component.completeCreate();
+    QCOMPARE(changes.count(), told);
+    QCOMPARE(model->property("box").toString(), box);
+    if (key != u"done")
+      return;
+    page.downloads().cancel(key);
+    QTRY_COMPARE(model->property("box").toString(), u"download"_s);
+    QCOMPARE(changes.count(), told + 1);
+  }
+
   void localFileInTheChat()
   {
     QFETCH(QString, language);

@@ -5,9 +5,11 @@ import Quorel.Ui
 import Quorel.Features.Chat
 
 // The pictures and videos of one message as a grid 325 wide: rows of 1 to 3 tiles, 2 pixels
-// apart, each tile as wide as its picture's ratio asks of the row (Attachments.album); the
+// apart, each tile as wide as its picture's ratio asks of the row (the album rules); the
 // grid's outer corners are rounded (8). Tapping a tile opens the media viewer on its item.
-// Right to left, the first tile of a row stands at the right.
+// Right to left, the first tile of a row stands at the right. The tiles are one AlbumGrid;
+// a video's preview and icons, a picture's preview and the broken-picture icon are made only
+// for the tiles that show them (AlbumTileDecor).
 //
 //   Album { items: bubble.album; roomId: message.roomId; seq: message.seq; authorName: bubble.name }
 Item {
@@ -18,117 +20,31 @@ Item {
     property var roomId
     property var seq
     property string authorName
-    readonly property var grid: Attachments.album(items ?? [], S.localeName)
-    readonly property real natural: grid.width
+    readonly property real natural: tiles.implicitWidth
 
     objectName: "album"
-    implicitWidth: grid.width
-    implicitHeight: grid.height
+    implicitWidth: tiles.implicitWidth
+    implicitHeight: tiles.implicitHeight
 
-    Item {
+    AlbumGrid {
+        id: tiles
+
         anchors.fill: parent
+        items: album.items
+        mirrored: album.LayoutMirroring.enabled
+        surface: Theme.tokens.surfaceMuted
+        decoration: AlbumTileDecor {}
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: RoundMask {
             radius: 8
         }
-
-        Repeater {
-            model: album.grid.tiles
-
-            Item {
-                id: tile
-
-                required property var modelData
-                readonly property bool video: modelData.video
-
-                objectName: "albumTile"
-                x: album.LayoutMirroring.enabled ? album.width - modelData.x - modelData.width
-                                                 : modelData.x
-                y: modelData.y
-                width: modelData.width
-                height: modelData.height
-
-                Rectangle {
-                    anchors.fill: parent
-                    color: tile.video && tile.modelData.preview === "" ? "black" : Theme.tokens.surfaceMuted
-                }
-                // A video: its blurred preview, a play icon with a soft shadow, its length.
-                Repeater {
-                    model: tile.video ? 1 : 0
-
-                    Item {
-                        anchors.fill: parent
-
-                        BlurredPreview {
-                            anchors.fill: parent
-                            attachment: tile.modelData.item
-                        }
-                        Icon {
-                            anchors.centerIn: parent
-                            anchors.verticalCenterOffset: 1
-                            name: "play_arrow"
-                            size: 44
-                            color: Qt.rgba(0, 0, 0, 0.35)
-                        }
-                        Icon {
-                            anchors.centerIn: parent
-                            name: "play_arrow"
-                            size: 40
-                            color: "white"
-                        }
-                        Rectangle {
-                            visible: tile.modelData.durationText !== ""
-                            x: album.LayoutMirroring.enabled ? parent.width - width - 6 : 6
-                            y: 6
-                            width: tileDuration.implicitWidth + 10
-                            height: tileDuration.implicitHeight + 4
-                            radius: height / 2
-                            color: Qt.rgba(0, 0, 0, 0.55)
-
-                            Text {
-                                id: tileDuration
-
-                                anchors.centerIn: parent
-                                LayoutMirroring.enabled: false
-                                horizontalAlignment: Text.AlignLeft
-                                text: "\u2066" + tile.modelData.durationText + "\u2069"
-                                textFormat: Text.PlainText
-                                font: Theme.ts(11, 500)
-                                color: "white"
-                            }
-                        }
-                    }
-                }
-                // A picture, decoded for 325 pixels like a single one.
-                Repeater {
-                    model: tile.video ? 0 : 1
-
-                    Item {
-                        anchors.fill: parent
-
-                        PreviewedImage {
-                            id: tilePicture
-
-                            anchors.fill: parent
-                            url: tile.modelData.url
-                            preview: tile.modelData.preview
-                            decodeFor: 325
-                        }
-                        Icon {
-                            objectName: "brokenPicture"
-                            anchors.centerIn: parent
-                            visible: tilePicture.failed || tile.modelData.url === ""
-                            name: "broken_image"
-                            size: 28
-                            color: Theme.tokens.textSecondary
-                        }
-                    }
-                }
-                TapHandler {
-                    onTapped: Attachments.open(tile.modelData.item, tile.modelData.url, album.roomId,
-                                               album.seq, album.authorName, album)
-                }
-            }
+    }
+    // One handler for the whole grid: the tile under the pointer opens.
+    TapHandler {
+        onTapped: eventPoint => {
+            const tile = tiles.tileAt(eventPoint.position.x, eventPoint.position.y)
+            if (tile.item !== undefined)
+                Attachments.open(tile.item, tile.url, album.roomId, album.seq, album.authorName, album)
         }
     }
 }

@@ -40,8 +40,9 @@ Item {
     property real voiceHeight: 42
     property real fileHeight: 56
 
-    Repeater {
-        model: view.kind === "image" ? 1 : 0
+    // Only the view of its kind is made.
+    BubbleSection {
+        when: view.kind === "image"
 
         ImageAttachment {
             x: view.LayoutMirroring.enabled ? view.width - width : 0
@@ -53,8 +54,8 @@ Item {
             onTapped: view.open()
         }
     }
-    Repeater {
-        model: view.kind === "video" ? 1 : 0
+    BubbleSection {
+        when: view.kind === "video"
 
         VideoAttachment {
             x: view.LayoutMirroring.enabled ? view.width - width : 0
@@ -66,8 +67,8 @@ Item {
             onTapped: view.open()
         }
     }
-    Repeater {
-        model: view.kind === "audio" ? 1 : 0
+    BubbleSection {
+        when: view.kind === "audio"
 
         VoiceCard {
             id: card
@@ -83,8 +84,8 @@ Item {
         }
     }
     // Any other file: its card, with its download.
-    Repeater {
-        model: view.kind === "file" ? 1 : 0
+    BubbleSection {
+        when: view.kind === "file"
 
         FileCard {
             objectName: "attachmentFile"

@@ -35,16 +35,6 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: card.name
 
-    FileCardModel {
-        id: vm
-
-        downloadKey: card.downloadKey
-        name: card.name
-        mime: card.mime
-        url: card.url
-        size: card.size
-    }
-
     TapHandler {
         onTapped: vm.tap()
     }
@@ -68,22 +58,29 @@ Rectangle {
             size: 22
             color: "white"
         }
-        ProgressRing {
-            objectName: "fileCardRing"
-            anchors.centerIn: parent
-            width: 32
-            height: 32
-            visible: vm.box === "ring"
-            value: vm.progress
-            colour: "white"
-            Accessible.name: vm.label
+        // The ring and its small icon, made only while the download shows its progress.
+        BubbleSection {
+            when: vm.box === "ring"
+
+            ProgressRing {
+                objectName: "fileCardRing"
+                anchors.centerIn: parent
+                width: 32
+                height: 32
+                value: vm.progress
+                colour: "white"
+                Accessible.name: vm.label
+            }
         }
-        Icon {
-            anchors.centerIn: parent
-            visible: vm.box === "ring"
-            name: vm.icon
-            size: 16
-            color: "white"
+        BubbleSection {
+            when: vm.box === "ring"
+
+            Icon {
+                anchors.centerIn: parent
+                name: vm.icon
+                size: 16
+                color: "white"
+            }
         }
     }
 
@@ -106,12 +103,18 @@ Rectangle {
             font: Theme.ts(14, 500)
             color: card.textColour
         }
-        ProgressLine {
-            objectName: "fileCardBar"
-            width: parent.width
-            visible: vm.bar
-            value: vm.progress
-            colour: card.textColour
+        // The bar, made only while the download's progress is known (the section itself takes
+        // no room in the column).
+        BubbleSection {
+            visible: false
+            when: vm.bar
+
+            ProgressLine {
+                objectName: "fileCardBar"
+                width: info.width
+                value: vm.progress
+                colour: card.textColour
+            }
         }
         Text {
             objectName: "fileCardLine"
@@ -136,28 +139,57 @@ Rectangle {
         height: 32
         visible: vm.cancelShown
 
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.12)
-            visible: cancelArea.containsMouse
-        }
-        Icon {
-            anchors.centerIn: parent
-            name: "close"
-            size: 20
-            color: card.textColour
-        }
-        MouseArea {
-            id: cancelArea
+        // Its contents are made only while it shows; the tooltip only while the pointer
+        // rests on it.
+        BubbleSection {
+            when: vm.cancelShown
 
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: vm.cancel()
+            Item {
+                anchors.fill: parent
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.12)
+                    visible: cancelArea.containsMouse
+                }
+                Icon {
+                    anchors.centerIn: parent
+                    name: "close"
+                    size: 20
+                    color: card.textColour
+                }
+                MouseArea {
+                    id: cancelArea
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: vm.cancel()
+                }
+                BubbleSection {
+                    when: cancelArea.containsMouse
+
+                    Item {
+                        anchors.fill: parent
+
+                        KitToolTip {
+                            shown: cancelArea.containsMouse
+                            text: S.t("Cancel", "انصراف")
+                        }
+                    }
+                }
+            }
         }
-        KitToolTip {
-            shown: cancelArea.containsMouse
-            text: S.t("Cancel", "انصراف")
-        }
+    }
+
+    // (Declared last, so that its inputs are bound before the card's parts first read it.)
+    FileCardModel {
+        id: vm
+
+        downloadKey: card.downloadKey
+        name: card.name
+        mime: card.mime
+        url: card.url
+        size: card.size
     }
 }

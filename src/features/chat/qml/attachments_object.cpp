@@ -45,13 +45,18 @@ AttachmentsObject* AttachmentsObject::create(QQmlEngine* engine, QJSEngine*)
   return new AttachmentsObject(scopeOf(engine), engine);
 }
 
-chat::AbsoluteAddress AttachmentsObject::absolute() const
+chat::AbsoluteAddress attachmentAddresses(Scope& scope)
 {
-  ChatRepository* repo = scope_.read(repositoryProvider).get();
+  ChatRepository* repo = scope.read(repositoryProvider).get();
   if (!repo)
     return nullptr;
   const QPointer<ChatRepository> guard(repo);
   return [guard](const QString& url) { return guard ? guard->absolute(url) : QString(); };
+}
+
+chat::AbsoluteAddress AttachmentsObject::absolute() const
+{
+  return attachmentAddresses(scope_);
 }
 
 chat::AttachmentChoice AttachmentsObject::view(const QVariantMap& attachment,
@@ -65,17 +70,6 @@ chat::AttachmentChoice AttachmentsObject::view(const QVariantMap& attachment,
                                  .ownColours = ownColours};
   return chat::chooseAttachmentView(attachment, at, absolute(), scope_.read(languageProvider).s(),
                                     &scope_.read(previewCacheProvider));
-}
-
-QVariantMap AttachmentsObject::album(const QVariantList& items, const QString&) const
-{
-  const chat::AlbumLayout layout = chat::albumLayout(items);
-  return {
-      {u"width"_s, layout.width},
-      {u"height"_s, layout.height},
-      {u"tiles"_s, chat::albumTiles(layout, items, absolute(), scope_.read(languageProvider).s(),
-                                    &scope_.read(previewCacheProvider))},
-  };
 }
 
 QVariantMap AttachmentsObject::story(const QVariantMap& story) const

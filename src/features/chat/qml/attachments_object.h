@@ -1,8 +1,8 @@
 #pragma once
 
 // The attachment views' window services for QML, as the singleton `Attachments` (module
-// Quorel.Features.Chat): the choice of view with its values, an album's grid, a story answer's
-// card and the tap that opens the media viewer. The rules live in
+// Quorel.Features.Chat): the choice of view with its values, a story answer's card and the tap
+// that opens the media viewer (an album's grid is AlbumGrid's). The rules live in
 // features/chat/attachment_view.h; this object adds the account's repository (absolute
 // addresses), the window's language and preview cache.
 //
@@ -29,6 +29,10 @@ namespace quorel {
 
 class TrackQueueSource;
 
+/// The account's absolute addresses for the attachment views (ChatRepository::absolute); null
+/// while signed out.
+chat::AbsoluteAddress attachmentAddresses(Scope& scope);
+
 class AttachmentsObject : public QObject
 {
   Q_OBJECT
@@ -44,9 +48,6 @@ public:
                                                   const QVariant& roomId, const QVariant& seq,
                                                   const QString& authorName, bool ownColours,
                                                   const QString& localeName = {}) const;
-  /// An album's box and tiles: {width, height, tiles: [{index, x, y, width, height, item,
-  /// url, video, preview, durationText}]}.
-  Q_INVOKABLE QVariantMap album(const QVariantList& items, const QString& localeName = {}) const;
   /// A story answer's card: {thumb, video, caption}.
   Q_INVOKABLE QVariantMap story(const QVariantMap& story) const;
   /// The play queue of a voice card of the message `seq` in `roomId` (the audio run around

@@ -9,6 +9,8 @@
 #include <QJsonValue>
 #include <QPointer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -18,13 +20,56 @@ namespace quorel {
 FileCardModel::FileCardModel(QObject* parent)
     : ScreenModel(parent)
 {
-  connect(&transfer_, &chat::FileTransfer::changed, this, &ScreenModel::changed);
+  connect(&transfer_, &chat::FileTransfer::changed, this, &FileCardModel::transferChanged);
+}
+
+void FileCardModel::classBegin()
+{
+  building_ = true;
+}
+
+void FileCardModel::componentComplete()
+{
+  // Unless an input came after a read, the bindings read the card as it is now; what attaching
+  // to the window changes is told once.
+  const chat::FileCardLook before = look();
+  attaching_ = true;
+  ScreenModel::componentComplete();
+  attaching_ = false;
+  building_ = false;
+  const chat::FileCardLook now = look();
+  const bool stale = std::exchange(stale_, false);
+  told_ = now;
+  if (stale || now != before)
+    emit changed();
+}
+
+chat::FileCardLook FileCardModel::read() const
+{
+  if (building_)
+    read_ = true;
+  return look();
+}
+
+void FileCardModel::transferChanged()
+{
+  look_.reset();
+  if (building_) {
+    stale_ = stale_ || (read_ && !attaching_);
+    return;
+  }
+  const chat::FileCardLook now = look();
+  if (now == told_)
+    return;
+  told_ = now;
+  emit changed();
 }
 
 void FileCardModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
-  connect(&scope.read(languageProvider), &Language::changed, this, &ScreenModel::changed);
+  // (ScreenModel tells a change of language.)
+  connect(&scope.read(languageProvider), &Language::changed, this, [this] { told_ = look(); });
   transfer_.setDownloads(&scope.read(downloadsProvider));
 }
 
@@ -69,12 +114,21 @@ void FileCardModel::setSize(double size)
 
 chat::FileCardLook FileCardModel::look() const
 {
+  // Each of the card's properties reads it: worked out once per change of the download, the
+  // file or the language.
   const S* s = language();
-  return transfer_.look(s && s->isFa());
+  const bool fa = s && s->isFa();
+  if (!look_ || lookFa_ != fa) {
+    look_ = transfer_.look(fa);
+    lookFa_ = fa;
+  }
+  return *look_;
 }
 
 QString FileCardModel::row() const
 {
+  if (building_)
+    read_ = true;
   switch (transfer_.row()) {
   case chat::FileCardRow::none:
     break;

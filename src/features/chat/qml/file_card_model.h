@@ -11,7 +11,9 @@
 //       // cancel(), retry()
 //
 // A card follows only its own key of the window's downloads map (or its own message's upload
-// progress) and the window's language.
+// progress) and the window's language. While QML builds a card its inputs arrive one by one:
+// the card tells what it draws once it is complete, and only when a binding may have read
+// something else (an input came after a read, or attaching to the window changed it).
 
 #include "base/screen_model.h"
 #include "features/chat/file_card.h"
@@ -20,6 +22,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 namespace quorel {
 
@@ -62,14 +65,14 @@ public:
   void setSize(double size);
 
   QString row() const;
-  QString box() const { return look().box; }
-  QString icon() const { return look().icon; }
-  QString label() const { return look().label; }
-  bool bar() const { return look().bar; }
-  double progress() const { return look().progress.value_or(-1); }
-  QString line() const { return look().line; }
-  bool danger() const { return look().danger; }
-  bool cancelShown() const { return look().cancel; }
+  QString box() const { return read().box; }
+  QString icon() const { return read().icon; }
+  QString label() const { return read().label; }
+  bool bar() const { return read().bar; }
+  double progress() const { return read().progress.value_or(-1); }
+  QString line() const { return read().line; }
+  bool danger() const { return read().danger; }
+  bool cancelShown() const { return read().cancel; }
 
   /// Pauses a running download, opens a PDF in the viewer, else opens or downloads the file.
   Q_INVOKABLE void tap();
@@ -77,14 +80,31 @@ public:
 
   const chat::FileTransfer& transfer() const { return transfer_; }
 
+  void classBegin() override;
+  void componentComplete() override;
+
 signals:
   void inputChanged();
 
 private:
   chat::FileCardLook look() const;
+  /// look(), for a property read: notes that a binding has seen it.
+  chat::FileCardLook read() const;
   void change(const std::function<void(chat::FileTransfer::File&)>& edit);
+  void transferChanged();
 
   chat::FileTransfer transfer_;
+  // Being built by QML: changes are told once it is complete.
+  bool building_ = false;
+  bool attaching_ = false;
+  // While building: a property was read, and an input changed after a read.
+  mutable bool read_ = false;
+  bool stale_ = false;
+  // What the card's properties gave when they were last told.
+  chat::FileCardLook told_;
+  // look() as last worked out, and in which language.
+  mutable std::optional<chat::FileCardLook> look_;
+  mutable bool lookFa_ = false;
 };
 
 class LocalFileModel : public quorel::ScreenModel
