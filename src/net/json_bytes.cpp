@@ -296,6 +296,8 @@ std::optional<QByteArrayView> ByteElements::next()
 {
   const char* data = text_.data();
   const qsizetype end = text_.size();
+  if (at_ >= 0 && at_ < end && data[at_] == ']')
+    closed_ = !afterComma_ && detail::skipSpace(data, at_ + 1, end) == end;
   if (at_ < 0 || at_ >= end || data[at_] == ']') {
     at_ = -1;
     return std::nullopt;
@@ -307,7 +309,8 @@ std::optional<QByteArrayView> ByteElements::next()
     return std::nullopt;
   }
   qsizetype i = detail::skipSpace(data, to, end);
-  if (i < end && data[i] == ',') {
+  afterComma_ = i < end && data[i] == ',';
+  if (afterComma_) {
     at_ = detail::skipSpace(data, i + 1, end);
   } else if (i < end && data[i] == ']') {
     at_ = i;

@@ -107,10 +107,16 @@ public:
   /// The next element; none after the last one, and from the first place on where the text
   /// is not an array this reader understands.
   std::optional<QByteArrayView> next();
+  /// True once next() has answered none at the array's closing bracket with nothing but
+  /// space after it: the elements given are all of the array's. (Only an element's extent is
+  /// found, not its insides checked: a text that is not JSON may still close.)
+  bool closed() const { return closed_; }
 
 private:
   QByteArrayView text_;
-  qsizetype at_ = -1; // where the next element starts; -1: no more
+  qsizetype at_ = -1;       // where the next element starts; -1: no more
+  bool afterComma_ = false; // at_ follows a comma: a bracket there does not close the list
+  bool closed_ = false;
 };
 
 /// The text a Text value holds, decoded; none for any other value and for a text this reader

@@ -761,6 +761,40 @@ private slots:
       QCOMPARE(got.at(i), general.at(i).view().toByteArray());
   }
 
+  // The cut tells when it reached the list's end: then the elements it gave are all of them,
+  // as many as the general reader finds in a list it reads; anything it stops at first, or
+  // anything after the list, leaves it open.
+  void listCutTellsWhetherItIsWhole_data()
+  {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("records") << QByteArray(R"([{"id": 1}, {"id": 2}])") << true;
+    QTest::newRow("space around") << QByteArray(" [ 1 , 2 ]\n\t ") << true;
+    QTest::newRow("empty") << QByteArray("[]") << true;
+    QTest::newRow("cut short") << QByteArray(R"([{"a": 1}, {"b": [2})") << false;
+    QTest::newRow("no close") << QByteArray(R"([{"a": 1}, {"b": 2})") << false;
+    QTest::newRow("after the close") << QByteArray(R"([{"a": 1}] x)") << false;
+    QTest::newRow("two lists") << QByteArray("[1][2]") << false;
+    QTest::newRow("nesting it leaves")
+        << QByteArray("[1, " + QByteArray(70, '[') + QByteArray(70, ']') + "]") << false;
+    QTest::newRow("trailing comma") << QByteArray("[1, ]") << false;
+    QTest::newRow("not an array") << QByteArray(R"({"a": 1})") << false;
+  }
+  void listCutTellsWhetherItIsWhole()
+  {
+    QFETCH(QByteArray, list);
+    QFETCH(bool, closed);
+    json::ByteElements cut(list);
+    qsizetype count = 0;
+    while (cut.next())
+      ++count;
+    QCOMPARE(cut.closed(), closed);
+    QVERIFY(!cut.next()); // it stays where it stopped
+    QCOMPARE(cut.closed(), closed);
+    if (closed && !QJsonDocument::fromJson(list).isNull())
+      QCOMPARE(count, QJsonDocument::fromJson(list).array().size());
+  }
+
   void systemPreviewKeepsTheServerOrder()
   {
     const QByteArray record = "{\"kind\": \"system\", \"meta\": {\"b\": 1, \"a\": 2}}";
