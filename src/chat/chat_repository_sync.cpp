@@ -479,7 +479,8 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
           c.upsertRoom(withoutPrefs(row.change()));
         else
           c.upsertRoom(std::move(row));
-        listed.insert(id);
+        if (!stored.isEmpty()) // which stored rooms are still listed (none to ask on a first sync)
+          listed.insert(id);
       }
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);

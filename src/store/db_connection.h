@@ -90,6 +90,7 @@ public:
 private:
   friend class DbConnection;
   RoomsCompanion change_;
+  bool whole_ = false; // an insert of it gives a whole row (see DbConnection::upsertRoom)
   std::optional<Room> inserted_;
   std::optional<BoundRow> bound_; // none when the write fails its checks (upsertRoom throws)
 };
@@ -328,8 +329,9 @@ private:
   // moves the pending tables to committed, a rollback forgets them.
   static void onUpdate(void* self, int op, const char* database, const char* table,
                        long long rowid);
-  /// Writes a room; keeps it as written (`inserted`, made when null) when it was new.
-  void upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted,
+  /// Writes a room; keeps it as written (`inserted`, made when null) when it was new and its
+  /// insert gives a `whole` row (insertsWholeRow).
+  void upsertRoom(const RoomsCompanion& c, bool whole, std::optional<Room>* inserted,
                   const BoundRow* bound = nullptr);
   /// The rooms inserted lately, as written (see upsertRoom); none once another connection
   /// committed since.

@@ -399,11 +399,18 @@ template <typename F, typename T> void takeWritten(F& field, const Change<T>& ch
     field = asStored(change.value());
 }
 
-/// The row an insert of `c` made, as a read would give it back.
+/// The row an insert of `c` made, as a read would give it back: each column as given, or as
+/// its default makes it (taken from the defaults only where it is not given, so a room list's
+/// rows share none of the defaults' texts they would drop at once).
 Room roomAsWritten(const RoomsCompanion& c)
 {
-  Room r = roomDefaults();
-#define QUOREL_TAKE(T, f, c_, n, d, req) takeWritten(r.f, c.f);
+  const Room& defaults = roomDefaults();
+  Room r;
+#define QUOREL_TAKE(T, f, c_, n, d, req)                                                           \
+  if (c.f.present())                                                                               \
+    takeWritten(r.f, c.f);                                                                         \
+  else                                                                                             \
+    r.f = defaults.f;
   QUOREL_ROOM_COLUMNS(QUOREL_TAKE)
 #undef QUOREL_TAKE
   return r;
@@ -705,12 +712,14 @@ template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
 namespace {
 
 /// What one pass over a change set tells a write: the columns present, whether every check
-/// passes (a NULL only where allowed and, for an insert, every required column given), and
-/// how many UTF-16 units of text it binds.
+/// passes (a NULL only where allowed and, for an insert, every required column given), how
+/// many UTF-16 units of text it binds, and whether an insert of it gives every column that has
+/// neither a default nor NULL to fall back on (see insertsWholeRow).
 struct RowShape
 {
   quint64 mask = 0;
   bool valid = true;
+  bool whole = true;
   qsizetype textUnits = 0;
 };
 
@@ -727,11 +736,14 @@ template <typename C> RowShape shapeOf(const C& c, bool insert)
       shape.mask |= quint64(1) << i;
       if (v.isNull()) {
         shape.valid = shape.valid && col.nullable;
+        shape.whole = shape.whole && (col.nullable || col.defaultSql);
       } else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
         shape.textUnits += v.value().size();
       }
-    } else if (insert && col.required) {
-      shape.valid = false;
+    } else {
+      if (insert && col.required)
+        shape.valid = false;
+      shape.whole = shape.whole && (col.nullable || col.defaultSql);
     }
     ++i;
   });
@@ -808,16 +820,15 @@ private:
   bool exact_ = true;
 };
 
-/// The values of `c` as its write binds them; none when it fails the checks of a write.
-template <typename C> std::optional<BoundRow> boundRowOf(const C& c)
+/// The values of `c`, of shape `shape` (valid: it passes the checks of a write), as its write
+/// binds them.
+template <typename C> BoundRow boundRowOf(const C& c, const RowShape& shape)
 {
   using R = RecordOf<C>;
-  const RowShape shape = shapeOf(c, true);
-  if (!shape.valid)
-    return std::nullopt;
   BoundRow b;
   b.mask = shape.mask;
-  b.values.reserve(size_t(std::popcount(shape.mask)));
+  b.values.resize(size_t(std::popcount(shape.mask)));
+  BoundRow::Value* value = b.values.data();
   // A UTF-16 unit never takes more than three bytes of UTF-8.
   b.texts.resize(shape.textUnits * 3);
   char* const start = b.texts.data();
@@ -827,15 +838,15 @@ template <typename C> std::optional<BoundRow> boundRowOf(const C& c)
       return;
     using T = std::decay_t<decltype(v.value())>;
     if (v.isNull()) {
-      b.values.push_back({0, BoundRow::kNull});
+      *value++ = {0, BoundRow::kNull};
     } else if constexpr (std::is_same_v<T, QString>) {
       char* end = RowTexts::writeUtf8(at, v.value(), b.exact);
-      b.values.push_back({qint64(at - start), qint32(end - at)});
+      *value++ = {qint64(at - start), qint32(end - at)};
       at = end;
     } else if constexpr (std::is_same_v<T, QDateTime>) {
-      b.values.push_back({v.value().toSecsSinceEpoch(), BoundRow::kInteger}); // as bindTyped
+      *value++ = {v.value().toSecsSinceEpoch(), BoundRow::kInteger}; // as bindTyped
     } else {
-      b.values.push_back({qint64(v.value()), BoundRow::kInteger});
+      *value++ = {qint64(v.value()), BoundRow::kInteger};
     }
   });
   b.texts.truncate(at - start);
@@ -935,7 +946,7 @@ template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpda
 template <typename C>
 bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep, const BoundRow* bound)
 {
-  const RowShape shape = bound ? RowShape{bound->mask, true, 0} : checkedShape(c, true);
+  const RowShape shape = bound ? RowShape{.mask = bound->mask} : checkedShape(c, true);
   // Each mix of present columns has its own statement, found by the mix itself: rows are
   // written by the thousand, and their statement text runs to kilobytes.
   const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(keep) * 2 + (orUpdate ? 1 : 0),
@@ -1032,25 +1043,29 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
 RoomWrite::RoomWrite(RoomsCompanion change, bool isNew)
     : change_(std::move(change))
 {
-  if (isNew && insertsWholeRow(change_))
+  // One pass tells both what the write binds and whether the insert makes a whole row.
+  const RowShape shape = shapeOf(change_, true);
+  whole_ = shape.whole;
+  if (isNew && whole_)
     inserted_ = roomAsWritten(change_);
-  bound_ = boundRowOf(change_);
+  if (shape.valid)
+    bound_ = boundRowOf(change_, shape);
 }
 
 void DbConnection::upsertRoom(const RoomsCompanion& c)
 {
-  upsertRoom(c, nullptr);
+  upsertRoom(c, insertsWholeRow(c), nullptr);
 }
 
 void DbConnection::upsertRoom(RoomWrite&& room)
 {
-  upsertRoom(room.change_, &room.inserted_, room.bound_ ? &*room.bound_ : nullptr);
+  upsertRoom(room.change_, room.whole_, &room.inserted_, room.bound_ ? &*room.bound_ : nullptr);
 }
 
-void DbConnection::upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted,
+void DbConnection::upsertRoom(const RoomsCompanion& c, bool whole, std::optional<Room>* inserted,
                               const BoundRow* bound)
 {
-  if (!insertsWholeRow(c)) {
+  if (!whole) {
     writeRow(c, true, Keep::NewerRoom, bound);
     return;
   }
