@@ -208,11 +208,11 @@ bool charAt(QStringView t, qsizetype& at, char16_t c)
 
 } // namespace
 
-QDateTime parseIsoInstant(const QString& text)
+QDateTime parseIsoInstant(QStringView text)
 {
   // YYYY-MM-DD[T ]hh:mm[:ss[(.|,)fraction]][Z|z|(+|-)hh[[:]mm]], read by hand: replies carry
   // thousands of dates.
-  const QStringView t = QStringView(text).trimmed();
+  const QStringView t = text.trimmed();
   qsizetype at = 0;
   const int year = digitsAt(t, at, 4);
   if (year < 0 || !charAt(t, at, u'-'))

@@ -118,6 +118,6 @@ QString absoluteAddress(const QString& server, const QString& path);
 QString isoUtc(const QDateTime& at);
 /// Reads ISO-8601 with or without a zone (none means local time); an invalid QDateTime when
 /// the text is not one.
-QDateTime parseIsoInstant(const QString& text);
+QDateTime parseIsoInstant(QStringView text);
 
 } // namespace quorel

@@ -86,6 +86,8 @@ void ChatRepository::dispose()
   pauses_.clear();
   std::deque<ChainJob> dropped = std::exchange(chain_, {});
   requests_.reset();
+  // A room list's transaction waiting for the word on its reply would hold up the closing.
+  refuseListsInFlight();
   emit streamsClosed();
   db_->close();
   // Whoever waits for a dropped job learns that the repository is gone.
@@ -111,7 +113,8 @@ RequestOptions ChatRepository::requestOptions(QUrlQuery query) const
 }
 
 QCoro::Task<ChatRepository::Received>
-ChatRepository::receive(QByteArray method, QString path, OrderedJson body, RequestOptions options)
+ChatRepository::receive(QByteArray method, QString path, OrderedJson body, RequestOptions options,
+                        std::function<void(const QByteArray&)> onBody)
 {
   HttpRequest request;
   request.method = std::move(method);
@@ -120,6 +123,7 @@ ChatRepository::receive(QByteArray method, QString path, OrderedJson body, Reque
   request.headers = std::move(options.headers);
   request.owner = options.owner;
   request.extra = std::move(options.extra);
+  request.onBody = std::move(onBody);
   if (!body.isNull())
     request.json = std::move(body);
   HttpResponse response = co_await live(api_.send(std::move(request)));

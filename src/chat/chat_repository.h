@@ -61,6 +61,7 @@
 namespace quorel {
 
 class VideoFacility;
+class RoomListReply;
 
 namespace secret {
 class SecretStore;
@@ -612,8 +613,15 @@ private:
     json::ReceivedText text;
   };
   /// A request through the API client, like its verbs, whose answer keeps the body's text.
+  /// `onBody` is told the body of a 2xx reply before it is parsed (HttpRequest::onBody).
   QCoro::Task<Received> receive(QByteArray method, QString path, OrderedJson body,
-                                RequestOptions options);
+                                RequestOptions options,
+                                std::function<void(const QByteArray&)> onBody = {});
+  /// Stores a room list in one transaction (see RoomListReply): the rooms listed, their
+  /// peers, and the rooms no longer listed removed; `keepPrefs` keep their stored settings.
+  QCoro::Task<> writeRoomList(std::shared_ptr<RoomListReply> reply, QSet<qint64> keepPrefs);
+  /// Refuses the room lists whose transactions may still wait for their word (disposal).
+  void refuseListsInFlight();
   /// Stores the room record of a reply; its id.
   QCoro::Task<qint64> storeRoomReply(Received reply);
   /// Rooms whose settings were changed here after the stamp `asked`.
@@ -652,6 +660,8 @@ private:
   // room list asked for before a change carries the settings from before it, so it keeps them.
   quint64 prefsClock_ = 0;
   QHash<qint64, quint64> prefsChangedAt_;
+  // Room lists being written, whose transactions may wait for the word on their reply.
+  QList<std::weak_ptr<RoomListReply>> listsInFlight_;
   QSet<qint64> protectedBots_;
   QSet<qint64> accepting_; // secret chats whose accept is in flight
   std::unordered_map<qint64, std::unique_ptr<ClockTimer>> refreshTimers_;

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -43,52 +44,145 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
   return q;
 }
 
+} // namespace
+
+/// A room list reply as the transaction that writes it sees it: the reply's text from the
+/// start; the parsed list once the HTTP layer has parsed the reply and the repository has
+/// accepted it. The transaction may begin as soon as the text is in: it reads and writes the
+/// rooms straight from the text while the interface thread still parses, waits for the list
+/// only for records the byte reader leaves, and commits only once the reply is accepted. A
+/// reply refused (not JSON, not a list, another body after all, the repository gone) makes
+/// it throw and roll back. The interface thread accepts or refuses without waiting for the
+/// database, so a transaction that waits here never holds up what would release it.
+class RoomListReply
+{
+public:
+  /// Thrown on the worker by a transaction whose reply was refused.
+  struct Refused : std::exception
+  {
+    const char* what() const noexcept override { return "the room list was refused"; }
+  };
+
+  /// A reply whose list is still being parsed.
+  explicit RoomListReply(json::ReceivedText text)
+      : text_(std::move(text))
+  {}
+  /// A reply already parsed and accepted.
+  RoomListReply(json::ReceivedText text, QJsonArray list)
+      : text_(std::move(text))
+  {
+    accept(std::move(list));
+  }
+  RoomListReply(const RoomListReply&) = delete;
+  RoomListReply& operator=(const RoomListReply&) = delete;
+
+  const json::ReceivedText& text() const { return text_; }
+
+  /// On the interface thread: the reply is good and this is its list. Only the first word,
+  /// accepted or refused, counts.
+  void accept(QJsonArray list)
+  {
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ != State::Waiting)
+        return;
+      list_ = std::move(list);
+      state_ = State::Accepted;
+      accepted_.store(true, std::memory_order_release);
+    }
+    decided_.notify_all();
+  }
+  /// On the interface thread: nothing of the reply may be stored.
+  void refuse()
+  {
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ != State::Waiting)
+        return;
+      state_ = State::Refused;
+    }
+    decided_.notify_all();
+  }
+
+  /// The list when the reply was accepted already, else null; never waits.
+  const QJsonArray* acceptedList() const
+  {
+    return accepted_.load(std::memory_order_acquire) ? &list_ : nullptr;
+  }
+  /// The list once the reply is accepted, waiting for the word; throws Refused when refused.
+  const QJsonArray& waitAccepted()
+  {
+    std::unique_lock lock(mutex_);
+    decided_.wait(lock, [this] { return state_ != State::Waiting; });
+    if (state_ == State::Refused)
+      throw Refused();
+    return list_;
+  }
+  /// Once nothing reads the list any more: hands it over, to be freed where it costs no one a
+  /// wait (a long list's thousands of objects take a while).
+  QJsonArray takeList()
+  {
+    std::lock_guard lock(mutex_);
+    accepted_.store(false, std::memory_order_relaxed);
+    return std::exchange(list_, {});
+  }
+
+private:
+  enum class State
+  {
+    Waiting,
+    Accepted,
+    Refused,
+  };
+  const json::ReceivedText text_;
+  std::mutex mutex_;
+  std::condition_variable decided_;
+  State state_ = State::Waiting;
+  QJsonArray list_; // set once, before accepted_, read after, taken at the end (takeList)
+  std::atomic<bool> accepted_ = false;
+};
+
+namespace {
+
 /// A room list mapped to rows in slices by a crew of pool threads, written slice by slice in
 /// list order as each one is ready, so mapping overlaps the writes; written rows are freed on
-/// the pool too. Records are read straight from their bytes where the byte reader understands
-/// them, from the parsed list otherwise; the list's text is cut into records slice by slice,
-/// each slice handed to the crew as soon as it is cut. A room not `stored` yet also gets
-/// there the row its insert makes, so reads after the write take it as it is. The records,
-/// their text, the server address, `online` and `stored` are copies the crew only reads.
+/// the pool too. The reply's text is cut into records slice by slice, each slice handed to
+/// the crew as soon as it is cut; records are read straight from their bytes where the byte
+/// reader understands them, from the parsed list otherwise (a slice that meets such a record
+/// before the list is there is mapped again by the writer once it is). A room not `stored`
+/// yet also gets there the row its insert makes, so reads after the write take it as it is.
+/// The reply, the server address, `online` and `stored` are shared with the crew, which only
+/// reads them.
 class RoomSlices
 {
 public:
-  RoomSlices(QJsonArray list, json::ReceivedText text, QString server, QSet<qint64> online,
+  RoomSlices(std::shared_ptr<RoomListReply> reply, QString server, QSet<qint64> online,
              QSet<qint64> stored)
-      : list_(std::move(list))
-      , text_(std::move(text))
-      , records_(size_t(list_.size()))
+      : reply_(std::move(reply))
       , server_(std::move(server))
       , online_(std::move(online))
       , stored_(std::move(stored))
-  {
-    // Slices grow from the first to the largest: writing starts early, and each later slice
-    // is mapped while the ones before it are written.
-    qsizetype size = firstSlice;
-    for (qsizetype from = 0; from < list_.size(); from += size, size = std::min(size * 2, slice))
-      slices_.push_back(std::make_unique<Slice>(from, std::min(from + size, list_.size())));
-  }
+  {}
   RoomSlices(const RoomSlices&) = delete;
   RoomSlices& operator=(const RoomSlices&) = delete;
   ~RoomSlices() { crew_.cancel(); }
 
   /// Maps every slice and hands each to `write` in order. The first bad record throws (its
   /// own exception, also kept in `mapError`) before its slice is written; slices not yet
-  /// started are dropped, those under way are waited for.
+  /// started are dropped, those under way are waited for. A refused reply throws
+  /// RoomListReply::Refused. Returns once every record is written and the reply accepted.
   template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
   {
+    cutAll();
     // The first slice is this thread's own: writing never waits for a pool thread to start.
-    // The others go to the crew as they are cut.
-    json::ByteElements elements(text_.view());
-    for (size_t i = 0; i < slices_.size(); ++i) {
-      cut(*slices_[i], elements);
-      if (i > 0)
-        crew_.submit([this, slice = slices_[i].get()] { map(*slice); });
-    }
     if (!slices_.empty())
       map(*slices_.front());
     for (const auto& s : slices_) {
       crew_.helpUntil([slice = s.get()] { return slice->mapped.load(std::memory_order_acquire); });
+      if (s->needsList) {
+        reply_->waitAccepted();
+        map(*s);
+      }
       if (s->error) {
         mapError = s->error;
         std::rethrow_exception(s->error);
@@ -97,6 +191,15 @@ public:
       QThreadPool::globalInstance()->start(
           [rows = std::exchange(s->rows, {}), peers = std::exchange(s->peers, {})] {});
     }
+    // The records written are the list's own only if the list has as many.
+    if (reply_->waitAccepted().size() != records()) {
+      mapError = std::make_exception_ptr(
+          ApiError::format(u"the room list reads differently from its text"_s));
+      std::rethrow_exception(mapError);
+    }
+    // Nothing reads the parsed list from here on: it is freed on the pool, not on this thread
+    // before the watches run nor on the interface thread.
+    QThreadPool::globalInstance()->start([list = reply_->takeList()] {});
   }
 
 private:
@@ -104,43 +207,86 @@ private:
   static constexpr qsizetype slice = 128;
   struct Slice
   {
-    Slice(qsizetype from, qsizetype to)
+    Slice(qsizetype from, std::vector<QByteArrayView> texts, qsizetype to)
         : from(from)
         , to(to)
+        , texts(std::move(texts))
     {}
     const qsizetype from;
     const qsizetype to;
-    bool cut = false; // its records' texts are known
+    // Its records' bytes in the reply's text, when they are known (cut); set before the
+    // slice goes to the crew and never changed after.
+    const std::vector<QByteArrayView> texts;
     QList<db::RoomWrite> rows;
     QList<db::UsersCompanion> peers;
     std::exception_ptr error;
+    bool needsList = false; // met a record for the general reader before the list was there
     std::atomic<bool> mapped = false;
   };
 
-  /// Finds the texts of the records of `s`, the next slice, in the list's text. When the
-  /// text runs out before (it is not the list's), it and the slices after it go without.
-  void cut(Slice& s, json::ByteElements& elements)
+  qsizetype records() const { return slices_.empty() ? 0 : slices_.back()->to; }
+
+  /// Cuts the reply's text into records, slices growing from the first to the largest
+  /// (writing starts early, and each later slice is mapped while the ones before it are
+  /// written), each slice but the first handed to the crew as it is cut. A text the cut
+  /// understands whole tells how many records there are; otherwise the parsed list does,
+  /// and the records from where the cut stopped on go without their texts.
+  void cutAll()
   {
-    for (qsizetype i = s.from; i < s.to; ++i) {
-      const std::optional<QByteArrayView> record = elements.next();
-      if (!record)
-        return;
-      records_[size_t(i)] = *record;
+    json::ByteElements elements(reply_->text().view());
+    qsizetype size = firstSlice;
+    bool more = true;
+    while (more) {
+      std::vector<QByteArrayView> texts;
+      texts.reserve(size_t(size));
+      for (qsizetype i = 0; i < size; ++i) {
+        const std::optional<QByteArrayView> record = elements.next();
+        if (!record) {
+          more = false;
+          break;
+        }
+        texts.push_back(*record);
+      }
+      if (!texts.empty()) {
+        const qsizetype from = records();
+        const auto to = from + qsizetype(texts.size());
+        add(from, std::move(texts), to);
+      }
+      size = std::min(size * 2, slice);
     }
-    s.cut = true;
+    if (elements.closed())
+      return;
+    const qsizetype count = reply_->waitAccepted().size();
+    for (qsizetype from = records(); from < count; from += slice)
+      add(from, {}, std::min(from + slice, count));
+  }
+
+  void add(qsizetype from, std::vector<QByteArrayView> texts, qsizetype to)
+  {
+    slices_.push_back(std::make_unique<Slice>(from, std::move(texts), to));
+    if (slices_.size() > 1)
+      crew_.submit([this, s = slices_.back().get()] { map(*s); });
   }
 
   void map(Slice& s) const noexcept
   {
+    s.rows.clear();
+    s.peers.clear();
+    s.needsList = false;
     try {
       s.rows.reserve(s.to - s.from);
       for (qsizetype i = s.from; i < s.to; ++i) {
         // Most records are read from their bytes; the few the byte reader leaves, as objects.
         std::optional<db::RoomsCompanion> read;
-        if (s.cut)
-          read = records::listedRoomRowOfText(records_[size_t(i)], server_);
+        if (!s.texts.empty())
+          read = records::listedRoomRowOfText(s.texts[size_t(i - s.from)], server_);
         if (!read) {
-          const QJsonObject record = json::object(list_.at(i), u"room record");
+          const QJsonArray* list = reply_->acceptedList();
+          if (!list) {
+            s.needsList = true; // the writer maps it again once the list is there
+            break;
+          }
+          const QJsonObject record = json::object(list->at(i), u"room record");
           read = records::listedRoomRow(record, server_, [this, i] { return textOf(i); });
         }
         db::RoomsCompanion row = std::move(*read);
@@ -159,13 +305,11 @@ private:
   /// the first time one needs it: most never do.
   json::ReceivedText textOf(qsizetype i) const
   {
-    std::call_once(elementsCut_, [this] { elements_ = text_.elements(); });
+    std::call_once(elementsCut_, [this] { elements_ = reply_->text().elements(); });
     return elements_.value(i);
   }
 
-  const QJsonArray list_;
-  const json::ReceivedText text_;
-  std::vector<QByteArrayView> records_; // each record's bytes in text_, once its slice is cut
+  const std::shared_ptr<RoomListReply> reply_;
   mutable std::once_flag elementsCut_;
   mutable QList<json::ReceivedText> elements_;
   const QString server_;
@@ -261,13 +405,62 @@ QCoro::Task<> ChatRepository::storeRoom(QJsonObject record, json::ReceivedText t
 QCoro::Task<> ChatRepository::refreshRooms()
 {
   const quint64 asked = prefsClock_;
-  const Received reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions());
-  const QJsonArray list = listOf(reply.json, u"rooms");
-  const QSet<qint64> keepPrefs = prefsChangedSince(asked);
+  // The list's transaction begins as soon as the reply's body is in and stores the rooms
+  // read from it while the HTTP layer parses the body; it commits once the reply is
+  // accepted below, and a reply refused rolls it back. The settings changed here that the
+  // list must keep are those known when it begins: a change made later is written after it.
+  struct Early
+  {
+    std::shared_ptr<RoomListReply> reply;
+    std::optional<QCoro::Task<>> written;
+  };
+  auto early = std::make_shared<Early>();
+  const auto onBody = [this, alive = alive_, early, asked](const QByteArray& body) {
+    if (!*alive || early->reply)
+      return; // a body after the first (a replay) goes by the outcome below
+    early->reply = std::make_shared<RoomListReply>(json::ReceivedText(body));
+    early->written = writeRoomList(early->reply, prefsChangedSince(asked));
+  };
+  const auto refuseEarly = [early] {
+    if (early->reply)
+      early->reply->refuse();
+  };
+  Received reply;
+  QJsonArray list;
+  try {
+    reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions(), onBody);
+    list = listOf(reply.json, u"rooms");
+  } catch (...) {
+    refuseEarly();
+    throw;
+  }
+  // From here on only the transaction holds the parsed list (see RoomSlices::run).
+  reply.json = QJsonValue();
+  std::optional<QCoro::Task<>> written;
+  const QByteArrayView text = reply.text.view();
+  if (early->reply && early->reply->text().view().data() == text.data() &&
+      early->reply->text().view().size() == text.size()) {
+    early->reply->accept(std::move(list));
+    written = std::move(early->written);
+  } else {
+    refuseEarly();
+    written = writeRoomList(std::make_shared<RoomListReply>(reply.text, std::move(list)),
+                            prefsChangedSince(asked));
+  }
+  co_await std::move(*written);
+  // The list carried every change made before it was asked for.
+  prefsChangedAt_.removeIf([asked](auto it) { return it.value() <= asked; });
+}
+
+QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply,
+                                            QSet<qint64> keepPrefs)
+{
+  listsInFlight_.removeIf([](const std::weak_ptr<RoomListReply>& r) { return r.expired(); });
+  listsInFlight_.append(reply);
   // A bad record rolls the transaction back; its own error, not the database's, is thrown.
   auto mapError = std::make_shared<std::exception_ptr>();
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
-  const auto job = [list, text = reply.text, server = server_, online = onlineUsers_, mapError,
+  const auto job = [reply, server = server_, online = onlineUsers_, mapError,
                     keepPrefs](DbConnection& c) {
     // The rooms stored before, read while the table may still be empty (a first sync): those
     // the server no longer lists go below; their messages stay.
@@ -278,8 +471,7 @@ QCoro::Task<> ChatRepository::refreshRooms()
         stored.append(DbConnection::columnInt(ids, 0));
     }
     QSet<qint64> listed;
-    listed.reserve(list.size());
-    RoomSlices slices(list, text, server, online, QSet<qint64>(stored.cbegin(), stored.cend()));
+    RoomSlices slices(reply, server, online, QSet<qint64>(stored.cbegin(), stored.cend()));
     const auto write = [&](QList<db::RoomWrite>& rows, const QList<db::UsersCompanion>& peers) {
       for (db::RoomWrite& row : rows) {
         const qint64 id = row.change().id.value();
@@ -287,7 +479,8 @@ QCoro::Task<> ChatRepository::refreshRooms()
           c.upsertRoom(withoutPrefs(row.change()));
         else
           c.upsertRoom(std::move(row));
-        listed.insert(id);
+        if (!stored.isEmpty()) // which stored rooms are still listed (none to ask on a first sync)
+          listed.insert(id);
       }
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);
@@ -307,8 +500,14 @@ QCoro::Task<> ChatRepository::refreshRooms()
       std::rethrow_exception(*mapError);
     throw;
   }
-  // The list carried every change made before it was asked for.
-  prefsChangedAt_.removeIf([asked](auto it) { return it.value() <= asked; });
+}
+
+void ChatRepository::refuseListsInFlight()
+{
+  for (const std::weak_ptr<RoomListReply>& r : std::exchange(listsInFlight_, {})) {
+    if (const std::shared_ptr<RoomListReply> reply = r.lock())
+      reply->refuse();
+  }
 }
 
 QCoro::Task<> ChatRepository::refreshRoom(qint64 roomId)

@@ -349,18 +349,48 @@ private:
 /// each record; null for any other value.
 const QString* commonWord(const json::ByteValue& value)
 {
+  struct Word
+  {
+    std::string_view bytes;
+    QString text;
+  };
   static const std::array words{
-      u"group"_s, u"dm"_s,  u"channel"_s, u"member"_s, u"admin"_s, u"owner"_s,
-      u"text"_s,  u"all"_s, u"private"_s, u"public"_s, u"none"_s,  u"mentions"_s,
+      Word{"group", u"group"_s},   Word{"dm", u"dm"_s},       Word{"channel", u"channel"_s},
+      Word{"member", u"member"_s}, Word{"admin", u"admin"_s}, Word{"owner", u"owner"_s},
+      Word{"text", u"text"_s},     Word{"all", u"all"_s},     Word{"private", u"private"_s},
+      Word{"public", u"public"_s}, Word{"none", u"none"_s},   Word{"mentions", u"mentions"_s},
   };
   if (!value.plain || value.bytes.size() > 10)
     return nullptr;
   const QByteArrayView text = value.bytes.sliced(1, value.bytes.size() - 2);
-  for (const QString& word : words) {
-    if (QLatin1StringView(text) == word)
-      return &word;
+  for (const Word& word : words) {
+    if (word.bytes.size() == size_t(text.size()) &&
+        std::memcmp(word.bytes.data(), text.data(), word.bytes.size()) == 0)
+      return &word.text;
   }
   return nullptr;
+}
+
+/// absoluteAddress(server, path) for a path of ASCII characters given as bytes, made in one
+/// piece.
+QString absoluteOfAscii(const QString& server, QByteArrayView path)
+{
+  if (path.startsWith("http"))
+    return QString::fromLatin1(path);
+  qsizetype serverEnd = server.size();
+  while (serverEnd > 0 && server.at(serverEnd - 1) == u'/')
+    --serverEnd;
+  qsizetype start = 0;
+  while (start < path.size() && path.at(start) == '/')
+    ++start;
+  const qsizetype tail = path.size() - start;
+  QString out(serverEnd + 1 + tail, Qt::Uninitialized);
+  char16_t* units = reinterpret_cast<char16_t*>(out.data());
+  std::copy_n(reinterpret_cast<const char16_t*>(server.constData()), serverEnd, units);
+  units[serverEnd] = u'/';
+  for (qsizetype k = 0; k < tail; ++k)
+    units[serverEnd + 1 + k] = char16_t(static_cast<unsigned char>(path.at(start + k)));
+  return out;
 }
 
 /// The members of one record named in a NameIndex, as bytes. Each reader answers as its
@@ -371,18 +401,35 @@ template <size_t N> struct ByteRecord
   std::array<json::ByteValue, N> at{};
   bool ok = true;
 
-  /// Reads the object `text`; false when it is not understood or names a member twice (which
-  /// of the two an object keeps is left to the general reader).
-  bool read(QByteArrayView text, const NameIndex<N>& index)
+  /// What a `descend` of readAt answers for a member it leaves to the scan.
+  static constexpr qsizetype kScan = -2;
+
+  /// Reads the object whose opening brace is at `i` of `data`, in one pass (see
+  /// json::readObjectAt); where it ends, or -1 when it is not understood or names a member
+  /// twice (which of the two an object keeps is left to the general reader). `descend(f, at)`
+  /// may read the value of member `f` itself, an object, and answer where it ends (-1: not
+  /// understood); kScan leaves the value to the scan.
+  template <typename Descend>
+  qsizetype readAt(const char* data, qsizetype i, qsizetype end, const NameIndex<N>& index,
+                   Descend&& descend)
   {
-    return json::readMembers(text, [&](QByteArrayView name, const json::ByteValue& value) {
+    return json::readObjectAt(data, i, end, [&](QByteArrayView name, qsizetype from) {
+      json::ByteValue value;
       const int f = index.find(name);
       if (f < 0)
-        return true;
+        return json::detail::scanValue(data, from, end, value);
       if (at[f].kind != json::ByteValue::Kind::Absent)
-        return false;
-      at[f] = value;
-      return true;
+        return qsizetype(-1);
+      qsizetype to = descend(f, from);
+      if (to == kScan) {
+        to = json::detail::scanValue(data, from, end, value);
+      } else if (to >= 0) {
+        value.kind = json::ByteValue::Kind::Object;
+        value.bytes = QByteArrayView(data + from, to - from);
+      }
+      if (to >= 0)
+        at[f] = value;
+      return to;
     });
   }
 
@@ -422,7 +469,18 @@ template <size_t N> struct ByteRecord
   {
     if (missing(f))
       return std::nullopt;
-    const QDateTime date = parseIsoInstant(requireText(f));
+    QDateTime date;
+    const json::ByteValue& v = at[f];
+    if (v.kind == json::ByteValue::Kind::Text && v.plain && v.bytes.size() <= 66) {
+      // A date of ASCII characters is read where it stands, widened on the stack.
+      std::array<char16_t, 64> units;
+      const QByteArrayView inner = v.bytes.sliced(1, v.bytes.size() - 2);
+      std::transform(inner.begin(), inner.end(), units.begin(),
+                     [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+      date = parseIsoInstant(QStringView(units.data(), inner.size()));
+    } else if (const std::optional<QString> text = json::textOf(v)) {
+      date = parseIsoInstant(*text);
+    }
     if (!date.isValid())
       ok = false;
     return date;
@@ -431,6 +489,12 @@ template <size_t N> struct ByteRecord
   {
     if (at[f].kind != json::ByteValue::Kind::Text)
       return std::nullopt;
+    if (at[f].plain) {
+      const QByteArrayView path = at[f].bytes.sliced(1, at[f].bytes.size() - 2);
+      if (path.isEmpty())
+        return std::nullopt;
+      return absoluteOfAscii(server, path);
+    }
     const QString path = requireText(f);
     if (path.isEmpty())
       return std::nullopt;
@@ -547,13 +611,9 @@ constexpr std::array<std::string_view, lastMemberCount> lastMemberBytes{
     "kind", "body", "deleted", "attachments", "author_id", "author_name",
 };
 
-/// The preview columns of a room from its last message's bytes; false when not understood.
-bool readPreview(QByteArrayView text, db::RoomsCompanion& c)
+/// The preview columns of a room from its last message's members; false when not understood.
+bool readPreview(ByteRecord<lastMemberCount>& m, db::RoomsCompanion& c)
 {
-  static const NameIndex<lastMemberCount> index(lastMemberBytes);
-  ByteRecord<lastMemberCount> m;
-  if (!m.read(text, index))
-    return false;
   // What previewOf makes of a message that is not a system one; files only when there are none.
   const QString kind = m.optText(lKind);
   if (kind == "system"_L1 && !m.isTrue(lDeleted))
@@ -580,8 +640,21 @@ bool readPreview(QByteArrayView text, db::RoomsCompanion& c)
 std::optional<db::RoomsCompanion> listedRoomRowOfText(QByteArrayView text, const QString& server)
 {
   static const NameIndex<roomMemberCount> index(roomMemberBytes);
+  static const NameIndex<lastMemberCount> lastIndex(lastMemberBytes);
+  // One pass over the record: its last message, an object, is read member by member where it
+  // stands rather than skipped and read again.
   ByteRecord<roomMemberCount> r;
-  if (!r.read(text, index))
+  ByteRecord<lastMemberCount> last;
+  const char* data = text.data();
+  const qsizetype end = text.size();
+  const qsizetype to =
+      r.readAt(data, json::detail::skipSpace(data, 0, end), end, index, [&](int f, qsizetype at) {
+        if (f != rLastMessage || at >= end || data[at] != '{')
+          return r.kScan;
+        return last.readAt(data, at, end, lastIndex,
+                           [](int, qsizetype) { return ByteRecord<lastMemberCount>::kScan; });
+      });
+  if (to < 0 || json::detail::skipSpace(data, to, end) != end)
     return std::nullopt;
   // JSON columns keep the text of their value: left to the general reader.
   if (!r.missing(rSecret) || !r.missing(rCall))
@@ -634,8 +707,7 @@ std::optional<db::RoomsCompanion> listedRoomRowOfText(QByteArrayView text, const
       .previewAuthor = std::nullopt,
       .previewAuthorName = QString(),
   };
-  if (r.at[rLastMessage].kind == json::ByteValue::Kind::Object &&
-      !readPreview(r.at[rLastMessage].bytes, c))
+  if (r.at[rLastMessage].kind == json::ByteValue::Kind::Object && !readPreview(last, c))
     return std::nullopt;
   if (!r.ok)
     return std::nullopt;

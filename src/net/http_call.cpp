@@ -87,7 +87,8 @@ bool isRedirectStatus(int status)
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
+std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply,
+                                               const std::function<void(const QByteArray&)>& onBody)
 {
   const QNetworkReply::NetworkError error = reply->error();
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -100,6 +101,9 @@ std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
   response.status = statusAttribute.toInt();
   response.headers = reply->rawHeaderPairs();
   response.body = reply->readAll();
+  const bool succeeded = response.status >= 200 && response.status < 300;
+  if (onBody && succeeded && !response.body.isEmpty())
+    onBody(response.body);
 
   const QByteArray contentType = response.header("Content-Type");
   const bool jsonDeclared = declaresJson(contentType);
@@ -108,13 +112,13 @@ std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply)
     const QJsonDocument doc = json::parseDocument(response.body, &parseError);
     if (parseError.error == QJsonParseError::NoError)
       response.json = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    else if (jsonDeclared && response.status >= 200 && response.status < 300)
+    else if (jsonDeclared && succeeded)
       return ApiError::format(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
                                   .arg(parseError.errorString())
                                   .arg(parseError.offset));
   }
 
-  if (response.status < 200 || response.status >= 300)
+  if (!succeeded)
     return ApiError::badResponse(response.status, response.json, response.header("Retry-After"));
   return response;
 }
@@ -303,7 +307,7 @@ void HttpCall::onFinished()
     complete(ApiError::connection(QStringLiteral("the reply ended before its whole body")));
     return;
   }
-  complete(outcomeOf(reply_));
+  complete(outcomeOf(reply_, stream_.sink ? nullptr : stream_.onBody));
 }
 
 void HttpCall::cancel()

@@ -35,6 +35,8 @@ struct HttpStream
   /// Told the status and headers once, before any body byte reaches the sink; answering false
   /// for a 2xx reply fails the request (format error) without writing anything.
   std::function<bool(int, const HttpHeaders&)> onHead;
+  /// Told the whole body of a 2xx reply before it is parsed (HttpRequest::onBody).
+  std::function<void(const QByteArray&)> onBody;
 };
 
 class HttpCall : public QObject
@@ -118,6 +120,8 @@ private:
 bool isRedirectStatus(int status);
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.
-std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply);
+/// `onBody` is told the body of a 2xx reply before it is parsed.
+std::variant<HttpResponse, ApiError>
+outcomeOf(QNetworkReply* reply, const std::function<void(const QByteArray&)>& onBody = {});
 
 } // namespace quorel::detail

@@ -230,10 +230,10 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request, QUrl 
       request.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
       request.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
       request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs)};
-  auto* call =
-      new detail::HttpCall(reply, clock_.createTimer(), timeouts,
-                           !body.isEmpty() || request.bodyDevice, request.owner.data(), this,
-                           {request.sink, request.onDownloadProgress, request.onResponseHead});
+  auto* call = new detail::HttpCall(
+      reply, clock_.createTimer(), timeouts, !body.isEmpty() || request.bodyDevice,
+      request.owner.data(), this,
+      {request.sink, request.onDownloadProgress, request.onResponseHead, request.onBody});
   if (request.onUploadProgress)
     call->setUploadProgress(request.onUploadProgress);
   if (returnRedirects)

@@ -58,6 +58,11 @@ struct HttpRequest
   std::function<std::unique_ptr<QIODevice>()> bodyDevice;
   /// Upload progress of this request: bytes of the body sent, its size.
   std::function<void(qint64, qint64)> onUploadProgress;
+  /// The whole body of a reply in 200..299, as soon as it is in: before it is parsed and
+  /// before the interceptors see the response, so the caller may start reading it while the
+  /// parse runs. The request may still fail after this (a body declared JSON that is not, a
+  /// replay by an interceptor): the caller goes by the outcome. Not for streamed downloads.
+  std::function<void(const QByteArray&)> onBody;
   /// The caller checks the body against a digest it trusts before using it (a release file
   /// and its SHA-256). Such a GET may follow https redirects to other origins, as a release
   /// host that sends the file on to a file host does; from the first hop that leaves the

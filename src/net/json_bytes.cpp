@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorel::json {
 
 namespace {
@@ -45,22 +49,72 @@ int hex4(const char* p)
   return n;
 }
 
+// Finding the next byte of a kind, sixteen bytes at a time where the processor allows: texts
+// make up most of a reply, and most of their bytes need no look of their own.
+
+/// Which bytes a search stops at.
+enum class Stop
+{
+  Structural,    // '"', '{', '}', '[', ']'
+  TextEnd,       // '"', '\\', a control character
+  TextEndOrWide, // the same, or a byte of a character beyond ASCII
+};
+
+template <Stop stop> bool stopsAt(unsigned char c)
+{
+  if constexpr (stop == Stop::Structural)
+    return c == '"' || c == '{' || c == '}' || c == '[' || c == ']';
+  else if constexpr (stop == Stop::TextEnd)
+    return c == '"' || c == '\\' || c < 0x20;
+  else
+    return c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+}
+
+/// The first place from `i` on (before `end`) whose byte `stop` names; `end` when none.
+template <Stop stop> qsizetype nextStop(const char* data, qsizetype i, qsizetype end)
+{
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  for (; end - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    __m128i hit;
+    if constexpr (stop == Stop::Structural) {
+      // '[' and ']' differ from '{' and '}' only in the bit 0x20.
+      const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+      hit = _mm_or_si128(_mm_cmpeq_epi8(v, quote),
+                         _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                      _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))));
+    } else {
+      const __m128i marks =
+          _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+      // Signed, bytes from 0x80 on are below 0x20 too; unsigned, only control characters are
+      // at most 0x1f.
+      const __m128i low =
+          stop == Stop::TextEndOrWide
+              ? _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))
+              : _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1f)), _mm_set1_epi8(0x1f));
+      hit = _mm_or_si128(marks, low);
+    }
+    if (const int mask = _mm_movemask_epi8(hit))
+      return i + __builtin_ctz(unsigned(mask));
+  }
+#endif
+  while (i < end && !stopsAt<stop>(static_cast<unsigned char>(data[i])))
+    ++i;
+  return i;
+}
+
 /// The end of the text whose opening quote is at `i` (just past its closing quote), or -1.
 /// Escapes are checked for their form; `plain` tells whether it holds only ASCII without one.
 qsizetype textEnd(const char* data, qsizetype i, qsizetype end, bool& plain)
 {
-  // The bytes that need a look: all others are characters of a plain text.
-  static constexpr auto special = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-      table[size_t(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
-    return table;
-  }();
   plain = true;
   for (++i; i < end; ++i) {
+    // Up to the next byte that needs a look; past the first one beyond ASCII, those no longer do.
+    i = plain ? nextStop<Stop::TextEndOrWide>(data, i, end) : nextStop<Stop::TextEnd>(data, i, end);
+    if (i >= end)
+      return -1;
     const auto c = static_cast<unsigned char>(data[i]);
-    if (!special[c])
-      continue;
     if (c == '"')
       return i + 1;
     if (c < 0x20)
@@ -133,21 +187,16 @@ qsizetype literalEnd(const char* data, qsizetype i, qsizetype end, QByteArrayVie
 }
 
 /// Just past the closing quote of the text whose opening quote is at `i`, found without
-/// reading it (a quote after an odd number of backslashes is escaped), or -1.
+/// reading it (a backslash escapes the byte after it), or -1.
 qsizetype skipText(const char* data, qsizetype i, qsizetype end)
 {
-  const qsizetype first = i + 1;
-  for (qsizetype from = first; from < end;) {
-    const auto* quote = static_cast<const char*>(std::memchr(data + from, '"', size_t(end - from)));
-    if (!quote)
+  for (i = i + 1; i < end;) {
+    i = nextStop<Stop::TextEnd>(data, i, end);
+    if (i >= end)
       return -1;
-    const qsizetype at = quote - data;
-    qsizetype slashes = 0;
-    while (at - slashes > first && data[at - slashes - 1] == '\\')
-      ++slashes;
-    if (slashes % 2 == 0)
-      return at + 1;
-    from = at + 1;
+    if (data[i] == '"')
+      return i + 1;
+    i += data[i] == '\\' ? 2 : 1; // an escape's byte, or a control character passed over
   }
   return -1;
 }
@@ -159,6 +208,9 @@ qsizetype nestedEnd(const char* data, qsizetype i, qsizetype end)
 {
   QVarLengthArray<char, kMaxDepth> closers;
   while (i < end) {
+    i = nextStop<Stop::Structural>(data, i, end);
+    if (i >= end)
+      return -1;
     const char c = data[i];
     if (c == '"') {
       i = skipText(data, i, end);
@@ -296,6 +348,8 @@ std::optional<QByteArrayView> ByteElements::next()
 {
   const char* data = text_.data();
   const qsizetype end = text_.size();
+  if (at_ >= 0 && at_ < end && data[at_] == ']')
+    closed_ = !afterComma_ && detail::skipSpace(data, at_ + 1, end) == end;
   if (at_ < 0 || at_ >= end || data[at_] == ']') {
     at_ = -1;
     return std::nullopt;
@@ -307,7 +361,8 @@ std::optional<QByteArrayView> ByteElements::next()
     return std::nullopt;
   }
   qsizetype i = detail::skipSpace(data, to, end);
-  if (i < end && data[i] == ',') {
+  afterComma_ = i < end && data[i] == ',';
+  if (afterComma_) {
     at_ = detail::skipSpace(data, i + 1, end);
   } else if (i < end && data[i] == ']') {
     at_ = i;

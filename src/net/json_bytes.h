@@ -55,6 +55,47 @@ qsizetype scanValue(const char* data, qsizetype i, qsizetype end, ByteValue& out
 qsizetype skipSpace(const char* data, qsizetype i, qsizetype end);
 } // namespace detail
 
+/// Walks the members of the object whose opening brace is at `i` of `data` (no space before
+/// it, `end` the end of the text), in the order written, in one pass: `visit(name, at)` gets
+/// the name's bytes between its quotes and where the member's value starts, and answers where
+/// that value ends (having scanned it with detail::scanValue, or read an object value member
+/// by member with readObjectAt in turn), or -1 to stop. Returns just past the closing brace;
+/// -1 when the object is not one this reader understands or a visit answered -1.
+template <typename Visit>
+qsizetype readObjectAt(const char* data, qsizetype i, qsizetype end, Visit&& visit)
+{
+  using detail::skipSpace;
+  if (i >= end || data[i] != '{')
+    return -1;
+  i = skipSpace(data, i + 1, end);
+  if (i < end && data[i] == '}')
+    return i + 1;
+  while (i < end) {
+    ByteValue name;
+    const qsizetype nameEnd = detail::scanValue(data, i, end, name);
+    // A name with an escape could spell a known name differently: not understood.
+    if (nameEnd < 0 || name.kind != ByteValue::Kind::Text ||
+        (!name.plain && name.bytes.contains('\\')))
+      return -1;
+    i = skipSpace(data, nameEnd, end);
+    if (i >= end || data[i] != ':')
+      return -1;
+    i = skipSpace(data, i + 1, end);
+    const qsizetype valueEnd = visit(name.bytes.sliced(1, name.bytes.size() - 2), i);
+    if (valueEnd < 0)
+      return -1;
+    i = skipSpace(data, valueEnd, end);
+    if (i < end && data[i] == ',') {
+      i = skipSpace(data, i + 1, end);
+      continue;
+    }
+    if (i < end && data[i] == '}')
+      return i + 1;
+    return -1;
+  }
+  return -1;
+}
+
 /// Calls `visit(name, value)` for every member of the object `text` (space around it
 /// allowed), in the order written, with the name's bytes between its quotes. False when the
 /// text is not an object this reader understands or `visit` answered false.
@@ -63,36 +104,13 @@ template <typename Visit> bool readMembers(QByteArrayView text, Visit&& visit)
   using detail::skipSpace;
   const char* data = text.data();
   const qsizetype end = text.size();
-  qsizetype i = skipSpace(data, 0, end);
-  if (i >= end || data[i] != '{')
-    return false;
-  i = skipSpace(data, i + 1, end);
-  if (i < end && data[i] == '}')
-    return skipSpace(data, i + 1, end) == end;
-  while (i < end) {
-    ByteValue name;
-    const qsizetype nameEnd = detail::scanValue(data, i, end, name);
-    // A name with an escape could spell a known name differently: not understood.
-    if (nameEnd < 0 || name.kind != ByteValue::Kind::Text || name.bytes.contains('\\'))
-      return false;
-    i = skipSpace(data, nameEnd, end);
-    if (i >= end || data[i] != ':')
-      return false;
-    i = skipSpace(data, i + 1, end);
-    ByteValue value;
-    const qsizetype valueEnd = detail::scanValue(data, i, end, value);
-    if (valueEnd < 0 || !visit(name.bytes.sliced(1, name.bytes.size() - 2), value))
-      return false;
-    i = skipSpace(data, valueEnd, end);
-    if (i < end && data[i] == ',') {
-      i = skipSpace(data, i + 1, end);
-      continue;
-    }
-    if (i < end && data[i] == '}')
-      return skipSpace(data, i + 1, end) == end;
-    return false;
-  }
-  return false;
+  const qsizetype to =
+      readObjectAt(data, skipSpace(data, 0, end), end, [&](QByteArrayView name, qsizetype at) {
+        ByteValue value;
+        const qsizetype valueEnd = detail::scanValue(data, at, end, value);
+        return valueEnd >= 0 && visit(name, value) ? valueEnd : -1;
+      });
+  return to >= 0 && skipSpace(data, to, end) == end;
 }
 
 /// The elements of an array, one after the other, as the bytes of each (no space around).
@@ -107,10 +125,16 @@ public:
   /// The next element; none after the last one, and from the first place on where the text
   /// is not an array this reader understands.
   std::optional<QByteArrayView> next();
+  /// True once next() has answered none at the array's closing bracket with nothing but
+  /// space after it: the elements given are all of the array's. (Only an element's extent is
+  /// found, not its insides checked: a text that is not JSON may still close.)
+  bool closed() const { return closed_; }
 
 private:
   QByteArrayView text_;
-  qsizetype at_ = -1; // where the next element starts; -1: no more
+  qsizetype at_ = -1;       // where the next element starts; -1: no more
+  bool afterComma_ = false; // at_ follows a comma: a bracket there does not close the list
+  bool closed_ = false;
 };
 
 /// The text a Text value holds, decoded; none for any other value and for a text this reader

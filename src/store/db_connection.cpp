@@ -418,7 +418,7 @@ void DbConnection::onUpdate(void* self, int op, const char*, const char* table, 
   if (op == SQLITE_INSERT && writing == rowid)
     conn->roomInserted_ = true;
   else
-    conn->freshRooms_.erase(rowid);
+    conn->dropFresh(rowid);
 }
 
 int DbConnection::onCommit(void* self)

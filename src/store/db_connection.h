@@ -17,6 +17,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,9 +57,28 @@ namespace detail {
 class DbWorker;
 }
 
-/// A room change set made ready for DbConnection::upsertRoom, with the row an insert of it
-/// makes as a read gives it back. Making it is pure, so it may happen on any thread: a long
-/// list's rooms are made ready on the thread pool while the ones before them are written.
+/// A change set's values as the statement that writes it binds them, made beforehand: the
+/// columns present, each present value in column order (an integer, NULL, or where its UTF-8
+/// is in `texts`), and whether every text reads back as it is (valid UTF-16).
+struct BoundRow
+{
+  struct Value
+  {
+    qint64 integer; ///< the value, or where a text starts in `texts`
+    qint32 size;    ///< a text's size in bytes, kInteger or kNull
+  };
+  static constexpr qint32 kInteger = -1;
+  static constexpr qint32 kNull = -2;
+  quint64 mask = 0;
+  bool exact = true;
+  std::vector<Value> values;
+  QByteArray texts;
+};
+
+/// A room change set made ready for DbConnection::upsertRoom: its values as the write binds
+/// them and the row an insert of it makes as a read gives it back. Making it is pure, so it
+/// may happen on any thread: a long list's rooms are made ready on the thread pool while the
+/// ones before them are written, and the writer only binds and steps.
 class RoomWrite
 {
 public:
@@ -70,7 +90,9 @@ public:
 private:
   friend class DbConnection;
   RoomsCompanion change_;
+  bool whole_ = false; // an insert of it gives a whole row (see DbConnection::upsertRoom)
   std::optional<Room> inserted_;
+  std::optional<BoundRow> bound_; // none when the write fails its checks (upsertRoom throws)
 };
 
 class DbConnection
@@ -167,7 +189,7 @@ public:
   /// The same with the row it inserts made beforehand (moved from `room`).
   void upsertRoom(RoomWrite&& room);
   /// Rooms kept as written (for tests).
-  int freshRoomCount() const { return int(freshRooms_.size()); }
+  int freshRoomCount() const { return int(freshAt_.size()); }
 
   /// Which rooms selectRooms reads.
   enum class RoomsShown
@@ -297,19 +319,28 @@ private:
     NewerRoom, // a room's event-driven columns, when the row's last_seq is higher
   };
   /// False when a text of the row does not read back as it is (not valid UTF-16).
-  template <typename C> bool writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing);
+  /// `bound`: c's values bound beforehand (see BoundRow), else they are bound here.
+  template <typename C>
+  bool writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing,
+                const BoundRow* bound = nullptr);
   template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep);
 
   // SQLite's change notifications: every row written marks its table pending; a commit
   // moves the pending tables to committed, a rollback forgets them.
   static void onUpdate(void* self, int op, const char* database, const char* table,
                        long long rowid);
-  /// Writes a room; keeps it as written (`inserted`, made when null) when it was new.
-  void upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted);
+  /// Writes a room; keeps it as written (`inserted`, made when null) when it was new and its
+  /// insert gives a `whole` row (insertsWholeRow).
+  void upsertRoom(const RoomsCompanion& c, bool whole, std::optional<Room>* inserted,
+                  const BoundRow* bound = nullptr);
   /// The rooms inserted lately, as written (see upsertRoom); none once another connection
   /// committed since.
   bool freshRoomsValid();
   void forgetFreshRooms();
+  /// Keeps `room` as written (see upsertRoom).
+  void keepFresh(Room room);
+  /// No longer keeps the room `id` as written.
+  void dropFresh(qint64 id);
   static int onCommit(void* self);
   static void onRollback(void* self);
 
@@ -346,10 +377,17 @@ private:
   std::optional<DbError> openError_;
   int pending_ = 0;
   int committed_ = 0;
-  // Rooms inserted since the last write transaction began, by id, as a read gives them back;
-  // what SQLite's `data_version` was when the first of them was written; the room being
-  // written and whether the update hook saw it inserted rather than updated.
-  std::unordered_map<qint64, Room> freshRooms_;
+  // Rooms inserted since the last write transaction began, as a read gives them back, in the
+  // order written, and where each is in that list by id; what SQLite's `data_version` was
+  // when the first of them was written; the room being written and whether the update hook
+  // saw it inserted rather than updated. A room written again leaves the index, its record
+  // staying behind in the list. While the list holds each room once in id order, none left
+  // behind (freshInOrder_), and none hidden or feed-only (freshAllListed_), a read of all
+  // rooms shares the list itself: the watches after a first sync copy nothing.
+  QList<Room> freshRooms_;
+  std::unordered_map<qint64, qsizetype> freshAt_;
+  bool freshInOrder_ = true;
+  bool freshAllListed_ = true;
   qint64 freshVersion_ = -1;
   std::optional<qint64> writingRoom_;
   bool roomInserted_ = false;

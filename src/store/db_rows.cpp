@@ -332,16 +332,27 @@ QString asStored(const QString& v)
 QDateTime asStored(const QDateTime& v)
 {
   // Whole seconds in local time, as a read makes them. A local conversion costs more than the
-  // rest of a column, and the rooms of a list often share their times: each thread keeps its
-  // last one. (The process keeps one zone: see cacheLocalTimeZone.)
-  thread_local qint64 lastSecs = std::numeric_limits<qint64>::min();
-  thread_local QDateTime last;
+  // rest of a column, and the rooms of a list often share their times (a room's several
+  // columns each their own): each thread keeps the last few. (The process keeps one zone: see
+  // cacheLocalTimeZone.)
+  struct Kept
+  {
+    qint64 secs = std::numeric_limits<qint64>::min();
+    QDateTime local;
+  };
+  constexpr size_t kKept = 8;
+  thread_local std::array<Kept, kKept> kept;
+  thread_local size_t next = 0; // the one replaced next
   const qint64 secs = v.toSecsSinceEpoch();
-  if (secs != lastSecs) {
-    last = QDateTime::fromSecsSinceEpoch(secs);
-    lastSecs = secs;
+  for (const Kept& k : kept) {
+    if (k.secs == secs)
+      return k.local;
   }
-  return last;
+  Kept& k = kept[next];
+  next = (next + 1) % kKept;
+  k.local = QDateTime::fromSecsSinceEpoch(secs);
+  k.secs = secs;
+  return k.local;
 }
 
 template <typename T> void setDefault(T& field, const char* sql)
@@ -388,11 +399,18 @@ template <typename F, typename T> void takeWritten(F& field, const Change<T>& ch
     field = asStored(change.value());
 }
 
-/// The row an insert of `c` made, as a read would give it back.
+/// The row an insert of `c` made, as a read would give it back: each column as given, or as
+/// its default makes it (taken from the defaults only where it is not given, so a room list's
+/// rows share none of the defaults' texts they would drop at once).
 Room roomAsWritten(const RoomsCompanion& c)
 {
-  Room r = roomDefaults();
-#define QUOREL_TAKE(T, f, c_, n, d, req) takeWritten(r.f, c.f);
+  const Room& defaults = roomDefaults();
+  Room r;
+#define QUOREL_TAKE(T, f, c_, n, d, req)                                                           \
+  if (c.f.present())                                                                               \
+    takeWritten(r.f, c.f);                                                                         \
+  else                                                                                             \
+    r.f = defaults.f;
   QUOREL_ROOM_COLUMNS(QUOREL_TAKE)
 #undef QUOREL_TAKE
   return r;
@@ -506,13 +524,13 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
     if constexpr (std::is_same_v<R, Room>) {
       if (reuse) {
         // The first column is the id, the table's row id.
-        auto fresh = freshRooms_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
-        if (fresh != freshRooms_.end()) {
+        auto fresh = freshAt_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
+        if (fresh != freshAt_.end()) {
+          const Room& room = freshRooms_.at(fresh->second);
           if (batches.empty()) {
-            direct() = onlyColumns(fresh->second, q.columns);
+            direct() = onlyColumns(room, q.columns);
           } else {
-            batches.back()->made.emplace_back(batches.back()->size(),
-                                              onlyColumns(fresh->second, q.columns));
+            batches.back()->made.emplace_back(batches.back()->size(), onlyColumns(room, q.columns));
             ++stepped;
           }
           continue;
@@ -650,16 +668,17 @@ void DbConnection::forgetKeptRooms()
 QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
 {
   const bool listed = shown == RoomsShown::Listed;
-  if (freshRoomsValid() &&
-      queryInt("SELECT count(*) FROM \"rooms\"") == qint64(freshRooms_.size())) {
+  if (freshRoomsValid() && queryInt("SELECT count(*) FROM \"rooms\"") == qint64(freshAt_.size())) {
     // The rooms kept are all a subset of the table (any other write of a row drops it from
     // them), so as many means the same rows: they are the table. They were made into records
     // before they were written (see RoomWrite): the watches, which wait for this after the
-    // commit, only copy them.
+    // commit, share them as they are kept or copy them.
+    if (freshInOrder_ && columns == 0 && (!listed || freshAllListed_))
+      return freshRooms_;
     std::vector<const Room*> kept;
-    kept.reserve(freshRooms_.size());
-    for (const auto& [id, room] : freshRooms_)
-      kept.push_back(&room);
+    kept.reserve(freshAt_.size());
+    for (const auto& [id, at] : freshAt_)
+      kept.push_back(&freshRooms_.at(at));
     std::sort(kept.begin(), kept.end(), [](const Room* a, const Room* b) { return a->id < b->id; });
     QList<Room> rows;
     rows.reserve(qsizetype(kept.size()));
@@ -693,19 +712,21 @@ template <typename R> std::optional<R> DbConnection::selectOne(const Query& q)
 namespace {
 
 /// What one pass over a change set tells a write: the columns present, whether every check
-/// passes (a NULL only where allowed and, for an insert, every required column given), and
-/// how many UTF-16 units of text it binds.
+/// passes (a NULL only where allowed and, for an insert, every required column given), how
+/// many UTF-16 units of text it binds, and whether an insert of it gives every column that has
+/// neither a default nor NULL to fall back on (see insertsWholeRow).
 struct RowShape
 {
   quint64 mask = 0;
   bool valid = true;
+  bool whole = true;
   qsizetype textUnits = 0;
 };
 
-/// The shape of a change set that passes the check every write passes before SQL runs: no
-/// NULL for a column that is not nullable and, for an insert, every required column given.
-/// Otherwise throws, naming every problem.
-template <typename C> RowShape checkedShape(const C& c, bool insert)
+/// The shape of a change set; `valid` tells whether it passes the check every write passes
+/// before SQL runs: no NULL for a column that is not nullable and, for an insert, every
+/// required column given.
+template <typename C> RowShape shapeOf(const C& c, bool insert)
 {
   using R = RecordOf<C>;
   RowShape shape;
@@ -715,14 +736,26 @@ template <typename C> RowShape checkedShape(const C& c, bool insert)
       shape.mask |= quint64(1) << i;
       if (v.isNull()) {
         shape.valid = shape.valid && col.nullable;
+        shape.whole = shape.whole && (col.nullable || col.defaultSql);
       } else if constexpr (std::is_same_v<std::decay_t<decltype(v.value())>, QString>) {
         shape.textUnits += v.value().size();
       }
-    } else if (insert && col.required) {
-      shape.valid = false;
+    } else {
+      if (insert && col.required)
+        shape.valid = false;
+      shape.whole = shape.whole && (col.nullable || col.defaultSql);
     }
     ++i;
   });
+  return shape;
+}
+
+/// The shape of a change set that passes the check every write passes before SQL runs (see
+/// shapeOf). Otherwise throws, naming every problem.
+template <typename C> RowShape checkedShape(const C& c, bool insert)
+{
+  using R = RecordOf<C>;
+  const RowShape shape = shapeOf(c, insert);
   if (shape.valid)
     return shape;
   QStringList problems;
@@ -754,22 +787,28 @@ public:
   void bind(sqlite3_stmt* s, int i, const QString& text)
   {
     char* start = buffer_.data() + used_;
+    char* end = writeUtf8(start, text, exact_);
+    used_ += end - start;
+    sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
+  }
+
+  /// Writes the UTF-8 of `text` at `out` (room for three bytes a unit); where it ends.
+  /// `exact` turns false for a text that does not read back as it is.
+  static char* writeUtf8(char* out, const QString& text, bool& exact)
+  {
     // Most texts are ASCII: narrowed unit by unit while checking; the others are encoded.
     const auto* units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     char16_t seen = 0;
     for (qsizetype j = 0; j < n; ++j) {
       seen |= units[j];
-      start[j] = char(units[j]);
+      out[j] = char(units[j]);
     }
-    char* end = start + n;
-    if (seen >= 0x80) {
-      end = QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
-                .appendToBuffer(start, text);
-      exact_ = exact_ && text.isValidUtf16(); // a lone surrogate is stored replaced
-    }
-    used_ += end - start;
-    sqlite3_bind_text(s, i, start, int(end - start), SQLITE_STATIC);
+    if (seen < 0x80)
+      return out + n;
+    exact = exact && text.isValidUtf16(); // a lone surrogate is stored replaced
+    return QStringEncoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
+        .appendToBuffer(out, text);
   }
 
   /// Whether every text bound reads back as it is.
@@ -780,6 +819,54 @@ private:
   qsizetype used_ = 0;
   bool exact_ = true;
 };
+
+/// The values of `c`, of shape `shape` (valid: it passes the checks of a write), as its write
+/// binds them.
+template <typename C> BoundRow boundRowOf(const C& c, const RowShape& shape)
+{
+  using R = RecordOf<C>;
+  BoundRow b;
+  b.mask = shape.mask;
+  b.values.resize(size_t(std::popcount(shape.mask)));
+  BoundRow::Value* value = b.values.data();
+  // A UTF-16 unit never takes more than three bytes of UTF-8.
+  b.texts.resize(shape.textUnits * 3);
+  char* const start = b.texts.data();
+  char* at = start;
+  TableTraits<R>::visit(c, [&](const ColumnInfo&, const auto& v) {
+    if (!v.present())
+      return;
+    using T = std::decay_t<decltype(v.value())>;
+    if (v.isNull()) {
+      *value++ = {0, BoundRow::kNull};
+    } else if constexpr (std::is_same_v<T, QString>) {
+      char* end = RowTexts::writeUtf8(at, v.value(), b.exact);
+      *value++ = {qint64(at - start), qint32(end - at)};
+      at = end;
+    } else if constexpr (std::is_same_v<T, QDateTime>) {
+      *value++ = {v.value().toSecsSinceEpoch(), BoundRow::kInteger}; // as bindTyped
+    } else {
+      *value++ = {qint64(v.value()), BoundRow::kInteger};
+    }
+  });
+  b.texts.truncate(at - start);
+  return b;
+}
+
+void bindRow(sqlite3_stmt* s, const BoundRow& b)
+{
+  const char* texts = b.texts.constData(); // never null: an empty text binds '', not NULL
+  int index = 1;
+  for (const BoundRow::Value& v : b.values) {
+    if (v.size == BoundRow::kInteger)
+      sqlite3_bind_int64(s, index, v.integer);
+    else if (v.size == BoundRow::kNull)
+      sqlite3_bind_null(s, index);
+    else
+      sqlite3_bind_text(s, index, texts + v.integer, v.size, SQLITE_STATIC);
+    ++index;
+  }
+}
 
 template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
 {
@@ -856,9 +943,10 @@ template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpda
   return sql;
 }
 
-template <typename C> bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep)
+template <typename C>
+bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep, const BoundRow* bound)
 {
-  const RowShape shape = checkedShape(c, true);
+  const RowShape shape = bound ? RowShape{.mask = bound->mask} : checkedShape(c, true);
   // Each mix of present columns has its own statement, found by the mix itself: rows are
   // written by the thousand, and their statement text runs to kilobytes.
   const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(keep) * 2 + (orUpdate ? 1 : 0),
@@ -870,6 +958,12 @@ template <typename C> bool DbConnection::writeRow(const C& c, bool orUpdate, Kee
   } else {
     cached = &cachedStatement(insertSql(c, orUpdate, keep));
     insertStatements_.insert(key, cached);
+  }
+  if (bound) {
+    Statement st(cached, this); // `bound` outlives the step
+    bindRow(st.get(), *bound);
+    st.run();
+    return bound->exact;
   }
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st(cached, this);
@@ -949,53 +1043,79 @@ void DbConnection::upsertMessage(const MessagesCompanion& c)
 RoomWrite::RoomWrite(RoomsCompanion change, bool isNew)
     : change_(std::move(change))
 {
-  if (isNew && insertsWholeRow(change_))
+  // One pass tells both what the write binds and whether the insert makes a whole row.
+  const RowShape shape = shapeOf(change_, true);
+  whole_ = shape.whole;
+  if (isNew && whole_)
     inserted_ = roomAsWritten(change_);
+  if (shape.valid)
+    bound_ = boundRowOf(change_, shape);
 }
 
 void DbConnection::upsertRoom(const RoomsCompanion& c)
 {
-  upsertRoom(c, nullptr);
+  upsertRoom(c, insertsWholeRow(c), nullptr);
 }
 
 void DbConnection::upsertRoom(RoomWrite&& room)
 {
-  upsertRoom(room.change_, &room.inserted_);
+  upsertRoom(room.change_, room.whole_, &room.inserted_, room.bound_ ? &*room.bound_ : nullptr);
 }
 
-void DbConnection::upsertRoom(const RoomsCompanion& c, std::optional<Room>* inserted)
+void DbConnection::upsertRoom(const RoomsCompanion& c, bool whole, std::optional<Room>* inserted,
+                              const BoundRow* bound)
 {
-  if (!insertsWholeRow(c)) {
-    writeRow(c, true, Keep::NewerRoom);
+  if (!whole) {
+    writeRow(c, true, Keep::NewerRoom, bound);
     return;
   }
   const qint64 id = c.id.value();
   // Whatever another connection commits after this is seen by freshRoomsValid().
-  if (freshRooms_.empty())
+  if (freshAt_.empty())
     freshVersion_ = queryInt("PRAGMA data_version");
   writingRoom_ = id; // the update hook tells whether the row is new
   roomInserted_ = false;
   bool exact = false;
   try {
-    exact = writeRow(c, true, Keep::NewerRoom);
+    exact = writeRow(c, true, Keep::NewerRoom, bound);
   } catch (...) {
     writingRoom_.reset();
-    freshRooms_.erase(id);
+    dropFresh(id);
     throw;
   }
   writingRoom_.reset();
   if (!exact) {
-    freshRooms_.erase(id); // a text stored replaced: read back as stored
+    dropFresh(id); // a text stored replaced: read back as stored
     return;
   }
   if (roomInserted_)
-    freshRooms_.insert_or_assign(id,
-                                 inserted && *inserted ? std::move(**inserted) : roomAsWritten(c));
+    keepFresh(inserted && *inserted ? std::move(**inserted) : roomAsWritten(c));
+}
+
+void DbConnection::keepFresh(Room room)
+{
+  dropFresh(room.id); // not kept twice
+  if (!freshRooms_.isEmpty() && freshRooms_.constLast().id >= room.id)
+    freshInOrder_ = false;
+  if (room.hidden || room.feedOnly)
+    freshAllListed_ = false;
+  freshAt_.insert_or_assign(room.id, freshRooms_.size());
+  freshRooms_.append(std::move(room));
+}
+
+void DbConnection::dropFresh(qint64 id)
+{
+  if (freshAt_.erase(id) == 0)
+    return;
+  if (freshAt_.empty())
+    forgetFreshRooms();
+  else
+    freshInOrder_ = false; // its record stays behind in the list
 }
 
 bool DbConnection::freshRoomsValid()
 {
-  if (freshRooms_.empty())
+  if (freshAt_.empty())
     return false;
   if (queryInt("PRAGMA data_version") != freshVersion_) {
     forgetFreshRooms();
@@ -1006,7 +1126,10 @@ bool DbConnection::freshRoomsValid()
 
 void DbConnection::forgetFreshRooms()
 {
-  freshRooms_.clear();
+  freshRooms_ = {}; // a list shared with watch results is let go, not emptied into a copy
+  freshAt_.clear();
+  freshInOrder_ = true;
+  freshAllListed_ = true;
   freshVersion_ = -1;
 }
 

@@ -700,6 +700,8 @@ private slots:
         << room(", \"deep\": " + QByteArray(70, '[') + QByteArray(70, ']')) << false;
     QTest::newRow("not JSON: cut short") << QByteArray("{\"id\": 7, \"type\": \"gr") << false;
     QTest::newRow("not JSON: a trailing comma") << room(",") << false;
+    QTest::newRow("not JSON: cut short after the last message's name")
+        << QByteArray(R"({"id": 7, "last_message":)") << false;
     QTest::newRow("not JSON: text after it") << room("") + " x" << false;
     QTest::newRow("not JSON: a bare word") << room(", \"x\": tru") << false;
     QTest::newRow("not JSON: a control character")
@@ -707,6 +709,36 @@ private slots:
     QTest::newRow("not JSON: a bad escape") << room(R"(, "description": "\q")") << false;
     QTest::newRow("not JSON: bytes that are not UTF-8")
         << room(", \"description\": \"\xc3\x28\"") << false;
+    // Texts longer than the sixteen bytes the reader looks at at once, with what it must stop
+    // at on either side of a block's edge.
+    const QByteArray pad(15, 'p');
+    QTest::newRow("long texts: escapes, quotes and UTF-8 past a block")
+        << room(", \"description\": \"" + pad + "\\\"q\\\\" + pad + "\\u00e9 " + pad +
+                "Caf\xc3\xa9" + pad + "\\n\"")
+        << true;
+    QTest::newRow("long texts: a backslash at a block's end")
+        << room(", \"description\": \"" + pad + "\\\\\", \"rules\": \"" + pad + pad + "\"") << true;
+    QTest::newRow("long texts: a control character past a block")
+        << room(", \"description\": \"" + pad + pad + "a\x1fz\"") << false;
+    QTest::newRow("long texts: bytes that are not UTF-8 past a block")
+        << room(", \"description\": \"" + pad + "\xc3\xa9" + pad + "\xc3\x28\"") << false;
+    QTest::newRow("long texts: brackets and quotes in unknown nested texts")
+        << room(", \"extra\": {\"k\": \"" + pad + "]}\\\"{[" + pad + "\\\\\", \"l\": [\"" + pad +
+                pad + "\", {\"m\": \"" + pad + "\\\"]\"}]}")
+        << true;
+    QTest::newRow("last message: a long body with escapes")
+        << last(", \"kind\": \"text\", \"body\": \"" + pad + "\\\"" + pad + "\\u4E2D\xe4\xb8\xad" +
+                pad + "\"")
+        << true;
+    QTest::newRow("last message: a name twice") << last(R"(, "body": "a", "body": "b")") << false;
+    QTest::newRow("last message: not closed")
+        << room(", \"last_message\": {\"room_id\": 7, \"seq\": 12") << false;
+    QTest::newRow("last message: a bad value inside")
+        << last(", \"body\": \"a\", \"extra\": [1, }]") << false;
+    QTest::newRow("avatar addresses: slashes and beyond ASCII")
+        << room(", \"avatar_url\": \"//a//b.png\", \"peer_avatar_url\": \"x/\\u00fc.png\"") << true;
+    QTest::newRow("avatar address: beyond ASCII")
+        << room(", \"avatar_url\": \"/\xc3\xbc.png\"") << true;
     QTest::newRow("an array") << QByteArray("[1, 2]") << false;
     QTest::newRow("empty") << QByteArray() << false;
   }
@@ -714,7 +746,11 @@ private slots:
   {
     QFETCH(QByteArray, record);
     QFETCH(bool, read);
-    const std::optional<RoomsCompanion> fast = records::listedRoomRowOfText(record, kServer);
+    // Read from a copy of exactly its size (no terminator after it), so that the sanitizer
+    // build sees any look past the text's end.
+    const std::vector<char> exact(record.cbegin(), record.cend());
+    const std::optional<RoomsCompanion> fast = records::listedRoomRowOfText(
+        QByteArrayView(exact.data(), qsizetype(exact.size())), kServer);
     QCOMPARE(fast.has_value(), read);
     if (!fast)
       return;
@@ -739,6 +775,11 @@ private slots:
     QTest::newRow("brackets and quotes in texts")
         << QByteArray("[{\"a\": \"}]\\\"{[\"}, {\"b\": \"\\\\\"}, [\"\\\\\\\"]\"]]") << 3;
     QTest::newRow("empty") << QByteArray("[ ]") << 0;
+    const QByteArray pad(15, 'p');
+    QTest::newRow("long texts with brackets and quotes")
+        << QByteArray("[{\"a\": \"" + pad + "}]\\\"{[" + pad + "\\\\\"}, [\"" + pad + pad +
+                      "\\\\\\\"]\", {\"b\": [\"" + pad + "\"]}], \"" + pad + "\xc3\xa9\"]")
+        << 3;
     QTest::newRow("cut short") << QByteArray(R"([{"a": 1}, {"b": [2})") << 1;
     QTest::newRow("no comma") << QByteArray(R"([{"a": 1} {"b": 2}])") << 0;
     QTest::newRow("an unclosed text") << QByteArray("[1, \"abc\\\"]") << 1;
@@ -759,6 +800,40 @@ private slots:
     QCOMPARE(got.size(), general.size());
     for (qsizetype i = 0; i < got.size(); ++i)
       QCOMPARE(got.at(i), general.at(i).view().toByteArray());
+  }
+
+  // The cut tells when it reached the list's end: then the elements it gave are all of them,
+  // as many as the general reader finds in a list it reads; anything it stops at first, or
+  // anything after the list, leaves it open.
+  void listCutTellsWhetherItIsWhole_data()
+  {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("records") << QByteArray(R"([{"id": 1}, {"id": 2}])") << true;
+    QTest::newRow("space around") << QByteArray(" [ 1 , 2 ]\n\t ") << true;
+    QTest::newRow("empty") << QByteArray("[]") << true;
+    QTest::newRow("cut short") << QByteArray(R"([{"a": 1}, {"b": [2})") << false;
+    QTest::newRow("no close") << QByteArray(R"([{"a": 1}, {"b": 2})") << false;
+    QTest::newRow("after the close") << QByteArray(R"([{"a": 1}] x)") << false;
+    QTest::newRow("two lists") << QByteArray("[1][2]") << false;
+    QTest::newRow("nesting it leaves")
+        << QByteArray("[1, " + QByteArray(70, '[') + QByteArray(70, ']') + "]") << false;
+    QTest::newRow("trailing comma") << QByteArray("[1, ]") << false;
+    QTest::newRow("not an array") << QByteArray(R"({"a": 1})") << false;
+  }
+  void listCutTellsWhetherItIsWhole()
+  {
+    QFETCH(QByteArray, list);
+    QFETCH(bool, closed);
+    json::ByteElements cut(list);
+    qsizetype count = 0;
+    while (cut.next())
+      ++count;
+    QCOMPARE(cut.closed(), closed);
+    QVERIFY(!cut.next()); // it stays where it stopped
+    QCOMPARE(cut.closed(), closed);
+    if (closed && !QJsonDocument::fromJson(list).isNull())
+      QCOMPARE(count, QJsonDocument::fromJson(list).array().size());
   }
 
   void systemPreviewKeepsTheServerOrder()

@@ -57,6 +57,16 @@ TestResponse jsonText(const QByteArray& body)
   return TestResponse::text(200, QString::fromUtf8(body), "application/json");
 }
 
+/// Runs `onResponse` on every reply in 200..299, as an interceptor sees it.
+struct ResponseHook : HttpInterceptor
+{
+  explicit ResponseHook(std::function<void()> onResponse)
+      : onResponse_(std::move(onResponse))
+  {}
+  void onResponse(const HttpRequest&, HttpResponse&) override { onResponse_(); }
+  std::function<void()> onResponse_;
+};
+
 int typingFrames(const TestServer& server)
 {
   int n = 0;
@@ -141,6 +151,115 @@ private slots:
       QVERIFY(!rig->room(kRoom));
       QCOMPARE(rig->room(499)->id, 499);
     }
+  }
+
+  // A list's transaction begins as soon as its body is in, before the body is parsed: a reply
+  // refused after that (not JSON, not a list, a record that is no object) stores nothing, and
+  // the watch sees nothing of it.
+  void listRefusedAfterItsBodyStoresNothing_data()
+  {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error"); // a part of the error's text
+    QByteArray many = "[";
+    for (qint64 id = 100; id < 400; ++id)
+      many += R"({"id": )" + QByteArray::number(id) +
+              R"(, "type": "dm", "name": "R", "role": "member", "last_read_seq": 0,)"
+              R"( "last_seq": 0, "peer_id": )" +
+              QByteArray::number(id + 10000) + "},";
+    QTest::newRow("not json") << QByteArray(many + "{\"id\": 1") << u"not valid JSON"_s;
+    QTest::newRow("not a list") << QByteArray(R"({"id": 1, "type": "group"})") << u"not a list"_s;
+    QTest::newRow("no object late") << QByteArray(many + "42]") << u"room record"_s;
+  }
+  void listRefusedAfterItsBodyStoresNothing()
+  {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    auto rig = RepoRig::withRoom(1, 1);
+    auto rooms = rig->db().watchRooms();
+    QVERIFY(rig->waitUntil([&] { return rooms->ready(); }));
+    const int before = db::detail::WatchProbe::deliveries(*rooms);
+    rig->server.reply("GET", u"/api/v1/rooms"_s, jsonText(body));
+    QString failure;
+    try {
+      await(rig->repo->refreshRooms());
+    } catch (const ApiError& e) {
+      failure = e.describe();
+    }
+    QVERIFY2(failure.contains(error), qPrintable(failure));
+    await(rig->db().run([](db::DbConnection&) {})); // every result due is delivered
+    QCOMPARE(db::detail::WatchProbe::deliveries(*rooms), before);
+    const QList<db::Room> stored = await(rig->db().rooms().select());
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().id, kRoom);
+    QVERIFY(await(rig->db().users().select()).isEmpty());
+    // The next list is stored as usual.
+    rig->server.reply("GET", u"/api/v1/rooms"_s, jsonText("[" + roomText(1) + "]"));
+    await(rig->repo->refreshRooms());
+    QCOMPARE(rig->room(kRoom)->call, kCall);
+  }
+
+  // A repository that goes between a list's body and its word (here in an interceptor, which
+  // sees the response after the body went to the transaction, before the list's coroutine
+  // goes on): the transaction ends at once without storing anything, and the database closes.
+  void repositoryGoneWhileAListWaitsForItsWord()
+  {
+    auto rig = RepoRig::withRoom(1, 1);
+    for (qint64 id = 100; id < 400; ++id)
+      rig->world.addRoom({{"id", id}});
+    bool released = false;
+    rig->api->addInterceptor(std::make_shared<ResponseHook>([&] {
+      rig->repo.reset();
+      released = db::detail::waitForAbandonedWorkers(2000);
+    }));
+    QCoro::Task<> refresh = rig->repo->refreshRooms();
+    QVERIFY(rig->waitUntil([&] { return !rig->repo; }));
+    QVERIFY(released);
+    db::AppDb file(u"account"_s, rig->dir.path());
+    const QList<db::Room> stored = await(file.rooms().select());
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().id, kRoom);
+  }
+
+  // Records of a long list that the byte reader leaves (JSON columns, escaped names) wait for
+  // the parsed list; a room listed twice ends as its last record says, as written one by one.
+  void listMixingReadersAndRepeatingRooms()
+  {
+    RepoRig rig;
+    const auto record = [](const QByteArray& id, const QByteArray& name, const QByteArray& rest) {
+      return "{\"id\": " + id + ", \"type\": \"group\", \"name\": \"" + name +
+             "\", \"role\": \"member\", \"last_read_seq\": 0, \"last_seq\": 0" + rest + "}";
+    };
+    QByteArray body = "[";
+    for (qint64 id = 1; id <= 300; ++id) {
+      const QByteArray n = QByteArray::number(id);
+      QByteArray rest;
+      if (id % 50 == 0)
+        rest += ", \"call\": {\"id\": \"c" + n + "\", \"by\": 2}";
+      if (id % 70 == 0)
+        rest += ", \"description\": \"say \\\"hi\\\"\""; // an escaped text
+      body += record(n, "Room " + n, rest) + ",";
+    }
+    // Room 20 again (naming its role twice: the last counts), and room 250 (read from its
+    // bytes the first time) with a call.
+    body += record("20", "Twenty again", ", \"role\": \"admin\"") + ",";
+    body += record("250", "Late", ", \"call\": {\"z\": 1, \"a\": 2}") + "]";
+    rig.server.reply("GET", u"/api/v1/rooms"_s, jsonText(body));
+    auto rooms = rig.db().watchRooms();
+    QVERIFY(rig.waitUntil([&] { return rooms->ready(); }));
+    await(rig.repo->refreshRooms());
+    await(rig.db().run([](db::DbConnection&) {})); // every result due is delivered
+    db::AppDb file(u"account"_s, rig.dir.path());  // another window: it decodes every row
+    const QList<db::Room> read = await(file.rooms().select({{}, {}, u"\"id\""_s}));
+    QCOMPARE(read.size(), 300);
+    QCOMPARE(rooms->value().size(), 300);
+    for (qsizetype i = 0; i < read.size(); ++i)
+      QVERIFY2(rooms->value().at(i) == read.at(i), qPrintable(QString::number(read.at(i).id)));
+    QCOMPARE(read.at(19).name, u"Twenty again"_s);
+    QCOMPARE(read.at(19).role, u"admin"_s);
+    QCOMPARE(read.at(249).name, u"Late"_s);
+    QCOMPARE(read.at(249).call, uR"({"z":1,"a":2})"_s);
+    QCOMPARE(read.at(99).call, uR"({"id":"c100","by":2})"_s);
+    QCOMPARE(read.at(139).description, u"say \"hi\""_s);
   }
 
   // After a room list, new rooms, rooms stored before (with what only this device keeps) or

@@ -400,6 +400,65 @@ private slots:
     QCOMPARE(server_.requests().constLast().header("X-Seen-By"), "ABAB");
   }
 
+  // The body of a reply in 200..299 reaches onBody whole, once, before it is parsed and before
+  // the interceptors see the response; the request still ends as it would without it.
+  void bodyIsToldBeforeTheParse_data()
+  {
+    QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<bool>("told");
+    QTest::addColumn<int>("kind"); // -1: success
+    QTest::newRow("json list") << TestResponse::json(200, QJsonArray{1, 2}) << true << -1;
+    QTest::newRow("plain text") << TestResponse::text(200, u"words"_s, "text/plain") << true << -1;
+    QTest::newRow("malformed json 200")
+        << TestResponse::malformedBody() << true << int(ApiError::Kind::Format);
+    QTest::newRow("error status") << TestResponse::error(404, u"not_found"_s, u"No"_s) << false
+                                  << int(ApiError::Kind::BadResponse);
+    QTest::newRow("no content") << TestResponse::empty(204) << false << -1;
+    QTest::newRow("cut off") << TestResponse::json(200, QJsonObject{{"a", 1}}).cutOff(3) << false
+                             << int(ApiError::Kind::Connection);
+  }
+  void bodyIsToldBeforeTheParse()
+  {
+    QFETCH(TestResponse, response);
+    QFETCH(bool, told);
+    QFETCH(int, kind);
+    QStringList journal;
+    client().addInterceptor(std::make_shared<RecordingInterceptor>(u"A"_s, journal));
+    server_.reply("GET", u"/api/v1/told"_s, response);
+    HttpRequest request;
+    request.path = u"/told"_s;
+    QList<QByteArray> bodies;
+    request.onBody = [&](const QByteArray& body) {
+      bodies.append(body);
+      journal << u"body"_s;
+    };
+    int failed = -1;
+    std::optional<HttpResponse> reply;
+    try {
+      reply = await(client().send(request));
+    } catch (const ApiError& e) {
+      failed = int(e.kind());
+    }
+    QCOMPARE(failed, kind);
+    QCOMPARE(bodies.size(), told ? 1 : 0);
+    if (told) {
+      QCOMPARE(bodies.first(), response.body);
+      QCOMPARE(journal.at(1), u"body"_s); // after the request went, before any response hook
+    }
+    if (reply)
+      QCOMPARE(reply->body, response.body);
+    // A streamed download tells no body: it is never held.
+    if (told && kind < 0) {
+      QBuffer sink;
+      sink.open(QIODevice::WriteOnly);
+      HttpRequest download = request;
+      download.sink = &sink;
+      await(client().send(download));
+      QCOMPARE(bodies.size(), 1);
+      QCOMPARE(sink.data(), response.body);
+    }
+  }
+
   void receiveTimeOutRunsOnTheClock_data()
   {
     QTest::addColumn<QByteArray>("method");

@@ -322,6 +322,167 @@ private Q_SLOTS:
     QCOMPARE(decoded.first().name, write == u"odd text" ? u"\uFFFDx"_s : u"Renamed"_s);
   }
 
+  // Rooms made ready ahead bind their values before the write (see BoundRow): the rows they
+  // leave, the rows kept as written and what the watches give are those of the same change
+  // sets written the plain way, whatever the rooms hold and whatever was stored before.
+  void boundRoomsWriteAsPlainOnes_data()
+  {
+    QTest::addColumn<QString>("rooms");
+    QTest::newRow("new rooms") << u"new"_s;
+    QTest::newRow("texts of every kind") << u"texts"_s;
+    QTest::newRow("nulls and dates") << u"nulls"_s;
+    QTest::newRow("a stored room and its local columns") << u"stored"_s;
+    QTest::newRow("older than the stored row") << u"older"_s;
+    QTest::newRow("one room twice") << u"twice"_s;
+    QTest::newRow("a change that fails its checks") << u"invalid"_s;
+  }
+  void boundRoomsWriteAsPlainOnes()
+  {
+    QFETCH(QString, rooms);
+    RoomsCompanion stored = roomRow(7);
+    stored.draft = u"mine"_s;
+    stored.markedUnread = true;
+    stored.syncedSeq = 5;
+    stored.lastSeq = 9;
+    stored.unread = 2;
+    stored.preview = u"newer"_s;
+    QList<RoomsCompanion> changes;
+    RoomsCompanion seven = roomRow(7, u"dm"_s);
+    seven.name = u"Renamed"_s;
+    seven.lastSeq = rooms == u"older" ? 3 : 12;
+    seven.unread = 4;
+    seven.preview = u"older"_s;
+    seven.peerId = 5;
+    if (rooms == u"new") {
+      for (qint64 id = 20; id < 30; ++id)
+        changes.append(roomRow(id, id % 2 ? u"dm"_s : u"group"_s));
+    } else if (rooms == u"texts") {
+      RoomsCompanion r = roomRow(20);
+      r.name = u"گفت‌وگو 😀"_s;
+      r.description = QString(); // empty
+      r.username = u"a'b\"c"_s;
+      r.preview = QString(QChar(0)) + u"image/jpeg"_s;
+      changes.append(r);
+      RoomsCompanion odd = roomRow(21);
+      odd.name = QString(QChar(0xD800)) + u"x"_s; // stored replaced
+      changes.append(odd);
+    } else if (rooms == u"nulls") {
+      RoomsCompanion r = roomRow(20);
+      r.createdAt = Change<QDateTime>::null();
+      r.muteUntil = QDateTime(); // stored as NULL
+      r.lastMessageAt = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 250), Qt::UTC);
+      r.peerName = Change<QString>::null();
+      r.peerId = 9;
+      r.personalOf = Change<qint64>::null();
+      r.hidden = true;
+      changes.append(r);
+    } else if (rooms == u"stored" || rooms == u"older") {
+      changes.append(seven);
+    } else if (rooms == u"twice") {
+      changes.append(roomRow(20));
+      changes.append(seven);
+      RoomsCompanion again = roomRow(20, u"channel"_s);
+      again.name = u"Again"_s;
+      changes.append(again);
+    } else if (rooms == u"invalid") {
+      changes.append(roomRow(20));
+      changes.append(RoomsCompanion{.id = 21, .type = u"group"_s}); // no name
+    }
+    const auto write = [&](bool bound) {
+      const QString name = (bound ? u"bound-"_s : u"plain-"_s) +
+                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+      auto db = open(name);
+      await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
+      const QString failure = await(db->run([&](DbConnection& c) {
+        try {
+          c.transaction([&] {
+            for (const RoomsCompanion& change : std::as_const(changes)) {
+              if (bound)
+                c.upsertRoom(RoomWrite(change, change.id.value() != 7));
+              else
+                c.upsertRoom(change);
+            }
+          });
+        } catch (const DbError& e) {
+          return e.message();
+        }
+        return QString();
+      }));
+      auto watchAll = db->watchAllRooms();
+      auto watchListed = db->watchRooms();
+      QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000);
+      auto other = open(name); // another window: it decodes every row
+      const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+      struct Outcome
+      {
+        QString failure;
+        int kept;
+        QList<Room> decoded, all, listed;
+      };
+      return Outcome{failure, await(db->run([](DbConnection& c) { return c.freshRoomCount(); })),
+                     decoded, watchAll->value(), watchListed->value()};
+    };
+    const auto plain = write(false);
+    const auto bound = write(true);
+    QCOMPARE(bound.failure, plain.failure);
+    QCOMPARE(bound.failure.isEmpty(), rooms != u"invalid");
+    QCOMPARE(bound.kept, plain.kept);
+    sameRooms(bound.decoded, plain.decoded);
+    sameRooms(bound.all, plain.decoded);
+    sameRooms(plain.all, plain.decoded);
+    sameRooms(bound.listed, plain.listed);
+    if (rooms == u"stored" || rooms == u"older") {
+      const Room& r = bound.decoded.first();
+      QCOMPARE(r.draft, u"mine"_s);
+      QVERIFY(r.markedUnread);
+      QCOMPARE(r.syncedSeq, 5);
+      QCOMPARE(r.name, u"Renamed"_s);
+      QCOMPARE(r.preview, rooms == u"older" ? u"newer"_s : u"older"_s);
+    }
+  }
+
+  // While the rooms kept as written are the whole table in id order and all listed, the room
+  // watches share them as they are; otherwise each copies what it shows. Either way they give
+  // what a read of the file gives.
+  void watchesShareTheRoomsAsWritten_data()
+  {
+    QTest::addColumn<QString>("rooms");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("in id order") << u"in order"_s << true;
+    QTest::newRow("out of id order") << u"out of order"_s << false;
+    QTest::newRow("one hidden") << u"hidden"_s << false;
+    QTest::newRow("one written twice") << u"twice"_s << false;
+  }
+  void watchesShareTheRoomsAsWritten()
+  {
+    QFETCH(QString, rooms);
+    QFETCH(bool, shared);
+    const QString name =
+        u"shared-"_s + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    auto db = open(name);
+    await(db->run([&](DbConnection& c) {
+      c.transaction([&] {
+        for (qint64 id = 1; id <= 300; ++id) {
+          RoomsCompanion room = roomRow(rooms == u"out of order" ? 301 - id : id);
+          room.hidden = rooms == u"hidden" && id == 150;
+          c.upsertRoom(RoomWrite(room));
+        }
+        if (rooms == u"twice")
+          c.upsertRoom(roomRow(40, u"dm"_s));
+      });
+    }));
+    auto watchAll = db->watchAllRooms();
+    auto watchListed = db->watchRooms();
+    QVERIFY(QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000));
+    auto other = open(name); // another window: it decodes every row
+    const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+    const QList<Room> listed =
+        await(other->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    sameRooms(watchAll->value(), decoded);
+    sameRooms(watchListed->value(), listed);
+    QCOMPARE(watchAll->value().isSharedWith(watchListed->value()), shared);
+  }
+
   void upsertFromOtherDeviceDeletesNothing()
   {
     auto db = open();
