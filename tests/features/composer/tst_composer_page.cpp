@@ -61,6 +61,25 @@ bool shownItem(ChatOnScreen& page, const QString& name)
   return item && item->isVisible() && item->height() > 0;
 }
 
+/// The centre of the item named `name` once it lies inside the window and has stopped moving
+/// (the composer's parts slide and fade into place), or a null point.
+QPoint restingCentre(SignedInWindow& w, ChatOnScreen& page, const QString& name)
+{
+  QPoint at(-1, -1);
+  const bool settled = w.waitUntil([&] {
+    QQuickItem* item = page.item(name);
+    if (!item)
+      return false;
+    const QPoint now = page.centreOf(item);
+    const bool still = now == at && QRect(QPoint(), page.window.size()).contains(now);
+    at = now;
+    if (!still)
+      QTest::qWait(50);
+    return still;
+  });
+  return settled ? at : QPoint();
+}
+
 } // namespace
 
 class TestComposerPage : public QObject
@@ -92,7 +111,10 @@ private slots:
     // A key sends its label as a message of the room.
     const QString key = language == u"fa" ? u"قارچ"_s : u"Funghi"_s;
     QVERIFY(w.waitUntil([&] { return shownItem(page, u"key:"_s + key); }));
-    QTest::mouseClick(&page.window, Qt::LeftButton, {}, page.centreOf(page.item(u"key:"_s + key)));
+    // The keyboard slides up into place: the key is pressed where it comes to rest.
+    const QPoint at = restingCentre(w, page, u"key:"_s + key);
+    QVERIFY(!at.isNull());
+    QTest::mouseClick(&page.window, Qt::LeftButton, {}, at);
     QVERIFY(w.waitUntil([&] { return w.posted(kRoom).contains(key); }));
     // Not a one-time keyboard: it stays.
     QTest::qWait(200);
@@ -125,17 +147,19 @@ private slots:
     {
       ChatOnScreen page(w, kRoom, QSize(420, 640));
       QVERIFY(w.waitUntil([&] { return shownItem(page, u"replyKeyboard"_s); }, 8000));
-      QTest::qWait(500); // the toggle placed, the keyboard message read from the cache
-      QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                        page.centreOf(page.item(u"keyboardToggle"_s)));
+      QTest::qWait(500); // the keyboard message read from the cache
+      const QPoint toggle = restingCentre(w, page, u"keyboardToggle"_s);
+      QVERIFY(!toggle.isNull());
+      QTest::mouseClick(&page.window, Qt::LeftButton, {}, toggle);
       QVERIFY(w.waitUntil([&] { return !shownItem(page, u"replyKeyboard"_s); }));
     }
     ChatOnScreen again(w, kRoom, QSize(420, 640));
     QVERIFY(w.waitUntil([&] { return shownItem(again, u"keyboardToggle"_s); }, 8000));
     QTest::qWait(200);
     QVERIFY(!shownItem(again, u"replyKeyboard"_s));
-    QTest::mouseClick(&again.window, Qt::LeftButton, {},
-                      again.centreOf(again.item(u"keyboardToggle"_s)));
+    const QPoint toggle = restingCentre(w, again, u"keyboardToggle"_s);
+    QVERIFY(!toggle.isNull());
+    QTest::mouseClick(&again.window, Qt::LeftButton, {}, toggle);
     QVERIFY(w.waitUntil([&] { return shownItem(again, u"replyKeyboard"_s); }));
   }
 
