@@ -39,11 +39,11 @@ enum PictureCorner : int
   allCorners = 15,
 };
 
-/// The part of a picture `picture` pixels large that is shown in a box `box` large: all of it
-/// (fit, stretch), or the centred part of the box's shape (crop). Empty for an empty size.
+/// The region of a picture `picture` pixels large that is shown in a box `box` large: all of it
+/// (fit, stretch), or the centred region of the box's shape (crop). Empty for an empty size.
 QRectF fittedSource(QSizeF picture, QSizeF box, PictureFit fit);
 
-/// Where in a box `box` large that part is drawn: the whole box (crop, stretch), or the
+/// Where in a box `box` large that region is drawn: the whole box (crop, stretch), or the
 /// centred rectangle of the picture's shape inside it (fit). Empty for an empty size.
 QRectF fittedTarget(QSizeF picture, QSizeF box, PictureFit fit);
 

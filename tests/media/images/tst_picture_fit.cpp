@@ -1,4 +1,4 @@
-// Pictures fitted to their boxes: the part shown and where it stands (crop, fit, stretch), the
+// Pictures fitted to their boxes: the region shown and where it stands (crop, fit, stretch), the
 // fitted picture's pixels (a centred circle stays a circle, rounded corners are transparent,
 // opaque pictures stay opaque) and the window's store of fitted pictures (the same picture
 // again is the same image, its bound).
