@@ -196,6 +196,12 @@ private:
 
 template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Row> next)
 {
+  if (rows_.isEmpty()) {
+    // Nothing held: the list goes in as one insert, each key looked at once.
+    appendRows(std::move(next));
+    keepRoomAtFront();
+    return;
+  }
   // The new rows' keys (a repeated key keeps its first row), and where each held row goes.
   QList<Key> nextKeys;
   nextKeys.reserve(next.size());
@@ -421,6 +427,7 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::appendRows(QList
 {
   QList<Key> pageKeys;
   pageKeys.reserve(page.size());
+  keySet_.reserve(keySet_.size() + page.size());
   qsizetype kept = 0;
   for (qsizetype i = 0; i < page.size(); ++i) {
     Key key = key_(std::as_const(page)[i]);

@@ -237,6 +237,17 @@ QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::R
   return in;
 }
 
+QList<qsizetype> placesIn(const ChatFolder& folder, const QList<const db::Room*>& rooms)
+{
+  const Membership member(folder);
+  QList<qsizetype> in;
+  in.reserve(rooms.size());
+  for (qsizetype i = 0; i < rooms.size(); ++i)
+    if (member(*rooms.at(i)))
+      in.append(i);
+  return in;
+}
+
 qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms)
 {
   return unreadCount(folder, refsOf(rooms));

@@ -66,6 +66,8 @@ qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms);
 qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 /// The rooms the folder includes, in the given order.
 QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
+/// The same as places in `rooms`, in their order.
+QList<qsizetype> placesIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 
 /// The stored list; any fault anywhere gives no folders at all.
 QList<ChatFolder> parseFolders(const QString& json);

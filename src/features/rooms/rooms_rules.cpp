@@ -95,47 +95,68 @@ qint64 ActivityKeys::operator()(const db::Room& room)
   return local - qint64(*offset.value()) * 1000;
 }
 
-void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
-                  const std::function<qint64(const db::Room*)>& activity)
+QList<qsizetype> sortedPlaces(const QList<const db::Room*>& rooms, const Preferences& prefs,
+                              const S& s, const QList<qint64>& activity)
 {
-  // Keys are worked out once per room, then the references are put in their order.
+  // Keys are worked out once per room, then the places are put in their order.
+  QList<qsizetype> places;
+  places.reserve(rooms.size());
   if (prefs.sortBy == SortBy::name) {
     struct Keyed
     {
       QString key;
-      const db::Room* room;
+      qint64 id;
+      qsizetype at;
     };
     QList<Keyed> keys;
     keys.reserve(rooms.size());
-    for (const db::Room* r : std::as_const(rooms))
-      keys.append({displayName(*r, s).toLower(), r});
+    for (qsizetype i = 0; i < rooms.size(); ++i)
+      keys.append({displayName(*rooms.at(i), s).toLower(), rooms.at(i)->id, i});
     std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
       const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
       if (c != 0)
         return c < 0;
-      return a.room->id < b.room->id;
+      return a.id < b.id;
     });
-    for (qsizetype i = 0; i < keys.size(); ++i)
-      rooms[i] = keys.at(i).room;
-    return;
+    for (const Keyed& k : std::as_const(keys))
+      places.append(k.at);
+    return places;
   }
   struct Keyed
   {
-    qint64 at;
-    const db::Room* room;
+    qint64 key;
+    qint64 id;
+    qsizetype at;
   };
   QList<Keyed> keys;
   keys.reserve(rooms.size());
   ActivityKeys keyOf;
-  for (const db::Room* r : std::as_const(rooms))
-    keys.append({activity ? activity(r) : keyOf(*r), r});
+  const bool given = activity.size() == rooms.size();
+  for (qsizetype i = 0; i < rooms.size(); ++i)
+    keys.append({given ? activity.at(i) : keyOf(*rooms.at(i)), rooms.at(i)->id, i});
   std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.at != b.at)
-      return a.at > b.at;
-    return a.room->id < b.room->id;
+    if (a.key != b.key)
+      return a.key > b.key;
+    return a.id < b.id;
   });
-  for (qsizetype i = 0; i < keys.size(); ++i)
-    rooms[i] = keys.at(i).room;
+  for (const Keyed& k : std::as_const(keys))
+    places.append(k.at);
+  return places;
+}
+
+void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
+                  const std::function<qint64(const db::Room*)>& activity)
+{
+  QList<qint64> keys;
+  if (activity) {
+    keys.reserve(rooms.size());
+    for (const db::Room* r : std::as_const(rooms))
+      keys.append(activity(r));
+  }
+  const QList<qsizetype> places = sortedPlaces(rooms, prefs, s, keys);
+  const QList<const db::Room*> before = rooms;
+  for (qsizetype i = 0; i < places.size(); ++i)
+    rooms[i] = before.at(places.at(i));
 }
 
 QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s)
@@ -164,6 +185,22 @@ QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool arc
   for (const db::Room* r : rooms)
     if (!r->favorite)
       out.append(r);
+  return out;
+}
+
+QList<qsizetype> pinnedFirst(const QList<const db::Room*>& rooms, const QList<qsizetype>& places,
+                             bool archiveView)
+{
+  if (archiveView)
+    return places;
+  QList<qsizetype> out;
+  out.reserve(places.size());
+  for (qsizetype p : places)
+    if (rooms.at(p)->favorite)
+      out.append(p);
+  for (qsizetype p : places)
+    if (!rooms.at(p)->favorite)
+      out.append(p);
   return out;
 }
 

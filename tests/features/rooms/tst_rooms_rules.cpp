@@ -77,6 +77,8 @@ private slots:
   void activityKeys();
   void pinnedFirst_data();
   void pinnedFirst();
+  void placesFollowTheRules_data();
+  void placesFollowTheRules();
   void leading_data();
   void leading();
   void membership_data();
@@ -263,6 +265,72 @@ void TestRoomsRules::pinnedFirst()
     rooms.append(r);
   }
   QCOMPARE(idsOf(rooms::pinnedFirst(rooms, archive)), order);
+}
+
+void TestRoomsRules::placesFollowTheRules_data()
+{
+  QTest::addColumn<SortBy>("sort");
+  QTest::addColumn<QString>("folder");
+  for (const SortBy sort : {SortBy::activity, SortBy::name})
+    for (const QString& folder : {u"all"_s, u"groups"_s, u"unread"_s, u"archive"_s})
+      QTest::newRow(qPrintable((sort == SortBy::name ? u"name, "_s : u"activity, "_s) + folder))
+          << sort << folder;
+}
+
+// The model's rows come from the forms over places (positions in the list held): they give the
+// rooms, in the order, that the forms over rooms give.
+void TestRoomsRules::placesFollowTheRules()
+{
+  QFETCH(SortBy, sort);
+  QFETCH(QString, folder);
+  QList<db::Room> rooms;
+  for (qint64 id = 1; id <= 24; ++id) {
+    db::Room r = room(id, id % 3 ? u"group"_s : u"dm"_s, u"Room %1"_s.arg((id * 7) % 24));
+    r.lastMessageAt = at(1 + int(id % 9), int(id % 5));
+    r.favorite = id % 5 == 0;
+    r.archived = id % 7 == 0;
+    r.unread = id % 4 == 0 ? 3 : 0;
+    rooms.append(r);
+  }
+  rooms[3].lastMessageAt.reset(); // creation or neither
+  rooms[4].lastMessageAt.reset();
+  rooms[4].createdAt = at(3);
+  Preferences p;
+  p.sortBy = sort;
+  QList<const db::Room*> held;
+  QList<qint64> keys;
+  for (const db::Room& r : std::as_const(rooms)) {
+    held.append(&r);
+    keys.append(activityKey(r));
+  }
+  QList<const db::Room*> sorted = held;
+  sortRoomRefs(sorted, p, en);
+  for (const QList<qint64>& given : {keys, QList<qint64>{}}) {
+    const QList<qsizetype> order = sortedPlaces(held, p, en, given);
+    QCOMPARE(order.size(), held.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+      QCOMPARE(held.at(order.at(i))->id, sorted.at(i)->id);
+  }
+  const ChatFolder* chosen = nullptr;
+  const QList<ChatFolder> folders = builtInFolders(en);
+  for (const ChatFolder& f : folders)
+    if (f.id == folder)
+      chosen = &f;
+  const ChatFolder archive{u"archive"_s, u"Archive"_s, {}, {}, true};
+  if (!chosen)
+    chosen = &archive;
+  const QList<const db::Room*> in = roomsIn(*chosen, sorted);
+  const QList<qsizetype> inPlaces = placesIn(*chosen, sorted);
+  QCOMPARE(inPlaces.size(), in.size());
+  for (qsizetype i = 0; i < in.size(); ++i)
+    QCOMPARE(sorted.at(inPlaces.at(i)), in.at(i));
+  const bool archiveView = folder == u"archive";
+  const QList<const db::Room*> shown = rooms::pinnedFirst(in, archiveView);
+  const QList<qsizetype> shownPlaces = rooms::pinnedFirst(sorted, inPlaces, archiveView);
+  QCOMPARE(shownPlaces.size(), shown.size());
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    QCOMPARE(sorted.at(shownPlaces.at(i)), shown.at(i));
+  QVERIFY(!shown.isEmpty());
 }
 
 void TestRoomsRules::leading_data()

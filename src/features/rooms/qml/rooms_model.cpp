@@ -287,27 +287,26 @@ void RoomsModel::rebuild()
       me = session->profile.id;
     now = scope->read(clockProvider).now();
   }
-  // The rules work on references: no room is copied on the way to the rows.
+  // The rules work on references and places: no room is copied on the way to the rows.
+  QList<const db::Room*> held;
+  held.reserve(rooms_.size());
+  for (const RoomRef& r : std::as_const(rooms_))
+    held.append(r.get());
+  // Where each room of the list's order is held, to find its pointer again.
+  const QList<qsizetype> order = rooms::sortedPlaces(held, prefs, strings, activity_);
   QList<const db::Room*> sorted;
-  sorted.reserve(rooms_.size());
-  // Each room's place in rooms_, to find its pointer and its key again.
-  QHash<const db::Room*, qsizetype> placeOf;
-  placeOf.reserve(rooms_.size());
-  for (qsizetype i = 0; i < rooms_.size(); ++i) {
-    sorted.append(rooms_.at(i).get());
-    placeOf.insert(rooms_.at(i).get(), i);
-  }
-  rooms::sortRoomRefs(sorted, prefs, strings,
-                      [&](const db::Room* r) { return activity_.at(placeOf.value(r)); });
+  sorted.reserve(order.size());
+  for (qsizetype p : order)
+    sorted.append(held.at(p));
   const QList<rooms::ChatFolder> user = userFolders()->folders();
   const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
   const QString selected = selection()->id();
   const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
 
-  const QList<const db::Room*> inFolder = rooms::roomsIn(current, sorted);
+  const QList<qsizetype> inFolder = rooms::placesIn(current, sorted);
   const bool archive = current.id == u"archive";
-  const QList<const db::Room*> shownRooms =
-      current.id == u"calls" ? QList<const db::Room*>{} : rooms::pinnedFirst(inFolder, archive);
+  const QList<qsizetype> shownPlaces =
+      current.id == u"calls" ? QList<qsizetype>{} : rooms::pinnedFirst(sorted, inFolder, archive);
 
   if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
     // The user or the day changed: ticks, prefixes and time stamps read differently.
@@ -317,9 +316,9 @@ void RoomsModel::rebuild()
   }
   now_ = now;
   QList<Row> rows;
-  rows.reserve(shownRooms.size());
-  for (const db::Room* r : shownRooms)
-    rows.append(Row{r->id, rooms_.at(placeOf.value(r))});
+  rows.reserve(shownPlaces.size());
+  for (qsizetype p : shownPlaces)
+    rows.append(Row{sorted.at(p)->id, rooms_.at(order.at(p))});
   rows_.setRows(std::move(rows));
 
   QVariantList bar;
