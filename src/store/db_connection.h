@@ -357,7 +357,9 @@ private:
   // latest of them (count, row id). The epoch changes whenever a write may have escaped the
   // log (a rollback, a reopening, a table emptied at once); kept results of another epoch
   // are read again in full.
-  QList<Room> readRooms(RoomsShown shown, quint64 columns = 0);
+  /// `count`: how many rows it gives, when the caller knows (else it counts them first).
+  QList<Room> readRooms(RoomsShown shown, quint64 columns = 0,
+                        std::optional<qint64> count = std::nullopt);
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

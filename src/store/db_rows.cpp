@@ -220,16 +220,25 @@ template <typename Source> void readTyped(const Source& s, int k, bool& out)
 // Values that fill most rows' text columns, shared instead of allocated for every row.
 const QString* sharedText(QByteArrayView text)
 {
-  static const QString common[] = {
-      QStringLiteral("[]"),  QStringLiteral("text"),    QStringLiteral("member"),
-      QStringLiteral("all"), QStringLiteral("private"), QStringLiteral("online"),
-      QStringLiteral("dm"),  QStringLiteral("group"),   QStringLiteral("channel"),
+  struct Common
+  {
+    std::string_view bytes;
+    QString text;
+  };
+  static const Common common[] = {
+      {"[]", QStringLiteral("[]")},           {"text", QStringLiteral("text")},
+      {"member", QStringLiteral("member")},   {"all", QStringLiteral("all")},
+      {"private", QStringLiteral("private")}, {"online", QStringLiteral("online")},
+      {"dm", QStringLiteral("dm")},           {"group", QStringLiteral("group")},
+      {"channel", QStringLiteral("channel")},
   };
   if (text.size() > 7)
     return nullptr;
-  for (const QString& c : common) {
-    if (c.size() == text.size() && QLatin1StringView(text) == c)
-      return &c;
+  // Compared as bytes: every common word is ASCII.
+  const std::string_view bytes(text.data(), size_t(text.size()));
+  for (const Common& c : common) {
+    if (c.bytes == bytes)
+      return &c.text;
   }
   return nullptr;
 }
@@ -619,13 +628,16 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomCol
     // The listed rows as the table gives them (not read whole, then copied out), and the ids
     // of the others, both seen at one moment.
     snapshot([&] {
-      rows = readRooms(RoomsShown::Listed, read);
-      if (!kept)
-        return;
-      Statement st =
-          prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
-      while (st.step())
-        kept->unlisted.insert(columnInt(st, 0));
+      std::optional<qint64> listedCount;
+      if (kept) {
+        Statement st =
+            prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
+        while (st.step())
+          kept->unlisted.insert(columnInt(st, 0));
+        // The others are listed: no second pass over the table counts them.
+        listedCount = queryInt("SELECT count(*) FROM \"rooms\"") - kept->unlisted.size();
+      }
+      rows = readRooms(RoomsShown::Listed, read, listedCount);
     });
   }
   if (kept) {
@@ -647,7 +659,7 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
-QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
+QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns, std::optional<qint64> count)
 {
   const bool listed = shown == RoomsShown::Listed;
   if (freshRoomsValid() &&
@@ -674,9 +686,10 @@ QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
             QStringLiteral("\"id\""));
   all.columns = columns;
   // Counting costs far less than moving thousands of rooms from batches into one list.
-  all.expectedRows = queryInt(listed ? "SELECT count(*) FROM \"rooms\" WHERE \"hidden\" = 0 AND "
-                                       "\"feed_only\" = 0"
-                                     : "SELECT count(*) FROM \"rooms\"");
+  all.expectedRows = count ? *count
+                           : queryInt(listed ? "SELECT count(*) FROM \"rooms\" WHERE \"hidden\" = "
+                                               "0 AND \"feed_only\" = 0"
+                                             : "SELECT count(*) FROM \"rooms\"");
   return select<Room>(all);
 }
 
