@@ -9,6 +9,7 @@
 //   const Preview line = preview(room, me, locked, s);   // line.label + line.text
 
 #include "base/preferences.h"
+#include "l10n/local_time.h"
 #include "l10n/s.h"
 #include "store/records.h"
 
@@ -49,8 +50,7 @@ public:
   qint64 operator()(const db::Room& room);
 
 private:
-  /// By Julian day: the day's offset from UTC in seconds, or none when it changes that day.
-  QHash<qint64, std::optional<int>> offsets_;
+  LocalInstants instants_;
 };
 /// The same order over references to rooms held elsewhere: no room is copied. `activity`, when
 /// given, answers activityKey for a room (a caller that keeps the keys of unchanged rooms).

@@ -6,6 +6,7 @@
 #include "features/rooms/folders.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/rooms/rooms_scroll.h"
+#include "l10n/app_calendar.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -989,7 +990,7 @@ void TestRoomsRules::names()
 // same on such a room as on the whole one, whatever the other columns hold.
 void TestRoomsRules::listColumnsSuffice_data()
 {
-  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<db::Room>("given");
   // Every column holds something other than its empty value, then each case sets its own.
   db::Room full;
   int k = 0;
@@ -1017,7 +1018,8 @@ void TestRoomsRules::listColumnsSuffice_data()
   bot.peerIsBot = true;
   bot.unread = 0;
   bot.markedUnread = true;
-  QTest::newRow("bot, marked unread") << bot;
+  bot.lastMessageAt = at(19, 22); // the next day in Tehran
+  QTest::newRow("bot, marked unread, late at night") << bot;
   db::Room group = make(u"group"_s);
   group.notifyLevel = u"none"_s;
   group.favorite = true;
@@ -1042,12 +1044,40 @@ void TestRoomsRules::listColumnsSuffice_data()
 
 void TestRoomsRules::listColumnsSuffice()
 {
-  QFETCH(db::Room, room);
-  const db::Room narrow = db::onlyColumns(room, db::roomListColumns());
+  QFETCH(db::Room, given);
+  // Local days that are not UTC's.
+  const QByteArray oldZone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Asia/Tehran");
+  const auto restore = qScopeGuard([&] {
+    if (hadZone)
+      qputenv("TZ", oldZone);
+    else
+      qunsetenv("TZ");
+  });
+  // The cache reads whole rooms with local times; the list's read gives its columns only, with
+  // the times as UTC instants.
+  db::Room room = given;
+  db::TableTraits<db::Room>::visit(room, [](const db::ColumnInfo&, auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, QDateTime>)
+      field = field.toLocalTime();
+    else if constexpr (std::is_same_v<F, std::optional<QDateTime>>) {
+      if (field)
+        field = field->toLocalTime();
+    }
+  });
+  const db::Room narrow = db::withUtcTimes(db::onlyColumns(room, db::roomListColumns()));
   QVERIFY(!(narrow == room)); // some columns were left out
-  const QDateTime now = at(20);
+  if (room.lastMessageAt) {
+    QCOMPARE(narrow.lastMessageAt->timeSpec(), Qt::UTC);
+    QCOMPARE(*narrow.lastMessageAt, *room.lastMessageAt);
+  }
+  const QDateTime now = at(20).toLocalTime();
   const auto absolute = [](const QString& url) { return u"https://x"_s + url; };
-  const auto stamp = [](const QDateTime& t) { return t.toString(Qt::ISODate); };
+  // The list's time of a moment, as the rows show it.
+  const AppCalendar calendar(CalendarKind::gregorian, u"en"_s);
+  const auto stamp = [&](const QDateTime& t) { return calendar.listStamp(t, u"Yesterday"_s, now); };
   const auto fields = [](const ShownRow& r) {
     return QStringList{r.name,
                        r.avatar,

@@ -175,6 +175,7 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
   if (rooms_.isEmpty())
     whole = std::make_shared<const QList<db::Room>>(rooms);
   rooms::ActivityKeys activityOf;
+  qsizetype partial = 0;
   QList<RoomRef> next;
   next.reserve(rooms.size());
   QList<qint64> activity;
@@ -190,17 +191,19 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
       }
       at = heldAt.value(room.id, -1);
     }
-    if (at >= 0 && *rooms_.at(at) == room) {
+    if (at >= 0 && rooms_.at(at)->partial == room.partial && *rooms_.at(at) == room) {
       next.append(rooms_.at(at));
       activity.append(activity_.at(at));
     } else {
       next.append(whole ? RoomRef(whole, &whole->at(i)) : std::make_shared<const db::Room>(room));
       activity.append(activityOf(room));
     }
+    partial += room.partial ? 1 : 0;
   }
   rooms_ = std::move(next);
   activity_ = std::move(activity);
-  loaded_ = true;
+  partialHeld_ = partial;
+  delivered_ = true;
   rebuild();
 }
 
@@ -307,6 +310,17 @@ void RoomsModel::rebuild()
   const bool archive = current.id == u"archive";
   const QList<qsizetype> shownPlaces =
       current.id == u"calls" ? QList<qsizetype>{} : rooms::pinnedFirst(sorted, inFolder, archive);
+  if (partialHeld_ > 0) {
+    // The first step of a long list (see AppDb::watchRoomList): it shows once the rows it
+    // shows first are whole; otherwise what shows stays until the rest comes. Partial rooms
+    // carry no names to order by.
+    bool ready = prefs.sortBy != SortBy::name;
+    for (qsizetype i = 0; ready && i < std::min<qsizetype>(shownPlaces.size(), kWholeFirst); ++i)
+      ready = !sorted.at(shownPlaces.at(i))->partial;
+    if (!ready)
+      return;
+  }
+  loaded_ = delivered_;
 
   if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
     // The user or the day changed: ticks, prefixes and time stamps read differently.
@@ -319,7 +333,11 @@ void RoomsModel::rebuild()
   rows.reserve(shownPlaces.size());
   for (qsizetype p : shownPlaces)
     rows.append(Row{sorted.at(p)->id, rooms_.at(order.at(p))});
-  rows_.setRows(std::move(rows));
+  // The rest of a long list completes its rooms in the same order: one change of every row,
+  // which the few rows on screen read again.
+  if (!partialShown_ || !rows_.refreshRows(rows))
+    rows_.setRows(std::move(rows));
+  partialShown_ = partialHeld_ > 0;
 
   QVariantList bar;
   QStringList ids;
