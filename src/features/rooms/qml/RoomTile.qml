@@ -7,7 +7,8 @@ import Quorel.Features.Rooms
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
 // Everything shown is worked out by RoomsModel; the row only lays it out. The two lines are
-// drawn by one item (RoomTileTexts): rows are made as the list scrolls, so each costs little.
+// drawn by one item (RoomTileTexts), the initials by another (RoomInitials): rows are made as
+// the list scrolls, so each costs little.
 Item {
     id: tile
 
@@ -16,6 +17,8 @@ Item {
     required property string name
     required property string kind
     required property string avatarUrl
+    // The peer's presence: rows show no presence dot (the kit's Avatar showed one only when
+    // told the peer is online, which rows never did); kept for the rows of global search.
     required property string presence
     required property bool inCall
     required property bool muted
@@ -88,37 +91,61 @@ Item {
             onTapped: (point) => tile.menuAsked(point.scenePosition)
         }
 
-        // The leading area.
+        // The leading area: the room's picture (read out as a picture named by the room).
         Item {
             id: lead
+
+            readonly property bool avatarShown: tile.showAvatars && tile.kind !== "saved"
+            // The photo, for rows that have one; it fails back to the initials.
+            readonly property AvatarPhoto photo: photoLoader.item as AvatarPhoto
 
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
+            Accessible.role: Accessible.Graphic
+            Accessible.name: tile.name
+            Accessible.ignored: !lead.avatarShown
 
-            Avatar {
-                id: avatar
+            // The initials on the name's gradient, drawn as one item.
+            RoomInitials {
+                anchors.fill: parent
+                visible: lead.avatarShown && (tile.avatarUrl === "" || (lead.photo !== null && lead.photo.failed))
+                name: tile.name
+            }
+            Loader {
+                id: photoLoader
 
                 anchors.fill: parent
-                visible: tile.showAvatars && tile.kind !== "saved"
-                size: tile.avatarSize
-                name: tile.name
-                imageUrl: tile.avatarUrl
-                presence: tile.kind === "secret" || tile.kind === "bridged" ? "" : tile.presence
-                inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
+                active: lead.avatarShown && tile.avatarUrl !== ""
+                source: active ? "qrc:/Quorel/Ui/AvatarPhoto.qml" : ""
+                onLoaded: {
+                    const photo = item as AvatarPhoto
+                    photo.url = Qt.binding(() => tile.avatarUrl)
+                    photo.size = Qt.binding(() => tile.avatarSize)
+                }
+            }
+            // The green phone disc while the room is in a call.
+            Loader {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: -3
+                active: lead.avatarShown && tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
+                source: active ? "qrc:/Quorel/Ui/AvatarCallBadge.qml" : ""
             }
             // The Saved Messages disc, a secret chat's lock badge or, without avatars, the type
-            // icon: made only for the rows that show one.
+            // icon: made only for the rows that show one, each from a file of its own.
             Loader {
                 anchors.fill: parent
-                active: tile.showAvatars ? tile.kind === "saved" || tile.kind === "secret" : tile.kind !== "dm"
-                source: active ? "RoomLeadMark.qml" : ""
+                source: tile.showAvatars ? (tile.kind === "saved" ? "RoomSavedMark.qml"
+                                                                  : tile.kind === "secret" ? "RoomLockMark.qml" : "")
+                                         : (tile.kind !== "dm" ? "RoomTypeMark.qml" : "")
                 onLoaded: {
-                    item.kind = Qt.binding(() => tile.kind)
-                    item.showAvatars = Qt.binding(() => tile.showAvatars)
-                    item.avatarSize = Qt.binding(() => tile.avatarSize)
+                    if (tile.kind === "saved")
+                        item.avatarSize = Qt.binding(() => tile.avatarSize)
+                    else if (!tile.showAvatars)
+                        item.kind = Qt.binding(() => tile.kind)
                 }
             }
         }
