@@ -388,8 +388,10 @@ private:
   QList<Room> readRooms(RoomsShown shown, quint64 columns = 0, bool utcTimes = false,
                         std::optional<qint64> count = std::nullopt,
                         const std::function<bool()>& wanted = {});
-  /// The first step of a two-step read of the `count` listed rooms (see RoomsAhead).
+  /// The first step of a two-step read of the `count` listed rooms (see RoomsAhead), and the
+  /// partial rooms it starts from.
   QList<Room> readRoomsAhead(qsizetype count);
+  QList<Room> readOrderColumns(qsizetype count);
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

@@ -701,14 +701,68 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
+QList<Room> DbConnection::readOrderColumns(qsizetype count)
+{
+  // Every listed room with what the list orders, filters and counts by (roomListOrderColumns;
+  // hidden and feed-only are false for all of them), made straight from the statement's row: a
+  // few columns of thousands of rooms need none of the machinery of whole records. The flags
+  // come as one number (SQLite's shifts bind no tighter than its "|"), NULL when any is.
+  Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
+                         "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
+                         "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3) FROM \"rooms\" WHERE "
+                         "\"hidden\" = 0 AND \"feed_only\" = 0 ORDER BY \"id\"");
+  sqlite3_stmt* row = st.get();
+  bool nulls = false;
+  const auto text = [&](int k) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+    if (!data) {
+      nulls = true;
+      return QString();
+    }
+    const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
+    if (bytes.isEmpty())
+      return QString();
+    const QString* shared = sharedText(bytes);
+    return shared ? *shared : QString::fromUtf8(bytes);
+  };
+  const auto time = [row](int k) -> std::optional<QDateTime> {
+    if (sqlite3_column_type(row, k) == SQLITE_NULL)
+      return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
+  };
+  QList<Room> rooms;
+  rooms.reserve(count);
+  while (st.step()) {
+    Room& r = rooms.emplaceBack();
+    r.partial = true;
+    r.id = sqlite3_column_int64(row, 0);
+    r.type = text(1);
+    r.lastMessageAt = time(2);
+    r.createdAt = time(3);
+    r.notifyLevel = text(4);
+    nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL ||
+            sqlite3_column_type(row, 6) == SQLITE_NULL;
+    r.unread = sqlite3_column_int64(row, 5);
+    const qint64 flags = sqlite3_column_int64(row, 6);
+    r.favorite = flags & 1;
+    r.archived = flags & 2;
+    r.peerIsBot = flags & 4;
+    r.markedUnread = flags & 8;
+  }
+  if (nulls) {
+    // A NULL where none may be: the whole read names the column.
+    Query whole(QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0"), {},
+                QStringLiteral("\"id\""));
+    whole.columns = roomListOrderColumns();
+    (void)select<Room>(whole);
+    throw DbError(DbError::Kind::Data, QStringLiteral("rooms holds NULL where it may not"));
+  }
+  return rooms;
+}
+
 QList<Room> DbConnection::readRoomsAhead(qsizetype count)
 {
-  // Every listed room with what the list orders, filters and counts by.
-  Query keys(QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0"), {}, QStringLiteral("\"id\""));
-  keys.columns = roomListOrderColumns();
-  keys.utcTimes = true;
-  keys.expectedRows = count;
-  QList<Room> rooms = select<Room>(keys);
+  QList<Room> rooms = readOrderColumns(count);
   // The rooms the list opens with: the pinned ones, then the latest that are not archived.
   QJsonArray ids;
   std::vector<std::pair<qint64, qsizetype>> latest; // (activity, place)
@@ -737,8 +791,6 @@ QList<Room> DbConnection::readRoomsAhead(qsizetype count)
   leading.columns = roomListColumns();
   leading.utcTimes = true;
   const QList<Room> made = select<Room>(leading);
-  for (Room& r : rooms)
-    r.partial = true;
   auto place = rooms.begin();
   for (const Room& r : made) {
     place = std::lower_bound(place, rooms.end(), r.id,

@@ -693,6 +693,9 @@ private Q_SLOTS:
           room.favorite = id == 3;
           room.archived = id > kCount - 20 && id % 2 == 0;
           room.unread = id % 9 == 0 ? 2 : 0;
+          room.peerIsBot = id % 11 == 0;
+          room.markedUnread = id % 13 == 0;
+          room.notifyLevel = id % 4 == 0 ? u"none"_s : u"all"_s;
           room.preview = u"Preview %1"_s.arg(id);
           room.peerName = std::optional<QString>(u"Peer %1"_s.arg(id));
           c.insert(room);
