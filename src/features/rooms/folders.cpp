@@ -24,6 +24,40 @@ QList<const db::Room*> refsOf(const QList<db::Room>& rooms)
 
 namespace {
 
+/// What the folders' rules read of a room, worked out once per room: its kind as a number.
+struct RoomFacts
+{
+  enum Kind : quint8
+  {
+    other,
+    dm,
+    saved,
+    group,
+    channel,
+    bridged,
+  };
+  explicit RoomFacts(const db::Room& room)
+      : id(room.id)
+      , kind(room.type == u"dm"        ? dm
+             : room.type == u"saved"   ? saved
+             : room.type == u"group"   ? group
+             : room.type == u"channel" ? channel
+             : room.type == u"bridged" ? bridged
+                                       : other)
+      , archived(room.archived)
+      , unread(room.unread >= 1 || room.markedUnread)
+      , silent(room.notifyLevel == u"none")
+      , bot(room.peerIsBot)
+  {}
+  qint64 id;
+  Kind kind;
+  bool archived;
+  bool unread;
+  /// Set to notify nothing: not counted as unread.
+  bool silent;
+  bool bot;
+};
+
 /// A folder's membership rule with its texts read once: the lists test thousands of rooms
 /// against the same folder.
 class Membership
@@ -44,7 +78,8 @@ public:
     }
   }
 
-  bool operator()(const db::Room& room) const
+  bool operator()(const db::Room& room) const { return (*this)(RoomFacts(room)); }
+  bool operator()(const RoomFacts& room) const
   {
     if (archive_)
       return room.archived;
@@ -52,16 +87,17 @@ public:
       return false;
     if (all_)
       return true;
-    if (unread_ && (room.unread >= 1 || room.markedUnread))
+    if (unread_ && room.unread)
       return true;
     if (!folder_.rooms.isEmpty() && folder_.rooms.contains(room.id))
       return true;
     if (!(personal_ || groups_ || channels_ || bots_ || bridged_))
       return false;
-    const bool dm = room.type == u"dm";
-    return (personal_ && ((dm && !room.peerIsBot) || room.type == u"saved")) ||
-           (groups_ && room.type == u"group") || (channels_ && room.type == u"channel") ||
-           (bots_ && dm && room.peerIsBot) || (bridged_ && room.type == u"bridged");
+    const bool dm = room.kind == RoomFacts::dm;
+    return (personal_ && ((dm && !room.bot) || room.kind == RoomFacts::saved)) ||
+           (groups_ && room.kind == RoomFacts::group) ||
+           (channels_ && room.kind == RoomFacts::channel) || (bots_ && dm && room.bot) ||
+           (bridged_ && room.kind == RoomFacts::bridged);
   }
 
 private:
@@ -206,6 +242,47 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
                                  const QList<db::Room>& rooms)
 {
   return visibleFolders(s, userFolders, refsOf(rooms));
+}
+
+QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
+                             const QList<const db::Room*>& rooms)
+{
+  // The bar's candidates in bar order: the built-in folders with calls after "all", the
+  // archive, the user's folders; calls shows always and counts nothing.
+  QList<FolderEntry> entries;
+  for (const ChatFolder& f : builtInFolders(s)) {
+    entries.append({f});
+    if (f.id == u"all")
+      entries.append({ChatFolder{u"calls"_s, s.t(u"Calls"_s, u"تماس‌ها"_s), {}, {}, true}});
+  }
+  entries.append({ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true}});
+  for (const ChatFolder& f : userFolders)
+    entries.append({f});
+  std::vector<Membership> members;
+  members.reserve(size_t(entries.size()));
+  for (const FolderEntry& e : std::as_const(entries))
+    members.emplace_back(e.folder);
+  std::vector<bool> held(size_t(entries.size()), false);
+  for (const db::Room* room : rooms) {
+    const RoomFacts facts(*room);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      if (entries.at(i).folder.id == u"calls" || !members[size_t(i)](facts))
+        continue;
+      held[size_t(i)] = true;
+      if (facts.unread && !facts.silent)
+        ++entries[i].unread;
+    }
+  }
+  QList<FolderEntry> bar;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    const FolderEntry& e = entries.at(i);
+    // Built-in folders show when they hold a room, but for these, the archive and the user's.
+    const bool always = !e.folder.builtIn || e.folder.id == u"all" || e.folder.id == u"unread" ||
+                        e.folder.id == u"calls" || e.folder.id == u"archive";
+    if (always || held[size_t(i)])
+      bar.append(e);
+  }
+  return bar;
 }
 
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)

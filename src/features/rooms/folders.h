@@ -58,6 +58,16 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
 QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
                                  const QList<const db::Room*>& rooms);
 
+/// An entry of the folder bar and its unread count.
+struct FolderEntry
+{
+  ChatFolder folder;
+  qsizetype unread = 0;
+};
+/// visibleFolders with each entry's unreadCount, each room looked at once.
+QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
+                             const QList<const db::Room*>& rooms);
+
 /// The entry whose id is `selected`, else the first.
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected);
 

@@ -494,6 +494,15 @@ void TestRoomsRules::visible()
   QCOMPARE(got, names);
   QCOMPARE(currentFolderIndex(v, u"f9"_s), v.size() - 1);
   QCOMPARE(currentFolderIndex(v, u"gone"_s), 0);
+  // The bar of the list gives the same entries, each room looked at once.
+  QList<const db::Room*> refs;
+  for (const db::Room& r : std::as_const(rooms))
+    refs.append(&r);
+  QStringList bar;
+  for (const FolderEntry& e :
+       folderBar(lang(language), {ChatFolder{u"f9"_s, u"Work"_s, {}, {}, false}}, refs))
+    bar.append(e.folder.name);
+  QCOMPARE(bar, names);
 }
 
 void TestRoomsRules::unreadCounts()
@@ -519,6 +528,21 @@ void TestRoomsRules::unreadCounts()
   QCOMPARE(counts.value(u"unread"_s), 2);
   QCOMPARE(counts.value(u"archive"_s), 1);
   QCOMPARE(counts.value(u"calls"_s), 0);
+  // The bar's counts are these, user folders of kinds and of chosen rooms among them.
+  const QList<ChatFolder> user{ChatFolder{u"f1"_s, u"Mine"_s, {u"groups"_s}, {4}, false},
+                               ChatFolder{u"f2"_s, u"Picked"_s, {}, {1, 2, 4}, false},
+                               ChatFolder{u"f3"_s, u"Fresh"_s, {u"unread"_s}, {}, false}};
+  QList<const db::Room*> refs;
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  const QList<ChatFolder> withUser = visibleFolders(en, user, rooms);
+  const QList<FolderEntry> bar = folderBar(en, user, refs);
+  QCOMPARE(bar.size(), withUser.size());
+  for (qsizetype i = 0; i < bar.size(); ++i) {
+    QCOMPARE(bar.at(i).folder, withUser.at(i));
+    QCOMPARE(bar.at(i).unread, unreadCount(withUser.at(i), rooms));
+  }
+  QCOMPARE(bar.last().unread, 2);
 }
 
 void TestRoomsRules::parsing_data()

@@ -302,9 +302,14 @@ void RoomsModel::rebuild()
   for (qsizetype p : order)
     sorted.append(held.at(p));
   const QList<rooms::ChatFolder> user = userFolders()->folders();
-  const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
+  const QList<rooms::FolderEntry> entries = rooms::folderBar(strings, user, sorted);
+  QList<rooms::ChatFolder> visible;
+  visible.reserve(entries.size());
+  for (const rooms::FolderEntry& e : entries)
+    visible.append(e.folder);
   const QString selected = selection()->id();
-  const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
+  const qsizetype currentAt = rooms::currentFolderIndex(visible, selected);
+  const rooms::ChatFolder& current = visible.at(currentAt);
 
   const QList<qsizetype> inFolder = rooms::placesIn(current, sorted);
   const bool archive = current.id == u"archive";
@@ -341,12 +346,12 @@ void RoomsModel::rebuild()
 
   QVariantList bar;
   QStringList ids;
-  for (const rooms::ChatFolder& f : visible) {
-    bar.append(QVariantMap{{u"id"_s, f.id},
-                           {u"name"_s, f.name},
-                           {u"count"_s, qint64(rooms::unreadCount(f, sorted))},
-                           {u"builtIn"_s, f.builtIn}});
-    ids.append(f.id);
+  for (const rooms::FolderEntry& e : entries) {
+    bar.append(QVariantMap{{u"id"_s, e.folder.id},
+                           {u"name"_s, e.folder.name},
+                           {u"count"_s, qint64(e.unread)},
+                           {u"builtIn"_s, e.folder.builtIn}});
+    ids.append(e.folder.id);
   }
   if (bar != folders_ || current.id != currentFolder_) {
     folders_ = bar;
