@@ -388,10 +388,12 @@ private:
   QList<Room> readRooms(RoomsShown shown, quint64 columns = 0, bool utcTimes = false,
                         std::optional<qint64> count = std::nullopt,
                         const std::function<bool()>& wanted = {});
-  /// The first step of a two-step read of the `count` listed rooms (see RoomsAhead), and the
-  /// partial rooms it starts from.
-  QList<Room> readRoomsAhead(qsizetype count);
-  QList<Room> readOrderColumns(qsizetype count);
+  /// The first step of a two-step read (see RoomsAhead) made from `rooms`, the partial rooms of
+  /// readOrderColumns.
+  QList<Room> readRoomsAhead(QList<Room> rooms);
+  /// Every listed room (partial) from one pass over the table of `count` rows, which puts the
+  /// ids of the others into `unlisted`.
+  QList<Room> readOrderColumns(qsizetype count, QSet<qint64>& unlisted);
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

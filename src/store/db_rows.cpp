@@ -660,21 +660,28 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomCol
     snapshot([&] {
       std::optional<qint64> listedCount;
       if (kept) {
-        Statement st =
-            prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
-        while (st.step())
-          kept->unlisted.insert(columnInt(st, 0));
-        // The others are listed: no second pass over the table counts them.
-        listedCount = queryInt("SELECT count(*) FROM \"rooms\"") - kept->unlisted.size();
+        const qint64 total = queryInt("SELECT count(*) FROM \"rooms\"");
+        if (twoSteps && total >= kRoomsInTwoSteps) {
+          // The pass that makes the first step also finds the rooms left out.
+          QList<Room> first = readOrderColumns(total, kept->unlisted);
+          listedCount = first.size();
+          if (*listedCount >= kRoomsInTwoSteps) {
+            ahead->deliver(readRoomsAhead(std::move(first)));
+            // The rest on this thread alone: the first rows are being made meanwhile.
+            rows = readRooms(RoomsShown::Listed, read, utc, listedCount, ahead->wanted);
+            whole = ahead->wanted();
+            return;
+          }
+        } else {
+          Statement st =
+              prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
+          while (st.step())
+            kept->unlisted.insert(columnInt(st, 0));
+          // The others are listed: no second pass over the table counts them.
+          listedCount = total - kept->unlisted.size();
+        }
       }
-      if (twoSteps && *listedCount >= kRoomsInTwoSteps) {
-        ahead->deliver(readRoomsAhead(*listedCount));
-        // The rest on this thread alone: the first rows are being made meanwhile.
-        rows = readRooms(RoomsShown::Listed, read, utc, listedCount, ahead->wanted);
-        whole = ahead->wanted();
-      } else {
-        rows = readRooms(RoomsShown::Listed, read, utc, listedCount);
-      }
+      rows = readRooms(RoomsShown::Listed, read, utc, listedCount);
     });
   }
   if (kept && !whole) {
@@ -701,16 +708,19 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
-QList<Room> DbConnection::readOrderColumns(qsizetype count)
+QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlisted)
 {
   // Every listed room with what the list orders, filters and counts by (roomListOrderColumns;
   // hidden and feed-only are false for all of them), made straight from the statement's row: a
   // few columns of thousands of rooms need none of the machinery of whole records. The flags
-  // come as one number (SQLite's shifts bind no tighter than its "|"), NULL when any is.
+  // come as one number (SQLite's shifts bind no tighter than its "|"), NULL when any is. The
+  // last two columns tell a listed row and one left out (as the two reads apart would: a row
+  // whose flags are NULL is neither).
   Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
                          "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
-                         "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3) FROM \"rooms\" WHERE "
-                         "\"hidden\" = 0 AND \"feed_only\" = 0 ORDER BY \"id\"");
+                         "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3), \"hidden\" = 0 AND "
+                         "\"feed_only\" = 0, \"hidden\" != 0 OR \"feed_only\" != 0 FROM \"rooms\" "
+                         "ORDER BY \"id\"");
   sqlite3_stmt* row = st.get();
   bool nulls = false;
   const auto text = [&](int k) {
@@ -733,6 +743,11 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count)
   QList<Room> rooms;
   rooms.reserve(count);
   while (st.step()) {
+    if (sqlite3_column_int64(row, 7) == 0) {
+      if (sqlite3_column_int64(row, 8) != 0)
+        unlisted.insert(sqlite3_column_int64(row, 0));
+      continue;
+    }
     Room& r = rooms.emplaceBack();
     r.partial = true;
     r.id = sqlite3_column_int64(row, 0);
@@ -760,9 +775,8 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count)
   return rooms;
 }
 
-QList<Room> DbConnection::readRoomsAhead(qsizetype count)
+QList<Room> DbConnection::readRoomsAhead(QList<Room> rooms)
 {
-  QList<Room> rooms = readOrderColumns(count);
   // The rooms the list opens with: the pinned ones, then the latest that are not archived.
   QJsonArray ids;
   std::vector<std::pair<qint64, qsizetype>> latest; // (activity, place)

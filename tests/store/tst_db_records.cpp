@@ -684,6 +684,8 @@ private Q_SLOTS:
         for (qint64 id = 1; id <= kCount; ++id) {
           RoomsCompanion room = roomRow(id, id % 3 ? u"group"_s : u"dm"_s);
           room.hidden = id % 50 == 0;
+          // Left out too, and seen in the same pass as the listed rooms.
+          room.feedOnly = id % 45 == 0;
           // Activity rises with the id, but for a pinned old room, archived new rooms and
           // rooms known only by their creation.
           if (id % 7 == 0)
