@@ -1,8 +1,8 @@
 import QtQuick
 import Quorel.Ui
 
-// The lock badge of a secret chat at the corner of its avatar. RoomTile loads it only for the
-// rows of secret chats.
+// The lock badge of a secret chat at the corner of its avatar. RoomTileParts makes it only for
+// the rows of secret chats.
 Item {
     objectName: "leadMark"
 

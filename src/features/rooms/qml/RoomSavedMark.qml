@@ -2,7 +2,7 @@ import QtQuick
 import Quorel.Ui
 
 // The leading area of the Saved Messages row: an accent disc with a bookmark in place of the
-// avatar. RoomTile loads it only for that row.
+// avatar. RoomTileParts makes it only for that row.
 Item {
     id: mark
 

@@ -7,8 +7,9 @@ import Quorel.Features.Rooms
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
 // Everything shown is worked out by RoomsModel; the row only lays it out. The two lines are
-// drawn by one item (RoomTileTexts), the initials by another (RoomInitials): rows are made as
-// the list scrolls, so each costs little.
+// drawn by one item (RoomTileTexts), the initials by another (RoomInitials), and the rare parts
+// are made only for the rows that show them (RoomTileParts): rows are made as the list scrolls,
+// so each costs little.
 Item {
     id: tile
 
@@ -97,7 +98,7 @@ Item {
 
             readonly property bool avatarShown: tile.showAvatars && tile.kind !== "saved"
             // The photo, for rows that have one; it fails back to the initials.
-            readonly property AvatarPhoto photo: photoLoader.item as AvatarPhoto
+            readonly property AvatarPhoto photo: parts.photo as AvatarPhoto
 
             anchors.left: parent.left
             anchors.leftMargin: 12
@@ -113,40 +114,6 @@ Item {
                 anchors.fill: parent
                 visible: lead.avatarShown && (tile.avatarUrl === "" || (lead.photo !== null && lead.photo.failed))
                 name: tile.name
-            }
-            Loader {
-                id: photoLoader
-
-                anchors.fill: parent
-                active: lead.avatarShown && tile.avatarUrl !== ""
-                source: active ? "qrc:/Quorel/Ui/AvatarPhoto.qml" : ""
-                onLoaded: {
-                    const photo = item as AvatarPhoto
-                    photo.url = Qt.binding(() => tile.avatarUrl)
-                    photo.size = Qt.binding(() => tile.avatarSize)
-                }
-            }
-            // The green phone disc while the room is in a call.
-            Loader {
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: -3
-                active: lead.avatarShown && tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
-                source: active ? "qrc:/Quorel/Ui/AvatarCallBadge.qml" : ""
-            }
-            // The Saved Messages disc, a secret chat's lock badge or, without avatars, the type
-            // icon: made only for the rows that show one, each from a file of its own.
-            Loader {
-                anchors.fill: parent
-                source: tile.showAvatars ? (tile.kind === "saved" ? "RoomSavedMark.qml"
-                                                                  : tile.kind === "secret" ? "RoomLockMark.qml" : "")
-                                         : (tile.kind !== "dm" ? "RoomTypeMark.qml" : "")
-                onLoaded: {
-                    if (tile.kind === "saved")
-                        item.avatarSize = Qt.binding(() => tile.avatarSize)
-                    else if (!tile.showAvatars)
-                        item.kind = Qt.binding(() => tile.kind)
-                }
             }
         }
 
@@ -178,51 +145,36 @@ Item {
             badge: tile.badge
             condensed: tile.condensed
             accentFill: tile.accentFill
-
-            // Made only for the rare business rows: the badge carries a tooltip.
-            Loader {
-                x: texts.businessSlot.x
-                y: texts.businessSlot.y
-                active: tile.business !== ""
-                source: "qrc:/Quorel/Ui/BusinessBadgeIcon.qml"
-                onLoaded: {
-                    item.objectName = "businessBadge"
-                    item.code = Qt.binding(() => tile.business)
-                    item.size = 16
-                }
-            }
         }
-        // The trailing area: the unread badge of the condensed mode.
+        // The trailing area: the unread badge of the condensed mode and a bot's "Open".
         Item {
             id: trail
 
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: condensedBadge.implicitWidth + botApp.width
+            width: parts.trailWidth
             height: 22
+        }
+        // The photo, the call disc, the lead mark, the business badge, the condensed mode's
+        // badge and a bot's "Open": made only for the rows that show them.
+        RoomTileParts {
+            id: parts
 
-            // Made only in the condensed mode, for rows with a count.
-            Loader {
-                id: condensedBadge
-
-                active: tile.condensed && tile.badge > 0
-                source: active ? "qrc:/Quorel/Kit/UnreadBadge.qml" : ""
-                onLoaded: {
-                    item.count = Qt.binding(() => tile.badge)
-                    item.muted = Qt.binding(() => tile.muted)
-                }
-            }
-            // A bot's menu app: "Open" at the row's end (made for bot rows only).
-            Loader {
-                id: botApp
-
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                active: tile.iconKind === "bot"
-                source: active ? "RoomBotAppButton.qml" : ""
-                onLoaded: item.roomId = Qt.binding(() => tile.roomId)
-            }
+            lead: lead
+            texts: texts
+            trail: trail
+            roomId: tile.roomId
+            kind: tile.kind
+            avatarUrl: tile.avatarUrl
+            showAvatars: tile.showAvatars
+            avatarSize: tile.avatarSize
+            inCall: tile.inCall
+            business: tile.business
+            iconKind: tile.iconKind
+            condensed: tile.condensed
+            badge: tile.badge
+            muted: tile.muted
         }
         // The hairline under the text column.
         Rectangle {

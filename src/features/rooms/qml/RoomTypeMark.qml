@@ -2,7 +2,7 @@ import QtQuick
 import Quorel.Ui
 
 // The room type's icon in the leading area of a row when avatars are off (every room but a
-// direct chat). RoomTile loads it only for those rows.
+// direct chat). RoomTileParts makes it only for those rows.
 Item {
     id: mark
 
