@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel::rooms {
@@ -244,11 +246,12 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
   return visibleFolders(s, userFolders, refsOf(rooms));
 }
 
-QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
-                             const QList<const db::Room*>& rooms)
+namespace {
+
+/// The bar's candidates in bar order: the built-in folders with calls after "all", the archive,
+/// the user's folders.
+QList<FolderEntry> barCandidates(const S& s, const QList<ChatFolder>& userFolders)
 {
-  // The bar's candidates in bar order: the built-in folders with calls after "all", the
-  // archive, the user's folders; calls shows always and counts nothing.
   QList<FolderEntry> entries;
   for (const ChatFolder& f : builtInFolders(s)) {
     entries.append({f});
@@ -258,31 +261,112 @@ QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
   entries.append({ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true}});
   for (const ChatFolder& f : userFolders)
     entries.append({f});
+  return entries;
+}
+
+/// Built-in folders show when they hold a room, but for these, the archive and the user's.
+bool showsAlways(const ChatFolder& f)
+{
+  return !f.builtIn || f.id == u"all" || f.id == u"unread" || f.id == u"calls" ||
+         f.id == u"archive";
+}
+
+/// One pass over the rooms: each candidate's unread count and whether it holds a room, and,
+/// for the candidates marked in `wantPlaces`, the places of the rooms it includes. Calls
+/// shows always and counts nothing.
+void countRooms(QList<FolderEntry>& entries, const QList<const db::Room*>& rooms,
+                std::vector<bool>& held, const std::vector<bool>& wantPlaces,
+                std::vector<QList<qsizetype>>& places)
+{
+  const size_t n = size_t(entries.size());
   std::vector<Membership> members;
-  members.reserve(size_t(entries.size()));
-  for (const FolderEntry& e : std::as_const(entries))
-    members.emplace_back(e.folder);
-  std::vector<bool> held(size_t(entries.size()), false);
-  for (const db::Room* room : rooms) {
-    const RoomFacts facts(*room);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-      if (entries.at(i).folder.id == u"calls" || !members[size_t(i)](facts))
+  members.reserve(n);
+  std::vector<bool> counted(n);
+  std::vector<qsizetype> unread(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    members.emplace_back(entries.at(qsizetype(i)).folder);
+    counted[i] = entries.at(qsizetype(i)).folder.id != u"calls";
+    if (wantPlaces[i])
+      places[i].reserve(rooms.size());
+  }
+  held.assign(n, false);
+  for (qsizetype at = 0; at < rooms.size(); ++at) {
+    const RoomFacts facts(*rooms.at(at));
+    const bool countsUnread = facts.unread && !facts.silent;
+    for (size_t i = 0; i < n; ++i) {
+      const bool counts = counted[i];
+      if (!counts && !wantPlaces[i])
         continue;
-      held[size_t(i)] = true;
-      if (facts.unread && !facts.silent)
-        ++entries[i].unread;
+      if (!members[i](facts))
+        continue;
+      if (wantPlaces[i])
+        places[i].append(at);
+      if (!counts)
+        continue;
+      held[i] = true;
+      if (countsUnread)
+        ++unread[i];
     }
   }
+  for (size_t i = 0; i < n; ++i)
+    entries[qsizetype(i)].unread = unread[i];
+}
+
+} // namespace
+
+QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
+                             const QList<const db::Room*>& rooms)
+{
+  QList<FolderEntry> entries = barCandidates(s, userFolders);
+  std::vector<bool> held;
+  std::vector<QList<qsizetype>> places(size_t(entries.size()));
+  countRooms(entries, rooms, held, std::vector<bool>(size_t(entries.size()), false), places);
   QList<FolderEntry> bar;
-  for (qsizetype i = 0; i < entries.size(); ++i) {
-    const FolderEntry& e = entries.at(i);
-    // Built-in folders show when they hold a room, but for these, the archive and the user's.
-    const bool always = !e.folder.builtIn || e.folder.id == u"all" || e.folder.id == u"unread" ||
-                        e.folder.id == u"calls" || e.folder.id == u"archive";
-    if (always || held[size_t(i)])
-      bar.append(e);
-  }
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    if (showsAlways(entries.at(i).folder) || held[size_t(i)])
+      bar.append(entries.at(i));
   return bar;
+}
+
+FolderView folderView(const S& s, const QList<ChatFolder>& userFolders,
+                      const QList<const db::Room*>& rooms, const QString& selected)
+{
+  QList<FolderEntry> entries = barCandidates(s, userFolders);
+  // The current folder is the first shown candidate of the selected id, else the first shown
+  // one ("all", which always shows): the places of those are gathered in the same pass.
+  const size_t n = size_t(entries.size());
+  std::vector<bool> wantPlaces(n, false);
+  for (size_t i = 0; i < n; ++i)
+    wantPlaces[i] = entries.at(qsizetype(i)).folder.id == selected;
+  // The bar opens with a candidate that always shows ("all"): the first shown one.
+  qsizetype fallback = -1;
+  for (qsizetype i = 0; fallback < 0 && i < entries.size(); ++i)
+    if (showsAlways(entries.at(i).folder))
+      fallback = i;
+  if (fallback >= 0)
+    wantPlaces[size_t(fallback)] = true;
+  std::vector<bool> held;
+  std::vector<QList<qsizetype>> places(n);
+  countRooms(entries, rooms, held, wantPlaces, places);
+
+  FolderView view;
+  qsizetype chosen = -1;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (!(showsAlways(entries.at(i).folder) || held[size_t(i)]))
+      continue;
+    if (chosen < 0 && entries.at(i).folder.id == selected) {
+      chosen = i;
+      view.current = view.bar.size();
+    }
+    view.bar.append(entries.at(i));
+  }
+  if (chosen < 0) {
+    chosen = fallback;
+    view.current = 0;
+  }
+  if (chosen >= 0)
+    view.places = std::move(places[size_t(chosen)]);
+  return view;
 }
 
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)

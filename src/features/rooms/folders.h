@@ -68,6 +68,17 @@ struct FolderEntry
 QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
                              const QList<const db::Room*>& rooms);
 
+/// The bar, the place in it of the folder shown (currentFolderIndex of `selected`) and the
+/// places in `rooms` of the rooms that folder includes (placesIn), each room looked at once.
+struct FolderView
+{
+  QList<FolderEntry> bar;
+  qsizetype current = 0;
+  QList<qsizetype> places;
+};
+FolderView folderView(const S& s, const QList<ChatFolder>& userFolders,
+                      const QList<const db::Room*>& rooms, const QString& selected);
+
 /// The entry whose id is `selected`, else the first.
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected);
 

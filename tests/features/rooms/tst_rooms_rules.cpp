@@ -87,6 +87,8 @@ private slots:
   void visible_data();
   void visible();
   void unreadCounts();
+  void folderViewInOnePass_data();
+  void folderViewInOnePass();
   void parsing_data();
   void parsing();
   void jsonRoundTrip();
@@ -543,6 +545,61 @@ void TestRoomsRules::unreadCounts()
     QCOMPARE(bar.at(i).unread, unreadCount(withUser.at(i), rooms));
   }
   QCOMPARE(bar.last().unread, 2);
+}
+
+void TestRoomsRules::folderViewInOnePass_data()
+{
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QList<ChatFolder>>("user");
+
+  const QList<ChatFolder> user{ChatFolder{u"f1"_s, u"Mine"_s, {u"groups"_s}, {4}, false},
+                               ChatFolder{u"f2"_s, u"Picked"_s, {}, {1, 2, 4}, false},
+                               ChatFolder{u"f3"_s, u"Fresh"_s, {u"unread"_s}, {}, false}};
+  // A user folder may carry a built-in one's id: the first shown of that id is the current.
+  const QList<ChatFolder> sameIds{ChatFolder{u"bots"_s, u"Mine"_s, {u"groups"_s}, {}, false},
+                                  ChatFolder{u"groups"_s, u"Picked"_s, {}, {1}, false}};
+  for (const QString& id : {u"all"_s, u"calls"_s, u"unread"_s, u"groups"_s, u"channels"_s,
+                            u"archive"_s, u"f1"_s, u"f2"_s, u"f3"_s, u"gone"_s})
+    QTest::addRow("%s", qPrintable(id)) << id << user;
+  for (const QString& id : {u"bots"_s, u"groups"_s})
+    QTest::addRow("same id as built-in %s", qPrintable(id)) << id << sameIds;
+  QTest::newRow("no user folders, hidden built-in") << u"bridged"_s << QList<ChatFolder>{};
+}
+
+void TestRoomsRules::folderViewInOnePass()
+{
+  QFETCH(QString, selected);
+  QFETCH(QList<ChatFolder>, user);
+  db::Room a = room(1, u"group"_s, u"A"_s);
+  a.unread = 4;
+  db::Room silent = room(2, u"group"_s, u"B"_s);
+  silent.unread = 2;
+  silent.notifyLevel = u"none"_s;
+  db::Room archived = room(4, u"channel"_s, u"D"_s);
+  archived.unread = 1;
+  archived.archived = true;
+  db::Room marked = room(5, u"dm"_s, u"E"_s);
+  marked.markedUnread = true;
+  db::Room bot = room(6, u"dm"_s, u"F"_s);
+  bot.peerIsBot = true;
+  const QList<db::Room> rooms{a, silent, archived, marked, bot, room(7, u"saved"_s)};
+  QList<const db::Room*> refs;
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  // The same as the bar, the index of the selection in it and the places of its rooms.
+  const QList<FolderEntry> bar = folderBar(en, user, refs);
+  QList<ChatFolder> visible;
+  for (const FolderEntry& e : bar)
+    visible.append(e.folder);
+  const qsizetype current = currentFolderIndex(visible, selected);
+  const FolderView view = folderView(en, user, refs, selected);
+  QCOMPARE(view.bar.size(), bar.size());
+  for (qsizetype i = 0; i < bar.size(); ++i) {
+    QCOMPARE(view.bar.at(i).folder, bar.at(i).folder);
+    QCOMPARE(view.bar.at(i).unread, bar.at(i).unread);
+  }
+  QCOMPARE(view.current, current);
+  QCOMPARE(view.places, placesIn(visible.at(current), refs));
 }
 
 void TestRoomsRules::parsing_data()

@@ -302,16 +302,11 @@ void RoomsModel::rebuild()
   for (qsizetype p : order)
     sorted.append(held.at(p));
   const QList<rooms::ChatFolder> user = userFolders()->folders();
-  const QList<rooms::FolderEntry> entries = rooms::folderBar(strings, user, sorted);
-  QList<rooms::ChatFolder> visible;
-  visible.reserve(entries.size());
-  for (const rooms::FolderEntry& e : entries)
-    visible.append(e.folder);
-  const QString selected = selection()->id();
-  const qsizetype currentAt = rooms::currentFolderIndex(visible, selected);
-  const rooms::ChatFolder& current = visible.at(currentAt);
-
-  const QList<qsizetype> inFolder = rooms::placesIn(current, sorted);
+  // The bar's counts and the shown folder's rooms in one pass over the rooms.
+  const rooms::FolderView folders = rooms::folderView(strings, user, sorted, selection()->id());
+  const QList<rooms::FolderEntry>& entries = folders.bar;
+  const rooms::ChatFolder& current = entries.at(folders.current).folder;
+  const QList<qsizetype>& inFolder = folders.places;
   const bool archive = current.id == u"archive";
   const QList<qsizetype> shownPlaces =
       current.id == u"calls" ? QList<qsizetype>{} : rooms::pinnedFirst(sorted, inFolder, archive);
