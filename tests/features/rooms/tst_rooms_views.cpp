@@ -283,7 +283,7 @@ private slots:
       // The photo fails: the initials show through.
       QQuickItem* initials = nullptr;
       for (QQuickItem* item : named(host->item(), u"roomTile:3"_s)->findChildren<QQuickItem*>())
-        if (QByteArray(item->metaObject()->className()).startsWith("quorel::RoomInitials"))
+        if (QByteArray(item->metaObject()->className()).startsWith("AvatarInitials"))
           initials = item;
       QVERIFY(initials);
       QTRY_VERIFY(initials->isVisible());
