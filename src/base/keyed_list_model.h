@@ -142,6 +142,10 @@ public:
   void setRows(QList<Row> next);
   /// Adds `page` after the rows held.
   void appendRows(QList<Row> page);
+  /// Gives the rows held new values, `next` being the same keys in the same order (a source
+  /// that completes the rows it gave), announced as one change of every row and every role.
+  /// With other keys nothing changes and the answer is false.
+  bool refreshRows(QList<Row> next);
   /// Puts `rows` in at `at`, announced as one insert. Their keys must be new and distinct;
   /// otherwise nothing changes and the answer is false.
   bool insertRows(qsizetype at, QList<Row> rows);
@@ -196,6 +200,12 @@ private:
 
 template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Row> next)
 {
+  if (rows_.isEmpty()) {
+    // Nothing held: the list goes in as one insert, each key looked at once.
+    appendRows(std::move(next));
+    keepRoomAtFront();
+    return;
+  }
   // The new rows' keys (a repeated key keeps its first row), and where each held row goes.
   QList<Key> nextKeys;
   nextKeys.reserve(next.size());
@@ -417,10 +427,25 @@ void KeyedRows<Row, Key>::changeHeld(const QList<Row>& next, const QList<bool>& 
   }
 }
 
+template <typename Row, typename Key> bool KeyedRows<Row, Key>::refreshRows(QList<Row> next)
+{
+  if (next.size() != rows_.size())
+    return false;
+  for (qsizetype i = 0; i < next.size(); ++i)
+    if (key_(std::as_const(next)[i]) != keys_.at(i))
+      return false;
+  rows_ = std::move(next);
+  keepRoomAtFront();
+  if (!rows_.isEmpty())
+    emit model_->dataChanged(model_->index(0), model_->index(int(rows_.size() - 1)));
+  return true;
+}
+
 template <typename Row, typename Key> void KeyedRows<Row, Key>::appendRows(QList<Row> page)
 {
   QList<Key> pageKeys;
   pageKeys.reserve(page.size());
+  keySet_.reserve(keySet_.size() + page.size());
   qsizetype kept = 0;
   for (qsizetype i = 0; i < page.size(); ++i) {
     Key key = key_(std::as_const(page)[i]);

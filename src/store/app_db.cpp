@@ -103,6 +103,9 @@ AppDb::~AppDb()
   // Nothing pending reaches this object or its callers any more; the worker finishes what
   // was issued and closes the file on its own.
   mailbox_->close();
+  // A watch's query still running stops early: nobody takes its answer.
+  for (const auto& wanted : std::as_const(wanted_))
+    wanted->store(false, std::memory_order_relaxed);
   worker_->abandon();
   for (WatchBase* w : std::as_const(watches_))
     w->db_ = nullptr;
@@ -126,6 +129,8 @@ void AppDb::registerWatch(quint64 id, int tableBits, WatchJob run)
 void AppDb::unregisterWatch(quint64 id)
 {
   watches_.remove(id);
+  if (const auto wanted = wanted_.take(id))
+    wanted->store(false, std::memory_order_relaxed);
   if (!closed_)
     worker_->removeWatch(id);
 }
@@ -199,11 +204,15 @@ std::unique_ptr<Watch<QList<Room>>> AppDb::watchRooms()
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchRoomList()
 {
-  return watch<QList<Room>>(RoomsTable,
-                            [kept = std::make_shared<DbConnection::KeptRooms>()](DbConnection& c) {
-                              return c.selectRooms(DbConnection::RoomsShown::Listed, kept.get(),
-                                                   DbConnection::RoomColumns::List);
-                            });
+  // A long list comes in two steps: its first rows show while the rest is read.
+  return watch<QList<Room>>(RoomsTable, [kept = std::make_shared<DbConnection::KeptRooms>()](
+                                            DbConnection& c, const WatchSteps<QList<Room>>& steps) {
+    const DbConnection::RoomsAhead ahead{
+        [&steps](QList<Room> first) { steps.deliverAhead(std::move(first)); },
+        [&steps] { return steps.wanted(); }};
+    return c.selectRooms(DbConnection::RoomsShown::Listed, kept.get(),
+                         DbConnection::RoomColumns::List, &ahead);
+  });
 }
 
 std::unique_ptr<Watch<QList<Room>>> AppDb::watchAllRooms()

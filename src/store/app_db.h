@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -35,6 +36,26 @@ void postResult(Mailbox& mailbox, std::function<void()> fn);
 } // namespace detail
 
 template <typename R> class TableRef;
+
+/// What a watched query may do besides answering (AppDb::watchRoomList): hand over a first
+/// result before its answer, and ask whether anyone still waits for the answer. Used on the
+/// database thread, during the query's run only.
+template <typename T> class WatchSteps
+{
+public:
+  WatchSteps(std::function<void(T)> deliver, std::shared_ptr<const std::atomic<bool>> wanted)
+      : deliver_(std::move(deliver))
+      , wanted_(std::move(wanted))
+  {}
+  /// Delivered to the watch as a result of its own, ahead of the answer.
+  void deliverAhead(T value) const { deliver_(std::move(value)); }
+  /// False once the watch is gone.
+  bool wanted() const { return wanted_->load(std::memory_order_relaxed); }
+
+private:
+  std::function<void(T)> deliver_;
+  std::shared_ptr<const std::atomic<bool>> wanted_;
+};
 
 class AppDb : public QObject
 {
@@ -104,7 +125,8 @@ public:
   /// for nesting).
   template <typename Fn>
   auto transaction(Fn fn) -> QCoro::Task<std::invoke_result_t<Fn&, DbConnection&>>;
-  /// A watched query over the tables in `tableBits` (TableBit values).
+  /// A watched query over the tables in `tableBits` (TableBit values). `query` is called with
+  /// the connection, or with the connection and a WatchSteps<T>.
   template <typename T, typename Fn> std::unique_ptr<Watch<T>> watch(int tableBits, Fn query);
 
   /// Closes the connection after the statements already issued, whose watches still get
@@ -132,6 +154,8 @@ private:
   bool closed_ = false;
   quint64 nextWatchId_ = 0;
   QHash<quint64, WatchBase*> watches_;
+  /// Each watch's flag for its query: true while the watch lives.
+  QHash<quint64, std::shared_ptr<std::atomic<bool>>> wanted_;
 };
 
 /// A table of the cache, for statements of the repository's own; every call is queued on
@@ -259,16 +283,31 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
     deliverFailure(id, closedError());
     return w;
   }
+  auto wanted = std::make_shared<std::atomic<bool>>(true);
+  wanted_.insert(id, wanted);
   registerWatch(
       id, tableBits,
-      [self = this, mailbox = mailbox_, id, query = std::move(query)](DbConnection& c, qint64 at) {
+      [self = this, mailbox = mailbox_, id, wanted, query = std::move(query)](DbConnection& c,
+                                                                              qint64 at) {
         // On the worker: `self` is only used by what the mailbox delivers, which
         // runs only while the AppDb lives.
         std::optional<T> value;
         std::optional<DbError> error;
         try {
           c.open();
-          value.emplace(query(c));
+          if constexpr (std::is_invocable_v<Fn&, DbConnection&, const WatchSteps<T>&>) {
+            const WatchSteps<T> steps(
+                [self, mailbox, id, at](T first) {
+                  detail::postResult(*mailbox, [self, id, at, first = std::move(first)]() mutable {
+                    if (WatchBase* base = self->watches_.value(id))
+                      static_cast<Watch<T>*>(base)->deliver(std::move(first), at);
+                  });
+                },
+                wanted);
+            value.emplace(query(c, steps));
+          } else {
+            value.emplace(query(c));
+          }
         } catch (...) {
           error = DbError::from(std::current_exception());
         }

@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -51,6 +52,14 @@ struct Query
   /// How many rows the caller expects (0: unknown). A long result is then made in its places
   /// at once; any number of rows may still come.
   qsizetype expectedRows = 0;
+  /// Date-times as UTC instants rather than local times (see withUtcTimes): a list that
+  /// orders thousands of rows by their times converts only the few it shows.
+  bool utcTimes = false;
+  /// Made on this thread alone, none of the pool's: a read nobody waits on leaves the other
+  /// cores to the interface.
+  bool alone = false;
+  /// Asked every few hundred rows; once it answers false the read ends with the rows so far.
+  std::function<bool()> wanted;
 };
 
 namespace detail {
@@ -216,15 +225,33 @@ public:
     quint64 writesSeen = 0;  ///< roomWrites_ when it was read
     qint64 dataVersion = -1; ///< SQLite's data_version then
   };
+  /// A reader that takes a long list of rooms in two steps (the chats list's watch): the
+  /// first, `deliver`ed before the rest is read, holds every room with the columns of
+  /// roomListOrderColumns() and, whole, the rooms the list opens with (the pinned ones and the
+  /// kRoomsAhead latest that are not archived); every other room of it is `partial`. The whole
+  /// list is read after it; `wanted` answers whether anyone still waits for it.
+  struct RoomsAhead
+  {
+    std::function<void(QList<Room>)> deliver;
+    std::function<bool()> wanted;
+  };
+  /// How many of the latest rooms the first step holds whole.
+  static constexpr int kRoomsAhead = 96;
+  /// Lists shorter than this come in one step.
+  static constexpr int kRoomsInTwoSteps = 512;
   /// The rooms in id order. When every row of the table is a room this connection inserted
   /// and still keeps as written (see upsertRoom: a first sync), they come from there and the
   /// table's rows are not read at all. With `kept`, a reader that read the rooms before gets
   /// its last result with only the rows written since read again (a new message costs one
   /// row), as long as no other connection committed since and nothing wrote the table in a
   /// way the row log misses; otherwise the whole table is read. `kept` is updated either way.
-  /// With RoomColumns::List each room holds only the columns of roomListColumns().
+  /// With RoomColumns::List each room holds only the columns of roomListColumns(), its times in
+  /// UTC. With `ahead`, a first read of a long listed list (`kept` not read yet, no rooms kept
+  /// as written) comes in two steps (see RoomsAhead); when nobody waits for the second, the
+  /// read ends early and `kept` stays unread.
   QList<Room> selectRooms(RoomsShown shown, KeptRooms* kept = nullptr,
-                          RoomColumns columns = RoomColumns::All);
+                          RoomColumns columns = RoomColumns::All,
+                          const RoomsAhead* ahead = nullptr);
   /// Forgets what readers kept of the rooms (their next read is a whole one).
   void forgetKeptRooms();
 
@@ -395,7 +422,16 @@ private:
   // latest of them (count, row id). The epoch changes whenever a write may have escaped the
   // log (a rollback, a reopening, a table emptied at once); kept results of another epoch
   // are read again in full.
-  QList<Room> readRooms(RoomsShown shown, quint64 columns = 0);
+  /// `count`: how many rows it gives, when the caller knows (else it counts them first).
+  QList<Room> readRooms(RoomsShown shown, quint64 columns = 0, bool utcTimes = false,
+                        std::optional<qint64> count = std::nullopt,
+                        const std::function<bool()>& wanted = {});
+  /// The first step of a two-step read (see RoomsAhead) made from `rooms`, the partial rooms of
+  /// readOrderColumns.
+  QList<Room> readRoomsAhead(QList<Room> rooms);
+  /// Every listed room (partial) from one pass over the table of `count` rows, which puts the
+  /// ids of the others into `unlisted`.
+  QList<Room> readOrderColumns(qsizetype count, QSet<qint64>& unlisted);
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

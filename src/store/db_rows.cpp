@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QThread>
@@ -80,10 +82,13 @@ template <typename R> constexpr const char* keyColumns()
 class StatementRow
 {
 public:
-  StatementRow(sqlite3_stmt* stmt, const std::vector<int>& indices)
+  StatementRow(sqlite3_stmt* stmt, const std::vector<int>& indices, bool utc)
       : stmt_(stmt)
       , indices_(indices.data())
+      , utc_(utc)
   {}
+  /// Date-times are made in UTC rather than local time (Query::utcTimes).
+  bool utcTimes() const { return utc_; }
   /// Column k was not read (a record of some columns only).
   bool absent(int k) const { return indices_[k] < 0; }
   bool isNull(int k) const { return sqlite3_value_type(value(k)) == SQLITE_NULL; }
@@ -100,6 +105,7 @@ private:
   sqlite3_value* value(int k) const { return sqlite3_column_value(stmt_, indices_[k]); }
   sqlite3_stmt* stmt_;
   const int* indices_;
+  bool utc_;
 };
 
 /// Which columns of a table are text (QString fields); the rest are read as integers.
@@ -125,9 +131,10 @@ public:
   static constexpr qint32 kNull = -1;
   static constexpr qint32 kAbsent = -2;
 
-  RawRows(int columns, int capacity)
+  RawRows(int columns, int capacity, bool utc)
       : columns_(columns)
       , capacity_(capacity)
+      , utc_(utc)
       , values_(new Value[size_t(columns) * size_t(capacity)])
   {
     reserveBytes(size_t(capacity) * 256);
@@ -167,10 +174,12 @@ public:
   class Row
   {
   public:
-    Row(const Value* values, const char* bytes)
+    Row(const Value* values, const char* bytes, bool utc)
         : values_(values)
         , bytes_(bytes)
+        , utc_(utc)
     {}
+    bool utcTimes() const { return utc_; }
     bool absent(int k) const { return values_[k].size == kAbsent; }
     bool isNull(int k) const { return values_[k].size == kNull; }
     qint64 integer(int k) const { return values_[k].integer; }
@@ -182,8 +191,12 @@ public:
   private:
     const Value* values_;
     const char* bytes_;
+    bool utc_;
   };
-  Row row(int r) const { return Row(values_.get() + size_t(r) * size_t(columns_), bytes_.get()); }
+  Row row(int r) const
+  {
+    return Row(values_.get() + size_t(r) * size_t(columns_), bytes_.get(), utc_);
+  }
 
 private:
   /// Room for `more` bytes past those used.
@@ -202,6 +215,7 @@ private:
 
   int columns_;
   int capacity_;
+  bool utc_;
   int rows_ = 0;
   std::unique_ptr<Value[]> values_;
   std::unique_ptr<char[]> bytes_;
@@ -220,16 +234,25 @@ template <typename Source> void readTyped(const Source& s, int k, bool& out)
 // Values that fill most rows' text columns, shared instead of allocated for every row.
 const QString* sharedText(QByteArrayView text)
 {
-  static const QString common[] = {
-      QStringLiteral("[]"),  QStringLiteral("text"),    QStringLiteral("member"),
-      QStringLiteral("all"), QStringLiteral("private"), QStringLiteral("online"),
-      QStringLiteral("dm"),  QStringLiteral("group"),   QStringLiteral("channel"),
+  struct Common
+  {
+    std::string_view bytes;
+    QString text;
+  };
+  static const Common common[] = {
+      {"[]", QStringLiteral("[]")},           {"text", QStringLiteral("text")},
+      {"member", QStringLiteral("member")},   {"all", QStringLiteral("all")},
+      {"private", QStringLiteral("private")}, {"online", QStringLiteral("online")},
+      {"dm", QStringLiteral("dm")},           {"group", QStringLiteral("group")},
+      {"channel", QStringLiteral("channel")},
   };
   if (text.size() > 7)
     return nullptr;
-  for (const QString& c : common) {
-    if (c.size() == text.size() && QLatin1StringView(text) == c)
-      return &c;
+  // Compared as bytes: every common word is ASCII.
+  const std::string_view bytes(text.data(), size_t(text.size()));
+  for (const Common& c : common) {
+    if (c.bytes == bytes)
+      return &c.text;
   }
   return nullptr;
 }
@@ -246,7 +269,9 @@ template <typename Source> void readTyped(const Source& s, int k, QString& out)
 }
 template <typename Source> void readTyped(const Source& s, int k, QDateTime& out)
 {
-  out = QDateTime::fromSecsSinceEpoch(s.integer(k));
+  // A local time costs a conversion by the system; a UTC one costs nothing.
+  out = s.utcTimes() ? QDateTime::fromSecsSinceEpoch(s.integer(k), Qt::UTC)
+                     : QDateTime::fromSecsSinceEpoch(s.integer(k));
 }
 
 template <typename Source, typename T>
@@ -284,8 +309,8 @@ template <typename R, typename Source> void readInto(R& r, const Source& s)
 /// worth of places in the caller's result) when there is one, else to `records`.
 template <typename R> struct RawBatch
 {
-  RawBatch(int rows, qsizetype first, R* target)
-      : raw(TableTraits<R>::columnCount, rows)
+  RawBatch(int rows, qsizetype first, R* target, bool utc)
+      : raw(TableTraits<R>::columnCount, rows, utc)
       , first(first)
       , target(target)
   {}
@@ -514,7 +539,11 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   // helpers keep up. After the batches: its end waits for their decoding before they go.
   std::optional<PoolCrew> crew;
   const std::vector<int>* indices = nullptr;
+  LocalInstants instants; // for rooms taken as written
   while (st.step()) {
+    // A read nobody waits for any more ends here.
+    if (q.wanted && (stepped & 255) == 255 && !q.wanted())
+      break;
     if (!indices) {
       auto it = indexCache_.find(st.get());
       if (it == indexCache_.end())
@@ -526,19 +555,21 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
         // The first column is the id, the table's row id.
         auto fresh = freshAt_.find(sqlite3_column_int64(st.get(), (*indices)[0]));
         if (fresh != freshAt_.end()) {
-          const Room& room = freshRooms_.at(fresh->second);
+          Room made = onlyColumns(freshRooms_.at(fresh->second), q.columns);
+          if (q.utcTimes)
+            made = withUtcTimes(std::move(made), &instants);
           if (batches.empty()) {
-            direct() = onlyColumns(room, q.columns);
+            direct() = std::move(made);
           } else {
-            batches.back()->made.emplace_back(batches.back()->size(), onlyColumns(room, q.columns));
+            batches.back()->made.emplace_back(batches.back()->size(), std::move(made));
             ++stepped;
           }
           continue;
         }
       }
     }
-    if (batches.empty() && stepped < directRows) {
-      readInto(direct(), StatementRow(st.get(), *indices));
+    if (batches.empty() && (q.alone || stepped < directRows)) {
+      readInto(direct(), StatementRow(st.get(), *indices, q.utcTimes));
       continue;
     }
     if (batches.empty() || batches.back()->raw.full()) {
@@ -550,8 +581,8 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
       // it stay where they are. Rooms taken as written come on top of a batch's copied rows:
       // such batches keep their own records.
       const bool fits = !reuse && stepped + batchRows <= placed;
-      batches.push_back(std::make_unique<RawBatch<R>>(batchRows, stepped,
-                                                      fits ? rows.data() + stepped : nullptr));
+      batches.push_back(std::make_unique<RawBatch<R>>(
+          batchRows, stepped, fits ? rows.data() + stepped : nullptr, q.utcTimes));
     }
     batches.back()->raw.capture(st.get(), *indices, text);
     ++stepped;
@@ -581,9 +612,12 @@ template <typename R> QList<R> DbConnection::select(const Query& q)
   return rows;
 }
 
-QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomColumns columns)
+QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomColumns columns,
+                                      const RoomsAhead* ahead)
 {
   const quint64 read = columns == RoomColumns::List ? roomListColumns() : 0;
+  // A list orders thousands of rooms by their times and shows a few: its times are instants.
+  const bool utc = columns == RoomColumns::List;
   if (roomsEpoch_ == 0)
     forgetKeptRooms();
   const qint64 version = queryInt("PRAGMA data_version");
@@ -607,6 +641,7 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomCol
         kept->unlisted.remove(id);
         Query one(QStringLiteral("\"id\" = ?"), {id});
         one.columns = read;
+        one.utcTimes = utc;
         std::optional<Room> row = selectOne<Room>(one);
         if (row && isListed(*row)) {
           if (held)
@@ -629,22 +664,48 @@ QList<Room> DbConnection::selectRooms(RoomsShown shown, KeptRooms* kept, RoomCol
     }
   }
   QList<Room> rows;
+  // A first read of a long list comes in two steps, unless it only copies rooms kept as written.
+  const bool twoSteps =
+      ahead && kept && !kept->valid && listed && columns == RoomColumns::List && !freshRoomsValid();
+  bool whole = true;
   if (kept)
     kept->unlisted.clear();
   if (!listed) {
-    rows = readRooms(RoomsShown::All, read);
+    rows = readRooms(RoomsShown::All, read, utc);
   } else {
     // The listed rows as the table gives them (not read whole, then copied out), and the ids
     // of the others, both seen at one moment.
     snapshot([&] {
-      rows = readRooms(RoomsShown::Listed, read);
-      if (!kept)
-        return;
-      Statement st =
-          prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
-      while (st.step())
-        kept->unlisted.insert(columnInt(st, 0));
+      std::optional<qint64> listedCount;
+      if (kept) {
+        const qint64 total = queryInt("SELECT count(*) FROM \"rooms\"");
+        if (twoSteps && total >= kRoomsInTwoSteps) {
+          // The pass that makes the first step also finds the rooms left out.
+          QList<Room> first = readOrderColumns(total, kept->unlisted);
+          listedCount = first.size();
+          if (*listedCount >= kRoomsInTwoSteps) {
+            ahead->deliver(readRoomsAhead(std::move(first)));
+            // The rest on this thread alone: the first rows are being made meanwhile.
+            rows = readRooms(RoomsShown::Listed, read, utc, listedCount, ahead->wanted);
+            whole = ahead->wanted();
+            return;
+          }
+        } else {
+          Statement st =
+              prepare("SELECT \"id\" FROM \"rooms\" WHERE \"hidden\" != 0 OR \"feed_only\" != 0");
+          while (st.step())
+            kept->unlisted.insert(columnInt(st, 0));
+          // The others are listed: no second pass over the table counts them.
+          listedCount = total - kept->unlisted.size();
+        }
+      }
+      rows = readRooms(RoomsShown::Listed, read, utc, listedCount);
     });
+  }
+  if (kept && !whole) {
+    // Nobody waits for this read: what it has is not the list.
+    kept->valid = false;
+    return rows;
   }
   if (kept) {
     kept->valid = true;
@@ -665,7 +726,116 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
-QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
+QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlisted)
+{
+  // Every listed room with what the list orders, filters and counts by (roomListOrderColumns;
+  // hidden and feed-only are false for all of them), made straight from the statement's row: a
+  // few columns of thousands of rooms need none of the machinery of whole records. The flags
+  // come as one number (SQLite's shifts bind no tighter than its "|"), NULL when any is. The
+  // last two columns tell a listed row and one left out (as the two reads apart would: a row
+  // whose flags are NULL is neither).
+  Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
+                         "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
+                         "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3), \"hidden\" = 0 AND "
+                         "\"feed_only\" = 0, \"hidden\" != 0 OR \"feed_only\" != 0 FROM \"rooms\" "
+                         "ORDER BY \"id\"");
+  sqlite3_stmt* row = st.get();
+  bool nulls = false;
+  const auto text = [&](int k) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+    if (!data) {
+      nulls = true;
+      return QString();
+    }
+    const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
+    if (bytes.isEmpty())
+      return QString();
+    const QString* shared = sharedText(bytes);
+    return shared ? *shared : QString::fromUtf8(bytes);
+  };
+  const auto time = [row](int k) -> std::optional<QDateTime> {
+    if (sqlite3_column_type(row, k) == SQLITE_NULL)
+      return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
+  };
+  QList<Room> rooms;
+  rooms.reserve(count);
+  while (st.step()) {
+    if (sqlite3_column_int64(row, 7) == 0) {
+      if (sqlite3_column_int64(row, 8) != 0)
+        unlisted.insert(sqlite3_column_int64(row, 0));
+      continue;
+    }
+    Room& r = rooms.emplaceBack();
+    r.partial = true;
+    r.id = sqlite3_column_int64(row, 0);
+    r.type = text(1);
+    r.lastMessageAt = time(2);
+    r.createdAt = time(3);
+    r.notifyLevel = text(4);
+    nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL ||
+            sqlite3_column_type(row, 6) == SQLITE_NULL;
+    r.unread = sqlite3_column_int64(row, 5);
+    const qint64 flags = sqlite3_column_int64(row, 6);
+    r.favorite = flags & 1;
+    r.archived = flags & 2;
+    r.peerIsBot = flags & 4;
+    r.markedUnread = flags & 8;
+  }
+  if (nulls) {
+    // A NULL where none may be: the whole read names the column.
+    Query whole(QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0"), {},
+                QStringLiteral("\"id\""));
+    whole.columns = roomListOrderColumns();
+    (void)select<Room>(whole);
+    throw DbError(DbError::Kind::Data, QStringLiteral("rooms holds NULL where it may not"));
+  }
+  return rooms;
+}
+
+QList<Room> DbConnection::readRoomsAhead(QList<Room> rooms)
+{
+  // The rooms the list opens with: the pinned ones, then the latest that are not archived.
+  QJsonArray ids;
+  std::vector<std::pair<qint64, qsizetype>> latest; // (activity, place)
+  latest.reserve(size_t(rooms.size()));
+  for (qsizetype i = 0; i < rooms.size(); ++i) {
+    const Room& r = rooms.at(i);
+    if (r.favorite) {
+      ids.append(r.id);
+    } else if (!r.archived) {
+      const qint64 at =
+          r.lastMessageAt && r.lastMessageAt->isValid() ? r.lastMessageAt->toSecsSinceEpoch()
+          : r.createdAt && r.createdAt->isValid()       ? r.createdAt->toSecsSinceEpoch()
+                                                        : std::numeric_limits<qint64>::min();
+      latest.emplace_back(at, i);
+    }
+  }
+  const size_t first = std::min(latest.size(), size_t(kRoomsAhead));
+  std::partial_sort(latest.begin(), latest.begin() + qsizetype(first), latest.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = 0; i < first; ++i)
+    ids.append(rooms.at(latest[i].second).id);
+  // Those whole, in their places; the ids go in as one bound value.
+  Query leading(QStringLiteral("\"id\" IN (SELECT \"value\" FROM json_each(?))"),
+                {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
+                QStringLiteral("\"id\""));
+  leading.columns = roomListColumns();
+  leading.utcTimes = true;
+  const QList<Room> made = select<Room>(leading);
+  auto place = rooms.begin();
+  for (const Room& r : made) {
+    place = std::lower_bound(place, rooms.end(), r.id,
+                             [](const Room& x, qint64 id) { return x.id < id; });
+    if (place != rooms.end() && place->id == r.id)
+      *place = r;
+  }
+  return rooms;
+}
+
+QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns, bool utcTimes,
+                                    std::optional<qint64> count,
+                                    const std::function<bool()>& wanted)
 {
   const bool listed = shown == RoomsShown::Listed;
   if (freshRoomsValid() && queryInt("SELECT count(*) FROM \"rooms\"") == qint64(freshAt_.size())) {
@@ -673,7 +843,7 @@ QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
     // them), so as many means the same rows: they are the table. They were made into records
     // before they were written (see RoomWrite): the watches, which wait for this after the
     // commit, share them as they are kept or copy them.
-    if (freshInOrder_ && columns == 0 && (!listed || freshAllListed_))
+    if (freshInOrder_ && columns == 0 && !utcTimes && (!listed || freshAllListed_))
       return freshRooms_;
     std::vector<const Room*> kept;
     kept.reserve(freshAt_.size());
@@ -682,9 +852,13 @@ QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
     std::sort(kept.begin(), kept.end(), [](const Room* a, const Room* b) { return a->id < b->id; });
     QList<Room> rows;
     rows.reserve(qsizetype(kept.size()));
+    LocalInstants instants;
     for (const Room* room : kept) {
-      if (!listed || (!room->hidden && !room->feedOnly))
+      if (!listed || (!room->hidden && !room->feedOnly)) {
         rows.append(onlyColumns(*room, columns));
+        if (utcTimes)
+          rows.last() = withUtcTimes(std::move(rows.last()), &instants);
+      }
     }
     return rows;
   }
@@ -692,10 +866,16 @@ QList<Room> DbConnection::readRooms(RoomsShown shown, quint64 columns)
   Query all(listed ? QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0") : QString(), {},
             QStringLiteral("\"id\""));
   all.columns = columns;
+  all.utcTimes = utcTimes;
+  if (wanted) {
+    all.alone = true;
+    all.wanted = wanted;
+  }
   // Counting costs far less than moving thousands of rooms from batches into one list.
-  all.expectedRows = queryInt(listed ? "SELECT count(*) FROM \"rooms\" WHERE \"hidden\" = 0 AND "
-                                       "\"feed_only\" = 0"
-                                     : "SELECT count(*) FROM \"rooms\"");
+  all.expectedRows = count ? *count
+                           : queryInt(listed ? "SELECT count(*) FROM \"rooms\" WHERE \"hidden\" = "
+                                               "0 AND \"feed_only\" = 0"
+                                             : "SELECT count(*) FROM \"rooms\"");
   return select<Room>(all);
 }
 

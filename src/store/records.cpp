@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <initializer_list>
+
 namespace quorel::db {
 
 namespace {
@@ -195,7 +197,48 @@ template <typename R> R recordOnly(R r, quint64 columns)
   return r;
 }
 
+template <typename R> R recordInUtc(R r, LocalInstants* instants)
+{
+  LocalInstants own;
+  LocalInstants& conversions = instants ? *instants : own;
+  TableTraits<R>::visit(r, [&](const ColumnInfo&, auto& v) {
+    using F = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<F, QDateTime>)
+      v = conversions.utc(v);
+    else if constexpr (std::is_same_v<F, std::optional<QDateTime>>) {
+      if (v)
+        v = conversions.utc(*v);
+    }
+  });
+  return r;
+}
+
 } // namespace
+
+namespace {
+
+quint64 roomMask(std::initializer_list<const char*> names)
+{
+  quint64 m = 0;
+  for (int k = 0; k < TableTraits<Room>::columnCount; ++k)
+    for (const char* name : names)
+      if (qstrcmp(TableTraits<Room>::columns[k].name, name) == 0)
+        m |= quint64(1) << k;
+  return m;
+}
+
+} // namespace
+
+quint64 roomListOrderColumns()
+{
+  // Ordered by (activity), filtered by (listed, folders, archive), pinned by (favorite) and
+  // counted by (unread, marked, notify level); the names are left out: ordering by name waits
+  // for the whole rooms.
+  static const quint64 mask =
+      roomMask({"id", "type", "last_message_at", "created_at", "notify_level", "favorite", "hidden",
+                "archived", "feed_only", "unread", "peer_is_bot", "marked_unread"});
+  return mask;
+}
 
 quint64 roomListColumns()
 {
@@ -310,6 +353,10 @@ MessagesCompanion MessagesCompanion::insert(qint64 roomId, qint64 seq, qint64 au
   template <> R onlyColumns<R>(R r, quint64 columns)                                               \
   {                                                                                                \
     return recordOnly(std::move(r), columns);                                                      \
+  }                                                                                                \
+  template <> R withUtcTimes<R>(R r, LocalInstants * instants)                                     \
+  {                                                                                                \
+    return recordInUtc(std::move(r), instants);                                                    \
   }
 
 QUOREL_TABLE_FORMS(Room, RoomsCompanion, QUOREL_ROOM_COLUMNS)

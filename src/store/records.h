@@ -4,6 +4,7 @@
 // absent, or a value to write) of the account cache.
 
 #include "base/ordered_json.h"
+#include "l10n/local_time.h"
 #include "store/columns.h"
 
 #include <QDateTime>
@@ -88,6 +89,9 @@ using FieldType = std::conditional_t<Nullable, std::optional<T>, T>;
 struct Room
 {
   QUOREL_ROOM_COLUMNS(QUOREL_RECORD_FIELD)
+  /// Set on a room of the chats list's first step (AppDb::watchRoomList): it holds only the
+  /// columns of roomListOrderColumns(), the rest follows. Not a column: equality ignores it.
+  bool partial = false;
 };
 
 /// A row of `messages`. A row whose `seq` is negative exists only on this device.
@@ -225,9 +229,15 @@ template <CacheRecord R> size_t qHash(const R& r, size_t seed = 0);
 /// The columns of `rooms` a list of rooms reads: those its rows show, and those it sorts,
 /// filters, counts and groups by (as a mask of Query::columns).
 quint64 roomListColumns();
+/// Those of them a list orders by activity, filters, groups and counts by: what every room of
+/// a long list needs before its first rows show (see AppDb::watchRoomList).
+quint64 roomListOrderColumns();
 /// `r` with every column outside `columns` (a mask, bit k for the record's k-th column) as a
 /// default-constructed record has it: what a read of only those columns gives.
 template <CacheRecord R> R onlyColumns(R r, quint64 columns);
+/// `r` with every date-time in UTC (the same instants): what a read with Query::utcTimes gives.
+/// `instants`, when given, keeps its conversions for the next records.
+template <CacheRecord R> R withUtcTimes(R r, LocalInstants* instants = nullptr);
 
 /// A digest of every column of `m`, never 0: two rows of one message with equal digests hold
 /// the same values (a 64-bit hash; a change goes unseen with odds of about 2^-64).

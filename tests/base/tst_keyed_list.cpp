@@ -259,6 +259,37 @@ private slots:
     QVERIFY(shadow.matches());
   }
 
+  void refreshKeepsTheKeys_data()
+  {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("same keys, new values")
+        << u"a b c"_s << u"a:x b c:y"_s << true << QStringList{u"change 0..2 "_s};
+    QTest::newRow("another order") << u"a b c"_s << u"b a c"_s << false << QStringList();
+    QTest::newRow("a key more") << u"a b"_s << u"a b c"_s << false << QStringList();
+    QTest::newRow("nothing held, nothing given") << u""_s << u""_s << true << QStringList();
+  }
+
+  // A list that completes its rows in place goes out as one change of every row; any other
+  // list is refused and nothing changes.
+  void refreshKeepsTheKeys()
+  {
+    QFETCH(QString, before);
+    QFETCH(QString, given);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, events);
+    ItemModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.rows.setRows(items(before));
+    Shadow shadow(model);
+    QCOMPARE(model.rows.refreshRows(items(given)), taken);
+    QCOMPARE(held(model), items(taken ? given : before));
+    QCOMPARE(shadow.events, events);
+    QVERIFY(shadow.matches());
+  }
+
   void compositeKeys()
   {
     // A list that may carry one id twice: the key is the id and its occurrence.

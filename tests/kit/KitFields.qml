@@ -30,7 +30,7 @@ Item {
         }
         Row {
             spacing: 8
-            HeaderIcon { icon: "search"; tooltip: S.t("Search", "جستجو"); onPressed: {} }
+            HeaderIcon { objectName: "searchIcon"; icon: "search"; tooltip: S.t("Search", "جستجو"); onPressed: {} }
             HeaderIcon {
                 iconView: Component { ComposeIcon {} }
                 onPressed: {}

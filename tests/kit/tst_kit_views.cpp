@@ -263,6 +263,29 @@ private Q_SLOTS:
     QVERIFY(s.root->property("paneClosed").toBool());
   }
 
+  // A header button's tooltip is made when the pointer first rests on it, shows its text after
+  // the delay, and hides when the pointer leaves.
+  void headerIconTooltip()
+  {
+    Screen s(u"en"_s, "KitFields.qml");
+    QVERIFY(s.open());
+    auto* icon = s.root->findChild<QQuickItem*>(u"searchIcon"_s);
+    QVERIFY(icon);
+    const auto tip = [&]() -> QObject* {
+      for (QObject* o : icon->findChildren<QObject*>())
+        if (o->inherits("QQuickToolTip"))
+          return o;
+      return nullptr;
+    };
+    QVERIFY(!tip());
+    QTest::mouseMove(&s.window,
+                     icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
+    QTRY_VERIFY(tip() && tip()->property("opened").toBool());
+    QCOMPARE(tip()->property("text").toString(), u"Search"_s);
+    QTest::mouseMove(&s.window, QPoint(2, int(s.root->height()) - 2));
+    QTRY_VERIFY(!tip()->property("visible").toBool());
+  }
+
   void textActionsReachTheWindow()
   {
     Screen s(u"en"_s);

@@ -665,6 +665,40 @@ private Q_SLOTS:
     QCOMPARE(await(db->users().select({u"id <> ?"_s, {nullAt}, u"id"_s})).size(), users - 1);
   }
 
+  // The first step of a long list reads its columns straight from the statement: a NULL where
+  // none may be fails the list's watch as every read does, naming the column.
+  void nullInALongListIsReported_data()
+  {
+    QTest::addColumn<QByteArray>("column");
+    QTest::addColumn<int>("nullAt");
+    QTest::newRow("a flag") << QByteArray("favorite") << 300;
+    QTest::newRow("the type") << QByteArray("type") << 7;
+    QTest::newRow("a count") << QByteArray("unread") << 599;
+  }
+  void nullInALongListIsReported()
+  {
+    QFETCH(QByteArray, column);
+    QFETCH(int, nullAt);
+    const QString name = u"longnull%1"_s.arg(QString::fromLatin1(column));
+    // The table as the cache makes it, but that it takes NULL anywhere.
+    QByteArray sql =
+        "DROP TABLE rooms;" + createTableStatements().first().replace(" NOT NULL", "") + ";";
+    for (int i = 1; i <= 600; ++i)
+      sql += "INSERT INTO rooms (id, type, name) VALUES (" + QByteArray::number(i) +
+             ", 'group', 'Room');";
+    sql +=
+        "UPDATE rooms SET \"" + column + "\" = NULL WHERE id = " + QByteArray::number(nullAt) + ";";
+    makeFile(dir_.filePath(name + u".sqlite"_s), 13, sql);
+    auto db = std::make_unique<AppDb>(name, dir_.path());
+    auto w = db->watchRoomList();
+    QSignalSpy failed(w.get(), &WatchBase::failed);
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(w->error()->kind(), DbError::Kind::Data);
+    QVERIFY2(w->error()->message().contains(QString::fromLatin1(column)),
+             qPrintable(w->error()->message()));
+    QVERIFY(!w->ready() || w->value().isEmpty());
+  }
+
   void rebuildByVersion_data()
   {
     QTest::addColumn<int>("version");

@@ -40,11 +40,12 @@ private:
     }
   }
 
+  /// What the list's read gives of whole rooms: its columns, the times as UTC instants.
   static QList<Room> listColumnsOf(const QList<Room>& rooms)
   {
     QList<Room> out;
     for (const Room& r : rooms)
-      out.append(onlyColumns(r, roomListColumns()));
+      out.append(withUtcTimes(onlyColumns(r, roomListColumns())));
     return out;
   }
 
@@ -698,7 +699,10 @@ private Q_SLOTS:
     QCOMPARE(read.draft, u"later"_s);
     QCOMPARE(read.previewKind, u"text"_s);
     QCOMPARE(read.notifyLevel, u"all"_s);
+    // Its times are the same instants, in UTC.
     QVERIFY(read.lastMessageAt.has_value());
+    QCOMPARE(read.lastMessageAt->timeSpec(), Qt::UTC);
+    QCOMPARE(read.lastMessageAt->toSecsSinceEpoch(), 1'700'000'000);
     // Not read: as an empty record has them, not the table's defaults.
     QCOMPARE(read.description, QString());
     QCOMPARE(read.rules, QString());
@@ -708,7 +712,8 @@ private Q_SLOTS:
     QCOMPARE(read.inviteActive, false);
     // Mask and record agree: onlyColumns of the whole row is what the list read.
     const Room whole = await(db->rooms().select()).first();
-    QVERIFY(onlyColumns(whole, roomListColumns()) == read);
+    QCOMPARE(whole.lastMessageAt->timeSpec(), Qt::LocalTime);
+    QVERIFY(withUtcTimes(onlyColumns(whole, roomListColumns())) == read);
     QVERIFY(onlyColumns(whole, 0) == whole);
     QVERIFY(!(onlyColumns(whole, roomListColumns()) == whole));
     // A later write of the row reaches the list's read too.
@@ -826,6 +831,101 @@ private Q_SLOTS:
     } else if (write == u"patch") {
       QCOMPARE(listed->value().at(33).lastMessageAt.value_or(QDateTime()), later);
     }
+  }
+
+  // A long list comes in two steps: first every listed room with what the list orders, filters
+  // and counts by, the pinned rooms and the latest ones that are not archived whole; then the
+  // whole list, which the watch keeps (a later write reads one row again).
+  void longListInTwoSteps()
+  {
+    auto db = open();
+    constexpr int kCount = DbConnection::kRoomsInTwoSteps + 88;
+    await(db->run([](DbConnection& c) {
+      c.transaction([&] {
+        for (qint64 id = 1; id <= kCount; ++id) {
+          RoomsCompanion room = roomRow(id, id % 3 ? u"group"_s : u"dm"_s);
+          room.hidden = id % 50 == 0;
+          // Left out too, and seen in the same pass as the listed rooms.
+          room.feedOnly = id % 45 == 0;
+          // Activity rises with the id, but for a pinned old room, archived new rooms and
+          // rooms known only by their creation.
+          if (id % 7 == 0)
+            room.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + id * 60);
+          else
+            room.lastMessageAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + id * 60);
+          room.favorite = id == 3;
+          room.archived = id > kCount - 20 && id % 2 == 0;
+          room.unread = id % 9 == 0 ? 2 : 0;
+          room.peerIsBot = id % 11 == 0;
+          room.markedUnread = id % 13 == 0;
+          room.notifyLevel = id % 4 == 0 ? u"none"_s : u"all"_s;
+          room.preview = u"Preview %1"_s.arg(id);
+          room.peerName = std::optional<QString>(u"Peer %1"_s.arg(id));
+          c.insert(room);
+        }
+      });
+    }));
+    const QList<Room> listed =
+        await(db->rooms().select({u"\"hidden\" = 0 AND \"feed_only\" = 0"_s, {}, u"\"id\""_s}));
+    const QList<Room> whole = listColumnsOf(listed);
+    auto list = db->watchRoomList();
+    QList<QList<Room>> steps;
+    list->subscribe(list.get(), [&](const QList<Room>& r) { steps.append(r); });
+    QTRY_COMPARE(steps.size(), 2);
+
+    // The rooms read whole: the pinned one and the latest that are not archived.
+    QSet<qint64> leading{3};
+    QList<const Room*> latest;
+    for (const Room& r : whole)
+      if (!r.archived && !r.favorite)
+        latest.append(&r);
+    std::sort(latest.begin(), latest.end(), [](const Room* a, const Room* b) {
+      return (a->lastMessageAt ? a->lastMessageAt : a->createdAt)->toSecsSinceEpoch() >
+             (b->lastMessageAt ? b->lastMessageAt : b->createdAt)->toSecsSinceEpoch();
+    });
+    for (qsizetype i = 0; i < DbConnection::kRoomsAhead; ++i)
+      leading.insert(latest.at(i)->id);
+    const QList<Room>& first = steps.at(0);
+    QCOMPARE(first.size(), whole.size());
+    int partial = 0;
+    for (qsizetype i = 0; i < first.size(); ++i) {
+      const Room& r = first.at(i);
+      QCOMPARE(r.id, whole.at(i).id);
+      QCOMPARE(r.partial, !leading.contains(r.id));
+      if (r.partial) {
+        ++partial;
+        QVERIFY(onlyColumns(whole.at(i), roomListOrderColumns()) == r);
+        QCOMPARE(r.preview, QString());
+      } else {
+        QVERIFY(whole.at(i) == r);
+      }
+      if (r.lastMessageAt)
+        QCOMPARE(r.lastMessageAt->timeSpec(), Qt::UTC);
+    }
+    QCOMPARE(partial, whole.size() - leading.size());
+    sameRooms(steps.at(1), whole);
+    for (const Room& r : steps.at(1))
+      QVERIFY(!r.partial);
+    QVERIFY((roomListColumns() & roomListOrderColumns()) == roomListOrderColumns());
+
+    // Kept: one write, one row read again, one delivery.
+    QCOMPARE(await(db->patchRoom(10, RoomsCompanion{.preview = u"Later"_s})), 1);
+    QTRY_COMPARE(steps.size(), 3);
+    settle(*db);
+    QCOMPARE(steps.size(), 3);
+    QCOMPARE(steps.at(2).at(9).preview, u"Later"_s);
+    QVERIFY(!steps.at(2).at(9).partial);
+
+    // A watch dropped during its read gives way to the next one, which reads it all again.
+    list.reset();
+    auto dropped = db->watchRoomList();
+    QTRY_VERIFY(dropped->ready());
+    dropped.reset();
+    auto again = db->watchRoomList();
+    QTRY_VERIFY(again->ready() && !again->value().isEmpty() && !again->value().first().partial);
+    settle(*db);
+    QCOMPARE(again->value().size(), whole.size());
+    QCOMPARE(again->value().at(9).preview, u"Later"_s);
   }
 
   void setOnline()

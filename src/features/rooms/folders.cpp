@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace quorel::rooms {
@@ -23,6 +25,40 @@ QList<const db::Room*> refsOf(const QList<db::Room>& rooms)
 } // namespace
 
 namespace {
+
+/// What the folders' rules read of a room, worked out once per room: its kind as a number.
+struct RoomFacts
+{
+  enum Kind : quint8
+  {
+    other,
+    dm,
+    saved,
+    group,
+    channel,
+    bridged,
+  };
+  explicit RoomFacts(const db::Room& room)
+      : id(room.id)
+      , kind(room.type == u"dm"        ? dm
+             : room.type == u"saved"   ? saved
+             : room.type == u"group"   ? group
+             : room.type == u"channel" ? channel
+             : room.type == u"bridged" ? bridged
+                                       : other)
+      , archived(room.archived)
+      , unread(room.unread >= 1 || room.markedUnread)
+      , silent(room.notifyLevel == u"none")
+      , bot(room.peerIsBot)
+  {}
+  qint64 id;
+  Kind kind;
+  bool archived;
+  bool unread;
+  /// Set to notify nothing: not counted as unread.
+  bool silent;
+  bool bot;
+};
 
 /// A folder's membership rule with its texts read once: the lists test thousands of rooms
 /// against the same folder.
@@ -44,7 +80,8 @@ public:
     }
   }
 
-  bool operator()(const db::Room& room) const
+  bool operator()(const db::Room& room) const { return (*this)(RoomFacts(room)); }
+  bool operator()(const RoomFacts& room) const
   {
     if (archive_)
       return room.archived;
@@ -52,16 +89,17 @@ public:
       return false;
     if (all_)
       return true;
-    if (unread_ && (room.unread >= 1 || room.markedUnread))
+    if (unread_ && room.unread)
       return true;
     if (!folder_.rooms.isEmpty() && folder_.rooms.contains(room.id))
       return true;
     if (!(personal_ || groups_ || channels_ || bots_ || bridged_))
       return false;
-    const bool dm = room.type == u"dm";
-    return (personal_ && ((dm && !room.peerIsBot) || room.type == u"saved")) ||
-           (groups_ && room.type == u"group") || (channels_ && room.type == u"channel") ||
-           (bots_ && dm && room.peerIsBot) || (bridged_ && room.type == u"bridged");
+    const bool dm = room.kind == RoomFacts::dm;
+    return (personal_ && ((dm && !room.bot) || room.kind == RoomFacts::saved)) ||
+           (groups_ && room.kind == RoomFacts::group) ||
+           (channels_ && room.kind == RoomFacts::channel) || (bots_ && dm && room.bot) ||
+           (bridged_ && room.kind == RoomFacts::bridged);
   }
 
 private:
@@ -208,6 +246,129 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
   return visibleFolders(s, userFolders, refsOf(rooms));
 }
 
+namespace {
+
+/// The bar's candidates in bar order: the built-in folders with calls after "all", the archive,
+/// the user's folders.
+QList<FolderEntry> barCandidates(const S& s, const QList<ChatFolder>& userFolders)
+{
+  QList<FolderEntry> entries;
+  for (const ChatFolder& f : builtInFolders(s)) {
+    entries.append({f});
+    if (f.id == u"all")
+      entries.append({ChatFolder{u"calls"_s, s.t(u"Calls"_s, u"تماس‌ها"_s), {}, {}, true}});
+  }
+  entries.append({ChatFolder{u"archive"_s, s.t(u"Archive"_s, u"بایگانی"_s), {}, {}, true}});
+  for (const ChatFolder& f : userFolders)
+    entries.append({f});
+  return entries;
+}
+
+/// Built-in folders show when they hold a room, but for these, the archive and the user's.
+bool showsAlways(const ChatFolder& f)
+{
+  return !f.builtIn || f.id == u"all" || f.id == u"unread" || f.id == u"calls" ||
+         f.id == u"archive";
+}
+
+/// One pass over the rooms: each candidate's unread count and whether it holds a room, and,
+/// for the candidates marked in `wantPlaces`, the places of the rooms it includes. Calls
+/// shows always and counts nothing.
+void countRooms(QList<FolderEntry>& entries, const QList<const db::Room*>& rooms,
+                std::vector<bool>& held, const std::vector<bool>& wantPlaces,
+                std::vector<QList<qsizetype>>& places)
+{
+  const size_t n = size_t(entries.size());
+  std::vector<Membership> members;
+  members.reserve(n);
+  std::vector<bool> counted(n);
+  std::vector<qsizetype> unread(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    members.emplace_back(entries.at(qsizetype(i)).folder);
+    counted[i] = entries.at(qsizetype(i)).folder.id != u"calls";
+    if (wantPlaces[i])
+      places[i].reserve(rooms.size());
+  }
+  held.assign(n, false);
+  for (qsizetype at = 0; at < rooms.size(); ++at) {
+    const RoomFacts facts(*rooms.at(at));
+    const bool countsUnread = facts.unread && !facts.silent;
+    for (size_t i = 0; i < n; ++i) {
+      const bool counts = counted[i];
+      if (!counts && !wantPlaces[i])
+        continue;
+      if (!members[i](facts))
+        continue;
+      if (wantPlaces[i])
+        places[i].append(at);
+      if (!counts)
+        continue;
+      held[i] = true;
+      if (countsUnread)
+        ++unread[i];
+    }
+  }
+  for (size_t i = 0; i < n; ++i)
+    entries[qsizetype(i)].unread = unread[i];
+}
+
+} // namespace
+
+QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
+                             const QList<const db::Room*>& rooms)
+{
+  QList<FolderEntry> entries = barCandidates(s, userFolders);
+  std::vector<bool> held;
+  std::vector<QList<qsizetype>> places(size_t(entries.size()));
+  countRooms(entries, rooms, held, std::vector<bool>(size_t(entries.size()), false), places);
+  QList<FolderEntry> bar;
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    if (showsAlways(entries.at(i).folder) || held[size_t(i)])
+      bar.append(entries.at(i));
+  return bar;
+}
+
+FolderView folderView(const S& s, const QList<ChatFolder>& userFolders,
+                      const QList<const db::Room*>& rooms, const QString& selected)
+{
+  QList<FolderEntry> entries = barCandidates(s, userFolders);
+  // The current folder is the first shown candidate of the selected id, else the first shown
+  // one ("all", which always shows): the places of those are gathered in the same pass.
+  const size_t n = size_t(entries.size());
+  std::vector<bool> wantPlaces(n, false);
+  for (size_t i = 0; i < n; ++i)
+    wantPlaces[i] = entries.at(qsizetype(i)).folder.id == selected;
+  // The bar opens with a candidate that always shows ("all"): the first shown one.
+  qsizetype fallback = -1;
+  for (qsizetype i = 0; fallback < 0 && i < entries.size(); ++i)
+    if (showsAlways(entries.at(i).folder))
+      fallback = i;
+  if (fallback >= 0)
+    wantPlaces[size_t(fallback)] = true;
+  std::vector<bool> held;
+  std::vector<QList<qsizetype>> places(n);
+  countRooms(entries, rooms, held, wantPlaces, places);
+
+  FolderView view;
+  qsizetype chosen = -1;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    if (!(showsAlways(entries.at(i).folder) || held[size_t(i)]))
+      continue;
+    if (chosen < 0 && entries.at(i).folder.id == selected) {
+      chosen = i;
+      view.current = view.bar.size();
+    }
+    view.bar.append(entries.at(i));
+  }
+  if (chosen < 0) {
+    chosen = fallback;
+    view.current = 0;
+  }
+  if (chosen >= 0)
+    view.places = std::move(places[size_t(chosen)]);
+  return view;
+}
+
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected)
 {
   for (qsizetype i = 0; i < visible.size(); ++i)
@@ -234,6 +395,17 @@ QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::R
   for (const db::Room* r : rooms)
     if (member(*r))
       in.append(r);
+  return in;
+}
+
+QList<qsizetype> placesIn(const ChatFolder& folder, const QList<const db::Room*>& rooms)
+{
+  const Membership member(folder);
+  QList<qsizetype> in;
+  in.reserve(rooms.size());
+  for (qsizetype i = 0; i < rooms.size(); ++i)
+    if (member(*rooms.at(i)))
+      in.append(i);
   return in;
 }
 

@@ -58,6 +58,27 @@ QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolder
 QList<ChatFolder> visibleFolders(const S& s, const QList<ChatFolder>& userFolders,
                                  const QList<const db::Room*>& rooms);
 
+/// An entry of the folder bar and its unread count.
+struct FolderEntry
+{
+  ChatFolder folder;
+  qsizetype unread = 0;
+};
+/// visibleFolders with each entry's unreadCount, each room looked at once.
+QList<FolderEntry> folderBar(const S& s, const QList<ChatFolder>& userFolders,
+                             const QList<const db::Room*>& rooms);
+
+/// The bar, the place in it of the folder shown (currentFolderIndex of `selected`) and the
+/// places in `rooms` of the rooms that folder includes (placesIn), each room looked at once.
+struct FolderView
+{
+  QList<FolderEntry> bar;
+  qsizetype current = 0;
+  QList<qsizetype> places;
+};
+FolderView folderView(const S& s, const QList<ChatFolder>& userFolders,
+                      const QList<const db::Room*>& rooms, const QString& selected);
+
 /// The entry whose id is `selected`, else the first.
 qsizetype currentFolderIndex(const QList<ChatFolder>& visible, const QString& selected);
 
@@ -66,6 +87,8 @@ qsizetype unreadCount(const ChatFolder& folder, const QList<db::Room>& rooms);
 qsizetype unreadCount(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 /// The rooms the folder includes, in the given order.
 QList<const db::Room*> roomsIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
+/// The same as places in `rooms`, in their order.
+QList<qsizetype> placesIn(const ChatFolder& folder, const QList<const db::Room*>& rooms);
 
 /// The stored list; any fault anywhere gives no folders at all.
 QList<ChatFolder> parseFolders(const QString& json);

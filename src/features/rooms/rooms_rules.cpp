@@ -73,69 +73,71 @@ qint64 activityKey(const db::Room& room)
 
 qint64 ActivityKeys::operator()(const db::Room& room)
 {
-  const QDateTime at = activityOf(room);
-  if (at.timeSpec() != Qt::LocalTime)
-    return at.toMSecsSinceEpoch();
-  // A local time's date and time are read without any conversion.
-  const QDate day = at.date();
-  auto offset = offsets_.find(day.toJulianDay());
-  if (offset == offsets_.end()) {
-    // The same offset an hour before the day and an hour after it: none of the day's times is
-    // skipped or repeated (offsets change at most a few times a year, never twice in a day).
-    const int before = QDateTime(day.addDays(-1), QTime(23, 0)).offsetFromUtc();
-    const int after = QDateTime(day.addDays(1), QTime(1, 0)).offsetFromUtc();
-    offset = offsets_.insert(day.toJulianDay(),
-                             before == after ? std::optional<int>(before) : std::nullopt);
+  return instants_.msecsOf(activityOf(room));
+}
+
+QList<qsizetype> sortedPlaces(const QList<const db::Room*>& rooms, const Preferences& prefs,
+                              const S& s, const QList<qint64>& activity)
+{
+  // Keys are worked out once per room, then the places are put in their order.
+  QList<qsizetype> places;
+  places.reserve(rooms.size());
+  if (prefs.sortBy == SortBy::name) {
+    struct Keyed
+    {
+      QString key;
+      qint64 id;
+      qsizetype at;
+    };
+    QList<Keyed> keys;
+    keys.reserve(rooms.size());
+    for (qsizetype i = 0; i < rooms.size(); ++i)
+      keys.append({displayName(*rooms.at(i), s).toLower(), rooms.at(i)->id, i});
+    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+      const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
+      if (c != 0)
+        return c < 0;
+      return a.id < b.id;
+    });
+    for (const Keyed& k : std::as_const(keys))
+      places.append(k.at);
+    return places;
   }
-  if (!offset.value())
-    return at.toMSecsSinceEpoch();
-  constexpr qint64 kEpochDay = 2440588; // 1 January 1970
-  constexpr qint64 kDayMs = 86400000;
-  const qint64 local = (day.toJulianDay() - kEpochDay) * kDayMs + at.time().msecsSinceStartOfDay();
-  return local - qint64(*offset.value()) * 1000;
+  struct Keyed
+  {
+    qint64 key;
+    qint64 id;
+    qsizetype at;
+  };
+  QList<Keyed> keys;
+  keys.reserve(rooms.size());
+  ActivityKeys keyOf;
+  const bool given = activity.size() == rooms.size();
+  for (qsizetype i = 0; i < rooms.size(); ++i)
+    keys.append({given ? activity.at(i) : keyOf(*rooms.at(i)), rooms.at(i)->id, i});
+  std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key)
+      return a.key > b.key;
+    return a.id < b.id;
+  });
+  for (const Keyed& k : std::as_const(keys))
+    places.append(k.at);
+  return places;
 }
 
 void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
                   const std::function<qint64(const db::Room*)>& activity)
 {
-  // Keys are worked out once per room, then the references are put in their order.
-  if (prefs.sortBy == SortBy::name) {
-    struct Keyed
-    {
-      QString key;
-      const db::Room* room;
-    };
-    QList<Keyed> keys;
+  QList<qint64> keys;
+  if (activity) {
     keys.reserve(rooms.size());
     for (const db::Room* r : std::as_const(rooms))
-      keys.append({displayName(*r, s).toLower(), r});
-    std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-      const int c = QString::compare(a.key, b.key, Qt::CaseSensitive);
-      if (c != 0)
-        return c < 0;
-      return a.room->id < b.room->id;
-    });
-    for (qsizetype i = 0; i < keys.size(); ++i)
-      rooms[i] = keys.at(i).room;
-    return;
+      keys.append(activity(r));
   }
-  struct Keyed
-  {
-    qint64 at;
-    const db::Room* room;
-  };
-  QList<Keyed> keys;
-  keys.reserve(rooms.size());
-  ActivityKeys keyOf;
-  for (const db::Room* r : std::as_const(rooms))
-    keys.append({activity ? activity(r) : keyOf(*r), r});
-  std::sort(keys.begin(), keys.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.at != b.at)
-      return a.at > b.at;
-    return a.room->id < b.room->id;
-  });
-  for (qsizetype i = 0; i < keys.size(); ++i)
-    rooms[i] = keys.at(i).room;
+  const QList<qsizetype> places = sortedPlaces(rooms, prefs, s, keys);
+  const QList<const db::Room*> before = rooms;
+  for (qsizetype i = 0; i < places.size(); ++i)
+    rooms[i] = before.at(places.at(i));
 }
 
 QList<db::Room> sortRooms(QList<db::Room> rooms, const Preferences& prefs, const S& s)
@@ -164,6 +166,22 @@ QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool arc
   for (const db::Room* r : rooms)
     if (!r->favorite)
       out.append(r);
+  return out;
+}
+
+QList<qsizetype> pinnedFirst(const QList<const db::Room*>& rooms, const QList<qsizetype>& places,
+                             bool archiveView)
+{
+  if (archiveView)
+    return places;
+  QList<qsizetype> out;
+  out.reserve(places.size());
+  for (qsizetype p : places)
+    if (rooms.at(p)->favorite)
+      out.append(p);
+  for (qsizetype p : places)
+    if (!rooms.at(p)->favorite)
+      out.append(p);
   return out;
 }
 

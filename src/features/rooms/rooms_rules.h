@@ -9,6 +9,7 @@
 //   const Preview line = preview(room, me, locked, s);   // line.label + line.text
 
 #include "base/preferences.h"
+#include "l10n/local_time.h"
 #include "l10n/s.h"
 #include "store/records.h"
 
@@ -49,17 +50,24 @@ public:
   qint64 operator()(const db::Room& room);
 
 private:
-  /// By Julian day: the day's offset from UTC in seconds, or none when it changes that day.
-  QHash<qint64, std::optional<int>> offsets_;
+  LocalInstants instants_;
 };
 /// The same order over references to rooms held elsewhere: no room is copied. `activity`, when
 /// given, answers activityKey for a room (a caller that keeps the keys of unchanged rooms).
 void sortRoomRefs(QList<const db::Room*>& rooms, const Preferences& prefs, const S& s,
                   const std::function<qint64(const db::Room*)>& activity = {});
+/// The same order as places in `rooms`: rooms[result[0]] comes first. `activity`, when not
+/// empty, holds activityKey of each room at its place (a caller that keeps the keys of
+/// unchanged rooms).
+QList<qsizetype> sortedPlaces(const QList<const db::Room*>& rooms, const Preferences& prefs,
+                              const S& s, const QList<qint64>& activity = {});
 
 /// Pinned rooms first, each group in the given order; the archive view keeps the order as is.
 QList<db::Room> pinnedFirst(const QList<db::Room>& rooms, bool archiveView);
 QList<const db::Room*> pinnedFirst(const QList<const db::Room*>& rooms, bool archiveView);
+/// The same over places in `rooms`: `places` in their order, those of pinned rooms first.
+QList<qsizetype> pinnedFirst(const QList<const db::Room*>& rooms, const QList<qsizetype>& places,
+                             bool archiveView);
 
 /// What stands between the search pill and the first row.
 struct LeadingItems

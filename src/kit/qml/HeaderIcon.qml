@@ -43,11 +43,22 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: button.pressed()
+        // The tooltip is made when the pointer first rests here: most buttons never show one.
+        onContainsMouseChanged: {
+            if (mouse.containsMouse)
+                tip.active = true
+        }
 
-        KitToolTip {
-            shown: mouse.containsMouse && button.tooltip !== ""
-            delay: 600
-            text: button.tooltip
+        Loader {
+            id: tip
+
+            anchors.fill: parent
+            active: false
+            source: active ? "HeaderIconTip.qml" : ""
+            onLoaded: {
+                item.shown = Qt.binding(() => mouse.containsMouse && button.tooltip !== "")
+                item.text = Qt.binding(() => button.tooltip)
+            }
         }
     }
 }

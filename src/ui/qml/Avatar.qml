@@ -36,27 +36,14 @@ Item {
     Accessible.role: tappable ? Accessible.Button : Accessible.Graphic
     Accessible.name: name
 
-    Rectangle {
+    AvatarInitials {
         id: initialsView
 
         anchors.fill: parent
-        radius: width / 2
         visible: !avatar.hasImage || avatar.photoFailed
-        gradient: Gradient {
-            GradientStop { position: 0; color: avatar.colors[0] }
-            GradientStop { position: 1; color: avatar.colors[1] }
-        }
-
-        Text {
-            anchors.centerIn: parent
-            text: initialsView.visible ? Pictures.initials(avatar.name) : ""
-            textFormat: Text.PlainText
-            font: Theme.ts(avatar.size * 0.4, 700)
-            lineHeight: 1.1
-            color: "white"
-            style: Text.Outline
-            styleColor: "#33000000"
-        }
+        name: avatar.name
+        colors: avatar.colors
+        size: avatar.size
     }
 
     // The photo, over the fill colour until it has a frame.

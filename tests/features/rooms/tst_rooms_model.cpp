@@ -5,6 +5,7 @@
 #include "features/rooms/qml/folder_editor_model.h"
 #include "features/rooms/qml/rooms_model.h"
 
+#include "base/preferences.h"
 #include "base/prefs_store.h"
 #include "base/scope.h"
 
@@ -69,6 +70,8 @@ private slots:
   void readMarkChangesOneRow();
   void flingAndOpen();
   void selectedRow();
+  void firstStepOfALongList_data();
+  void firstStepOfALongList();
   void editorNames_data();
   void editorNames();
   void editorNewFromRoomMenu();
@@ -203,6 +206,87 @@ void TestRoomsModel::selectedRow()
   QVERIFY(!model.data(model.index(1), RoomsModel::SelectedRole).toBool());
   QVERIFY(model.data(model.index(3), RoomsModel::SelectedRole).toBool());
   QCOMPARE(changed.size(), 3);
+}
+
+void TestRoomsModel::firstStepOfALongList_data()
+{
+  QTest::addColumn<bool>("byName");
+  QTest::addColumn<qint64>("partialOnTop"); // a room on top left partial (0: none)
+  QTest::addColumn<bool>("shows");
+  QTest::newRow("by activity") << false << qint64(0) << true;
+  QTest::newRow("a partial room among the first rows") << false << qint64(180) << false;
+  QTest::newRow("by name") << true << qint64(0) << false;
+}
+
+// A long list's first step (every room with what orders, filters and counts it, the first
+// rooms whole) shows once the rows on top are whole; the whole list then completes its rows in
+// one change, nothing moved, put in or taken out. Ordered by name, or with a partial room on
+// top, the first step waits for the whole list.
+void TestRoomsModel::firstStepOfALongList()
+{
+  QFETCH(bool, byName);
+  QFETCH(qint64, partialOnTop);
+  QFETCH(bool, shows);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  Scope scope;
+  scope.override(sharedPrefsProvider,
+                 std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+  scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.sortBy = byName ? SortBy::name : SortBy::activity;
+    return p;
+  });
+  QList<db::Room> whole;
+  for (qint64 id = 1; id <= 200; ++id) {
+    db::Room r = room(id, id % 2 ? u"group"_s : u"dm"_s, u"Room %1"_s.arg(1000 - id), 1);
+    r.lastMessageAt = r.lastMessageAt->addSecs(id * 60);
+    r.preview = u"Preview %1"_s.arg(id);
+    r.unread = id % 10 == 0 ? 1 : 0;
+    r.favorite = id == 7;
+    whole.append(r);
+  }
+  QList<db::Room> first;
+  for (const db::Room& r : std::as_const(whole)) {
+    // The pinned room and the 96 latest whole, as the store gives them.
+    const bool leading = (r.favorite || r.id > 200 - 96) && r.id != partialOnTop;
+    db::Room f = leading ? r : db::onlyColumns(r, db::roomListOrderColumns());
+    f.partial = !leading;
+    first.append(f);
+  }
+  RoomsModel reference;
+  reference.attach(scope);
+  reference.setRooms(whole);
+
+  RoomsModel model;
+  model.attach(scope);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  model.setRooms(first);
+  QCOMPARE(model.loading(), !shows);
+  QCOMPARE(model.rowCount(), shows ? 200 : 0);
+  if (shows) {
+    QCOMPARE(shownIds(model), shownIds(reference));
+    QCOMPARE(model.folders(), reference.folders());
+    for (int i = 0; i < 64; ++i)
+      QCOMPARE(model.data(model.index(i), RoomsModel::PreviewTextRole),
+               reference.data(reference.index(i), RoomsModel::PreviewTextRole));
+  }
+  QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.setRooms(whole);
+  QVERIFY(!model.loading());
+  QCOMPARE(shownIds(model), shownIds(reference));
+  QCOMPARE(moved.size() + removed.size() + reset.size(), 0);
+  QCOMPARE(inserted.size(), shows ? 0 : 1);
+  QCOMPARE(changed.size(), shows ? 1 : 0);
+  for (int i = 0; i < model.rowCount(); ++i) {
+    QCOMPARE(model.data(model.index(i), RoomsModel::NameRole),
+             reference.data(reference.index(i), RoomsModel::NameRole));
+    QCOMPARE(model.data(model.index(i), RoomsModel::PreviewTextRole),
+             reference.data(reference.index(i), RoomsModel::PreviewTextRole));
+  }
 }
 
 void TestRoomsModel::editorNames_data()

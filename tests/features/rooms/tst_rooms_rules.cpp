@@ -6,6 +6,7 @@
 #include "features/rooms/folders.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/rooms/rooms_scroll.h"
+#include "l10n/app_calendar.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -77,6 +78,8 @@ private slots:
   void activityKeys();
   void pinnedFirst_data();
   void pinnedFirst();
+  void placesFollowTheRules_data();
+  void placesFollowTheRules();
   void leading_data();
   void leading();
   void membership_data();
@@ -84,6 +87,8 @@ private slots:
   void visible_data();
   void visible();
   void unreadCounts();
+  void folderViewInOnePass_data();
+  void folderViewInOnePass();
   void parsing_data();
   void parsing();
   void jsonRoundTrip();
@@ -265,6 +270,72 @@ void TestRoomsRules::pinnedFirst()
   QCOMPARE(idsOf(rooms::pinnedFirst(rooms, archive)), order);
 }
 
+void TestRoomsRules::placesFollowTheRules_data()
+{
+  QTest::addColumn<SortBy>("sort");
+  QTest::addColumn<QString>("folder");
+  for (const SortBy sort : {SortBy::activity, SortBy::name})
+    for (const QString& folder : {u"all"_s, u"groups"_s, u"unread"_s, u"archive"_s})
+      QTest::newRow(qPrintable((sort == SortBy::name ? u"name, "_s : u"activity, "_s) + folder))
+          << sort << folder;
+}
+
+// The model's rows come from the forms over places (positions in the list held): they give the
+// rooms, in the order, that the forms over rooms give.
+void TestRoomsRules::placesFollowTheRules()
+{
+  QFETCH(SortBy, sort);
+  QFETCH(QString, folder);
+  QList<db::Room> rooms;
+  for (qint64 id = 1; id <= 24; ++id) {
+    db::Room r = room(id, id % 3 ? u"group"_s : u"dm"_s, u"Room %1"_s.arg((id * 7) % 24));
+    r.lastMessageAt = at(1 + int(id % 9), int(id % 5));
+    r.favorite = id % 5 == 0;
+    r.archived = id % 7 == 0;
+    r.unread = id % 4 == 0 ? 3 : 0;
+    rooms.append(r);
+  }
+  rooms[3].lastMessageAt.reset(); // creation or neither
+  rooms[4].lastMessageAt.reset();
+  rooms[4].createdAt = at(3);
+  Preferences p;
+  p.sortBy = sort;
+  QList<const db::Room*> held;
+  QList<qint64> keys;
+  for (const db::Room& r : std::as_const(rooms)) {
+    held.append(&r);
+    keys.append(activityKey(r));
+  }
+  QList<const db::Room*> sorted = held;
+  sortRoomRefs(sorted, p, en);
+  for (const QList<qint64>& given : {keys, QList<qint64>{}}) {
+    const QList<qsizetype> order = sortedPlaces(held, p, en, given);
+    QCOMPARE(order.size(), held.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+      QCOMPARE(held.at(order.at(i))->id, sorted.at(i)->id);
+  }
+  const ChatFolder* chosen = nullptr;
+  const QList<ChatFolder> folders = builtInFolders(en);
+  for (const ChatFolder& f : folders)
+    if (f.id == folder)
+      chosen = &f;
+  const ChatFolder archive{u"archive"_s, u"Archive"_s, {}, {}, true};
+  if (!chosen)
+    chosen = &archive;
+  const QList<const db::Room*> in = roomsIn(*chosen, sorted);
+  const QList<qsizetype> inPlaces = placesIn(*chosen, sorted);
+  QCOMPARE(inPlaces.size(), in.size());
+  for (qsizetype i = 0; i < in.size(); ++i)
+    QCOMPARE(sorted.at(inPlaces.at(i)), in.at(i));
+  const bool archiveView = folder == u"archive";
+  const QList<const db::Room*> shown = rooms::pinnedFirst(in, archiveView);
+  const QList<qsizetype> shownPlaces = rooms::pinnedFirst(sorted, inPlaces, archiveView);
+  QCOMPARE(shownPlaces.size(), shown.size());
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    QCOMPARE(sorted.at(shownPlaces.at(i)), shown.at(i));
+  QVERIFY(!shown.isEmpty());
+}
+
 void TestRoomsRules::leading_data()
 {
   QTest::addColumn<QString>("folder");
@@ -425,6 +496,15 @@ void TestRoomsRules::visible()
   QCOMPARE(got, names);
   QCOMPARE(currentFolderIndex(v, u"f9"_s), v.size() - 1);
   QCOMPARE(currentFolderIndex(v, u"gone"_s), 0);
+  // The bar of the list gives the same entries, each room looked at once.
+  QList<const db::Room*> refs;
+  for (const db::Room& r : std::as_const(rooms))
+    refs.append(&r);
+  QStringList bar;
+  for (const FolderEntry& e :
+       folderBar(lang(language), {ChatFolder{u"f9"_s, u"Work"_s, {}, {}, false}}, refs))
+    bar.append(e.folder.name);
+  QCOMPARE(bar, names);
 }
 
 void TestRoomsRules::unreadCounts()
@@ -450,6 +530,76 @@ void TestRoomsRules::unreadCounts()
   QCOMPARE(counts.value(u"unread"_s), 2);
   QCOMPARE(counts.value(u"archive"_s), 1);
   QCOMPARE(counts.value(u"calls"_s), 0);
+  // The bar's counts are these, user folders of kinds and of chosen rooms among them.
+  const QList<ChatFolder> user{ChatFolder{u"f1"_s, u"Mine"_s, {u"groups"_s}, {4}, false},
+                               ChatFolder{u"f2"_s, u"Picked"_s, {}, {1, 2, 4}, false},
+                               ChatFolder{u"f3"_s, u"Fresh"_s, {u"unread"_s}, {}, false}};
+  QList<const db::Room*> refs;
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  const QList<ChatFolder> withUser = visibleFolders(en, user, rooms);
+  const QList<FolderEntry> bar = folderBar(en, user, refs);
+  QCOMPARE(bar.size(), withUser.size());
+  for (qsizetype i = 0; i < bar.size(); ++i) {
+    QCOMPARE(bar.at(i).folder, withUser.at(i));
+    QCOMPARE(bar.at(i).unread, unreadCount(withUser.at(i), rooms));
+  }
+  QCOMPARE(bar.last().unread, 2);
+}
+
+void TestRoomsRules::folderViewInOnePass_data()
+{
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QList<ChatFolder>>("user");
+
+  const QList<ChatFolder> user{ChatFolder{u"f1"_s, u"Mine"_s, {u"groups"_s}, {4}, false},
+                               ChatFolder{u"f2"_s, u"Picked"_s, {}, {1, 2, 4}, false},
+                               ChatFolder{u"f3"_s, u"Fresh"_s, {u"unread"_s}, {}, false}};
+  // A user folder may carry a built-in one's id: the first shown of that id is the current.
+  const QList<ChatFolder> sameIds{ChatFolder{u"bots"_s, u"Mine"_s, {u"groups"_s}, {}, false},
+                                  ChatFolder{u"groups"_s, u"Picked"_s, {}, {1}, false}};
+  for (const QString& id : {u"all"_s, u"calls"_s, u"unread"_s, u"groups"_s, u"channels"_s,
+                            u"archive"_s, u"f1"_s, u"f2"_s, u"f3"_s, u"gone"_s})
+    QTest::addRow("%s", qPrintable(id)) << id << user;
+  for (const QString& id : {u"bots"_s, u"groups"_s})
+    QTest::addRow("same id as built-in %s", qPrintable(id)) << id << sameIds;
+  QTest::newRow("no user folders, hidden built-in") << u"bridged"_s << QList<ChatFolder>{};
+}
+
+void TestRoomsRules::folderViewInOnePass()
+{
+  QFETCH(QString, selected);
+  QFETCH(QList<ChatFolder>, user);
+  db::Room a = room(1, u"group"_s, u"A"_s);
+  a.unread = 4;
+  db::Room silent = room(2, u"group"_s, u"B"_s);
+  silent.unread = 2;
+  silent.notifyLevel = u"none"_s;
+  db::Room archived = room(4, u"channel"_s, u"D"_s);
+  archived.unread = 1;
+  archived.archived = true;
+  db::Room marked = room(5, u"dm"_s, u"E"_s);
+  marked.markedUnread = true;
+  db::Room bot = room(6, u"dm"_s, u"F"_s);
+  bot.peerIsBot = true;
+  const QList<db::Room> rooms{a, silent, archived, marked, bot, room(7, u"saved"_s)};
+  QList<const db::Room*> refs;
+  for (const db::Room& r : rooms)
+    refs.append(&r);
+  // The same as the bar, the index of the selection in it and the places of its rooms.
+  const QList<FolderEntry> bar = folderBar(en, user, refs);
+  QList<ChatFolder> visible;
+  for (const FolderEntry& e : bar)
+    visible.append(e.folder);
+  const qsizetype current = currentFolderIndex(visible, selected);
+  const FolderView view = folderView(en, user, refs, selected);
+  QCOMPARE(view.bar.size(), bar.size());
+  for (qsizetype i = 0; i < bar.size(); ++i) {
+    QCOMPARE(view.bar.at(i).folder, bar.at(i).folder);
+    QCOMPARE(view.bar.at(i).unread, bar.at(i).unread);
+  }
+  QCOMPARE(view.current, current);
+  QCOMPARE(view.places, placesIn(visible.at(current), refs));
 }
 
 void TestRoomsRules::parsing_data()
@@ -921,7 +1071,7 @@ void TestRoomsRules::names()
 // same on such a room as on the whole one, whatever the other columns hold.
 void TestRoomsRules::listColumnsSuffice_data()
 {
-  QTest::addColumn<db::Room>("room");
+  QTest::addColumn<db::Room>("given");
   // Every column holds something other than its empty value, then each case sets its own.
   db::Room full;
   int k = 0;
@@ -949,7 +1099,8 @@ void TestRoomsRules::listColumnsSuffice_data()
   bot.peerIsBot = true;
   bot.unread = 0;
   bot.markedUnread = true;
-  QTest::newRow("bot, marked unread") << bot;
+  bot.lastMessageAt = at(19, 22); // the next day in Tehran
+  QTest::newRow("bot, marked unread, late at night") << bot;
   db::Room group = make(u"group"_s);
   group.notifyLevel = u"none"_s;
   group.favorite = true;
@@ -974,12 +1125,40 @@ void TestRoomsRules::listColumnsSuffice_data()
 
 void TestRoomsRules::listColumnsSuffice()
 {
-  QFETCH(db::Room, room);
-  const db::Room narrow = db::onlyColumns(room, db::roomListColumns());
+  QFETCH(db::Room, given);
+  // Local days that are not UTC's.
+  const QByteArray oldZone = qgetenv("TZ");
+  const bool hadZone = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Asia/Tehran");
+  const auto restore = qScopeGuard([&] {
+    if (hadZone)
+      qputenv("TZ", oldZone);
+    else
+      qunsetenv("TZ");
+  });
+  // The cache reads whole rooms with local times; the list's read gives its columns only, with
+  // the times as UTC instants.
+  db::Room room = given;
+  db::TableTraits<db::Room>::visit(room, [](const db::ColumnInfo&, auto& field) {
+    using F = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, QDateTime>)
+      field = field.toLocalTime();
+    else if constexpr (std::is_same_v<F, std::optional<QDateTime>>) {
+      if (field)
+        field = field->toLocalTime();
+    }
+  });
+  const db::Room narrow = db::withUtcTimes(db::onlyColumns(room, db::roomListColumns()));
   QVERIFY(!(narrow == room)); // some columns were left out
-  const QDateTime now = at(20);
+  if (room.lastMessageAt) {
+    QCOMPARE(narrow.lastMessageAt->timeSpec(), Qt::UTC);
+    QCOMPARE(*narrow.lastMessageAt, *room.lastMessageAt);
+  }
+  const QDateTime now = at(20).toLocalTime();
   const auto absolute = [](const QString& url) { return u"https://x"_s + url; };
-  const auto stamp = [](const QDateTime& t) { return t.toString(Qt::ISODate); };
+  // The list's time of a moment, as the rows show it.
+  const AppCalendar calendar(CalendarKind::gregorian, u"en"_s);
+  const auto stamp = [&](const QDateTime& t) { return calendar.listStamp(t, u"Yesterday"_s, now); };
   const auto fields = [](const ShownRow& r) {
     return QStringList{r.name,
                        r.avatar,

@@ -225,6 +225,76 @@ private slots:
     test::keepSheet(shots, 2, avatars ? u"rooms_lead_avatars"_s : u"rooms_lead_no_avatars"_s);
   }
 
+  void rareParts_data()
+  {
+    QTest::addColumn<bool>("avatars");
+    QTest::newRow("avatars") << true;
+    QTest::newRow("no avatars") << false;
+  }
+
+  // The photo, the call disc and the lead mark are made only for the rows that show them,
+  // follow the room as it changes, and go when it no longer shows them.
+  void rareParts()
+  {
+    QFETCH(bool, avatars);
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s,
+                               [avatars](Scope& scope) {
+                                 scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
+                                 scope.read(preferencesProvider).patch([&](Preferences p) {
+                                   p.showAvatars = avatars;
+                                   return p;
+                                 });
+                               });
+    QVERIFY(host);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    QList<db::Room> rooms = sampleRooms(false);
+    model->setRooms(rooms);
+    QTRY_VERIFY(named(host->item(), u"roomTile:8"_s));
+    const auto made = [&](qint64 id, const char* type) {
+      QQuickItem* tile = named(host->item(), u"roomTile:"_s + QString::number(id));
+      int n = 0;
+      for (QObject* o : tile ? tile->findChildren<QObject*>() : QList<QObject*>())
+        n += QByteArray(o->metaObject()->className()).startsWith(type);
+      return n;
+    };
+    // A direct chat with no photo and no call: none of them.
+    QCOMPARE(made(3, "AvatarPhoto"), 0);
+    QCOMPARE(made(3, "AvatarCallBadge"), 0);
+    QCOMPARE(made(3, "RoomTypeMark"), 0);
+    QCOMPARE(made(3, "UnreadBadge"), 0);
+    // The Saved Messages row: its disc with avatars; without, the type mark, told its kind.
+    QCOMPARE(made(7, "RoomSavedMark"), avatars ? 1 : 0);
+    QCOMPARE(made(7, "RoomTypeMark"), avatars ? 0 : 1);
+    if (!avatars) {
+      const QList<QQuickItem*> marks =
+          test::itemsNamed(named(host->item(), u"roomTile:7"_s), u"leadMark"_s);
+      QCOMPARE(marks.size(), 1);
+      QCOMPARE(marks.first()->property("kind").toString(), u"saved"_s);
+    }
+
+    // A call starts and a photo comes: made (the disc only with avatars), and gone again.
+    rooms[2].call = u"{}"_s;
+    rooms[2].peerAvatarUrl = u"file:///nowhere/sara.jpg"_s;
+    model->setRooms(rooms);
+    QTRY_COMPARE(made(3, "AvatarCallBadge"), avatars ? 1 : 0);
+    QCOMPARE(made(3, "AvatarPhoto"), avatars ? 1 : 0);
+    if (avatars) {
+      // The photo fails: the initials show through.
+      QQuickItem* initials = nullptr;
+      for (QQuickItem* item : named(host->item(), u"roomTile:3"_s)->findChildren<QQuickItem*>())
+        if (QByteArray(item->metaObject()->className()).startsWith("AvatarInitials"))
+          initials = item;
+      QVERIFY(initials);
+      QTRY_VERIFY(initials->isVisible());
+    }
+    rooms[2].call.clear();
+    rooms[2].peerAvatarUrl.reset();
+    model->setRooms(rooms);
+    QTRY_COMPARE(made(3, "AvatarCallBadge"), 0);
+    QTRY_COMPARE(made(3, "AvatarPhoto"), 0);
+  }
+
   void editor()
   {
     QList<QImage> shots;

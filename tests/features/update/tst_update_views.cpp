@@ -72,6 +72,32 @@ private slots:
     QCOMPARE(view.notes().first().toMap().value(u"sections"_s).toList().size(), 3);
   }
 
+  // The pill makes its card at the first tap, opens it, and opens the same card again later.
+  void pillOpensItsCard()
+  {
+    auto host = showView(QFINDTESTDATA("UpdateSample.qml"), ThemeChoice::light, u"en"_s,
+                         [&](Scope& scope) { prepare(scope, true); });
+    QVERIFY(host);
+    await(host->scope.read(updateProvider).downloadAndInstall());
+    auto* pill = host->item()->findChild<QQuickItem*>(u"pill"_s);
+    QVERIFY(pill);
+    QTRY_VERIFY(pill->isVisible() && pill->width() > 0);
+    QVERIFY(!pill->property("card").value<QObject*>());
+    const auto tap = [&] {
+      const QPointF centre = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2));
+      QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    tap();
+    QObject* card = nullptr;
+    QTRY_VERIFY((card = pill->property("card").value<QObject*>()));
+    QTRY_VERIFY(card->property("opened").toBool());
+    QMetaObject::invokeMethod(card, "close");
+    QTRY_VERIFY(!card->property("visible").toBool());
+    tap();
+    QTRY_VERIFY(card->property("opened").toBool());
+    QCOMPARE(pill->property("card").value<QObject*>(), card);
+  }
+
   // Banners and popups are made from their files only once the server has some; the popups
   // show one at a time, the next once the first is closed.
   void promotionsShowOnDemand_data()

@@ -7,7 +7,9 @@ import Quorel.Features.Rooms
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
 // Everything shown is worked out by RoomsModel; the row only lays it out. The two lines are
-// drawn by one item (RoomTileTexts): rows are made as the list scrolls, so each costs little.
+// drawn by one item (RoomTileTexts), the initials are the kit's (AvatarInitials), and the rare parts
+// are made only for the rows that show them (RoomTileParts): rows are made as the list scrolls,
+// so each costs little.
 Item {
     id: tile
 
@@ -16,6 +18,8 @@ Item {
     required property string name
     required property string kind
     required property string avatarUrl
+    // The peer's presence: rows show no presence dot (the kit's Avatar showed one only when
+    // told the peer is online, which rows never did); kept for the rows of global search.
     required property string presence
     required property bool inCall
     required property bool muted
@@ -88,38 +92,29 @@ Item {
             onTapped: (point) => tile.menuAsked(point.scenePosition)
         }
 
-        // The leading area.
+        // The leading area: the room's picture (read out as a picture named by the room).
         Item {
             id: lead
+
+            readonly property bool avatarShown: tile.showAvatars && tile.kind !== "saved"
+            // The photo, for rows that have one; it fails back to the initials.
+            readonly property AvatarPhoto photo: parts.photo as AvatarPhoto
 
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             width: tile.showAvatars ? tile.avatarSize : (tile.kind === "dm" ? 0 : 24)
             height: tile.showAvatars ? tile.avatarSize : 24
+            Accessible.role: Accessible.Graphic
+            Accessible.name: tile.name
+            Accessible.ignored: !lead.avatarShown
 
-            Avatar {
-                id: avatar
-
+            // The initials on the name's gradient, as the kit's avatar draws them.
+            AvatarInitials {
                 anchors.fill: parent
-                visible: tile.showAvatars && tile.kind !== "saved"
-                size: tile.avatarSize
+                visible: lead.avatarShown && (tile.avatarUrl === "" || (lead.photo !== null && lead.photo.failed))
                 name: tile.name
-                imageUrl: tile.avatarUrl
-                presence: tile.kind === "secret" || tile.kind === "bridged" ? "" : tile.presence
-                inCall: tile.inCall && tile.kind !== "secret" && tile.kind !== "bridged"
-            }
-            // The Saved Messages disc, a secret chat's lock badge or, without avatars, the type
-            // icon: made only for the rows that show one.
-            Loader {
-                anchors.fill: parent
-                active: tile.showAvatars ? tile.kind === "saved" || tile.kind === "secret" : tile.kind !== "dm"
-                source: active ? "RoomLeadMark.qml" : ""
-                onLoaded: {
-                    item.kind = Qt.binding(() => tile.kind)
-                    item.showAvatars = Qt.binding(() => tile.showAvatars)
-                    item.avatarSize = Qt.binding(() => tile.avatarSize)
-                }
+                size: tile.avatarSize
             }
         }
 
@@ -151,51 +146,36 @@ Item {
             badge: tile.badge
             condensed: tile.condensed
             accentFill: tile.accentFill
-
-            // Made only for the rare business rows: the badge carries a tooltip.
-            Loader {
-                x: texts.businessSlot.x
-                y: texts.businessSlot.y
-                active: tile.business !== ""
-                source: "qrc:/Quorel/Ui/BusinessBadgeIcon.qml"
-                onLoaded: {
-                    item.objectName = "businessBadge"
-                    item.code = Qt.binding(() => tile.business)
-                    item.size = 16
-                }
-            }
         }
-        // The trailing area: the unread badge of the condensed mode.
+        // The trailing area: the unread badge of the condensed mode and a bot's "Open".
         Item {
             id: trail
 
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            width: condensedBadge.implicitWidth + botApp.width
+            width: parts.trailWidth
             height: 22
+        }
+        // The photo, the call disc, the lead mark, the business badge, the condensed mode's
+        // badge and a bot's "Open": made only for the rows that show them.
+        RoomTileParts {
+            id: parts
 
-            // Made only in the condensed mode, for rows with a count.
-            Loader {
-                id: condensedBadge
-
-                active: tile.condensed && tile.badge > 0
-                source: active ? "qrc:/Quorel/Kit/UnreadBadge.qml" : ""
-                onLoaded: {
-                    item.count = Qt.binding(() => tile.badge)
-                    item.muted = Qt.binding(() => tile.muted)
-                }
-            }
-            // A bot's menu app: "Open" at the row's end (made for bot rows only).
-            Loader {
-                id: botApp
-
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                active: tile.iconKind === "bot"
-                source: active ? "RoomBotAppButton.qml" : ""
-                onLoaded: item.roomId = Qt.binding(() => tile.roomId)
-            }
+            lead: lead
+            texts: texts
+            trail: trail
+            roomId: tile.roomId
+            kind: tile.kind
+            avatarUrl: tile.avatarUrl
+            showAvatars: tile.showAvatars
+            avatarSize: tile.avatarSize
+            inCall: tile.inCall
+            business: tile.business
+            iconKind: tile.iconKind
+            condensed: tile.condensed
+            badge: tile.badge
+            muted: tile.muted
         }
         // The hairline under the text column.
         Rectangle {

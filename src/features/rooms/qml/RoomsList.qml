@@ -127,7 +127,24 @@ Item {
             bottomMargin: list.bottomInset + 8
             model: roomsModel
             reuseItems: true
-            cacheBuffer: 280
+            // The rows beyond the window's edges are made once the first rows have shown: the
+            // list's opening frame makes only the rows it shows.
+            cacheBuffer: opened ? 280 : 0
+            property bool opened: false
+            Connections {
+                target: view.Window.window
+                enabled: !view.opened && view.count > 0
+
+                function onFrameSwapped() {
+                    openLater.start()
+                }
+            }
+            Timer {
+                id: openLater
+
+                interval: 0
+                onTriggered: view.opened = true
+            }
             boundsBehavior: Flickable.DragAndOvershootBounds
 
             // The search pill and the folder's notes. Made from its own file: Qt 6.4 warns about a

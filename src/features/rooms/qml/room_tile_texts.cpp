@@ -44,27 +44,45 @@ struct Shaped
   QString text;
 };
 
+/// A text laid out on one line at the origin; its glyphs are taken only for the text kept.
+class Laid
+{
+public:
+  Laid(const QString& text, const QFont& font)
+      : layout_(text, font)
+  {
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout_.setTextOption(option);
+    layout_.beginLayout();
+    line_ = layout_.createLine();
+    if (line_.isValid())
+      line_.setLineWidth(1e6);
+    layout_.endLayout();
+    size_ = line_.isValid() ? QSizeF(std::ceil(line_.naturalTextWidth()), std::ceil(line_.height()))
+                            : QSizeF(0, std::ceil(QFontMetricsF(font).height()));
+  }
+  qreal width() const { return size_.width(); }
+  Shaped shaped() const
+  {
+    Shaped s;
+    s.text = layout_.text();
+    s.size = size_;
+    if (line_.isValid())
+      s.runs = layout_.glyphRuns();
+    return s;
+  }
+
+private:
+  QTextLayout layout_;
+  QTextLine line_;
+  QSizeF size_;
+};
+
 Shaped shapeNow(const QString& text, const QFont& font)
 {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  Shaped shaped;
-  shaped.text = text;
-  if (line.isValid()) {
-    line.setLineWidth(1e6);
-    layout.endLayout();
-    shaped.size = QSizeF(std::ceil(line.naturalTextWidth()), std::ceil(line.height()));
-    shaped.runs = layout.glyphRuns();
-  } else {
-    layout.endLayout();
-    shaped.size = QSizeF(0, std::ceil(QFontMetricsF(font).height()));
-  }
-  return shaped;
+  return Laid(text, font).shaped();
 }
 
 /// Short texts that come back in every row (icons, times, counts) are shaped once.
@@ -84,16 +102,18 @@ Shaped shapeKnown(const QString& text, const QFont& font)
 /// `text` on one line no wider than `width`, cut at its end with an ellipsis when it is wider.
 Shaped shapeElided(const QString& text, const QFont& font, qreal width)
 {
-  Shaped shaped = shapeNow(text, font);
-  if (shaped.size.width() <= width || text.isEmpty())
-    return shaped;
+  {
+    const Laid whole(text, font);
+    if (whole.width() <= width || text.isEmpty())
+      return whole.shaped();
+  }
   const QFontMetricsF metrics(font);
   // The metrics measure without design metrics: narrow the width until the shaped text fits.
   for (qreal room = width; room > 0; room -= 1) {
     const QString cut = metrics.elidedText(text, Qt::ElideRight, room);
-    shaped = shapeNow(cut, font);
-    if (shaped.size.width() <= width || cut.isEmpty())
-      return shaped;
+    const Laid laid(cut, font);
+    if (laid.width() <= width || cut.isEmpty())
+      return laid.shaped();
   }
   return shapeNow(QString(), font);
 }

@@ -175,6 +175,7 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
   if (rooms_.isEmpty())
     whole = std::make_shared<const QList<db::Room>>(rooms);
   rooms::ActivityKeys activityOf;
+  qsizetype partial = 0;
   QList<RoomRef> next;
   next.reserve(rooms.size());
   QList<qint64> activity;
@@ -190,17 +191,19 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
       }
       at = heldAt.value(room.id, -1);
     }
-    if (at >= 0 && *rooms_.at(at) == room) {
+    if (at >= 0 && rooms_.at(at)->partial == room.partial && *rooms_.at(at) == room) {
       next.append(rooms_.at(at));
       activity.append(activity_.at(at));
     } else {
       next.append(whole ? RoomRef(whole, &whole->at(i)) : std::make_shared<const db::Room>(room));
       activity.append(activityOf(room));
     }
+    partial += room.partial ? 1 : 0;
   }
   rooms_ = std::move(next);
   activity_ = std::move(activity);
-  loaded_ = true;
+  partialHeld_ = partial;
+  delivered_ = true;
   rebuild();
 }
 
@@ -287,27 +290,37 @@ void RoomsModel::rebuild()
       me = session->profile.id;
     now = scope->read(clockProvider).now();
   }
-  // The rules work on references: no room is copied on the way to the rows.
+  // The rules work on references and places: no room is copied on the way to the rows.
+  QList<const db::Room*> held;
+  held.reserve(rooms_.size());
+  for (const RoomRef& r : std::as_const(rooms_))
+    held.append(r.get());
+  // Where each room of the list's order is held, to find its pointer again.
+  const QList<qsizetype> order = rooms::sortedPlaces(held, prefs, strings, activity_);
   QList<const db::Room*> sorted;
-  sorted.reserve(rooms_.size());
-  // Each room's place in rooms_, to find its pointer and its key again.
-  QHash<const db::Room*, qsizetype> placeOf;
-  placeOf.reserve(rooms_.size());
-  for (qsizetype i = 0; i < rooms_.size(); ++i) {
-    sorted.append(rooms_.at(i).get());
-    placeOf.insert(rooms_.at(i).get(), i);
-  }
-  rooms::sortRoomRefs(sorted, prefs, strings,
-                      [&](const db::Room* r) { return activity_.at(placeOf.value(r)); });
+  sorted.reserve(order.size());
+  for (qsizetype p : order)
+    sorted.append(held.at(p));
   const QList<rooms::ChatFolder> user = userFolders()->folders();
-  const QList<rooms::ChatFolder> visible = rooms::visibleFolders(strings, user, sorted);
-  const QString selected = selection()->id();
-  const rooms::ChatFolder& current = visible.at(rooms::currentFolderIndex(visible, selected));
-
-  const QList<const db::Room*> inFolder = rooms::roomsIn(current, sorted);
+  // The bar's counts and the shown folder's rooms in one pass over the rooms.
+  const rooms::FolderView folders = rooms::folderView(strings, user, sorted, selection()->id());
+  const QList<rooms::FolderEntry>& entries = folders.bar;
+  const rooms::ChatFolder& current = entries.at(folders.current).folder;
+  const QList<qsizetype>& inFolder = folders.places;
   const bool archive = current.id == u"archive";
-  const QList<const db::Room*> shownRooms =
-      current.id == u"calls" ? QList<const db::Room*>{} : rooms::pinnedFirst(inFolder, archive);
+  const QList<qsizetype> shownPlaces =
+      current.id == u"calls" ? QList<qsizetype>{} : rooms::pinnedFirst(sorted, inFolder, archive);
+  if (partialHeld_ > 0) {
+    // The first step of a long list (see AppDb::watchRoomList): it shows once the rows it
+    // shows first are whole; otherwise what shows stays until the rest comes. Partial rooms
+    // carry no names to order by.
+    bool ready = prefs.sortBy != SortBy::name;
+    for (qsizetype i = 0; ready && i < std::min<qsizetype>(shownPlaces.size(), kWholeFirst); ++i)
+      ready = !sorted.at(shownPlaces.at(i))->partial;
+    if (!ready)
+      return;
+  }
+  loaded_ = delivered_;
 
   if (me != me_ || !now_.isValid() || now.date() != now_.date()) {
     // The user or the day changed: ticks, prefixes and time stamps read differently.
@@ -317,19 +330,23 @@ void RoomsModel::rebuild()
   }
   now_ = now;
   QList<Row> rows;
-  rows.reserve(shownRooms.size());
-  for (const db::Room* r : shownRooms)
-    rows.append(Row{r->id, rooms_.at(placeOf.value(r))});
-  rows_.setRows(std::move(rows));
+  rows.reserve(shownPlaces.size());
+  for (qsizetype p : shownPlaces)
+    rows.append(Row{sorted.at(p)->id, rooms_.at(order.at(p))});
+  // The rest of a long list completes its rooms in the same order: one change of every row,
+  // which the few rows on screen read again.
+  if (!partialShown_ || !rows_.refreshRows(rows))
+    rows_.setRows(std::move(rows));
+  partialShown_ = partialHeld_ > 0;
 
   QVariantList bar;
   QStringList ids;
-  for (const rooms::ChatFolder& f : visible) {
-    bar.append(QVariantMap{{u"id"_s, f.id},
-                           {u"name"_s, f.name},
-                           {u"count"_s, qint64(rooms::unreadCount(f, sorted))},
-                           {u"builtIn"_s, f.builtIn}});
-    ids.append(f.id);
+  for (const rooms::FolderEntry& e : entries) {
+    bar.append(QVariantMap{{u"id"_s, e.folder.id},
+                           {u"name"_s, e.folder.name},
+                           {u"count"_s, qint64(e.unread)},
+                           {u"builtIn"_s, e.folder.builtIn}});
+    ids.append(e.folder.id);
   }
   if (bar != folders_ || current.id != currentFolder_) {
     folders_ = bar;

@@ -16,6 +16,8 @@
 // previewLabel, previewText, previewRtl.
 //
 // New rows from the cache diff by room id into moves and changes: a new message moves one row.
+// A long list's first step (rooms marked partial: see AppDb::watchRoomList) shows once its top
+// rows are whole; the whole list then completes the rows in one change.
 
 #include "base/keyed_list_model.h"
 #include "base/scope_link.h"
@@ -184,6 +186,14 @@ private:
   QStringList folderIds_;
   rooms::LeadingItems leading_;
   qint64 openRoomId_ = 0;
+  /// How many rows from the top must hold whole rooms for a list's first step to show (the
+  /// store reads DbConnection::kRoomsAhead of the latest rooms whole, more than this).
+  static constexpr qsizetype kWholeFirst = 64;
+  /// Rooms of rooms_ that are partial, and whether the rows shown hold some.
+  qsizetype partialHeld_ = 0;
+  bool partialShown_ = false;
+  /// A list came; `loaded_` once one shows.
+  bool delivered_ = false;
   bool loaded_ = false;
   bool loadedShown_ = false;
   bool hasRooms_ = false;

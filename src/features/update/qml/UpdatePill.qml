@@ -9,6 +9,16 @@ Item {
     id: pill
 
     property UpdateModel view: UpdateModel {}
+    /// The update card, made at the first tap: most windows never open it.
+    property UpdateDialog card: null
+
+    function openCard() {
+        if (!pill.card) {
+            pill.card = cardComponent.createObject(pill)
+            pill.card.view = Qt.binding(() => pill.view)
+        }
+        pill.card.open()
+    }
 
     visible: view.pillVisible
     implicitWidth: visible ? body.width + 4 : 0
@@ -43,15 +53,15 @@ Item {
             }
         }
         TapHandler {
-            onTapped: card.open()
+            onTapped: pill.openCard()
         }
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
     }
-    UpdateDialog {
-        id: card
+    Component {
+        id: cardComponent
 
-        view: pill.view
+        UpdateDialog {}
     }
 }
