@@ -192,8 +192,8 @@ private slots:
         NavRoute* top = w->navigator().top();
         return top && top->kind() == NavRoute::Kind::Sheet;
       }));
+      QVERIFY(w->waitUntil([&] { return screen.item(u"roomPeek"_s) == nullptr; }));
       QTest::qWait(500);
-      QCOMPARE(screen.item(u"roomPeek"_s), nullptr);
       shots << screen.window.grabWindow();
       w->navigator().top()->close();
       QTest::qWait(300);
@@ -205,8 +205,7 @@ private slots:
       const int depth = w->navigator().depth();
       QTest::mouseClick(&screen.window, Qt::LeftButton, {}, QPoint(4, 4));
       QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth - 1; }));
-      QTest::qWait(300);
-      QCOMPARE(screen.item(u"roomPeek"_s), nullptr);
+      QVERIFY(w->waitUntil([&] { return screen.item(u"roomPeek"_s) == nullptr; }));
       QCOMPARE(w->router().location(), u"/"_s);
       // The card opens the room.
       QTest::mousePress(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile));
