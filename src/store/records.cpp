@@ -244,47 +244,37 @@ quint64 roomListColumns()
 {
   // Shown by a row (name, picture, presence, marks, ticks, time, preview, draft), sorted by
   // (activity, name), filtered by (listed, folders, archive) and counted by (unread).
-  static const quint64 mask = [] {
-    static const char* const names[] = {
-        "id",
-        "type",
-        "name",
-        "verified",
-        "peer_verified",
-        "business_badge",
-        "last_seq",
-        "last_message_at",
-        "created_at",
-        "notify_level",
-        "mute_until",
-        "favorite",
-        "hidden",
-        "archived",
-        "feed_only",
-        "unread",
-        "mentions",
-        "peer_id",
-        "peer_read_seq",
-        "peer_name",
-        "peer_presence",
-        "peer_is_bot",
-        "peer_avatar_url",
-        "avatar_url",
-        "call",
-        "preview",
-        "preview_kind",
-        "preview_author",
-        "preview_author_name",
-        "draft",
-        "marked_unread",
-    };
-    quint64 m = 0;
-    for (int k = 0; k < TableTraits<Room>::columnCount; ++k)
-      for (const char* name : names)
-        if (qstrcmp(TableTraits<Room>::columns[k].name, name) == 0)
-          m |= quint64(1) << k;
-    return m;
-  }();
+  static const quint64 mask = roomMask({"id",
+                                        "type",
+                                        "name",
+                                        "verified",
+                                        "peer_verified",
+                                        "business_badge",
+                                        "last_seq",
+                                        "last_message_at",
+                                        "created_at",
+                                        "notify_level",
+                                        "mute_until",
+                                        "favorite",
+                                        "hidden",
+                                        "archived",
+                                        "feed_only",
+                                        "unread",
+                                        "mentions",
+                                        "peer_id",
+                                        "peer_read_seq",
+                                        "peer_name",
+                                        "peer_presence",
+                                        "peer_is_bot",
+                                        "peer_avatar_url",
+                                        "avatar_url",
+                                        "call",
+                                        "preview",
+                                        "preview_kind",
+                                        "preview_author",
+                                        "preview_author_name",
+                                        "draft",
+                                        "marked_unread"});
   return mask;
 }
 

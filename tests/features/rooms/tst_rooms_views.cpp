@@ -110,6 +110,19 @@ void clickFolder(test::ViewHost& host, const QString& id)
   QTest::mouseClick(host.window.get(), Qt::LeftButton, {}, centre.toPoint());
 }
 
+/// The sample list at the test's fixed time, with `prefs` applied to the preferences.
+auto showSample(ThemeChoice theme, const QString& language,
+                const std::function<void(Preferences&)>& prefs)
+{
+  return test::showView(QFINDTESTDATA("RoomsSample.qml"), theme, language, [prefs](Scope& scope) {
+    scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
+    scope.read(preferencesProvider).patch([&](Preferences p) {
+      prefs(p);
+      return p;
+    });
+  });
+}
+
 } // namespace
 
 class TestRoomsViews : public QObject
@@ -137,14 +150,9 @@ private slots:
     QList<QImage> wide;
     for (const bool condensed : {false, true}) {
       for (const int width : {400, 900}) {
-        auto host = test::showView(
-            QFINDTESTDATA("RoomsSample.qml"), theme, language, [condensed](Scope& scope) {
-              scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
-              scope.read(preferencesProvider).patch([&](Preferences p) {
-                p.displayMode = condensed ? DisplayMode::condensed : DisplayMode::expanded;
-                return p;
-              });
-            });
+        auto host = showSample(theme, language, [condensed](Preferences& p) {
+          p.displayMode = condensed ? DisplayMode::condensed : DisplayMode::expanded;
+        });
         QVERIFY(host);
         host->window->resize(width, 760);
         host->item()->setWidth(width);
@@ -196,14 +204,8 @@ private slots:
     QList<QImage> shots;
     for (const QString& language : {u"en"_s, u"fa"_s}) {
       for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
-        auto host = test::showView(
-            QFINDTESTDATA("RoomsSample.qml"), theme, language, [avatars](Scope& scope) {
-              scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
-              scope.read(preferencesProvider).patch([&](Preferences p) {
-                p.showAvatars = avatars;
-                return p;
-              });
-            });
+        auto host =
+            showSample(theme, language, [avatars](Preferences& p) { p.showAvatars = avatars; });
         QVERIFY(host);
         auto* model = host->item()->findChild<RoomsModel*>();
         QVERIFY(model);
@@ -237,14 +239,8 @@ private slots:
   void rareParts()
   {
     QFETCH(bool, avatars);
-    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s,
-                               [avatars](Scope& scope) {
-                                 scope.override(clockProvider, std::make_unique<FakeClock>(kNow));
-                                 scope.read(preferencesProvider).patch([&](Preferences p) {
-                                   p.showAvatars = avatars;
-                                   return p;
-                                 });
-                               });
+    auto host = showSample(ThemeChoice::light, u"en"_s,
+                           [avatars](Preferences& p) { p.showAvatars = avatars; });
     QVERIFY(host);
     auto* model = host->item()->findChild<RoomsModel*>();
     QVERIFY(model);
