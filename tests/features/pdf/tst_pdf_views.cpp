@@ -90,6 +90,29 @@ class TestPdfViews : public QObject
     return QTest::qWaitFor([&] { return modelOf(host)->state() == state; }, 10'000);
   }
 
+  /// Waits until the page's blue block comes on screen (the pages are drawn in the background);
+  /// `shot` gets the window as it was then. A page still loading when its window goes can take
+  /// Qt Pdf's loader down with it, so tests that show a document wait for this before they end.
+  static bool pagePainted(ViewHost& host, QImage* shot = nullptr)
+  {
+    return QTest::qWaitFor(
+        [&] {
+          const QImage image = host.window->grabWindow();
+          if (shot)
+            *shot = image;
+          for (int y = 80; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+              const QColor c = image.pixelColor(x, y);
+              if (qAbs(c.red() - kFixtureBlue.red()) < 10 &&
+                  qAbs(c.green() - kFixtureBlue.green()) < 10 &&
+                  qAbs(c.blue() - kFixtureBlue.blue()) < 10)
+                return true;
+            }
+          return false;
+        },
+        5000);
+  }
+
 private slots:
   void initTestCase()
   {
@@ -131,21 +154,8 @@ private slots:
       QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfProgress"_s)->isVisible());
       QVERIFY(!named(host->item(), u"pdfFailed"_s)->isVisible());
-      // The page's blue block comes on screen once the pages are drawn in the background.
       QImage shot;
-      const auto painted = [&] {
-        shot = host->window->grabWindow();
-        for (int y = 80; y < shot.height(); y += 4)
-          for (int x = 0; x < shot.width(); x += 4) {
-            const QColor c = shot.pixelColor(x, y);
-            if (qAbs(c.red() - kFixtureBlue.red()) < 10 &&
-                qAbs(c.green() - kFixtureBlue.green()) < 10 &&
-                qAbs(c.blue() - kFixtureBlue.blue()) < 10)
-              return true;
-          }
-        return false;
-      };
-      QVERIFY2(QTest::qWaitFor(painted, 5000), "the document's page is not painted");
+      QVERIFY2(pagePainted(*host, &shot), "the document's page is not painted");
       shots << shot;
     }
     {
@@ -199,6 +209,7 @@ private slots:
     QVERIFY(waitForState(*host, u"shown"_s));
     QCOMPARE(server_.requests().size(), 2);
     QTRY_VERIFY(named(host->item(), u"pdfDocumentView"_s)->isVisible());
+    QVERIFY(pagePainted(*host));
   }
 
   void documentTheViewCannotOpen()
@@ -207,6 +218,7 @@ private slots:
     QVERIFY(host);
     host->item()->setProperty("url", url(u"/files/report.pdf"_s));
     QVERIFY(waitForState(*host, u"shown"_s));
+    QVERIFY(pagePainted(*host));
     // The view reports a document it cannot open: the failed body, and the file goes.
     QMetaObject::invokeMethod(modelOf(*host), "documentFailed");
     QCOMPARE(modelOf(*host)->state(), u"failed"_s);
