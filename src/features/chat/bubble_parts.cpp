@@ -3,10 +3,14 @@
 #include "features/chat/bubble_data.h"
 #include "text/message_markup.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineF>
+#include <QPointerEvent>
+#include <QPointingDevice>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +100,86 @@ qreal SwipeReply::badgeScale() const
 qreal SwipeReply::badgeOpacity() const
 {
   return std::clamp(-offset_ / kReplyAt, 0.0, 1.0);
+}
+
+bool fromMouse(const QPointerEvent* event)
+{
+  return event->device() && event->device()->type() == QInputDevice::DeviceType::Mouse;
+}
+
+SwipeTracker::Step SwipeTracker::handle(QPointerEvent* event, QObject* grabber, qreal windowWidth)
+{
+  if (event->pointCount() == 0)
+    return Step::none;
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseMove:
+  case QEvent::MouseButtonRelease:
+    // A touch that a child only takes as mouse events arrives twice: the touch counts.
+    if (!fromMouse(event) && event->device())
+      return Step::none;
+    break;
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd:
+    break;
+  default:
+    return Step::none;
+  }
+  const QEventPoint& point = event->point(0);
+  switch (point.state()) {
+  case QEventPoint::Pressed:
+    if (grabbed_)
+      return Step::none;
+    tracking_ = true;
+    pointId_ = point.id();
+    pressScene_ = point.scenePosition();
+    lastX_ = pressScene_.x();
+    return Step::none;
+  case QEventPoint::Updated: {
+    if (!tracking_ || point.id() != pointId_)
+      return Step::none;
+    const qreal x = point.scenePosition().x();
+    Step step = Step::moved;
+    if (!grabbed_) {
+      const qreal dx = x - pressScene_.x();
+      const qreal dy = std::abs(point.scenePosition().y() - pressScene_.y());
+      if (dy > std::abs(dx) && dy > 1) {
+        tracking_ = false; // a vertical drag belongs to the list
+        return Step::none;
+      }
+      const bool mouse = fromMouse(event);
+      const qreal slop = mouse ? 0 : qreal(QGuiApplication::styleHints()->startDragDistance());
+      if (!SwipeReply::claims(dx, mouse, slop))
+        return Step::none;
+      grabbed_ = true;
+      event->setExclusiveGrabber(point, grabber);
+      drag_.start(pressScene_.x(), windowWidth);
+      lastX_ = pressScene_.x();
+      step = Step::claimed;
+    }
+    drag_.update(x - lastX_);
+    lastX_ = x;
+    return step;
+  }
+  case QEventPoint::Released:
+    if (!tracking_ || point.id() != pointId_)
+      return Step::none;
+    tracking_ = false;
+    if (!grabbed_)
+      return Step::none;
+    grabbed_ = false;
+    return drag_.end() ? Step::answered : Step::released;
+  default:
+    return Step::none;
+  }
+}
+
+void SwipeTracker::cancel()
+{
+  tracking_ = false;
+  grabbed_ = false;
+  drag_.cancel();
 }
 
 void DoubleClick::press(int id, Qt::MouseButtons buttons, QPointF position, qint64 ms)

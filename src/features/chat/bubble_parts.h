@@ -17,6 +17,9 @@
 
 #include <optional>
 
+class QObject;
+class QPointerEvent;
+
 namespace quorel::chat {
 
 /// The preview text of the message a reply answers: "…" when it is not loaded (an empty map),
@@ -77,6 +80,43 @@ public:
 private:
   qreal offset_ = 0;
   bool active_ = false;
+};
+
+/// Whether a pointer event comes from a mouse (rather than a touch, or a mouse event made
+/// from one).
+bool fromMouse(const QPointerEvent* event);
+
+/// One pointer followed for a swipe to reply, from its press: it claims the point once it moves
+/// to the left past the slop (a vertical drag leaves it to the list), follows it and lets it go.
+/// A mouse event that stands for a touch is left alone (the touch counts).
+class SwipeTracker
+{
+public:
+  enum class Step
+  {
+    none,     ///< not the drag's: leave the event to others
+    claimed,  ///< the drag took the point (grabbed for `grabber`) and the row moved
+    moved,    ///< the row moved
+    released, ///< let go short of answering: the row goes back
+    answered, ///< let go far enough: answer the message
+  };
+
+  /// Takes a pointer event of an item in a window `windowWidth` wide; every step but `none`
+  /// uses the event.
+  Step handle(QPointerEvent* event, QObject* grabber, qreal windowWidth);
+  /// Drops the pointer and puts the row back.
+  void cancel();
+
+  bool grabbed() const { return grabbed_; }
+  const SwipeReply& drag() const { return drag_; }
+
+private:
+  SwipeReply drag_;
+  bool tracking_ = false;
+  bool grabbed_ = false;
+  int pointId_ = -1;
+  QPointF pressScene_;
+  qreal lastX_ = 0;
 };
 
 /// Two primary-button clicks close together in time and place, told from raw presses and

@@ -4,12 +4,15 @@
 
 #include "features/chat/bubble_parts.h"
 
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 using namespace quorel::chat;
 
 Q_DECLARE_METATYPE(quorel::chat::DeliveryMark)
+Q_DECLARE_METATYPE(quorel::chat::SwipeTracker::Step)
 
 namespace {
 
@@ -188,6 +191,91 @@ private slots:
     drag.cancel();
     QCOMPARE(drag.offset(), 0.0);
     QCOMPARE(drag.end(), false);
+  }
+
+  // A mouse pressed at the first point, moved through the middle ones and released at the last,
+  // in a 700-pixel window: what the tracker makes of each event, and the row's offset before the
+  // release.
+  void tracker_data()
+  {
+    using Step = SwipeTracker::Step;
+    QTest::addColumn<bool>("fromTouch");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<qreal>("offset");
+    QTest::newRow("answers") << false
+                             << QList<QPointF>{{300, 100}, {290, 101}, {240, 103}, {240, 103}}
+                             << QList<Step>{Step::none, Step::claimed, Step::moved, Step::answered}
+                             << -60.0;
+    QTest::newRow("short of answering")
+        << false << QList<QPointF>{{300, 100}, {280, 100}, {270, 100}, {270, 100}}
+        << QList<Step>{Step::none, Step::claimed, Step::moved, Step::released} << -30.0;
+    QTest::newRow("1 px is not a drag")
+        << false << QList<QPointF>{{300, 100}, {299, 100}, {299, 100}}
+        << QList<Step>{Step::none, Step::none, Step::none} << 0.0;
+    QTest::newRow("to the right") << false << QList<QPointF>{{300, 100}, {340, 100}, {340, 100}}
+                                  << QList<Step>{Step::none, Step::none, Step::none} << 0.0;
+    // Once the pointer goes more down than across, the list has it, whatever follows.
+    QTest::newRow("vertical first")
+        << false << QList<QPointF>{{300, 100}, {298, 110}, {200, 110}, {200, 110}}
+        << QList<Step>{Step::none, Step::none, Step::none, Step::none} << 0.0;
+    // A mouse event made from a touch is left alone: the touch itself counts.
+    QTest::newRow("made from a touch") << true << QList<QPointF>{{300, 100}, {240, 100}, {240, 100}}
+                                       << QList<Step>{Step::none, Step::none, Step::none} << 0.0;
+  }
+  void tracker()
+  {
+    QFETCH(bool, fromTouch);
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QList<SwipeTracker::Step>, steps);
+    QFETCH(qreal, offset);
+    QPointingDevice touch(u"test touch"_s, 77, QInputDevice::DeviceType::TouchScreen,
+                          QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position,
+                          1, 0);
+    const QPointingDevice* device = fromTouch ? &touch : QPointingDevice::primaryPointingDevice();
+    QObject grabber;
+    SwipeTracker tracker;
+    QList<SwipeTracker::Step> seen;
+    for (int k = 0; k < points.size(); ++k) {
+      const QEvent::Type type = k == 0                   ? QEvent::MouseButtonPress
+                                : k == points.size() - 1 ? QEvent::MouseButtonRelease
+                                                         : QEvent::MouseMove;
+      if (type == QEvent::MouseButtonRelease)
+        QCOMPARE(tracker.drag().offset(), offset);
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      // A move names no button of its own, as the platform sends it.
+      const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, points[k], points[k], points[k], button, held, Qt::NoModifier,
+                        device);
+      seen << tracker.handle(&event, &grabber, 700);
+    }
+    QCOMPARE(seen, steps);
+    QVERIFY(!tracker.grabbed());
+    QCOMPARE(tracker.drag().offset(), 0.0);
+  }
+
+  void trackerCancel()
+  {
+    QObject grabber;
+    SwipeTracker tracker;
+    // Each event is made just before it is handled: the events of one device share its point.
+    const auto event = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+      QMouseEvent e(type, at, at, at, button, held, Qt::NoModifier,
+                    QPointingDevice::primaryPointingDevice());
+      return tracker.handle(&e, &grabber, 700);
+    };
+    event(QEvent::MouseButtonPress, {300, 100}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(event(QEvent::MouseMove, {250, 100}, Qt::NoButton, Qt::LeftButton),
+             SwipeTracker::Step::claimed);
+    QVERIFY(tracker.grabbed());
+    // Cancelled (the grab was taken away): the row goes back and the release answers nothing.
+    tracker.cancel();
+    QVERIFY(!tracker.grabbed());
+    QCOMPARE(tracker.drag().offset(), 0.0);
+    QCOMPARE(event(QEvent::MouseButtonRelease, {250, 100}, Qt::LeftButton, Qt::NoButton),
+             SwipeTracker::Step::none);
   }
 
   void badge_data()

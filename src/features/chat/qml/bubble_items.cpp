@@ -17,15 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-namespace {
-
-bool fromMouse(const QPointerEvent* event)
-{
-  return event->device() && event->device()->type() == QInputDevice::DeviceType::Mouse;
-}
-
-} // namespace
-
 // ---- BubbleParts ----
 
 QString BubblePartsObject::deliveryMark(bool mine, int state, bool local, bool read) const
@@ -122,76 +113,33 @@ void SwipeReplyArea::setArmed(bool armed)
 
 bool SwipeReplyArea::handle(QPointerEvent* event)
 {
-  if (!armed_ || event->pointCount() == 0)
+  if (!armed_)
     return false;
-  // A touch that a child only takes as mouse events arrives twice: the touch counts.
-  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-      event->type() == QEvent::MouseButtonRelease) {
-    if (!fromMouse(event) && event->device())
-      return false;
-  }
-  const QEventPoint& point = event->point(0);
-  switch (point.state()) {
-  case QEventPoint::Pressed: {
-    if (grabbed_ || event->type() == QEvent::MouseButtonDblClick)
-      return false;
-    tracking_ = true;
-    pointId_ = point.id();
-    pressScene_ = point.scenePosition();
-    lastX_ = pressScene_.x();
+  using Step = chat::SwipeTracker::Step;
+  const Step step = swipe_.handle(event, this, window() ? window()->width() : width());
+  switch (step) {
+  case Step::none:
     return false;
-  }
-  case QEventPoint::Updated: {
-    if (!tracking_ || point.id() != pointId_)
-      return false;
-    const qreal x = point.scenePosition().x();
-    if (!grabbed_) {
-      const qreal dx = x - pressScene_.x();
-      const qreal dy = std::abs(point.scenePosition().y() - pressScene_.y());
-      if (dy > std::abs(dx) && dy > 1) {
-        tracking_ = false; // a vertical drag belongs to the list
-        return false;
-      }
-      const bool mouse = fromMouse(event);
-      const qreal slop = mouse ? 0 : qreal(QGuiApplication::styleHints()->startDragDistance());
-      if (!chat::SwipeReply::claims(dx, mouse, slop))
-        return false;
-      grabbed_ = true;
-      event->setExclusiveGrabber(point, this);
-      model_.start(pressScene_.x(), window() ? window()->width() : width());
-      lastX_ = pressScene_.x();
-      emit draggingChanged();
-    }
-    model_.update(x - lastX_);
-    lastX_ = x;
-    moved();
-    return true;
-  }
-  case QEventPoint::Released: {
-    if (!tracking_ || point.id() != pointId_)
-      return false;
-    tracking_ = false;
-    if (!grabbed_)
-      return false;
-    grabbed_ = false;
-    const bool answer = model_.end();
+  case Step::claimed:
     emit draggingChanged();
-    moved();
-    if (answer)
-      emit reply();
-    return true;
+    break;
+  case Step::moved:
+    break;
+  case Step::released:
+  case Step::answered:
+    emit draggingChanged();
+    break;
   }
-  default:
-    return false;
-  }
+  moved();
+  if (step == Step::answered)
+    emit reply();
+  return true;
 }
 
 void SwipeReplyArea::cancel()
 {
-  const bool was = grabbed_;
-  tracking_ = false;
-  grabbed_ = false;
-  model_.cancel();
+  const bool was = swipe_.grabbed();
+  swipe_.cancel();
   if (was) {
     emit draggingChanged();
     moved();
@@ -201,7 +149,7 @@ void SwipeReplyArea::cancel()
 void SwipeReplyArea::moved()
 {
   emit offsetChanged();
-  const qreal to = model_.offset();
+  const qreal to = swipe_.drag().offset();
   // Dragged, the row follows the pointer at once; released, it eases back (the animation is
   // made on the first release: most rows are never dragged).
   if (dragging() || rowX_ == to) {
@@ -285,7 +233,7 @@ void DoubleClickArea::observe(QEvent* event)
   switch (event->type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease: {
-    if (!fromMouse(pointer) && pointer->device())
+    if (!chat::fromMouse(pointer) && pointer->device())
       return; // made from a touch, which is counted as itself
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress)

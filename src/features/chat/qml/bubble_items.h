@@ -76,12 +76,12 @@ public:
   bool armed() const { return armed_; }
   void setArmed(bool armed);
 
-  qreal offset() const { return model_.offset(); }
+  qreal offset() const { return swipe_.drag().offset(); }
   qreal rowX() const { return rowX_; }
-  bool dragging() const { return grabbed_ && model_.active(); }
-  bool badgeShown() const { return model_.badgeShown(); }
-  qreal badgeScale() const { return model_.badgeScale(); }
-  qreal badgeOpacity() const { return model_.badgeOpacity(); }
+  bool dragging() const { return swipe_.grabbed() && swipe_.drag().active(); }
+  bool badgeShown() const { return swipe_.drag().badgeShown(); }
+  qreal badgeScale() const { return swipe_.drag().badgeScale(); }
+  qreal badgeOpacity() const { return swipe_.drag().badgeOpacity(); }
 
 signals:
   void offsetChanged();
@@ -106,15 +106,10 @@ private:
   void moved();
   void setRowX(qreal x);
 
-  chat::SwipeReply model_;
+  chat::SwipeTracker swipe_;
   qreal rowX_ = 0;
   QVariantAnimation* back_ = nullptr;
   bool armed_ = true;
-  bool tracking_ = false;
-  bool grabbed_ = false;
-  int pointId_ = -1;
-  QPointF pressScene_;
-  qreal lastX_ = 0;
 };
 
 /// Watches the raw presses and releases over a row (its children keep them) and emits

@@ -34,11 +34,6 @@ constexpr qreal kTopFirst = 5;
 constexpr qreal kTopLater = 1.5;
 constexpr qreal kBelow = 1.5;
 
-bool fromMouse(const QPointerEvent* event)
-{
-  return event->device() && event->device()->type() == QInputDevice::DeviceType::Mouse;
-}
-
 void dropItem(QQuickItem*& item)
 {
   if (!item)
@@ -526,7 +521,7 @@ void MessageBubble::observeDoubleClick(QPointerEvent* event)
   switch (event->type()) {
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease: {
-    if (!fromMouse(event) && event->device())
+    if (!chat::fromMouse(event) && event->device())
       return; // made from a touch, which is counted as itself
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress)
@@ -563,7 +558,7 @@ void MessageBubble::observeTaps(QPointerEvent* event)
   case QEvent::MouseButtonPress:
   case QEvent::MouseButtonRelease:
   case QEvent::MouseMove: {
-    if (!fromMouse(event) && event->device())
+    if (!chat::fromMouse(event) && event->device())
       return; // made from a touch, which is counted as itself
     const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
     left = event->type() == QEvent::MouseMove || button == Qt::LeftButton;
@@ -685,82 +680,21 @@ void MessageBubble::timerEvent(QTimerEvent* event)
 
 bool MessageBubble::swipe(QPointerEvent* event)
 {
-  if (!swipeArmed() || event->pointCount() == 0)
+  if (!swipeArmed())
     return false;
-  switch (event->type()) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseMove:
-  case QEvent::MouseButtonRelease:
-    // A touch that a child only takes as mouse events arrives twice: the touch counts.
-    if (!fromMouse(event) && event->device())
-      return false;
-    break;
-  case QEvent::TouchBegin:
-  case QEvent::TouchUpdate:
-  case QEvent::TouchEnd:
-    break;
-  default:
+  using Step = chat::SwipeTracker::Step;
+  const Step step = swipe_.handle(event, this, window() ? window()->width() : width());
+  if (step == Step::none)
     return false;
-  }
-  const QEventPoint& point = event->point(0);
-  switch (point.state()) {
-  case QEventPoint::Pressed: {
-    if (grabbed_)
-      return false;
-    tracking_ = true;
-    pointId_ = point.id();
-    pressScene_ = point.scenePosition();
-    lastX_ = pressScene_.x();
-    return false;
-  }
-  case QEventPoint::Updated: {
-    if (!tracking_ || point.id() != pointId_)
-      return false;
-    const qreal x = point.scenePosition().x();
-    if (!grabbed_) {
-      const qreal dx = x - pressScene_.x();
-      const qreal dy = std::abs(point.scenePosition().y() - pressScene_.y());
-      if (dy > std::abs(dx) && dy > 1) {
-        tracking_ = false; // a vertical drag belongs to the list
-        return false;
-      }
-      const bool mouse = fromMouse(event);
-      const qreal slop = mouse ? 0 : qreal(QGuiApplication::styleHints()->startDragDistance());
-      if (!chat::SwipeReply::claims(dx, mouse, slop))
-        return false;
-      grabbed_ = true;
-      event->setExclusiveGrabber(point, this);
-      swipe_.start(pressScene_.x(), window() ? window()->width() : width());
-      lastX_ = pressScene_.x();
-    }
-    swipe_.update(x - lastX_);
-    lastX_ = x;
-    swipeMoved();
-    return true;
-  }
-  case QEventPoint::Released: {
-    if (!tracking_ || point.id() != pointId_)
-      return false;
-    tracking_ = false;
-    if (!grabbed_)
-      return false;
-    grabbed_ = false;
-    const bool answer = swipe_.end();
-    swipeMoved();
-    if (answer)
-      emit reply();
-    return true;
-  }
-  default:
-    return false;
-  }
+  swipeMoved();
+  if (step == Step::answered)
+    emit reply();
+  return true;
 }
 
 void MessageBubble::cancelSwipe()
 {
-  const bool was = grabbed_ || swipe_.offset() != 0;
-  tracking_ = false;
-  grabbed_ = false;
+  const bool was = swipe_.grabbed() || swipe_.drag().offset() != 0;
   swipe_.cancel();
   if (was)
     swipeMoved();
@@ -770,23 +704,23 @@ void MessageBubble::swipeMoved()
 {
   emit offsetChanged();
   // The reply badge exists only while it shows, behind the row at its right end.
-  if (swipe_.badgeShown()) {
+  if (swipe_.drag().badgeShown()) {
     if (!badge_) {
       badge_ = makeViewPart(this, kReplyBadge, this);
       if (badge_ && row_)
         badge_->stackBefore(row_);
     }
     if (badge_) {
-      badge_->setScale(swipe_.badgeScale());
-      badge_->setOpacity(swipe_.badgeOpacity());
+      badge_->setScale(swipe_.drag().badgeScale());
+      badge_->setOpacity(swipe_.drag().badgeOpacity());
     }
   } else {
     dropItem(badge_);
   }
-  const qreal to = swipe_.offset();
+  const qreal to = swipe_.drag().offset();
   // Dragged, the row follows the pointer at once; released, it eases back (the animation is
   // made on the first release: most rows are never dragged).
-  if (grabbed_ || rowX_ == to) {
+  if (swipe_.grabbed() || rowX_ == to) {
     if (back_)
       back_->stop();
     setRowX(to);

@@ -152,7 +152,7 @@ public:
   bool hasComments() const { return hasComments_; }
   bool plain() const { return plain_; }
   bool settled() const { return settled_; }
-  qreal offset() const { return swipe_.offset(); }
+  qreal offset() const { return swipe_.drag().offset(); }
   qreal rowX() const { return rowX_; }
 
 signals:
@@ -288,14 +288,9 @@ private:
   QQuickItem* trailingBox_ = nullptr;
   QQuickItem* badge_ = nullptr;
 
-  chat::SwipeReply swipe_;
+  chat::SwipeTracker swipe_;
   qreal rowX_ = 0;
   QVariantAnimation* back_ = nullptr;
-  bool tracking_ = false;
-  bool grabbed_ = false;
-  int pointId_ = -1;
-  QPointF pressScene_;
-  qreal lastX_ = 0;
 
   chat::DoubleClick doubleClick_;
 
