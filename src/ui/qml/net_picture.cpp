@@ -4,6 +4,7 @@
 #include "media/images/image_address.h"
 #include "media/images/image_loader.h"
 #include "media/images/picture_fit.h"
+#include "ui/qml/painted_straight.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -56,23 +57,15 @@ struct SoftPictureNode : QSGRenderNode
 
   void render(const RenderState* state) override
   {
-    auto* painter = static_cast<QPainter*>(
-        window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
+    WindowPainter painter(window, *this, state);
     if (!painter)
       return;
-    painter->save();
-    if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
-      painter->setClipRegion(*clip, Qt::ReplaceClip);
-    const QTransform transform = matrix()->toTransform();
-    painter->setTransform(transform);
-    painter->setOpacity(inheritedOpacity());
-    const bool moved = transform.type() <= QTransform::TxTranslate;
+    const bool moved = painter->transform().type() <= QTransform::TxTranslate;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, !moved);
     if (moved)
       painter->drawImage(box.topLeft(), picture);
     else
       painter->drawImage(box, picture);
-    painter->restore();
   }
   StateFlags changedStates() const override { return {}; }
   RenderingFlags flags() const override

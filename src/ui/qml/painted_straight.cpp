@@ -30,20 +30,14 @@ public:
   void render(const RenderState* state) override
   {
     QQuickWindow* window = item_ ? item_->window() : nullptr;
-    auto* painter = window ? static_cast<QPainter*>(window->rendererInterface()->getResource(
-                                 window, QSGRendererInterface::PainterResource))
-                           : nullptr;
+    WindowPainter painter(window, *this, state);
     if (!painter)
       return;
-    painter->save();
-    if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
-      painter->setClipRegion(*clip, Qt::ReplaceClip);
-    painter->setTransform(matrix()->toTransform());
     // As the item's own picture: nothing drawn outside it.
     painter->setClipRect(box_, Qt::IntersectClip);
     const qreal opacity = inheritedOpacity();
     if (opacity >= 1) {
-      paintItem(painter);
+      paintItem(painter.get());
     } else if (opacity > 0) {
       // Fading, its drawing is blended as a whole, as its picture would be: what it draws over
       // its own drawing does not show through.
@@ -54,10 +48,8 @@ public:
       QPainter inside(&picture);
       paintItem(&inside);
       inside.end();
-      painter->setOpacity(opacity);
       painter->drawImage(box_, picture);
     }
-    painter->restore();
   }
   StateFlags changedStates() const override { return {}; }
 
@@ -89,6 +81,28 @@ bool drawsHere(QQuickWindow* window)
 }
 
 } // namespace
+
+WindowPainter::WindowPainter(QQuickWindow* window, const QSGRenderNode& node,
+                             const QSGRenderNode::RenderState* state)
+{
+  if (!window)
+    return;
+  painter_ = static_cast<QPainter*>(
+      window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
+  if (!painter_)
+    return;
+  painter_->save();
+  if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
+    painter_->setClipRegion(*clip, Qt::ReplaceClip);
+  painter_->setTransform(node.matrix()->toTransform());
+  painter_->setOpacity(node.inheritedOpacity());
+}
+
+WindowPainter::~WindowPainter()
+{
+  if (painter_)
+    painter_->restore();
+}
 
 bool paintedStraight(QQuickPaintedItem* item, QSGNode*& node)
 {

@@ -16,10 +16,41 @@
 //     return QQuickPaintedItem::updatePaintNode(old, data);
 //   }
 
+#include <QSGRenderNode>
+
+class QPainter;
 class QQuickPaintedItem;
+class QQuickWindow;
 class QSGNode;
 
 namespace quorel {
+
+/// In a render node's render() under the software renderer: the window's own painter, set to
+/// draw where the node stands (its clip, transform and opacity), and put back as it was when
+/// this goes. False when the window has no painter (another renderer): draw nothing then.
+///
+///   void render(const RenderState* state) override
+///   {
+///     WindowPainter painter(window, *this, state);
+///     if (painter)
+///       painter->drawImage(box.topLeft(), picture);
+///   }
+class WindowPainter
+{
+public:
+  WindowPainter(QQuickWindow* window, const QSGRenderNode& node,
+                const QSGRenderNode::RenderState* state);
+  ~WindowPainter();
+  WindowPainter(const WindowPainter&) = delete;
+  WindowPainter& operator=(const WindowPainter&) = delete;
+
+  explicit operator bool() const { return painter_ != nullptr; }
+  QPainter* operator->() const { return painter_; }
+  QPainter* get() const { return painter_; }
+
+private:
+  QPainter* painter_ = nullptr;
+};
 
 /// When the item's window draws in software on the items' thread: `node` becomes the node that
 /// draws `item` (its paint()) with the window's own painter (or none while the item is empty),

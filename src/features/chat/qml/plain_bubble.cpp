@@ -150,15 +150,9 @@ private:
 
     void render(const RenderState* state) override
     {
-      auto* painter = static_cast<QPainter*>(
-          window->rendererInterface()->getResource(window, QSGRendererInterface::PainterResource));
+      WindowPainter painter(window, *this, state);
       if (!painter)
         return;
-      painter->save();
-      if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
-        painter->setClipRegion(*clip, Qt::ReplaceClip);
-      painter->setTransform(matrix()->toTransform());
-      painter->setOpacity(inheritedOpacity());
       painter->setRenderHint(QPainter::Antialiasing);
       painter->setPen(Qt::NoPen);
       painter->setBrush(colour);
@@ -167,7 +161,6 @@ private:
         const qreal x = smallLeft ? 0 : box.width() - kRadius;
         painter->drawRoundedRect(QRectF(x, 0, kRadius, kRadius), kSmallRadius, kSmallRadius);
       }
-      painter->restore();
     }
     StateFlags changedStates() const override { return {}; }
     RenderingFlags flags() const override { return BoundedRectRendering; }
