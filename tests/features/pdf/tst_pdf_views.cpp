@@ -90,27 +90,44 @@ class TestPdfViews : public QObject
     return QTest::qWaitFor([&] { return modelOf(host)->state() == state; }, 10'000);
   }
 
-  /// Waits until the page's blue block comes on screen (the pages are drawn in the background);
-  /// `shot` gets the window as it was then. A page still loading when its window goes can take
-  /// Qt Pdf's loader down with it, so tests that show a document wait for this before they end.
+  /// Waits until the page's blue block comes on screen (the pages are drawn in the background),
+  /// and then until no page of the document is still being drawn: Qt Pdf draws pages on a
+  /// thread of its own from the document's file, and a page still drawing when its window goes
+  /// outlives the document (a crash in a later test). `shot` gets the window as it was when the
+  /// block showed.
   static bool pagePainted(ViewHost& host, QImage* shot = nullptr)
   {
+    const auto drawn = [&host] {
+      int pages = 0, loading = 0;
+      QList<QQuickItem*> items{host.item()};
+      while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        items += item->childItems();
+        if (item->inherits("QQuickPdfPageImage")) {
+          ++pages;
+          if (item->property("status").toInt() == 2) // Image.Loading
+            ++loading;
+        }
+      }
+      return pages > 0 && loading == 0;
+    };
     return QTest::qWaitFor(
-        [&] {
-          const QImage image = host.window->grabWindow();
-          if (shot)
-            *shot = image;
-          for (int y = 80; y < image.height(); y += 4)
-            for (int x = 0; x < image.width(); x += 4) {
-              const QColor c = image.pixelColor(x, y);
-              if (qAbs(c.red() - kFixtureBlue.red()) < 10 &&
-                  qAbs(c.green() - kFixtureBlue.green()) < 10 &&
-                  qAbs(c.blue() - kFixtureBlue.blue()) < 10)
-                return true;
-            }
-          return false;
-        },
-        5000);
+               [&] {
+                 const QImage image = host.window->grabWindow();
+                 if (shot)
+                   *shot = image;
+                 for (int y = 80; y < image.height(); y += 4)
+                   for (int x = 0; x < image.width(); x += 4) {
+                     const QColor c = image.pixelColor(x, y);
+                     if (qAbs(c.red() - kFixtureBlue.red()) < 10 &&
+                         qAbs(c.green() - kFixtureBlue.green()) < 10 &&
+                         qAbs(c.blue() - kFixtureBlue.blue()) < 10)
+                       return true;
+                   }
+                 return false;
+               },
+               5000) &&
+           QTest::qWaitFor(drawn, 5000);
   }
 
 private slots:
