@@ -297,7 +297,9 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
           c.open();
           if constexpr (std::is_invocable_v<Fn&, DbConnection&, const WatchSteps<T>&>) {
             const WatchSteps<T> steps(
-                [self, mailbox, id, at](T first) {
+                [self, mailbox, id, at, wanted](T first) {
+                  if (!wanted->load(std::memory_order_relaxed))
+                    return;
                   detail::postResult(*mailbox, [self, id, at, first = std::move(first)]() mutable {
                     if (WatchBase* base = self->watches_.value(id))
                       static_cast<Watch<T>*>(base)->deliver(std::move(first), at);
@@ -311,6 +313,10 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
         } catch (...) {
           error = DbError::from(std::current_exception());
         }
+        // A watch gone meanwhile takes nothing: its result (thousands of rooms, say) is freed
+        // here rather than on the AppDb's thread, where it would hold up the next frame.
+        if (!wanted->load(std::memory_order_relaxed))
+          return;
         detail::postResult(
             *mailbox, [self, id, at, value = std::move(value), error = std::move(error)]() mutable {
               WatchBase* base = self->watches_.value(id);
