@@ -146,6 +146,8 @@ private:
   void registerWatch(quint64 id, int tableBits, WatchJob run);
   void unregisterWatch(quint64 id);
   void deliverFailure(quint64 id, const DbError& e);
+  /// `holder` (what it captures) is freed on the database thread.
+  void dispose(std::function<void()> holder);
   static DbError closedError();
 
   QString path_;
@@ -320,8 +322,12 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
         detail::postResult(
             *mailbox, [self, id, at, value = std::move(value), error = std::move(error)]() mutable {
               WatchBase* base = self->watches_.value(id);
-              if (!base)
+              if (!base) {
+                // Gone after its result was sent: the result is freed on the database thread.
+                if (value)
+                  self->dispose([held = std::make_shared<std::optional<T>>(std::move(value))] {});
                 return;
+              }
               if (error)
                 base->markFailed(*error);
               else
