@@ -135,6 +135,11 @@ void AppDb::unregisterWatch(quint64 id)
     worker_->removeWatch(id);
 }
 
+void AppDb::dispose(std::function<void()> holder)
+{
+  worker_->dispose(std::move(holder));
+}
+
 void AppDb::deliverFailure(quint64 id, const DbError& e)
 {
   mailbox_->post([this, id, e] {

@@ -146,6 +146,8 @@ private:
   void registerWatch(quint64 id, int tableBits, WatchJob run);
   void unregisterWatch(quint64 id);
   void deliverFailure(quint64 id, const DbError& e);
+  /// `holder` (what it captures) is freed on the database thread.
+  void dispose(std::function<void()> holder);
   static DbError closedError();
 
   QString path_;
@@ -297,7 +299,9 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
           c.open();
           if constexpr (std::is_invocable_v<Fn&, DbConnection&, const WatchSteps<T>&>) {
             const WatchSteps<T> steps(
-                [self, mailbox, id, at](T first) {
+                [self, mailbox, id, at, wanted](T first) {
+                  if (!wanted->load(std::memory_order_relaxed))
+                    return;
                   detail::postResult(*mailbox, [self, id, at, first = std::move(first)]() mutable {
                     if (WatchBase* base = self->watches_.value(id))
                       static_cast<Watch<T>*>(base)->deliver(std::move(first), at);
@@ -311,11 +315,19 @@ template <typename T, typename Fn> std::unique_ptr<Watch<T>> AppDb::watch(int ta
         } catch (...) {
           error = DbError::from(std::current_exception());
         }
+        // A watch gone meanwhile takes nothing: its result (thousands of rooms, say) is freed
+        // here rather than on the AppDb's thread, where it would hold up the next frame.
+        if (!wanted->load(std::memory_order_relaxed))
+          return;
         detail::postResult(
             *mailbox, [self, id, at, value = std::move(value), error = std::move(error)]() mutable {
               WatchBase* base = self->watches_.value(id);
-              if (!base)
+              if (!base) {
+                // Gone after its result was sent: the result is freed on the database thread.
+                if (value)
+                  self->dispose([held = std::make_shared<std::optional<T>>(std::move(value))] {});
                 return;
+              }
               if (error)
                 base->markFailed(*error);
               else

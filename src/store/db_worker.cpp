@@ -137,6 +137,12 @@ void DbWorker::removeWatch(quint64 id)
   });
 }
 
+void DbWorker::dispose(std::function<void()> holder)
+{
+  // The job is freed on the thread that ran it; running it does nothing.
+  enqueue([holder = std::move(holder)] {});
+}
+
 void DbWorker::close()
 {
   enqueue([this] {

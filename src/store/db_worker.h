@@ -61,6 +61,9 @@ public:
   void post(Job job);
   void addWatch(quint64 id, int tables, WatchRun run);
   void removeWatch(quint64 id);
+  /// Thread-safe; `holder` (what it captures) is freed on the database thread, after the jobs
+  /// posted before it. For results of thousands of records nobody took.
+  void dispose(std::function<void()> holder);
   /// The watch runs that writes posted before it made due are done, then the connection
   /// closes; later jobs find it closed.
   void close();
