@@ -197,9 +197,9 @@ public:
           ApiError::format(u"the room list reads differently from its text"_s));
       std::rethrow_exception(mapError);
     }
-    // Nothing reads the parsed list from here on: it is freed on the pool, not on this thread
-    // before the watches run nor on the interface thread (most of it was made there, and
-    // freeing it from another thread while that one works makes both wait on its heap).
+    // Nothing reads the parsed list from here on: it is freed on the pool while the commit
+    // runs and the interface thread waits, not on this thread before the watches run nor on
+    // the interface thread.
     QThreadPool::globalInstance()->start([list = reply_->takeList()] {});
     // Nor the rows. (The crew may still be ending the task of the last slice it mapped; the
     // task only points at its slice.)
