@@ -170,8 +170,10 @@ public:
   /// Maps every slice and hands each to `write` in order. The first bad record throws (its
   /// own exception, also kept in `mapError`) before its slice is written; slices not yet
   /// started are dropped, those under way are waited for. A refused reply throws
-  /// RoomListReply::Refused. Returns once every record is written and the reply accepted.
-  template <typename Write> void run(Write&& write, std::exception_ptr& mapError)
+  /// RoomListReply::Refused. Returns once every record is written and the reply accepted,
+  /// with the rows written, to be freed once nothing waits for this thread any more.
+  template <typename Write>
+  std::shared_ptr<const void> run(Write&& write, std::exception_ptr& mapError)
   {
     cutAll();
     // The first slice is this thread's own: writing never waits for a pool thread to start.
@@ -188,8 +190,6 @@ public:
         std::rethrow_exception(s->error);
       }
       write(s->rows, std::as_const(s->peers));
-      QThreadPool::globalInstance()->start(
-          [rows = std::exchange(s->rows, {}), peers = std::exchange(s->peers, {})] {});
     }
     // The records written are the list's own only if the list has as many.
     if (reply_->waitAccepted().size() != records()) {
@@ -197,9 +197,13 @@ public:
           ApiError::format(u"the room list reads differently from its text"_s));
       std::rethrow_exception(mapError);
     }
-    // Nothing reads the parsed list from here on: it is freed on the pool, not on this thread
-    // before the watches run nor on the interface thread.
+    // Nothing reads the parsed list from here on: it is freed on the pool while the commit
+    // runs and the interface thread waits, not on this thread before the watches run nor on
+    // the interface thread.
     QThreadPool::globalInstance()->start([list = reply_->takeList()] {});
+    // Nor the rows. (The crew may still be ending the task of the last slice it mapped; the
+    // task only points at its slice.)
+    return std::make_shared<const std::vector<std::unique_ptr<Slice>>>(std::move(slices_));
   }
 
 private:
@@ -485,7 +489,9 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);
     };
-    slices.run(write, *mapError);
+    // Thousands of rows take a while to free: after the commit and the watches' runs it makes
+    // due, not in their way (nor in a pool thread's that would take a core from the writes).
+    c.dropAfterWatches(slices.run(write, *mapError));
     for (qint64 id : std::as_const(stored)) {
       if (!listed.contains(id))
         c.remove<db::Room>(u"\"id\" = ?"_s, {id});

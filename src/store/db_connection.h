@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -169,6 +170,13 @@ public:
   }
   /// True while a transaction is open on the connection (also one begun with raw SQL).
   bool inTransaction() const;
+  /// Keeps `leftover` until the job running now is done and the watch runs its writes made due
+  /// have run, then drops it on this thread: what a long write leaves (thousands of rows) is
+  /// freed off the way of its commit and its results.
+  void dropAfterWatches(std::shared_ptr<const void> leftover)
+  {
+    leftovers_.push_back(std::move(leftover));
+  }
 
   // ---- typed statements ----
 
@@ -317,6 +325,8 @@ private:
   void failOpening(const DbError& error) { openError_ = error; }
   /// Tables (TableBit values) written by transactions committed since the last call.
   int takeCommitted() { return std::exchange(committed_, 0); }
+  /// What jobs left to be dropped after the watches (see dropAfterWatches).
+  std::vector<std::shared_ptr<const void>> takeLeftovers() { return std::exchange(leftovers_, {}); }
 
   [[noreturn]] void fail(int rc, const QString& context) const;
 
@@ -404,6 +414,7 @@ private:
   std::optional<DbError> openError_;
   int pending_ = 0;
   int committed_ = 0;
+  std::vector<std::shared_ptr<const void>> leftovers_; // see dropAfterWatches
   // Rooms inserted since the last write transaction began, as a read gives them back, in the
   // order written, and where each is in that list by id; what SQLite's `data_version` was
   // when the first of them was written; the room being written and whether the update hook

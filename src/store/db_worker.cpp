@@ -116,6 +116,9 @@ void DbWorker::post(Job job)
     afterJob();
     if (done)
       mailbox_->post(std::move(done));
+    // What the job left goes after the watch runs it made due, or now when there are none.
+    if (!flushQueued_)
+      afterFlush_.clear();
   });
 }
 
@@ -211,6 +214,8 @@ void DbWorker::afterJob()
   // never see the inside of a transaction.
   if (!conn_.inTransaction())
     scheduleFlush();
+  for (std::shared_ptr<const void>& leftover : conn_.takeLeftovers())
+    afterFlush_.push_back(std::move(leftover));
 }
 
 void DbWorker::scheduleFlush()
@@ -223,6 +228,7 @@ void DbWorker::scheduleFlush()
     flushQueued_ = false;
     if (!conn_.inTransaction())
       flush();
+    afterFlush_.clear();
   });
 }
 
@@ -241,6 +247,8 @@ void DbWorker::flush()
 
 void DbWorker::closeConnection()
 {
+  afterFlush_.clear();
+  conn_.takeLeftovers();
   conn_.close();
   conn_.markClosed();
   watches_.clear();

@@ -92,6 +92,8 @@ private:
   QHash<quint64, Entry> watches_;
   QSet<quint64> dirty_;
   bool flushQueued_ = false;
+  // Dropped once the queued flush has run (see DbConnection::dropAfterWatches).
+  std::vector<std::shared_ptr<const void>> afterFlush_;
   bool stopping_ = false;
   qint64 commitNs_ = 0; // the first commit since the last flush
   std::atomic<bool> abandoned_{false};

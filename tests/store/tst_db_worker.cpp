@@ -358,6 +358,58 @@ private Q_SLOTS:
 
   // ---- delivery ----
 
+  void leftoversGoAfterTheWatchRuns_data()
+  {
+    QTest::addColumn<bool>("writes");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("runsWhenDropped");
+    QTest::newRow("a write: after its watch's run") << true << false << 2;
+    QTest::newRow("nothing written: after the job") << false << false << 1;
+    QTest::newRow("rolled back: after the job") << true << true << 1;
+  }
+
+  void leftoversGoAfterTheWatchRuns()
+  {
+    QFETCH(bool, writes);
+    QFETCH(bool, fails);
+    QFETCH(int, runsWhenDropped);
+    struct Dropped
+    {
+      std::atomic<int> runs = -1;
+      std::atomic<bool> onWorker = false;
+    };
+    struct Leftover
+    {
+      std::shared_ptr<Dropped> dropped;
+      const std::atomic<int>* runs;
+      QThread* owner;
+      ~Leftover()
+      {
+        dropped->runs = runs->load();
+        dropped->onWorker = QThread::currentThread() != owner;
+      }
+    };
+    auto db = open();
+    std::atomic<int> runs = 0;
+    auto w = db->watch<int>(RoomsTable, [&runs](DbConnection&) { return ++runs; });
+    settle(*db);
+    QCOMPARE(runs.load(), 1);
+    auto dropped = std::make_shared<Dropped>();
+    QThread* self = QThread::currentThread();
+    const DbError e = errorOf(db->transaction([&, dropped](DbConnection& c) {
+      if (writes)
+        c.insertOrUpdate(roomRow(1));
+      c.dropAfterWatches(std::make_shared<Leftover>(Leftover{dropped, &runs, self}));
+      if (fails)
+        throw std::runtime_error("refused");
+    }));
+    QCOMPARE(e.sqliteCode() == -1, !fails); // errorOf gives code -1 when nothing failed
+    settle(*db);
+    QCOMPARE(dropped->runs.load(), runsWhenDropped);
+    QVERIFY(dropped->onWorker);
+    QCOMPARE(runs.load(), runsWhenDropped);
+  }
+
   void anythingThrownIsReported()
   {
     auto db = open();
