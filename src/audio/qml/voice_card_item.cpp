@@ -2,6 +2,7 @@
 
 #include "media/preview_bytes.h"
 #include "ui/qml/item_look.h"
+#include "ui/qml/painted_straight.h"
 #include "ui/qml/waveform_item.h"
 
 #include <QCursor>
@@ -66,14 +67,6 @@ QColor withAlpha(QColor c, qreal alpha)
 {
   c.setAlphaF(float(c.alphaF() * alpha));
   return c;
-}
-
-bool softwareRenderer(const QQuickWindow* window)
-{
-  if (!window || !window->isExposed())
-    return false;
-  const QSGRendererInterface* renderer = window->rendererInterface();
-  return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
 }
 
 } // namespace

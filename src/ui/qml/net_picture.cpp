@@ -34,16 +34,6 @@ PictureFit fitOf(int fillMode)
   }
 }
 
-/// Whether the window draws through Qt Quick's software renderer, asked only once the window
-/// is on screen: asking a window that has not been shown yet settles its renderer too early.
-bool softwareRenderer(const QQuickWindow* window)
-{
-  if (!window || !window->isExposed())
-    return false;
-  const QSGRendererInterface* renderer = window->rendererInterface();
-  return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
-}
-
 /// The picture under Qt Quick's software renderer, painted straight into the window: at the
 /// nearest whole pixel without filtering while nothing but a move lies between it and the
 /// window (the picture already has the box's device pixels, so it is copied as it is; a

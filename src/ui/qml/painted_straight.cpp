@@ -82,6 +82,14 @@ bool drawsHere(QQuickWindow* window)
 
 } // namespace
 
+bool softwareRenderer(const QQuickWindow* window)
+{
+  if (!window || !window->isExposed())
+    return false;
+  const QSGRendererInterface* renderer = window->rendererInterface();
+  return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
+}
+
 WindowPainter::WindowPainter(QQuickWindow* window, const QSGRenderNode& node,
                              const QSGRenderNode::RenderState* state)
 {

@@ -52,6 +52,11 @@ private:
   QPainter* painter_ = nullptr;
 };
 
+/// Whether the window draws through Qt Quick's software renderer, asked only once the window
+/// is on screen (false before): asking a window that has not been shown yet settles its
+/// renderer too early.
+bool softwareRenderer(const QQuickWindow* window);
+
 /// When the item's window draws in software on the items' thread: `node` becomes the node that
 /// draws `item` (its paint()) with the window's own painter (or none while the item is empty),
 /// and true. Otherwise false, `node` left to the item's picture.

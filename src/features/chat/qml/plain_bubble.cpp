@@ -176,7 +176,7 @@ private:
 /// is on screen: asking a window that has not been shown yet settles its renderer too early.
 /// Until then the last window asked tells (the windows of one process draw the same way), so
 /// an item made before it is in a window rarely makes the other frame first.
-bool softwareRenderer(const QQuickWindow* window)
+bool softwareRendererOrLast(const QQuickWindow* window)
 {
   static std::optional<bool> known;
   if (!window || !window->isExposed())
@@ -596,14 +596,14 @@ void PlainBubble::itemChange(ItemChange change, const ItemChangeData& value)
   if (!value.window->isExposed())
     connect(value.window, &QQuickWindow::sceneGraphInitialized, this, &PlainBubble::rendererKnown,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
-  if (complete_ &&
-      (!theme_ || (bubble_.framed && softwareRenderer(value.window) != (softFrame_ != nullptr))))
+  if (complete_ && (!theme_ || (bubble_.framed &&
+                                softwareRendererOrLast(value.window) != (softFrame_ != nullptr))))
     rebuild();
 }
 
 void PlainBubble::rendererKnown()
 {
-  if (complete_ && bubble_.framed && softwareRenderer(window()) != (softFrame_ != nullptr))
+  if (complete_ && bubble_.framed && softwareRendererOrLast(window()) != (softFrame_ != nullptr))
     rebuild();
 }
 
@@ -726,7 +726,7 @@ void PlainBubble::rebuild()
   // Big emoji, a sticker and pictures alone stand without a frame. Qt Quick's software
   // renderer draws no geometry of ours: a painted box stands in for it.
   const bool framed = b.framed;
-  const bool soft = framed && softwareRenderer(window());
+  const bool soft = framed && softwareRendererOrLast(window());
   if (!framed) {
     drop(frame_);
     drop(softFrame_);
