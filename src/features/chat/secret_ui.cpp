@@ -166,6 +166,21 @@ QCoro::Task<> startSecretChat(QPointer<Scope> scope, QPointer<QObject> context, 
     appGo(*scope, u"/rooms/"_s + QString::number(roomId));
 }
 
+namespace {
+
+/// Whether two rows of a room say the same of it as the server sent it: the columns only this
+/// device writes (the draft, the unread mark, how far its messages are read in) change as the
+/// page loads and are no new word from the server.
+bool sameOffer(db::Room a, const db::Room& b)
+{
+  a.draft = b.draft;
+  a.markedUnread = b.markedUnread;
+  a.syncedSeq = b.syncedSeq;
+  return a == b;
+}
+
+} // namespace
+
 SecretAcceptance::SecretAcceptance(QObject* parent)
     : QObject(parent)
 {}
@@ -181,7 +196,7 @@ void SecretAcceptance::update(const std::optional<db::Room>& row)
 {
   if (!row || row->type != u"secret"_s || inFlight_ || accepted_ || !repo_ || !repo_->secrets())
     return;
-  if (tried_ && *tried_ == *row)
+  if (tried_ && sameOffer(*tried_, *row))
     return;
   if (!repo_->secrets()->canAccept(*row))
     return;

@@ -87,7 +87,8 @@ QCoro::Task<> startSecretChat(QPointer<Scope> scope, QPointer<QObject> context, 
 ///
 /// Each attempt makes and keeps a new key pair, so a failure is not tried again on its own:
 /// not by the rebuild it causes nor by deliveries of an unchanged row. The next attempt waits
-/// for a change of the room's row (or a new opening of the chat, which makes a new object).
+/// for a change of the room's row from the server (the columns only this device writes do not
+/// count), or a new opening of the chat, which makes a new object.
 /// Once an attempt succeeded, none follows for the life of the object.
 class SecretAcceptance : public QObject
 {
@@ -102,7 +103,7 @@ public:
   void setRepository(ChatRepository* repository);
   /// The room's row as the page has it now. Starts an acceptance when the row is a secret chat
   /// this user is invited to, no attempt is out or has succeeded, and the row differs from the
-  /// one the last failed attempt was made with.
+  /// one the last failed attempt was made with in more than the columns this device writes.
   void update(const std::optional<db::Room>& row);
 
   /// An acceptance is out or has succeeded.

@@ -155,7 +155,7 @@ private slots:
   }
 
   // A failure clears the mark without another try: not by the deliveries of the same row that
-  // follow; a change of the row tries again.
+  // follow nor by the page's own columns changing; a change from the server tries again.
   void failureWaitsForTheRowToChange()
   {
     SignedInWindow w;
@@ -175,6 +175,13 @@ private slots:
     for (int i = 0; i < 3; ++i)
       acceptance.update(row);
     acceptance.update(rowOf(w)); // read again, unchanged
+    // What the page itself writes as it loads (how far its messages are read in, a draft, the
+    // unread mark) is no new word from the server.
+    db::Room local = row;
+    local.syncedSeq = row.syncedSeq + 3;
+    local.draft = u"hi"_s;
+    local.markedUnread = !row.markedUnread;
+    acceptance.update(local);
     QTest::qWait(100);
     QCOMPARE(acceptance.attempts(), 1);
     QCOMPARE(acceptsOf(w), 1);
