@@ -50,6 +50,33 @@ Rectangle {
 }
 )";
 
+// The viewer's page under a Loader, so that it can go while its window and engine stay.
+const char* const kClosablePage = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Pdf
+
+Rectangle {
+    property string url
+    property bool open: true
+
+    width: 420
+    height: 600
+    color: Theme.tokens.background
+
+    Loader {
+        anchors.fill: parent
+        active: parent.open
+        sourceComponent: PdfViewerPage {
+            model: PdfViewerModel {
+                name: "Quarterly report.pdf"
+                url: parent.parent.url
+            }
+        }
+    }
+}
+)";
+
 QQuickItem* named(QQuickItem* root, const QString& name)
 {
   const QList<QQuickItem*> found = itemsNamed(root, name);
@@ -90,6 +117,23 @@ class TestPdfViews : public QObject
     return QTest::qWaitFor([&] { return modelOf(host)->state() == state; }, 10'000);
   }
 
+  /// The items of `root`'s tree that are Qt Pdf's page images, and of them those loading.
+  static std::pair<int, int> pageImages(QQuickItem* root)
+  {
+    int pages = 0, loading = 0;
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+      QQuickItem* item = items.takeLast();
+      items += item->childItems();
+      if (item->inherits("QQuickPdfPageImage")) {
+        ++pages;
+        if (item->property("status").toInt() == 2) // Image.Loading
+          ++loading;
+      }
+    }
+    return {pages, loading};
+  }
+
   /// Waits until the page's blue block comes on screen (the pages are drawn in the background),
   /// and then until no page of the document is still being drawn: Qt Pdf draws pages on a
   /// thread of its own from the document's file, and a page still drawing when its window goes
@@ -98,17 +142,7 @@ class TestPdfViews : public QObject
   static bool pagePainted(ViewHost& host, QImage* shot = nullptr)
   {
     const auto drawn = [&host] {
-      int pages = 0, loading = 0;
-      QList<QQuickItem*> items{host.item()};
-      while (!items.isEmpty()) {
-        QQuickItem* item = items.takeLast();
-        items += item->childItems();
-        if (item->inherits("QQuickPdfPageImage")) {
-          ++pages;
-          if (item->property("status").toInt() == 2) // Image.Loading
-            ++loading;
-        }
-      }
+      const auto [pages, loading] = pageImages(host.item());
       return pages > 0 && loading == 0;
     };
     return QTest::qWaitFor(
@@ -241,6 +275,49 @@ private slots:
     QCOMPARE(modelOf(*host)->state(), u"failed"_s);
     QTRY_VERIFY(!named(host->item(), u"pdfDocumentView"_s)->isVisible());
     QVERIFY(named(host->item(), u"pdfFailed"_s)->isVisible());
+  }
+
+  // The viewer closed while Qt Pdf still draws one of its pages: the document stays until the
+  // drawing is done, then goes, whether the window stays (the page closed) or goes with its
+  // engine. Nothing reads a document that is gone (under load this crashed in Qt Pdf's reader).
+  void closedWhileAPageIsDrawn_data()
+  {
+    QTest::addColumn<bool>("windowStays");
+    QTest::newRow("the page closes") << true;
+    QTest::newRow("the window closes") << false;
+  }
+  void closedWhileAPageIsDrawn()
+  {
+    QFETCH(bool, windowStays);
+    const QString path = dir_.filePath(u"ClosablePdfPage.qml"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kClosablePage);
+    file.close();
+    for (int round = 0; round < 12; ++round) {
+      auto host = showView(path, ThemeChoice::light, u"en"_s, [this](Scope& scope) {
+        scope.override(pdfFolderProvider, std::make_unique<QString>(folder()));
+      });
+      QVERIFY(host);
+      host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+      QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second > 0; }, 10'000));
+      QObject* found = nullptr;
+      for (QObject* o : host->item()->findChildren<QObject*>())
+        if (o->inherits("QQuickPdfDocument"))
+          found = o;
+      QVERIFY(found);
+      const QPointer<QObject> document = found;
+      QTest::qWait(round % 4);
+      if (windowStays) {
+        host->item()->setProperty("open", false);
+        QVERIFY(QTest::qWaitFor([&] { return !document; }, 5000));
+        QCOMPARE(pageImages(host->item()).first, 0);
+        host.reset();
+      } else {
+        host.reset();
+        QVERIFY(QTest::qWaitFor([&] { return !document; }, 5000));
+      }
+    }
   }
 
   void openedAndClosedDuringTheDownload()

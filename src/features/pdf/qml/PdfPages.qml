@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Pdf
+import Quorel.Features.Pdf
 
 // A PDF file's pages, one under the other, scrollable (Qt Pdf). `failed` tells that the file
 // cannot be opened after all. Pages are laid out as printed, in either language.
@@ -24,6 +25,9 @@ Item {
                 pages.failed()
         }
     }
+    // Qt Pdf may still be drawing a page from the document as the view goes.
+    Component.onDestruction: PdfDocumentKeeper.keep(pdfDocument)
+
     PdfMultiPageView {
         objectName: "pdfPages"
         anchors.fill: parent
