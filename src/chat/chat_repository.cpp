@@ -114,7 +114,7 @@ RequestOptions ChatRepository::requestOptions(QUrlQuery query) const
 
 QCoro::Task<ChatRepository::Received>
 ChatRepository::receive(QByteArray method, QString path, OrderedJson body, RequestOptions options,
-                        std::function<void(const QByteArray&)> onBody)
+                        std::function<void(const QByteArray&)> onBody, bool readsJson)
 {
   HttpRequest request;
   request.method = std::move(method);
@@ -124,11 +124,14 @@ ChatRepository::receive(QByteArray method, QString path, OrderedJson body, Reque
   request.owner = options.owner;
   request.extra = std::move(options.extra);
   request.onBody = std::move(onBody);
+  request.callerReadsJson = readsJson;
   if (!body.isNull())
     request.json = std::move(body);
   HttpResponse response = co_await live(api_.send(std::move(request)));
-  Received reply{.json = response.json, .text = {}};
-  if (!reply.json.isUndefined())
+  Received reply{.json = response.json, .text = {}, .left = response.jsonLeft, .body = {}};
+  if (reply.left != HttpResponse::JsonLeft::No)
+    reply.body = response.body;
+  if (!reply.json.isUndefined() || reply.left != HttpResponse::JsonLeft::No)
     reply.text = json::ReceivedText(std::move(response.body));
   co_return reply;
 }

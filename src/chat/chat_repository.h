@@ -611,12 +611,18 @@ private:
   {
     QJsonValue json = QJsonValue(QJsonValue::Undefined);
     json::ReceivedText text;
+    /// The body was left unparsed for the caller (see `readsJson`); `json` is undefined and
+    /// `body` is the whole body.
+    HttpResponse::JsonLeft left = HttpResponse::JsonLeft::No;
+    QByteArray body;
   };
   /// A request through the API client, like its verbs, whose answer keeps the body's text.
-  /// `onBody` is told the body of a 2xx reply before it is parsed (HttpRequest::onBody).
+  /// `onBody` is told the body of a 2xx reply before it is parsed (HttpRequest::onBody). With
+  /// `readsJson` the caller reads the body itself (HttpRequest::callerReadsJson).
   QCoro::Task<Received> receive(QByteArray method, QString path, OrderedJson body,
                                 RequestOptions options,
-                                std::function<void(const QByteArray&)> onBody = {});
+                                std::function<void(const QByteArray&)> onBody = {},
+                                bool readsJson = false);
   /// Stores a room list in one transaction (see RoomListReply): the rooms listed, their
   /// peers, and the rooms no longer listed removed; `keepPrefs` keep their stored settings.
   QCoro::Task<> writeRoomList(std::shared_ptr<RoomListReply> reply, QSet<qint64> keepPrefs);

@@ -54,6 +54,10 @@ QUrlQuery queryOf(const QString& key, qint64 value, const QString& key2 = {}, qi
 /// reply refused (not JSON, not a list, another body after all, the repository gone) makes
 /// it throw and roll back. The interface thread accepts or refuses without waiting for the
 /// database, so a transaction that waits here never holds up what would release it.
+///
+/// A reply the HTTP layer left unparsed (no interceptor needed it parsed) is accepted as its
+/// text: the writer parses it only if the byte readers leave a record or the list's shape, and
+/// a text they read whole is JSON, as they are strict.
 class RoomListReply
 {
 public:
@@ -63,15 +67,23 @@ public:
     const char* what() const noexcept override { return "the room list was refused"; }
   };
 
-  /// A reply whose list is still being parsed.
-  explicit RoomListReply(json::ReceivedText text)
-      : text_(std::move(text))
+  /// A reply whose list is still being parsed (or left unparsed: acceptText), its body.
+  explicit RoomListReply(const QByteArray& body)
+      : text_(body)
+      , body_(body)
   {}
   /// A reply already parsed and accepted.
   RoomListReply(json::ReceivedText text, QJsonArray list)
       : text_(std::move(text))
   {
     accept(std::move(list));
+  }
+  /// A reply accepted as its body, left unparsed by the HTTP layer as `left`.
+  RoomListReply(const QByteArray& body, HttpResponse::JsonLeft left)
+      : text_(body)
+      , body_(body)
+  {
+    acceptText(left);
   }
   RoomListReply(const RoomListReply&) = delete;
   RoomListReply& operator=(const RoomListReply&) = delete;
@@ -92,6 +104,19 @@ public:
     }
     decided_.notify_all();
   }
+  /// On the interface thread: the reply is good so far and its text, left unparsed as `left`,
+  /// is its list (waitList parses it when asked).
+  void acceptText(HttpResponse::JsonLeft left)
+  {
+    {
+      std::lock_guard lock(mutex_);
+      if (state_ != State::Waiting)
+        return;
+      left_ = left;
+      state_ = State::Accepted;
+    }
+    decided_.notify_all();
+  }
   /// On the interface thread: nothing of the reply may be stored.
   void refuse()
   {
@@ -109,13 +134,31 @@ public:
   {
     return accepted_.load(std::memory_order_acquire) ? &list_ : nullptr;
   }
-  /// The list once the reply is accepted, waiting for the word; throws Refused when refused.
-  const QJsonArray& waitAccepted()
+  /// Waits for the word; throws Refused when refused. True when the list is parsed (or was
+  /// given), false when the reply was accepted as its text and nothing parsed it yet.
+  bool waitAccepted()
   {
     std::unique_lock lock(mutex_);
     decided_.wait(lock, [this] { return state_ != State::Waiting; });
     if (state_ == State::Refused)
       throw Refused();
+    return left_ == HttpResponse::JsonLeft::No || accepted_.load(std::memory_order_relaxed);
+  }
+  /// The list once the reply is accepted, waiting for the word; throws Refused when refused.
+  /// A reply accepted as its text is parsed here, on the writer's thread: a text that is not a
+  /// list throws the format error the HTTP layer and the repository would have.
+  const QJsonArray& waitList()
+  {
+    if (waitAccepted())
+      return list_;
+    const QJsonValue value = readLeftJson(leftResponse());
+    if (!value.isArray())
+      throw ApiError::format(u"rooms is not a list"_s);
+    {
+      std::lock_guard lock(mutex_);
+      list_ = value.toArray();
+      accepted_.store(true, std::memory_order_release);
+    }
     return list_;
   }
   /// Once nothing reads the list any more: hands it over, to be freed where it costs no one a
@@ -134,11 +177,23 @@ private:
     Accepted,
     Refused,
   };
+  HttpResponse leftResponse() const
+  {
+    HttpResponse response;
+    response.body = body_;
+    response.jsonLeft = left_;
+    return response;
+  }
+
   const json::ReceivedText text_;
+  const QByteArray body_; // the whole body, for a reply that may be accepted as its text
   std::mutex mutex_;
   std::condition_variable decided_;
   State state_ = State::Waiting;
-  QJsonArray list_; // set once, before accepted_, read after, taken at the end (takeList)
+  HttpResponse::JsonLeft left_ = HttpResponse::JsonLeft::No; // set before Accepted
+  // Set once, before accepted_, read after, taken at the end (takeList). A reply accepted as
+  // its text has accepted_ set once its list is parsed.
+  QJsonArray list_;
   std::atomic<bool> accepted_ = false;
 };
 
@@ -175,14 +230,14 @@ public:
   template <typename Write>
   std::shared_ptr<const void> run(Write&& write, std::exception_ptr& mapError)
   {
-    cutAll();
+    cutAll(mapError);
     // The first slice is this thread's own: writing never waits for a pool thread to start.
     if (!slices_.empty())
       map(*slices_.front());
     for (const auto& s : slices_) {
       crew_.helpUntil([slice = s.get()] { return slice->mapped.load(std::memory_order_acquire); });
       if (s->needsList) {
-        reply_->waitAccepted();
+        listed(mapError);
         map(*s);
       }
       if (s->error) {
@@ -191,8 +246,11 @@ public:
       }
       write(s->rows, std::as_const(s->peers));
     }
-    // The records written are the list's own only if the list has as many.
-    if (reply_->waitAccepted().size() != records()) {
+    // The records written are the list's own only if the list has as many. A text accepted
+    // unparsed that the cut read whole and every record of which the byte reader read is a
+    // list of just these records.
+    const bool parsed = reply_->waitAccepted();
+    if ((parsed || !cutWhole_) && listed(mapError).size() != records()) {
       mapError = std::make_exception_ptr(
           ApiError::format(u"the room list reads differently from its text"_s));
       std::rethrow_exception(mapError);
@@ -230,12 +288,24 @@ private:
 
   qsizetype records() const { return slices_.empty() ? 0 : slices_.back()->to; }
 
+  /// The parsed list, once the reply is accepted (see RoomListReply::waitList); a text
+  /// accepted unparsed that is not a list is the write's own error, kept in `mapError`.
+  const QJsonArray& listed(std::exception_ptr& mapError)
+  {
+    try {
+      return reply_->waitList();
+    } catch (const ApiError&) {
+      mapError = std::current_exception();
+      throw;
+    }
+  }
+
   /// Cuts the reply's text into records, slices growing from the first to the largest
   /// (writing starts early, and each later slice is mapped while the ones before it are
   /// written), each slice but the first handed to the crew as it is cut. A text the cut
   /// understands whole tells how many records there are; otherwise the parsed list does,
   /// and the records from where the cut stopped on go without their texts.
-  void cutAll()
+  void cutAll(std::exception_ptr& mapError)
   {
     json::ByteElements elements(reply_->text().view());
     qsizetype size = firstSlice;
@@ -258,9 +328,11 @@ private:
       }
       size = std::min(size * 2, slice);
     }
-    if (elements.closed())
+    if (elements.closed()) {
+      cutWhole_ = true;
       return;
-    const qsizetype count = reply_->waitAccepted().size();
+    }
+    const qsizetype count = listed(mapError).size();
     for (qsizetype from = records(); from < count; from += slice)
       add(from, {}, std::min(from + slice, count));
   }
@@ -320,7 +392,8 @@ private:
   const QSet<qint64> online_;
   const QSet<qint64> stored_;
   std::vector<std::unique_ptr<Slice>> slices_;
-  PoolCrew crew_{4}; // last: it ends first, while the slices it works on are still there
+  bool cutWhole_ = false; // the cut read the text as a whole list (ByteElements::closed)
+  PoolCrew crew_{4};      // last: it ends first, while the slices it works on are still there
 };
 
 void setSyncedSeq(DbConnection& c, qint64 roomId, qint64 seq)
@@ -422,7 +495,7 @@ QCoro::Task<> ChatRepository::refreshRooms()
   const auto onBody = [this, alive = alive_, early, asked](const QByteArray& body) {
     if (!*alive || early->reply)
       return; // a body after the first (a replay) goes by the outcome below
-    early->reply = std::make_shared<RoomListReply>(json::ReceivedText(body));
+    early->reply = std::make_shared<RoomListReply>(body);
     early->written = writeRoomList(early->reply, prefsChangedSince(asked));
   };
   const auto refuseEarly = [early] {
@@ -432,8 +505,11 @@ QCoro::Task<> ChatRepository::refreshRooms()
   Received reply;
   QJsonArray list;
   try {
-    reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions(), onBody);
-    list = listOf(reply.json, u"rooms");
+    // The records are read from the body's bytes: the HTTP layer parses it only when an
+    // interceptor needs it, and the transaction parses it only if the byte readers leave some.
+    reply = co_await receive("GET", u"/rooms"_s, {}, requestOptions(), onBody, true);
+    if (reply.left == HttpResponse::JsonLeft::No)
+      list = listOf(reply.json, u"rooms");
   } catch (...) {
     refuseEarly();
     throw;
@@ -442,13 +518,18 @@ QCoro::Task<> ChatRepository::refreshRooms()
   reply.json = QJsonValue();
   std::optional<QCoro::Task<>> written;
   const QByteArrayView text = reply.text.view();
+  const bool left = reply.left != HttpResponse::JsonLeft::No;
   if (early->reply && early->reply->text().view().data() == text.data() &&
       early->reply->text().view().size() == text.size()) {
-    early->reply->accept(std::move(list));
+    if (left)
+      early->reply->acceptText(reply.left);
+    else
+      early->reply->accept(std::move(list));
     written = std::move(early->written);
   } else {
     refuseEarly();
-    written = writeRoomList(std::make_shared<RoomListReply>(reply.text, std::move(list)),
+    written = writeRoomList(left ? std::make_shared<RoomListReply>(reply.body, reply.left)
+                                 : std::make_shared<RoomListReply>(reply.text, std::move(list)),
                             prefsChangedSince(asked));
   }
   co_await std::move(*written);

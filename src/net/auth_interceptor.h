@@ -23,6 +23,8 @@ public:
   AuthInterceptor(SessionNotifier& session, QString server);
 
   QCoro::Task<> onRequest(HttpRequest& request) override;
+  /// It reads no reply's body.
+  bool needsJson(const QByteArray&) const override { return false; }
   QCoro::Task<std::optional<HttpResponse>> onError(const ApiError& error, HttpRequest& request,
                                                    HttpClient& client) override;
 

@@ -80,6 +80,21 @@ bool endedShort(QNetworkReply* reply, qint64 received)
   return ok && received < declared;
 }
 
+/// Parses a body into `response.json`; a body that is not JSON leaves it undefined, or is
+/// the error when `strict` (a 2xx reply that declares JSON).
+std::optional<ApiError> parseBody(HttpResponse& response, bool strict)
+{
+  QJsonParseError parseError;
+  const QJsonDocument doc = json::parseDocument(response.body, &parseError);
+  if (parseError.error == QJsonParseError::NoError)
+    response.json = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+  else if (strict)
+    return ApiError::format(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
+                                .arg(parseError.errorString())
+                                .arg(parseError.offset));
+  return std::nullopt;
+}
+
 } // namespace
 
 bool isRedirectStatus(int status)
@@ -87,8 +102,9 @@ bool isRedirectStatus(int status)
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply,
-                                               const std::function<void(const QByteArray&)>& onBody)
+std::variant<HttpResponse, ApiError>
+outcomeOf(QNetworkReply* reply, const std::function<void(const QByteArray&)>& onBody,
+          const std::function<bool(const QByteArray&)>& jsonNeeded)
 {
   const QNetworkReply::NetworkError error = reply->error();
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -108,14 +124,14 @@ std::variant<HttpResponse, ApiError> outcomeOf(QNetworkReply* reply,
   const QByteArray contentType = response.header("Content-Type");
   const bool jsonDeclared = declaresJson(contentType);
   if (!response.body.trimmed().isEmpty() && (jsonDeclared || contentType.isEmpty())) {
-    QJsonParseError parseError;
-    const QJsonDocument doc = json::parseDocument(response.body, &parseError);
-    if (parseError.error == QJsonParseError::NoError)
-      response.json = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-    else if (jsonDeclared && succeeded)
-      return ApiError::format(QStringLiteral("the reply is not valid JSON (%1 at offset %2)")
-                                  .arg(parseError.errorString())
-                                  .arg(parseError.offset));
+    if (succeeded && jsonNeeded && !jsonNeeded(response.body)) {
+      response.jsonLeft =
+          jsonDeclared ? HttpResponse::JsonLeft::Declared : HttpResponse::JsonLeft::Undeclared;
+    } else {
+      std::optional<ApiError> error = parseBody(response, jsonDeclared && succeeded);
+      if (error)
+        return std::move(*error);
+    }
   }
 
   if (!succeeded)
@@ -307,7 +323,7 @@ void HttpCall::onFinished()
     complete(ApiError::connection(QStringLiteral("the reply ended before its whole body")));
     return;
   }
-  complete(outcomeOf(reply_, stream_.sink ? nullptr : stream_.onBody));
+  complete(outcomeOf(reply_, stream_.sink ? nullptr : stream_.onBody, stream_.jsonNeeded));
 }
 
 void HttpCall::cancel()
@@ -342,3 +358,19 @@ void HttpCall::complete(std::variant<HttpResponse, ApiError> outcome, bool notif
 }
 
 } // namespace quorel::detail
+
+namespace quorel {
+
+QJsonValue readLeftJson(const HttpResponse& response)
+{
+  if (response.jsonLeft == HttpResponse::JsonLeft::No)
+    return response.json;
+  HttpResponse parsed;
+  parsed.body = response.body;
+  if (std::optional<ApiError> error =
+          detail::parseBody(parsed, response.jsonLeft == HttpResponse::JsonLeft::Declared))
+    throw std::move(*error);
+  return parsed.json;
+}
+
+} // namespace quorel

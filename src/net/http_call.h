@@ -37,6 +37,9 @@ struct HttpStream
   std::function<bool(int, const HttpHeaders&)> onHead;
   /// Told the whole body of a 2xx reply before it is parsed (HttpRequest::onBody).
   std::function<void(const QByteArray&)> onBody;
+  /// When set, a 2xx JSON body is parsed only if this answers true for it, and otherwise left
+  /// to the caller (HttpResponse::jsonLeft).
+  std::function<bool(const QByteArray&)> jsonNeeded;
 };
 
 class HttpCall : public QObject
@@ -120,8 +123,10 @@ private:
 bool isRedirectStatus(int status);
 
 /// The outcome of a finished reply: a response for a status in 200..299, else the error.
-/// `onBody` is told the body of a 2xx reply before it is parsed.
+/// `onBody` is told the body of a 2xx reply before it is parsed; with `jsonNeeded`, a 2xx JSON
+/// body is parsed only when it answers true (HttpStream::jsonNeeded).
 std::variant<HttpResponse, ApiError>
-outcomeOf(QNetworkReply* reply, const std::function<void(const QByteArray&)>& onBody = {});
+outcomeOf(QNetworkReply* reply, const std::function<void(const QByteArray&)>& onBody = {},
+          const std::function<bool(const QByteArray&)>& jsonNeeded = {});
 
 } // namespace quorel::detail

@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace quorel {
 
 // ---- records ----
@@ -94,6 +96,11 @@ QCoro::Task<> HttpInterceptor::onRequest(HttpRequest&)
 
 void HttpInterceptor::onResponse(const HttpRequest&, HttpResponse&) {}
 
+bool HttpInterceptor::needsJson(const QByteArray&) const
+{
+  return true;
+}
+
 QCoro::Task<std::optional<HttpResponse>> HttpInterceptor::onError(const ApiError&, HttpRequest&,
                                                                   HttpClient&)
 {
@@ -157,13 +164,13 @@ QUrl HttpClient::urlOf(const HttpRequest& request) const
   return url;
 }
 
-QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
+QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request, JsonNeeded jsonNeeded)
 {
   QUrl url = urlOf(request);
   if (!url.isValid())
     throw ApiError::connection(QStringLiteral("not a usable http or https address"));
   if (!followsRedirectsItself(request))
-    co_return co_await exchange(request, url, false);
+    co_return co_await exchange(request, url, false, std::move(jsonNeeded));
 
   QPointer<HttpClient> self(this);
   // Between two redirects no call runs: a cancellation then is seen here.
@@ -171,7 +178,7 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
   const bool owned = !request.owner.isNull();
   HttpRequest hop = request;
   for (int redirects = 0;; ++redirects) {
-    HttpResponse response = co_await self->exchange(hop, url, true);
+    HttpResponse response = co_await self->exchange(hop, url, true, jsonNeeded);
     if (!detail::isRedirectStatus(response.status))
       co_return response;
     if (!self || self->cancelRounds_ != round || (owned && hop.owner.isNull()))
@@ -189,7 +196,7 @@ QCoro::Task<HttpResponse> HttpClient::transport(const HttpRequest& request)
 }
 
 QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request, QUrl url,
-                                               bool returnRedirects)
+                                               bool returnRedirects, JsonNeeded jsonNeeded)
 {
   QNetworkRequest wire(url);
   wire.setTransferTimeout(0);
@@ -230,10 +237,11 @@ QCoro::Task<HttpResponse> HttpClient::exchange(const HttpRequest& request, QUrl 
       request.connectTimeoutMs.value_or(settings_.connectTimeoutMs),
       request.sendTimeoutMs.value_or(settings_.sendTimeoutMs),
       request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs)};
-  auto* call = new detail::HttpCall(
-      reply, clock_.createTimer(), timeouts, !body.isEmpty() || request.bodyDevice,
-      request.owner.data(), this,
-      {request.sink, request.onDownloadProgress, request.onResponseHead, request.onBody});
+  auto* call =
+      new detail::HttpCall(reply, clock_.createTimer(), timeouts,
+                           !body.isEmpty() || request.bodyDevice, request.owner.data(), this,
+                           {request.sink, request.onDownloadProgress, request.onResponseHead,
+                            request.onBody, std::move(jsonNeeded)});
   if (request.onUploadProgress)
     call->setUploadProgress(request.onUploadProgress);
   if (returnRedirects)
@@ -258,9 +266,17 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
       throw ApiError::cancelled();
   }
 
+  // A body its caller reads itself is parsed only for the interceptors that need it.
+  HttpClient::JsonNeeded jsonNeeded;
+  if (request.callerReadsJson) {
+    jsonNeeded = [interceptors](const QByteArray& body) {
+      return std::any_of(interceptors.cbegin(), interceptors.cend(),
+                         [&body](const auto& interceptor) { return interceptor->needsJson(body); });
+    };
+  }
   std::optional<ApiError> failure;
   try {
-    HttpResponse response = co_await self->transport(request);
+    HttpResponse response = co_await self->transport(request, std::move(jsonNeeded));
     if (!self)
       throw ApiError::cancelled();
     for (const std::shared_ptr<HttpInterceptor>& interceptor : interceptors)

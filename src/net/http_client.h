@@ -101,12 +101,16 @@ public:
 private:
   QCoro::Task<QJsonValue> verb(QByteArray method, QString path, OrderedJson body,
                                RequestOptions options);
+  /// Whether a reply's JSON body is parsed when its caller reads it itself
+  /// (HttpRequest::callerReadsJson): when set, only if this answers true for the body.
+  using JsonNeeded = std::function<bool(const QByteArray&)>;
   /// The request on the wire, without interceptors; follows the redirects of a verified
   /// download itself.
-  QCoro::Task<HttpResponse> transport(const HttpRequest& request);
+  QCoro::Task<HttpResponse> transport(const HttpRequest& request, JsonNeeded jsonNeeded = {});
   /// One exchange with `url`. With `returnRedirects`, a redirect is not followed: it completes
   /// as a response with its status and headers.
-  QCoro::Task<HttpResponse> exchange(const HttpRequest& request, QUrl url, bool returnRedirects);
+  QCoro::Task<HttpResponse> exchange(const HttpRequest& request, QUrl url, bool returnRedirects,
+                                     JsonNeeded jsonNeeded);
   void forget(detail::HttpCall* call);
 
   Clock& clock_;

@@ -26,6 +26,9 @@ public:
   /// May change the request (path, body, headers) or throw to fail the call.
   virtual QCoro::Task<> onRequest(HttpRequest& request);
   virtual void onResponse(const HttpRequest& request, HttpResponse& response);
+  /// Whether onResponse needs `body`, a reply's JSON body the caller would read itself
+  /// (HttpRequest::callerReadsJson), parsed into `response.json`. By default it does.
+  virtual bool needsJson(const QByteArray& body) const;
   /// A response to complete the call with instead of `error` (for example a replay through
   /// `client`), or none to pass the error on.
   virtual QCoro::Task<std::optional<HttpResponse>>

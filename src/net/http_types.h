@@ -69,6 +69,11 @@ struct HttpRequest
   /// request's origin on, it goes without "Authorization". Every other request follows
   /// redirects within its own origin only.
   bool verifiedDownload = false;
+  /// The caller reads a JSON body of a reply in 200..299 from `HttpResponse::body` itself
+  /// (a long list read record by record): the client parses it only when one of its
+  /// interceptors needs it (HttpInterceptor::needsJson); otherwise the response says so in
+  /// `jsonLeft` and the caller checks the body with readLeftJson.
+  bool callerReadsJson = false;
 
   QByteArray header(QByteArrayView name) const;
   /// Replaces every header `name` (case-insensitive) with one of `value`.
@@ -85,6 +90,15 @@ struct HttpResponse
   QByteArray body;
   /// The body decoded when it is JSON; undefined otherwise.
   QJsonValue json = QJsonValue(QJsonValue::Undefined);
+  /// A body the client would have parsed as JSON and left to the caller instead
+  /// (HttpRequest::callerReadsJson): declared JSON by its Content-Type, or without one.
+  enum class JsonLeft : quint8
+  {
+    No,
+    Declared,
+    Undeclared,
+  };
+  JsonLeft jsonLeft = JsonLeft::No;
 
   QByteArray header(QByteArrayView name) const;
 };
@@ -98,6 +112,12 @@ struct RequestOptions
   QObject* owner = nullptr;
   QVariantMap extra = {};
 };
+
+/// The JSON of a response whose body was left to the caller (HttpResponse::jsonLeft), as the
+/// client would have decoded it: the value, undefined for a body without a Content-Type that
+/// is not JSON; a body declared JSON that is not throws the client's format error. The value
+/// of `response.json` for any other response.
+QJsonValue readLeftJson(const HttpResponse& response);
 
 /// `text` percent-encoded as one path segment ("a/b c" -> "a%2Fb%20c").
 QString pathSegment(const QString& text);

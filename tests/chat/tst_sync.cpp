@@ -168,6 +168,13 @@ private slots:
               QByteArray::number(id + 10000) + "},";
     QTest::newRow("not json") << QByteArray(many + "{\"id\": 1") << u"not valid JSON"_s;
     QTest::newRow("not a list") << QByteArray(R"({"id": 1, "type": "group"})") << u"not a list"_s;
+    // The list closes, but a record inside is not JSON (read from the text, never parsed
+    // whole by the HTTP layer).
+    QTest::newRow("not json inside")
+        << QByteArray(many + R"({"id": 1 "type": "dm"}])") << u"not valid JSON"_s;
+    // Without a Content-Type a body that is not JSON is no JSON list.
+    QTest::newRow("no content type, not json")
+        << QByteArray("untyped:" + many + "{\"id\": 1") << u"not a list"_s;
     QTest::newRow("no object late") << QByteArray(many + "42]") << u"room record"_s;
   }
   void listRefusedAfterItsBodyStoresNothing()
@@ -178,7 +185,10 @@ private slots:
     auto rooms = rig->db().watchRooms();
     QVERIFY(rig->waitUntil([&] { return rooms->ready(); }));
     const int before = db::detail::WatchProbe::deliveries(*rooms);
-    rig->server.reply("GET", u"/api/v1/rooms"_s, jsonText(body));
+    if (body.startsWith("untyped:"))
+      rig->server.reply("GET", u"/api/v1/rooms"_s, TestResponse{200, {}, body.mid(8)});
+    else
+      rig->server.reply("GET", u"/api/v1/rooms"_s, jsonText(body));
     QString failure;
     try {
       await(rig->repo->refreshRooms());

@@ -64,6 +64,21 @@ struct RecordingInterceptor : HttpInterceptor
   QString recoverTo;
 };
 
+/// Needs the JSON of the bodies that hold `word`, and notes whether it saw it parsed.
+struct WordInterceptor : HttpInterceptor
+{
+  explicit WordInterceptor(QByteArray word)
+      : word(std::move(word))
+  {}
+  bool needsJson(const QByteArray& body) const override { return body.contains(word); }
+  void onResponse(const HttpRequest&, HttpResponse& response) override
+  {
+    sawJson = !response.json.isUndefined();
+  }
+  QByteArray word;
+  bool sawJson = false;
+};
+
 } // namespace
 
 class TestHttp : public QObject
@@ -457,6 +472,81 @@ private slots:
       QCOMPARE(bodies.size(), 1);
       QCOMPARE(sink.data(), response.body);
     }
+  }
+
+  // A caller that reads the JSON itself gets the body unparsed unless an interceptor needs it
+  // parsed; readLeftJson then decodes it as the client would have, the same value or the same
+  // format error. Error statuses are parsed as always (their error object is read).
+  void jsonLeftToTheCaller_data()
+  {
+    QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<QByteArray>("needed"); // the word the interceptor needs JSON for
+    QTest::addColumn<int>("left");          // HttpResponse::JsonLeft
+    QTest::addColumn<int>("kind");          // -1: success; else the request's or readLeftJson's
+    const auto left = [](HttpResponse::JsonLeft l) { return int(l); };
+    const TestResponse list = TestResponse::json(200, QJsonArray{QJsonObject{{"id", 1}}});
+    QTest::newRow("a list nobody needs")
+        << list << QByteArray("pid") << left(HttpResponse::JsonLeft::Declared) << -1;
+    QTest::newRow("a list an interceptor needs")
+        << list << QByteArray("id") << left(HttpResponse::JsonLeft::No) << -1;
+    QTest::newRow("malformed, declared")
+        << TestResponse::malformedBody() << QByteArray("pid")
+        << left(HttpResponse::JsonLeft::Declared) << int(ApiError::Kind::Format);
+    QTest::newRow("no content type, not JSON")
+        << TestResponse{200, {}, "not json"} << QByteArray("pid")
+        << left(HttpResponse::JsonLeft::Undeclared) << -1;
+    QTest::newRow("no content type, JSON") << TestResponse{200, {}, "[1,2]"} << QByteArray("pid")
+                                           << left(HttpResponse::JsonLeft::Undeclared) << -1;
+    QTest::newRow("html") << TestResponse::text(200, u"<html>portal</html>"_s, "text/html")
+                          << QByteArray("pid") << left(HttpResponse::JsonLeft::No) << -1;
+    QTest::newRow("error status") << TestResponse::error(404, u"not_found"_s, u"No"_s)
+                                  << QByteArray("pid") << left(HttpResponse::JsonLeft::No)
+                                  << int(ApiError::Kind::BadResponse);
+  }
+  void jsonLeftToTheCaller()
+  {
+    QFETCH(TestResponse, response);
+    QFETCH(QByteArray, needed);
+    QFETCH(int, left);
+    QFETCH(int, kind);
+    auto word = std::make_shared<WordInterceptor>(needed);
+    client().addInterceptor(word);
+    server_.reply("GET", u"/api/v1/left"_s, response);
+
+    // What the client makes of the reply when it parses it as usual.
+    HttpRequest request;
+    request.path = u"/left"_s;
+    std::optional<HttpResponse> usual;
+    int usualFailure = -1;
+    QString usualText;
+    try {
+      usual = await(client().send(request));
+    } catch (const ApiError& e) {
+      usualFailure = int(e.kind());
+      usualText = e.describe();
+    }
+
+    request.callerReadsJson = true;
+    int failure = -1;
+    QString text;
+    try {
+      const HttpResponse r = await(client().send(request));
+      QCOMPARE(int(r.jsonLeft), left);
+      QCOMPARE(r.body, response.body);
+      QCOMPARE(word->sawJson,
+               left == int(HttpResponse::JsonLeft::No) && usual && !usual->json.isUndefined());
+      if (left != int(HttpResponse::JsonLeft::No))
+        QVERIFY(r.json.isUndefined());
+      const QJsonValue value = readLeftJson(r);
+      QVERIFY(usual);
+      QCOMPARE(value, usual->json);
+    } catch (const ApiError& e) {
+      failure = int(e.kind());
+      text = e.describe();
+    }
+    QCOMPARE(failure, kind);
+    QCOMPARE(usualFailure, kind);
+    QCOMPARE(text, usualText);
   }
 
   void receiveTimeOutRunsOnTheClock_data()

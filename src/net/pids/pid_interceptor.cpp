@@ -19,4 +19,13 @@ void PidInterceptor::onResponse(const HttpRequest&, HttpResponse& response)
     pids_->learn(response.json);
 }
 
+bool PidInterceptor::needsJson(const QByteArray& body) const
+{
+  // Pids::learn takes public ids only from members whose names hold "pid" (user_pid,
+  // room_pid, home_pid, author_pid, ...) and posts and products only beside a "code". A body
+  // without either teaches nothing, unless a name spells one with escapes: an escaped ASCII
+  // letter is always "\u00" and two hex digits.
+  return pids_ && (body.contains("pid") || body.contains("code") || body.contains("\\u00"));
+}
+
 } // namespace quorel

@@ -19,6 +19,8 @@ public:
 
   QCoro::Task<> onRequest(HttpRequest& request) override;
   void onResponse(const HttpRequest& request, HttpResponse& response) override;
+  /// Only a body that may teach the ids something: see the definition.
+  bool needsJson(const QByteArray& body) const override;
 
 private:
   QPointer<Pids> pids_;

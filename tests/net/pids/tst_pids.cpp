@@ -276,6 +276,54 @@ private slots:
     QCOMPARE(pids.userPid(4), std::optional<QString>(u"usr4bb"_s));
   }
 
+  // A body its caller reads itself goes unparsed only when it cannot teach anything: whatever
+  // it holds, the ids learn from it what they learn from the same body parsed as usual.
+  void learnsFromBodiesItsCallerReads_data()
+  {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<QString>("roomPid"); // of room 15; empty: none learned
+    QTest::addColumn<QString>("userPid"); // of user 7
+    QTest::addColumn<qint64>("postRoom"); // of post "Pst1"; 0: none
+    QTest::newRow("a room's public id") << QByteArray(R"([{"id": 15, "room_pid": "abc123"}])")
+                                        << true << u"abc123"_s << QString() << qint64(0);
+    QTest::newRow("a peer's public id")
+        << QByteArray(R"([{"id": 15, "peer_id": 7, "peer_pid": "usr7aa"}])") << true << QString()
+        << u"usr7aa"_s << qint64(0);
+    QTest::newRow("a name spelled with escapes")
+        << QByteArray(R"([{"id": 15, "room_pid": "abc123"}])") << true << u"abc123"_s << QString()
+        << qint64(0);
+    QTest::newRow("a post's code") << QByteArray(R"([{"room_id": 15, "seq": 4, "code": "Pst1"}])")
+                                   << true << QString() << QString() << qint64(15);
+    QTest::newRow("nothing to learn")
+        << QByteArray(R"([{"id": 15, "name": "Team", "peer_id": 7, "text": "ا 
+"}])") << false
+        << QString() << QString() << qint64(0);
+  }
+  void learnsFromBodiesItsCallerReads()
+  {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, parsed);
+    QFETCH(QString, roomPid);
+    QFETCH(QString, userPid);
+    QFETCH(qint64, postRoom);
+    server_.reply("GET", u"/api/v1/list"_s,
+                  TestResponse{200, {{"Content-Type", "application/json"}}, body});
+    for (const bool callerReads : {false, true}) {
+      Pids pids;
+      HttpClient client(clock_, {.baseUrl = server_.baseUrl().toString() + u"/api/v1"_s});
+      client.addInterceptor(std::make_shared<PidInterceptor>(pids));
+      HttpRequest request;
+      request.path = u"/list"_s;
+      request.callerReadsJson = callerReads;
+      const HttpResponse reply = await(client.send(request));
+      QCOMPARE(reply.jsonLeft == HttpResponse::JsonLeft::No, parsed || !callerReads);
+      QCOMPARE(pids.roomPid(15).value_or(QString()), roomPid);
+      QCOMPARE(pids.userPid(7).value_or(QString()), userPid);
+      QCOMPARE(pids.postOf(u"Pst1"_s).value_or(Pids::PostRef{}).roomId, postRoom);
+    }
+  }
+
   // ---- addresses ----
 
   void movedAddress_data()
