@@ -19,13 +19,33 @@ void PidInterceptor::onResponse(const HttpRequest&, HttpResponse& response)
     pids_->learn(response.json);
 }
 
+namespace {
+
+/// Whether `tail` (a name's end, its closing quote included) is somewhere followed by a colon
+/// after JSON's space, as a member's name is. A text that only mentions it answers false.
+bool endsAName(const QByteArray& body, QByteArrayView tail)
+{
+  for (qsizetype at = body.indexOf(tail); at >= 0; at = body.indexOf(tail, at + 1)) {
+    qsizetype i = at + tail.size();
+    while (i < body.size() &&
+           (body[i] == ' ' || body[i] == '\t' || body[i] == '\n' || body[i] == '\r'))
+      ++i;
+    if (i < body.size() && body[i] == ':')
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
 bool PidInterceptor::needsJson(const QByteArray& body) const
 {
-  // Pids::learn takes public ids only from members whose names hold "pid" (user_pid,
-  // room_pid, home_pid, author_pid, ...) and posts and products only beside a "code". A body
-  // without either teaches nothing, unless a name spells one with escapes: an escaped ASCII
-  // letter is always "\u00" and two hex digits.
-  return pids_ && (body.contains("pid") || body.contains("code") || body.contains("\\u00"));
+  // Pids::learn takes public ids only from members whose names end in "pid" (user_pid,
+  // room_pid, home_pid, author_pid, ...) and posts and products only beside a member "code". A
+  // body without such a name teaches nothing, unless a name spells one with escapes: an escaped
+  // ASCII letter is always "\u00" and two hex digits.
+  return pids_ &&
+         (endsAName(body, "pid\"") || endsAName(body, "\"code\"") || body.contains("\\u00"));
 }
 
 } // namespace quorel

@@ -295,6 +295,13 @@ private slots:
         << qint64(0);
     QTest::newRow("a post's code") << QByteArray(R"([{"room_id": 15, "seq": 4, "code": "Pst1"}])")
                                    << true << QString() << QString() << qint64(15);
+    QTest::newRow("a name with space before its colon")
+        << QByteArray("[{\"id\": 15, \"room_pid\"\n\t : \"abc123\"}]") << true << u"abc123"_s
+        << QString() << qint64(0);
+    QTest::newRow("texts that only mention them")
+        << QByteArray("[{\"id\": 15, \"name\": \"stupid\", \"text\": \"the code\", "
+                      "\"about\": \"\\\"code\\\": 1\"}]")
+        << false << QString() << QString() << qint64(0);
     QTest::newRow("nothing to learn")
         << QByteArray(R"([{"id": 15, "name": "Team", "peer_id": 7, "text": "ا 
 "}])") << false
