@@ -170,12 +170,15 @@ public:
   /// Maps every slice and hands each to `write` in order. The first bad record throws (its
   /// own exception, also kept in `mapError`) before its slice is written; slices not yet
   /// started are dropped, those under way are waited for. A refused reply throws
-  /// RoomListReply::Refused. Returns once every record is written and the reply accepted,
-  /// with the rows written, to be freed once nothing waits for this thread any more.
-  template <typename Write>
-  std::shared_ptr<const void> run(Write&& write, std::exception_ptr& mapError)
+  /// RoomListReply::Refused. Before the first write, `expect` is told how many of the records
+  /// may be new rooms (those beyond the rooms stored). Returns once every record is written and
+  /// the reply accepted, with the rows written, to be freed once nothing waits for this thread
+  /// any more.
+  template <typename Expect, typename Write>
+  std::shared_ptr<const void> run(Expect&& expect, Write&& write, std::exception_ptr& mapError)
   {
     cutAll();
+    expect(records() - stored_.size());
     // The first slice is this thread's own: writing never waits for a pool thread to start.
     if (!slices_.empty())
       map(*slices_.front());
@@ -491,7 +494,8 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
     };
     // Thousands of rows take a while to free: after the commit and the watches' runs it makes
     // due, not in their way (nor in a pool thread's that would take a core from the writes).
-    c.dropAfterWatches(slices.run(write, *mapError));
+    const auto expect = [&c](qsizetype newRooms) { c.reserveFreshRooms(newRooms); };
+    c.dropAfterWatches(slices.run(expect, write, *mapError));
     for (qint64 id : std::as_const(stored)) {
       if (!listed.contains(id))
         c.remove<db::Room>(u"\"id\" = ?"_s, {id});

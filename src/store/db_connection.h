@@ -205,6 +205,9 @@ public:
   void upsertRoom(const RoomsCompanion& c);
   /// The same with the row it inserts made beforehand (moved from `room`).
   void upsertRoom(RoomWrite&& room);
+  /// Makes room for `count` more rooms kept as written (see upsertRoom), so that a long list
+  /// of new rooms is kept without moving the records already kept as it grows.
+  void reserveFreshRooms(qsizetype count);
   /// Rooms kept as written (for tests).
   int freshRoomCount() const { return int(freshAt_.size()); }
 
@@ -375,7 +378,7 @@ private:
   bool freshRoomsValid();
   void forgetFreshRooms();
   /// Keeps `room` as written (see upsertRoom).
-  void keepFresh(Room room);
+  void keepFresh(Room&& room);
   /// No longer keeps the room `id` as written.
   void dropFresh(qint64 id);
   static int onCommit(void* self);

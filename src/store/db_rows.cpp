@@ -1268,11 +1268,23 @@ void DbConnection::upsertRoom(const RoomsCompanion& c, bool whole, std::optional
     dropFresh(id); // a text stored replaced: read back as stored
     return;
   }
-  if (roomInserted_)
-    keepFresh(inserted && *inserted ? std::move(**inserted) : roomAsWritten(c));
+  if (!roomInserted_)
+    return;
+  if (inserted && *inserted)
+    keepFresh(std::move(**inserted));
+  else
+    keepFresh(roomAsWritten(c));
 }
 
-void DbConnection::keepFresh(Room room)
+void DbConnection::reserveFreshRooms(qsizetype count)
+{
+  if (count <= 0)
+    return;
+  freshRooms_.reserve(freshRooms_.size() + count);
+  freshAt_.reserve(freshAt_.size() + size_t(count));
+}
+
+void DbConnection::keepFresh(Room&& room)
 {
   dropFresh(room.id); // not kept twice
   if (!freshRooms_.isEmpty() && freshRooms_.constLast().id >= room.id)
