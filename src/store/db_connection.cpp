@@ -286,7 +286,8 @@ void DbConnection::evictStatements()
 DbConnection::Statement::~Statement()
 {
   sqlite3_reset(cached_->stmt);
-  sqlite3_clear_bindings(cached_->stmt);
+  if (clearBindings_)
+    sqlite3_clear_bindings(cached_->stmt);
   --cached_->users;
 }
 

@@ -311,10 +311,14 @@ public:
     bool step();
     /// Steps to completion; returns the rows changed.
     int run();
+    /// Every parameter is bound again before each step of this statement, so releasing it
+    /// resets it without clearing them (a write of thousands of rows clears nothing).
+    void keepBindings() { clearBindings_ = false; }
 
   private:
     CachedStatement* cached_;
     DbConnection* conn_;
+    bool clearBindings_ = true;
   };
 
 private:

@@ -1139,14 +1139,17 @@ bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep, const BoundRow
     cached = &cachedStatement(insertSql(c, orUpdate, keep));
     insertStatements_.insert(key, cached);
   }
+  // Every use of an insert statement binds each of its parameters (one per present column).
   if (bound) {
     Statement st(cached, this); // `bound` outlives the step
+    st.keepBindings();
     bindRow(st.get(), *bound);
     st.run();
     return bound->exact;
   }
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st(cached, this);
+  st.keepBindings();
   bindPresent(st.get(), c, texts);
   st.run();
   return texts.exact();
