@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -480,15 +481,21 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
     QSet<qint64> listed;
     RoomSlices slices(reply, server, online, QSet<qint64>(stored.cbegin(), stored.cend()));
     const auto write = [&](QList<db::RoomWrite>& rows, const QList<db::UsersCompanion>& peers) {
-      for (db::RoomWrite& row : rows) {
-        const qint64 id = row.change().id.value();
-        if (keepPrefs.contains(id))
-          c.upsertRoom(withoutPrefs(row.change()));
-        else
-          c.upsertRoom(std::move(row));
+      // Rooms go in list order, runs of them through one statement (upsertRooms); a room whose
+      // settings changed here meanwhile is written on its own, without them.
+      const std::span<db::RoomWrite> all(rows.data(), size_t(rows.size()));
+      size_t run = 0;
+      for (size_t i = 0; i < all.size(); ++i) {
+        const qint64 id = all[i].change().id.value();
         if (!stored.isEmpty()) // which stored rooms are still listed (none to ask on a first sync)
           listed.insert(id);
+        if (!keepPrefs.contains(id))
+          continue;
+        c.upsertRooms(all.subspan(run, i - run));
+        c.upsertRoom(withoutPrefs(all[i].change()));
+        run = i + 1;
       }
+      c.upsertRooms(all.subspan(run));
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);
     };
