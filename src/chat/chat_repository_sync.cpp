@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -225,12 +226,15 @@ public:
   /// Maps every slice and hands each to `write` in order. The first bad record throws (its
   /// own exception, also kept in `mapError`) before its slice is written; slices not yet
   /// started are dropped, those under way are waited for. A refused reply throws
-  /// RoomListReply::Refused. Returns once every record is written and the reply accepted,
-  /// with the rows written, to be freed once nothing waits for this thread any more.
-  template <typename Write>
-  std::shared_ptr<const void> run(Write&& write, std::exception_ptr& mapError)
+  /// RoomListReply::Refused. Before the first write, `expect` is told how many of the records
+  /// may be new rooms (those beyond the rooms stored). Returns once every record is written and
+  /// the reply accepted, with the rows written, to be freed once nothing waits for this thread
+  /// any more.
+  template <typename Expect, typename Write>
+  std::shared_ptr<const void> run(Expect&& expect, Write&& write, std::exception_ptr& mapError)
   {
     cutAll(mapError);
+    expect(records() - stored_.size());
     // The first slice is this thread's own: writing never waits for a pool thread to start.
     if (!slices_.empty())
       map(*slices_.front());
@@ -558,21 +562,28 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
     QSet<qint64> listed;
     RoomSlices slices(reply, server, online, QSet<qint64>(stored.cbegin(), stored.cend()));
     const auto write = [&](QList<db::RoomWrite>& rows, const QList<db::UsersCompanion>& peers) {
-      for (db::RoomWrite& row : rows) {
-        const qint64 id = row.change().id.value();
-        if (keepPrefs.contains(id))
-          c.upsertRoom(withoutPrefs(row.change()));
-        else
-          c.upsertRoom(std::move(row));
+      // Rooms go in list order, runs of them through one statement (upsertRooms); a room whose
+      // settings changed here meanwhile is written on its own, without them.
+      const std::span<db::RoomWrite> all(rows.data(), size_t(rows.size()));
+      size_t run = 0;
+      for (size_t i = 0; i < all.size(); ++i) {
+        const qint64 id = all[i].change().id.value();
         if (!stored.isEmpty()) // which stored rooms are still listed (none to ask on a first sync)
           listed.insert(id);
+        if (!keepPrefs.contains(id))
+          continue;
+        c.upsertRooms(all.subspan(run, i - run));
+        c.upsertRoom(withoutPrefs(all[i].change()));
+        run = i + 1;
       }
+      c.upsertRooms(all.subspan(run));
       for (const db::UsersCompanion& peer : peers)
         c.insertOrUpdate(peer);
     };
     // Thousands of rows take a while to free: after the commit and the watches' runs it makes
     // due, not in their way (nor in a pool thread's that would take a core from the writes).
-    c.dropAfterWatches(slices.run(write, *mapError));
+    const auto expect = [&c](qsizetype newRooms) { c.reserveFreshRooms(newRooms); };
+    c.dropAfterWatches(slices.run(expect, write, *mapError));
     for (qint64 id : std::as_const(stored)) {
       if (!listed.contains(id))
         c.remove<db::Room>(u"\"id\" = ?"_s, {id});

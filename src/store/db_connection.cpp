@@ -286,7 +286,8 @@ void DbConnection::evictStatements()
 DbConnection::Statement::~Statement()
 {
   sqlite3_reset(cached_->stmt);
-  sqlite3_clear_bindings(cached_->stmt);
+  if (clearBindings_)
+    sqlite3_clear_bindings(cached_->stmt);
   --cached_->users;
 }
 
@@ -412,6 +413,10 @@ void DbConnection::onUpdate(void* self, int op, const char*, const char* table, 
   conn->roomLog_.emplace_back(++conn->roomWrites_, rowid);
   if (conn->roomLog_.size() > kLoggedRoomWrites)
     conn->roomLog_.pop_front();
+  if (conn->loggingRoomGroup_) {
+    conn->roomGroupWrites_.emplace_back(rowid, op == SQLITE_INSERT);
+    return;
+  }
   // A room just inserted is kept as written (upsertRoom); any other write of a room row
   // makes it read.
   const std::optional<qint64> writing = std::exchange(conn->writingRoom_, std::nullopt);

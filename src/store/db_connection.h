@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -205,6 +206,16 @@ public:
   void upsertRoom(const RoomsCompanion& c);
   /// The same with the row it inserts made beforehand (moved from `room`).
   void upsertRoom(RoomWrite&& room);
+  /// upsertRoom for each of `rooms` in order (their records moved from). Runs of
+  /// kRoomsAtOnce rooms bound ahead with the same columns are written by one statement each,
+  /// which leaves what writing them one by one leaves; when such a statement fails, none of
+  /// its rooms is written.
+  void upsertRooms(std::span<RoomWrite> rooms);
+  /// How many rooms upsertRooms writes with one statement.
+  static constexpr int kRoomsAtOnce = 16;
+  /// Makes room for `count` more rooms kept as written (see upsertRoom), so that a long list
+  /// of new rooms is kept without moving the records already kept as it grows.
+  void reserveFreshRooms(qsizetype count);
   /// Rooms kept as written (for tests).
   int freshRoomCount() const { return int(freshAt_.size()); }
 
@@ -308,10 +319,14 @@ public:
     bool step();
     /// Steps to completion; returns the rows changed.
     int run();
+    /// Every parameter is bound again before each step of this statement, so releasing it
+    /// resets it without clearing them (a write of thousands of rows clears nothing).
+    void keepBindings() { clearBindings_ = false; }
 
   private:
     CachedStatement* cached_;
     DbConnection* conn_;
+    bool clearBindings_ = true;
   };
 
 private:
@@ -360,7 +375,10 @@ private:
   template <typename C>
   bool writeRow(const C& c, bool orUpdate, Keep keep = Keep::Nothing,
                 const BoundRow* bound = nullptr);
-  template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep);
+  /// The statement that writes `rows` rows of c's shape.
+  template <typename C> QByteArray insertSql(const C& c, bool orUpdate, Keep keep, int rows = 1);
+  /// Writes rooms bound ahead with the same columns in one statement (see upsertRooms).
+  void upsertRoomGroup(std::span<RoomWrite> rooms);
 
   // SQLite's change notifications: every row written marks its table pending; a commit
   // moves the pending tables to committed, a rollback forgets them.
@@ -375,7 +393,7 @@ private:
   bool freshRoomsValid();
   void forgetFreshRooms();
   /// Keeps `room` as written (see upsertRoom).
-  void keepFresh(Room room);
+  void keepFresh(Room&& room);
   /// No longer keeps the room `id` as written.
   void dropFresh(qint64 id);
   static int onCommit(void* self);
@@ -429,6 +447,10 @@ private:
   qint64 freshVersion_ = -1;
   std::optional<qint64> writingRoom_;
   bool roomInserted_ = false;
+  // While a statement writes several rooms (upsertRoomGroup): the room rows it wrote, in
+  // order, and whether each was inserted; what they keep is settled once it is done.
+  bool loggingRoomGroup_ = false;
+  std::vector<std::pair<qint64, bool>> roomGroupWrites_;
   // The room rows this connection wrote, for KeptRooms: a running count of writes and the
   // latest of them (count, row id). The epoch changes whenever a write may have escaped the
   // log (a rollback, a reopening, a table emptied at once); kept results of another epoch

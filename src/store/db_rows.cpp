@@ -1033,10 +1033,10 @@ template <typename C> BoundRow boundRowOf(const C& c, const RowShape& shape)
   return b;
 }
 
-void bindRow(sqlite3_stmt* s, const BoundRow& b)
+/// Binds b's values from parameter `index` on; returns the parameter after the last.
+int bindRow(sqlite3_stmt* s, const BoundRow& b, int index = 1)
 {
   const char* texts = b.texts.constData(); // never null: an empty text binds '', not NULL
-  int index = 1;
   for (const BoundRow::Value& v : b.values) {
     if (v.size == BoundRow::kInteger)
       sqlite3_bind_int64(s, index, v.integer);
@@ -1046,6 +1046,7 @@ void bindRow(sqlite3_stmt* s, const BoundRow& b)
       sqlite3_bind_text(s, index, texts + v.integer, v.size, SQLITE_STATIC);
     ++index;
   }
+  return index;
 }
 
 template <typename C> void bindPresent(sqlite3_stmt* s, const C& c, RowTexts& texts, int first = 1)
@@ -1083,7 +1084,8 @@ bool followsEvents(const char* column)
 
 } // namespace
 
-template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpdate, Keep keep)
+template <typename C>
+QByteArray DbConnection::insertSql(const C& c, bool orUpdate, Keep keep, int rows)
 {
   using R = RecordOf<C>;
   using Tr = TableTraits<R>;
@@ -1116,7 +1118,13 @@ template <typename C> QByteArray DbConnection::insertSql(const C& c, bool orUpda
       updates += name + " = excluded." + name;
   });
   QByteArray sql = "INSERT INTO " + quoted(Tr::name);
-  sql += cols.isEmpty() ? QByteArray(" DEFAULT VALUES") : " (" + cols + ") VALUES (" + marks + ')';
+  if (cols.isEmpty()) {
+    sql += " DEFAULT VALUES";
+  } else {
+    sql += " (" + cols + ") VALUES (" + marks + ')';
+    for (int row = 1; row < rows; ++row)
+      sql += ", (" + marks + ')';
+  }
   if (orUpdate)
     sql += QByteArray(" ON CONFLICT (") + keyColumns<R>() + ") DO " +
            (updates.isEmpty() ? QByteArray("NOTHING") : "UPDATE SET " + updates);
@@ -1139,14 +1147,17 @@ bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep, const BoundRow
     cached = &cachedStatement(insertSql(c, orUpdate, keep));
     insertStatements_.insert(key, cached);
   }
+  // Every use of an insert statement binds each of its parameters (one per present column).
   if (bound) {
     Statement st(cached, this); // `bound` outlives the step
+    st.keepBindings();
     bindRow(st.get(), *bound);
     st.run();
     return bound->exact;
   }
   RowTexts texts(textBuffer_, shape.textUnits); // before the statement: it must outlive the step
   Statement st(cached, this);
+  st.keepBindings();
   bindPresent(st.get(), c, texts);
   st.run();
   return texts.exact();
@@ -1242,6 +1253,89 @@ void DbConnection::upsertRoom(RoomWrite&& room)
   upsertRoom(room.change_, room.whole_, &room.inserted_, room.bound_ ? &*room.bound_ : nullptr);
 }
 
+void DbConnection::upsertRooms(std::span<RoomWrite> rooms)
+{
+  // Rooms whose insert makes a whole row (so their id is given) go together.
+  const auto sameShape = [](const RoomWrite& a, const RoomWrite& b) {
+    return b.bound_ && b.whole_ && b.bound_->mask == a.bound_->mask;
+  };
+  size_t i = 0;
+  while (i < rooms.size()) {
+    size_t n = 1;
+    if (rooms[i].bound_ && rooms[i].whole_) {
+      while (n < size_t(kRoomsAtOnce) && i + n < rooms.size() && sameShape(rooms[i], rooms[i + n]))
+        ++n;
+    }
+    if (n == size_t(kRoomsAtOnce)) {
+      upsertRoomGroup(rooms.subspan(i, n));
+      i += n;
+    } else {
+      upsertRoom(std::move(rooms[i]));
+      ++i;
+    }
+  }
+}
+
+void DbConnection::upsertRoomGroup(std::span<RoomWrite> rooms)
+{
+  const RoomWrite& first = rooms.front();
+  const int count = int(rooms.size());
+  // A statement of its own for each number of rows, beside the one-row statement.
+  const SqlKey key{TableTraits<Room>::tableBit * 8 + int(Keep::NewerRoom) * 2 + 1 + 64 * count,
+                   first.bound_->mask};
+  CachedStatement* cached = insertStatements_.value(key);
+  if (cached) {
+    checkUsable();
+    cached->lastUse = ++useClock_;
+  } else {
+    cached = &cachedStatement(insertSql(first.change_, true, Keep::NewerRoom, count));
+    insertStatements_.insert(key, cached);
+  }
+  // Whatever another connection commits after this is seen by freshRoomsValid().
+  if (freshAt_.empty())
+    freshVersion_ = queryInt("PRAGMA data_version");
+  // The update hook logs the rows the statement writes; which rooms are kept as written is
+  // settled from that log afterwards, in the order the rows went, as one by one.
+  roomGroupWrites_.clear();
+  loggingRoomGroup_ = true;
+  try {
+    Statement st(cached, this); // the rooms' values outlive the step
+    st.keepBindings();
+    int index = 1;
+    for (const RoomWrite& room : rooms)
+      index = bindRow(st.get(), *room.bound_, index);
+    st.run();
+  } catch (...) {
+    loggingRoomGroup_ = false;
+    for (const auto& [id, inserted] : roomGroupWrites_)
+      dropFresh(id);
+    for (const RoomWrite& room : rooms)
+      dropFresh(room.change_.id.value());
+    throw;
+  }
+  loggingRoomGroup_ = false;
+  // Each row written is one insert or one update, in the order of the rows.
+  bool inOrder = roomGroupWrites_.size() == rooms.size();
+  for (size_t i = 0; inOrder && i < rooms.size(); ++i)
+    inOrder = roomGroupWrites_[i].first == rooms[i].change_.id.value();
+  if (!inOrder) {
+    for (const auto& [id, inserted] : roomGroupWrites_)
+      dropFresh(id);
+  }
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    RoomWrite& room = rooms[i];
+    const qint64 id = room.change_.id.value();
+    if (!inOrder || !roomGroupWrites_[i].second || !room.bound_->exact) {
+      dropFresh(id); // written again, or a text stored replaced: read back as stored
+      continue;
+    }
+    if (room.inserted_)
+      keepFresh(std::move(*room.inserted_));
+    else
+      keepFresh(roomAsWritten(room.change_));
+  }
+}
+
 void DbConnection::upsertRoom(const RoomsCompanion& c, bool whole, std::optional<Room>* inserted,
                               const BoundRow* bound)
 {
@@ -1268,11 +1362,23 @@ void DbConnection::upsertRoom(const RoomsCompanion& c, bool whole, std::optional
     dropFresh(id); // a text stored replaced: read back as stored
     return;
   }
-  if (roomInserted_)
-    keepFresh(inserted && *inserted ? std::move(**inserted) : roomAsWritten(c));
+  if (!roomInserted_)
+    return;
+  if (inserted && *inserted)
+    keepFresh(std::move(**inserted));
+  else
+    keepFresh(roomAsWritten(c));
 }
 
-void DbConnection::keepFresh(Room room)
+void DbConnection::reserveFreshRooms(qsizetype count)
+{
+  if (count <= 0)
+    return;
+  freshRooms_.reserve(freshRooms_.size() + count);
+  freshAt_.reserve(freshAt_.size() + size_t(count));
+}
+
+void DbConnection::keepFresh(Room&& room)
 {
   dropFresh(room.id); // not kept twice
   if (!freshRooms_.isEmpty() && freshRooms_.constLast().id >= room.id)

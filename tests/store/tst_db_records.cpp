@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <span>
+
 using namespace quorel::db;
 using namespace quorel::db::test;
 using namespace Qt::StringLiterals;
@@ -440,6 +442,109 @@ private Q_SLOTS:
       QCOMPARE(r.name, u"Renamed"_s);
       QCOMPARE(r.preview, rooms == u"older" ? u"newer"_s : u"older"_s);
     }
+  }
+
+  // Rooms written together (upsertRooms: runs of kRoomsAtOnce alike rooms through one
+  // statement) leave the rows, the rooms kept as written and the watches' values that the same
+  // rooms written one by one leave, whatever the runs hold.
+  void groupedRoomsWriteAsOneByOne_data()
+  {
+    QTest::addColumn<QString>("rooms");
+    QTest::newRow("new rooms, two runs and a rest") << u"new"_s;
+    QTest::newRow("one room twice in a run") << u"twice"_s;
+    QTest::newRow("a stored room older than its row") << u"older"_s;
+    QTest::newRow("a stored room newer than its row") << u"newer"_s;
+    QTest::newRow("a text stored replaced") << u"odd text"_s;
+    QTest::newRow("a room of other columns amid a run") << u"shape"_s;
+    QTest::newRow("rooms out of id order") << u"reversed"_s;
+    QTest::newRow("a change that fails its checks") << u"invalid"_s;
+  }
+  void groupedRoomsWriteAsOneByOne()
+  {
+    QFETCH(QString, rooms);
+    RoomsCompanion stored = roomRow(7);
+    stored.draft = u"mine"_s;
+    stored.syncedSeq = 5;
+    stored.lastSeq = 9;
+    stored.preview = u"newer"_s;
+    QList<RoomsCompanion> changes;
+    const int count = 2 * DbConnection::kRoomsAtOnce + 7;
+    for (int i = 0; i < count; ++i) {
+      RoomsCompanion r =
+          roomRow(rooms == u"reversed" ? 100 - i : 20 + i, i % 3 ? u"group"_s : u"dm"_s);
+      r.lastSeq = i;
+      r.hidden = i == 11;
+      changes.append(r);
+    }
+    if (rooms == u"twice") {
+      changes[9].name = u"Again"_s;
+      changes[9].id = changes[3].id.value();
+    } else if (rooms == u"older" || rooms == u"newer") {
+      changes[5].id = 7;
+      changes[5].lastSeq = rooms == u"older" ? 3 : 12;
+      changes[5].preview = u"listed"_s;
+    } else if (rooms == u"odd text") {
+      changes[6].name = QString(QChar(0xDC00)) + u"x"_s;
+    } else if (rooms == u"shape") {
+      changes[8].description = {}; // absent: another statement
+    } else if (rooms == u"invalid") {
+      changes[20].name = Change<QString>::null();
+    }
+    const auto write = [&](bool grouped) {
+      const QString name = (grouped ? u"grouped-"_s : u"single-"_s) +
+                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+      auto db = open(name);
+      await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
+      const QString failure = await(db->run([&](DbConnection& c) {
+        QList<RoomWrite> made;
+        for (const RoomsCompanion& change : std::as_const(changes))
+          made.append(RoomWrite(change, change.id.value() != 7));
+        try {
+          c.transaction([&] {
+            if (grouped) {
+              c.upsertRooms(std::span<RoomWrite>(made.data(), size_t(made.size())));
+            } else {
+              for (RoomWrite& room : made)
+                c.upsertRoom(std::move(room));
+            }
+          });
+        } catch (const DbError& e) {
+          return e.message();
+        }
+        return QString();
+      }));
+      auto watchAll = db->watchAllRooms();
+      auto watchListed = db->watchRooms();
+      QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000);
+      auto other = open(name); // another window: it decodes every row
+      const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+      struct Outcome
+      {
+        QString failure;
+        int kept;
+        QList<Room> decoded, all, listed;
+      };
+      return Outcome{failure, await(db->run([](DbConnection& c) { return c.freshRoomCount(); })),
+                     decoded, watchAll->value(), watchListed->value()};
+    };
+    const auto single = write(false);
+    const auto grouped = write(true);
+    QCOMPARE(grouped.failure, single.failure);
+    QCOMPARE(grouped.failure.isEmpty(), rooms != u"invalid");
+    QCOMPARE(grouped.kept, single.kept);
+    sameRooms(grouped.decoded, single.decoded);
+    sameRooms(grouped.all, single.decoded);
+    sameRooms(single.all, single.decoded);
+    sameRooms(grouped.listed, single.listed);
+    if (rooms == u"older" || rooms == u"newer") {
+      const auto seven = std::find_if(grouped.decoded.cbegin(), grouped.decoded.cend(),
+                                      [](const Room& r) { return r.id == 7; });
+      QVERIFY(seven != grouped.decoded.cend());
+      QCOMPARE(seven->draft, u"mine"_s);
+      QCOMPARE(seven->preview, rooms == u"older" ? u"newer"_s : u"listed"_s);
+    }
+    if (rooms == u"new")
+      QCOMPARE(grouped.kept, count + 0);
   }
 
   // While the rooms kept as written are the whole table in id order and all listed, the room
