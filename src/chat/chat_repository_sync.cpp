@@ -577,8 +577,8 @@ QCoro::Task<> ChatRepository::writeRoomList(std::shared_ptr<RoomListReply> reply
         run = i + 1;
       }
       c.upsertRooms(all.subspan(run));
-      for (const db::UsersCompanion& peer : peers)
-        c.insertOrUpdate(peer);
+      c.insertOrUpdate(
+          std::span<const db::UsersCompanion>(peers.constData(), size_t(peers.size())));
     };
     // Thousands of rows take a while to free: after the commit and the watches' runs it makes
     // due, not in their way (nor in a pool thread's that would take a core from the writes).

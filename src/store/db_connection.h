@@ -187,6 +187,12 @@ public:
   template <typename C> void insert(const C& c);
   /// Inserts, or when a row with the same key exists, writes only the present columns.
   template <typename C> void insertOrUpdate(const C& c);
+  /// insertOrUpdate for each of `rows` in order; runs of kRowsAtOnce rows with the same
+  /// columns are written by one statement each, which leaves what writing them one by one
+  /// leaves. When such a statement fails, none of its rows is written.
+  template <typename C> void insertOrUpdate(std::span<const C> rows);
+  /// How many rows insertOrUpdate(rows) writes with one statement.
+  static constexpr int kRowsAtOnce = 16;
   /// Writes the present columns into every row matching the condition; returns rows changed.
   template <typename C> int update(const C& c, const QString& where, const QVariantList& args);
   /// Deletes every row matching the condition (all rows when it is empty); returns rows.

@@ -1163,6 +1163,50 @@ bool DbConnection::writeRow(const C& c, bool orUpdate, Keep keep, const BoundRow
   return texts.exact();
 }
 
+template <typename C> void DbConnection::insertOrUpdate(std::span<const C> rows)
+{
+  std::vector<RowShape> shapes;
+  shapes.reserve(rows.size());
+  for (const C& row : rows)
+    shapes.push_back(shapeOf(row, true));
+  const auto alike = [&](size_t a, size_t b) {
+    return shapes[b].valid && shapes[b].mask == shapes[a].mask;
+  };
+  size_t i = 0;
+  while (i < rows.size()) {
+    size_t n = 1;
+    qsizetype textUnits = shapes[i].textUnits;
+    if (shapes[i].valid && shapes[i].mask != 0) {
+      while (n < size_t(kRowsAtOnce) && i + n < rows.size() && alike(i, i + n))
+        textUnits += shapes[i + n++].textUnits;
+    }
+    if (n < size_t(kRowsAtOnce)) {
+      writeRow(rows[i], true); // throws for a row that fails its checks
+      ++i;
+      continue;
+    }
+    const SqlKey key{TableTraits<RecordOf<C>>::tableBit * 8 + int(Keep::Nothing) * 2 + 1 +
+                         64 * int(n),
+                     shapes[i].mask};
+    CachedStatement* cached = insertStatements_.value(key);
+    if (cached) {
+      checkUsable();
+      cached->lastUse = ++useClock_;
+    } else {
+      cached = &cachedStatement(insertSql(rows[i], true, Keep::Nothing, int(n)));
+      insertStatements_.insert(key, cached);
+    }
+    RowTexts texts(textBuffer_, textUnits); // before the statement: it must outlive the step
+    Statement st(cached, this);
+    st.keepBindings();
+    const int perRow = std::popcount(shapes[i].mask);
+    for (size_t k = 0; k < n; ++k)
+      bindPresent(st.get(), rows[i + k], texts, 1 + int(k) * perRow);
+    st.run();
+    i += n;
+  }
+}
+
 template <typename C> void DbConnection::insert(const C& c)
 {
   writeRow(c, false);
@@ -1425,6 +1469,7 @@ void DbConnection::forgetFreshRooms()
   template std::optional<R> DbConnection::selectOne<R>(const Query&);                              \
   template void DbConnection::insert<C>(const C&);                                                 \
   template void DbConnection::insertOrUpdate<C>(const C&);                                         \
+  template void DbConnection::insertOrUpdate<C>(std::span<const C>);                               \
   template int DbConnection::update<C>(const C&, const QString&, const QVariantList&);             \
   template int DbConnection::remove<R>(const QString&, const QVariantList&);                       \
   template std::vector<int> DbConnection::columnIndices<R>(sqlite3_stmt*, const QString&, quint64);

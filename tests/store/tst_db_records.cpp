@@ -547,6 +547,82 @@ private Q_SLOTS:
       QCOMPARE(grouped.kept, count + 0);
   }
 
+  // Rows written together (insertOrUpdate of a run: kRowsAtOnce alike rows through one
+  // statement) leave what the same rows written one by one leave.
+  void groupedRowsWriteAsOneByOne_data()
+  {
+    QTest::addColumn<QString>("users");
+    QTest::newRow("new users, two runs and a rest") << u"new"_s;
+    QTest::newRow("one user twice in a run") << u"twice"_s;
+    QTest::newRow("a stored user") << u"stored"_s;
+    QTest::newRow("a user of other columns amid a run") << u"shape"_s;
+    QTest::newRow("a row that fails its checks") << u"invalid"_s;
+  }
+  void groupedRowsWriteAsOneByOne()
+  {
+    QFETCH(QString, users);
+    QList<UsersCompanion> rows;
+    const int count = 2 * DbConnection::kRowsAtOnce + 5;
+    for (int i = 0; i < count; ++i)
+      rows.append(UsersCompanion{.id = 100 + i,
+                                 .username = u"user%1"_s.arg(i),
+                                 .displayName = u"گلی %1"_s.arg(i),
+                                 .statusText = QString(),
+                                 .presence = u"online"_s,
+                                 .avatarUrl = i % 2 ? Change<QString>::null() : u"/a.png"_s,
+                                 .isBot = i == 3,
+                                 .online = i % 3 == 0});
+    if (users == u"twice") {
+      rows[7].id = 102;
+      rows[7].displayName = u"Again"_s;
+    } else if (users == u"stored") {
+      rows[4].id = 7;
+      rows[4].avatarUrl = {}; // absent: the stored one stays
+      for (UsersCompanion& r : rows)
+        r.avatarUrl = {};
+    } else if (users == u"shape") {
+      rows[9].statusText = {};
+    } else if (users == u"invalid") {
+      rows[20].username = Change<QString>::null();
+    }
+    const auto write = [&](bool grouped) {
+      const QString name = (grouped ? u"grouped-users-"_s : u"single-users-"_s) +
+                           QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+      auto db = open(name);
+      await(db->users().insert(UsersCompanion{.id = 7,
+                                              .username = u"seven"_s,
+                                              .displayName = u"Seven"_s,
+                                              .avatarUrl = u"/seven.png"_s}));
+      const QString failure = await(db->run([&](DbConnection& c) {
+        try {
+          c.transaction([&] {
+            if (grouped) {
+              c.insertOrUpdate(
+                  std::span<const UsersCompanion>(rows.constData(), size_t(rows.size())));
+            } else {
+              for (const UsersCompanion& row : std::as_const(rows))
+                c.insertOrUpdate(row);
+            }
+          });
+        } catch (const DbError& e) {
+          return e.message();
+        }
+        return QString();
+      }));
+      return std::pair(failure, await(db->users().select({{}, {}, u"\"id\""_s})));
+    };
+    const auto single = write(false);
+    const auto grouped = write(true);
+    QCOMPARE(grouped.first, single.first);
+    QCOMPARE(grouped.first.isEmpty(), users != u"invalid");
+    QVERIFY(grouped.second == single.second);
+    // The stored user and the rows listed, one of them twice or the stored one.
+    const bool oneLess = users == u"twice" || users == u"stored";
+    QCOMPARE(grouped.second.size(), users == u"invalid" ? 1 : oneLess ? count : count + 1);
+    if (users == u"stored")
+      QCOMPARE(grouped.second.first().avatarUrl, u"/seven.png"_s);
+  }
+
   // While the rooms kept as written are the whole table in id order and all listed, the room
   // watches share them as they are; otherwise each copies what it shows. Either way they give
   // what a read of the file gives.
