@@ -42,6 +42,48 @@ private:
     }
   }
 
+  /// What writing rooms leaves in a database of its own named `name` that holds `stored`
+  /// first: the write's failure (empty when none), how many rooms stay kept as written, the
+  /// rows another window decodes, and the values of the watches of all and of listed rooms.
+  struct RoomsWritten
+  {
+    QString failure;
+    int kept = 0;
+    QList<Room> decoded, all, listed;
+  };
+  RoomsWritten writeRooms(const QString& name, const RoomsCompanion& stored,
+                          const std::function<void(DbConnection&)>& write)
+  {
+    auto db = open(name);
+    await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
+    const QString failure = await(db->run([&](DbConnection& c) {
+      try {
+        c.transaction([&] { write(c); });
+      } catch (const DbError& e) {
+        return e.message();
+      }
+      return QString();
+    }));
+    auto watchAll = db->watchAllRooms();
+    auto watchListed = db->watchRooms();
+    if (!QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000))
+      qWarning("the watches gave nothing");
+    auto other = open(name); // another window: it decodes every row
+    const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
+    return {failure, await(db->run([](DbConnection& c) { return c.freshRoomCount(); })), decoded,
+            watchAll->value(), watchListed->value()};
+  }
+  /// The same rooms written two ways leave the same.
+  static void sameWritten(const RoomsWritten& a, const RoomsWritten& b)
+  {
+    QCOMPARE(a.failure, b.failure);
+    QCOMPARE(a.kept, b.kept);
+    sameRooms(a.decoded, b.decoded);
+    sameRooms(a.all, b.decoded);
+    sameRooms(b.all, b.decoded);
+    sameRooms(a.listed, b.listed);
+  }
+
   /// What the list's read gives of whole rooms: its columns, the times as UTC instants.
   static QList<Room> listColumnsOf(const QList<Room>& rooms)
   {
@@ -394,46 +436,19 @@ private Q_SLOTS:
     const auto write = [&](bool bound) {
       const QString name = (bound ? u"bound-"_s : u"plain-"_s) +
                            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-      auto db = open(name);
-      await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
-      const QString failure = await(db->run([&](DbConnection& c) {
-        try {
-          c.transaction([&] {
-            for (const RoomsCompanion& change : std::as_const(changes)) {
-              if (bound)
-                c.upsertRoom(RoomWrite(change, change.id.value() != 7));
-              else
-                c.upsertRoom(change);
-            }
-          });
-        } catch (const DbError& e) {
-          return e.message();
+      return writeRooms(name, stored, [&](DbConnection& c) {
+        for (const RoomsCompanion& change : std::as_const(changes)) {
+          if (bound)
+            c.upsertRoom(RoomWrite(change, change.id.value() != 7));
+          else
+            c.upsertRoom(change);
         }
-        return QString();
-      }));
-      auto watchAll = db->watchAllRooms();
-      auto watchListed = db->watchRooms();
-      QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000);
-      auto other = open(name); // another window: it decodes every row
-      const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
-      struct Outcome
-      {
-        QString failure;
-        int kept;
-        QList<Room> decoded, all, listed;
-      };
-      return Outcome{failure, await(db->run([](DbConnection& c) { return c.freshRoomCount(); })),
-                     decoded, watchAll->value(), watchListed->value()};
+      });
     };
     const auto plain = write(false);
     const auto bound = write(true);
-    QCOMPARE(bound.failure, plain.failure);
+    sameWritten(bound, plain);
     QCOMPARE(bound.failure.isEmpty(), rooms != u"invalid");
-    QCOMPARE(bound.kept, plain.kept);
-    sameRooms(bound.decoded, plain.decoded);
-    sameRooms(bound.all, plain.decoded);
-    sameRooms(plain.all, plain.decoded);
-    sameRooms(bound.listed, plain.listed);
     if (rooms == u"stored" || rooms == u"older") {
       const Room& r = bound.decoded.first();
       QCOMPARE(r.draft, u"mine"_s);
@@ -493,49 +508,22 @@ private Q_SLOTS:
     const auto write = [&](bool grouped) {
       const QString name = (grouped ? u"grouped-"_s : u"single-"_s) +
                            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
-      auto db = open(name);
-      await(db->run([stored](DbConnection& c) { c.transaction([&] { c.upsertRoom(stored); }); }));
-      const QString failure = await(db->run([&](DbConnection& c) {
-        QList<RoomWrite> made;
-        for (const RoomsCompanion& change : std::as_const(changes))
-          made.append(RoomWrite(change, change.id.value() != 7));
-        try {
-          c.transaction([&] {
-            if (grouped) {
-              c.upsertRooms(std::span<RoomWrite>(made.data(), size_t(made.size())));
-            } else {
-              for (RoomWrite& room : made)
-                c.upsertRoom(std::move(room));
-            }
-          });
-        } catch (const DbError& e) {
-          return e.message();
+      QList<RoomWrite> made;
+      for (const RoomsCompanion& change : std::as_const(changes))
+        made.append(RoomWrite(change, change.id.value() != 7));
+      return writeRooms(name, stored, [&](DbConnection& c) {
+        if (grouped) {
+          c.upsertRooms(std::span<RoomWrite>(made.data(), size_t(made.size())));
+        } else {
+          for (RoomWrite& room : made)
+            c.upsertRoom(std::move(room));
         }
-        return QString();
-      }));
-      auto watchAll = db->watchAllRooms();
-      auto watchListed = db->watchRooms();
-      QTest::qWaitFor([&] { return watchAll->ready() && watchListed->ready(); }, 5000);
-      auto other = open(name); // another window: it decodes every row
-      const QList<Room> decoded = await(other->rooms().select({{}, {}, u"\"id\""_s}));
-      struct Outcome
-      {
-        QString failure;
-        int kept;
-        QList<Room> decoded, all, listed;
-      };
-      return Outcome{failure, await(db->run([](DbConnection& c) { return c.freshRoomCount(); })),
-                     decoded, watchAll->value(), watchListed->value()};
+      });
     };
     const auto single = write(false);
     const auto grouped = write(true);
-    QCOMPARE(grouped.failure, single.failure);
+    sameWritten(grouped, single);
     QCOMPARE(grouped.failure.isEmpty(), rooms != u"invalid");
-    QCOMPARE(grouped.kept, single.kept);
-    sameRooms(grouped.decoded, single.decoded);
-    sameRooms(grouped.all, single.decoded);
-    sameRooms(single.all, single.decoded);
-    sameRooms(grouped.listed, single.listed);
     if (rooms == u"older" || rooms == u"newer") {
       const auto seven = std::find_if(grouped.decoded.cbegin(), grouped.decoded.cend(),
                                       [](const Room& r) { return r.id == 7; });
