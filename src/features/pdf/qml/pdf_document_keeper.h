@@ -36,9 +36,6 @@ public:
   /// reader has done with it.
   Q_INVOKABLE void keep(QObject* document);
 
-  /// Documents kept and not yet freed.
-  int kept() const { return int(waiting_.size()); }
-
 private slots:
   void onProbeStatus();
 
