@@ -469,8 +469,12 @@ private:
   /// readOrderColumns.
   QList<Room> readRoomsAhead(QList<Room> rooms);
   /// Every listed room (partial) from one pass over the table of `count` rows, which puts the
-  /// ids of the others into `unlisted`.
+  /// ids of the others into `unlisted` (handed empty).
   QList<Room> readOrderColumns(qsizetype count, QSet<qint64>& unlisted);
+  /// The same for a table with NULL among the flags, each flag read apart.
+  QList<Room> readOrderColumnsApart(qsizetype count, QSet<qint64>& unlisted);
+  /// Fails the read that met a NULL where none may be, naming the column.
+  [[noreturn]] void throwOrderNull();
   quint64 roomsEpoch_ = 0;
   quint64 roomWrites_ = 0;
   std::deque<std::pair<quint64, qint64>> roomLog_;

@@ -730,10 +730,78 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
 {
   // Every listed room with what the list orders, filters and counts by (roomListOrderColumns;
   // hidden and feed-only are false for all of them), made straight from the statement's row: a
-  // few columns of thousands of rooms need none of the machinery of whole records. The flags
-  // come as one number (SQLite's shifts bind no tighter than its "|"), NULL when any is. The
-  // last two columns tell a listed row and one left out (as the two reads apart would: a row
-  // whose flags are NULL is neither).
+  // few columns of thousands of rooms need none of the machinery of whole records. The flags,
+  // hidden and feed-only too, come as one number (SQLite's shifts bind no tighter than its
+  // "|"): each column SQLite hands out costs it work on every row. That number is NULL when
+  // any flag is; such a table is read again with the flags apart (below), which tell a listed
+  // row, one left out and one that is neither.
+  Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
+                         "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
+                         "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3) | (\"hidden\" << 4) | "
+                         "(\"feed_only\" << 5) FROM \"rooms\" ORDER BY \"id\"");
+  sqlite3_stmt* row = st.get();
+  bool nulls = false;
+  const auto text = [&](int k) {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+    if (!data) {
+      nulls = true;
+      return QString();
+    }
+    const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
+    if (bytes.isEmpty())
+      return QString();
+    const QString* shared = sharedText(bytes);
+    return shared ? *shared : QString::fromUtf8(bytes);
+  };
+  const auto time = [row](int k) -> std::optional<QDateTime> {
+    if (sqlite3_column_type(row, k) == SQLITE_NULL)
+      return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
+  };
+  constexpr qint64 kLeftOut = (1 << 4) | (1 << 5);
+  QList<Room> rooms;
+  rooms.reserve(count);
+  bool apart = false;
+  while (!apart && st.step()) {
+    if (sqlite3_column_type(row, 6) == SQLITE_NULL) {
+      // A flag is NULL (a table that takes them): the flags apart tell what each row is.
+      apart = true;
+      continue;
+    }
+    const qint64 flags = sqlite3_column_int64(row, 6);
+    if (flags & kLeftOut) {
+      unlisted.insert(sqlite3_column_int64(row, 0));
+      continue;
+    }
+    Room& r = rooms.emplaceBack();
+    r.partial = true;
+    r.id = sqlite3_column_int64(row, 0);
+    r.type = text(1);
+    r.lastMessageAt = time(2);
+    r.createdAt = time(3);
+    r.notifyLevel = text(4);
+    nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL;
+    r.unread = sqlite3_column_int64(row, 5);
+    r.favorite = flags & 1;
+    r.archived = flags & 2;
+    r.peerIsBot = flags & 4;
+    r.markedUnread = flags & 8;
+  }
+  if (apart) {
+    // Read again from the start, into the set as it was handed (empty).
+    unlisted.clear();
+    return readOrderColumnsApart(count, unlisted);
+  }
+  if (nulls)
+    throwOrderNull();
+  return rooms;
+}
+
+QList<Room> DbConnection::readOrderColumnsApart(qsizetype count, QSet<qint64>& unlisted)
+{
+  // As readOrderColumns, for a table with NULL among the flags. The last two columns tell a
+  // listed row and one left out (as the two reads apart would: a row whose flags are NULL is
+  // neither).
   Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
                          "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
                          "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3), \"hidden\" = 0 AND "
@@ -782,15 +850,18 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
     r.peerIsBot = flags & 4;
     r.markedUnread = flags & 8;
   }
-  if (nulls) {
-    // A NULL where none may be: the whole read names the column.
-    Query whole(QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0"), {},
-                QStringLiteral("\"id\""));
-    whole.columns = roomListOrderColumns();
-    (void)select<Room>(whole);
-    throw DbError(DbError::Kind::Data, QStringLiteral("rooms holds NULL where it may not"));
-  }
+  if (nulls)
+    throwOrderNull();
   return rooms;
+}
+
+void DbConnection::throwOrderNull()
+{
+  // A NULL where none may be: the whole read names the column.
+  Query whole(QStringLiteral("\"hidden\" = 0 AND \"feed_only\" = 0"), {}, QStringLiteral("\"id\""));
+  whole.columns = roomListOrderColumns();
+  (void)select<Room>(whole);
+  throw DbError(DbError::Kind::Data, QStringLiteral("rooms holds NULL where it may not"));
 }
 
 QList<Room> DbConnection::readRoomsAhead(QList<Room> rooms)

@@ -699,6 +699,43 @@ private Q_SLOTS:
     QVERIFY(!w->ready() || w->value().isEmpty());
   }
 
+  // A NULL flag that tells whether a room is listed (a table that takes it) leaves that room out
+  // of both steps of a long list, and fails neither; the rooms after it still come.
+  void nullListedFlagLeavesItsRoomOut_data()
+  {
+    QTest::addColumn<QByteArray>("column");
+    QTest::newRow("hidden") << QByteArray("hidden");
+    QTest::newRow("feed only") << QByteArray("feed_only");
+  }
+  void nullListedFlagLeavesItsRoomOut()
+  {
+    QFETCH(QByteArray, column);
+    const QString name = u"longnullflag%1"_s.arg(QString::fromLatin1(column));
+    QByteArray sql =
+        "DROP TABLE rooms;" + createTableStatements().first().replace(" NOT NULL", "") + ";";
+    for (int i = 1; i <= 600; ++i)
+      sql += "INSERT INTO rooms (id, type, name, hidden) VALUES (" + QByteArray::number(i) +
+             ", 'group', 'Room', " + (i % 100 == 0 ? "1" : "0") + ");";
+    sql += "UPDATE rooms SET \"" + column + "\" = NULL WHERE id = 7;";
+    makeFile(dir_.filePath(name + u".sqlite"_s), 13, sql);
+    auto db = std::make_unique<AppDb>(name, dir_.path());
+    auto w = db->watchRoomList();
+    QList<QList<Room>> steps;
+    w->subscribe(w.get(), [&](const QList<Room>& r) { steps.append(r); });
+    QSignalSpy failed(w.get(), &WatchBase::failed);
+    QTRY_COMPARE(steps.size(), 2);
+    settle(*db);
+    QCOMPARE(failed.size(), 0);
+    for (const QList<Room>& step : steps) {
+      // 600 rooms, six hidden, one neither listed nor left out.
+      QCOMPARE(step.size(), 593);
+      QCOMPARE(step.at(5).id, 6);
+      QCOMPARE(step.at(6).id, 8);
+      QCOMPARE(step.last().id, 599);
+    }
+    QVERIFY(!steps.last().at(6).partial);
+  }
+
   void rebuildByVersion_data()
   {
     QTest::addColumn<int>("version");
