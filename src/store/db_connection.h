@@ -28,7 +28,7 @@ struct sqlite3_stmt;
 namespace quorel::db {
 
 /// The schema version this build writes into `user_version`.
-inline constexpr int kSchemaVersion = 13;
+inline constexpr int kSchemaVersion = 14;
 
 /// The statements that create each table, in creation order (rooms, messages, users).
 QList<QByteArray> createTableStatements();

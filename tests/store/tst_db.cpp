@@ -167,7 +167,8 @@ private Q_SLOTS:
     for (const auto& m : check.globalMatch(sql))
       checked << m.captured(1);
     QCOMPARE(checked, flags);
-    // No other key, index or trigger than the primary key.
+    // No other key, index or trigger than the primary key, but for the rooms' index of a long
+    // list's first step.
     const qint64 others = await(db->run([table](DbConnection& c) {
       auto st = c.prepare("SELECT count(*) FROM sqlite_master WHERE tbl_name = ? AND type <> "
                           "'table' AND name NOT LIKE 'sqlite_autoindex_%'");
@@ -175,8 +176,8 @@ private Q_SLOTS:
       st.step();
       return DbConnection::columnInt(st, 0);
     }));
-    QCOMPARE(others, 0);
-    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
+    QCOMPARE(others, table == u"rooms"_s ? 1 : 0);
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 14);
   }
 
   void roomDefaults()
@@ -647,7 +648,7 @@ private Q_SLOTS:
               QByteArray::number(i) + ", 'x', " + (i == nullAt ? "NULL" : "'X'") +
               ", '', 'online', 0, 0);";
     }
-    makeFile(dir_.filePath(name + u".sqlite"_s), 13,
+    makeFile(dir_.filePath(name + u".sqlite"_s), kSchemaVersion,
              "CREATE TABLE users (id INTEGER PRIMARY KEY, username TEXT, display_name TEXT, "
              "status_text TEXT, presence TEXT, avatar_url TEXT, is_bot INTEGER, online INTEGER);" +
                  rows);
@@ -688,7 +689,7 @@ private Q_SLOTS:
              ", 'group', 'Room');";
     sql +=
         "UPDATE rooms SET \"" + column + "\" = NULL WHERE id = " + QByteArray::number(nullAt) + ";";
-    makeFile(dir_.filePath(name + u".sqlite"_s), 13, sql);
+    makeFile(dir_.filePath(name + u".sqlite"_s), kSchemaVersion, sql);
     auto db = std::make_unique<AppDb>(name, dir_.path());
     auto w = db->watchRoomList();
     QSignalSpy failed(w.get(), &WatchBase::failed);
@@ -717,7 +718,7 @@ private Q_SLOTS:
       sql += "INSERT INTO rooms (id, type, name, hidden) VALUES (" + QByteArray::number(i) +
              ", 'group', 'Room', " + (i % 100 == 0 ? "1" : "0") + ");";
     sql += "UPDATE rooms SET \"" + column + "\" = NULL WHERE id = 7;";
-    makeFile(dir_.filePath(name + u".sqlite"_s), 13, sql);
+    makeFile(dir_.filePath(name + u".sqlite"_s), kSchemaVersion, sql);
     auto db = std::make_unique<AppDb>(name, dir_.path());
     auto w = db->watchRoomList();
     QList<QList<Room>> steps;
@@ -741,15 +742,16 @@ private Q_SLOTS:
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("roomsLeft");
     QTest::newRow("12 rebuilds") << 12 << 0;
-    QTest::newRow("14 rebuilds") << 14 << 0;
-    QTest::newRow("13 keeps rows") << 13 << 1;
+    QTest::newRow("13 rebuilds") << 13 << 0;
+    QTest::newRow("15 rebuilds") << 15 << 0;
+    QTest::newRow("14 keeps rows") << 14 << 1;
   }
   void rebuildByVersion()
   {
     QFETCH(int, version);
     QFETCH(int, roomsLeft);
     const QString name = u"v%1"_s.arg(version);
-    if (version == 13) {
+    if (version == 14) {
       auto first = std::make_unique<AppDb>(name, dir_.path());
       await(first->rooms().insert(roomRow(1)));
     } else {
@@ -757,8 +759,24 @@ private Q_SLOTS:
     }
     auto db = std::make_unique<AppDb>(name, dir_.path());
     QCOMPARE(await(db->rooms().select()).size(), roomsLeft);
-    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
-    // The rebuilt table has the full schema.
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 14);
+    // The rebuilt table has the full schema, and the index of a long list's first step.
+    QCOMPARE(await(db->run([](DbConnection& c) {
+               return c.queryInt("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                                 "name = 'rooms_list_order' AND tbl_name = 'rooms'");
+             })),
+             1);
+    // Reads of whole rooms walk the table still: through that index each row would be looked up.
+    const QString plan = await(db->run([](DbConnection& c) {
+      auto st = c.prepare("EXPLAIN QUERY PLAN SELECT * FROM \"rooms\" WHERE \"hidden\" = 0 AND "
+                          "\"feed_only\" = 0 ORDER BY \"id\"");
+      QString details;
+      while (st.step())
+        details +=
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3)));
+      return details;
+    }));
+    QVERIFY2(!plan.contains(u"rooms_list_order"_s), qPrintable(plan));
     await(db->rooms().insertOrUpdate(roomRow(2)));
     QCOMPARE(await(db->room(2))->notifyLevel, u"all"_s);
   }
