@@ -237,6 +237,60 @@ private slots:
     QCOMPARE(t.item->pieceText(u"name"_s), u"Other"_s);
   }
 
+  // A cut preview draws as its shown text would on its own: the kept glyphs where they stand
+  // in that text and the ellipsis right after them (Latin texts are cut from their shaped
+  // glyphs, others shaped again), in either direction of the interface.
+  void cutDrawsAsItsText_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    const QString longEn = u"Will you bring the slides for tomorrow's review, or should I?"_s;
+    QTest::newRow("en") << u"en"_s << longEn;
+    QTest::newRow("fa, latin text") << u"fa"_s << longEn;
+    QTest::newRow("en, kerning pairs")
+        << u"en"_s << u"AVATAR WAVE Today, Yolanda! AVATAR WAVE Tomorrow, Yves! AV AV AV AV AV"_s;
+    QTest::newRow("fa")
+        << u"fa"_s
+        << u"فردا اسلایدهای جلسه را می‌آوری یا خودم بیاورم؟ لطفاً زود بگو تا برنامه‌ام را بچینم"_s;
+    QTest::newRow("en, persian inside")
+        << u"en"_s
+        << u"The meeting is in اتاق بزرگ at five, bring the slides and the printed notes"_s;
+  }
+
+  void cutDrawsAsItsText()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    Texts t(language);
+    QVERIFY(t.item);
+    const auto previewShot = [&] {
+      QTest::qWait(20);
+      const QRect box = t.rect(u"preview"_s).translated(t.item->position()).toAlignedRect();
+      return t.host->window->grabWindow().copy(box.adjusted(-2, -2, 2, 2));
+    };
+    t.set({{u"name"_s, u"Team"_s}, {u"previewText"_s, text}});
+    const QString cut = t.item->pieceText(u"preview"_s);
+    QVERIFY2(cut.endsWith(kEllipsis) && cut.size() > 8, qPrintable(cut));
+    // A joining letter cut from its neighbour keeps its joined form (a joiner before the
+    // ellipsis).
+    QString kept = cut.chopped(1);
+    if (kept.endsWith(QChar(0x200d)))
+      kept.chop(1);
+    QVERIFY(text.startsWith(kept));
+    const QRectF cutRect = t.rect(u"preview"_s);
+    const QImage fromCut = previewShot();
+    t.set({{u"previewText"_s, cut}});
+    QCOMPARE(t.item->pieceText(u"preview"_s), cut);
+    QVERIFY(std::abs(t.rect(u"preview"_s).width() - cutRect.width()) <= 1);
+    const QImage whole = previewShot();
+    QCOMPARE(fromCut.size(), whole.size());
+    int differ = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        differ += fromCut.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+    QCOMPARE(differ, 0);
+  }
+
   // Colours by the row's state, in the light and the dark theme.
   void colours_data()
   {

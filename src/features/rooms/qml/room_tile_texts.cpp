@@ -4,6 +4,7 @@
 #include "kit/widget_rules.h"
 #include "ui/badges.h"
 #include "ui/qml/item_look.h"
+#include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,7 @@ constexpr qreal kBadgePad = 12;  // around the badge's count, both sides togethe
 constexpr qreal kPinTurn = 0.7;  // radians
 const QColor kSecretGreen(0x2F, 0xB3, 0x50);
 const QColor kLockGreen(0x34, 0xC7, 0x59);
+const QString kEllipsis(QChar(0x2026));
 
 /// A text shaped once: its size as Qt Quick's texts measure it, and its glyphs as placed in a
 /// layout at the origin, starting at the left whatever the text's direction.
@@ -73,8 +76,60 @@ public:
       s.runs = layout_.glyphRuns();
     return s;
   }
+  /// The text cut after its last whole character that leaves `width` room for `ellipsis`,
+  /// from the glyphs shaped already, the ellipsis after them; none when the cut cannot be taken
+  /// that way: a text that reads right to left in part (its order on the line is not its order
+  /// in the string, and its letters join) or whose glyphs do not run left to right.
+  std::optional<Shaped> cutFromStart(qreal width, const Shaped& ellipsis) const
+  {
+    const QString& text = layout_.text();
+    if (!line_.isValid() || text.isEmpty() || !leftToRightOnly(text))
+      return std::nullopt;
+    if (line_.cursorToX(0) != 0 || line_.cursorToX(int(text.size())) != line_.naturalTextWidth())
+      return std::nullopt;
+    const qreal after = ellipsis.size.width();
+    const qreal room = width - after;
+    int at = room > 0 ? line_.xToCursor(room, QTextLine::CursorBetweenCharacters) : 0;
+    while (at > 0 && std::ceil(line_.cursorToX(at) + after) > width)
+      at = layout_.previousCursorPosition(at);
+    if (at <= 0 || at >= text.size())
+      return std::nullopt;
+    const qreal kept = line_.cursorToX(at);
+    Shaped s;
+    s.text = text.left(at) + ellipsis.text;
+    s.size = QSizeF(std::ceil(kept + after), size_.height());
+    s.runs = layout_.glyphRuns(0, at);
+    for (QGlyphRun run : ellipsis.runs) {
+      QList<QPointF> places = run.positions();
+      for (QPointF& place : places)
+        place.rx() += kept;
+      run.setPositions(places);
+      s.runs.append(run);
+    }
+    return s;
+  }
 
 private:
+  /// No character of `text` reads right to left, nor asks for that order.
+  static bool leftToRightOnly(const QString& text)
+  {
+    for (const QChar c : text) {
+      if (c.isSurrogate())
+        return false;
+      switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI:
+        return false;
+      default:
+        break;
+      }
+    }
+    return true;
+  }
+
   QTextLayout layout_;
   QTextLine line_;
   QSizeF size_;
@@ -106,6 +161,9 @@ Shaped shapeElided(const QString& text, const QFont& font, qreal width)
     const Laid whole(text, font);
     if (whole.width() <= width || text.isEmpty())
       return whole.shaped();
+    // Most cuts come from the glyphs shaped already: the text is not shaped again.
+    if (std::optional<Shaped> cut = whole.cutFromStart(width, shapeKnown(kEllipsis, font)))
+      return *cut;
   }
   const QFontMetricsF metrics(font);
   // The metrics measure without design metrics: narrow the width until the shaped text fits.
@@ -368,6 +426,15 @@ void RoomTileTexts::layOut()
   pieces_ = std::move(pieces);
   update();
   emit laidOut();
+}
+
+QSGNode* RoomTileTexts::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  // Under the software renderer the texts are drawn straight into the window, not into a
+  // picture of their own first.
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
 void RoomTileTexts::paint(QPainter* painter)
