@@ -279,7 +279,7 @@ private slots:
       // The photo fails: the initials show through.
       QQuickItem* initials = nullptr;
       for (QQuickItem* item : named(host->item(), u"roomTile:3"_s)->findChildren<QQuickItem*>())
-        if (QByteArray(item->metaObject()->className()).startsWith("AvatarInitials"))
+        if (QByteArray(item->metaObject()->className()).endsWith("InitialsDisc"))
           initials = item;
       QVERIFY(initials);
       QTRY_VERIFY(initials->isVisible());

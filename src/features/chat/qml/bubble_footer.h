@@ -12,7 +12,7 @@
 //
 // The font, colours, language and calendar are the window's (its theme, S and Calendar).
 
-#include "features/chat/qml/shaped_line.h"
+#include "ui/qml/shaped_line.h"
 
 #include <QColor>
 #include <QDateTime>

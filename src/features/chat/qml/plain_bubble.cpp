@@ -5,7 +5,6 @@
 #include "features/chat/qml/bubble_footer.h"
 #include "features/chat/qml/bubble_frame.h"
 #include "features/chat/qml/reaction_chips.h"
-#include "features/chat/qml/shaped_line.h"
 #include "features/chat/qml/view_parts.h"
 #include "l10n/format.h"
 #include "text/message_markup.h"
@@ -13,9 +12,11 @@
 #include "text/qml/run_text.h"
 #include "text/qml/selection_area.h"
 #include "ui/avatar.h"
+#include "ui/qml/initials_disc.h"
 #include "ui/qml/item_look.h"
 #include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
+#include "ui/qml/shaped_line.h"
 #include "ui/qml/text_style.h"
 #include "ui/qml/theme_object.h"
 
@@ -46,8 +47,6 @@ constexpr qreal kRadius = chat::BubbleData::kRadius;
 constexpr qreal kSmallRadius = chat::BubbleData::kSmallRadius;
 // The initials: 0.4 of the avatar in bold, a line of 1.1, white with a faint outline.
 constexpr qreal kInitialsSize = PlainBubble::kAvatar * 0.4;
-constexpr qreal kInitialsLineHeight = 1.1;
-const QColor kInitialsOutline(0, 0, 0, 0x33);
 constexpr qreal kPressWash = 0.12;
 
 const QUrl kAlbumView(u"qrc:/Quorel/Features/Chat/Album.qml"_s);
@@ -299,23 +298,7 @@ void BubbleLabel::paint(QPainter* painter)
   const ShapedLine& line = line_;
   if (initials_) {
     const QRectF circle(0, 0, width(), height());
-    QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, colour_);
-    fill.setColorAt(1, bottom_);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawEllipse(circle);
-    if (line.valid) {
-      // Centred on whole pixels, as an anchored text is.
-      const qreal w = line.width;
-      const qreal h = line.height * kInitialsLineHeight;
-      const QPointF at(std::round((width() - w) / 2), std::round((height() - h) / 2));
-      painter->setPen(kInitialsOutline);
-      for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-        line.draw(painter, at + shift);
-      painter->setPen(Qt::white);
-      line.draw(painter, at);
-    }
+    paintInitials(painter, circle, line, colour_, bottom_);
     if (pressed_) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(QColor::fromRgbF(0, 0, 0, float(kPressWash)));

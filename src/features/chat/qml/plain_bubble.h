@@ -26,7 +26,7 @@
 // row's gestures keep them.
 
 #include "features/chat/bubble_data.h"
-#include "features/chat/qml/shaped_line.h"
+#include "ui/qml/shaped_line.h"
 
 #include <QColor>
 #include <QFont>

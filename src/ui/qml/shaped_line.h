@@ -1,10 +1,10 @@
 #pragma once
 
-// The short lines a bubble draws over and over (the sender's name and initials, the via-bot
-// and forwarded lines, the deleted line, big emoji, the footer's time and "edited"), shaped
-// once per application and drawn from their glyphs. Shaping is most of what such a line costs
-// (a colour emoji's picture is read from its font at every shaping), and the same few come back
-// in every bubble of a chat.
+// Short lines drawn over and over (a bubble's sender name and initials, its via-bot and
+// forwarded lines, the deleted line, big emoji, the footer's time and "edited"; the initials of
+// the chats list's avatars), shaped once per application and drawn from their glyphs. Shaping is
+// most of what such a line costs (a colour emoji's picture is read from its font at every shaping),
+// and the same few come back in every bubble of a chat.
 //
 //   const ShapedLine line = shapedLine(name, font, rightToLeft);
 //   line.width; line.height;            // as Qt Quick's texts measure them

@@ -1,4 +1,4 @@
-#include "features/chat/qml/shaped_line.h"
+#include "ui/qml/shaped_line.h"
 
 #include <QHash>
 #include <QPainter>
