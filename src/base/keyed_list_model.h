@@ -449,9 +449,11 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::appendRows(QList
   qsizetype kept = 0;
   for (qsizetype i = 0; i < page.size(); ++i) {
     Key key = key_(std::as_const(page)[i]);
-    if (keySet_.contains(key))
-      continue;
+    // One lookup: a key already held leaves the set as it was.
+    const qsizetype held = keySet_.size();
     keySet_.insert(key);
+    if (keySet_.size() == held)
+      continue;
     pageKeys.append(std::move(key));
     if (kept != i)
       page[kept] = std::move(page[i]);

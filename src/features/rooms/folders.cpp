@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QSet>
+
+#include <array>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,17 +43,39 @@ struct RoomFacts
   };
   explicit RoomFacts(const db::Room& room)
       : id(room.id)
-      , kind(room.type == u"dm"        ? dm
-             : room.type == u"saved"   ? saved
-             : room.type == u"group"   ? group
-             : room.type == u"channel" ? channel
-             : room.type == u"bridged" ? bridged
-                                       : other)
+      , kind(kindOf(room.type))
       , archived(room.archived)
       , unread(room.unread >= 1 || room.markedUnread)
-      , silent(room.notifyLevel == u"none")
+      , silent(room.notifyLevel.size() == 4 && room.notifyLevel == u"none")
       , bot(room.peerIsBot)
   {}
+  /// The kind of a room type, told apart by length first: each room of a long list is read.
+  static Kind kindOf(const QString& type)
+  {
+    switch (type.size()) {
+    case 2:
+      return type == u"dm" ? dm : other;
+    case 5:
+      return type == u"saved" ? saved : type == u"group" ? group : other;
+    case 7:
+      return type == u"channel" ? channel : type == u"bridged" ? bridged : other;
+    default:
+      return other;
+    }
+  }
+  /// The facts of the combination `index` (see `index()`), for a room of no id.
+  static RoomFacts ofIndex(int index)
+  {
+    return RoomFacts(Kind(index / 8), (index & 4) != 0, (index & 2) != 0, (index & 1) != 0);
+  }
+  /// The facts that decide membership by kind, as a number below kCombinations: a folder's
+  /// table answers for every room of the same number (rooms chosen by hand aside).
+  int index() const
+  {
+    return int(kind) * 8 + (archived ? 4 : 0) + (unread ? 2 : 0) + (bot ? 1 : 0);
+  }
+  static constexpr int kCombinations = 48;
+
   qint64 id;
   Kind kind;
   bool archived;
@@ -58,7 +83,18 @@ struct RoomFacts
   /// Set to notify nothing: not counted as unread.
   bool silent;
   bool bot;
+
+private:
+  RoomFacts(Kind k, bool isArchived, bool isUnread, bool isBot)
+      : id(0)
+      , kind(k)
+      , archived(isArchived)
+      , unread(isUnread)
+      , silent(false)
+      , bot(isBot)
+  {}
 };
+static_assert(RoomFacts::kCombinations <= 64, "a folder's table is one 64-bit word");
 
 /// A folder's membership rule with its texts read once: the lists test thousands of rooms
 /// against the same folder.
@@ -102,7 +138,41 @@ public:
            (bridged_ && room.kind == RoomFacts::bridged);
   }
 
+  /// Bit i: the rule's answer for a room of RoomFacts index i that the folder does not name
+  /// by hand.
+  quint64 table() const
+  {
+    quint64 bits = 0;
+    for (int i = 0; i < RoomFacts::kCombinations; ++i)
+      if (byFacts(RoomFacts::ofIndex(i)))
+        bits |= quint64(1) << i;
+    return bits;
+  }
+  /// Whether rooms named by hand may join beyond the table: those not archived, in a folder
+  /// that is neither the archive nor "all".
+  bool picksByHand() const { return !archive_ && !all_ && !folder_.rooms.isEmpty(); }
+
 private:
+  /// The rule without the rooms named by hand.
+  bool byFacts(const RoomFacts& room) const
+  {
+    if (archive_)
+      return room.archived;
+    if (room.archived)
+      return false;
+    if (all_)
+      return true;
+    if (unread_ && room.unread)
+      return true;
+    if (!(personal_ || groups_ || channels_ || bots_ || bridged_))
+      return false;
+    const bool dm = room.kind == RoomFacts::dm;
+    return (personal_ && ((dm && !room.bot) || room.kind == RoomFacts::saved)) ||
+           (groups_ && room.kind == RoomFacts::group) ||
+           (channels_ && room.kind == RoomFacts::channel) || (bots_ && dm && room.bot) ||
+           (bridged_ && room.kind == RoomFacts::bridged);
+  }
+
   const ChatFolder& folder_;
   bool archive_;
   bool all_;
@@ -271,45 +341,82 @@ bool showsAlways(const ChatFolder& f)
          f.id == u"archive";
 }
 
-/// One pass over the rooms: each candidate's unread count and whether it holds a room, and,
-/// for the candidates marked in `wantPlaces`, the places of the rooms it includes. Calls
-/// shows always and counts nothing.
+/// Each candidate's unread count and whether it holds a room, and, for the candidates marked in
+/// `wantPlaces`, the places of the rooms it includes. Calls shows always and counts nothing.
+/// The rooms are looked at once and counted by their facts (RoomFacts::index); a folder's
+/// counts are then the sums over the combinations its table takes in, plus the rooms it names
+/// by hand that the table leaves out. Only the folders that name rooms by hand and those whose
+/// places are wanted go over the rooms again.
 void countRooms(QList<FolderEntry>& entries, const QList<const db::Room*>& rooms,
                 std::vector<bool>& held, const std::vector<bool>& wantPlaces,
                 std::vector<QList<qsizetype>>& places)
 {
-  const size_t n = size_t(entries.size());
-  std::vector<Membership> members;
-  members.reserve(n);
-  std::vector<bool> counted(n);
-  std::vector<qsizetype> unread(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    members.emplace_back(entries.at(qsizetype(i)).folder);
-    counted[i] = entries.at(qsizetype(i)).folder.id != u"calls";
-    if (wantPlaces[i])
-      places[i].reserve(rooms.size());
-  }
-  held.assign(n, false);
+  constexpr int combinations = RoomFacts::kCombinations;
+  // Per room its facts' index; per index how many rooms have it and how many of those count
+  // as unread (unread and not set to notify nothing).
+  std::vector<quint8> indexOf(size_t(rooms.size()));
+  std::vector<bool> countsUnread(size_t(rooms.size()));
+  std::array<qsizetype, combinations> having{};
+  std::array<qsizetype, combinations> unreadHaving{};
   for (qsizetype at = 0; at < rooms.size(); ++at) {
     const RoomFacts facts(*rooms.at(at));
-    const bool countsUnread = facts.unread && !facts.silent;
-    for (size_t i = 0; i < n; ++i) {
-      const bool counts = counted[i];
-      if (!counts && !wantPlaces[i])
-        continue;
-      if (!members[i](facts))
-        continue;
-      if (wantPlaces[i])
-        places[i].append(at);
-      if (!counts)
-        continue;
-      held[i] = true;
-      if (countsUnread)
-        ++unread[i];
-    }
+    const int index = facts.index();
+    const bool counts = facts.unread && !facts.silent;
+    indexOf[size_t(at)] = quint8(index);
+    countsUnread[size_t(at)] = counts;
+    ++having[size_t(index)];
+    unreadHaving[size_t(index)] += counts ? 1 : 0;
   }
-  for (size_t i = 0; i < n; ++i)
-    entries[qsizetype(i)].unread = unread[i];
+
+  const size_t n = size_t(entries.size());
+  held.assign(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    const ChatFolder& folder = entries.at(qsizetype(i)).folder;
+    const bool counted = folder.id != u"calls";
+    if (!counted && !wantPlaces[i])
+      continue;
+    const Membership member(folder);
+    const quint64 table = member.table();
+    // The rooms named by hand, for those the table leaves out (a room given twice counts once,
+    // as the plain rule takes it in once).
+    QSet<qint64> picked;
+    if (member.picksByHand())
+      picked = QSet<qint64>(folder.rooms.cbegin(), folder.rooms.cend());
+    const auto byHand = [&](qsizetype at) {
+      const db::Room& room = *rooms.at(at);
+      return !room.archived && picked.contains(room.id);
+    };
+    const auto includes = [&](qsizetype at) {
+      return ((table >> indexOf[size_t(at)]) & 1) != 0 || (!picked.isEmpty() && byHand(at));
+    };
+    if (wantPlaces[i]) {
+      QList<qsizetype>& in = places[i];
+      in.reserve(rooms.size());
+      for (qsizetype at = 0; at < rooms.size(); ++at)
+        if (includes(at))
+          in.append(at);
+    }
+    if (!counted)
+      continue;
+    qsizetype holding = 0;
+    qsizetype unread = 0;
+    for (int c = 0; c < combinations; ++c) {
+      if (((table >> c) & 1) == 0)
+        continue;
+      holding += having[size_t(c)];
+      unread += unreadHaving[size_t(c)];
+    }
+    if (!picked.isEmpty()) {
+      for (qsizetype at = 0; at < rooms.size(); ++at) {
+        if (((table >> indexOf[size_t(at)]) & 1) != 0 || !byHand(at))
+          continue;
+        ++holding;
+        unread += countsUnread[size_t(at)] ? 1 : 0;
+      }
+    }
+    held[i] = holding > 0;
+    entries[qsizetype(i)].unread = unread;
+  }
 }
 
 } // namespace

@@ -89,6 +89,7 @@ private slots:
   void unreadCounts();
   void folderViewInOnePass_data();
   void folderViewInOnePass();
+  void countsFollowTheRule();
   void parsing_data();
   void parsing();
   void jsonRoundTrip();
@@ -600,6 +601,75 @@ void TestRoomsRules::folderViewInOnePass()
   }
   QCOMPARE(view.current, current);
   QCOMPARE(view.places, placesIn(visible.at(current), refs));
+}
+
+void TestRoomsRules::countsFollowTheRule()
+{
+  // A room of every combination of what membership and counts read, and a folder of every set
+  // of kinds, some naming rooms by hand (archived ones, a missing one and one twice among
+  // them), and user folders whose ids are "all" and "archive": the bar's counts and a folder's
+  // places are those of the rule applied room by room.
+  QList<db::Room> rooms;
+  for (const QString& type :
+       {u"dm"_s, u"saved"_s, u"group"_s, u"channel"_s, u"bridged"_s, u"secret"_s, QString()})
+    for (bool archived : {false, true})
+      for (int unread : {0, 2, -1})
+        for (bool bot : {false, true})
+          for (const QString& notify : {QString(), u"none"_s, u"all"_s}) {
+            db::Room r = room(rooms.size() + 1, type, u"R"_s);
+            r.archived = archived;
+            r.unread = std::max(unread, 0);
+            r.markedUnread = unread < 0;
+            r.peerIsBot = bot;
+            r.notifyLevel = notify;
+            rooms.append(r);
+          }
+  QList<const db::Room*> refs;
+  for (const db::Room& r : std::as_const(rooms))
+    refs.append(&r);
+  const QStringList kinds{u"unread"_s,   u"personal"_s, u"groups"_s,
+                          u"channels"_s, u"bots"_s,     u"bridged"_s};
+  QList<ChatFolder> user;
+  for (int set = 0; set < (1 << kinds.size()); ++set) {
+    ChatFolder f{u"f%1"_s.arg(set), u"F"_s, {}, {}, false};
+    for (qsizetype k = 0; k < kinds.size(); ++k)
+      if (set & (1 << k))
+        f.kinds.append(kinds.at(k));
+    if (set % 3 == 1) {
+      for (qint64 id = set % 7 + 1; id <= rooms.size(); id += 11)
+        f.rooms.append(id);
+      f.rooms.append({9999, f.rooms.first()});
+    }
+    user.append(f);
+  }
+  user.append(ChatFolder{u"all"_s, u"A"_s, {}, {3, 4}, false});
+  user.append(ChatFolder{u"archive"_s, u"B"_s, {u"groups"_s}, {1, 2, 3}, false});
+  user.append(ChatFolder{u"picked"_s, u"C"_s, {}, {5, 7, 13, 5}, false});
+
+  const QList<ChatFolder> visible = visibleFolders(en, user, refs);
+  const QList<FolderEntry> bar = folderBar(en, user, refs);
+  QCOMPARE(bar.size(), visible.size());
+  for (qsizetype i = 0; i < bar.size(); ++i) {
+    QCOMPARE(bar.at(i).folder, visible.at(i));
+    QCOMPARE(bar.at(i).unread, unreadCount(visible.at(i), refs));
+  }
+  for (const ChatFolder& f : user) {
+    const FolderView view = folderView(en, user, refs, f.id);
+    const ChatFolder& shown = view.bar.at(view.current).folder;
+    QVERIFY2(shown.id == f.id, qPrintable(f.id));
+    QCOMPARE(view.places, placesIn(shown, refs));
+    QList<qsizetype> one;
+    for (qsizetype i = 0; i < refs.size(); ++i)
+      if (shown.includes(*refs.at(i)))
+        one.append(i);
+    QCOMPARE(view.places, one);
+  }
+  for (const QString& id :
+       {u"unread"_s, u"personal"_s, u"groups"_s, u"channels"_s, u"bots"_s, u"bridged"_s}) {
+    const FolderView view = folderView(en, {}, refs, id);
+    QCOMPARE(view.bar.at(view.current).folder.id, id);
+    QCOMPARE(view.places, placesIn(view.bar.at(view.current).folder, refs));
+  }
 }
 
 void TestRoomsRules::parsing_data()

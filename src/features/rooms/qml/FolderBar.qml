@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Kit
 import Quorel.Features.Rooms
 
 // The bar of folder chips above the chats list (46 high), scrolling sideways: one chip per
@@ -26,16 +27,74 @@ ListView {
     spacing: 4
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: folders
+    model: chips
     highlightFollowsCurrentItem: false
+    /// Moves on once the chips match `folders` again.
+    property int chipsRevision: 0
     currentIndex: {
-        for (let i = 0; i < folders.length; ++i)
-            if (folders[i].id === current)
+        chipsRevision
+        for (let i = 0; i < chips.count; ++i)
+            if (chips.get(i).folderId === current)
                 return i
         return 0
     }
     onCurrentIndexChanged: centre(true)
-    Component.onCompleted: centre(false)
+    onFoldersChanged: follow()
+    Component.onCompleted: {
+        follow()
+        centre(false)
+    }
+
+    // The chips' entries, kept in step with `folders`: an entry that stays keeps its chip (a
+    // change of counts alone changes only those), and only new entries make chips.
+    ListModel {
+        id: chips
+    }
+
+    function entry(f) {
+        return { folderId: f.id, folderName: f.name, unread: f.count, builtIn: f.builtIn }
+    }
+
+    function follow() {
+        if (chips.count === 0) {
+            // The first entries go in as one insert.
+            let all = []
+            for (let k = 0; k < folders.length; ++k)
+                all.push(entry(folders[k]))
+            if (all.length > 0)
+                chips.append(all)
+            ++chipsRevision
+            return
+        }
+        let at = 0
+        for (let i = 0; i < folders.length; ++i) {
+            const f = folders[i]
+            let found = -1
+            for (let j = at; j < chips.count; ++j) {
+                if (chips.get(j).folderId === f.id) {
+                    found = j
+                    break
+                }
+            }
+            if (found < 0) {
+                chips.insert(at, entry(f))
+            } else {
+                if (found > at)
+                    chips.remove(at, found - at)
+                const held = chips.get(at)
+                if (held.folderName !== f.name)
+                    chips.setProperty(at, "folderName", f.name)
+                if (held.unread !== f.count)
+                    chips.setProperty(at, "unread", f.count)
+                if (held.builtIn !== f.builtIn)
+                    chips.setProperty(at, "builtIn", f.builtIn)
+            }
+            ++at
+        }
+        if (chips.count > at)
+            chips.remove(at, chips.count - at)
+        ++chipsRevision
+    }
 
     function centre(animated) {
         if (currentIndex < 0 || count === 0)
@@ -74,11 +133,14 @@ ListView {
     delegate: Rectangle {
         id: chip
 
-        required property var modelData
+        required property string folderId
+        required property string folderName
+        required property int unread
+        required property bool builtIn
         required property int index
-        readonly property bool highlighted: modelData.id === bar.current
+        readonly property bool highlighted: folderId === bar.current
 
-        objectName: "folder-" + modelData.id
+        objectName: "folder-" + folderId
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         height: 30
         width: chipRow.implicitWidth + 24
@@ -86,7 +148,7 @@ ListView {
         color: highlighted ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
                            : "transparent"
         Accessible.role: Accessible.Button
-        Accessible.name: modelData.name
+        Accessible.name: folderName
         Accessible.checkable: true
         Accessible.checked: highlighted
 
@@ -108,7 +170,7 @@ ListView {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: chip.modelData.name
+                text: chip.folderName
                 textFormat: Text.PlainText
                 font: Theme.ts(14, chip.highlighted ? 700 : 500)
                 // The chosen folder is told by its tint and weight; accent text on the accent
@@ -117,7 +179,7 @@ ListView {
             }
             Rectangle {
                 objectName: "count"
-                visible: chip.modelData.count > 0
+                visible: chip.unread > 0
                 anchors.verticalCenter: parent.verticalCenter
                 height: 18
                 width: Math.max(18, countText.implicitWidth + 10)
@@ -130,7 +192,7 @@ ListView {
                     id: countText
 
                     anchors.centerIn: parent
-                    text: S.digits(chip.modelData.count)
+                    text: S.digits(chip.unread)
                     textFormat: Text.PlainText
                     font: Theme.ts(11, 600)
                     color: "white"
@@ -138,17 +200,17 @@ ListView {
             }
         }
         TapHandler {
-            onTapped: bar.chosen(chip.modelData.id)
+            onTapped: bar.chosen(chip.folderId)
             onLongPressed: {
-                if (!chip.modelData.builtIn && !Nav.isWide)
-                    bar.editAsked(chip.modelData.id)
+                if (!chip.builtIn && !Nav.isWide)
+                    bar.editAsked(chip.folderId)
             }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: {
-                if (!chip.modelData.builtIn)
-                    bar.editAsked(chip.modelData.id)
+                if (!chip.builtIn)
+                    bar.editAsked(chip.folderId)
             }
         }
     }

@@ -169,17 +169,16 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
   // costs the rooms it changed. The cache delivers rooms in the same order each time, so the
   // held room is most often at the same place.
   QHash<qint64, qsizetype> heldAt;
-  // A first list is held whole and its rooms pointed into, not copied one by one. Later lists
-  // bring few changed rooms: those are copied, so no later list is kept for a room or two.
-  std::shared_ptr<const QList<db::Room>> whole;
-  if (rooms_.isEmpty())
-    whole = std::make_shared<const QList<db::Room>>(rooms);
   rooms::ActivityKeys activityOf;
   qsizetype partial = 0;
   QList<RoomRef> next;
   next.reserve(rooms.size());
   QList<qint64> activity;
   activity.reserve(rooms.size());
+  // The places of the rooms that are new or changed: they are pointed at below.
+  QList<qsizetype> fresh;
+  // Every room at its old place with its old activity key: the activity order stands.
+  bool sameOrder = rooms.size() == rooms_.size();
   for (qsizetype i = 0; i < rooms.size(); ++i) {
     const db::Room& room = rooms.at(i);
     qsizetype at = i < rooms_.size() && rooms_.at(i)->id == room.id ? i : -1;
@@ -195,10 +194,29 @@ void RoomsModel::setRooms(const QList<db::Room>& rooms)
       next.append(rooms_.at(at));
       activity.append(activity_.at(at));
     } else {
-      next.append(whole ? RoomRef(whole, &whole->at(i)) : std::make_shared<const db::Room>(room));
-      activity.append(activityOf(room));
+      fresh.append(i);
+      next.append(nullptr);
+      // The activity key reads only these two times: a changed room whose times did not
+      // change (a first step's room completed) keeps its key.
+      const bool sameTimes = at >= 0 && rooms_.at(at)->lastMessageAt == room.lastMessageAt &&
+                             rooms_.at(at)->createdAt == room.createdAt;
+      activity.append(sameTimes ? activity_.at(at) : activityOf(room));
     }
     partial += room.partial ? 1 : 0;
+    sameOrder = sameOrder && at == i && activity.last() == activity_.at(i);
+  }
+  if (!sameOrder)
+    activityOrder_.clear();
+  // A list most of whose rooms are new (the first one, or the whole list after its first step)
+  // is held whole and its rooms pointed into, not copied one by one. Later lists bring few
+  // changed rooms: those are copied, so no later list is kept for a room or two.
+  if (!fresh.isEmpty() && fresh.size() * 2 >= rooms.size()) {
+    const auto whole = std::make_shared<const QList<db::Room>>(rooms);
+    for (qsizetype i : std::as_const(fresh))
+      next[i] = RoomRef(whole, &whole->at(i));
+  } else {
+    for (qsizetype i : std::as_const(fresh))
+      next[i] = std::make_shared<const db::Room>(rooms.at(i));
   }
   rooms_ = std::move(next);
   activity_ = std::move(activity);
@@ -296,7 +314,15 @@ void RoomsModel::rebuild()
   for (const RoomRef& r : std::as_const(rooms_))
     held.append(r.get());
   // Where each room of the list's order is held, to find its pointer again.
-  const QList<qsizetype> order = rooms::sortedPlaces(held, prefs, strings, activity_);
+  // The activity order reads only the rooms' ids and activity keys: it stands while those do
+  // (a list's first step completed, a room's other columns changed).
+  QList<qsizetype> order;
+  if (prefs.sortBy == SortBy::activity && activityOrder_.size() == held.size() && !held.isEmpty()) {
+    order = activityOrder_;
+  } else {
+    order = rooms::sortedPlaces(held, prefs, strings, activity_);
+    activityOrder_ = prefs.sortBy == SortBy::activity ? order : QList<qsizetype>{};
+  }
   QList<const db::Room*> sorted;
   sorted.reserve(order.size());
   for (qsizetype p : order)

@@ -180,6 +180,8 @@ private:
   /// (worked out once per room: local times are slow to convert).
   QList<RoomRef> rooms_;
   QList<qint64> activity_;
+  /// The places of rooms_ in activity order, while it stands; empty when not known.
+  QList<qsizetype> activityOrder_;
   KeyedRows<Row, qint64> rows_;
   QVariantList folders_;
   QString currentFolder_ = QStringLiteral("all");
