@@ -158,8 +158,10 @@ void DbConnection::openFile()
 
 void DbConnection::rebuildSchemaIfNeeded()
 {
-  if (queryInt("PRAGMA user_version") == kSchemaVersion)
+  if (queryInt("PRAGMA user_version") == kSchemaVersion) {
+    addMissingIndexes();
     return;
+  }
   transaction([&] {
     // Read again under the write lock: another window may have just built the schema.
     const qint64 version = queryInt("PRAGMA user_version");
@@ -173,9 +175,28 @@ void DbConnection::rebuildSchemaIfNeeded()
     }
     for (const QByteArray& sql : createTableStatements())
       exec(sql);
+    for (const QByteArray& sql : createIndexStatements())
+      exec(sql);
     exec("PRAGMA user_version = " + QByteArray::number(kSchemaVersion));
   });
   takeCommitted();
+}
+
+void DbConnection::addMissingIndexes()
+{
+  // Most opens find every index made: a read says so without taking the write lock.
+  if (queryInt("SELECT count(*) FROM \"sqlite_master\" WHERE \"type\" = 'index' AND \"name\" = "
+               "'rooms_list_order'") > 0)
+    return;
+  try {
+    transaction([&] {
+      for (const QByteArray& sql : createIndexStatements())
+        exec(sql);
+    });
+    takeCommitted();
+  } catch (const DbError&) {
+    // A table this build cannot index (not made by it) is still read, without the index.
+  }
 }
 
 void DbConnection::close()

@@ -28,10 +28,13 @@ struct sqlite3_stmt;
 namespace quorel::db {
 
 /// The schema version this build writes into `user_version`.
-inline constexpr int kSchemaVersion = 14;
+inline constexpr int kSchemaVersion = 13;
 
 /// The statements that create each table, in creation order (rooms, messages, users).
 QList<QByteArray> createTableStatements();
+/// The statements that create the indexes of the tables (IF NOT EXISTS): an index only speeds
+/// reads up, so a file of this schema made without one gets it when it is opened, rows kept.
+QList<QByteArray> createIndexStatements();
 
 /// A query's optional parts. `where` and `orderBy` are SQL written in code; every value
 /// that comes from elsewhere goes through `args` as a bound parameter, never into the text.
@@ -363,6 +366,8 @@ private:
 
   void openFile();
   void rebuildSchemaIfNeeded();
+  /// Makes the indexes a file of this schema lacks (one made before they were).
+  void addMissingIndexes();
   void evictStatements();
   /// Throws unless statements can run: the file is open and no failed inner level rolled the
   /// transaction back.

@@ -457,13 +457,17 @@ bool insertsWholeRow(const RoomsCompanion& c)
 
 QList<QByteArray> createTableStatements()
 {
-  return {createTable<Room>(), createTable<Message>(), createTable<User>(),
-          // What a long list's first step reads of every room (readOrderColumns), in id order: its
-          // pass walks these narrow entries instead of the rooms' wide rows. Partial on a term that
-          // only that statement names (always true), so SQLite takes the index for it alone: the
-          // other reads of rooms walk the table as before (through the index, a read of whole
-          // rows would look each one up again).
-          "CREATE INDEX IF NOT EXISTS \"rooms_list_order\" ON \"rooms\" (\"id\", \"type\", "
+  return {createTable<Room>(), createTable<Message>(), createTable<User>()};
+}
+
+QList<QByteArray> createIndexStatements()
+{
+  // What a long list's first step reads of every room (readOrderColumns), in id order: its
+  // pass walks these narrow entries instead of the rooms' wide rows. Partial on a term that
+  // only that statement names (always true), so SQLite takes the index for it alone: the
+  // other reads of rooms walk the table as before (through the index, a read of whole rows
+  // would look each one up again).
+  return {"CREATE INDEX IF NOT EXISTS \"rooms_list_order\" ON \"rooms\" (\"id\", \"type\", "
           "\"last_message_at\", \"created_at\", \"notify_level\", \"unread\", \"favorite\", "
           "\"archived\", \"peer_is_bot\", \"marked_unread\", \"hidden\", \"feed_only\") WHERE "
           "\"id\" IS NOT NULL"};
@@ -744,7 +748,7 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
   // "|"): each column SQLite hands out costs it work on every row. That number is NULL when
   // any flag is; such a table is read again with the flags apart (below), which tell a listed
   // row, one left out and one that is neither. The term on the id (always true) is the one
-  // the index of these columns is made for (createTableStatements): SQLite reads the index.
+  // the index of these columns is made for (createIndexStatements): SQLite reads the index.
   Statement st = prepare("SELECT \"id\", \"type\", \"last_message_at\", \"created_at\", "
                          "\"notify_level\", \"unread\", \"favorite\" | (\"archived\" << 1) | "
                          "(\"peer_is_bot\" << 2) | (\"marked_unread\" << 3) | (\"hidden\" << 4) | "

@@ -177,7 +177,7 @@ private Q_SLOTS:
       return DbConnection::columnInt(st, 0);
     }));
     QCOMPARE(others, table == u"rooms"_s ? 1 : 0);
-    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 14);
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
   }
 
   void roomDefaults()
@@ -741,26 +741,40 @@ private Q_SLOTS:
   {
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("roomsLeft");
-    QTest::newRow("12 rebuilds") << 12 << 0;
-    QTest::newRow("13 rebuilds") << 13 << 0;
-    QTest::newRow("15 rebuilds") << 15 << 0;
-    QTest::newRow("14 keeps rows") << 14 << 1;
+    QTest::addColumn<bool>("withoutIndex");
+    QTest::newRow("12 rebuilds") << 12 << 0 << false;
+    QTest::newRow("14 rebuilds") << 14 << 0 << false;
+    QTest::newRow("13 keeps rows") << 13 << 1 << false;
+    // A file of this schema made before the first step's index: it gets the index, rows kept.
+    QTest::newRow("13 without the index keeps rows") << 13 << 1 << true;
   }
   void rebuildByVersion()
   {
     QFETCH(int, version);
     QFETCH(int, roomsLeft);
-    const QString name = u"v%1"_s.arg(version);
-    if (version == 14) {
-      auto first = std::make_unique<AppDb>(name, dir_.path());
-      await(first->rooms().insert(roomRow(1)));
+    QFETCH(bool, withoutIndex);
+    const QString name = u"v%1%2"_s.arg(version).arg(withoutIndex ? u"n"_s : QString());
+    if (version == kSchemaVersion) {
+      {
+        auto first = std::make_unique<AppDb>(name, dir_.path());
+        await(first->rooms().insert(roomRow(1)));
+      }
+      QVERIFY(detail::waitForAbandonedWorkers(10000));
+      if (withoutIndex) {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(dir_.filePath(name + u".sqlite"_s).toUtf8().constData(), &raw),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "DROP INDEX rooms_list_order", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(raw);
+      }
     } else {
       makeFile(dir_.filePath(name + u".sqlite"_s), version);
     }
     auto db = std::make_unique<AppDb>(name, dir_.path());
     QCOMPARE(await(db->rooms().select()).size(), roomsLeft);
-    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 14);
-    // The rebuilt table has the full schema, and the index of a long list's first step.
+    QCOMPARE(await(db->run([](DbConnection& c) { return c.queryInt("PRAGMA user_version"); })), 13);
+    // The table has the full schema, and the index of a long list's first step.
     QCOMPARE(await(db->run([](DbConnection& c) {
                return c.queryInt("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
                                  "name = 'rooms_list_order' AND tbl_name = 'rooms'");
