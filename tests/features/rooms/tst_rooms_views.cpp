@@ -339,58 +339,6 @@ private slots:
     test::keepSheet({host->window->grabWindow()}, 1, u"rooms_folder_personal"_s);
   }
 
-  // The bar keeps the chips of entries that stay: a change of counts alone updates them in
-  // place; a new entry gets a chip in its place and a gone one loses its chip, in bar order.
-  void folderChipsFollowTheBar()
-  {
-    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
-    QVERIFY(host);
-    auto* model = host->item()->findChild<RoomsModel*>();
-    QList<db::Room> rooms = sampleRooms(false);
-    model->setRooms(rooms);
-    QTRY_VERIFY(named(host->item(), u"folder-channels"_s));
-    const auto countOf = [&](const QString& id) {
-      QQuickItem* badge = named(named(host->item(), u"folder-"_s + id), u"count"_s);
-      if (!badge || !badge->isVisible())
-        return QString();
-      return badge->childItems().value(0)->property("text").toString();
-    };
-    // The order of the chips on screen is the model's.
-    const auto chipIds = [&] {
-      QList<QQuickItem*> chips;
-      for (const QString& id : model->folderIds())
-        if (QQuickItem* chip = named(host->item(), u"folder-"_s + id))
-          chips.append(chip);
-      std::sort(chips.begin(), chips.end(),
-                [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
-      QStringList ids;
-      for (QQuickItem* chip : chips)
-        ids.append(chip->objectName().mid(7));
-      return ids;
-    };
-    QCOMPARE(chipIds(), model->folderIds());
-    QCOMPARE(countOf(u"all"_s), u"2"_s);
-    const QPointer<QQuickItem> all = named(host->item(), u"folder-all"_s);
-    const QPointer<QQuickItem> groups = named(host->item(), u"folder-groups"_s);
-
-    rooms[2].unread = 2; // Sara
-    model->setRooms(rooms);
-    QTRY_COMPARE(countOf(u"all"_s), u"3"_s);
-    QCOMPARE(countOf(u"personal"_s), u"1"_s);
-    QVERIFY(all && all == named(host->item(), u"folder-all"_s));
-    QVERIFY(groups && groups == named(host->item(), u"folder-groups"_s));
-
-    db::Room bridged = room(20, u"bridged"_s, u"Bridge"_s, 3);
-    rooms.append(bridged);
-    rooms.removeIf([](const db::Room& r) { return r.type == u"channel"; });
-    model->setRooms(rooms);
-    QTRY_VERIFY(named(host->item(), u"folder-bridged"_s));
-    QTRY_VERIFY(!named(host->item(), u"folder-channels"_s));
-    QVERIFY(all && all == named(host->item(), u"folder-all"_s));
-    QCOMPARE(countOf(u"all"_s), u"2"_s);
-    QTRY_COMPARE(chipIds(), model->folderIds());
-  }
-
   // A folder further along the bar comes in from the end side, an earlier one from the start
   // side; the old content leaves the other way and the switch ends in the new folder.
   void folderSlide_data()

@@ -27,74 +27,16 @@ ListView {
     spacing: 4
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: chips
+    model: folders
     highlightFollowsCurrentItem: false
-    /// Moves on once the chips match `folders` again.
-    property int chipsRevision: 0
     currentIndex: {
-        chipsRevision
-        for (let i = 0; i < chips.count; ++i)
-            if (chips.get(i).folderId === current)
+        for (let i = 0; i < folders.length; ++i)
+            if (folders[i].id === current)
                 return i
         return 0
     }
     onCurrentIndexChanged: centre(true)
-    onFoldersChanged: follow()
-    Component.onCompleted: {
-        follow()
-        centre(false)
-    }
-
-    // The chips' entries, kept in step with `folders`: an entry that stays keeps its chip (a
-    // change of counts alone changes only those), and only new entries make chips.
-    ListModel {
-        id: chips
-    }
-
-    function entry(f) {
-        return { folderId: f.id, folderName: f.name, unread: f.count, builtIn: f.builtIn }
-    }
-
-    function follow() {
-        if (chips.count === 0) {
-            // The first entries go in as one insert.
-            let all = []
-            for (let k = 0; k < folders.length; ++k)
-                all.push(entry(folders[k]))
-            if (all.length > 0)
-                chips.append(all)
-            ++chipsRevision
-            return
-        }
-        let at = 0
-        for (let i = 0; i < folders.length; ++i) {
-            const f = folders[i]
-            let found = -1
-            for (let j = at; j < chips.count; ++j) {
-                if (chips.get(j).folderId === f.id) {
-                    found = j
-                    break
-                }
-            }
-            if (found < 0) {
-                chips.insert(at, entry(f))
-            } else {
-                if (found > at)
-                    chips.remove(at, found - at)
-                const held = chips.get(at)
-                if (held.folderName !== f.name)
-                    chips.setProperty(at, "folderName", f.name)
-                if (held.unread !== f.count)
-                    chips.setProperty(at, "unread", f.count)
-                if (held.builtIn !== f.builtIn)
-                    chips.setProperty(at, "builtIn", f.builtIn)
-            }
-            ++at
-        }
-        if (chips.count > at)
-            chips.remove(at, chips.count - at)
-        ++chipsRevision
-    }
+    Component.onCompleted: centre(false)
 
     function centre(animated) {
         if (currentIndex < 0 || count === 0)
@@ -133,14 +75,11 @@ ListView {
     delegate: Rectangle {
         id: chip
 
-        required property string folderId
-        required property string folderName
-        required property int unread
-        required property bool builtIn
+        required property var modelData
         required property int index
-        readonly property bool highlighted: folderId === bar.current
+        readonly property bool highlighted: modelData.id === bar.current
 
-        objectName: "folder-" + folderId
+        objectName: "folder-" + modelData.id
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         height: 30
         width: chipRow.implicitWidth + 24
@@ -148,7 +87,7 @@ ListView {
         color: highlighted ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
                            : "transparent"
         Accessible.role: Accessible.Button
-        Accessible.name: folderName
+        Accessible.name: modelData.name
         Accessible.checkable: true
         Accessible.checked: highlighted
 
@@ -170,7 +109,7 @@ ListView {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: chip.folderName
+                text: chip.modelData.name
                 textFormat: Text.PlainText
                 font: Theme.ts(14, chip.highlighted ? 700 : 500)
                 // The chosen folder is told by its tint and weight; accent text on the accent
@@ -179,7 +118,7 @@ ListView {
             }
             Rectangle {
                 objectName: "count"
-                visible: chip.unread > 0
+                visible: chip.modelData.count > 0
                 anchors.verticalCenter: parent.verticalCenter
                 height: 18
                 width: Math.max(18, countText.implicitWidth + 10)
@@ -192,7 +131,7 @@ ListView {
                     id: countText
 
                     anchors.centerIn: parent
-                    text: S.digits(chip.unread)
+                    text: S.digits(chip.modelData.count)
                     textFormat: Text.PlainText
                     font: Theme.ts(11, 600)
                     color: "white"
@@ -200,17 +139,17 @@ ListView {
             }
         }
         TapHandler {
-            onTapped: bar.chosen(chip.folderId)
+            onTapped: bar.chosen(chip.modelData.id)
             onLongPressed: {
-                if (!chip.builtIn && !Nav.isWide)
-                    bar.editAsked(chip.folderId)
+                if (!chip.modelData.builtIn && !Nav.isWide)
+                    bar.editAsked(chip.modelData.id)
             }
         }
         TapHandler {
             acceptedButtons: Qt.RightButton
             onTapped: {
-                if (!chip.builtIn)
-                    bar.editAsked(chip.folderId)
+                if (!chip.modelData.builtIn)
+                    bar.editAsked(chip.modelData.id)
             }
         }
     }
