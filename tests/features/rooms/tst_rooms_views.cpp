@@ -339,6 +339,51 @@ private slots:
     test::keepSheet({host->window->grabWindow()}, 1, u"rooms_folder_personal"_s);
   }
 
+  // In a narrow window a long press on the user's own folder asks for its editor (a built-in
+  // one's does not); wide windows leave long presses alone.
+  void folderLongPress_data()
+  {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("own, narrow") << u"f1"_s << 400 << 1;
+    QTest::newRow("built-in, narrow") << u"personal"_s << 400 << 0;
+    QTest::newRow("own, wide") << u"f1"_s << 1200 << 0;
+  }
+
+  void folderLongPress()
+  {
+    QFETCH(QString, folder);
+    QFETCH(int, width);
+    QFETCH(int, asked);
+    auto host = test::showView(
+        QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s, [](Scope& scope) {
+          scope.read(rooms::foldersProvider).put({u"f1"_s, u"Work"_s, {u"groups"_s}, {}, false});
+        });
+    QVERIFY(host);
+    host->window->resize(width, 760);
+    host->item()->setWidth(width);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    model->setRooms(sampleRooms(false));
+    QTRY_VERIFY(!test::itemsNamed(host->item(), u"folder-"_s + folder).isEmpty());
+    QQuickItem* bar = named(host->item(), u"folderBar"_s);
+    QVERIFY(bar);
+    QSignalSpy editAsked(bar, SIGNAL(editAsked(QString)));
+    // Chosen first, the chip comes to the bar's middle.
+    model->selectFolder(folder);
+    QTRY_COMPARE(model->currentFolder(), folder);
+    QTest::qWait(400);
+    QQuickItem* chip = test::itemsNamed(host->item(), u"folder-"_s + folder).first();
+    const QPoint centre =
+        chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint();
+    QTest::mousePress(host->window.get(), Qt::LeftButton, {}, centre);
+    QTest::qWait(1200);
+    QTest::mouseRelease(host->window.get(), Qt::LeftButton, {}, centre);
+    QCOMPARE(editAsked.size(), asked);
+    if (asked)
+      QCOMPARE(editAsked.first().first().toString(), folder);
+  }
+
   // A folder further along the bar comes in from the end side, an earlier one from the start
   // side; the old content leaves the other way and the switch ends in the new folder.
   void folderSlide_data()
