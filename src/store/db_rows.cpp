@@ -739,6 +739,34 @@ void DbConnection::forgetKeptRooms()
   roomsEpoch_ = ++epochs;
 }
 
+namespace {
+
+/// Column `k` of a first step's row as text (a type or a notify level, mostly shared); NULL
+/// sets `nulls`.
+QString orderText(sqlite3_stmt* row, int k, bool& nulls)
+{
+  const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
+  if (!data) {
+    nulls = true;
+    return QString();
+  }
+  const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
+  if (bytes.isEmpty())
+    return QString();
+  const QString* shared = sharedText(bytes);
+  return shared ? *shared : QString::fromUtf8(bytes);
+}
+
+/// Column `k` of a first step's row as a time in UTC (seconds since the epoch), none for NULL.
+std::optional<QDateTime> orderTime(sqlite3_stmt* row, int k)
+{
+  if (sqlite3_column_type(row, k) == SQLITE_NULL)
+    return std::nullopt;
+  return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
+}
+
+} // namespace
+
 QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlisted)
 {
   // Every listed room with what the list orders, filters and counts by (roomListOrderColumns;
@@ -756,23 +784,8 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
                          "\"id\"");
   sqlite3_stmt* row = st.get();
   bool nulls = false;
-  const auto text = [&](int k) {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
-    if (!data) {
-      nulls = true;
-      return QString();
-    }
-    const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
-    if (bytes.isEmpty())
-      return QString();
-    const QString* shared = sharedText(bytes);
-    return shared ? *shared : QString::fromUtf8(bytes);
-  };
-  const auto time = [row](int k) -> std::optional<QDateTime> {
-    if (sqlite3_column_type(row, k) == SQLITE_NULL)
-      return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
-  };
+  const auto text = [&](int k) { return orderText(row, k, nulls); };
+  const auto time = [row](int k) { return orderTime(row, k); };
   constexpr qint64 kLeftOut = (1 << 4) | (1 << 5);
   QList<Room> rooms;
   rooms.reserve(count);
@@ -824,23 +837,8 @@ QList<Room> DbConnection::readOrderColumnsApart(qsizetype count, QSet<qint64>& u
                          "ORDER BY \"id\"");
   sqlite3_stmt* row = st.get();
   bool nulls = false;
-  const auto text = [&](int k) {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(row, k));
-    if (!data) {
-      nulls = true;
-      return QString();
-    }
-    const QByteArrayView bytes(data, sqlite3_column_bytes(row, k));
-    if (bytes.isEmpty())
-      return QString();
-    const QString* shared = sharedText(bytes);
-    return shared ? *shared : QString::fromUtf8(bytes);
-  };
-  const auto time = [row](int k) -> std::optional<QDateTime> {
-    if (sqlite3_column_type(row, k) == SQLITE_NULL)
-      return std::nullopt;
-    return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
-  };
+  const auto text = [&](int k) { return orderText(row, k, nulls); };
+  const auto time = [row](int k) { return orderTime(row, k); };
   QList<Room> rooms;
   rooms.reserve(count);
   while (st.step()) {

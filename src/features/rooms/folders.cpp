@@ -119,23 +119,7 @@ public:
   bool operator()(const db::Room& room) const { return (*this)(RoomFacts(room)); }
   bool operator()(const RoomFacts& room) const
   {
-    if (archive_)
-      return room.archived;
-    if (room.archived)
-      return false;
-    if (all_)
-      return true;
-    if (unread_ && room.unread)
-      return true;
-    if (!folder_.rooms.isEmpty() && folder_.rooms.contains(room.id))
-      return true;
-    if (!(personal_ || groups_ || channels_ || bots_ || bridged_))
-      return false;
-    const bool dm = room.kind == RoomFacts::dm;
-    return (personal_ && ((dm && !room.bot) || room.kind == RoomFacts::saved)) ||
-           (groups_ && room.kind == RoomFacts::group) ||
-           (channels_ && room.kind == RoomFacts::channel) || (bots_ && dm && room.bot) ||
-           (bridged_ && room.kind == RoomFacts::bridged);
+    return byFacts(room) || (picksByHand() && !room.archived && folder_.rooms.contains(room.id));
   }
 
   /// Bit i: the rule's answer for a room of RoomFacts index i that the folder does not name
