@@ -765,6 +765,25 @@ std::optional<QDateTime> orderTime(sqlite3_stmt* row, int k)
   return QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(row, k), Qt::UTC);
 }
 
+/// A partial room of a first step's row (its id, type, times, notify level and unread count
+/// in columns 0 to 5, the flags given as one number).
+void appendOrderRoom(QList<Room>& rooms, sqlite3_stmt* row, qint64 flags, bool& nulls)
+{
+  Room& r = rooms.emplaceBack();
+  r.partial = true;
+  r.id = sqlite3_column_int64(row, 0);
+  r.type = orderText(row, 1, nulls);
+  r.lastMessageAt = orderTime(row, 2);
+  r.createdAt = orderTime(row, 3);
+  r.notifyLevel = orderText(row, 4, nulls);
+  nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL;
+  r.unread = sqlite3_column_int64(row, 5);
+  r.favorite = flags & 1;
+  r.archived = flags & 2;
+  r.peerIsBot = flags & 4;
+  r.markedUnread = flags & 8;
+}
+
 } // namespace
 
 QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlisted)
@@ -784,8 +803,6 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
                          "\"id\"");
   sqlite3_stmt* row = st.get();
   bool nulls = false;
-  const auto text = [&](int k) { return orderText(row, k, nulls); };
-  const auto time = [row](int k) { return orderTime(row, k); };
   constexpr qint64 kLeftOut = (1 << 4) | (1 << 5);
   QList<Room> rooms;
   rooms.reserve(count);
@@ -801,19 +818,7 @@ QList<Room> DbConnection::readOrderColumns(qsizetype count, QSet<qint64>& unlist
       unlisted.insert(sqlite3_column_int64(row, 0));
       continue;
     }
-    Room& r = rooms.emplaceBack();
-    r.partial = true;
-    r.id = sqlite3_column_int64(row, 0);
-    r.type = text(1);
-    r.lastMessageAt = time(2);
-    r.createdAt = time(3);
-    r.notifyLevel = text(4);
-    nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL;
-    r.unread = sqlite3_column_int64(row, 5);
-    r.favorite = flags & 1;
-    r.archived = flags & 2;
-    r.peerIsBot = flags & 4;
-    r.markedUnread = flags & 8;
+    appendOrderRoom(rooms, row, flags, nulls);
   }
   if (apart) {
     // Read again from the start, into the set as it was handed (empty).
@@ -837,8 +842,6 @@ QList<Room> DbConnection::readOrderColumnsApart(qsizetype count, QSet<qint64>& u
                          "ORDER BY \"id\"");
   sqlite3_stmt* row = st.get();
   bool nulls = false;
-  const auto text = [&](int k) { return orderText(row, k, nulls); };
-  const auto time = [row](int k) { return orderTime(row, k); };
   QList<Room> rooms;
   rooms.reserve(count);
   while (st.step()) {
@@ -847,21 +850,8 @@ QList<Room> DbConnection::readOrderColumnsApart(qsizetype count, QSet<qint64>& u
         unlisted.insert(sqlite3_column_int64(row, 0));
       continue;
     }
-    Room& r = rooms.emplaceBack();
-    r.partial = true;
-    r.id = sqlite3_column_int64(row, 0);
-    r.type = text(1);
-    r.lastMessageAt = time(2);
-    r.createdAt = time(3);
-    r.notifyLevel = text(4);
-    nulls = nulls || sqlite3_column_type(row, 5) == SQLITE_NULL ||
-            sqlite3_column_type(row, 6) == SQLITE_NULL;
-    r.unread = sqlite3_column_int64(row, 5);
-    const qint64 flags = sqlite3_column_int64(row, 6);
-    r.favorite = flags & 1;
-    r.archived = flags & 2;
-    r.peerIsBot = flags & 4;
-    r.markedUnread = flags & 8;
+    nulls = nulls || sqlite3_column_type(row, 6) == SQLITE_NULL;
+    appendOrderRoom(rooms, row, sqlite3_column_int64(row, 6), nulls);
   }
   if (nulls)
     throwOrderNull();
