@@ -7,7 +7,7 @@ import Quorel.Features.Rooms
 // One row of the chats list: the avatar, the name line (type icon, name, badges, pin, ticks,
 // time) and, in the expanded mode, the preview line with the mention mark and the unread badge.
 // Everything shown is worked out by RoomsModel; the row only lays it out. The two lines are
-// drawn by one item (RoomTileTexts), the initials are drawn as one item (InitialsDisc), and the rare parts
+// drawn by one item (RoomTileTexts), the initials by another (InitialsDisc), and the rare parts
 // are made only for the rows that show them (RoomTileParts): rows are made as the list scrolls,
 // so each costs little.
 Item {
