@@ -2,6 +2,7 @@
 
 #include "features/chat/qml/plain_bubble.h"
 #include "features/chat/qml/view_parts.h"
+#include "ui/qml/flat_rect.h"
 #include "ui/qml/item_look.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,6 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QQuickWindow>
-#include <QSGRectangleNode>
 #include <QStyleHints>
 #include <QVariantAnimation>
 
@@ -61,43 +61,6 @@ void askForwardSource(QObject* actions, const QVariantMap& from)
 }
 
 } // namespace
-
-/// The wash behind a selected or highlighted row.
-class RowWash : public QQuickItem
-{
-public:
-  explicit RowWash(QQuickItem* parent)
-      : QQuickItem(parent)
-  {
-    setFlag(ItemHasContents);
-  }
-  void setColour(const QColor& colour)
-  {
-    if (colour_ == colour)
-      return;
-    colour_ = colour;
-    update();
-  }
-
-protected:
-  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override
-  {
-    auto* node = static_cast<QSGRectangleNode*>(old);
-    if (!node)
-      node = window()->createRectangleNode();
-    node->setRect(boundingRect());
-    node->setColor(colour_);
-    return node;
-  }
-  void geometryChange(const QRectF& now, const QRectF& before) override
-  {
-    QQuickItem::geometryChange(now, before);
-    update();
-  }
-
-private:
-  QColor colour_ = Qt::transparent;
-};
 
 MessageBubble::MessageBubble(QQuickItem* parent)
     : QQuickItem(parent)
@@ -321,7 +284,7 @@ void MessageBubble::buildWash()
     return;
   }
   if (!wash_) {
-    wash_ = new RowWash(row_);
+    wash_ = new FlatRect(row_);
     wash_->setZ(-1);
     followLook(this, theme_, language_, &MessageBubble::restyle);
   }
@@ -335,7 +298,7 @@ void MessageBubble::restyle()
   const Tokens tokens = theme_ ? theme_->tokens() : Tokens();
   QColor hover = tokens.hover();
   hover.setAlphaF(0.6f * hover.alphaF());
-  wash_->setColour(selected_ ? tokens.selection() : hover);
+  wash_->setColor(selected_ ? tokens.selection() : hover);
 }
 
 void MessageBubble::buildBoxes()

@@ -32,7 +32,7 @@ class QVariantAnimation;
 namespace quorel {
 
 class PlainBubble;
-class RowWash;
+class FlatRect;
 class SObject;
 class ThemeObject;
 
@@ -283,7 +283,8 @@ private:
   QQuickItem* row_ = nullptr;
   QQuickItem* content_ = nullptr;
   PlainBubble* plainItem_ = nullptr;
-  RowWash* wash_ = nullptr;
+  /// The wash behind a selected or highlighted row.
+  FlatRect* wash_ = nullptr;
   QQuickItem* leadingBox_ = nullptr;
   QQuickItem* trailingBox_ = nullptr;
   QQuickItem* badge_ = nullptr;

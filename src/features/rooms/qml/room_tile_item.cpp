@@ -1,0 +1,426 @@
+#include "features/rooms/qml/room_tile_item.h"
+
+#include "features/rooms/qml/room_tile_parts.h"
+#include "features/rooms/qml/room_tile_texts.h"
+#include "ui/qml/initials_disc.h"
+#include "ui/qml/item_look.h"
+#include "ui/qml/flat_rect.h"
+#include "ui/qml/painted_straight.h"
+#include "ui/qml/theme_object.h"
+#include "ui/qml/s_object.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QStyleHints>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+constexpr int kFadeMs = 200;        // the surface's change of colour
+constexpr qreal kWideInset = 6;     // a wide window's card, from the row's sides
+constexpr qreal kWideRadius = 14;   // and its corners
+constexpr qreal kLeadStart = 12;    // the avatar from the start side
+constexpr qreal kTextsGap = 12;     // between the avatar and the texts
+constexpr qreal kTrailEnd = 14;     // the trailing parts from the end side
+constexpr qreal kTrailGap = 8;      // between the texts and the trailing parts
+constexpr qreal kTrailHeight = 22;
+constexpr qreal kHairline = 0.5;
+constexpr qreal kHairlineOpacity = 0.55;
+
+QColor withAlpha(QColor color, qreal factor)
+{
+  color.setAlphaF(color.alphaF() * factor);
+  return color;
+}
+
+QColor mixed(const QColor& from, const QColor& to, qreal t)
+{
+  const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                          mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+} // namespace
+
+RoomTileItem::RoomTileItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent)
+{
+  setAntialiasing(true);
+  setAcceptHoverEvents(true);
+  setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+  setSize(QSizeF(360, 70));
+  lead_ = new QQuickItem(this);
+  texts_ = new RoomTileTexts(this);
+  trail_ = new QQuickItem(this);
+  hairline_ = new FlatRect(this);
+  hairline_->setObjectName(u"hairline"_s);
+  parts_ = new RoomTileParts(this);
+  surfaceColor_ = QColor(Qt::transparent);
+  fade_.setDuration(kFadeMs);
+  fade_.setStartValue(0.0);
+  fade_.setEndValue(1.0);
+}
+
+RoomTileItem::~RoomTileItem() = default;
+
+void RoomTileItem::setIndex(int v)
+{
+  if (index_ == v)
+    return;
+  index_ = v;
+  emit indexChanged();
+}
+
+void RoomTileItem::setRoomId(const QVariant& v)
+{
+  if (roomId_ == v)
+    return;
+  roomId_ = v;
+  setObjectName(u"roomTile:"_s + v.toString());
+  apply();
+  emit changed();
+}
+
+void RoomTileItem::setBadge(const QVariant& v)
+{
+  if (badge_ == v)
+    return;
+  badge_ = v;
+  apply();
+  emit changed();
+}
+
+QString RoomTileItem::accessibleName() const
+{
+  if (previewText_.isEmpty())
+    return name_;
+  return name_ + u", "_s + (previewKind_ == u"draft" ? previewLabel_ : QString()) + previewText_;
+}
+
+void RoomTileItem::classBegin()
+{
+  QQuickPaintedItem::classBegin();
+  // The parts live in the row's context: they find the theme there, and the files of the parts
+  // made from QML. Given it before the row goes into its list's window, where they look it up.
+  if (QQmlContext* context = qmlContext(this)) {
+    for (QObject* part : std::initializer_list<QObject*>{lead_, texts_, trail_, parts_})
+      QQmlEngine::setContextForObject(part, context);
+  }
+}
+
+void RoomTileItem::componentComplete()
+{
+  QQuickPaintedItem::componentComplete();
+  parts_->setLead(lead_);
+  parts_->setTexts(texts_);
+  parts_->setTrail(trail_);
+  connect(parts_, &RoomTileParts::trailWidthChanged, this, &RoomTileItem::layOut);
+  connect(parts_, &RoomTileParts::photoChanged, this, &RoomTileItem::followPhoto);
+  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& at) {
+    surfaceColor_ = mixed(fadeFrom_, fadeTo_, at.toReal());
+    update();
+  });
+  complete_ = true;
+  attach();
+  apply();
+  parts_->componentComplete();
+}
+
+void RoomTileItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+  QQuickPaintedItem::itemChange(change, value);
+  if (change == ItemSceneChange && value.window && !theme_ && complete_) {
+    attach();
+    refreshSurface(false);
+    layOut();
+  }
+}
+
+void RoomTileItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size())
+    layOut();
+}
+
+void RoomTileItem::attach()
+{
+  followLook(this, theme_, language_, [this] {
+    refreshSurface(false);
+    layOut();
+  });
+}
+
+void RoomTileItem::apply()
+{
+  if (!complete_)
+    return;
+  setHeight(condensed_ ? 60 : 70);
+  RoomTileTexts& t = *texts_;
+  t.setName(name_);
+  t.setKind(kind_);
+  t.setIconKind(iconKind_);
+  t.setVerified(verified_);
+  t.setBusiness(business_);
+  t.setLocked(locked_);
+  t.setMuted(muted_);
+  t.setPinned(pinned_);
+  t.setTicks(ticks_);
+  t.setStamp(stamp_);
+  t.setUnread(unread_);
+  t.setPreviewKind(previewKind_);
+  t.setPreviewLabel(previewLabel_);
+  t.setPreviewText(previewText_);
+  t.setMentions(mentions_);
+  t.setBadge(badge_.toInt());
+  t.setCondensed(condensed_);
+  t.setAccentFill(accentFill());
+  t.setHeight(condensed_ ? 22 : 48);
+
+  RoomTileParts& p = *parts_;
+  p.setRoomId(roomId_);
+  p.setKind(kind_);
+  p.setAvatarUrl(avatarUrl_);
+  p.setShowAvatars(showAvatars_);
+  p.setAvatarSize(avatarSize());
+  p.setInCall(inCall_);
+  p.setBusiness(business_);
+  p.setIconKind(iconKind_);
+  p.setCondensed(condensed_);
+  p.setBadge(badge_.toInt());
+  p.setMuted(muted_);
+
+  // The initials on the name's gradient, unless a photo shows.
+  const bool avatarShown = showAvatars_ && kind_ != u"saved";
+  const bool initials =
+      avatarShown && (avatarUrl_.isEmpty() || (photo_ && photo_->property("failed").toBool()));
+  if (initials && !initials_) {
+    initials_ = new InitialsDisc();
+    if (QQmlContext* context = qmlContext(this))
+      QQmlEngine::setContextForObject(initials_, context);
+    initials_->setParent(lead_);
+    initials_->setParentItem(lead_);
+    initials_->QQuickItem::setSize(lead_->size());
+  }
+  if (initials_) {
+    initials_->setVisible(initials);
+    initials_->setName(name_);
+    initials_->setSize(avatarSize());
+  }
+  layOut();
+  // The first look is taken at once; later changes fade in.
+  refreshSurface(applied_);
+  applied_ = true;
+}
+
+void RoomTileItem::followPhoto()
+{
+  if (photo_)
+    disconnect(photo_, nullptr, this, nullptr);
+  photo_ = parts_->photo();
+  // A photo that fails shows the initials again.
+  if (photo_)
+    connect(photo_, SIGNAL(failedChanged()), this, SLOT(photoStateChanged()));
+  apply();
+}
+
+void RoomTileItem::photoStateChanged()
+{
+  apply();
+}
+
+QRectF RoomTileItem::surface() const
+{
+  if (!wide_)
+    return QRectF(0, 0, width(), height());
+  return QRectF(kWideInset, 1, width() - 2 * kWideInset, height() - 2);
+}
+
+void RoomTileItem::layOut()
+{
+  if (!complete_)
+    return;
+  const QRectF s = surface();
+  const bool rtl = language_ && language_->rtl();
+  // Laid out from the left, then mirrored in a right-to-left interface.
+  const auto place = [&](QQuickItem* item, qreal x, qreal w, qreal h) {
+    const qreal at = rtl ? s.width() - x - w : x;
+    item->setPosition(QPointF(s.left() + at, s.top() + (s.height() - h) / 2));
+    item->setSize(QSizeF(w, h));
+  };
+  const qreal leadWidth = showAvatars_ ? avatarSize() : kind_ == u"dm" ? 0 : 24;
+  const qreal leadHeight = showAvatars_ ? avatarSize() : 24;
+  place(lead_, kLeadStart, leadWidth, leadHeight);
+  if (initials_)
+    initials_->QQuickItem::setSize(lead_->size());
+  const qreal trailWidth = parts_->trailWidth();
+  const qreal trailX = s.width() - kTrailEnd - trailWidth;
+  place(trail_, trailX, trailWidth, kTrailHeight);
+  const qreal textsX = kLeadStart + leadWidth + (leadWidth > 0 ? kTextsGap : 0);
+  const qreal textsRight = trailX - (trailWidth > 0 ? kTrailGap : 0);
+  place(texts_, textsX, std::max<qreal>(0, textsRight - textsX), condensed_ ? 22 : 48);
+
+  const bool line = !last_ && !accentFill();
+  hairline_->setVisible(line);
+  if (line) {
+    const qreal right = s.width() - (condensed_ ? trailWidth + kTrailEnd : 0);
+    const qreal w = std::max<qreal>(0, right - textsX);
+    // One pixel of the screen (half a point on a double density one), on the screen's pixels
+    // as a Rectangle there is drawn: under the surface's bottom.
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const qreal thick = std::max(kHairline, 1 / scale);
+    hairline_->setPosition(QPointF(s.left() + (rtl ? s.width() - textsX - w : textsX),
+                                   std::ceil((s.bottom() - kHairline) * scale) / scale));
+    hairline_->setSize(QSizeF(w, thick));
+    hairline_->setColor(withAlpha(tokens().separator(), kHairlineOpacity));
+  }
+}
+
+Tokens RoomTileItem::tokens() const
+{
+  return theme_ ? theme_->tokens() : Tokens();
+}
+
+QColor RoomTileItem::surfaceFor() const
+{
+  if (accentFill())
+    return tokens().accent();
+  if (selected_)
+    return tokens().selection();
+  if (hovered_)
+    return tokens().hover();
+  return QColor(Qt::transparent);
+}
+
+void RoomTileItem::refreshSurface(bool fade)
+{
+  const QColor target = surfaceFor();
+  if (fade && fade_.state() == QAbstractAnimation::Running && target == fadeTo_)
+    return;
+  if (target == surfaceColor_ && fade_.state() != QAbstractAnimation::Running)
+    return;
+  fade_.stop();
+  if (fade && isVisible() && window()) {
+    fadeFrom_ = surfaceColor_;
+    fadeTo_ = target;
+    fade_.start();
+    return;
+  }
+  surfaceColor_ = target;
+  update();
+}
+
+QSGNode* RoomTileItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
+{
+  if (paintedStraight(this, old))
+    return old;
+  return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
+void RoomTileItem::paint(QPainter* painter)
+{
+  painter->save();
+  if (surfaceColor_.alpha() > 0) {
+    const QRectF s = surface();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(surfaceColor_);
+    if (wide_) {
+      painter->setRenderHint(QPainter::Antialiasing, true);
+      painter->drawRoundedRect(s, kWideRadius, kWideRadius);
+    } else {
+      painter->setRenderHint(QPainter::Antialiasing, false);
+      painter->drawRect(s);
+    }
+  }
+  painter->restore();
+}
+
+void RoomTileItem::hoverEnterEvent(QHoverEvent* event)
+{
+  hovered_ = true;
+  refreshSurface(true);
+  event->ignore();
+}
+
+void RoomTileItem::hoverLeaveEvent(QHoverEvent* event)
+{
+  hovered_ = false;
+  refreshSurface(true);
+  event->ignore();
+}
+
+void RoomTileItem::mousePressEvent(QMouseEvent* event)
+{
+  const Qt::MouseButton button = event->button();
+  if ((button != Qt::LeftButton && button != Qt::RightButton) ||
+      !surface().contains(event->position())) {
+    event->ignore();
+    return;
+  }
+  pressed_ = button;
+  pressAt_ = event->scenePosition();
+  held_ = false;
+  if (button == Qt::LeftButton)
+    hold_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
+  event->accept();
+}
+
+void RoomTileItem::mouseMoveEvent(QMouseEvent* event)
+{
+  // A press that moves is a drag (the list's), not a tap.
+  if (pressed_ != Qt::NoButton && (event->scenePosition() - pressAt_).manhattanLength() >
+                                      QGuiApplication::styleHints()->startDragDistance())
+    cancelPress();
+}
+
+void RoomTileItem::mouseReleaseEvent(QMouseEvent* event)
+{
+  if (event->button() != pressed_) {
+    event->ignore();
+    return;
+  }
+  const Qt::MouseButton button = pressed_;
+  const bool held = held_;
+  cancelPress();
+  if (!surface().contains(event->position()))
+    return;
+  if (button == Qt::RightButton)
+    emit menuAsked(event->scenePosition());
+  else if (!held)
+    emit tapped();
+}
+
+void RoomTileItem::mouseUngrabEvent()
+{
+  cancelPress();
+}
+
+void RoomTileItem::timerEvent(QTimerEvent* event)
+{
+  if (event->timerId() != hold_.timerId()) {
+    QQuickPaintedItem::timerEvent(event);
+    return;
+  }
+  hold_.stop();
+  held_ = true;
+  if (!wide_)
+    emit peekAsked();
+}
+
+void RoomTileItem::cancelPress()
+{
+  pressed_ = Qt::NoButton;
+  held_ = false;
+  hold_.stop();
+}
+
+} // namespace quorel
