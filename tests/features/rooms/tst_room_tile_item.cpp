@@ -74,8 +74,8 @@ private slots:
       QTest::newRow(qPrintable(w + u"secondary"_s)) << wide << u"right"_s << 200.0 << 0 << 0 << 1;
       QTest::newRow(qPrintable(w + u"drag"_s)) << wide << u"drag"_s << 200.0 << 0 << 0 << 0;
       // A wide window's row is a card inset from the sides: its edge is not the row.
-      QTest::newRow(qPrintable(w + u"edge"_s)) << wide << u"tap"_s << 2.0 << (wide ? 0 : 1) << 0
-                                               << 0;
+      QTest::newRow(qPrintable(w + u"edge"_s))
+          << wide << u"tap"_s << 2.0 << (wide ? 0 : 1) << 0 << 0;
     }
   }
 

@@ -2,12 +2,12 @@
 
 #include "features/rooms/qml/room_tile_parts.h"
 #include "features/rooms/qml/room_tile_texts.h"
+#include "ui/qml/flat_rect.h"
 #include "ui/qml/initials_disc.h"
 #include "ui/qml/item_look.h"
-#include "ui/qml/flat_rect.h"
 #include "ui/qml/painted_straight.h"
-#include "ui/qml/theme_object.h"
 #include "ui/qml/s_object.h"
+#include "ui/qml/theme_object.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -25,13 +25,13 @@ namespace quorel {
 
 namespace {
 
-constexpr int kFadeMs = 200;        // the surface's change of colour
-constexpr qreal kWideInset = 6;     // a wide window's card, from the row's sides
-constexpr qreal kWideRadius = 14;   // and its corners
-constexpr qreal kLeadStart = 12;    // the avatar from the start side
-constexpr qreal kTextsGap = 12;     // between the avatar and the texts
-constexpr qreal kTrailEnd = 14;     // the trailing parts from the end side
-constexpr qreal kTrailGap = 8;      // between the texts and the trailing parts
+constexpr int kFadeMs = 200;      // the surface's change of colour
+constexpr qreal kWideInset = 6;   // a wide window's card, from the row's sides
+constexpr qreal kWideRadius = 14; // and its corners
+constexpr qreal kLeadStart = 12;  // the avatar from the start side
+constexpr qreal kTextsGap = 12;   // between the avatar and the texts
+constexpr qreal kTrailEnd = 14;   // the trailing parts from the end side
+constexpr qreal kTrailGap = 8;    // between the texts and the trailing parts
 constexpr qreal kTrailHeight = 22;
 constexpr qreal kHairline = 0.5;
 constexpr qreal kHairlineOpacity = 0.55;

@@ -14,6 +14,7 @@
 // The row's properties of a room are required (the roles of RoomsModel). A left tap asks to open
 // the room, a long one (narrow windows only) its peek, a right tap its menu at the tap.
 
+#include "ui/qml/tokens.h"
 #include <QBasicTimer>
 #include <QColor>
 #include <QPointF>
@@ -21,7 +22,6 @@
 #include <QQuickPaintedItem>
 #include <QVariant>
 #include <QVariantAnimation>
-#include "ui/qml/tokens.h"
 
 #include <QtQml/qqmlregistration.h>
 
