@@ -39,11 +39,10 @@ Item {
         onNavigate: path => Nav.appGo(path)
     }
 
-    // The rows, their view and the folder bar (RoomsListBody) are made on the next turn of the
-    // event loop: the model has asked for the rooms as it completed, and the cache reads them
-    // meanwhile. That turn comes before the window's next frame, so the first frame is whole.
-    // The header is made with the list: its compose icon (a Canvas) draws only frames after it
-    // is made.
+    // The rows, their view and the folder bar (RoomsListBody), and the header, are made on the
+    // next turn of the event loop: the model has asked for the rooms as it completed, and the
+    // cache reads them meanwhile. That turn comes before the window's next frame, so the first
+    // frame is whole.
     Loader {
         id: loader
 
@@ -52,10 +51,26 @@ Item {
     Timer {
         interval: 0
         running: true
-        onTriggered: loader.setSource("RoomsListBody.qml", {
-            list: list, roomsModel: roomsModel, folderSlot: folderSlot,
-            topInset: list.topInset, bottomInset: list.bottomInset, wide: list.wide
-        })
+        onTriggered: {
+            header.source = "RoomsHeader.qml"
+            loader.setSource("RoomsListBody.qml", {
+                list: list, roomsModel: roomsModel, folderSlot: folderSlot,
+                topInset: list.topInset, bottomInset: list.bottomInset, wide: list.wide
+            })
+        }
+    }
+    Connections {
+        target: header.item
+
+        function onAvatarPressed() {
+            list.openMainPanel()
+        }
+        function onContactsPressed() {
+            Nav.appGo("/contacts")
+        }
+        function onNewRoomPressed() {
+            NewChat.showNewMessage(header.item)
+        }
     }
     Binding {
         target: list.body
@@ -104,23 +119,23 @@ Item {
         backdrop: list.body ? list.body.view : null
         bottomLine: true
 
-        RoomsHeader {
+        // Made with the body, on the turn after the list's own.
+        Loader {
             id: header
 
             width: parent.width
             height: 56
-            wide: list.wide
-            profileName: list.profileName
-            profileImage: list.profileImage
-            onAvatarPressed: list.openMainPanel()
-            onContactsPressed: Nav.appGo("/contacts")
-            onNewRoomPressed: NewChat.showNewMessage(header)
+            onLoaded: {
+                item.wide = Qt.binding(() => list.wide)
+                item.profileName = Qt.binding(() => list.profileName)
+                item.profileImage = Qt.binding(() => list.profileImage)
+            }
         }
         // The folder bar's place; RoomsListBody makes the bar in it.
         Item {
             id: folderSlot
 
-            anchors.top: header.bottom
+            y: 56
             width: parent.width
             height: 46
             visible: roomsModel.hasRooms
