@@ -39,8 +39,8 @@ Item {
         onNavigate: path => Nav.appGo(path)
     }
 
-    // The rows, their view and the folder bar (RoomsListBody), and the header, are made on the
-    // next turn of the event loop: the model has asked for the rooms as it completed, and the
+    // The rows, their view and the folder bar (RoomsListBody), and the bar over them, are made
+    // on the next turn of the event loop: the model has asked for the rooms as it completed, and the
     // cache reads them meanwhile. That turn comes before the window's next frame, so the first
     // frame is whole.
     Loader {
@@ -52,24 +52,11 @@ Item {
         interval: 0
         running: true
         onTriggered: {
-            header.source = "RoomsHeader.qml"
+            bar.active = true
             loader.setSource("RoomsListBody.qml", {
-                list: list, roomsModel: roomsModel, folderSlot: folderSlot,
+                list: list, roomsModel: roomsModel, folderSlot: bar.folderSlot,
                 topInset: list.topInset, bottomInset: list.bottomInset, wide: list.wide
             })
-        }
-    }
-    Connections {
-        target: header.item
-
-        function onAvatarPressed() {
-            list.openMainPanel()
-        }
-        function onContactsPressed() {
-            Nav.appGo("/contacts")
-        }
-        function onNewRoomPressed() {
-            NewChat.showNewMessage(header.item)
         }
     }
     Binding {
@@ -111,34 +98,20 @@ Item {
         }
     }
 
-    GlassBar {
+    // The frosted bar: the header and the folder bar's place (RoomsListBody makes the bar in
+    // it), made on the turn after the list's own.
+    Loader {
         id: bar
+
+        readonly property Item folderSlot: item ? (item as RoomsBar).folderSlot : null
 
         width: parent.width
         height: list.topInset
-        backdrop: list.body ? list.body.view : null
-        bottomLine: true
-
-        // Made with the body, on the turn after the list's own.
-        Loader {
-            id: header
-
-            width: parent.width
-            height: 56
-            onLoaded: {
-                item.wide = Qt.binding(() => list.wide)
-                item.profileName = Qt.binding(() => list.profileName)
-                item.profileImage = Qt.binding(() => list.profileImage)
+        active: false
+        sourceComponent: Component {
+            RoomsBar {
+                owner: list
             }
-        }
-        // The folder bar's place; RoomsListBody makes the bar in it.
-        Item {
-            id: folderSlot
-
-            y: 56
-            width: parent.width
-            height: 46
-            visible: roomsModel.hasRooms
         }
     }
 
