@@ -340,22 +340,31 @@ private slots:
   }
 
   // In a narrow window a long press on the user's own folder asks for its editor (a built-in
-  // one's does not); wide windows leave long presses alone.
+  // one's does not); wide windows leave long presses alone. A secondary click asks for the
+  // editor of the user's own folders in any window; a tap chooses the folder.
   void folderLongPress_data()
   {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("asked");
-    QTest::newRow("own, narrow") << u"f1"_s << 400 << 1;
-    QTest::newRow("built-in, narrow") << u"personal"_s << 400 << 0;
-    QTest::newRow("own, wide") << u"f1"_s << 1200 << 0;
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("own, narrow") << u"f1"_s << 400 << u"hold"_s << 1 << 0;
+    QTest::newRow("built-in, narrow") << u"personal"_s << 400 << u"hold"_s << 0 << 0;
+    QTest::newRow("own, wide") << u"f1"_s << 1200 << u"hold"_s << 0 << 0;
+    QTest::newRow("secondary, own, narrow") << u"f1"_s << 400 << u"right"_s << 1 << 0;
+    QTest::newRow("secondary, own, wide") << u"f1"_s << 1200 << u"right"_s << 1 << 0;
+    QTest::newRow("secondary, built-in") << u"personal"_s << 400 << u"right"_s << 0 << 0;
+    QTest::newRow("tap, own") << u"f1"_s << 400 << u"tap"_s << 0 << 1;
   }
 
   void folderLongPress()
   {
     QFETCH(QString, folder);
     QFETCH(int, width);
+    QFETCH(QString, gesture);
     QFETCH(int, asked);
+    QFETCH(int, chosen);
     auto host = test::showView(
         QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s, [](Scope& scope) {
           scope.read(rooms::foldersProvider).put({u"f1"_s, u"Work"_s, {u"groups"_s}, {}, false});
@@ -369,6 +378,7 @@ private slots:
     QQuickItem* bar = named(host->item(), u"folderBar"_s);
     QVERIFY(bar);
     QSignalSpy editAsked(bar, SIGNAL(editAsked(QString)));
+    QSignalSpy chose(bar, SIGNAL(chosen(QString)));
     // Chosen first, the chip comes to the bar's middle.
     model->selectFolder(folder);
     QTRY_COMPARE(model->currentFolder(), folder);
@@ -376,12 +386,22 @@ private slots:
     QQuickItem* chip = test::itemsNamed(host->item(), u"folder-"_s + folder).first();
     const QPoint centre =
         chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint();
-    QTest::mousePress(host->window.get(), Qt::LeftButton, {}, centre);
-    QTest::qWait(1200);
-    QTest::mouseRelease(host->window.get(), Qt::LeftButton, {}, centre);
+    if (gesture == u"hold") {
+      QTest::mousePress(host->window.get(), Qt::LeftButton, {}, centre);
+      QTest::qWait(1200);
+      QTest::mouseRelease(host->window.get(), Qt::LeftButton, {}, centre);
+    } else {
+      QTest::mouseClick(host->window.get(), gesture == u"right" ? Qt::RightButton : Qt::LeftButton,
+                        {}, centre);
+    }
     QCOMPARE(editAsked.size(), asked);
     if (asked)
       QCOMPARE(editAsked.first().first().toString(), folder);
+    QCOMPARE(chose.size(), chosen);
+    if (chosen)
+      QCOMPARE(chose.first().first().toString(), folder);
+    // The chosen folder's chip is the highlighted one.
+    QVERIFY(chip->property("highlighted").toBool());
   }
 
   // A folder further along the bar comes in from the end side, an earlier one from the start

@@ -72,85 +72,24 @@ ListView {
         easing.type: Easing.OutCubic
     }
 
-    delegate: Rectangle {
+    // A chip draws its name and count as one item (FolderChip).
+    delegate: FolderChip {
         id: chip
 
-        required property var modelData
-        required property int index
-        readonly property bool highlighted: modelData.id === bar.current
-
-        objectName: "folder-" + modelData.id
+        current: bar.current
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        height: 30
-        width: chipRow.implicitWidth + 24
-        radius: 15
-        color: highlighted ? Qt.rgba(Theme.tokens.accent.r, Theme.tokens.accent.g, Theme.tokens.accent.b, 0.16)
-                           : "transparent"
         Accessible.role: Accessible.Button
-        Accessible.name: modelData.name
+        Accessible.name: chip.name
         Accessible.checkable: true
-        Accessible.checked: highlighted
-
-        Behavior on color {
-            ColorAnimation {
-                duration: 180
-            }
+        Accessible.checked: chip.highlighted
+        onTapped: bar.chosen(chip.folderId)
+        onHeld: {
+            if (!chip.builtIn && !Nav.isWide)
+                bar.editAsked(chip.folderId)
         }
-        Behavior on width {
-            NumberAnimation {
-                duration: 180
-            }
-        }
-        Row {
-            id: chipRow
-
-            anchors.centerIn: parent
-            spacing: 6
-
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.modelData.name
-                textFormat: Text.PlainText
-                font: Theme.ts(14, chip.highlighted ? 700 : 500)
-                // The chosen folder is told by its tint and weight; accent text on the accent
-                // tint would be too faint to read.
-                color: chip.highlighted ? Theme.tokens.text : Theme.tokens.textSecondary
-            }
-            Rectangle {
-                objectName: "count"
-                visible: chip.modelData.count > 0
-                anchors.verticalCenter: parent.verticalCenter
-                height: 18
-                width: Math.max(18, countText.implicitWidth + 10)
-                radius: 9
-                color: chip.highlighted ? Theme.tokens.accent
-                                        : Qt.rgba(Theme.tokens.textTertiary.r, Theme.tokens.textTertiary.g,
-                                                  Theme.tokens.textTertiary.b, 0.5)
-
-                Text {
-                    id: countText
-
-                    anchors.centerIn: parent
-                    text: S.digits(chip.modelData.count)
-                    textFormat: Text.PlainText
-                    font: Theme.ts(11, 600)
-                    color: "white"
-                }
-            }
-        }
-        TapHandler {
-            onTapped: bar.chosen(chip.modelData.id)
-            onLongPressed: {
-                if (!chip.modelData.builtIn && !Nav.isWide)
-                    bar.editAsked(chip.modelData.id)
-            }
-        }
-        TapHandler {
-            acceptedButtons: Qt.RightButton
-            onTapped: {
-                if (!chip.modelData.builtIn)
-                    bar.editAsked(chip.modelData.id)
-            }
+        onSecondaryTapped: {
+            if (!chip.builtIn)
+                bar.editAsked(chip.folderId)
         }
     }
 

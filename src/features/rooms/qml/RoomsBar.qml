@@ -8,13 +8,17 @@ import Quorel.Features.Newchat
 GlassBar {
     id: bar
 
-    /// The list the bar belongs to (its body's rows are the backdrop).
-    property Item owner: null
+    property bool wide: false
+    property string profileName
+    property string profileImage
+    /// Whether the folder bar shows.
+    property bool hasRooms: false
     /// Where the folder bar goes.
     readonly property alias folderSlot: folderSlot
 
+    signal avatarPressed
+
     anchors.fill: parent
-    backdrop: owner && owner.body ? owner.body.view : null
     bottomLine: true
 
     RoomsHeader {
@@ -22,10 +26,10 @@ GlassBar {
 
         width: parent.width
         height: 56
-        wide: bar.owner ? bar.owner.wide : false
-        profileName: bar.owner ? bar.owner.profileName : ""
-        profileImage: bar.owner ? bar.owner.profileImage : ""
-        onAvatarPressed: bar.owner.openMainPanel()
+        wide: bar.wide
+        profileName: bar.profileName
+        profileImage: bar.profileImage
+        onAvatarPressed: bar.avatarPressed()
         onContactsPressed: Nav.appGo("/contacts")
         onNewRoomPressed: NewChat.showNewMessage(header)
     }
@@ -35,6 +39,6 @@ GlassBar {
         y: 56
         width: parent.width
         height: 46
-        visible: bar.owner ? bar.owner.rooms.hasRooms : false
+        visible: bar.hasRooms
     }
 }

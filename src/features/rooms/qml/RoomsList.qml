@@ -108,10 +108,15 @@ Item {
         width: parent.width
         height: list.topInset
         active: false
-        sourceComponent: Component {
-            RoomsBar {
-                owner: list
-            }
+        source: "RoomsBar.qml"
+        onLoaded: {
+            const made = item as RoomsBar
+            made.wide = Qt.binding(() => list.wide)
+            made.profileName = Qt.binding(() => list.profileName)
+            made.profileImage = Qt.binding(() => list.profileImage)
+            made.hasRooms = Qt.binding(() => roomsModel.hasRooms)
+            made.backdrop = Qt.binding(() => list.body ? list.body.view : null)
+            made.avatarPressed.connect(list.openMainPanel)
         }
     }
 
