@@ -183,6 +183,10 @@ private:
     return changed;
   }
   void keepRoomAtFront();
+  /// `next` holds the keys held in the same order but for at most one row moved elsewhere (a
+  /// new message lifts one chat to the top): that move and the changed rows, and true.
+  /// Otherwise nothing changes and the answer is false.
+  bool moveOne(const QList<Row>& next);
   void removeGone(QList<qsizetype>& target);
   void moveHeld(QList<qsizetype>& target, qsizetype newSize);
   void insertNew(const QList<Row>& next, const QList<Key>& nextKeys, const QList<bool>& isNew);
@@ -206,6 +210,8 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Ro
     keepRoomAtFront();
     return;
   }
+  if (moveOne(next))
+    return;
   // The new rows' keys (a repeated key keeps its first row), and where each held row goes.
   QList<Key> nextKeys;
   nextKeys.reserve(next.size());
@@ -239,6 +245,48 @@ template <typename Row, typename Key> void KeyedRows<Row, Key>::setRows(QList<Ro
   insertNew(next, nextKeys, isNew);
   changeHeld(next, isNew);
   keepRoomAtFront();
+}
+
+template <typename Row, typename Key> bool KeyedRows<Row, Key>::moveOne(const QList<Row>& next)
+{
+  const qsizetype n = keys_.size();
+  if (next.size() != n)
+    return false;
+  // The first and the last place where the keys differ.
+  qsizetype first = 0;
+  while (first < n && key_(next[first]) == keys_[first])
+    ++first;
+  if (first < n) {
+    qsizetype last = n - 1;
+    while (last > first && key_(next[last]) == keys_[last])
+      --last;
+    // Between them, the held keys shifted by one place, the moved one at the other end.
+    const auto shifted = [&](qsizetype from, qsizetype to, qsizetype by) {
+      for (qsizetype i = from; i <= to; ++i)
+        if (key_(next[i]) != keys_[i + by])
+          return false;
+      return true;
+    };
+    if (key_(next[last]) == keys_[first] && shifted(first, last - 1, 1)) {
+      // Down: the row at `first` goes after `last` (Qt counts the destination before the row
+      // leaves).
+      model_->beginMoveRows({}, int(first), int(first), {}, int(last + 1));
+      rows_.move(first, last);
+      keys_.move(first, last);
+      model_->endMoveRows();
+    } else if (key_(next[first]) == keys_[last] && shifted(first + 1, last, -1)) {
+      // Up: the row at `last` goes to `first`.
+      model_->beginMoveRows({}, int(last), int(last), {}, int(first));
+      rows_.move(last, first);
+      keys_.move(last, first);
+      model_->endMoveRows();
+    } else {
+      return false;
+    }
+  }
+  changeHeld(next, QList<bool>(n, false));
+  keepRoomAtFront();
+  return true;
 }
 
 template <typename Row, typename Key> void KeyedRows<Row, Key>::keepRoomAtFront()

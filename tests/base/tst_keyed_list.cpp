@@ -183,6 +183,15 @@ private slots:
     QTest::newRow("last to first") << u"a b c"_s << u"c a b"_s << QStringList{u"move 2..2 to 0"_s};
     QTest::newRow("first to last") << u"a b c"_s << u"b c a"_s << QStringList{u"move 0..0 to 3"_s};
     QTest::newRow("swap") << u"a b"_s << u"b a"_s << QStringList{u"move 0..0 to 2"_s};
+    QTest::newRow("one lifted from the middle")
+        << u"a b c d e"_s << u"d a b c e"_s << QStringList{u"move 3..3 to 0"_s};
+    QTest::newRow("one lifted and changed")
+        << u"a b c d"_s << u"c:x a b d"_s
+        << QStringList{u"move 2..2 to 0"_s, u"change 0..0 text"_s};
+    QTest::newRow("one sunk") << u"a b c d"_s << u"a c d b"_s << QStringList{u"move 1..1 to 4"_s};
+    // Two lifted: each of them moves to its place.
+    QTest::newRow("two lifted") << u"a b c d e"_s << u"d e a b c"_s
+                                << QStringList{u"move 3..3 to 0"_s, u"move 4..4 to 1"_s};
     QTest::newRow("reversed") << u"a b c d"_s << u"d c b a"_s
                               << QStringList{u"move 2..2 to 4"_s, u"move 1..1 to 4"_s,
                                              u"move 0..0 to 4"_s};
