@@ -5,10 +5,8 @@
 #include "ui/qml/s_object.h"
 #include "ui/qml/theme_object.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
 
 #include <cmath>
 
@@ -41,13 +39,6 @@ QColor withAlphaOf(QColor color, qreal alpha)
   return color;
 }
 
-QColor mixed(const QColor& from, const QColor& to, qreal t)
-{
-  const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
-  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                          mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
-}
-
 } // namespace
 
 FolderChip::FolderChip(QQuickItem* parent)
@@ -56,14 +47,6 @@ FolderChip::FolderChip(QQuickItem* parent)
   setAntialiasing(true);
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
   setHeight(kHeight);
-  tint_ = QColor(Qt::transparent);
-  tintFade_.setDuration(kFadeMs);
-  tintFade_.setStartValue(0.0);
-  tintFade_.setEndValue(1.0);
-  connect(&tintFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& at) {
-    tint_ = mixed(tintFrom_, tintTo_, at.toReal());
-    update();
-  });
   widthFade_.setDuration(kFadeMs);
   connect(&widthFade_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& at) { setWidth(at.toReal()); });
@@ -146,16 +129,7 @@ void FolderChip::relayout()
     widthFade_.stop();
     setWidth(target);
   }
-  if (tint != (tintFade_.state() == QAbstractAnimation::Running ? tintTo_ : tint_)) {
-    tintFade_.stop();
-    if (fade) {
-      tintFrom_ = tint_;
-      tintTo_ = tint;
-      tintFade_.start();
-    } else {
-      tint_ = tint;
-    }
-  }
+  tint_.set(tint, fade);
   shown_ = window() != nullptr;
   update();
 }
@@ -178,9 +152,9 @@ void FolderChip::paint(QPainter* painter)
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const qreal w = width(), h = height();
-  if (tint_.alpha() > 0) {
+  if (tint_.now().alpha() > 0) {
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tint_);
+    painter->setBrush(tint_.now());
     painter->drawRoundedRect(QRectF(0, 0, w, h), h / 2, h / 2);
   }
   // The name and the pill in a row centred in the chip, each centred across it; the pill after
@@ -209,65 +183,40 @@ void FolderChip::paint(QPainter* painter)
 
 void FolderChip::mousePressEvent(QMouseEvent* event)
 {
-  const Qt::MouseButton button = event->button();
-  if (button != Qt::LeftButton && button != Qt::RightButton) {
-    event->ignore();
-    return;
-  }
-  pressed_ = button;
-  pressAt_ = event->scenePosition();
-  wasHeld_ = false;
-  if (button == Qt::LeftButton)
-    hold_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
-  event->accept();
+  press_.press(event, this);
 }
 
 void FolderChip::mouseMoveEvent(QMouseEvent* event)
 {
-  // A press that moves is the bar's scroll, not a tap.
-  if (pressed_ != Qt::NoButton && (event->scenePosition() - pressAt_).manhattanLength() >
-                                      QGuiApplication::styleHints()->startDragDistance())
-    cancelPress();
+  press_.move(event);
 }
 
 void FolderChip::mouseReleaseEvent(QMouseEvent* event)
 {
-  if (event->button() != pressed_) {
-    event->ignore();
-    return;
-  }
-  const Qt::MouseButton button = pressed_;
-  const bool held = wasHeld_;
-  cancelPress();
-  if (!contains(event->position()))
-    return;
-  if (button == Qt::RightButton)
-    emit secondaryTapped();
-  else if (!held)
+  switch (press_.release(event, contains(event->position()))) {
+  case TapPress::Tap::primary:
     emit tapped();
+    break;
+  case TapPress::Tap::secondary:
+    emit secondaryTapped();
+    break;
+  case TapPress::Tap::none:
+    break;
+  }
 }
 
 void FolderChip::mouseUngrabEvent()
 {
-  cancelPress();
+  press_.cancel();
 }
 
 void FolderChip::timerEvent(QTimerEvent* event)
 {
-  if (event->timerId() != hold_.timerId()) {
+  if (!press_.held(event)) {
     QQuickPaintedItem::timerEvent(event);
     return;
   }
-  hold_.stop();
-  wasHeld_ = true;
   emit held();
-}
-
-void FolderChip::cancelPress()
-{
-  pressed_ = Qt::NoButton;
-  wasHeld_ = false;
-  hold_.stop();
 }
 
 } // namespace quorel

@@ -10,9 +10,10 @@
 // `modelData` is the bar's entry (a map of id, name, count and builtIn). A tap chooses the
 // folder; a long press (held) and a secondary tap ask to edit it.
 
+#include "ui/qml/colour_fade.h"
 #include "ui/qml/shaped_line.h"
+#include "ui/qml/tap_press.h"
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QVariant>
@@ -74,7 +75,6 @@ private:
   void attach();
   /// Shapes and measures again before the next frame.
   void relayout();
-  void cancelPress();
 
   QVariant modelData_;
   QString current_;
@@ -93,16 +93,11 @@ private:
   QColor pillColor_;
   qreal pillWidth_ = 0;
 
-  QColor tint_;
-  QColor tintFrom_;
-  QColor tintTo_;
-  QVariantAnimation tintFade_;
+  /// The chosen chip's tint, fading in 180 ms; its width follows the name's weight as fast.
+  ColourFade tint_{180, [this] { update(); }};
   QVariantAnimation widthFade_;
 
-  Qt::MouseButton pressed_ = Qt::NoButton;
-  QPointF pressAt_;
-  bool wasHeld_ = false;
-  QBasicTimer hold_;
+  TapPress press_;
 };
 
 } // namespace quorel

@@ -2,6 +2,7 @@
 
 #include "features/rooms/qml/room_tile_parts.h"
 #include "features/rooms/qml/room_tile_texts.h"
+#include "ui/qml/colour_fade.h"
 #include "ui/qml/flat_rect.h"
 #include "ui/qml/initials_disc.h"
 #include "ui/qml/item_look.h"
@@ -9,13 +10,11 @@
 #include "ui/qml/s_object.h"
 #include "ui/qml/theme_object.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QStyleHints>
 
 #include <cmath>
 
@@ -25,7 +24,6 @@ namespace quorel {
 
 namespace {
 
-constexpr int kFadeMs = 200;      // the surface's change of colour
 constexpr qreal kWideInset = 6;   // a wide window's card, from the row's sides
 constexpr qreal kWideRadius = 14; // and its corners
 constexpr qreal kLeadStart = 12;  // the avatar from the start side
@@ -40,13 +38,6 @@ QColor withAlpha(QColor color, qreal factor)
 {
   color.setAlphaF(color.alphaF() * factor);
   return color;
-}
-
-QColor mixed(const QColor& from, const QColor& to, qreal t)
-{
-  const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
-  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
-                          mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
@@ -64,10 +55,6 @@ RoomTileItem::RoomTileItem(QQuickItem* parent)
   hairline_ = new FlatRect(this);
   hairline_->setObjectName(u"hairline"_s);
   parts_ = new RoomTileParts(this);
-  surfaceColor_ = QColor(Qt::transparent);
-  fade_.setDuration(kFadeMs);
-  fade_.setStartValue(0.0);
-  fade_.setEndValue(1.0);
 }
 
 RoomTileItem::~RoomTileItem() = default;
@@ -125,10 +112,6 @@ void RoomTileItem::componentComplete()
   parts_->setTrail(trail_);
   connect(parts_, &RoomTileParts::trailWidthChanged, this, &RoomTileItem::layOut);
   connect(parts_, &RoomTileParts::photoChanged, this, &RoomTileItem::followPhoto);
-  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& at) {
-    surfaceColor_ = mixed(fadeFrom_, fadeTo_, at.toReal());
-    update();
-  });
   complete_ = true;
   attach();
   apply();
@@ -303,20 +286,7 @@ QColor RoomTileItem::surfaceFor() const
 
 void RoomTileItem::refreshSurface(bool fade)
 {
-  const QColor target = surfaceFor();
-  if (fade && fade_.state() == QAbstractAnimation::Running && target == fadeTo_)
-    return;
-  if (target == surfaceColor_ && fade_.state() != QAbstractAnimation::Running)
-    return;
-  fade_.stop();
-  if (fade && isVisible() && window()) {
-    fadeFrom_ = surfaceColor_;
-    fadeTo_ = target;
-    fade_.start();
-    return;
-  }
-  surfaceColor_ = target;
-  update();
+  surface_.set(surfaceFor(), fade && isVisible() && window());
 }
 
 QSGNode* RoomTileItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
@@ -329,10 +299,10 @@ QSGNode* RoomTileItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
 void RoomTileItem::paint(QPainter* painter)
 {
   painter->save();
-  if (surfaceColor_.alpha() > 0) {
+  if (surface_.now().alpha() > 0) {
     const QRectF s = surface();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(surfaceColor_);
+    painter->setBrush(surface_.now());
     if (wide_) {
       painter->setRenderHint(QPainter::Antialiasing, true);
       painter->drawRoundedRect(s, kWideRadius, kWideRadius);
@@ -360,67 +330,46 @@ void RoomTileItem::hoverLeaveEvent(QHoverEvent* event)
 
 void RoomTileItem::mousePressEvent(QMouseEvent* event)
 {
-  const Qt::MouseButton button = event->button();
-  if ((button != Qt::LeftButton && button != Qt::RightButton) ||
-      !surface().contains(event->position())) {
+  // Only the surface takes presses (a wide window's card is inset).
+  if (!surface().contains(event->position())) {
     event->ignore();
     return;
   }
-  pressed_ = button;
-  pressAt_ = event->scenePosition();
-  held_ = false;
-  if (button == Qt::LeftButton)
-    hold_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval(), this);
-  event->accept();
+  press_.press(event, this);
 }
 
 void RoomTileItem::mouseMoveEvent(QMouseEvent* event)
 {
-  // A press that moves is a drag (the list's), not a tap.
-  if (pressed_ != Qt::NoButton && (event->scenePosition() - pressAt_).manhattanLength() >
-                                      QGuiApplication::styleHints()->startDragDistance())
-    cancelPress();
+  press_.move(event);
 }
 
 void RoomTileItem::mouseReleaseEvent(QMouseEvent* event)
 {
-  if (event->button() != pressed_) {
-    event->ignore();
-    return;
-  }
-  const Qt::MouseButton button = pressed_;
-  const bool held = held_;
-  cancelPress();
-  if (!surface().contains(event->position()))
-    return;
-  if (button == Qt::RightButton)
-    emit menuAsked(event->scenePosition());
-  else if (!held)
+  switch (press_.release(event, surface().contains(event->position()))) {
+  case TapPress::Tap::primary:
     emit tapped();
+    break;
+  case TapPress::Tap::secondary:
+    emit menuAsked(event->scenePosition());
+    break;
+  case TapPress::Tap::none:
+    break;
+  }
 }
 
 void RoomTileItem::mouseUngrabEvent()
 {
-  cancelPress();
+  press_.cancel();
 }
 
 void RoomTileItem::timerEvent(QTimerEvent* event)
 {
-  if (event->timerId() != hold_.timerId()) {
+  if (!press_.held(event)) {
     QQuickPaintedItem::timerEvent(event);
     return;
   }
-  hold_.stop();
-  held_ = true;
   if (!wide_)
     emit peekAsked();
-}
-
-void RoomTileItem::cancelPress()
-{
-  pressed_ = Qt::NoButton;
-  held_ = false;
-  hold_.stop();
 }
 
 } // namespace quorel

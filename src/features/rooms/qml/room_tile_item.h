@@ -14,14 +14,14 @@
 // The row's properties of a room are required (the roles of RoomsModel). A left tap asks to open
 // the room, a long one (narrow windows only) its peek, a right tap its menu at the tap.
 
+#include "ui/qml/colour_fade.h"
+#include "ui/qml/tap_press.h"
 #include "ui/qml/tokens.h"
-#include <QBasicTimer>
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QVariant>
-#include <QVariantAnimation>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -181,7 +181,6 @@ private:
   QRectF surface() const;
   void followPhoto();
   Q_SLOT void photoStateChanged();
-  void cancelPress();
 
   int index_ = -1;
   QVariant roomId_;
@@ -222,17 +221,12 @@ private:
   QPointer<QQuickItem> photo_;
 
   bool hovered_ = false;
-  QColor surfaceColor_;
-  QColor fadeFrom_;
-  QColor fadeTo_;
-  QVariantAnimation fade_;
+  /// The surface's colour, fading in 200 ms.
+  ColourFade surface_{200, [this] { update(); }};
   /// The line under the texts.
   FlatRect* hairline_ = nullptr;
 
-  Qt::MouseButton pressed_ = Qt::NoButton;
-  QPointF pressAt_;
-  bool held_ = false;
-  QBasicTimer hold_;
+  TapPress press_;
 };
 
 } // namespace quorel
