@@ -322,6 +322,26 @@ private slots:
     test::keepSheet(shots, 3, u"rooms_folder_editor"_s);
   }
 
+  // The first rooms grow the bar by the folder bar: a list at its top moves under it at once,
+  // so the frame that shows the first rows shows them in their place, the search pill whole
+  // under the bar.
+  void firstRoomsUnderTheGrownBar()
+  {
+    auto host = showSample(ThemeChoice::light, u"en"_s, [](Preferences&) {});
+    QVERIFY(host);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    QTRY_VERIFY(named(host->item(), u"roomsView"_s));
+    QQuickItem* view = named(host->item(), u"roomsView"_s);
+    const qreal before = view->property("topMargin").toReal();
+    model->setRooms(sampleRooms(false));
+    // No turn of the event loop in between: what the next frame lays out.
+    const qreal after = view->property("topMargin").toReal();
+    QVERIFY(after > before);
+    QCOMPARE(scrolled(view), 0.0);
+    QCOMPARE(view->property("contentY").toReal(), view->property("originY").toReal() - after);
+  }
+
   void folderSwitch()
   {
     auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);

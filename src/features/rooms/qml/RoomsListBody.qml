@@ -153,6 +153,17 @@ Item {
                 if (!moving && !dragging && contentY <= originY - topMargin + 60)
                     toTopLater.restart()
             }
+            // The bar grows with the folder bar as the first rooms come: a list at its top (or
+            // one whose folder's place is waiting to be restored) moves under it at once, before
+            // its rows are laid out for the frame.
+            onTopMarginChanged: {
+                if (restoreLater.running) {
+                    restoreLater.stop()
+                    restoreLater.triggered()
+                } else {
+                    toTop()
+                }
+            }
             // What stands before the rows grows or shrinks (the sponsored room arrives): a list
             // still at its top stays there, its search pill under the bar.
             readonly property real leadingHeight: headerItem ? headerItem.height : 0
