@@ -1,6 +1,7 @@
 #include "audio/qml/voice_card_item.h"
 
 #include "media/preview_bytes.h"
+#include "ui/qml/colours.h"
 #include "ui/qml/item_look.h"
 #include "ui/qml/painted_straight.h"
 #include "ui/qml/waveform_item.h"
@@ -61,12 +62,6 @@ void drawLine(QPainter* painter, const QString& text, const QFont& font, QPointF
     line.setLineWidth(width);
   layout.endLayout();
   layout.draw(painter, at);
-}
-
-QColor withAlpha(QColor c, qreal alpha)
-{
-  c.setAlphaF(float(c.alphaF() * alpha));
-  return c;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "text/qml/selection_area.h"
 #include "text/qml/text_actions.h"
 #include "text/qml/text_fonts.h"
+#include "ui/qml/colours.h"
 #include "ui/qml/painted_straight.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -31,12 +32,6 @@ constexpr int kLayoutOncePerFrame = 8000;
 // A text up to this long keeps its glyphs after being laid out, so that drawing it does not
 // shape it again; a longer one would keep tens of bytes for each of its characters.
 constexpr int kKeepGlyphsUpTo = 20000;
-
-QColor withAlpha(QColor c, double alpha)
-{
-  c.setAlphaF(c.alphaF() * alpha);
-  return c;
-}
 
 int countLines(QTextDocument& doc)
 {

@@ -159,7 +159,7 @@ Item {
             onTopMarginChanged: {
                 if (restoreLater.running) {
                     restoreLater.stop()
-                    restoreLater.triggered()
+                    restoreNow(restoreLater.offset)
                 } else {
                     toTop()
                 }
@@ -184,6 +184,15 @@ Item {
                 if (!body.roomsModel.loading && body.roomsModel.currentFolder !== "calls")
                     RoomsListScroll.keep(body.roomsModel.currentFolder, contentY - originY + topMargin)
             }
+            // The new folder's rows first (the view lays out model changes once per frame), then
+            // its place, which wins over a move to the top asked meanwhile.
+            function restoreNow(offset) {
+                forceLayout()
+                const top = originY - topMargin
+                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+                contentY = Math.min(top + offset, bottom)
+                toTopLater.stop()
+            }
             function restoreOffset(folder) {
                 restoreLater.offset = RoomsListScroll.offset(folder)
                 restoreLater.restart()
@@ -196,15 +205,7 @@ Item {
                 property real offset: 0
 
                 interval: 0
-                onTriggered: {
-                    // The new folder's rows first (the view lays out model changes once per
-                    // frame), then its place, which wins over a move to the top asked meanwhile.
-                    view.forceLayout()
-                    const top = view.originY - view.topMargin
-                    const bottom = Math.max(top, view.originY + view.contentHeight + view.bottomMargin - view.height)
-                    view.contentY = Math.min(top + offset, bottom)
-                    toTopLater.stop()
-                }
+                onTriggered: view.restoreNow(offset)
             }
 
             Timer {

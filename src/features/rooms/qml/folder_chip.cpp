@@ -102,7 +102,6 @@ void FolderChip::relayout()
   // Measured at once, as a Text is: the bar lays its chips out by their widths.
   if (!isComponentComplete())
     return;
-  dirty_ = false;
   const Tokens tokens = theme_ ? theme_->tokens() : Tokens();
   const bool chosen = highlighted();
   nameLine_ = shapedLine(name_, lookFont(theme_, 14, chosen ? 700 : 500), name_.isRightToLeft());
@@ -132,12 +131,6 @@ void FolderChip::relayout()
   tint_.set(tint, fade);
   shown_ = window() != nullptr;
   update();
-}
-
-void FolderChip::updatePolish()
-{
-  if (dirty_)
-    relayout();
 }
 
 QSGNode* FolderChip::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)

@@ -64,7 +64,6 @@ protected:
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-  void updatePolish() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -73,7 +72,7 @@ protected:
 
 private:
   void attach();
-  /// Shapes and measures again before the next frame.
+  /// Shapes and measures the chip for what it shows now.
   void relayout();
 
   QVariant modelData_;
@@ -85,7 +84,6 @@ private:
 
   ThemeObject* theme_ = nullptr;
   SObject* language_ = nullptr;
-  bool dirty_ = true;
   bool shown_ = false;
   ShapedLine nameLine_;
   ShapedLine countLine_;

@@ -3,6 +3,7 @@
 #include "features/rooms/qml/room_tile_parts.h"
 #include "features/rooms/qml/room_tile_texts.h"
 #include "ui/qml/colour_fade.h"
+#include "ui/qml/colours.h"
 #include "ui/qml/flat_rect.h"
 #include "ui/qml/initials_disc.h"
 #include "ui/qml/item_look.h"
@@ -33,12 +34,6 @@ constexpr qreal kTrailGap = 8;    // between the texts and the trailing parts
 constexpr qreal kTrailHeight = 22;
 constexpr qreal kHairline = 0.5;
 constexpr qreal kHairlineOpacity = 0.55;
-
-QColor withAlpha(QColor color, qreal factor)
-{
-  color.setAlphaF(color.alphaF() * factor);
-  return color;
-}
 
 } // namespace
 
@@ -167,7 +162,6 @@ void RoomTileItem::apply()
   t.setBadge(badge_.toInt());
   t.setCondensed(condensed_);
   t.setAccentFill(accentFill());
-  t.setHeight(condensed_ ? 22 : 48);
 
   RoomTileParts& p = *parts_;
   p.setRoomId(roomId_);
@@ -268,9 +262,10 @@ void RoomTileItem::layOut()
   }
 }
 
-Tokens RoomTileItem::tokens() const
+const Tokens& RoomTileItem::tokens() const
 {
-  return theme_ ? theme_->tokens() : Tokens();
+  static const Tokens fallback;
+  return theme_ ? theme_->tokens() : fallback;
 }
 
 QColor RoomTileItem::surfaceFor() const

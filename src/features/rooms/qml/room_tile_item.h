@@ -176,7 +176,7 @@ private:
   /// The surface's colour for the row's state; faded to when it changes on screen.
   void refreshSurface(bool fade);
   QColor surfaceFor() const;
-  Tokens tokens() const;
+  const Tokens& tokens() const;
   /// The surface in item coordinates (inset in a wide window).
   QRectF surface() const;
   void followPhoto();

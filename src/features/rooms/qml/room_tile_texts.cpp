@@ -3,6 +3,7 @@
 #include "base/qml_scope.h"
 #include "kit/widget_rules.h"
 #include "ui/badges.h"
+#include "ui/qml/colours.h"
 #include "ui/qml/item_look.h"
 #include "ui/qml/painted_straight.h"
 #include "ui/qml/s_object.h"
@@ -181,12 +182,6 @@ QFont iconFont(const QString& variant, qreal size)
   QFont font(iconFamily(variant.isEmpty() ? u"filled"_s : variant));
   font.setPixelSize(std::max(1, int(std::lround(size))));
   return font;
-}
-
-QColor withAlpha(QColor color, qreal factor)
-{
-  color.setAlphaF(color.alphaF() * factor);
-  return color;
 }
 
 } // namespace
