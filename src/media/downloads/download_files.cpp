@@ -42,7 +42,64 @@ QString downloadFileName(const QString& name)
   out = out.mid(from, to - from);
   if (out.isEmpty() || out == u"."_s || out == u".."_s)
     return u"file"_s;
-  return out;
+  // The ".part" file of a running download has the longest name.
+  return fitFileName(out, kFileNameBytes - qsizetype(sizeof(".part") - 1));
+}
+
+namespace {
+
+/// Bytes of UTF-8 of `text`.
+qsizetype utf8Bytes(QStringView text)
+{
+  return text.toUtf8().size();
+}
+
+/// The longest start of `text` that takes at most `maxBytes` bytes of UTF-8, whole code points
+/// only.
+QString utf8Start(const QString& text, qsizetype maxBytes)
+{
+  qsizetype bytes = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() &&
+                      text.at(end + 1).isLowSurrogate();
+    const qsizetype units = pair ? 2 : 1;
+    const qsizetype more = utf8Bytes(QStringView(text).sliced(end, units));
+    if (bytes + more > maxBytes)
+      break;
+    bytes += more;
+    end += units;
+  }
+  return text.left(end);
+}
+
+/// The stem and the extension (from the last dot on) of a file name; a name without a dot, or
+/// whose only dot is its first character, has no extension.
+std::pair<QString, QString> splitName(const QString& name)
+{
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot <= 0)
+    return {name, QString()};
+  return {name.left(dot), name.mid(dot)};
+}
+
+} // namespace
+
+QString fitFileName(const QString& name, qsizetype maxBytes)
+{
+  if (utf8Bytes(name) <= maxBytes)
+    return name;
+  const auto [stem, extension] = splitName(name);
+  const qsizetype extensionBytes = utf8Bytes(extension);
+  if (extension.isEmpty() || extensionBytes >= maxBytes)
+    return utf8Start(name, maxBytes);
+  QString cut = utf8Start(stem, maxBytes - extensionBytes);
+  // A stem cut just after a space would show it before the extension.
+  while (cut.size() > 1 && cut.endsWith(u' '))
+    cut.chop(1);
+  if (cut.isEmpty())
+    return utf8Start(name, maxBytes);
+  return cut + extension;
 }
 
 std::optional<QString> freeCopyPath(const QString& folder, const QString& name)
@@ -52,13 +109,15 @@ std::optional<QString> freeCopyPath(const QString& folder, const QString& name)
   const QDir dir(folder);
   const QString safe = downloadFileName(name);
   QString candidate = dir.filePath(safe);
-  const qsizetype dot = safe.lastIndexOf(u'.');
-  const QString stem = dot > 0 ? safe.left(dot) : safe;
-  const QString extension = dot > 0 ? safe.mid(dot) : QString();
+  const auto [stem, extension] = splitName(safe);
   for (int n = 1; QFileInfo::exists(candidate); ++n) {
     if (n > 100000)
       return std::nullopt;
-    candidate = dir.filePath(stem + u" ("_s + QString::number(n) + u")"_s + extension);
+    // The number goes after the stem, which gives way to it when the name would be too long.
+    const QString number = u" ("_s + QString::number(n) + u")"_s;
+    const QString shorter = fitFileName(stem + extension, kFileNameBytes - utf8Bytes(number));
+    const auto [shortStem, shortExtension] = splitName(shorter);
+    candidate = dir.filePath(shortStem + number + shortExtension);
   }
   return candidate;
 }

@@ -1,5 +1,6 @@
-// Downloads: names on disk, Range resume, restarts, refusals, pause and cancel, one transfer
-// per key, and the hand-over to the user, against the loopback server.
+// Downloads: names on disk (also names too long for the file system), Range resume, restarts,
+// refusals, pause and cancel, one transfer per key, and the hand-over to the user, against the
+// loopback server.
 
 #include "await.h"
 #include "base/clock.h"
@@ -506,6 +507,70 @@ private slots:
     QCOMPARE(server_.requestsTo("GET", u"/files/f"_s).size(), 2);
     QCOMPARE(readAll(path), body_);
     QVERIFY(handoff_.opened.isEmpty());
+  }
+
+  // A name longer than the file system takes is shortened in UTF-8 bytes: the name and its
+  // ".part" fit in 255 bytes, the extension stays, no code point is cut, and the file can be
+  // downloaded and handed over under it.
+  void longNames_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension"); // the saved name ends with it
+    QTest::addColumn<bool>("shortened");
+    const QString persian = u"گزارش"_s.repeated(60);    // 600 bytes
+    const QString emoji = u"\U0001F600"_s.repeated(80); // 320 bytes, surrogate pairs
+    QTest::newRow("ascii") << QString(u'a').repeated(300) + u".pdf"_s << u".pdf"_s << true;
+    QTest::newRow("persian") << persian + u".pdf"_s << u".pdf"_s << true;
+    QTest::newRow("emoji") << emoji + u".png"_s << u".png"_s << true;
+    // Every cut falls inside a four-byte code point unless it steps back.
+    QTest::newRow("emoji after one byte") << u"a"_s + emoji + u".png"_s << u".png"_s << true;
+    QTest::newRow("emoji after two bytes") << u"ab"_s + emoji + u".png"_s << u".png"_s << true;
+    QTest::newRow("emoji after three bytes") << u"abc"_s + emoji + u".png"_s << u".png"_s << true;
+    QTest::newRow("no extension") << QString(u'n').repeated(400) << QString() << true;
+    QTest::newRow("two dots") << QString(u'b').repeated(300) + u".tar.gz"_s << u".gz"_s << true;
+    QTest::newRow("an extension too long to keep")
+        << u"a."_s + QString(u'x').repeated(300) << QString() << true;
+    QTest::newRow("fits as it is") << QString(u'c').repeated(246) + u".pdf"_s << u".pdf"_s << false;
+  }
+  void longNames()
+  {
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(bool, shortened);
+    const QString saved = downloadFileName(name);
+    QVERIFY2((saved + u".part"_s).toUtf8().size() <= 255, qPrintable(saved));
+    QVERIFY(saved.endsWith(extension));
+    QCOMPARE(QString::fromUtf8(saved.toUtf8()), saved); // whole code points only
+    for (qsizetype i = 0; i < saved.size(); ++i)
+      QVERIFY(!saved.at(i).isSurrogate() ||
+              (saved.at(i).isHighSurrogate() && i + 1 < saved.size() &&
+               saved.at(i + 1).isLowSurrogate()) ||
+              (saved.at(i).isLowSurrogate() && i > 0 && saved.at(i - 1).isHighSurrogate()));
+    if (!shortened) {
+      QCOMPARE(saved, name);
+    } else {
+      QVERIFY(saved.size() < name.size());
+      // As much of the stem as fits: one more code point would not.
+      QVERIFY((saved + u".part"_s).toUtf8().size() > 255 - 4);
+      QVERIFY(name.startsWith(saved.chopped(extension.size())));
+    }
+
+    // Downloaded under it, and handed over twice: the second copy's " (1)" fits too.
+    serve(RangeMode::honour);
+    test::await(downloads_->start(u"9"_s, fileUrl(), name));
+    const Download done = *downloads_->entry(u"9"_s);
+    QCOMPARE(done.state, DownloadState::done);
+    QCOMPARE(readAll(*done.path), body_);
+    QCOMPARE(QFileInfo(*done.path).fileName(), saved);
+    test::await(downloads_->handFile(*done.path));
+    QCOMPARE(announced_, (QList<SaveOutcome>{SaveOutcome::downloads, SaveOutcome::downloads}));
+    const QStringList copies = QDir(userDownloads()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copies.size(), 2);
+    for (const QString& copy : copies) {
+      QVERIFY(copy.toUtf8().size() <= 255);
+      QVERIFY(copy.endsWith(extension));
+      QCOMPARE(readAll(QDir(userDownloads()).filePath(copy)), body_);
+    }
   }
 
   void progressIsNullWithoutATotal()
