@@ -1,5 +1,6 @@
 #include "media/downloads/downloads.h"
 
+#include "account/account_prefs.h"
 #include "base/log.h"
 #include "media/downloads/download_files.h"
 
@@ -94,9 +95,54 @@ std::optional<Download> Downloads::entry(const QString& key) const
   return *it;
 }
 
+QString Downloads::accountFolderName(const QString& server, qint64 accountId)
+{
+  return accountPrefKey(u"account", server, accountId);
+}
+
+void Downloads::setAccount(const QString& server, qint64 accountId)
+{
+  setAccountFolder(accountFolderName(server, accountId));
+}
+
+void Downloads::clearAccount()
+{
+  setAccountFolder(QString());
+}
+
+void Downloads::setAccountFolder(const QString& folder)
+{
+  if (folder == account_)
+    return;
+  account_ = folder;
+  // The account before keeps its ".part" files for a later resume, but nothing of its map.
+  const QStringList running = transfers_.keys();
+  for (const QString& key : running)
+    stopTransfer(key);
+  const QStringList keys = state_.keys();
+  state_.clear();
+  for (const QString& key : keys)
+    emit changed(key);
+}
+
+void followSession(Downloads& downloads, SessionNotifier& session)
+{
+  const QPointer<SessionNotifier> guard(&session);
+  auto apply = [&downloads, guard] {
+    if (!guard || !guard->session())
+      downloads.clearAccount();
+    else
+      downloads.setAccount(guard->session()->server, guard->session()->profile.id);
+  };
+  apply();
+  QObject::connect(&session, &SessionNotifier::changed, &downloads, apply);
+}
+
 QString Downloads::target(const QString& key, const QString& name) const
 {
-  const QString folder = folders_.root + u'/' + downloadFolderName(key);
+  if (account_.isEmpty())
+    return {};
+  const QString folder = folders_.root + u'/' + account_ + u'/' + downloadFolderName(key);
   if (!QFileInfo(folders_.root).isDir()) {
     QDir().mkpath(folders_.root);
     QFile::setPermissions(folders_.root,
@@ -163,6 +209,11 @@ QCoro::Task<> Downloads::run(QString key, QString url, QString name, quint64 gen
     co_return;
   }
   const QString path = old && old->path ? *old->path : target(key, name);
+  if (path.isEmpty()) {
+    logFailure(u"download failed: "_s, u"signed out"_s);
+    put(Download{key, name, url, 0, 0, DownloadState::failed, std::nullopt});
+    co_return;
+  }
   if (!old && QFileInfo::exists(path)) {
     put(Download{key, name, url, 0, 0, DownloadState::done, path});
     auto handing = hand(path);
@@ -182,7 +233,7 @@ QCoro::Task<> Downloads::run(QString key, QString url, QString name, quint64 gen
     failed = true;
   } else {
     try {
-      auto fetching = fetch(key, url, partPath, have, transfers_.value(key).token);
+      auto fetching = fetch(key, url, partPath, have, transfers_.value(key).token, generation);
       complete = co_await fetching;
     } catch (const ApiError& error) {
       cancelled = error.kind() == ApiError::Kind::Cancelled;
@@ -214,7 +265,7 @@ QCoro::Task<> Downloads::run(QString key, QString url, QString name, quint64 gen
     auto handing = hand(path);
     co_await handing;
   } catch (const SaveFailed&) {
-    if (self) {
+    if (self && isCurrent(key, generation)) {
       if (const auto done = entry(key))
         put(done->copyWith({.state = DownloadState::failed}));
     }
@@ -222,7 +273,7 @@ QCoro::Task<> Downloads::run(QString key, QString url, QString name, quint64 gen
 }
 
 QCoro::Task<bool> Downloads::fetch(QString key, QString url, QString partPath, qint64 have,
-                                   QObject* token)
+                                   QObject* token, quint64 generation)
 {
   // Unbuffered: a paused transfer's handle closes only when its coroutine resumes, and must not
   // flush bytes then behind those of the transfer that resumed it.
@@ -267,8 +318,9 @@ QCoro::Task<bool> Downloads::fetch(QString key, QString url, QString partPath, q
   request.onDownloadProgress = [&, self](qint64 received, qint64 total) {
     if (!self)
       return false;
+    // A transfer that was stopped (paused, or its account left) no longer sets the entry.
     const std::optional<Download> now = entry(key);
-    if (!now || now->state != DownloadState::running)
+    if (!now || now->state != DownloadState::running || !isCurrent(key, generation))
       return true;
     const qint64 onDisk = received + base;
     if (onDisk - now->received >= kProgressStep || received == total) {
@@ -283,7 +335,7 @@ QCoro::Task<bool> Downloads::fetch(QString key, QString url, QString partPath, q
   } catch (const ApiError& error) {
     file.close();
     if (error.status() == 416 && have > 0 && length && *length == have) {
-      if (self) {
+      if (self && isCurrent(key, generation)) {
         if (const auto now = entry(key))
           put(now->copyWith({.received = have, .total = have}));
       }
@@ -294,7 +346,7 @@ QCoro::Task<bool> Downloads::fetch(QString key, QString url, QString partPath, q
   file.close();
   if (file.error() != QFileDevice::NoError)
     throw ApiError::connection(u"cannot write the download"_s);
-  if (self) {
+  if (self && isCurrent(key, generation)) {
     if (const auto now = entry(key))
       put(now->copyWith({.received = QFileInfo(partPath).size()}));
   }
@@ -394,9 +446,11 @@ const Provider<DownloadFolders> downloadFoldersProvider{
 
 const Provider<Downloads> downloadsProvider{
     [](Scope& s) {
-      return std::make_unique<Downloads>(s.read(clockProvider), s.read(saveOutcomesProvider),
-                                         s.read(downloadHandoffProvider),
-                                         s.read(downloadFoldersProvider));
+      auto downloads = std::make_unique<Downloads>(
+          s.read(clockProvider), s.read(saveOutcomesProvider), s.read(downloadHandoffProvider),
+          s.read(downloadFoldersProvider));
+      followSession(*downloads, s.read(sessionProvider));
+      return downloads;
     },
     "downloads"};
 

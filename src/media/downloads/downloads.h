@@ -9,9 +9,15 @@
 //   downloads.pause(key);                              // the ".part" file stays
 //   downloads.cancel(key);                             // the ".part" file goes
 //
-// - A download of key K and name N goes to <folder>/K'/N' (downloadFolderName,
-//   downloadFileName), streamed into N' + ".part" and renamed when complete. The folder is the
-//   application-data folder's "downloads", private to the user.
+// - A download of key K and name N goes to <folder>/<account>/K'/N' (accountFolderName,
+//   downloadFolderName, downloadFileName), streamed into N' + ".part" and renamed when
+//   complete. The folder is the application-data folder's "downloads", private to the user.
+//   Keys are attachment ids, and those are each server's own: every account (server and id)
+//   has its folder, so one account's file, finished or partial, is never handed to or resumed
+//   by another. Signed out, nothing is downloaded. Files of the older layout, one folder for
+//   every account, belong to nobody known and are fetched again.
+// - The map is the signed-in account's: another account (or a sign-out) stops the transfers of
+//   the one before (their ".part" files stay for it) and empties the map.
 // - A ".part" file left by a pause, a failure or an earlier run is resumed with a Range
 //   request: appended to only when the reply is a 206 whose Content-Range starts at its length;
 //   a 200 starts the file again; a 416 whose length is that of the file finishes it.
@@ -19,6 +25,7 @@
 // - Only http and https addresses are fetched; the bytes never sit in memory whole.
 // - Every hand-over announces one SaveOutcome on the window's saveOutcomesProvider.
 
+#include "account/session_notifier.h"
 #include "base/clock.h"
 #include "base/scope.h"
 #include "base/shared_result.h"
@@ -110,6 +117,15 @@ public:
             QObject* parent = nullptr);
   ~Downloads() override;
 
+  /// The folder of the files of the account `accountId` on `server` (a server as Session keeps
+  /// it): named as the account's preferences are keyed, showing neither.
+  static QString accountFolderName(const QString& server, qint64 accountId);
+
+  /// The signed-in account whose files are downloaded from now on (see the header).
+  void setAccount(const QString& server, qint64 accountId);
+  /// Signed out: nothing is downloaded.
+  void clearAccount();
+
   const QHash<QString, Download>& state() const { return state_; }
   std::optional<Download> entry(const QString& key) const;
 
@@ -128,7 +144,8 @@ public:
   /// folder failed.
   QCoro::Task<> handFile(QString path);
 
-  /// Where the download of `key` and `name` is saved; creates its folder.
+  /// Where the download of `key` and `name` of the signed-in account is saved; creates its
+  /// folder. Empty while signed out.
   QString target(const QString& key, const QString& name) const;
 
   /// Transfers running now (tests).
@@ -148,21 +165,29 @@ private:
 
   QCoro::Task<> run(QString key, QString url, QString name, quint64 generation);
   /// Fetches into `partPath`; true when the file is complete.
-  QCoro::Task<bool> fetch(QString key, QString url, QString partPath, qint64 have, QObject* token);
+  QCoro::Task<bool> fetch(QString key, QString url, QString partPath, qint64 have, QObject* token,
+                          quint64 generation);
   QCoro::Task<> hand(QString path);
   bool isCurrent(const QString& key, quint64 generation) const;
   void put(const Download& download);
   void remove(const QString& key);
   void stopTransfer(const QString& key);
+  void setAccountFolder(const QString& folder);
 
   SaveOutcomes& outcomes_;
   DownloadHandoff& handoff_;
   DownloadFolders folders_;
+  /// The signed-in account's folder name; empty while signed out.
+  QString account_;
   HttpClient http_;
   QHash<QString, Download> state_;
   QHash<QString, Transfer> transfers_;
   quint64 generations_ = 0;
 };
+
+/// Keeps the account of `downloads` in step with `session`: the session's server and profile
+/// id; none while signed out.
+void followSession(Downloads& downloads, SessionNotifier& session);
 
 extern const Provider<DownloadFolders> downloadFoldersProvider;
 

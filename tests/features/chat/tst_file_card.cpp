@@ -114,6 +114,7 @@ private slots:
     downloads_ = std::make_unique<Downloads>(
         clock_, outcomes_, handoff_,
         DownloadFolders{dir_.filePath(u"app/downloads"_s), dir_.filePath(u"app/user"_s)});
+    downloads_->setAccount(u"https://chat.example"_s, 42);
   }
 
   void cleanup() { downloads_.reset(); }

@@ -187,6 +187,7 @@ struct CardPage
   {
     if (!server.listen())
       return;
+    removeAccountDatabases(server.baseUrl());
     const QByteArray whole = body;
     // Running ones come 64 KiB every 100 ms (the client reports progress at most every 100 ms);
     // the failed one is cut off at 1 MiB.
@@ -215,8 +216,9 @@ struct CardPage
     file.close();
     const QString base = server.baseUrl().toString(QUrl::StripTrailingSlash);
     host = showView(file.fileName(), theme, language, [&](Scope& scope) {
+      // Signed in: downloads are an account's.
       SignedInWindow::prepare(scope, files.filePath(u"prefs.json"_s), base,
-                              {.signedIn = false, .language = language});
+                              {.language = language});
       scope.override(downloadFoldersProvider,
                      std::make_unique<DownloadFolders>(DownloadFolders{
                          files.filePath(u"downloads"_s), files.filePath(u"user"_s)}));
@@ -224,6 +226,13 @@ struct CardPage
     });
     if (host)
       host->item()->setProperty("base", base);
+  }
+
+  ~CardPage()
+  {
+    host.reset();
+    db::detail::waitForAbandonedWorkers(10'000);
+    removeAccountDatabases(server.baseUrl());
   }
 
   Downloads& downloads() { return host->scope.read(downloadsProvider); }

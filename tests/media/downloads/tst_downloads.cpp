@@ -1,17 +1,21 @@
 // Downloads: names on disk (also names too long for the file system), Range resume, restarts,
-// refusals, pause and cancel, one transfer per key, and the hand-over to the user, against the
-// loopback server.
+// refusals, pause and cancel, one transfer per key, the hand-over to the user, and the files of
+// one account never given to another (two servers, two accounts), against the loopback server.
 
+#include "account/session_notifier.h"
 #include "await.h"
 #include "base/clock.h"
+#include "base/prefs_store.h"
 #include "media/downloads/download_files.h"
 #include "media/downloads/downloads.h"
 #include "server/test_server.h"
 #include "server/test_tls.h"
 #include "shell/save_outcomes.h"
+#include "support/signed_in_window.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,11 +76,50 @@ void write(const QString& path, const QByteArray& bytes)
   QCOMPARE(f.write(bytes), bytes.size());
 }
 
+/// Serves `body` at `path`, honouring a Range that starts inside it.
+void serveBody(TestServer& server, const QString& path, const QByteArray& body)
+{
+  server.route("GET", path, [body](const TestRequest& r) {
+    const QByteArray range = r.header("Range");
+    if (range.isEmpty())
+      return TestResponse{200, {{"Content-Type", "application/octet-stream"}}, body};
+    const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+    const QByteArray size = QByteArray::number(body.size());
+    if (from >= body.size())
+      return TestResponse{416, {{"Content-Range", "bytes */" + size}}, {}};
+    return TestResponse{206,
+                        {{"Content-Type", "application/octet-stream"},
+                         {"Content-Range", "bytes " + QByteArray::number(from) + '-' +
+                                               QByteArray::number(body.size() - 1) + '/' + size}},
+                        body.mid(from)};
+  });
+}
+
+/// A window's scope signed in to `server` as `me`, with its downloads in `folders` (one
+/// installation's folders: every window of it shares them).
+struct AccountWindow
+{
+  AccountWindow(const QString& server, qint64 me, const DownloadFolders& folders)
+  {
+    test::SignedInWindow::prepare(scope, dir.filePath(u"p.json"_s), server, {.me = me});
+    scope.override(downloadFoldersProvider, std::make_unique<DownloadFolders>(folders));
+  }
+  ~AccountWindow() { scope.dispose(); }
+
+  Downloads& downloads() { return scope.read(downloadsProvider); }
+
+  QTemporaryDir dir;
+  Scope scope;
+};
+
 } // namespace
 
 class TstDownloads : public QObject
 {
   Q_OBJECT
+
+  static inline const QString kServer = u"https://chat.example"_s;
+  static constexpr qint64 kAccount = 42;
 
   QTemporaryDir dir_;
   TestServer server_;
@@ -141,6 +184,7 @@ private slots:
     downloads_ = std::make_unique<Downloads>(
         clock_, outcomes_, handoff_,
         DownloadFolders{dir_.filePath(u"app/downloads"_s), userDownloads()});
+    downloads_->setAccount(kServer, kAccount);
   }
 
   void cleanup()
@@ -172,7 +216,8 @@ private slots:
     QFETCH(QString, key);
     QFETCH(QString, name);
     QFETCH(QString, relative);
-    const QString root = dir_.filePath(u"app/downloads"_s);
+    const QString root =
+        dir_.filePath(u"app/downloads/"_s) + Downloads::accountFolderName(kServer, kAccount);
     const QString path = downloads_->target(key, name);
     QCOMPARE(path, root + u'/' + relative);
     QVERIFY(QFileInfo(path).absolutePath().startsWith(root + u'/'));
@@ -571,6 +616,137 @@ private slots:
       QVERIFY(copy.endsWith(extension));
       QCOMPARE(readAll(QDir(userDownloads()).filePath(copy)), body_);
     }
+  }
+
+  // Attachment ids are each server's own: the same key on another server, or of another
+  // account, is another file. What one account left on disk (a finished file, a partial one, a
+  // file of the older shared layout) is never handed to or resumed by another; the owner still
+  // finds its own finished file.
+  void filesOfOneAccountOnly_data()
+  {
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<QString>("left"); // "done", "part" or "old"
+    QTest::newRow("another server, finished file") << false << u"done"_s;
+    QTest::newRow("another server, partial file") << false << u"part"_s;
+    QTest::newRow("another account, finished file") << true << u"done"_s;
+    QTest::newRow("another account, partial file") << true << u"part"_s;
+    QTest::newRow("a file of the older layout") << false << u"old"_s;
+  }
+  void filesOfOneAccountOnly()
+  {
+    QFETCH(bool, sameServer);
+    QFETCH(QString, left);
+    TestServer other;
+    QVERIFY(other.listen());
+    TestServer& serverB = sameServer ? server_ : other;
+    const QString base = server_.baseUrl().toString(QUrl::StripTrailingSlash);
+    const QString baseB = serverB.baseUrl().toString(QUrl::StripTrailingSlash);
+    const QByteArray bodyA = QByteArray(2 * 1024 * 1024, 'A');
+    const QByteArray bodyB = QByteArray(3 * 1024 * 1024, 'B');
+    serveBody(server_, u"/files/a/5"_s, bodyA);
+    serveBody(serverB, u"/files/b/5"_s, bodyB);
+    const DownloadFolders folders{dir_.filePath(u"app/downloads"_s), userDownloads()};
+    // The same key and name in both: attachment 5, "r.bin". Account B has A's id on another
+    // server, and another id on the same one.
+    AccountWindow a(base, 42, folders);
+    AccountWindow b(baseB, sameServer ? 43 : 42, folders);
+    const QString urlA = server_.url(u"/files/a/5"_s).toString();
+    const QString urlB = serverB.url(u"/files/b/5"_s).toString();
+
+    if (left == u"done") {
+      test::await(a.downloads().start(u"5"_s, urlA, u"r.bin"_s));
+      QCOMPARE(a.downloads().entry(u"5"_s)->state, DownloadState::done);
+    } else if (left == u"part") {
+      write(a.downloads().target(u"5"_s, u"r.bin"_s) + u".part"_s, bodyA.left(1024 * 1024));
+    } else {
+      write(folders.root + u"/5/r.bin"_s, "old bytes");
+      write(folders.root + u"/5/r.bin.part"_s, "old");
+    }
+    server_.clearRequests();
+    other.clearRequests();
+
+    test::await(b.downloads().start(u"5"_s, urlB, u"r.bin"_s));
+    const Download got = *b.downloads().entry(u"5"_s);
+    QCOMPARE(got.state, DownloadState::done);
+    QVERIFY(got.path);
+    QCOMPARE(readAll(*got.path), bodyB);
+    const QList<TestRequest> asked = serverB.requestsTo("GET", u"/files/b/5"_s);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!asked.constFirst().hasHeader("Range")); // nothing of A's is resumed
+    if (left == u"old") {
+      // Nobody knows whose it was: account A fetches its own file again too.
+      test::await(a.downloads().start(u"5"_s, urlA, u"r.bin"_s));
+      QCOMPARE(server_.requestsTo("GET", u"/files/a/5"_s).size(), 1);
+      QCOMPARE(readAll(*a.downloads().entry(u"5"_s)->path), bodyA);
+      return;
+    }
+    if (left == u"part") {
+      QCOMPARE(readAll(a.downloads().target(u"5"_s, u"r.bin"_s) + u".part"_s),
+               bodyA.left(1024 * 1024));
+      return;
+    }
+    // A's file is A's still, found on disk by a new window of A without a request.
+    QCOMPARE(readAll(*a.downloads().entry(u"5"_s)->path), bodyA);
+    AccountWindow again(base, 42, folders);
+    server_.clearRequests();
+    test::await(again.downloads().start(u"5"_s, urlA, u"r.bin"_s));
+    QCOMPARE(again.downloads().entry(u"5"_s)->state, DownloadState::done);
+    QCOMPARE(readAll(*again.downloads().entry(u"5"_s)->path), bodyA);
+    QVERIFY(server_.requestsTo("GET", u"/files/a/5"_s).isEmpty());
+  }
+
+  // Another account signed in in the same window: the map of the first is gone, and its
+  // running download stops (its ".part" file stays for that account).
+  void anotherAccountInTheWindow()
+  {
+    const QByteArray bodyA = QByteArray(2 * 1024 * 1024, 'A');
+    const QByteArray bodyB = QByteArray(1024 * 1024, 'B');
+    serveBody(server_, u"/files/a/5"_s, bodyA);
+    serveBody(server_, u"/files/b/5"_s, bodyB);
+    const QString base = server_.baseUrl().toString(QUrl::StripTrailingSlash);
+    AccountWindow w(base, 42, {dir_.filePath(u"app/downloads"_s), userDownloads()});
+    Downloads& downloads = w.downloads();
+    test::await(downloads.start(u"5"_s, server_.url(u"/files/a/5"_s).toString(), u"r.bin"_s));
+    QCOMPARE(downloads.entry(u"5"_s)->state, DownloadState::done);
+    server_.route("GET", u"/files/a/6"_s, [bodyA](const TestRequest&) {
+      TestResponse slow{200, {{"Content-Type", "application/octet-stream"}}, bodyA};
+      return slow.paced(64 * 1024, 100);
+    });
+    auto running = downloads.start(u"6"_s, server_.url(u"/files/a/6"_s).toString(), u"s.bin"_s);
+    QTRY_VERIFY(downloads.entry(u"6"_s) && downloads.entry(u"6"_s)->received > 0);
+
+    server_.route("POST", u"/api/v1/auth/login"_s, [](const TestRequest&) {
+      return TestResponse::json(
+          200, QJsonObject{{u"access_token"_s, u"b1"_s},
+                           {u"refresh_token"_s, u"rb1"_s},
+                           {u"expires_in"_s, 3600},
+                           {u"user"_s, QJsonObject{{u"id"_s, 43}, {u"username"_s, u"other"_s}}}});
+    });
+    QSignalSpy changed(&downloads, &Downloads::changed);
+    ServerInfo info;
+    info.url = base;
+    test::await(w.scope.read(sessionProvider).login(info, u"other"_s, u"secret"_s));
+    QVERIFY(!downloads.entry(u"5"_s));
+    QVERIFY(!downloads.entry(u"6"_s));
+    QTRY_COMPARE(downloads.runningCount(), 0);
+    QVERIFY(changed.size() >= 2);
+
+    server_.clearRequests();
+    test::await(downloads.start(u"5"_s, server_.url(u"/files/b/5"_s).toString(), u"r.bin"_s));
+    QCOMPARE(server_.requestsTo("GET", u"/files/b/5"_s).size(), 1);
+    QCOMPARE(readAll(*downloads.entry(u"5"_s)->path), bodyB);
+  }
+
+  // Signed out, nothing is fetched and nothing is found on disk.
+  void signedOutDownloadsNothing()
+  {
+    serve(RangeMode::honour);
+    downloads_->clearAccount();
+    QCOMPARE(downloads_->target(u"9"_s, u"a.txt"_s), QString());
+    test::await(downloads_->start(u"9"_s, fileUrl(), u"a.txt"_s));
+    QCOMPARE(downloads_->entry(u"9"_s)->state, DownloadState::failed);
+    QVERIFY(server_.requests().isEmpty());
+    QVERIFY(announced_.isEmpty());
   }
 
   void progressIsNullWithoutATotal()
