@@ -75,7 +75,10 @@ struct ImageLoader::Fetch
 {
   QStringList pending; // decodes waiting for the bytes
   QPointer<QNetworkReply> reply;
+  /// Runs out when nothing came for a while.
   std::unique_ptr<ClockTimer> timer;
+  /// Runs out when the fetch, redirects included, has taken too long.
+  std::unique_ptr<ClockTimer> whole;
 };
 
 ImageLoader::ImageLoader(Clock& clock, Settings settings, QObject* parent)
@@ -312,8 +315,33 @@ void ImageLoader::startNetwork(const QString& key, const QUrl& url, int redirect
   fetch->timer->setSingleShot(true);
   ClockTimer* timer = fetch->timer.get();
   connect(timer, &ClockTimer::timeout, this, [reply] { reply->abort(); });
+  if (!fetch->whole) {
+    // Bytes that keep coming a few at a time restart the silence time-out, not this one.
+    fetch->whole = clock_.createTimer();
+    fetch->whole->setSingleShot(true);
+    fetch->whole->start(settings_.totalMs);
+  }
+  connect(fetch->whole.get(), &ClockTimer::timeout, reply, [reply] { reply->abort(); });
+  // A picture is read up to the limit only: a larger one, by its length or by the bytes that
+  // came, is given up at once (an aborted reply fails the key).
+  const qint64 limit = settings_.maxBytes;
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > limit)
+      reply->abort();
+  });
+  connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] {
+    if (reply->bytesAvailable() > limit)
+      reply->abort();
+  });
   connect(reply, &QNetworkReply::downloadProgress, timer,
-          [timer, ms = settings_.timeoutMs] { timer->start(ms); });
+          [timer, reply, limit, ms = settings_.timeoutMs](qint64 received, qint64 total) {
+            if (received > limit || total > limit) {
+              reply->abort();
+              return;
+            }
+            timer->start(ms);
+          });
   connect(reply, &QNetworkReply::finished, this, [this, key, reply, url, redirects] {
     reply->deleteLater();
     const auto fetch = fetches_.value(key);

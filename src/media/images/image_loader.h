@@ -9,6 +9,10 @@
 //   images.load(avatarUrl, decodeWidth(40, dpr), [](const QImage& picture) { ... });
 //   QImage picture = co_await images.image(url, 256);   // a null image when it failed
 //
+// A picture is read up to Settings::maxBytes only and a fetch lasts Settings::totalMs at most:
+// a larger body (by its Content-Length or by the bytes that came), or one that never ends,
+// fails the picture.
+//
 // The account's token goes only to the account's own origin: a request to that origin carries
 // "Authorization: Bearer ...", any other does not, and a redirect to another origin is
 // followed without it. Only http and https are spoken; at most five redirects.
@@ -50,6 +54,10 @@ public:
     qint64 diskBytes = 256LL << 20;
     /// A fetch that receives nothing for this long fails.
     int timeoutMs = 30'000;
+    /// A picture larger than this fails: by its Content-Length, or once that many bytes came.
+    qint64 maxBytes = 32LL << 20;
+    /// A fetch that has not ended this long after it started fails, however its bytes come.
+    int totalMs = 120'000;
   };
   /// Receives the picture, or a null image when it could not be had.
   using Done = std::function<void(const QImage& picture)>;

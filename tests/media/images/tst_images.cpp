@@ -1,6 +1,7 @@
 // Network pictures: cache keys, size renditions and decode widths; the loader against the
 // loopback server (cache hits counted at the server, the token's origin, redirects, the disk
-// cache across restarts and its bound, the memory bound, failures and cancellation).
+// cache across restarts and its bound, the memory bound, failures, bodies too large or endless,
+// and cancellation).
 #include "account/session_notifier.h"
 #include "await.h"
 #include "base/clock.h"
@@ -12,6 +13,7 @@
 #include "test_server.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -114,6 +116,8 @@ class TestImages : public QObject
 {
   Q_OBJECT
 
+  static constexpr qint64 kLimit = 256 * 1024;
+
   QTemporaryDir dir_;
   QByteArray jpeg_ = encoded(1024, 768, "JPEG");
   int folderCount_ = 0;
@@ -123,12 +127,14 @@ class TestImages : public QObject
 
   std::unique_ptr<ImageLoader> loader(FakeClock& clock, const QString& folder,
                                       qint64 memoryBytes = 64LL << 20,
-                                      qint64 diskBytes = 256LL << 20)
+                                      qint64 diskBytes = 256LL << 20,
+                                      qint64 maxBytes = ImageLoader::Settings{}.maxBytes)
   {
     ImageLoader::Settings settings;
     settings.folder = folder;
     settings.memoryBytes = memoryBytes;
     settings.diskBytes = diskBytes;
+    settings.maxBytes = maxBytes;
     return std::make_unique<ImageLoader>(clock, settings);
   }
 
@@ -615,6 +621,79 @@ private Q_SLOTS:
     clock.advance(1'000);
     QTRY_VERIFY(done);
     QVERIFY(got.isNull());
+  }
+
+  // A picture is read up to its limit only: a Content-Length above it, or more bytes than it
+  // however they come, fails the picture (and keeps nothing) before the whole body is read.
+  void tooLarge_data()
+  {
+    QTest::addColumn<TestResponse>("response");
+    QTest::addColumn<bool>("loads");
+    // A picture that decodes whatever follows it.
+    const QByteArray padded = jpeg_ + QByteArray(kLimit, '\0');
+    QTest::newRow("length above the limit") << picture(padded) << false;
+    QTest::newRow("no length, more bytes") << picture(padded).withoutLength() << false;
+    QTest::newRow("slowly, more bytes")
+        << picture(padded + QByteArray(12 * kLimit, '\0')).withoutLength().paced(16 * 1024, 20)
+        << false;
+    QTest::newRow("at the limit") << picture(padded.left(kLimit)) << true;
+    QTest::newRow("at the limit, no length")
+        << picture(padded.left(kLimit)).withoutLength() << true;
+  }
+  void tooLarge()
+  {
+    QFETCH(TestResponse, response);
+    QFETCH(bool, loads);
+    TestServer server;
+    QVERIFY(server.listen());
+    server.setLogBodyLimit(0);
+    server.reply("GET", u"/f/big"_s, response);
+    FakeClock clock;
+    auto images = loader(clock, freshFolder(), 64LL << 20, 256LL << 20, kLimit);
+    QElapsedTimer took;
+    took.start();
+    const QImage got = await(images->image(server.url(u"/f/big"_s).toString(), 64));
+    QCOMPARE(!got.isNull(), loads);
+    QCOMPARE(images->runningFetches(), 0);
+    // The slow one fails long before its body would end (about four seconds).
+    QVERIFY(took.elapsed() < 2'000);
+    if (!loads) {
+      QTest::qWait(50);
+      QCOMPARE(images->disk()->count(), 0);
+      QCOMPARE(images->memoryCount(), 0);
+    }
+  }
+
+  // A body that never ends, a little at a time (well inside the silence time-out): the fetch
+  // fails once its whole time is up.
+  void endlessBodyFails()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.setLogBodyLimit(0);
+    server.reply("GET", u"/f/endless"_s,
+                 picture(jpeg_ + QByteArray(2 * 1024 * 1024, '\0')).withoutLength().paced(512, 20));
+    FakeClock clock;
+    auto images = loader(clock, freshFolder());
+    bool done = false;
+    QImage got(1, 1, QImage::Format_RGB32);
+    images->load(server.url(u"/f/endless"_s).toString(), 0, [&](const QImage& p) {
+      got = p;
+      done = true;
+    });
+    QVERIFY(server.waitForRequest("GET", u"/f/endless"_s));
+    const int total = ImageLoader::Settings{}.totalMs;
+    const int step = 5'000; // bytes come between the steps: the silence time-out never runs out
+    for (int passed = 0; passed + step < total; passed += step) {
+      QTest::qWait(60);
+      clock.advance(step);
+      QVERIFY2(!done, qPrintable(QString::number(passed + step)));
+    }
+    QTest::qWait(60);
+    clock.advance(step);
+    QTRY_VERIFY(done);
+    QVERIFY(got.isNull());
+    QCOMPARE(images->runningFetches(), 0);
   }
 
   void cancelledLoadsAreAbandoned()
