@@ -5,6 +5,7 @@
 #include "chat/api/users_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "features/chat/bot_presses.h"
 #include "features/chat/keyboard_stand_ins.h"
 #include "features/composer/inline_bus.h"
 #include "kit/router.h"
@@ -318,6 +319,10 @@ QCoro::Task<> InlineKeyboardModel::callback(QPointer<InlineKeyboardModel> self, 
   MessagesApi* api = self->scope_.read(messagesApiProvider);
   const qint64 room = self->keyboard_->roomId;
   const qint64 seq = self->keyboard_->seq;
+  // The window waits on the bot's answer to this press (even when the keyboard goes meanwhile):
+  // only such an answer may open a link or an app.
+  QPointer<BotPresses> presses = self->scope_.read(botPressesProvider);
+  const quint64 press = presses ? presses->pressed(self->keyboard_->botId) : 0;
   bool failed = false;
   try {
     if (!api)
@@ -331,6 +336,8 @@ QCoro::Task<> InlineKeyboardModel::callback(QPointer<InlineKeyboardModel> self, 
   } catch (const std::exception&) {
     failed = true;
   }
+  if (presses)
+    presses->ended(press);
   if (!self || generation != self->generation_)
     co_return;
   if (failed)

@@ -14,7 +14,9 @@
 // a game, or a callback to the bot. A callback or game sets the busy mark (the pressed button
 // shows a spinner, no button of the keyboard reacts) until 700 ms after its request ended, on
 // the window's clock; a payment sets it until the sheet is done. The bot answers a callback later
-// over the realtime channel, which the notification layer shows.
+// over the realtime channel, which the notification layer shows; a callback or game press is
+// told to the window's BotPresses (bot_presses.h), so that only its bot's answer may open a
+// link or an app.
 //
 // The mark belongs to the keyboard on screen: a keyboard that is dropped takes it along (a late
 // clear or answer then does nothing), one that is made again starts idle, and another message

@@ -2,10 +2,12 @@
 // the busy mark that blocks the keyboard until 700 ms after the request on the window's clock,
 // the failure toast, a keyboard dropped before its mark clears), the order of the press rules,
 // which links open, mini apps, the payment sheet, copying, the bot's handle for inline queries
-// (its name or its user record) and the chats picked for one, and a person's buttons.
+// (its name or its user record) and the chats picked for one, a person's buttons, and the
+// presses the window waits on an answer for (of the bot that answers the keyboard).
 
 #include "base/preferences.h"
 #include "chat/api/messages_api.h"
+#include "features/chat/bot_presses.h"
 #include "features/chat/inline_keyboard_model.h"
 #include "features/chat/keyboard_stand_ins.h"
 #include "features/composer/inline_bus.h"
@@ -296,6 +298,89 @@ private slots:
                              u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq + 1))
                  .size() == 1;
     }));
+  }
+
+  // A callback or game press is waited on for the bot that answers the keyboard (the one it
+  // came through, else the author): only that bot's answer is taken, once. Other presses wait
+  // on nothing.
+  void pressesWaitOnTheirBot_data()
+  {
+    QTest::addColumn<QJsonObject>("button");
+    QTest::addColumn<qint64>("viaBot"); // 0: none
+    QTest::addColumn<qint64>("answeredBy");
+    QTest::addColumn<bool>("taken");
+    const QJsonObject callback{{"text", "Go"}, {"callback_data", "go"}};
+    const QJsonObject game{{"text", "Play"}, {"callback_game", QJsonObject{}}};
+    QTest::newRow("callback, its author") << callback << qint64(0) << kBot << true;
+    QTest::newRow("callback, another bot") << callback << qint64(0) << qint64(12) << false;
+    QTest::newRow("game, its author") << game << qint64(0) << kBot << true;
+    QTest::newRow("through a bot, that bot") << callback << qint64(12) << qint64(12) << true;
+    QTest::newRow("through a bot, the author") << callback << qint64(12) << kBot << false;
+    QTest::newRow("a link") << QJsonObject{{"url", "https://shop.example"}} << qint64(0) << kBot
+                            << false;
+    QTest::newRow("copying") << QJsonObject{{"copy_text", QJsonObject{{"text", "x"}}}} << qint64(0)
+                             << kBot << false;
+  }
+  void pressesWaitOnTheirBot()
+  {
+    QFETCH(QJsonObject, button);
+    QFETCH(qint64, viaBot);
+    QFETCH(qint64, answeredBy);
+    QFETCH(bool, taken);
+    LinkCatcher links;
+    QJsonObject extra;
+    if (viaBot != 0)
+      extra.insert("via_bot", QJsonObject{{"id", viaBot}, {"username", "gifbot"}});
+    Rig rig(keyboardMeta({QJsonArray{button}}, extra));
+    BotPresses& presses = rig.w.scope.read(botPressesProvider);
+    rig.model->press(0, 0);
+    if (rig.model->pressing())
+      QVERIFY(rig.w.waitUntil([&] { return rig.clearPending(); }));
+    QCOMPARE(presses.takeAnswer(answeredBy), taken);
+    QVERIFY(!presses.takeAnswer(answeredBy)); // once
+    QVERIFY(!presses.takeAnswer(std::nullopt) || !taken);
+  }
+
+  // A press is waited on while its request runs, however long, and for a few seconds after.
+  void aSlowPressWaitsUntilItEnds()
+  {
+    Rig rig(keyboardMeta({QJsonArray{QJsonObject{{"callback_data", "x"}}}}));
+    BotPresses& presses = rig.w.scope.read(botPressesProvider);
+    bool release = false;
+    rig.w.server.once(
+        "POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
+        TestResponse::json(200, QJsonObject{{"ok", true}}).heldUntil([&] { return release; }));
+    rig.model->press(0, 0);
+    QVERIFY(rig.w.server.waitForRequest(
+        "POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq)));
+    rig.w.clock->advance(BotPresses::kAnswerGraceMs * 3);
+    QCOMPARE(presses.waiting(), 1);
+    release = true;
+    QVERIFY(rig.w.waitUntil([&] { return rig.clearPending(); }));
+    rig.w.clock->advance(BotPresses::kAnswerGraceMs);
+    QCOMPARE(presses.waiting(), 1);
+    rig.w.clock->advance(1);
+    QCOMPARE(presses.waiting(), 0);
+    QVERIFY(!presses.takeAnswer(kBot));
+
+    // A keyboard dropped while its press runs: the window still waits on it.
+    release = false;
+    rig.w.server.once(
+        "POST", u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq),
+        TestResponse::json(200, QJsonObject{{"ok", true}}).heldUntil([&] { return release; }));
+    rig.model->press(0, 0);
+    QVERIFY(rig.w.server.waitUntil(
+        [&] {
+          return rig.w.server
+                     .requestsTo("POST",
+                                 u"/api/v1/rooms/%1/messages/%2/callback"_s.arg(kRoom).arg(kSeq))
+                     .size() == 2;
+        },
+        5000));
+    rig.model.reset();
+    release = true;
+    QTest::qWait(100);
+    QVERIFY(presses.takeAnswer(kBot));
   }
 
   // Links: only what a link in a message may open reaches the system; a button with a link and

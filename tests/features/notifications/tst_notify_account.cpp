@@ -1,10 +1,13 @@
 // The new-message layer on the signed-in account: new messages of the repository's realtime
-// link become banners, bots' answers toasts, dialogs and mini apps, explore activity a banner
-// that opens the post, and push taps addresses.
+// link become banners, bots' answers toasts, dialogs and mini apps (only for a button of that
+// bot pressed in this window a moment before), explore activity a banner that opens the post,
+// and push taps addresses.
 
 #include "await.h"
 #include "chat/sealed_bodies.h"
 #include "fake_system.h"
+#include "features/chat/bot_presses.h"
+#include "features/chat/inline_keyboard_model.h"
 #include "features/notifications/message_batcher.h"
 #include "features/notifications/notification_plan.h"
 #include "features/notifications/qml/message_notifier.h"
@@ -13,6 +16,9 @@
 #include "platform/push_service.h"
 #include "support/signed_in_window.h"
 
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -22,6 +28,11 @@ using namespace quorel;
 using namespace quorel::test;
 
 namespace {
+
+constexpr qint64 kBot = 9;
+constexpr qint64 kOtherBot = 6;
+constexpr qint64 kBotRoom = 21;
+constexpr qint64 kBotSeq = 5;
 
 /// A secret store that knows the plain text of some sealed bodies.
 class KnownBodies : public SealedBodies
@@ -34,6 +45,27 @@ public:
   {
     return plain.contains(body) ? std::optional(plain.value(body)) : std::nullopt;
   }
+};
+
+/// Takes the links handed to the system's browser.
+class LinkCatcher : public QObject
+{
+  Q_OBJECT
+public:
+  LinkCatcher()
+  {
+    QDesktopServices::setUrlHandler(u"https"_s, this, "open");
+    QDesktopServices::setUrlHandler(u"http"_s, this, "open");
+  }
+  ~LinkCatcher() override
+  {
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    QDesktopServices::unsetUrlHandler(u"http"_s);
+  }
+  QList<QUrl> opened;
+
+public slots:
+  void open(const QUrl& url) { opened << url; }
 };
 
 struct AccountNotifier
@@ -122,6 +154,15 @@ private slots:
   {
     AccountNotifier a;
     Toasts& toasts = a.w.scope.read(toastsProvider);
+    // A press of bot 6's button in this window, whose answer may open the bot's app.
+    constexpr qint64 kShopRoom = 30;
+    a.w.world.addRoom({{"id", kShopRoom}, {"type", "dm"}, {"name", "Shop"}, {"peer_id", 6}});
+    InlineKeyboardModel keyboard;
+    keyboard.setMeta(uR"({"reply_markup":{"inline_keyboard":[[{"callback_data":"go"}]]}})"_s);
+    keyboard.setAuthorId(6);
+    keyboard.setRoomId(kShopRoom);
+    keyboard.setSeq(1);
+    keyboard.attach(a.w.scope);
     // A toast; a link of another scheme is ignored.
     a.notifier->onCallbackAnswer({{"text", "Done"}, {"alert", false}, {"url", "ftp://x/y"}});
     QCOMPARE(toasts.message(), u"Done"_s);
@@ -131,7 +172,9 @@ private slots:
     QVERIFY(a.w.navigator().top());
     QCOMPARE(a.w.navigator().top()->kind(), NavRoute::Kind::Dialog);
     QCOMPARE(a.w.navigator().top()->properties().value(u"message"_s).toString(), u"Careful"_s);
-    // An https link of a bot opens its mini app; without text nothing more is shown.
+    // An https link of a bot whose button was pressed opens its mini app; without text nothing
+    // more is shown.
+    keyboard.press(0, 0);
     a.notifier->onCallbackAnswer(
         {{"url", "https://bot.example/app"}, {"bot", 6}, {"bot_name", "Shop"}});
     QVERIFY(a.w.waitUntil([&] { return !a.w.launches.isEmpty(); }));
@@ -140,6 +183,108 @@ private slots:
     QCOMPARE(launch.value("bot_name").toString(), u"Shop"_s);
     QCOMPARE(launch.value("from").toString(), u"inline_button"_s);
     QVERIFY(launch.value("room_id").isNull());
+  }
+
+  // An answer opens its link or its bot's app only while a press of that bot's button in this
+  // window is waited on: from the press until a few seconds after its request ended, once per
+  // press. Otherwise only its text shows.
+  void botAnswersActOnlyOnAPress_data()
+  {
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<qint64>("answerBot"); // 0: the answer names no bot (a plain link)
+    QTest::addColumn<qint64>("laterMs");   // after the press's request ended
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("acted");
+    constexpr qint64 grace = BotPresses::kAnswerGraceMs;
+    QTest::newRow("no press: app") << false << kBot << qint64(0) << 1 << 0;
+    QTest::newRow("no press: link") << false << qint64(0) << qint64(0) << 1 << 0;
+    QTest::newRow("press: its bot's app") << true << kBot << qint64(0) << 1 << 1;
+    QTest::newRow("press: a link") << true << qint64(0) << qint64(0) << 1 << 1;
+    QTest::newRow("press: another bot's app") << true << kOtherBot << qint64(0) << 1 << 0;
+    QTest::newRow("a few seconds after") << true << kBot << grace << 1 << 1;
+    QTest::newRow("long after") << true << kBot << grace + 1 << 1 << 0;
+    QTest::newRow("link long after") << true << qint64(0) << grace + 1 << 1 << 0;
+    QTest::newRow("two answers to one press") << true << kBot << qint64(0) << 2 << 1;
+  }
+  void botAnswersActOnlyOnAPress()
+  {
+    QFETCH(bool, press);
+    QFETCH(qint64, answerBot);
+    QFETCH(qint64, laterMs);
+    QFETCH(int, answers);
+    QFETCH(int, acted);
+    LinkCatcher links;
+    AccountNotifier a;
+    a.w.world.addRoom({{"id", kBotRoom}, {"type", "dm"}, {"name", "Shop"}, {"peer_id", kBot}});
+    InlineKeyboardModel keyboard;
+    const QJsonArray rows{QJsonArray{QJsonObject{{"text", "Go"}, {"callback_data", "go"}}}};
+    keyboard.setMeta(QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"reply_markup", QJsonObject{{"inline_keyboard", rows}}}})
+            .toJson(QJsonDocument::Compact)));
+    keyboard.setAuthorId(kBot);
+    keyboard.setAuthorName(u"shopbot"_s);
+    keyboard.setRoomId(kBotRoom);
+    keyboard.setSeq(kBotSeq);
+    keyboard.attach(a.w.scope);
+    if (press) {
+      keyboard.press(0, 0);
+      // The request has ended once the busy mark's clear waits on the clock.
+      QVERIFY(a.w.waitUntil([&] {
+        return a.w.world.callbacks(kBotRoom, kBotSeq).size() == 1 &&
+               a.w.clock->msUntilNextTimer() == InlineKeyboardModel::kBusyClearMs;
+      }));
+      a.w.clock->advance(laterMs);
+    }
+    QJsonObject answer{{"text", "Opening"}, {"url", "https://shop.example/app"}};
+    if (answerBot != 0)
+      answer.insert("bot", answerBot);
+    for (int i = 0; i < answers; ++i)
+      a.notifier->onCallbackAnswer(answer);
+    // The text shows in every case.
+    QCOMPARE(a.w.scope.read(toastsProvider).message(), u"Opening"_s);
+    if (acted > 0)
+      QVERIFY(a.w.waitUntil([&] { return a.w.launches.size() + links.opened.size() >= acted; }));
+    QTest::qWait(200);
+    QCOMPARE(int(a.w.launches.size() + links.opened.size()), acted);
+    if (acted > 0 && answerBot != 0)
+      QCOMPARE(a.w.launches.constFirst().value("bot_id").toInteger(), answerBot);
+    if (acted > 0 && answerBot == 0)
+      QCOMPARE(links.opened.constFirst(), QUrl(u"https://shop.example/app"_s));
+  }
+
+  // Over the realtime link: the bot answers the press of its button with its app.
+  void answerToAPressOverTheLink()
+  {
+    AccountNotifier a;
+    a.w.world.addRoom({{"id", kBotRoom}, {"type", "dm"}, {"name", "Shop"}, {"peer_id", kBot}});
+    a.w.world.setCallbackAnswer(
+        {{"text", "Here"}, {"url", "https://shop.example/app"}, {"bot", kBot}});
+    ChatRepository* repo = a.w.repo();
+    QVERIFY(repo);
+    QVERIFY(a.w.server.waitForWebSocket());
+    QTest::qWait(0); // the layer attaches on the next turn
+    QSignalSpy answered(repo, &ChatRepository::callbackAnswer);
+    InlineKeyboardModel keyboard;
+    keyboard.setMeta(uR"({"reply_markup":{"inline_keyboard":[[{"callback_data":"go"}]]}})"_s);
+    keyboard.setAuthorId(kBot);
+    keyboard.setRoomId(kBotRoom);
+    keyboard.setSeq(kBotSeq);
+    keyboard.attach(a.w.scope);
+    keyboard.press(0, 0);
+    QVERIFY(answered.wait(5000));
+    QVERIFY(a.w.waitUntil([&] { return !a.w.launches.isEmpty(); }));
+    QCOMPARE(a.w.launches.constFirst().value("bot_id").toInteger(), kBot);
+    QCOMPARE(a.w.scope.read(toastsProvider).message(), u"Here"_s);
+
+    // The same frame again, with no press: its text alone.
+    a.w.server.sendFrame({{"t", "callback.answer"},
+                          {"text", "Again"},
+                          {"url", "https://shop.example/app"},
+                          {"bot", kBot}});
+    QVERIFY(answered.wait(5000));
+    QCOMPARE(a.w.scope.read(toastsProvider).message(), u"Again"_s);
+    QTest::qWait(200);
+    QCOMPARE(a.w.launches.size(), 1);
   }
 
   void exploreActivityShowsThePost()

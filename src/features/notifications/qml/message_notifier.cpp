@@ -8,6 +8,7 @@
 #include "chat/repository_provider.h"
 #include "chat/sealed_bodies.h"
 #include "chat/secret/secret.h"
+#include "features/chat/bot_presses.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -120,8 +121,14 @@ void MessageNotifier::onApplicationState(Qt::ApplicationState state)
 void MessageNotifier::onCallbackAnswer(const QJsonObject& answer)
 {
   const QString url = answer.value(u"url"_s).toString();
-  if (url.startsWith(u"https://"_s) || url.startsWith(u"http://"_s)) {
-    const QJsonValue bot = answer.value(u"bot"_s);
+  const QJsonValue bot = answer.value(u"bot"_s);
+  // A link or an app opens only in answer to a press of that bot's button in this window a
+  // moment ago; any other answer shows its text alone.
+  const bool pressed =
+      (url.startsWith(u"https://"_s) || url.startsWith(u"http://"_s)) &&
+      scope_.read(botPressesProvider)
+          .takeAnswer(bot.isDouble() ? std::optional(bot.toInteger()) : std::nullopt);
+  if (pressed) {
     if (bot.isDouble())
       openMiniApp(scope_, {.botId = bot.toInteger(),
                            .url = url,

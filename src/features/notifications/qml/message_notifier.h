@@ -10,9 +10,9 @@
 //
 // Following the account, it listens to the signed-in repository (again after every sign-in,
 // sign-out or change of account): new messages, bots' answers to button presses (a toast or a
-// dialog, and the link they carry), explore activity (a banner that opens the post) and taps
-// on push notifications. Changes of the application's state tell the repository whether the
-// window is visible and resume its realtime link.
+// dialog, and the link or app they carry when they answer a press made here), explore activity (a
+// banner that opens the post) and taps on push notifications. Changes of the application's state
+// tell the repository whether the window is visible and resume its realtime link.
 //
 // The system's notification service is asked once, when the layer is made; until it answered
 // (or when it cannot be reached) batches are shown as banners.
@@ -60,7 +60,9 @@ public:
 
   /// One event of the repository's notification stream ({"room", "message", "muted"}).
   void onMessage(const QJsonObject& event);
-  /// A bot's answer to a button press ({"text", "url", "bot", "bot_name", "alert"}).
+  /// A bot's answer to a button press ({"text", "url", "bot", "bot_name", "alert"}): its link
+  /// or app opens only for a press of that bot's button in this window (BotPresses); its text
+  /// shows in any case.
   void onCallbackAnswer(const QJsonObject& answer);
   /// A new post the server announces ({"room_id", "seq", "title", "text", "code"}).
   void onExploreActivity(const QJsonObject& data);
