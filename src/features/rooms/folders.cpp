@@ -1,9 +1,12 @@
 #include "features/rooms/folders.h"
 
+#include "account/account_prefs.h"
+#include "account/session_notifier.h"
 #include "base/prefs_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 #include <QSet>
 
@@ -535,12 +538,40 @@ FoldersNotifier::FoldersNotifier(PrefsStore* store, QObject* parent)
     , folders_(stored())
 {}
 
+void FoldersNotifier::setAccount(const QString& accountRoomsKey)
+{
+  if (accountRoomsKey == accountRoomsKey_)
+    return;
+  accountRoomsKey_ = accountRoomsKey;
+  folders_ = stored();
+  emit changed();
+}
+
 QList<ChatFolder> FoldersNotifier::stored() const
 {
   if (!store_)
     return {};
   const std::optional<QString> json = store_->getString(key);
-  return json ? parseFolders(*json) : QList<ChatFolder>{};
+  QList<ChatFolder> folders = json ? parseFolders(*json) : QList<ChatFolder>{};
+  // Rooms in the installation's value name no account: nobody's rooms are taken from there.
+  const QJsonObject chosen = accountRooms();
+  for (ChatFolder& folder : folders) {
+    folder.rooms.clear();
+    for (const QJsonValue& room : chosen.value(folder.id).toArray()) {
+      const std::optional<qint64> id = integerOf(room);
+      if (id && !folder.rooms.contains(*id))
+        folder.rooms.append(*id);
+    }
+  }
+  return folders;
+}
+
+QJsonObject FoldersNotifier::accountRooms() const
+{
+  if (!store_ || accountRoomsKey_.isEmpty())
+    return {};
+  const std::optional<QString> json = store_->getString(accountRoomsKey_);
+  return json ? QJsonDocument::fromJson(json->toUtf8()).object() : QJsonObject();
 }
 
 std::optional<ChatFolder> FoldersNotifier::folder(const QString& id) const
@@ -572,8 +603,38 @@ void FoldersNotifier::save(QList<ChatFolder> folders)
 {
   folders_ = std::move(folders);
   emit changed();
-  if (store_)
-    store_->set(key, foldersJson(folders_));
+  if (!store_)
+    return;
+  // The folders go to the installation's value without rooms; the rooms to the account's own
+  // (signed out, they stay in this window only).
+  QList<ChatFolder> shared = folders_;
+  QJsonObject chosen;
+  for (ChatFolder& folder : shared) {
+    if (!folder.rooms.isEmpty()) {
+      QJsonArray rooms;
+      for (qint64 room : std::as_const(folder.rooms))
+        rooms.append(room);
+      chosen.insert(folder.id, rooms);
+    }
+    folder.rooms.clear();
+  }
+  std::vector<PrefsStore::Entry> entries{{key, foldersJson(shared)}};
+  if (!accountRoomsKey_.isEmpty())
+    entries.push_back({accountRoomsKey_,
+                       QString::fromUtf8(QJsonDocument(chosen).toJson(QJsonDocument::Compact))});
+  store_->write(entries);
+}
+
+void followSession(FoldersNotifier& folders, SessionNotifier& session)
+{
+  const QPointer<SessionNotifier> guard(&session);
+  auto apply = [&folders, guard] {
+    folders.setAccount(guard && guard->session()
+                           ? accountPrefKey(FoldersNotifier::roomsKey, *guard->session())
+                           : QString());
+  };
+  apply();
+  QObject::connect(&session, &SessionNotifier::changed, &folders, apply);
 }
 
 void SelectedFolder::select(const QString& id)
@@ -585,7 +646,9 @@ void SelectedFolder::select(const QString& id)
 }
 
 const Provider<FoldersNotifier> foldersProvider{[](Scope& s) {
-  return std::make_unique<FoldersNotifier>(s.read(sharedPrefsProvider).store.get());
+  auto folders = std::make_unique<FoldersNotifier>(s.read(sharedPrefsProvider).store.get());
+  followSession(*folders, s.read(sessionProvider));
+  return folders;
 }};
 const Provider<SelectedFolder> selectedFolderProvider{
     [](Scope&) { return std::make_unique<SelectedFolder>(); }};

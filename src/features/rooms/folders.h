@@ -4,6 +4,11 @@
 // entries of the folder bar, the user's folders kept in the preference "chat_folders" (one
 // value for the whole installation), and the selected folder of the window.
 //
+// Room ids are each server's own, so a folder's hand-picked rooms are the signed-in account's:
+// they are kept apart for each account (server and id, "chat_folder_rooms" under
+// accountPrefKey), and another account sees the same folders with its own rooms. Rooms that an
+// older value of "chat_folders" still holds name no account and are not used.
+//
 //   FoldersNotifier& folders = scope.read(foldersProvider);
 //   folders.put(ChatFolder{.id = u"f1700000000000"_s, .name = u"Work"_s, .kinds = {u"groups"_s}});
 //   const QList<ChatFolder> bar = visibleFolders(s, folders.folders(), sortedRooms);
@@ -23,7 +28,8 @@
 
 namespace quorel {
 class PrefsStore;
-}
+class SessionNotifier;
+} // namespace quorel
 
 namespace quorel::rooms {
 
@@ -95,15 +101,23 @@ QList<ChatFolder> parseFolders(const QString& json);
 QString foldersJson(const QList<ChatFolder>& folders);
 
 /// The user's folders of the installation, read from the preference when first used in a
-/// window. `put` and `remove` start from the stored value (which the windows of the process
-/// share), so one window's change never drops another's new folder.
+/// window, with the hand-picked rooms of the window's account. `put` and `remove` start from
+/// the stored value (which the windows of the process share), so one window's change never
+/// drops another's new folder.
 class FoldersNotifier : public QObject
 {
   Q_OBJECT
 public:
   static inline const QString key = QStringLiteral("chat_folders");
+  /// Each account's hand-picked rooms, {folder id: [room ids]}, under accountPrefKey.
+  static inline const QString roomsKey = QStringLiteral("chat_folder_rooms");
 
   explicit FoldersNotifier(PrefsStore* store, QObject* parent = nullptr);
+
+  /// The store key of the signed-in account's rooms (accountPrefKey of roomsKey); empty while
+  /// signed out: no rooms are read, and those chosen stay in this notifier only. Another
+  /// account reads the folders again.
+  void setAccount(const QString& accountRoomsKey);
 
   const QList<ChatFolder>& folders() const { return folders_; }
   /// The folder of that id, or nothing.
@@ -118,11 +132,16 @@ signals:
 
 private:
   QList<ChatFolder> stored() const;
+  QJsonObject accountRooms() const;
   void save(QList<ChatFolder> folders);
 
   PrefsStore* store_;
+  QString accountRoomsKey_;
   QList<ChatFolder> folders_;
 };
+
+/// Keeps the account of `folders` in step with `session`.
+void followSession(FoldersNotifier& folders, SessionNotifier& session);
 
 /// The window's selected folder id; "all" at start, in memory only.
 class SelectedFolder : public QObject

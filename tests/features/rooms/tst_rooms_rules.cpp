@@ -1,12 +1,15 @@
 // The chats list's rules: sorting, pinned rooms first, the leading items, folder membership and
-// the folder bar, the stored folders, the rows' flags and previews, system texts and the fling
-// between folders.
+// the folder bar, the stored folders (their rooms each account's own), the rows' flags and
+// previews, system texts and the fling between folders.
 
+#include "account/session_notifier.h"
+#include "await.h"
 #include "base/prefs_store.h"
 #include "features/rooms/folders.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/rooms/rooms_scroll.h"
 #include "l10n/app_calendar.h"
+#include "support/signed_in_window.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -95,6 +98,10 @@ private slots:
   void jsonRoundTrip();
   void putMovesToEnd();
   void secondWindowKeepsFolder();
+  void handPickedRoomsPerAccount_data();
+  void handPickedRoomsPerAccount();
+  void roomsOfNoKnownAccount();
+  void roomsGoWithTheAccount();
   void selection();
   void flags_data();
   void flags();
@@ -759,6 +766,111 @@ void TestRoomsRules::secondWindowKeepsFolder()
   QCOMPARE(folderIds(first.folders()), (QStringList{u"f1"_s}));
   first.remove(u"f9"_s);
   QCOMPARE(folderIds(first.folders()), (QStringList{u"f1"_s, u"f2"_s}));
+}
+
+namespace {
+
+constexpr auto kServerA = "http://127.0.0.1:1";
+constexpr auto kServerB = "http://127.0.0.1:2";
+
+/// A window of the installation whose preferences are `store`, signed in at `server` as `me`
+/// (signed out when `me` is 0).
+struct FolderWindow
+{
+  FolderWindow(const std::shared_ptr<PrefsStore>& store, const QString& server, qint64 me)
+  {
+    scope.override(sharedPrefsProvider, std::make_unique<SharedPrefs>(store));
+    test::SignedInWindow::prepare(scope, QString(), server, {.signedIn = me != 0, .me = me});
+  }
+  FoldersNotifier& folders() { return scope.read(foldersProvider); }
+  QList<qint64> roomsOf(const QString& id) { return folders().folder(id).value().rooms; }
+
+  Scope scope;
+};
+
+} // namespace
+
+// The folders are the installation's, their hand-picked rooms each account's own: another
+// account, on this server or on another, sees the folder without them, and its own choice does
+// not change theirs.
+void TestRoomsRules::handPickedRoomsPerAccount_data()
+{
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<qint64>("me");
+  QTest::addColumn<QList<qint64>>("seen");
+  QTest::newRow("the same account in another window")
+      << QString::fromLatin1(kServerA) << qint64(42) << QList<qint64>{3, 5};
+  QTest::newRow("another account")
+      << QString::fromLatin1(kServerA) << qint64(43) << QList<qint64>{};
+  QTest::newRow("the same id on another server")
+      << QString::fromLatin1(kServerB) << qint64(42) << QList<qint64>{};
+}
+
+void TestRoomsRules::handPickedRoomsPerAccount()
+{
+  QFETCH(QString, server);
+  QFETCH(qint64, me);
+  QFETCH(QList<qint64>, seen);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+  const bool sameAccount = !seen.isEmpty();
+  {
+    FolderWindow a(store, QString::fromLatin1(kServerA), 42);
+    a.folders().put({u"f1"_s, u"Work"_s, {u"groups"_s}, {3, 5}, false});
+    QCOMPARE(a.roomsOf(u"f1"_s), (QList<qint64>{3, 5}));
+  }
+  {
+    FolderWindow b(store, server, me);
+    QCOMPARE(folderIds(b.folders().folders()), QStringList{u"f1"_s});
+    QCOMPARE(b.folders().folder(u"f1"_s)->name, u"Work"_s);
+    QCOMPARE(b.folders().folder(u"f1"_s)->kinds, QStringList{u"groups"_s});
+    QCOMPARE(b.roomsOf(u"f1"_s), seen);
+    // The rooms are not in the installation's value.
+    if (!sameAccount)
+      QVERIFY(!store->getString(FoldersNotifier::key)->contains(u'3'));
+    b.folders().put({u"f1"_s, u"Team"_s, {u"groups"_s}, {7}, false});
+  }
+  FolderWindow a(store, QString::fromLatin1(kServerA), 42);
+  QCOMPARE(a.folders().folder(u"f1"_s)->name, u"Team"_s);
+  QCOMPARE(a.roomsOf(u"f1"_s), sameAccount ? QList<qint64>{7} : (QList<qint64>{3, 5}));
+  FolderWindow b(store, server, me);
+  QCOMPARE(b.roomsOf(u"f1"_s), QList<qint64>{7});
+  // Signed out, a window shows the folders without anybody's rooms.
+  FolderWindow out(store, QString::fromLatin1(kServerA), 0);
+  QCOMPARE(out.folders().folder(u"f1"_s)->name, u"Team"_s);
+  QCOMPARE(out.roomsOf(u"f1"_s), QList<qint64>{});
+}
+
+// Rooms kept with the installation's folders name no account: no account takes them.
+void TestRoomsRules::roomsOfNoKnownAccount()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+  store->set(FoldersNotifier::key, foldersJson({{u"f1"_s, u"Work"_s, {u"bots"_s}, {3}, false}}));
+  FolderWindow a(store, QString::fromLatin1(kServerA), 42);
+  QCOMPARE(folderIds(a.folders().folders()), QStringList{u"f1"_s});
+  QCOMPARE(a.folders().folder(u"f1"_s)->kinds, QStringList{u"bots"_s});
+  QCOMPARE(a.roomsOf(u"f1"_s), QList<qint64>{});
+}
+
+// A window follows its account: signed out, its folders lose the account's rooms at once.
+void TestRoomsRules::roomsGoWithTheAccount()
+{
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
+  FolderWindow a(store, QString::fromLatin1(kServerA), 42);
+  a.folders().put({u"f1"_s, u"Work"_s, {}, {3}, false});
+  int changes = 0;
+  connect(&a.folders(), &FoldersNotifier::changed, this, [&changes] { ++changes; });
+  test::await(a.scope.read(sessionProvider).logout());
+  QCOMPARE(a.roomsOf(u"f1"_s), QList<qint64>{});
+  QVERIFY(changes >= 1);
+  // The account's rooms are still its own for its next window.
+  FolderWindow again(store, QString::fromLatin1(kServerA), 42);
+  QCOMPARE(again.roomsOf(u"f1"_s), QList<qint64>{3});
 }
 
 void TestRoomsRules::selection()
