@@ -1,5 +1,6 @@
 #include "features/contacts/contacts_sync.h"
 
+#include "account/account_prefs.h"
 #include "account/session_notifier.h"
 #include "base/prefs_store.h"
 #include "chat/api/contacts_api.h"
@@ -59,7 +60,11 @@ QCoro::Task<> ContactsSync::maybeSync()
     co_return;
   std::shared_ptr<PrefsStore> prefs = scope.read(sharedPrefsProvider).store;
   Clock& clock = scope.read(clockProvider);
-  const qint64 syncedAt = prefs->getInt(kSyncedAtKey).value_or(0);
+  // The time is the account's own: another account's upload does not stand for this one's.
+  const QString server = session.session()->server;
+  const qint64 accountId = session.session()->profile.id;
+  const QString syncedAtKey = accountPrefKey(kSyncedAtKey, server, accountId);
+  const qint64 syncedAt = prefs->getInt(syncedAtKey).value_or(0);
   if (clock.now().toMSecsSinceEpoch() - syncedAt <= kIntervalMs - 1)
     co_return;
 
@@ -73,12 +78,16 @@ QCoro::Task<> ContactsSync::maybeSync()
     const std::optional<QList<DeviceContact>> pairs = co_await std::move(reading);
     if (!asked)
       prefs->set(kAskedKey, true);
-    if (self && self->scope_ && pairs && !pairs->isEmpty()) {
+    // The address book goes to the account the attempt began for, or nowhere.
+    const SessionNotifier* now = self ? self->scope_.read(sessionProvider) : nullptr;
+    const bool sameAccount = now && now->session() && now->session()->server == server &&
+                             now->session()->profile.id == accountId;
+    if (self && self->scope_ && sameAccount && pairs && !pairs->isEmpty()) {
       ContactsApi& api = self->scope_.get()->read(contactsApiProvider);
       auto uploading = api.sync(*pairs, self);
       co_await std::move(uploading);
       if (self && self->scope_)
-        prefs->set(kSyncedAtKey,
+        prefs->set(syncedAtKey,
                    QJsonValue(self->scope_.get()->read(clockProvider).now().toMSecsSinceEpoch()));
     }
   } catch (const std::exception&) {

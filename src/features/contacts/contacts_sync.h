@@ -8,11 +8,13 @@
 //
 // A sign-in while the program runs (no session before, one after) starts an attempt 3 seconds
 // later; a session present when the layer is built, or one replacing another, does not. An
-// attempt uploads only when 20 hours have passed since the last successful upload
-// (`contacts_synced_at`), asks for the address-book permission only the first time in the
-// life of the installation (`contacts_asked`; afterwards it only checks it), and never says
-// anything: a failure leaves the time unset, so the next sign-in tries again. Both keys are
-// the installation's, shared by its accounts. One attempt runs at a time.
+// attempt uploads only when 20 hours have passed since the account's last successful upload
+// (`contacts_synced_at`, kept for each account under accountPrefKey: one account's upload does
+// not stand for another's), asks for the address-book permission only the first time in the
+// life of the installation (`contacts_asked`, the installation's; afterwards it only checks
+// it), and never says anything: a failure leaves the time unset, so the next sign-in tries
+// again. An account that changed while the address book was read gets nothing. One attempt
+// runs at a time.
 
 #include "base/clock.h"
 #include "base/scope_link.h"
@@ -33,6 +35,8 @@ class ContactsSync : public QObject
 public:
   static constexpr int kDelayMs = 3'000;
   static constexpr qint64 kIntervalMs = 72'000'000; // 20 hours
+  /// Under accountPrefKey; the key alone is what earlier versions kept for the installation,
+  /// no longer read.
   static inline const QString kSyncedAtKey = QStringLiteral("contacts_synced_at");
   static inline const QString kAskedKey = QStringLiteral("contacts_asked");
 

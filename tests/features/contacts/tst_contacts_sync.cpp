@@ -1,8 +1,10 @@
 // The address book's upload after a sign-in, over the loopback server: no attempt for a
-// session present at start, the 3-second wait, the 20-hour rule at its edge, the permission
-// asked once in the life of the installation, the pairs sent exactly as stored, failures that
-// leave the time unset, one attempt at a time, and the desktop's address book (none).
+// session present at start, the 3-second wait, the 20-hour rule at its edge (each account's
+// own time), the permission asked once in the life of the installation, the pairs sent exactly
+// as stored, failures that leave the time unset, one attempt at a time, and the desktop's
+// address book (none).
 
+#include "account/account_prefs.h"
 #include "account/session_notifier.h"
 #include "base/prefs_store.h"
 #include "features/contacts/contacts_sync.h"
@@ -41,8 +43,18 @@ public:
     ++const_cast<FakeAddressBook*>(this)->checks;
     return given;
   }
+  /// Runs while the address book is read.
+  std::function<QCoro::Task<>()> whileReading;
+
   // A copy: `co_return pairs;` would move the member away.
-  QCoro::Task<QList<DeviceContact>> read() override { co_return QList<DeviceContact>(pairs); }
+  QCoro::Task<QList<DeviceContact>> read() override
+  {
+    if (whileReading) {
+      auto running = whileReading();
+      co_await std::move(running);
+    }
+    co_return QList<DeviceContact>(pairs);
+  }
 };
 
 /// Sara with her two numbers, exactly as written in the address book.
@@ -74,7 +86,28 @@ struct SyncWindow
     prefs()->remove(ContactsSync::kAskedKey);
   }
 
+  /// Signs in at `server` as `id` (a login the server answers).
+  void signInAs(TestServer& server, qint64 id)
+  {
+    server.route("POST", u"/api/v1/auth/login"_s, [id](const TestRequest&) {
+      return TestResponse::json(
+          200, QJsonObject{{u"access_token"_s, u"a1"_s},
+                           {u"refresh_token"_s, u"r1"_s},
+                           {u"expires_in"_s, 3600},
+                           {u"user"_s, QJsonObject{{u"id"_s, id}, {u"username"_s, u"me"_s}}}});
+    });
+    ServerInfo info;
+    info.url = server.baseUrl().toString(QUrl::StripTrailingSlash);
+    info.name = u"Test"_s;
+    await(w.scope.read(sessionProvider).login(info, u"me"_s, u"secret"_s));
+  }
+
   PrefsStore* prefs() { return w.scope.read(sharedPrefsProvider).store.get(); }
+  /// Where the time of the last upload of the signed-in account is kept.
+  QString syncedAtKey()
+  {
+    return accountPrefKey(ContactsSync::kSyncedAtKey, *w.scope.read(sessionProvider).session());
+  }
   qint64 now() { return w.clock->now().toMSecsSinceEpoch(); }
   void signIn()
   {
@@ -128,7 +161,7 @@ private slots:
                                                               {u"name"_s, u"Sara"_s}},
                                                   QJsonObject{{u"phone"_s, u"+98 912 000 0000"_s},
                                                               {u"name"_s, u"Sara"_s}}}}}));
-    QCOMPARE(s.prefs()->getInt(ContactsSync::kSyncedAtKey), std::optional<qint64>(s.now()));
+    QCOMPARE(s.prefs()->getInt(s.syncedAtKey()), std::optional<qint64>(s.now()));
     QCOMPARE(s.prefs()->getBool(ContactsSync::kAskedKey), std::optional<bool>(true));
     QCOMPARE(s.book->requests, 1); // the first attempt asks
     QCOMPARE(s.book->checks, 0);
@@ -150,11 +183,10 @@ private slots:
     SyncWindow s(true);
     s.sync.attach(s.w.scope);
     if (ago >= 0)
-      s.prefs()->set(ContactsSync::kSyncedAtKey, QJsonValue(s.now() - ago));
+      s.prefs()->set(s.syncedAtKey(), QJsonValue(s.now() - ago));
     await(s.sync.maybeSync());
     QCOMPARE(s.uploads(), uploads);
-    QCOMPARE(s.prefs()->getInt(ContactsSync::kSyncedAtKey).value_or(-1),
-             uploads ? s.now() : s.now() - ago);
+    QCOMPARE(s.prefs()->getInt(s.syncedAtKey()).value_or(-1), uploads ? s.now() : s.now() - ago);
     // An attempt stopped by the rule asks nothing.
     QCOMPARE(s.prefs()->contains(ContactsSync::kAskedKey), uploads == 1);
   }
@@ -201,7 +233,78 @@ private slots:
     QCOMPARE(s.book->checks, checks);
     QCOMPARE(s.uploads(), uploads);
     QCOMPARE(s.prefs()->getBool(ContactsSync::kAskedKey), std::optional<bool>(true));
-    QCOMPARE(s.prefs()->contains(ContactsSync::kSyncedAtKey), uploads == 1);
+    QCOMPARE(s.prefs()->contains(s.syncedAtKey()), uploads == 1);
+  }
+
+  // The time of the last upload is each account's own: an upload of one account keeps only
+  // that account from uploading again within 20 hours, not another account of the same server
+  // nor the same id on another server.
+  void eachAccountItsOwnTime_data()
+  {
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<qint64>("next");
+    QTest::addColumn<int>("uploads");
+    QTest::newRow("the same account again") << true << SignedInWindow::kMe << 0;
+    QTest::newRow("another account") << true << qint64(43) << 1;
+    QTest::newRow("the same id on another server") << false << SignedInWindow::kMe << 1;
+  }
+  void eachAccountItsOwnTime()
+  {
+    QFETCH(bool, sameServer);
+    QFETCH(qint64, next);
+    QFETCH(int, uploads);
+    TestServer other;
+    QVERIFY(other.listen());
+    removeAccountDatabases(other.baseUrl());
+    other.replyJson("POST", u"/api/v1/contacts/sync"_s, 200, QJsonObject{});
+    SyncWindow s(true);
+    s.sync.attach(s.w.scope);
+    await(s.sync.maybeSync());
+    QCOMPARE(s.uploads(), 1);
+
+    await(s.w.scope.read(sessionProvider).logout());
+    s.signInAs(sameServer ? s.w.server : other, next);
+    QCOMPARE(s.w.scope.read(sessionProvider).session()->profile.id, next);
+    await(s.sync.maybeSync());
+    const int more = sameServer ? s.uploads() - 1
+                                : int(other.requestsTo("POST", u"/api/v1/contacts/sync"_s).size());
+    QCOMPARE(more, uploads);
+    // The first account's time stays as it was.
+    QVERIFY(s.prefs()->contains(
+        accountPrefKey(ContactsSync::kSyncedAtKey, s.w.base(), SignedInWindow::kMe)));
+    removeAccountDatabases(other.baseUrl());
+  }
+
+  // A time kept for the whole installation by an earlier version names no account: every
+  // account uploads once more.
+  void anInstallationTimeFromBefore()
+  {
+    SyncWindow s(true);
+    s.sync.attach(s.w.scope);
+    s.prefs()->set(ContactsSync::kSyncedAtKey, QJsonValue(s.now()));
+    await(s.sync.maybeSync());
+    QCOMPARE(s.uploads(), 1);
+    QCOMPARE(s.prefs()->getInt(s.syncedAtKey()), std::optional<qint64>(s.now()));
+  }
+
+  // Another account signed in while the address book was read: the attempt was the first
+  // account's, so nothing is sent for either and neither time is set.
+  void anotherAccountWhileReading()
+  {
+    SyncWindow s(true);
+    s.sync.attach(s.w.scope);
+    const QString first = s.syncedAtKey();
+    s.book->whileReading = [&]() -> QCoro::Task<> {
+      auto leaving = s.w.scope.read(sessionProvider).logout();
+      co_await std::move(leaving);
+      s.signInAs(s.w.server, 43);
+    };
+    await(s.sync.maybeSync());
+    QCOMPARE(s.w.scope.read(sessionProvider).session()->profile.id, 43);
+    QCOMPARE(s.uploads(), 0);
+    QVERIFY(!s.prefs()->contains(first));
+    QVERIFY(!s.prefs()->contains(s.syncedAtKey()));
+    QVERIFY(!s.sync.running());
   }
 
   void failedUploadLeavesTimeUnset()
@@ -212,13 +315,13 @@ private slots:
                      TestResponse::error(503, u"unavailable"_s, u"later"_s));
     await(s.sync.maybeSync());
     QCOMPARE(s.uploads(), 1);
-    QVERIFY(!s.prefs()->contains(ContactsSync::kSyncedAtKey));
+    QVERIFY(!s.prefs()->contains(s.syncedAtKey()));
     QVERIFY(!s.sync.running());
     // The next attempt tries again.
     s.w.server.replyJson("POST", u"/api/v1/contacts/sync"_s, 200, QJsonObject{});
     await(s.sync.maybeSync());
     QCOMPARE(s.uploads(), 2);
-    QVERIFY(s.prefs()->contains(ContactsSync::kSyncedAtKey));
+    QVERIFY(s.prefs()->contains(s.syncedAtKey()));
   }
 
   void oneAttemptAtATime()
@@ -259,6 +362,9 @@ private slots:
     QCOMPARE(w.scope.read(sharedPrefsProvider)->getBool(ContactsSync::kAskedKey),
              std::optional<bool>(true));
     QVERIFY(!w.scope.read(sharedPrefsProvider)->contains(ContactsSync::kSyncedAtKey));
+    QVERIFY(!w.scope.read(sharedPrefsProvider)
+                 ->contains(accountPrefKey(ContactsSync::kSyncedAtKey,
+                                           *w.scope.read(sessionProvider).session())));
     QVERIFY(w.server.requestsTo("POST", u"/api/v1/contacts/sync"_s).isEmpty());
   }
 };
