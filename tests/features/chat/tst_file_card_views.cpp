@@ -217,8 +217,7 @@ struct CardPage
     const QString base = server.baseUrl().toString(QUrl::StripTrailingSlash);
     host = showView(file.fileName(), theme, language, [&](Scope& scope) {
       // Signed in: downloads are an account's.
-      SignedInWindow::prepare(scope, files.filePath(u"prefs.json"_s), base,
-                              {.language = language});
+      SignedInWindow::prepare(scope, files.filePath(u"prefs.json"_s), base, {.language = language});
       scope.override(downloadFoldersProvider,
                      std::make_unique<DownloadFolders>(DownloadFolders{
                          files.filePath(u"downloads"_s), files.filePath(u"user"_s)}));
