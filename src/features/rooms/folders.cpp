@@ -543,8 +543,26 @@ void FoldersNotifier::setAccount(const QString& accountRoomsKey)
   if (accountRoomsKey == accountRoomsKey_)
     return;
   accountRoomsKey_ = accountRoomsKey;
+  adoptInstallationRooms();
   folders_ = stored();
   emit changed();
+}
+
+void FoldersNotifier::adoptInstallationRooms()
+{
+  // Before rooms were kept per account, the installation's value held them with the folders:
+  // the first account to sign in takes them over (it is the one that picked them, as long as
+  // one account used the installation), and the installation's value keeps the folders alone.
+  if (!store_ || accountRoomsKey_.isEmpty() || store_->getString(accountRoomsKey_))
+    return;
+  const std::optional<QString> json = store_->getString(key);
+  if (!json)
+    return;
+  QList<ChatFolder> folders = parseFolders(*json);
+  if (std::none_of(folders.cbegin(), folders.cend(),
+                   [](const ChatFolder& f) { return !f.rooms.isEmpty(); }))
+    return;
+  save(std::move(folders));
 }
 
 QList<ChatFolder> FoldersNotifier::stored() const
@@ -553,7 +571,8 @@ QList<ChatFolder> FoldersNotifier::stored() const
     return {};
   const std::optional<QString> json = store_->getString(key);
   QList<ChatFolder> folders = json ? parseFolders(*json) : QList<ChatFolder>{};
-  // Rooms in the installation's value name no account: nobody's rooms are taken from there.
+  // The rooms are the account's own; the installation's value keeps none (see
+  // adoptInstallationRooms).
   const QJsonObject chosen = accountRooms();
   for (ChatFolder& folder : folders) {
     folder.rooms.clear();

@@ -132,6 +132,7 @@ signals:
 
 private:
   QList<ChatFolder> stored() const;
+  void adoptInstallationRooms();
   QJsonObject accountRooms() const;
   void save(QList<ChatFolder> folders);
 

@@ -100,7 +100,7 @@ private slots:
   void secondWindowKeepsFolder();
   void handPickedRoomsPerAccount_data();
   void handPickedRoomsPerAccount();
-  void roomsOfNoKnownAccount();
+  void roomsFromBeforeGoToTheFirstAccount();
   void roomsGoWithTheAccount();
   void selection();
   void flags_data();
@@ -842,17 +842,30 @@ void TestRoomsRules::handPickedRoomsPerAccount()
   QCOMPARE(out.roomsOf(u"f1"_s), QList<qint64>{});
 }
 
-// Rooms kept with the installation's folders name no account: no account takes them.
-void TestRoomsRules::roomsOfNoKnownAccount()
+// Rooms kept with the installation's folders, from before each account had its own, go to the
+// first account that signs in.
+void TestRoomsRules::roomsFromBeforeGoToTheFirstAccount()
 {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   auto store = PrefsStore::open(dir.filePath(u"p.json"_s));
   store->set(FoldersNotifier::key, foldersJson({{u"f1"_s, u"Work"_s, {u"bots"_s}, {3}, false}}));
+  // A signed-out window takes no rooms from the installation's value.
+  FolderWindow out(store, QString::fromLatin1(kServerA), 0);
+  QCOMPARE(out.roomsOf(u"f1"_s), QList<qint64>{});
+  // The first account to sign in takes them over; the installation's value keeps none.
   FolderWindow a(store, QString::fromLatin1(kServerA), 42);
   QCOMPARE(folderIds(a.folders().folders()), QStringList{u"f1"_s});
   QCOMPARE(a.folders().folder(u"f1"_s)->kinds, QStringList{u"bots"_s});
-  QCOMPARE(a.roomsOf(u"f1"_s), QList<qint64>{});
+  QCOMPARE(a.roomsOf(u"f1"_s), QList<qint64>{3});
+  const QList<ChatFolder> shared = parseFolders(store->getString(FoldersNotifier::key).value());
+  QCOMPARE(shared.size(), 1);
+  QCOMPARE(shared.first().rooms, QList<qint64>{});
+  // Another account, after, has none of them; the first keeps them.
+  FolderWindow b(store, QString::fromLatin1(kServerA), 43);
+  QCOMPARE(b.roomsOf(u"f1"_s), QList<qint64>{});
+  FolderWindow again(store, QString::fromLatin1(kServerA), 42);
+  QCOMPARE(again.roomsOf(u"f1"_s), QList<qint64>{3});
 }
 
 // A window follows its account: signed out, its folders lose the account's rooms at once.
