@@ -704,6 +704,9 @@ void ComposerState::sendText(const QString& text)
 
 QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles)
 {
+  // The composer may go while the message uploads (another chat opened): what follows the
+  // wait is taken now and needs nothing of it.
+  const QPointer<ChatRepository> repo = repository();
   const std::optional<QString> clientId = co_await sendFilesNow(std::move(files), ask);
   // Files made for this message alone go with it: once the server has it, or now when it did
   // not go.
@@ -713,7 +716,7 @@ QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStrin
     co_return false;
   }
   if (!ownedFiles.isEmpty())
-    removeWhenDelivered(repo_, *clientId, ownedFiles);
+    removeWhenDelivered(repo, *clientId, ownedFiles);
   co_return true;
 }
 

@@ -483,6 +483,61 @@ private slots:
     QVERIFY(!QFile::exists(running));
   }
 
+  // A voice note whose composer goes while it uploads (another chat opened) still goes, and
+  // its file is removed once the server has it; one whose composer went before the message was
+  // made goes nowhere and leaves no file.
+  void aVoiceNoteOutlivesItsComposer_data()
+  {
+    QTest::addColumn<QString>("when"); // "uploading", "ended while uploading", "quota check"
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("destroyed while uploading") << u"uploading"_s << true;
+    QTest::newRow("ended while uploading") << u"ended while uploading"_s << true;
+    QTest::newRow("destroyed during the quota check") << u"quota check"_s << false;
+  }
+
+  void aVoiceNoteOutlivesItsComposer()
+  {
+    QFETCH(QString, when);
+    QFETCH(bool, delivered);
+    Rig rig;
+    UploadWorld uploads(rig.w.server);
+    rig.w.scope.override(voiceRecorderFactoryProvider,
+                         std::make_unique<VoiceRecorderFactory>(VoiceRecorderFactory{
+                             [] { return std::make_unique<TestRecorder>(); }, rig.w.dir.path()}));
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.startRecording();
+    TestRecorder::last->levels(20);
+    rig.w.clock->advance(2000);
+    c.stopRecording();
+    QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
+    const QString file = c.voicePath();
+    QVERIFY(QFile::exists(file));
+
+    if (when == u"quota check"_s) {
+      rig.w.server.route("GET", u"/api/v1/me/usage"_s, [](const TestRequest&) {
+        return TestResponse::json(200, QJsonObject{}).withDelay(300);
+      });
+      c.sendVoice();
+      QVERIFY(rig.w.server.waitForRequest("GET", u"/api/v1/me/usage"_s));
+      rig.composer.reset();
+    } else {
+      uploads.faults.append({UploadWorld::Fault::Slow, 300});
+      c.sendVoice();
+      QVERIFY(
+          rig.w.server.waitForRequest([](const TestRequest& r) { return r.method == "PATCH"; }));
+      if (when == u"uploading"_s)
+        rig.composer.reset();
+      else
+        c.end();
+    }
+    // Removed once the server has the message (its local row gone), or at once when it did
+    // not go.
+    QVERIFY(rig.w.waitUntil([&] { return !QFile::exists(file); }, 10'000));
+    QCOMPARE(rig.posts().size(), delivered ? 1 : 0);
+    if (delivered)
+      QCOMPARE(rig.posts().first().value("attachment_ids").toArray().size(), 1);
+  }
+
   void pickedFiles_data()
   {
     QTest::addColumn<QString>("pick");  // "file", "missing", "folder", "web", "none"
