@@ -24,6 +24,7 @@
 #include "text/ecma_regex.h"
 #include "text/message_markup.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +141,12 @@ ComposerState::ComposerState(QObject* parent)
           [this] { return playerFactory_ ? playerFactory_() : createAudioEngine(); }))
 {}
 
-ComposerState::~ComposerState() = default;
+ComposerState::~ComposerState()
+{
+  // A composer removed without end() (its window closing) keeps its typing too.
+  if (!ended_)
+    savePendingDraft();
+}
 
 void ComposerState::attach(Scope& scope)
 {
@@ -435,6 +441,9 @@ void ComposerState::start()
   draftTimer_ = scope->read(clockProvider).createTimer();
   draftTimer_->setSingleShot(true);
   connect(draftTimer_.get(), &ClockTimer::timeout, this, &ComposerState::saveDraftNow);
+  // Quitting need not end the composer first: what waits for the draft timer is written then.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &ComposerState::savePendingDraft);
   const VoiceRecorderFactory& recorders = scope->read(voiceRecorderFactoryProvider);
   voice_ = std::make_unique<VoiceNotes>(scope->read(clockProvider), recorders.make);
   if (!recorders.folder.isEmpty())
@@ -558,6 +567,17 @@ void ComposerState::textMoved()
 bool ComposerState::draftPending() const
 {
   return draftTimer_ && draftTimer_->isActive();
+}
+
+void ComposerState::savePendingDraft()
+{
+  // The 600 ms wait only gathers keystrokes into one write; text still waiting for it is
+  // written now. The write is issued at once and needs nothing of this composer.
+  if (!draftTimer_ || !draftTimer_->isActive() || editing())
+    return;
+  draftTimer_->stop();
+  if (ChatRepository* repo = repo_.data())
+    ignoreFailure(repo->saveDraft(roomId_, text_));
 }
 
 void ComposerState::saveDraftNow()
@@ -857,9 +877,8 @@ void ComposerState::end()
 {
   if (ended_)
     return;
+  savePendingDraft();
   ended_ = true;
-  if (draftTimer_)
-    draftTimer_->stop();
   // A running take and a voice draft go with the composer.
   preview_->stop();
   voice_.reset();

@@ -1,10 +1,10 @@
 // A composer against the loopback server: the draft written 600 ms after the last change (never
-// while editing, never after the composer ended), a submit that clears the draft and sends the
-// trimmed text with its reply parent and the preview choice, an edit and a caption removed, a
+// while editing; at once when the composer goes or the program quits with a write still
+// waiting), a submit that clears the draft and sends the trimmed text with its reply parent and
+// the preview choice, a room the cache does not hold yet, an edit and a caption removed, a
 // failed edit told and kept for the next edit, typing frames for the user's own edits only, the
-// mention list (groups only, stale answers dropped), a bot's menu button, voice notes, picked
-// files and keys
-// typed elsewhere.
+// mention list (groups only, stale answers dropped), a bot's menu button, voice notes (also
+// when their composer goes while they upload), picked files and keys typed elsewhere.
 
 #include "account/account_prefs.h"
 #include "base/method_channel.h"
@@ -169,13 +169,45 @@ private slots:
     // A new composer of the room starts from the draft.
     ComposerState& again = rig.make(kGroup, u"group"_s);
     QCOMPARE(again.text(), u"hello"_s);
-    // A change shortly before the composer goes away does not reach the draft.
-    again.edited(u"hello there"_s, 11, 11, true);
+  }
+
+  // Text typed within the last 600 ms is not lost when the composer goes or the program quits:
+  // the wait only gathers keystrokes into one write.
+  void aPendingDraftIsSavedWhenTheComposerGoes_data()
+  {
+    QTest::addColumn<QString>("how"); // "end", "destroyed", "quit"
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("draft");
+    QTest::newRow("the composer ends") << u"end"_s << false << u"hello there"_s;
+    QTest::newRow("the composer is destroyed") << u"destroyed"_s << false << u"hello there"_s;
+    QTest::newRow("the program quits") << u"quit"_s << false << u"hello there"_s;
+    QTest::newRow("an edit ends: no draft") << u"end"_s << true << u"before"_s;
+  }
+
+  void aPendingDraftIsSavedWhenTheComposerGoes()
+  {
+    QFETCH(QString, how);
+    QFETCH(bool, editing);
+    QFETCH(QString, draft);
+    Rig rig;
+    await(rig.w.repo()->saveDraft(kGroup, u"before"_s));
+    ComposerState& c =
+        editing ? rig.make(kGroup, u"group"_s, 1, u"first"_s) : rig.make(kGroup, u"group"_s);
+    c.edited(u"hello there"_s, 11, 11, true);
     rig.w.clock->advance(300);
-    again.end();
+    QCOMPARE(rig.draft(kGroup), u"before"_s);
+    if (how == u"end"_s)
+      c.end();
+    else if (how == u"destroyed"_s)
+      rig.composer.reset();
+    else
+      QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                        Qt::DirectConnection));
+    QVERIFY(rig.w.waitUntil([&] { return rig.draft(kGroup) == draft; }));
+    // Written once: the debounce that was pending does not write it again later.
     rig.w.clock->advance(1000);
     QTest::qWait(50);
-    QCOMPARE(rig.draft(kGroup), u"hello"_s);
+    QCOMPARE(rig.draft(kGroup), draft);
   }
 
   void editingWritesNoDraft()
