@@ -290,6 +290,9 @@ public:
   /// Delivers the waiting rows, room by room in the order they were written (every 15 s and
   /// after a resync); a room stops at its first message the server did not answer.
   QCoro::Task<> flushPending();
+  /// Answers of 500 and above a waiting message takes before it ends failed: until then it
+  /// holds its room's later messages back, keeping their order.
+  static constexpr int outboxServerFailures = 5;
   /// Sends a failed local message again.
   QCoro::Task<> retry(db::Message row);
   /// The user deleted a local message: its row, its upload and the files kept for it go.
@@ -503,7 +506,7 @@ private:
   enum class Delivery
   {
     Stored,    // the server took it
-    Refused,   // 400..499: the row is failed
+    Refused,   // 400..499, or failed by the server too often: the row is failed
     Unreached, // no answer, or the server failed: the row is unchanged
     Gone       // deleted, cancelled or no longer waiting before the post: nothing was sent
   };
@@ -566,6 +569,9 @@ private:
     ChatRepository* repo_;
     qint64 roomId_;
   };
+  /// A post of `row` the server did not take and did not refuse (`failure`): Unreached, or
+  /// Refused (the row failed) once the server has failed it outboxServerFailures times.
+  QCoro::Task<Delivery> notTaken(db::Message row, ApiError failure);
   /// Sets the state of the local row of a client message id.
   QCoro::Task<> setLocalState(QString clientMsgId, int state);
   /// The condition of the local row of a client message id (one argument).
@@ -689,6 +695,8 @@ private:
   // Messages the user deleted whose row is being removed right now.
   QSet<QString> discarded_;
   QSet<QString> linkPreviewOff_;
+  // Waiting messages the server answered with 500 and above, and how often (notTaken).
+  QHash<QString, int> serverFailures_;
   QHash<QString, UploadList> memoryFiles_;
   QHash<QString, std::shared_ptr<UploadToken>> cancelTokens_;
   QHash<QString, double> progress_;
