@@ -271,10 +271,13 @@ public:
     Edit
   };
   /// The body as it is posted to `roomId`: sealed in a secret chat (NoSecretKey when this
-  /// device has no key for it), unchanged in a room the cache knows to be another kind. A room
-  /// the cache does not know (left, deleted, no longer listed, cleared) could be a secret
-  /// chat: NoSecretKey too. The outbox calls it right before each post (with what the message
-  /// noted about its room when it was written), the edit operation before its PATCH.
+  /// device has no key for it), unchanged in a room known to be another kind. A room the cache
+  /// does not hold (opened from a link before the room list has it; left, deleted, no longer
+  /// listed, cleared) is asked about on the server first (GET /rooms/<id>, not stored); when
+  /// the server cannot be reached that ApiError is thrown, and when it does not tell (the
+  /// room is not there for this account) the room could be a secret chat: UnknownRoomKind, a
+  /// NoSecretKey. The outbox calls it right before each post (with what the message noted
+  /// about its room when it was written), the edit operation before its PATCH.
   QCoro::Task<QString> sealBody(qint64 roomId, QString text, BodyUse use = BodyUse::Send);
 
   // ---- sending and the outbox (chat_repository_send.cpp) ----
@@ -501,6 +504,10 @@ private:
   /// nothing; the room's row alone then tells, and a room without one gets nothing plain).
   QCoro::Task<QString> sealFor(qint64 roomId, QString text, BodyUse use,
                                std::optional<bool> notedSecret);
+  /// The room's type as the server tells it; none when its answer names no room for this
+  /// account. An answer that did not come (no connection, a time-out, 429, 500 and above) is
+  /// thrown.
+  QCoro::Task<std::optional<QString>> roomTypeOnServer(qint64 roomId);
 
   // ---- sending (chat_repository_send.cpp) ----
   enum class Delivery

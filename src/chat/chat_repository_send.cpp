@@ -348,16 +348,26 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   QString body;
   {
     // A secret room's body goes sealed. A message whose seal fails (no key on this device yet:
-    // the peer has not accepted; or a room the cache no longer knows) is marked failed, so it
-    // never holds up the messages behind it; the user retries it once the chat has a key.
+    // the peer has not accepted; or a room of a kind neither the cache nor the server tells) is
+    // marked failed, so it never holds up the messages behind it; the user retries it once the
+    // chat has a key. A seal that could not ask the server about the room waits like a post
+    // the server did not answer.
     std::exception_ptr failure;
+    std::optional<ApiError> notAsked;
     try {
       body = co_await sealFor(row.roomId, row.body, BodyUse::Send, notedSecret(row));
     } catch (const RepositoryDisposed&) {
       throw;
+    } catch (const ApiError& e) {
+      if (unanswered(e))
+        notAsked = e;
+      else
+        failure = std::current_exception();
     } catch (...) {
       failure = std::current_exception();
     }
+    if (notAsked)
+      co_return co_await notTaken(row, *notAsked);
     if (failure) {
       serverFailures_.remove(row.clientMsgId);
       co_await setLocalState(row.clientMsgId, 2);

@@ -689,6 +689,68 @@ private slots:
     }
   }
 
+  // A room the cache does not hold yet (a group opened from a link before the room list has
+  // it): the server tells its kind before the body is posted. Only a room the server cannot
+  // tell about either fails closed; one it cannot be asked about waits.
+  void aRoomTheCacheLacksIsAskedAbout_data()
+  {
+    QTest::addColumn<QString>("server"); // "group", "secret", "none", "unreachable"
+    QTest::addColumn<int>("state");      // of the local row afterwards; 0 when delivered
+    QTest::addColumn<QString>("thrown"); // "", "no key", "unknown"
+    QTest::newRow("a group") << u"group"_s << 0 << QString();
+    QTest::newRow("a secret chat") << u"secret"_s << 2 << u"no key"_s;
+    QTest::newRow("a room the server does not know") << u"none"_s << 2 << u"unknown"_s;
+    QTest::newRow("the server out of reach") << u"unreachable"_s << 1 << QString();
+  }
+
+  void aRoomTheCacheLacksIsAskedAbout()
+  {
+    QFETCH(QString, server);
+    QFETCH(int, state);
+    QFETCH(QString, thrown);
+    constexpr qint64 kNew = 12;
+    SendRig rig;
+    if (server == u"group"_s || server == u"unreachable"_s)
+      rig.world.addRoom({{"id", kNew}, {"type", "group"}, {"name", "From a link"}});
+    else if (server == u"secret"_s)
+      rig.world.addRoom({{"id", kNew}, {"type", "secret"}});
+    int offline = -1;
+    if (server == u"unreachable"_s)
+      offline = rig.server.reply("*", u"/api/v1/rooms/12"_s,
+                                 TestResponse::json(200, QJsonObject{}).cutOff(0));
+    QVERIFY(!rig.room(kNew));
+
+    QString caught;
+    try {
+      await(rig.repo->send(kNew, u"hello"_s, u"Me"_s));
+    } catch (const UnknownRoomKind&) {
+      caught = u"unknown"_s;
+    } catch (const NoSecretKey&) {
+      caught = u"no key"_s;
+    }
+    QCOMPARE(caught, thrown);
+    const QString path = u"/api/v1/rooms/12/messages"_s;
+    const QList<db::Message> rows = rig.messages(kNew);
+    if (state == 0) {
+      QCOMPARE(rig.server.requestsTo("POST", path).size(), 1);
+      QCOMPARE(rig.server.requestsTo("POST", path).first().jsonObject().value("body"),
+               QJsonValue(u"hello"_s));
+      QCOMPARE(rig.world.messages(kNew).size(), 1);
+      return;
+    }
+    // Nothing went in the clear.
+    QVERIFY(rig.server.requestsTo("POST", path).isEmpty());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().state, state);
+    if (offline >= 0) {
+      // Reachable again: the next flush asks, and the message goes.
+      rig.server.removeRoute(offline);
+      await(rig.repo->flushPending());
+      QCOMPARE(rig.world.messages(kNew).size(), 1);
+      QCOMPARE(rig.world.messages(kNew).first().value("body").toString(), u"hello"_s);
+    }
+  }
+
   // Within a room the server receives messages in the order they were written, whatever
   // the faults on the way; a message discarded or cancelled before its post never goes.
   void orderAndDiscard_data()

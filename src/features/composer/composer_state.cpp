@@ -10,6 +10,7 @@
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
 #include "features/chat/link_preview.h"
 #include "features/composer/attach_menu.h"
 #include "features/composer/attach_panel.h"
@@ -697,7 +698,9 @@ bool ComposerState::submit()
           co_await repo->send(room, text, author, std::move(options));
         },
         [] {},
-        {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 2});
+        {.busy = false,
+         .failed = [this](const std::exception& e) { toastSendFailure(e); },
+         .lane = 2});
   } else {
     // A fresh composer follows an edit, so the edit tells its failure through the window.
     auto link = std::make_shared<ScopeLink>();
@@ -719,7 +722,9 @@ void ComposerState::sendText(const QString& text)
           co_await repo->send(room, text, author);
       },
       [] {},
-      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 5});
+      {.busy = false,
+       .failed = [this](const std::exception& e) { toastSendFailure(e); },
+       .lane = 5});
 }
 
 QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles)
@@ -1091,6 +1096,21 @@ qint64 ComposerState::selfId() const
   if (!session || !session->session())
     return 0;
   return session->session()->profile.id;
+}
+
+void ComposerState::toastSendFailure(const std::exception& error)
+{
+  // A room whose kind could not be learned might be a secret chat: the text was kept back,
+  // and the user is told so rather than that something went wrong.
+  const S* s = language();
+  Scope* scope = scope_.get();
+  if (!dynamic_cast<const UnknownRoomKind*>(&error) || !s || !scope) {
+    toastFailure();
+    return;
+  }
+  scope->read(toastsProvider)
+      .show(s->t(u"The message was not sent: it is not known what kind of chat this is."_s,
+                 u"پیام فرستاده نشد: معلوم نیست این چه نوع گفتگویی است."_s));
 }
 
 void ComposerState::toastFailure()

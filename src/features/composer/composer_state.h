@@ -293,6 +293,8 @@ private:
   QString authorName() const;
   qint64 selfId() const;
   void toastFailure();
+  /// A send that failed: "Something went wrong", unless the room's kind was not known.
+  void toastSendFailure(const std::exception& error);
   void toastUploadFailed();
   QCoro::Task<> pickAndSend(bool media);
   QCoro::Task<> showAttachMenu(QPointer<QQuickItem> plus);

@@ -55,7 +55,8 @@ struct Rig
   // server's row replaced the local one.
   ~Rig()
   {
-    for (const QString& path : {kGroupMessages, u"/api/v1/rooms/8/messages"_s})
+    for (const QString& path :
+         {kGroupMessages, u"/api/v1/rooms/8/messages"_s, u"/api/v1/rooms/30/messages"_s})
       for (const QJsonObject& post : posts(path)) {
         const QString id = post.value("client_msg_id").toString();
         w.waitUntil([&] { return !await(w.repo()->localMessage(id)); });
@@ -253,6 +254,50 @@ private slots:
     QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 2; }));
     QVERIFY(!rig.posts().last().contains("no_link_preview"));
     QVERIFY(rig.posts().last().value("parent_seq").isNull());
+  }
+
+  // A room the cache does not hold yet (opened from a link): a group the server knows takes the
+  // message; one the server cannot tell about gets nothing, and the composer says why.
+  void aRoomTheCacheLacks_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("a group from a link") << u"en"_s << true << QString();
+    QTest::newRow("unknown") << u"en"_s << false
+                             << u"The message was not sent: it is not known what kind of chat "
+                                u"this is."_s;
+    QTest::newRow("unknown, Persian")
+        << u"fa"_s << false << u"پیام فرستاده نشد: معلوم نیست این چه نوع گفتگویی است."_s;
+  }
+
+  void aRoomTheCacheLacks()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, known);
+    QFETCH(QString, toast);
+    constexpr qint64 kLinked = 30;
+    const QString path = u"/api/v1/rooms/30/messages"_s;
+    Rig rig;
+    rig.w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      return p;
+    });
+    if (known)
+      rig.w.world.addRoom({{"id", kLinked}, {"type", "group"}, {"name", "Linked"}});
+    ComposerState& c = rig.make(kLinked, u"group"_s);
+    c.edited(u"hello"_s, 5, 5, true);
+    QVERIFY(c.submit());
+    Toasts& toasts = rig.w.scope.read(toastsProvider);
+    if (known) {
+      QVERIFY(rig.w.waitUntil([&] { return rig.posts(path).size() == 1; }));
+      QCOMPARE(rig.posts(path).first().value("body").toString(), u"hello"_s);
+      QVERIFY(toasts.message().isEmpty());
+      return;
+    }
+    QVERIFY(rig.w.waitUntil([&] { return toasts.visible(); }));
+    QCOMPARE(toasts.message(), toast);
+    QVERIFY(rig.posts(path).isEmpty());
   }
 
   void nothingToSubmit_data()
