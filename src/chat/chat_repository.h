@@ -271,10 +271,13 @@ public:
     Edit
   };
   /// The body as it is posted to `roomId`: sealed in a secret chat (NoSecretKey when this
-  /// device has no key for it), unchanged in a room the cache knows to be another kind. A room
-  /// the cache does not know (left, deleted, no longer listed, cleared) could be a secret
-  /// chat: NoSecretKey too. The outbox calls it right before each post (with what the message
-  /// noted about its room when it was written), the edit operation before its PATCH.
+  /// device has no key for it), unchanged in a room known to be another kind. A room the cache
+  /// does not hold (opened from a link before the room list has it; left, deleted, no longer
+  /// listed, cleared) is asked about on the server first (GET /rooms/<id>, not stored); when
+  /// the server cannot be reached that ApiError is thrown, and when it does not tell (the
+  /// room is not there for this account) the room could be a secret chat: UnknownRoomKind, a
+  /// NoSecretKey. The outbox calls it right before each post (with what the message noted
+  /// about its room when it was written), the edit operation before its PATCH.
   QCoro::Task<QString> sealBody(qint64 roomId, QString text, BodyUse use = BodyUse::Send);
 
   // ---- sending and the outbox (chat_repository_send.cpp) ----
@@ -290,6 +293,9 @@ public:
   /// Delivers the waiting rows, room by room in the order they were written (every 15 s and
   /// after a resync); a room stops at its first message the server did not answer.
   QCoro::Task<> flushPending();
+  /// Answers of 500 and above a waiting message takes before it ends failed: until then it
+  /// holds its room's later messages back, keeping their order.
+  static constexpr int outboxServerFailures = 5;
   /// Sends a failed local message again.
   QCoro::Task<> retry(db::Message row);
   /// The user deleted a local message: its row, its upload and the files kept for it go.
@@ -498,12 +504,16 @@ private:
   /// nothing; the room's row alone then tells, and a room without one gets nothing plain).
   QCoro::Task<QString> sealFor(qint64 roomId, QString text, BodyUse use,
                                std::optional<bool> notedSecret);
+  /// The room's type as the server tells it; none when its answer names no room for this
+  /// account. An answer that did not come (no connection, a time-out, 429, 500 and above) is
+  /// thrown.
+  QCoro::Task<std::optional<QString>> roomTypeOnServer(qint64 roomId);
 
   // ---- sending (chat_repository_send.cpp) ----
   enum class Delivery
   {
     Stored,    // the server took it
-    Refused,   // 400..499: the row is failed
+    Refused,   // 400..499, or failed by the server too often: the row is failed
     Unreached, // no answer, or the server failed: the row is unchanged
     Gone       // deleted, cancelled or no longer waiting before the post: nothing was sent
   };
@@ -566,6 +576,9 @@ private:
     ChatRepository* repo_;
     qint64 roomId_;
   };
+  /// A post of `row` the server did not take and did not refuse (`failure`): Unreached, or
+  /// Refused (the row failed) once the server has failed it outboxServerFailures times.
+  QCoro::Task<Delivery> notTaken(db::Message row, ApiError failure);
   /// Sets the state of the local row of a client message id.
   QCoro::Task<> setLocalState(QString clientMsgId, int state);
   /// The condition of the local row of a client message id (one argument).
@@ -689,6 +702,8 @@ private:
   // Messages the user deleted whose row is being removed right now.
   QSet<QString> discarded_;
   QSet<QString> linkPreviewOff_;
+  // Waiting messages the server answered with 500 and above, and how often (notTaken).
+  QHash<QString, int> serverFailures_;
   QHash<QString, UploadList> memoryFiles_;
   QHash<QString, std::shared_ptr<UploadToken>> cancelTokens_;
   QHash<QString, double> progress_;

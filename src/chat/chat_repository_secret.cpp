@@ -2,7 +2,9 @@
 // (chat/secret/secret.h); these operations ask the server for the chat's transitions.
 
 #include "chat/chat_repository.h"
+#include "chat/sealed_bodies.h"
 #include "chat/secret/secret.h"
+#include "net/api_error.h"
 #include "net/json_read.h"
 
 using namespace Qt::StringLiterals;
@@ -103,16 +105,41 @@ QCoro::Task<QString> ChatRepository::sealFor(qint64 roomId, QString text, BodyUs
   if (use == BodyUse::Send && text.isEmpty())
     co_return text;
   const std::optional<db::Room> row = co_await live(db_->room(roomId));
-  const bool secret = notedSecret.value_or(false) || (row && row->type == u"secret");
-  if (!secret) {
-    // Plain text only where the room is known not to be a secret chat. A room the cache no
-    // longer holds (left, deleted, not listed at a resync, cleared by another window) could
-    // be one: nothing goes.
-    if (!row && !notedSecret)
-      throw NoSecretKey();
-    co_return text;
+  std::optional<QString> type = row ? std::optional<QString>(row->type) : std::nullopt;
+  if (!type && !notedSecret) {
+    // Plain text only where the room is known not to be a secret chat. A room the cache does
+    // not hold (a group opened from a link before the room list has it; or one left, deleted,
+    // not listed at a resync, cleared by another window) is asked about on the server. One it
+    // does not tell about either could be a secret chat: nothing goes.
+    type = co_await roomTypeOnServer(roomId);
+    if (!type)
+      throw UnknownRoomKind();
   }
+  const bool secret = notedSecret.value_or(false) || type == u"secret";
+  if (!secret)
+    co_return text;
   co_return co_await live(storeOf(secrets_.get()).encrypt(roomId, std::move(text)));
+}
+
+QCoro::Task<std::optional<QString>> ChatRepository::roomTypeOnServer(qint64 roomId)
+{
+  QJsonValue reply;
+  try {
+    reply = co_await live(api_.get(roomPath(roomId), requestOptions()));
+  } catch (const ApiError& e) {
+    // Answered without the room (not found, not allowed, or a reply that is not a room): its
+    // kind stays unknown. Not answered: asked again with the message's next try.
+    const bool answered = e.kind() == ApiError::Kind::BadResponse && e.status() >= 400 &&
+                          e.status() < 500 && e.status() != 429;
+    if (!answered && e.kind() != ApiError::Kind::Format)
+      throw;
+    co_return std::nullopt;
+  }
+  // Only learned, not stored: a room left or deleted does not come back into the list this way.
+  const QJsonValue type = reply.toObject().value(u"type");
+  if (!type.isString() || type.toString().isEmpty())
+    co_return std::nullopt;
+  co_return type.toString();
 }
 
 } // namespace quorel

@@ -8,9 +8,11 @@
 // holds the room's turn and posts the room's waiting rows oldest first, so the server receives
 // a room's messages in the order they were written. A row the server did not answer stops the
 // room (it and the rows behind it wait for the 15-second flush); a row it refused, or one that
-// cannot be sealed, ends failed and lets the rest go. A message whose files still upload here
-// holds the rows behind it until its own upload path posts it. Rows are read again right
-// before each post, so a message deleted meanwhile (here or in another window) never goes.
+// cannot be sealed, ends failed and lets the rest go. A row the server keeps failing (500 and
+// above, outboxServerFailures times) ends failed too, where it stands, so it holds the rest
+// back only so long. A message whose files still upload here holds the rows behind it until
+// its own upload path posts it. Rows are read again right before each post, so a message
+// deleted meanwhile (here or in another window) never goes.
 //
 // What the local row notes in `meta` when it is written: whether its room is a secret chat
 // ({"secret_room": true|false}; nothing when the cache did not know the room). The seal
@@ -81,6 +83,15 @@ QString newClientId()
 }
 
 const QString kSecretRoom = u"secret_room"_s;
+
+/// Whether a failed post went unanswered rather than refused: no answer, an answer that could
+/// not be read, the server failing (500 and above) or asking to come back later (429). The
+/// message then waits in its place.
+bool unanswered(const ApiError& e)
+{
+  return e.kind() != ApiError::Kind::BadResponse || e.status() < 400 || e.status() >= 500 ||
+         e.status() == 429;
+}
 
 /// The note a new local row keeps about its room: whether it is a secret chat, as far as the
 /// cache knows when the row is written.
@@ -312,8 +323,10 @@ QCoro::Task<ChatRepository::Drained> ChatRepository::drainRoom(qint64 roomId, QS
       continue;
     }
     if (delivery == Delivery::Unreached) {
-      if (withFiles)
+      if (withFiles) {
+        serverFailures_.remove(row.clientMsgId);
         co_await setLocalState(row.clientMsgId, 2); // a message with files does not wait
+      }
       break;
     }
   }
@@ -335,17 +348,28 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   QString body;
   {
     // A secret room's body goes sealed. A message whose seal fails (no key on this device yet:
-    // the peer has not accepted; or a room the cache no longer knows) is marked failed, so it
-    // never holds up the messages behind it; the user retries it once the chat has a key.
+    // the peer has not accepted; or a room of a kind neither the cache nor the server tells) is
+    // marked failed, so it never holds up the messages behind it; the user retries it once the
+    // chat has a key. A seal that could not ask the server about the room waits like a post
+    // the server did not answer.
     std::exception_ptr failure;
+    std::optional<ApiError> notAsked;
     try {
       body = co_await sealFor(row.roomId, row.body, BodyUse::Send, notedSecret(row));
     } catch (const RepositoryDisposed&) {
       throw;
+    } catch (const ApiError& e) {
+      if (unanswered(e))
+        notAsked = e;
+      else
+        failure = std::current_exception();
     } catch (...) {
       failure = std::current_exception();
     }
+    if (notAsked)
+      co_return co_await notTaken(row, *notAsked);
     if (failure) {
+      serverFailures_.remove(row.clientMsgId);
       co_await setLocalState(row.clientMsgId, 2);
       std::rethrow_exception(failure);
     }
@@ -382,12 +406,13 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   if (failure) {
     // 429 asks to come back later: the message waits, like one that did not reach the server,
     // and keeps its place before the room's later messages.
-    if (failure->kind() != ApiError::Kind::BadResponse || failure->status() < 400 ||
-        failure->status() >= 500 || failure->status() == 429)
-      co_return Delivery::Unreached;
+    if (unanswered(*failure))
+      co_return co_await notTaken(row, *failure);
+    serverFailures_.remove(row.clientMsgId);
     co_await setLocalState(row.clientMsgId, 2);
     co_return Delivery::Refused;
   }
+  serverFailures_.remove(row.clientMsgId);
   linkPreviewOff_.remove(row.clientMsgId);
   if (!attachmentIds.isEmpty()) {
     // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
@@ -396,6 +421,21 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   }
   co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
   co_return Delivery::Stored;
+}
+
+QCoro::Task<ChatRepository::Delivery> ChatRepository::notTaken(db::Message row, ApiError failure)
+{
+  // No answer, or "come back later", says nothing against the message: it waits, without
+  // limit. A server that fails it time after time is another matter: after
+  // outboxServerFailures such answers the message ends failed (the user retries it), and the
+  // room's later messages go on.
+  const bool serverFailed =
+      failure.kind() == ApiError::Kind::BadResponse && failure.status() >= 500;
+  if (!serverFailed || ++serverFailures_[row.clientMsgId] < outboxServerFailures)
+    co_return Delivery::Unreached;
+  serverFailures_.remove(row.clientMsgId);
+  co_await setLocalState(row.clientMsgId, 2);
+  co_return Delivery::Refused;
 }
 
 QCoro::Task<> ChatRepository::setLocalState(QString clientMsgId, int state)
@@ -459,6 +499,8 @@ QCoro::Task<> ChatRepository::retry(db::Message row)
   const InFlight guard(this, row.clientMsgId);
   if (!guard.taken() || !row.isLocal())
     co_return;
+  // The user's retry starts the count of the server's failures afresh.
+  serverFailures_.remove(row.clientMsgId);
   const QList<QJsonObject> stored = localFileObjects(row.localFiles);
   const db::MessagesCompanion uploading{.state = 3};
   const bool allOnDisk =
@@ -507,6 +549,7 @@ QCoro::Task<> ChatRepository::discardLocal(db::Message row)
   cancelUpload(row.clientMsgId);
   memoryFiles_.remove(row.clientMsgId);
   linkPreviewOff_.remove(row.clientMsgId);
+  serverFailures_.remove(row.clientMsgId);
   const QVariantList args{row.roomId, row.seq};
   co_await live(db_->messages().remove(u"\"room_id\" = ? AND \"seq\" = ?"_s, args));
   discarded_.remove(row.clientMsgId);

@@ -17,8 +17,9 @@
 // A new message's empty body stays empty; an edit seals even an empty text.
 // sealBody throws NoSecretKey while the chat has no key on this device (the peer has not
 // accepted yet, the chat lives on another device of the user, the private key is gone), and
-// for a room the cache no longer knows (it could be a secret chat): nothing is sent then, and
-// the message is marked failed.
+// UnknownRoomKind (a NoSecretKey) for a room neither the cache nor the server says is another
+// kind (it could be a secret chat): nothing is sent then, and the message is marked failed. A
+// room the cache does not hold is asked about on the server first.
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -34,6 +35,22 @@ class NoSecretKey : public std::runtime_error
 public:
   NoSecretKey()
       : std::runtime_error("no key for this secret chat on this device")
+  {}
+
+protected:
+  explicit NoSecretKey(const char* what)
+      : std::runtime_error(what)
+  {}
+};
+
+/// Sealing for a room that neither the cache nor the server says is no secret chat: it might
+/// be one, so nothing goes. It is a NoSecretKey for those who only ask whether a body could be
+/// sealed.
+class UnknownRoomKind : public NoSecretKey
+{
+public:
+  UnknownRoomKind()
+      : NoSecretKey("the kind of this chat is not known")
   {}
 };
 

@@ -19,6 +19,7 @@ using namespace Qt::StringLiterals;
 
 using Operation = std::function<QCoro::Task<>(ChatRepository*)>;
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(QList<quorel::test::ChatWorld::LostReply>)
 
 namespace {
 
@@ -79,12 +80,14 @@ private slots:
       co_await MessagesApi(r->api()).removeMany(kRoom, seqs);
     }) << QByteArray("POST") << u"/rooms/7/messages/delete"_s
                                  << QByteArray(R"({"seqs":[3,4]})");
-    QTest::newRow("forward") << Operation([](ChatRepository* r) -> QCoro::Task<> {
-      const QList<qint64> seqs{3, 4};
-      const QList<qint64> to{8, 9};
-      co_await MessagesApi(r->api()).forward(kRoom, seqs, to);
-    }) << QByteArray("POST") << u"/messages/forward"_s
-                             << QByteArray(R"({"from_room":7,"seqs":[3,4],"to_rooms":[8,9]})");
+    QTest::newRow("forward")
+        << Operation([](ChatRepository* r) -> QCoro::Task<> {
+             const QList<qint64> seqs{3, 4};
+             const QList<qint64> to{8, 9};
+             co_await MessagesApi(r->api()).forward(kRoom, seqs, to);
+           })
+        << QByteArray("POST") << u"/messages/forward"_s
+        << QByteArray(R"({"from_room":7,"seqs":[3,4],"to_rooms":[8,9],"client_msg_id":"<id>"})");
     QTest::newRow("react") << Operation([](ChatRepository* r) -> QCoro::Task<> {
       co_await MessagesApi(r->api()).react(kRoom, 5, u"👍"_s);
     }) << QByteArray("POST")
@@ -115,6 +118,55 @@ private slots:
     await(operation(rig.repo.get()));
     QCOMPARE(rig.sentBody(method, path), body);
     QVERIFY(rig.messages(kRoom).isEmpty()); // the realtime events bring the change
+  }
+
+  // A forward whose reply is lost is tried again as the same forward (one client id), and the
+  // server, which keeps one forward per id, makes one copy of it.
+  void aForwardWhoseReplyIsLostArrivesOnce_data()
+  {
+    QTest::addColumn<QList<ChatWorld::LostReply>>("lost");
+    QTest::addColumn<bool>("forwarded");
+    using L = ChatWorld::LostReply;
+    QTest::newRow("cut off once") << QList<L>{L::CutOff} << true;
+    QTest::newRow("dropped once") << QList<L>{L::Dropped} << true;
+    QTest::newRow("cut off twice") << QList<L>{L::CutOff, L::CutOff} << true;
+    QTest::newRow("lost every time") << QList<L>(8, L::CutOff) << false;
+  }
+
+  void aForwardWhoseReplyIsLostArrivesOnce()
+  {
+    QFETCH(QList<ChatWorld::LostReply>, lost);
+    QFETCH(bool, forwarded);
+    OpsRig rig;
+    rig.world.addRoom({{"id", 8}});
+    rig.world.addMessage(kRoom, {{"author_id", 2}, {"body", "worth passing on"}});
+    // A request first, so that the forward goes over a connection already kept alive.
+    await(rig.repo->refreshRoom(kRoom));
+    rig.world.lostForwardReplies = lost;
+    bool failed = false;
+    try {
+      const QList<qint64> seqs{1};
+      const QList<qint64> to{8};
+      await(MessagesApi(rig.repo->api()).forward(kRoom, seqs, to));
+    } catch (const ApiError&) {
+      failed = true;
+    }
+    QCOMPARE(failed, !forwarded);
+    QCOMPARE(rig.world.messages(8).size(), 1);
+    const QList<QJsonObject> tries = rig.world.forwards();
+    QVERIFY(tries.size() >= 2);
+    QSet<QString> ids;
+    for (const QJsonObject& body : tries)
+      ids.insert(body.value("client_msg_id").toString());
+    QCOMPARE(ids.size(), 1);
+    QVERIFY(!ids.begin()->isEmpty());
+
+    // Another forward of the same messages is a new one.
+    rig.world.lostForwardReplies.clear();
+    const QList<qint64> seqs{1};
+    const QList<qint64> to{8};
+    await(MessagesApi(rig.repo->api()).forward(kRoom, seqs, to));
+    QCOMPARE(rig.world.messages(8).size(), 2);
   }
 
   void anEditInASecretChatIsSealedEvenWhenEmpty_data()

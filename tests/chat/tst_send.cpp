@@ -618,6 +618,139 @@ private slots:
     QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/rooms/8/messages"_s).size(), 1);
   }
 
+  // A message the server keeps failing (5xx) holds its room's later messages back only so
+  // long: after the outbox's limit it ends failed, where it stood, and the rest go on. No
+  // answer at all, or "come back later" (429), says nothing against the message: it and those
+  // behind it keep waiting.
+  void aMessageTheServerKeepsFailingLetsTheRoomGoOn_data()
+  {
+    QTest::addColumn<QString>("answer"); // "503", "500", "429", "none"
+    QTest::addColumn<bool>("givesUp");
+    QTest::newRow("503 every time") << u"503"_s << true;
+    QTest::newRow("500 every time") << u"500"_s << true;
+    QTest::newRow("429 every time") << u"429"_s << false;
+    QTest::newRow("no answer") << u"none"_s << false;
+  }
+
+  void aMessageTheServerKeepsFailingLetsTheRoomGoOn()
+  {
+    QFETCH(QString, answer);
+    QFETCH(bool, givesUp);
+    SendRig rig;
+    bool failing = true;
+    int seq = 0;
+    QStringList accepted; // the bodies the server took, in order
+    rig.server.route("POST", u"/api/v1/rooms/<id>/messages"_s, [&](const TestRequest& r) {
+      const QJsonObject body = r.jsonObject();
+      if (failing && body.value("body") == u"stuck"_s) {
+        if (answer == u"none"_s)
+          return TestResponse::json(200, QJsonObject{}).cutOff(0);
+        if (answer == u"429"_s)
+          return TestResponse::error(429, u"slow_down"_s, u"later"_s).withRetryAfter(1);
+        return TestResponse::error(answer.toInt(), u"broken"_s, u"broken"_s);
+      }
+      accepted.append(body.value("body").toString());
+      return TestResponse::json(200, QJsonObject{{"room_id", kRoom},
+                                                 {"seq", ++seq},
+                                                 {"author_id", 1},
+                                                 {"client_msg_id", body.value("client_msg_id")},
+                                                 {"body", body.value("body")},
+                                                 {"created_at", "2024-05-01T09:00:00Z"}});
+    });
+    const auto triesOf = [&](const QString& id) { return int(rig.postedIds().count(id)); };
+
+    await(rig.repo->send(kRoom, u"stuck"_s, u"Me"_s));
+    const db::Message stuck = rig.local(u"stuck"_s).value();
+    await(rig.repo->send(kRoom, u"behind"_s, u"Me"_s));
+    for (int i = 0; i < 2 * ChatRepository::outboxServerFailures; ++i)
+      await(rig.repo->flushPending());
+
+    const std::optional<db::Message> head = rig.local(u"stuck"_s);
+    QVERIFY(head);
+    QCOMPARE(head->seq, stuck.seq); // in its place
+    if (givesUp) {
+      QCOMPARE(head->state, 2); // failed, with its retry
+      QCOMPARE(triesOf(stuck.clientMsgId), ChatRepository::outboxServerFailures);
+      QCOMPARE(accepted, QStringList{u"behind"_s});
+      // The user's retry sends it once the server takes it.
+      failing = false;
+      await(rig.repo->retry(*head));
+      QCOMPARE(accepted, (QStringList{u"behind"_s, u"stuck"_s}));
+      QVERIFY(rig.locals().isEmpty());
+    } else {
+      QCOMPARE(head->state, 1);
+      QCOMPARE(triesOf(stuck.clientMsgId), 2 * ChatRepository::outboxServerFailures + 2);
+      QCOMPARE(rig.local(u"behind"_s)->state, 1);
+      QCOMPARE(accepted, QStringList{});
+      // Once the server answers, they go in the order written.
+      failing = false;
+      await(rig.repo->flushPending());
+      QCOMPARE(accepted, (QStringList{u"stuck"_s, u"behind"_s}));
+    }
+  }
+
+  // A room the cache does not hold yet (a group opened from a link before the room list has
+  // it): the server tells its kind before the body is posted. Only a room the server cannot
+  // tell about either fails closed; one it cannot be asked about waits.
+  void aRoomTheCacheLacksIsAskedAbout_data()
+  {
+    QTest::addColumn<QString>("server"); // "group", "secret", "none", "unreachable"
+    QTest::addColumn<int>("state");      // of the local row afterwards; 0 when delivered
+    QTest::addColumn<QString>("thrown"); // "", "no key", "unknown"
+    QTest::newRow("a group") << u"group"_s << 0 << QString();
+    QTest::newRow("a secret chat") << u"secret"_s << 2 << u"no key"_s;
+    QTest::newRow("a room the server does not know") << u"none"_s << 2 << u"unknown"_s;
+    QTest::newRow("the server out of reach") << u"unreachable"_s << 1 << QString();
+  }
+
+  void aRoomTheCacheLacksIsAskedAbout()
+  {
+    QFETCH(QString, server);
+    QFETCH(int, state);
+    QFETCH(QString, thrown);
+    constexpr qint64 kNew = 12;
+    SendRig rig;
+    if (server == u"group"_s || server == u"unreachable"_s)
+      rig.world.addRoom({{"id", kNew}, {"type", "group"}, {"name", "From a link"}});
+    else if (server == u"secret"_s)
+      rig.world.addRoom({{"id", kNew}, {"type", "secret"}});
+    int offline = -1;
+    if (server == u"unreachable"_s)
+      offline = rig.server.reply("*", u"/api/v1/rooms/12"_s,
+                                 TestResponse::json(200, QJsonObject{}).cutOff(0));
+    QVERIFY(!rig.room(kNew));
+
+    QString caught;
+    try {
+      await(rig.repo->send(kNew, u"hello"_s, u"Me"_s));
+    } catch (const UnknownRoomKind&) {
+      caught = u"unknown"_s;
+    } catch (const NoSecretKey&) {
+      caught = u"no key"_s;
+    }
+    QCOMPARE(caught, thrown);
+    const QString path = u"/api/v1/rooms/12/messages"_s;
+    const QList<db::Message> rows = rig.messages(kNew);
+    if (state == 0) {
+      QCOMPARE(rig.server.requestsTo("POST", path).size(), 1);
+      QCOMPARE(rig.server.requestsTo("POST", path).first().jsonObject().value("body"),
+               QJsonValue(u"hello"_s));
+      QCOMPARE(rig.world.messages(kNew).size(), 1);
+      return;
+    }
+    // Nothing went in the clear.
+    QVERIFY(rig.server.requestsTo("POST", path).isEmpty());
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().state, state);
+    if (offline >= 0) {
+      // Reachable again: the next flush asks, and the message goes.
+      rig.server.removeRoute(offline);
+      await(rig.repo->flushPending());
+      QCOMPARE(rig.world.messages(kNew).size(), 1);
+      QCOMPARE(rig.world.messages(kNew).first().value("body").toString(), u"hello"_s);
+    }
+  }
+
   // Within a room the server receives messages in the order they were written, whatever
   // the faults on the way; a message discarded or cancelled before its post never goes.
   void orderAndDiscard_data()

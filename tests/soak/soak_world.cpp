@@ -225,6 +225,12 @@ void SoakWorld::installRoutes()
     if (!accounts_.contains(window))
       return unauthorized();
     const QJsonObject body = r.jsonObject();
+    // The same forward again (its reply was lost) changes nothing.
+    const QString clientId = body.value("client_msg_id").toString();
+    if (!clientId.isEmpty() && forwardIds_.contains(clientId))
+      return TestResponse::json(200, QJsonObject{});
+    if (!clientId.isEmpty())
+      forwardIds_.insert(clientId);
     const qint64 from = body.value("from_room").toInteger();
     const qint64 account = accounts_.value(window);
     for (const QJsonValue to : body.value("to_rooms").toArray()) {

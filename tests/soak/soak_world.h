@@ -82,6 +82,7 @@ private:
   QHash<QPair<qint64, qint64>, qint64> readMarks_; // (account, room) -> seq
   int framesSent_ = 0;
   int forwards_ = 0;
+  QSet<QString> forwardIds_; // one forward per client message id
 };
 
 } // namespace quorel::test

@@ -5,8 +5,12 @@
 #include "chat/api/api_reply.h"
 #include "chat/request_parts.h"
 #include "net/api_client.h"
+#include "net/api_error.h"
 #include "net/http_client.h"
 #include "net/json_read.h"
+
+#include <QPointer>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +31,31 @@ QString messagePath(qint64 roomId, qint64 seq, QStringView tail = {})
 QString pollPath(qint64 pollId, QStringView tail = {})
 {
   return u"/polls/"_s + QString::number(pollId) + tail.toString();
+}
+
+/// Tries of one forward whose reply is lost (no connection, a time-out) before it fails.
+constexpr int kForwardTries = 3;
+
+/// Posts a forward, and posts it again while its reply is lost: the body (its client message
+/// id with it) stays the same, so a server that made the first one makes no second copy.
+QCoro::Task<QJsonValue> postForward(QPointer<HttpClient> http, OrderedJson body,
+                                    QPointer<QObject> owner, bool owned)
+{
+  for (int attempt = 1;; ++attempt) {
+    // The client or the owner gone (the window closed): nothing is tried again.
+    if (!http || (owned && !owner))
+      throw ApiError::cancelled();
+    const RequestOptions options{.owner = owner.data()};
+    try {
+      auto posting = http->post(u"/messages/forward"_s, body, options);
+      co_return co_await std::move(posting);
+    } catch (const ApiError& e) {
+      const bool lost =
+          e.kind() == ApiError::Kind::Connection || e.kind() == ApiError::Kind::Timeout;
+      if (!lost || attempt >= kForwardTries)
+        throw;
+    }
+  }
 }
 
 /// A GET whose reply is a list of records; `what` names it in the error.
@@ -206,11 +235,14 @@ QCoro::Task<QJsonValue> MessagesApi::removeMany(qint64 roomId, const QList<qint6
 QCoro::Task<QJsonValue> MessagesApi::forward(qint64 fromRoom, const QList<qint64>& seqs,
                                              const QList<qint64>& toRooms, QObject* owner)
 {
-  const OrderedJson body = OrderedJson::object()
-                               .insert(u"from_room"_s, fromRoom)
-                               .insert(u"seqs"_s, requests::idList(seqs))
-                               .insert(u"to_rooms"_s, requests::idList(toRooms));
-  return http_.post(u"/messages/forward"_s, body, {.owner = owner});
+  // One forward is one client message id, however often it is tried.
+  OrderedJson body =
+      OrderedJson::object()
+          .insert(u"from_room"_s, fromRoom)
+          .insert(u"seqs"_s, requests::idList(seqs))
+          .insert(u"to_rooms"_s, requests::idList(toRooms))
+          .insert(u"client_msg_id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces));
+  return postForward(&http_, std::move(body), owner, owner != nullptr);
 }
 
 QCoro::Task<QJsonValue> MessagesApi::react(qint64 roomId, qint64 seq, const QString& emoji,

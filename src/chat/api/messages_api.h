@@ -98,6 +98,8 @@ public:
   QCoro::Task<QJsonValue> remove(qint64 roomId, qint64 seq, QObject* owner = nullptr);
   QCoro::Task<QJsonValue> removeMany(qint64 roomId, const QList<qint64>& seqs,
                                      QObject* owner = nullptr);
+  /// A forward carries a client message id of its own (the server makes one forward per id),
+  /// and is posted again with it, a few times, while its reply is lost.
   QCoro::Task<QJsonValue> forward(qint64 fromRoom, const QList<qint64>& seqs,
                                   const QList<qint64>& toRooms, QObject* owner = nullptr);
   QCoro::Task<QJsonValue> react(qint64 roomId, qint64 seq, const QString& emoji,

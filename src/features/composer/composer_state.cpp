@@ -10,6 +10,7 @@
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
 #include "features/chat/link_preview.h"
 #include "features/composer/attach_menu.h"
 #include "features/composer/attach_panel.h"
@@ -24,6 +25,7 @@
 #include "text/ecma_regex.h"
 #include "text/message_markup.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
@@ -140,7 +142,12 @@ ComposerState::ComposerState(QObject* parent)
           [this] { return playerFactory_ ? playerFactory_() : createAudioEngine(); }))
 {}
 
-ComposerState::~ComposerState() = default;
+ComposerState::~ComposerState()
+{
+  // A composer removed without end() (its window closing) keeps its typing too.
+  if (!ended_)
+    savePendingDraft();
+}
 
 void ComposerState::attach(Scope& scope)
 {
@@ -435,6 +442,9 @@ void ComposerState::start()
   draftTimer_ = scope->read(clockProvider).createTimer();
   draftTimer_->setSingleShot(true);
   connect(draftTimer_.get(), &ClockTimer::timeout, this, &ComposerState::saveDraftNow);
+  // Quitting need not end the composer first: what waits for the draft timer is written then.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &ComposerState::savePendingDraft);
   const VoiceRecorderFactory& recorders = scope->read(voiceRecorderFactoryProvider);
   voice_ = std::make_unique<VoiceNotes>(scope->read(clockProvider), recorders.make);
   if (!recorders.folder.isEmpty())
@@ -560,6 +570,17 @@ bool ComposerState::draftPending() const
   return draftTimer_ && draftTimer_->isActive();
 }
 
+void ComposerState::savePendingDraft()
+{
+  // The 600 ms wait only gathers keystrokes into one write; text still waiting for it is
+  // written now. The write is issued at once and needs nothing of this composer.
+  if (!draftTimer_ || !draftTimer_->isActive() || editing())
+    return;
+  draftTimer_->stop();
+  if (ChatRepository* repo = repo_.data())
+    ignoreFailure(repo->saveDraft(roomId_, text_));
+}
+
 void ComposerState::saveDraftNow()
 {
   const QPointer<ChatRepository> repo = repository();
@@ -677,7 +698,9 @@ bool ComposerState::submit()
           co_await repo->send(room, text, author, std::move(options));
         },
         [] {},
-        {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 2});
+        {.busy = false,
+         .failed = [this](const std::exception& e) { toastSendFailure(e); },
+         .lane = 2});
   } else {
     // A fresh composer follows an edit, so the edit tells its failure through the window.
     auto link = std::make_shared<ScopeLink>();
@@ -699,11 +722,16 @@ void ComposerState::sendText(const QString& text)
           co_await repo->send(room, text, author);
       },
       [] {},
-      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = 5});
+      {.busy = false,
+       .failed = [this](const std::exception& e) { toastSendFailure(e); },
+       .lane = 5});
 }
 
 QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStringList ownedFiles)
 {
+  // The composer may go while the message uploads (another chat opened): what follows the
+  // wait is taken now and needs nothing of it.
+  const QPointer<ChatRepository> repo = repository();
   const std::optional<QString> clientId = co_await sendFilesNow(std::move(files), ask);
   // Files made for this message alone go with it: once the server has it, or now when it did
   // not go.
@@ -713,7 +741,7 @@ QCoro::Task<bool> ComposerState::sendFiles(QList<Upload> files, bool ask, QStrin
     co_return false;
   }
   if (!ownedFiles.isEmpty())
-    removeWhenDelivered(repo_, *clientId, ownedFiles);
+    removeWhenDelivered(repo, *clientId, ownedFiles);
   co_return true;
 }
 
@@ -854,9 +882,8 @@ void ComposerState::end()
 {
   if (ended_)
     return;
+  savePendingDraft();
   ended_ = true;
-  if (draftTimer_)
-    draftTimer_->stop();
   // A running take and a voice draft go with the composer.
   preview_->stop();
   voice_.reset();
@@ -1069,6 +1096,21 @@ qint64 ComposerState::selfId() const
   if (!session || !session->session())
     return 0;
   return session->session()->profile.id;
+}
+
+void ComposerState::toastSendFailure(const std::exception& error)
+{
+  // A room whose kind could not be learned might be a secret chat: the text was kept back,
+  // and the user is told so rather than that something went wrong.
+  const S* s = language();
+  Scope* scope = scope_.get();
+  if (!dynamic_cast<const UnknownRoomKind*>(&error) || !s || !scope) {
+    toastFailure();
+    return;
+  }
+  scope->read(toastsProvider)
+      .show(s->t(u"The message was not sent: it is not known what kind of chat this is."_s,
+                 u"پیام فرستاده نشد: معلوم نیست این چه نوع گفتگویی است."_s));
 }
 
 void ComposerState::toastFailure()

@@ -11,7 +11,8 @@
 //
 // The host makes a fresh composer when an edit starts or ends (its room and the edited seq
 // name it); a reply keeps the composer and its text. The draft is written 600 ms after the
-// last change while not editing, through the repository into the room's row only.
+// last change while not editing, through the repository into the room's row only; text still
+// waiting for that write is written when the composer ends or the program quits.
 
 #include "base/scope_link.h"
 #include "base/screen_model.h"
@@ -222,7 +223,7 @@ public:
   Q_INVOKABLE void openMenuApp();
   /// The + button: the attachment panel for `plus`, anchored 9 to the right of its corner.
   Q_INVOKABLE void attachMenu(QQuickItem* plus);
-  /// The composer ends: a pending draft save is dropped.
+  /// The composer ends: a draft still waiting for its save is written now.
   Q_INVOKABLE void end();
 
   /// The microphone button: starts a take (a toast when the microphone cannot be used).
@@ -284,11 +285,16 @@ private:
   void textMoved();
   void checkMention();
   void saveDraftNow();
+  /// Writes the draft now when its save is still waiting (the composer goes, the program
+  /// quits); nothing when none waits.
+  void savePendingDraft();
   composer::SendFacts facts() const;
   ChatRepository* repository() const;
   QString authorName() const;
   qint64 selfId() const;
   void toastFailure();
+  /// A send that failed: "Something went wrong", unless the room's kind was not known.
+  void toastSendFailure(const std::exception& error);
   void toastUploadFailed();
   QCoro::Task<> pickAndSend(bool media);
   QCoro::Task<> showAttachMenu(QPointer<QQuickItem> plus);

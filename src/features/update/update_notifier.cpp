@@ -253,7 +253,9 @@ QCoro::Task<> UpdateNotifier::runDownload(std::shared_ptr<Download> result, QStr
 {
   QPointer<UpdateNotifier> self(this);
   std::optional<QString> stored;
-  const std::optional<QString> target = settings_.folder.releaseFile(version);
+  // The window may go while the download is checked: the folder is this download's own copy.
+  const UpdateFolder folder = settings_.folder;
+  const std::optional<QString> target = folder.releaseFile(version);
   if (target && !sha256.isEmpty() && acceptableDownload(url)) {
     const QString part = *target + QStringLiteral(".part");
     try {
@@ -285,7 +287,7 @@ QCoro::Task<> UpdateNotifier::runDownload(std::shared_ptr<Download> result, QStr
       QFile::remove(*target);
       if (!QFile::rename(part, *target))
         throw std::runtime_error("cannot store the download");
-      if (!settings_.folder.writeMarker({version, *target, sha256.toLower(), 0}))
+      if (!folder.writeMarker({version, *target, sha256.toLower(), 0}))
         throw std::runtime_error("cannot write the marker");
       stored = *target;
     } catch (const ApiError& e) {

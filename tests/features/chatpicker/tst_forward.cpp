@@ -9,6 +9,7 @@
 #include "support/signed_in_window.h"
 
 #include <QJsonArray>
+#include <QUuid>
 #include <QtTest>
 
 #include "await.h"
@@ -44,9 +45,12 @@ private slots:
     w.navigator().pop(QVariantList{7, 3});
     QVERIFY(await(std::move(forwarding)));
     QCOMPARE(forwards(w).size(), 1);
-    QCOMPARE(forwards(w).first().jsonObject(), (QJsonObject{{"from_room", 27},
-                                                            {"seqs", QJsonArray{5, 9, 12}},
-                                                            {"to_rooms", QJsonArray{7, 3}}}));
+    // The forward's own client id goes with it (the server makes one forward per id).
+    QJsonObject sent = forwards(w).first().jsonObject();
+    QCOMPARE(QUuid::fromString(sent.take("client_msg_id").toString()).version(), QUuid::Random);
+    QCOMPARE(sent, (QJsonObject{{"from_room", 27},
+                                {"seqs", QJsonArray{5, 9, 12}},
+                                {"to_rooms", QJsonArray{7, 3}}}));
     QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
   }
 

@@ -1,10 +1,10 @@
 // A composer against the loopback server: the draft written 600 ms after the last change (never
-// while editing, never after the composer ended), a submit that clears the draft and sends the
-// trimmed text with its reply parent and the preview choice, an edit and a caption removed, a
+// while editing; at once when the composer goes or the program quits with a write still
+// waiting), a submit that clears the draft and sends the trimmed text with its reply parent and
+// the preview choice, a room the cache does not hold yet, an edit and a caption removed, a
 // failed edit told and kept for the next edit, typing frames for the user's own edits only, the
-// mention list (groups only, stale answers dropped), a bot's menu button, voice notes, picked
-// files and keys
-// typed elsewhere.
+// mention list (groups only, stale answers dropped), a bot's menu button, voice notes (also
+// when their composer goes while they upload), picked files and keys typed elsewhere.
 
 #include "account/account_prefs.h"
 #include "base/method_channel.h"
@@ -55,7 +55,8 @@ struct Rig
   // server's row replaced the local one.
   ~Rig()
   {
-    for (const QString& path : {kGroupMessages, u"/api/v1/rooms/8/messages"_s})
+    for (const QString& path :
+         {kGroupMessages, u"/api/v1/rooms/8/messages"_s, u"/api/v1/rooms/30/messages"_s})
       for (const QJsonObject& post : posts(path)) {
         const QString id = post.value("client_msg_id").toString();
         w.waitUntil([&] { return !await(w.repo()->localMessage(id)); });
@@ -169,13 +170,45 @@ private slots:
     // A new composer of the room starts from the draft.
     ComposerState& again = rig.make(kGroup, u"group"_s);
     QCOMPARE(again.text(), u"hello"_s);
-    // A change shortly before the composer goes away does not reach the draft.
-    again.edited(u"hello there"_s, 11, 11, true);
+  }
+
+  // Text typed within the last 600 ms is not lost when the composer goes or the program quits:
+  // the wait only gathers keystrokes into one write.
+  void aPendingDraftIsSavedWhenTheComposerGoes_data()
+  {
+    QTest::addColumn<QString>("how"); // "end", "destroyed", "quit"
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("draft");
+    QTest::newRow("the composer ends") << u"end"_s << false << u"hello there"_s;
+    QTest::newRow("the composer is destroyed") << u"destroyed"_s << false << u"hello there"_s;
+    QTest::newRow("the program quits") << u"quit"_s << false << u"hello there"_s;
+    QTest::newRow("an edit ends: no draft") << u"end"_s << true << u"before"_s;
+  }
+
+  void aPendingDraftIsSavedWhenTheComposerGoes()
+  {
+    QFETCH(QString, how);
+    QFETCH(bool, editing);
+    QFETCH(QString, draft);
+    Rig rig;
+    await(rig.w.repo()->saveDraft(kGroup, u"before"_s));
+    ComposerState& c =
+        editing ? rig.make(kGroup, u"group"_s, 1, u"first"_s) : rig.make(kGroup, u"group"_s);
+    c.edited(u"hello there"_s, 11, 11, true);
     rig.w.clock->advance(300);
-    again.end();
+    QCOMPARE(rig.draft(kGroup), u"before"_s);
+    if (how == u"end"_s)
+      c.end();
+    else if (how == u"destroyed"_s)
+      rig.composer.reset();
+    else
+      QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                        Qt::DirectConnection));
+    QVERIFY(rig.w.waitUntil([&] { return rig.draft(kGroup) == draft; }));
+    // Written once: the debounce that was pending does not write it again later.
     rig.w.clock->advance(1000);
     QTest::qWait(50);
-    QCOMPARE(rig.draft(kGroup), u"hello"_s);
+    QCOMPARE(rig.draft(kGroup), draft);
   }
 
   void editingWritesNoDraft()
@@ -221,6 +254,50 @@ private slots:
     QVERIFY(rig.w.waitUntil([&] { return rig.posts().size() == 2; }));
     QVERIFY(!rig.posts().last().contains("no_link_preview"));
     QVERIFY(rig.posts().last().value("parent_seq").isNull());
+  }
+
+  // A room the cache does not hold yet (opened from a link): a group the server knows takes the
+  // message; one the server cannot tell about gets nothing, and the composer says why.
+  void aRoomTheCacheLacks_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("a group from a link") << u"en"_s << true << QString();
+    QTest::newRow("unknown") << u"en"_s << false
+                             << u"The message was not sent: it is not known what kind of chat "
+                                u"this is."_s;
+    QTest::newRow("unknown, Persian")
+        << u"fa"_s << false << u"پیام فرستاده نشد: معلوم نیست این چه نوع گفتگویی است."_s;
+  }
+
+  void aRoomTheCacheLacks()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, known);
+    QFETCH(QString, toast);
+    constexpr qint64 kLinked = 30;
+    const QString path = u"/api/v1/rooms/30/messages"_s;
+    Rig rig;
+    rig.w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = language;
+      return p;
+    });
+    if (known)
+      rig.w.world.addRoom({{"id", kLinked}, {"type", "group"}, {"name", "Linked"}});
+    ComposerState& c = rig.make(kLinked, u"group"_s);
+    c.edited(u"hello"_s, 5, 5, true);
+    QVERIFY(c.submit());
+    Toasts& toasts = rig.w.scope.read(toastsProvider);
+    if (known) {
+      QVERIFY(rig.w.waitUntil([&] { return rig.posts(path).size() == 1; }));
+      QCOMPARE(rig.posts(path).first().value("body").toString(), u"hello"_s);
+      QVERIFY(toasts.message().isEmpty());
+      return;
+    }
+    QVERIFY(rig.w.waitUntil([&] { return toasts.visible(); }));
+    QCOMPARE(toasts.message(), toast);
+    QVERIFY(rig.posts(path).isEmpty());
   }
 
   void nothingToSubmit_data()
@@ -481,6 +558,61 @@ private slots:
     QVERIFY(QFile::exists(running));
     c.end();
     QVERIFY(!QFile::exists(running));
+  }
+
+  // A voice note whose composer goes while it uploads (another chat opened) still goes, and
+  // its file is removed once the server has it; one whose composer went before the message was
+  // made goes nowhere and leaves no file.
+  void aVoiceNoteOutlivesItsComposer_data()
+  {
+    QTest::addColumn<QString>("when"); // "uploading", "ended while uploading", "quota check"
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("destroyed while uploading") << u"uploading"_s << true;
+    QTest::newRow("ended while uploading") << u"ended while uploading"_s << true;
+    QTest::newRow("destroyed during the quota check") << u"quota check"_s << false;
+  }
+
+  void aVoiceNoteOutlivesItsComposer()
+  {
+    QFETCH(QString, when);
+    QFETCH(bool, delivered);
+    Rig rig;
+    UploadWorld uploads(rig.w.server);
+    rig.w.scope.override(voiceRecorderFactoryProvider,
+                         std::make_unique<VoiceRecorderFactory>(VoiceRecorderFactory{
+                             [] { return std::make_unique<TestRecorder>(); }, rig.w.dir.path()}));
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.startRecording();
+    TestRecorder::last->levels(20);
+    rig.w.clock->advance(2000);
+    c.stopRecording();
+    QVERIFY(rig.w.waitUntil([&] { return c.voiceDraft(); }, 20'000));
+    const QString file = c.voicePath();
+    QVERIFY(QFile::exists(file));
+
+    if (when == u"quota check"_s) {
+      rig.w.server.route("GET", u"/api/v1/me/usage"_s, [](const TestRequest&) {
+        return TestResponse::json(200, QJsonObject{}).withDelay(300);
+      });
+      c.sendVoice();
+      QVERIFY(rig.w.server.waitForRequest("GET", u"/api/v1/me/usage"_s));
+      rig.composer.reset();
+    } else {
+      uploads.faults.append({UploadWorld::Fault::Slow, 300});
+      c.sendVoice();
+      QVERIFY(
+          rig.w.server.waitForRequest([](const TestRequest& r) { return r.method == "PATCH"; }));
+      if (when == u"uploading"_s)
+        rig.composer.reset();
+      else
+        c.end();
+    }
+    // Removed once the server has the message (its local row gone), or at once when it did
+    // not go.
+    QVERIFY(rig.w.waitUntil([&] { return !QFile::exists(file); }, 10'000));
+    QCOMPARE(rig.posts().size(), delivered ? 1 : 0);
+    if (delivered)
+      QCOMPARE(rig.posts().first().value("attachment_ids").toArray().size(), 1);
   }
 
   void pickedFiles_data()

@@ -14,8 +14,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -160,6 +162,33 @@ private slots:
     await(u.check());
     QCOMPARE(u.state().phase, UpdatePhase::None);
     QVERIFY(!u.state().version);
+  }
+
+  // The window goes while a finished download is being checked: the checked file is still
+  // kept for the next start, and nothing of the gone notifier is touched.
+  void aDownloadCheckedAfterItsWindowWentIsKept()
+  {
+    offer(u"26.8.0"_s, sha(image_));
+    serveImage(u"26.8.0"_s, 300);
+    UpdateNotifier& u = notifier();
+    auto checking = u.check();
+    QVERIFY(server_.waitForRequest("GET", filePath(u"26.8.0"_s)));
+    // The digest is worked out on the thread pool: held back until the window is gone.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore hold;
+    pool->start([&hold] { hold.acquire(); });
+    const QString part = updates(asset(u"26.8.0"_s)) + u".part"_s;
+    QTRY_COMPARE(QFileInfo(part).size(), image_.size());
+    QTest::qWait(300); // the reply is in; the check waits for its digest
+    scope_.reset();
+    hold.release();
+    pool->setMaxThreadCount(threads);
+    QTRY_VERIFY(QFileInfo::exists(updates(u"update.json"_s)));
+    QVERIFY(!QFileInfo::exists(part));
+    QCOMPARE(UpdateFolder(updates({})).readMarker()->version, u"26.8.0"_s);
+    Q_UNUSED(checking);
   }
 
   void digestMismatchDeletesPart()

@@ -717,14 +717,20 @@ void ChatWorld::installRoutes()
     addEvent(id, QStringLiteral("message.updated"), m, true);
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
-  // Forwards: each message becomes a new one in every room named that exists.
+  // Forwards: each message becomes a new one in every room named that exists. A forward is
+  // made once per client message id: the same id again (a reply that was lost, tried again)
+  // changes nothing and is answered as the first was.
   server_.route("POST", "/api/v1/messages/forward", [this](const TestRequest& r) {
     if (!authorized(r))
       return unauthorized();
     const QJsonObject body = r.jsonObject();
     forwards_.append(body);
+    const QString clientId = body.value("client_msg_id").toString();
+    const bool again = !clientId.isEmpty() && forwardIds_.contains(clientId);
+    if (!clientId.isEmpty())
+      forwardIds_.insert(clientId);
     const qint64 from = body.value("from_room").toInteger();
-    for (const QJsonValue to : body.value("to_rooms").toArray()) {
+    for (const QJsonValue to : again ? QJsonArray() : body.value("to_rooms").toArray()) {
       if (!rooms_.contains(to.toInteger()))
         continue;
       for (const QJsonValue seq : body.value("seqs").toArray()) {
@@ -739,7 +745,12 @@ void ChatWorld::installRoutes()
                    true);
       }
     }
-    return TestResponse::json(200, QJsonObject{{"ok", true}});
+    const TestResponse done = TestResponse::json(200, QJsonObject{{"ok", true}});
+    if (!lostForwardReplies.isEmpty()) {
+      const LostReply lost = lostForwardReplies.takeFirst();
+      return lost == LostReply::CutOff ? done.cutOff(0) : TestResponse::dropped();
+    }
+    return done;
   });
 
   // A bot's button: the press is kept; the bot answers later over the realtime link.

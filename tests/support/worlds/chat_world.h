@@ -30,8 +30,9 @@
 // sent over /rt when setCallbackAnswer gave one), POST /rooms/<id>/messages/<seq>/reactions (the
 // user's reaction toggled, an update over /rt) and GET .../reactions (see setReactionPeople),
 // GET .../seen-by (see setSeenBy), PUT and DELETE .../star, DELETE /rooms/<id>/messages/<seq>
-// (an update with "deleted"), POST /messages/forward (see forwards), POST /secret-chats (a
-// pending secret chat the signed-in user starts with `user_id`) and POST /rooms/<id>/secret
+// (an update with "deleted"), POST /messages/forward (see forwards; one forward per
+// client_msg_id), POST /secret-chats (a pending secret chat the signed-in user starts with
+// `user_id`) and POST /rooms/<id>/secret
 // ("accept" with the accepting device's `device_id` and `public_key`, "ttl" with `ttl_seconds`,
 // "close"; 409 for accepting a chat that is not pending) and GET /search/messages (see
 // searchMessages). With an authorizer set, requests without an accepted bearer token get 401.
@@ -142,6 +143,15 @@ public:
   /// The bodies POST /messages/forward took, oldest first (each forwarded message is added to
   /// every room of `to_rooms` that exists).
   QList<QJsonObject> forwards() const { return forwards_; }
+  /// How the replies of the next forwards are lost, one per forward: the forward is made, then
+  /// the reply is cut off after its headers (`CutOff`) or the connection is dropped before any
+  /// byte of it (`Dropped`).
+  enum class LostReply
+  {
+    CutOff,
+    Dropped
+  };
+  QList<LostReply> lostForwardReplies;
 
   // ---- search ----
   /// What GET /search/messages answers for `q`, `room`, `author`, `from` and `to` (each but q
@@ -266,6 +276,7 @@ private:
   QHash<QPair<qint64, qint64>, QList<QJsonObject>> reactionPeople_;
   QHash<QPair<qint64, qint64>, QJsonArray> seenBy_;
   QList<QJsonObject> forwards_;
+  QSet<QString> forwardIds_;
   QJsonObject callbackAnswer_;
   QHash<qint64, QStringList> federationActions_;
   QHash<qint64, QJsonObject> users_;
