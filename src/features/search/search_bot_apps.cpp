@@ -1,14 +1,31 @@
 #include "features/search/search_bot_apps.h"
 
+#include "account/account_prefs.h"
 #include "account/session_notifier.h"
 
 namespace quorel {
 
+namespace {
+
+/// The signed-in account as its preference keys name it; empty when signed out.
+QString accountOf(const SessionNotifier& session)
+{
+  return session.session() ? accountPrefKey(u"", *session.session()) : QString();
+}
+
+} // namespace
+
 SearchBotApps::SearchBotApps(Scope& scope)
     : scope_(&scope)
 {
-  // Another account has other stored copies and other answers.
-  connect(&scope.read(sessionProvider), &SessionNotifier::changed, this, [this] {
+  // Another account has other stored copies and other answers; new tokens change nothing.
+  SessionNotifier& session = scope.read(sessionProvider);
+  account_ = accountOf(session);
+  connect(&session, &SessionNotifier::changed, this, [this, &session] {
+    const QString account = accountOf(session);
+    if (account == account_)
+      return;
+    account_ = account;
     if (entries_.isEmpty())
       return;
     entries_.clear();

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QString>
 #include <QPointer>
 
 #include <functional>
@@ -40,6 +41,7 @@ signals:
 
 private:
   QPointer<Scope> scope_;
+  QString account_;
   QHash<qint64, std::shared_ptr<BotAppEntry>> entries_;
 };
 

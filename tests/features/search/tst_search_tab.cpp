@@ -5,6 +5,7 @@
 
 #include "account/account_prefs.h"
 #include "await.h"
+#include "features/composer/bot_apps.h"
 #include "features/search/search_open.h"
 #include "features/search/search_tab.h"
 #include "kit/toasts.h"
@@ -485,6 +486,11 @@ private slots:
     QCOMPARE(action(other), u"Open"_s);
     QTest::qWait(100);
     QCOMPARE(rig.w.server.requestsTo("GET", path).size(), 1);
+    // Signed out, the account's entries are let go.
+    const std::weak_ptr<BotAppEntry> held = rig.w.scope.read(botAppProvider, qint64(33));
+    QVERIFY(!held.expired());
+    await(rig.w.scope.read(sessionProvider).logout());
+    QVERIFY(held.expired());
   }
 
   // The stored copy of a bot's app is read when the bot first shows, not again for each row
