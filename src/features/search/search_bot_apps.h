@@ -14,8 +14,8 @@
 
 #include <QHash>
 #include <QObject>
-#include <QString>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
