@@ -43,22 +43,11 @@ uninstall:
 test: deps
 	@scripts/test.sh
 
+# Every program in bench/ (its CMakeLists.txt names them), built and then run one after another.
 bench: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DQUOREL_BUILD_BENCH=ON -DQUOREL_QML_CACHEGEN=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target bench_db bench_text bench_image bench_keyed_list bench_start bench_sync bench_download bench_transfer bench_chat bench_bubble bench_scroll bench_rooms bench_search
-	@$(BUILD)/bench/bench_db
-	@$(BUILD)/bench/bench_text
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_image
-	@$(BUILD)/bench/bench_keyed_list
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_start
-	@$(BUILD)/bench/bench_sync
-	@$(BUILD)/bench/bench_download
-	@$(BUILD)/bench/bench_transfer
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_chat
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_bubble
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_scroll
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_rooms
-	@QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_search
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOREL_BUILD_BENCH=ON \
+	  -DQUOREL_QML_CACHEGEN=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target bench
 
 # The sanitizer build of `make test` (clang, logic only) with its fuzz targets.
 fuzz: deps

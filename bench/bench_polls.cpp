@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     // copy shown is the last one it gave.
     spinUntil([&] {
       return poll.value().value("version").toInt() == version && api.runningCount() == 0 &&
-             server.requestsTo("GET", u"/api/v1/polls/7"_s).size() >= size_t(2 + 2 * r);
+             server.requestsTo("GET", u"/api/v1/polls/7"_s).size() >= qsizetype(2 + 2 * r);
     });
     burst.push_back(double(timer.nsecsElapsed()) / 1e9);
 

@@ -42,6 +42,14 @@ void NavRoute::close(const QVariant& result)
   navigator_->remove(this, result);
 }
 
+bool NavRoute::dismiss()
+{
+  if (blocked_ || !active_)
+    return false;
+  close();
+  return true;
+}
+
 Navigator::Navigator(QObject* parent)
     : QObject(parent)
 {}

@@ -99,6 +99,10 @@ public:
 
   /// Closes the route with `result` (nothing when invalid). Does nothing after the first time.
   Q_INVOKABLE void close(const QVariant& result = {});
+  /// A gesture that leaves the route from outside its content (a tap on the barrier, a sheet
+  /// dragged away): closes it with no result unless it is blocked, which ignores the gesture.
+  /// True when it closed.
+  Q_INVOKABLE bool dismiss();
 
 signals:
   /// Emitted once, when the route leaves its navigator.

@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -311,6 +312,57 @@ private Q_SLOTS:
     QTest::qWait(200);
     s.nav().top()->close(true);
     QTRY_COMPARE(s.root->property("answer"), QVariant(true));
+  }
+
+  // A blocked route stays open when its barrier is tapped or its sheet dragged away, as it does
+  // on Escape and Back; once unblocked the same gesture closes it.
+  void blockedRouteIgnoresOutsideGestures_data()
+  {
+    QTest::addColumn<NavRoute::Kind>("kind");
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("dialog, tap outside") << NavRoute::Kind::Dialog << false;
+    QTest::newRow("panel, tap outside") << NavRoute::Kind::Panel << false;
+    QTest::newRow("sheet, tap outside") << NavRoute::Kind::Sheet << false;
+    QTest::newRow("sheet, dragged down") << NavRoute::Kind::Sheet << true;
+  }
+  void blockedRouteIgnoresOutsideGestures()
+  {
+    QFETCH(NavRoute::Kind, kind);
+    QFETCH(bool, drag);
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    QQmlComponent body(&s.engine);
+    body.setData("import QtQuick\nRectangle { implicitWidth: 300; implicitHeight: 160; "
+                 "color: \"teal\" }",
+                 QUrl());
+    QVERIFY2(body.isReady(), qPrintable(body.errorString()));
+    NavRoute* route = s.nav().push(NavRoute::make(kind, QVariant::fromValue<QObject*>(&body)));
+    QSignalSpy closed(route, &NavRoute::closed);
+    const auto gesture = [&] {
+      if (!drag) {
+        QTest::mouseClick(&s.window, Qt::LeftButton, {}, QPoint(10, 10));
+        return;
+      }
+      // From the sheet's handle, 150 pixels down.
+      const QPoint from(s.window.width() / 2, s.window.height() - 170);
+      QTest::mousePress(&s.window, Qt::LeftButton, {}, from);
+      for (int dy = 10; dy <= 150; dy += 10)
+        QTest::mouseMove(&s.window, from + QPoint(0, dy), 10);
+      QTest::mouseRelease(&s.window, Qt::LeftButton, {}, from + QPoint(0, 150), 10);
+    };
+    QTest::qWait(450);
+    route->setBlocked(true);
+    gesture();
+    QTest::qWait(300);
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(s.nav().top(), route);
+    keep(s.window.grabWindow(),
+         u"kit-blocked-"_s +
+             QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+    route->setBlocked(false);
+    gesture();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(s.nav().depth(), 1);
   }
 
   void saveChoices_data()

@@ -210,6 +210,26 @@ private Q_SLOTS:
     QCOMPARE(nav.depth(), 1);
   }
 
+  // A tap outside or a drag away closes a floating route, not while it is blocked, and only once.
+  void dismissIsRefusedWhileBlocked()
+  {
+    Navigator nav;
+    nav.push(route(Kind::Page));
+    NavRoute* sheet = nav.push(route(Kind::Sheet));
+    QSignalSpy closed(sheet, &NavRoute::closed);
+    QSignalSpy asked(sheet, &NavRoute::popRequested);
+    sheet->setBlocked(true);
+    QVERIFY(!sheet->dismiss());
+    QCOMPARE(nav.depth(), 2);
+    QCOMPARE(asked.count(), 0);
+    sheet->setBlocked(false);
+    QVERIFY(sheet->dismiss());
+    QCOMPARE(nav.depth(), 1);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!closed.constFirst().constFirst().isValid());
+    QVERIFY(!sheet->dismiss());
+  }
+
   void closingARouteTakesThoseAboveIt()
   {
     Navigator nav;

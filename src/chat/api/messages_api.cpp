@@ -197,10 +197,12 @@ QCoro::Task<QList<QJsonObject>> MessagesApi::botCommands(qint64 botId, QObject* 
                  {.owner = owner});
 }
 
-QCoro::Task<QJsonObject> MessagesApi::menuButton(qint64 botId, qint64 roomId, QObject* owner)
+QCoro::Task<QJsonObject> MessagesApi::menuButton(qint64 botId, std::optional<qint64> roomId,
+                                                 QObject* owner)
 {
   QUrlQuery query;
-  query.addQueryItem(u"room_id"_s, QString::number(roomId));
+  if (roomId)
+    query.addQueryItem(u"room_id"_s, QString::number(*roomId));
   return api::readReply(
       http_.get(u"/bots/"_s + QString::number(botId) + u"/menu-button"_s,
                 {.query = std::move(query), .owner = owner}),

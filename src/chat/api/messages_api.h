@@ -88,8 +88,10 @@ public:
   /// None when the server has no preview (204, or not an object).
   QCoro::Task<std::optional<QJsonObject>> linkPreview(const QString& url, QObject* owner = nullptr);
   QCoro::Task<QList<QJsonObject>> botCommands(qint64 botId, QObject* owner = nullptr);
-  /// The bot's menu button in a room, as the server sent it (an object).
-  QCoro::Task<QJsonObject> menuButton(qint64 botId, qint64 roomId, QObject* owner = nullptr);
+  /// The bot's menu button in a room, or the bot's own without one, as the server sent it (an
+  /// object).
+  QCoro::Task<QJsonObject> menuButton(qint64 botId, std::optional<qint64> roomId,
+                                      QObject* owner = nullptr);
   /// Shares the user's phone number with the bot.
   QCoro::Task<> shareContact(qint64 botId, QObject* owner = nullptr);
   QCoro::Task<> setPinned(qint64 roomId, qint64 seq, bool pinned, QObject* owner = nullptr);

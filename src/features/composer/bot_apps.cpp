@@ -95,15 +95,15 @@ BotAppEntry::BotAppEntry(Scope& scope, qint64 bot)
     app_ = composer::storedBotApp(*prefs, bot, suffix);
 }
 
-void BotAppEntry::load(qint64 room)
+void BotAppEntry::load(std::optional<qint64> room)
 {
-  if (loading_ || room <= 0 || !scope_ || !scope_->isLive())
+  if (loading_ || (room && *room <= 0) || !scope_ || !scope_->isLive())
     return;
   loading_ = true;
   fetch(room);
 }
 
-QCoro::Task<> BotAppEntry::fetch(qint64 room)
+QCoro::Task<> BotAppEntry::fetch(std::optional<qint64> room)
 {
   const QPointer<BotAppEntry> self(this);
   QJsonObject answer;
@@ -118,8 +118,8 @@ QCoro::Task<> BotAppEntry::fetch(qint64 room)
   // Kept as the composer keeps it, so the chat's menu button shows the same at once.
   const std::optional<QJsonObject> kept = composer::webAppMenuButton(answer);
   const SharedPrefs& prefs = scope_->read(sharedPrefsProvider);
-  if (const QString suffix = accountSuffix(*scope_); !suffix.isEmpty() && prefs.store) {
-    const QString key = composer::botMenuKey(bot_, room) + suffix;
+  if (const QString suffix = accountSuffix(*scope_); room && !suffix.isEmpty() && prefs.store) {
+    const QString key = composer::botMenuKey(bot_, *room) + suffix;
     if (kept)
       prefs->set(key, QString::fromUtf8(QJsonDocument(*kept).toJson(QJsonDocument::Compact)));
     else

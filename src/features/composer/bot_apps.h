@@ -5,8 +5,9 @@
 //
 // A bot's app is what the account knows of its menu button: the copy the composer keeps per
 // room ("bot_menu_<bot>_<room>", kept only when it opens a web app), and a fresh load from the
-// server when a screen that knows one of the bot's rooms asks for it. One entry per bot id
-// while someone holds it; it tells its holders when the app comes, changes or goes.
+// server when a screen asks for it: with one of the bot's rooms when it knows one (the chats
+// list), else the bot's own button (global search). One entry per bot id while someone holds
+// it; it tells its holders when the app comes, changes or goes.
 //
 //   std::shared_ptr<BotAppEntry> app = scope.read(botAppProvider, botId);
 //   app->load(roomId);                            // once per entry; failures keep what was known
@@ -64,14 +65,15 @@ public:
   const std::optional<BotApp>& app() const { return app_; }
 
   /// Asks the server for the bot's menu button in `room`, the first time only; the answer is
-  /// stored as the composer stores it. A failure leaves everything as it was.
-  void load(qint64 room);
+  /// stored as the composer stores it. Without a room (no chat with the bot yet) the bot's own
+  /// button is asked for, and the answer only held. A failure leaves everything as it was.
+  void load(std::optional<qint64> room);
 
 signals:
   void changed();
 
 private:
-  QCoro::Task<> fetch(qint64 room);
+  QCoro::Task<> fetch(std::optional<qint64> room);
   void set(const std::optional<BotApp>& app);
 
   QPointer<Scope> scope_;

@@ -9,6 +9,7 @@
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
 #include "features/rooms/rooms_rules.h"
+#include "features/search/search_bot_apps.h"
 #include "features/search/search_open.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -66,12 +67,6 @@ const S& english()
 {
   static const SEn s;
   return s;
-}
-
-/// Bots' mini apps are not known yet: no bot offers one. Stands in until mini apps land.
-std::optional<SearchTabModel::BotApp> noBotApp(qint64)
-{
-  return std::nullopt;
 }
 
 } // namespace
@@ -225,7 +220,6 @@ QVariant SearchRowsModel::chatOr(const Row& row, QVariant other,
 
 SearchTabModel::SearchTabModel(QObject* parent)
     : ScreenModel(parent)
-    , botApps_(&noBotApp)
 {
   rows_.setWork([this](const db::Room& room) { return work(room); });
   rebuild();
@@ -249,6 +243,10 @@ void SearchTabModel::attach(Scope& scope)
   };
   connect(&scope.read(languageProvider), &Language::changed, sub, anew);
   connect(&scope.read(calendarProvider), &CalendarState::changed, sub, anew);
+  connect(&scope.read(searchBotAppsProvider), &SearchBotApps::changed, sub, [this] {
+    rebuild();
+    emit stateChanged();
+  });
   // A sign-in or a change of account brings a new repository on a later turn of the event loop.
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, sub,
           [this] { QTimer::singleShot(0, this, [this] { follow(); }); });
@@ -284,8 +282,27 @@ ChatRepository* SearchTabModel::repository() const
 
 void SearchTabModel::setBotApps(std::function<std::optional<BotApp>(qint64)> apps)
 {
-  botApps_ = apps ? std::move(apps) : std::function<std::optional<BotApp>(qint64)>(&noBotApp);
+  botApps_ = std::move(apps);
   rebuild();
+}
+
+std::optional<SearchTabModel::BotApp> SearchTabModel::botApp(qint64 bot)
+{
+  if (botApps_)
+    return botApps_(bot);
+  Scope* scope = scope_.get();
+  if (!scope)
+    return std::nullopt;
+  // The bot's direct chat, when the account has one, is asked with, as the chats list's row
+  // asks; the rooms are looked through only the first time the bot shows.
+  const auto directChat = [this, bot]() -> std::optional<qint64> {
+    for (const db::Room& room : std::as_const(rooms_))
+      if (room.type == u"dm" && room.peerIsBot && room.peerId == bot)
+        return room.id;
+    return std::nullopt;
+  };
+  const std::optional<quorel::BotApp> app = scope->read(searchBotAppsProvider).app(bot, directChat);
+  return app ? std::optional<BotApp>(BotApp{app->text, app->url}) : std::nullopt;
 }
 
 QVariantList SearchTabModel::chips() const
@@ -421,7 +438,7 @@ void SearchTabModel::rebuild()
   c.kind = kind_;
   c.joined = joined_;
   c.joining = joining_;
-  c.botHasApp = [this](qint64 bot) { return botApps_(bot).has_value(); };
+  c.botHasApp = [this](qint64 bot) { return botApp(bot).has_value(); };
   if (ChatRepository* repo = repository())
     c.absolute = [repo = QPointer<ChatRepository>(repo)](const QString& address) {
       return repo ? repo->absolute(address) : QString();
@@ -501,7 +518,7 @@ void SearchTabModel::act(int index)
   const Row row = rows.at(index);
   switch (row.action) {
   case search::RowAction::open:
-    if (const std::optional<BotApp> app = botApps_(row.id); app && openers_.botApp)
+    if (const std::optional<BotApp> app = botApp(row.id); app && openers_.botApp)
       openers_.botApp(row.id, *app, row.title);
     break;
   case search::RowAction::start:

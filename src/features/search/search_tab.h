@@ -158,7 +158,7 @@ public:
   void attach(Scope& scope) override;
 
   void setOpeners(Openers openers) { openers_ = std::move(openers); }
-  /// Which bots have a mini app; none when unset.
+  /// Which bots have a mini app, in place of what the window knows of them (searchBotApps).
   void setBotApps(std::function<std::optional<BotApp>(qint64)> apps);
 
   QString query() const { return query_; }
@@ -196,6 +196,8 @@ private:
   /// An answer for `query` is still wanted.
   bool current(const QString& query) const;
   QCoro::Task<> join(qint64 room);
+  /// The app of `bot`: what setBotApps says, else what the window knows (asked once per bot).
+  std::optional<BotApp> botApp(qint64 bot);
   void follow();
   void rebuild();
   SearchRowsModel::Chat work(const db::Room& room) const;

@@ -2,7 +2,8 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
-// An alert dialog or a page shown as a panel dialog, over a barrier that closes it.
+// An alert dialog or a page shown as a panel dialog, over a barrier that closes it (not while
+// its route is blocked).
 FocusScope {
     id: frame
 
@@ -38,7 +39,7 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: if (frame.dismissible && frame.route) frame.route.close()
+            onClicked: if (frame.dismissible && frame.route) frame.route.dismiss()
             onWheel: wheel => wheel.accepted = true
         }
     }

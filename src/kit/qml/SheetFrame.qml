@@ -2,9 +2,9 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
-// A modal bottom sheet with a drag handle; dragging it down or a tap outside closes it. Route
-// options: maxWidth; bare (no handle and no background: the content draws its own card);
-// dragAway (false: dragging does not close it).
+// A modal bottom sheet with a drag handle; dragging it down or a tap outside closes it, unless
+// its route is blocked (then it springs back). Route options: maxWidth; bare (no handle and no
+// background: the content draws its own card); dragAway (false: dragging does not close it).
 FocusScope {
     id: frame
 
@@ -42,7 +42,7 @@ FocusScope {
             onClicked: mouse => {
                 const p = mapToItem(sheet, mouse.x, mouse.y);
                 if (frame.route && !sheet.contains(p))
-                    frame.route.close();
+                    frame.route.dismiss();
             }
             onWheel: wheel => wheel.accepted = true
         }
@@ -97,12 +97,9 @@ FocusScope {
             onActiveChanged: {
                 if (active)
                     return;
-                if (frame.dragged > sheet.height / 3 || centroid.velocity.y > 700) {
-                    if (frame.route)
-                        frame.route.close();
-                } else {
+                const away = frame.dragged > sheet.height / 3 || centroid.velocity.y > 700;
+                if (!away || !frame.route || !frame.route.dismiss())
                     frame.dragged = 0;
-                }
             }
         }
 

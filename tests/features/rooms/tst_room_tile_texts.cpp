@@ -239,28 +239,39 @@ private slots:
 
   // A cut preview draws as its shown text would on its own: the kept glyphs where they stand
   // in that text and the ellipsis right after them (Latin texts are cut from their shaped
-  // glyphs, others shaped again), in either direction of the interface.
+  // glyphs, others shaped again), in either direction of the interface. A cut between two
+  // letters the font kerns ("T|o"; the text is moved along by leading letters until the cut
+  // falls there) keeps the last letter's own advance, not the one kerned to the letter cut off.
   void cutDrawsAsItsText_data()
   {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
+    // The kept text ends so, or "" for any cut.
+    QTest::addColumn<QString>("cutAfter");
     const QString longEn = u"Will you bring the slides for tomorrow's review, or should I?"_s;
-    QTest::newRow("en") << u"en"_s << longEn;
-    QTest::newRow("fa, latin text") << u"fa"_s << longEn;
+    QTest::newRow("en") << u"en"_s << longEn << QString();
+    QTest::newRow("fa, latin text") << u"fa"_s << longEn << QString();
     QTest::newRow("en, kerning pairs")
-        << u"en"_s << u"AVATAR WAVE Today, Yolanda! AVATAR WAVE Tomorrow, Yves! AV AV AV AV AV"_s;
+        << u"en"_s << u"AVATAR WAVE Today, Yolanda! AVATAR WAVE Tomorrow, Yves! AV AV AV AV AV"_s
+        << QString();
+    const QString pairs = u"To"_s.repeated(60);
+    QTest::newRow("en, cut inside a kerned pair") << u"en"_s << pairs << u"T"_s;
+    QTest::newRow("fa, cut inside a kerned pair") << u"fa"_s << pairs << u"T"_s;
     QTest::newRow("fa")
         << u"fa"_s
-        << u"فردا اسلایدهای جلسه را می‌آوری یا خودم بیاورم؟ لطفاً زود بگو تا برنامه‌ام را بچینم"_s;
+        << u"فردا اسلایدهای جلسه را می‌آوری یا خودم بیاورم؟ لطفاً زود بگو تا برنامه‌ام را بچینم"_s
+        << QString();
     QTest::newRow("en, persian inside")
         << u"en"_s
-        << u"The meeting is in اتاق بزرگ at five, bring the slides and the printed notes"_s;
+        << u"The meeting is in اتاق بزرگ at five, bring the slides and the printed notes"_s
+        << QString();
   }
 
   void cutDrawsAsItsText()
   {
     QFETCH(QString, language);
     QFETCH(QString, text);
+    QFETCH(QString, cutAfter);
     Texts t(language);
     QVERIFY(t.item);
     const auto previewShot = [&] {
@@ -269,7 +280,15 @@ private slots:
       return t.host->window->grabWindow().copy(box.adjusted(-2, -2, 2, 2));
     };
     t.set({{u"name"_s, u"Team"_s}, {u"previewText"_s, text}});
+    const QString given = text;
+    for (int lead = 1; !cutAfter.isEmpty() && lead <= 12; ++lead) {
+      if (t.item->pieceText(u"preview"_s).chopped(1).endsWith(cutAfter))
+        break;
+      text = QString(lead, u'i') + given;
+      t.set({{u"previewText"_s, text}});
+    }
     const QString cut = t.item->pieceText(u"preview"_s);
+    QVERIFY2(cut.chopped(1).endsWith(cutAfter), qPrintable(cut));
     QVERIFY2(cut.endsWith(kEllipsis) && cut.size() > 8, qPrintable(cut));
     // A joining letter cut from its neighbour keeps its joined form (a joiner before the
     // ellipsis).

@@ -3,7 +3,9 @@
 // results of an "@" query, queries sent as typed, kinds, joining public rooms, where rows lead,
 // closing, and the rows under the model tester.
 
+#include "account/account_prefs.h"
 #include "await.h"
+#include "features/composer/bot_apps.h"
 #include "features/search/search_open.h"
 #include "features/search/search_tab.h"
 #include "kit/toasts.h"
@@ -416,6 +418,111 @@ private slots:
              u"Open"_s);
     rig.model->act(at);
     QCOMPARE(apps, QList<qint64>{33});
+  }
+
+  // A bot's row asks the server for the bot's menu-button app once in the window, with the
+  // bot's direct chat when there is one (the answer then kept as the composer keeps it), and
+  // shows "Open" when it comes; typing on, searching again and a second search screen ask no
+  // more.
+  void botAppsAskTheServerOnce_data()
+  {
+    QTest::addColumn<bool>("chat");
+    QTest::newRow("no chat with the bot") << false;
+    QTest::newRow("a chat with the bot") << true;
+  }
+  void botAppsAskTheServerOnce()
+  {
+    QFETCH(bool, chat);
+    Rig rig;
+    if (chat) {
+      // Stored, but not found by "lunch": the bot still shows as the directory's row.
+      rig.w.world.addRoom({{"id", 73},
+                           {"type", "dm"},
+                           {"name", ""},
+                           {"peer_id", 33},
+                           {"peer_is_bot", true},
+                           {"peer_name", "Noon helper"},
+                           {"peer_username", "noonhelper"}});
+      await(rig.w.repo()->refreshRooms());
+      QVERIFY(rig.w.waitUntil([&] {
+        rig.model->typed(u"noon"_s);
+        const bool seen = rig.keys().contains(u"bots:chat-73"_s);
+        rig.model->typed(QString());
+        return seen;
+      }));
+    }
+    const QJsonObject menu{{"type", "web_app"},
+                           {"text", "Menu"},
+                           {"web_app", QJsonObject{{"url", "https://bots.example/lunch"}}}};
+    rig.w.server.route("GET", u"/api/v1/bots/<id>/menu-button"_s,
+                       [&](const TestRequest&) { return TestResponse::json(200, menu); });
+    const QString path = u"/api/v1/bots/33/menu-button"_s;
+    const auto action = [&](SearchTabModel& model) {
+      for (const search::Row& r : model.rows()->rows())
+        if (r.key == u"bots:bot-33"_s)
+          return r.actionLabel;
+      return u"no row"_s;
+    };
+
+    rig.type({u"lunch"_s});
+    QVERIFY(rig.settled());
+    QVERIFY(rig.w.waitUntil([&] { return action(*rig.model) == u"Open"_s; }));
+    QList<TestRequest> asked = rig.w.server.requestsTo("GET", path);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.constFirst().query.queryItemValue(u"room_id"_s), chat ? u"73"_s : QString());
+    const Session session = *rig.w.scope.read(sessionProvider).session();
+    QCOMPARE(rig.w.prefs()->contains(accountPrefKey(u"bot_menu_33_73", session)), chat);
+
+    rig.type({u"lunc"_s});
+    QVERIFY(rig.settled());
+    rig.type({u"lunch"_s});
+    QVERIFY(rig.settled());
+    QCOMPARE(action(*rig.model), u"Open"_s);
+    SearchTabModel other;
+    other.attach(rig.w.scope);
+    other.typed(u"lunch"_s);
+    rig.w.clock->advance(search::kPauseMs);
+    QVERIFY(rig.w.waitUntil([&] { return !other.searching(); }));
+    QCOMPARE(action(other), u"Open"_s);
+    QTest::qWait(100);
+    QCOMPARE(rig.w.server.requestsTo("GET", path).size(), 1);
+    // Signed out, the account's entries are let go.
+    const std::weak_ptr<BotAppEntry> held = rig.w.scope.read(botAppProvider, qint64(33));
+    QVERIFY(!held.expired());
+    await(rig.w.scope.read(sessionProvider).logout());
+    QVERIFY(held.expired());
+  }
+
+  // The stored copy of a bot's app is read when the bot first shows, not again for each row
+  // made: taken away from the store behind the screen's back, the app stays while the server
+  // cannot be asked.
+  void botAppsReadTheStoreOnce()
+  {
+    Rig rig;
+    rig.w.server.route("GET", u"/api/v1/bots/<id>/menu-button"_s,
+                       [](const TestRequest&) { return TestResponse::json(500, QJsonObject{}); });
+    const Session session = *rig.w.scope.read(sessionProvider).session();
+    const QString key = accountPrefKey(u"bot_menu_33_5", session);
+    const QJsonObject menu{{"type", "web_app"},
+                           {"text", "Menu"},
+                           {"web_app", QJsonObject{{"url", "https://bots.example/lunch"}}}};
+    rig.w.prefs()->set(key, QString::fromUtf8(QJsonDocument(menu).toJson(QJsonDocument::Compact)));
+    const auto action = [&] {
+      const int at = rig.indexOf(u"bots:bot-33"_s);
+      return at < 0 ? u"no row"_s
+                    : rig.model->rows()->index(at).data(SearchRowsModel::ActionRole).toString();
+    };
+    rig.type({u"lunch"_s});
+    QVERIFY(rig.settled());
+    QCOMPARE(action(), u"open"_s);
+    QVERIFY(rig.w.waitUntil(
+        [&] { return rig.w.server.requestsTo("GET", u"/api/v1/bots/33/menu-button"_s).size(); }));
+    rig.w.prefs()->remove(key);
+    for (const QString& text : {u"lunc"_s, u"lunch"_s}) {
+      rig.type({text});
+      QVERIFY(rig.settled());
+      QCOMPARE(action(), u"open"_s);
+    }
   }
 
   void closingDropsAnswers()

@@ -68,6 +68,8 @@ public:
                             : QSizeF(0, std::ceil(QFontMetricsF(font).height()));
   }
   qreal width() const { return size_.width(); }
+  /// The width the line's glyphs take, not rounded up.
+  qreal naturalWidth() const { return line_.isValid() ? line_.naturalTextWidth() : 0; }
   Shaped shaped() const
   {
     Shaped s;
@@ -81,6 +83,10 @@ public:
   /// from the glyphs shaped already, the ellipsis after them; none when the cut cannot be taken
   /// that way: a text that reads right to left in part (its order on the line is not its order
   /// in the string, and its letters join) or whose glyphs do not run left to right.
+  ///
+  /// The last kept character and the ellipsis are shaped on their own: in the whole text that
+  /// character's advance is kerned to the one cut off after it ("T" before "o"), and the cut
+  /// text kerns it to the ellipsis instead.
   std::optional<Shaped> cutFromStart(qreal width, const Shaped& ellipsis) const
   {
     const QString& text = layout_.text();
@@ -88,26 +94,30 @@ public:
       return std::nullopt;
     if (line_.cursorToX(0) != 0 || line_.cursorToX(int(text.size())) != line_.naturalTextWidth())
       return std::nullopt;
-    const qreal after = ellipsis.size.width();
-    const qreal room = width - after;
+    const qreal room = width - ellipsis.size.width();
     int at = room > 0 ? line_.xToCursor(room, QTextLine::CursorBetweenCharacters) : 0;
-    while (at > 0 && std::ceil(line_.cursorToX(at) + after) > width)
-      at = layout_.previousCursorPosition(at);
-    if (at <= 0 || at >= text.size())
+    if (at >= text.size())
       return std::nullopt;
-    const qreal kept = line_.cursorToX(at);
-    Shaped s;
-    s.text = text.left(at) + ellipsis.text;
-    s.size = QSizeF(std::ceil(kept + after), size_.height());
-    s.runs = layout_.glyphRuns(0, at);
-    for (QGlyphRun run : ellipsis.runs) {
-      QList<QPointF> places = run.positions();
-      for (QPointF& place : places)
-        place.rx() += kept;
-      run.setPositions(places);
-      s.runs.append(run);
+    for (; at > 0; at = layout_.previousCursorPosition(at)) {
+      const int last = layout_.previousCursorPosition(at);
+      const qreal lastAt = line_.cursorToX(last);
+      const Laid end(text.mid(last, at - last) + ellipsis.text, layout_.font());
+      if (std::ceil(lastAt + end.naturalWidth()) > width)
+        continue;
+      Shaped s;
+      s.text = text.left(at) + ellipsis.text;
+      s.size = QSizeF(std::ceil(lastAt + end.naturalWidth()), size_.height());
+      s.runs = last > 0 ? layout_.glyphRuns(0, last) : QList<QGlyphRun>();
+      for (QGlyphRun run : end.shaped().runs) {
+        QList<QPointF> places = run.positions();
+        for (QPointF& place : places)
+          place.rx() += lastAt;
+        run.setPositions(places);
+        s.runs.append(run);
+      }
+      return s;
     }
-    return s;
+    return std::nullopt;
   }
 
 private:

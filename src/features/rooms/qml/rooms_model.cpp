@@ -8,6 +8,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
+#include "features/promos/promos.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/search/search_open.h"
 #include "l10n/app_calendar.h"
@@ -23,13 +24,24 @@ namespace quorel {
 
 namespace {
 
-// Reloads the rooms; a failure ends the refresh quietly and the cached rooms stay.
-QCoro::Task<> refreshRooms(QPointer<ChatRepository> repo, QPointer<RoomsModel> model)
+// Reloads the rooms, then the promotions (the sponsored room), one after the other; a failed
+// reload of the rooms ends the refresh there, quietly, and the cached rooms stay.
+QCoro::Task<> refreshList(QPointer<ChatRepository> repo, QPointer<PromosNotifier> promos,
+                          QPointer<RoomsModel> model)
 {
+  bool roomsIn = true;
   if (repo) {
     try {
       auto refresh = repo->refreshRooms();
       co_await refresh;
+    } catch (const std::exception&) {
+      roomsIn = false;
+    }
+  }
+  if (roomsIn && promos) {
+    try {
+      auto reload = promos->refresh();
+      co_await reload;
     } catch (const std::exception&) {
     }
   }
@@ -432,7 +444,8 @@ void RoomsModel::open(qint64 roomId)
 
 void RoomsModel::refresh()
 {
-  refreshRooms(repo_, this);
+  Scope* scope = scope_.get();
+  refreshList(repo_, scope ? &scope->read(promosProvider) : nullptr, this);
 }
 
 } // namespace quorel

@@ -119,7 +119,8 @@ public:
   Q_INVOKABLE void fling(double velocity, bool rightToLeft);
   /// Opens the room's chat ("/rooms/" and its id).
   Q_INVOKABLE void open(qint64 roomId);
-  /// Reloads the rooms; `refreshed` when it is over, whatever the outcome.
+  /// Reloads the rooms and then, when they came, the promotions; `refreshed` when it is over,
+  /// whatever the outcome.
   Q_INVOKABLE void refresh();
 
   void classBegin() override {}

@@ -23,13 +23,6 @@ void SearchTabElement::attach(Scope& scope)
             openBotApp(*window, bot, quorel::BotApp{app.text, app.url}, name);
           },
   });
-  // A bot's "Open" follows what the window knows of its menu-button app.
-  setBotApps([window](qint64 bot) -> std::optional<BotApp> {
-    if (!window->isLive())
-      return std::nullopt;
-    const std::optional<quorel::BotApp> app = window->read(botAppProvider, bot)->app();
-    return app ? std::optional<BotApp>(BotApp{app->text, app->url}) : std::nullopt;
-  });
   // The window's Back closes search first, and leaves the chats list where it is.
   scope.read(navObjectProvider).addBackGuard(this, [self] {
     auto* search = qobject_cast<SearchTabElement*>(self.data());
