@@ -117,6 +117,158 @@ private slots:
     QVERIFY(p.active);
   }
 
+  void promoReadingRules_data()
+  {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("read"); // kind colour textColour dismissible reshow active weight
+                                       // image, or "format" for a failed record
+    QTest::newRow("defaults") << QJsonObject{} << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
+    QTest::newRow("nulls are defaults")
+        << QJsonObject{{"kind", QJsonValue::Null},
+                       {"color", QJsonValue::Null},
+                       {"dismissible", QJsonValue::Null},
+                       {"weight", QJsonValue::Null},
+                       {"image_url", QJsonValue::Null}}
+        << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
+    QTest::newRow("as given")
+        << QJsonObject{{"kind", "popup"},
+                       {"color", "#000000"},
+                       {"text_color", "#111111"},
+                       {"dismissible", false},
+                       {"reshow", true},
+                       {"active", false},
+                       {"weight", 4},
+                       {"image_url", "https://cdn.example/p.png"}}
+        << u"popup #000000 #111111 no yes no 4 https://cdn.example/p.png"_s;
+    QTest::newRow("dismissible only cleared by false")
+        << QJsonObject{{"dismissible", "no"}, {"active", 0}, {"reshow", "yes"}}
+        << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
+    QTest::newRow("a picture without its address")
+        << QJsonObject{{"image_url", ""}} << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
+    QTest::newRow("a picture on the server")
+        << QJsonObject{{"image_url", "files/p.png"}}
+        << u"banner #E53935 #FFFFFF yes no yes 1 https://s.example/files/p.png"_s;
+    QTest::newRow("a title that is a number") << QJsonObject{{"title", 5}} << u"format"_s;
+    QTest::newRow("a kind that is a number") << QJsonObject{{"kind", 1}} << u"format"_s;
+    QTest::newRow("an id of text") << QJsonObject{{"id", "3"}} << u"format"_s;
+    QTest::newRow("a weight that is no integer") << QJsonObject{{"weight", 2.5}} << u"format"_s;
+    QTest::newRow("a room id of text") << QJsonObject{{"room_id", "26"}} << u"format"_s;
+    QTest::newRow("views of text") << QJsonObject{{"views", "9"}} << u"format"_s;
+    QTest::newRow("a room that is no record") << QJsonObject{{"room", "26"}} << u"format"_s;
+  }
+
+  void promoReadingRules()
+  {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, read);
+    try {
+      const Promo p = Promo::fromJson(json, u"https://s.example"_s);
+      const QString yes = u"yes"_s, no = u"no"_s;
+      QCOMPARE(QStringList({p.kind, p.color, p.textColor, p.dismissible ? yes : no,
+                            p.reshow ? yes : no, p.active ? yes : no,
+                            QString::number(p.weight), p.imageUrl.value_or(u"-"_s)})
+                   .join(u' '),
+               read);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void promosReadingRules_data()
+  {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("read"); // banners popups sponsor rotation, or "format"
+    QTest::newRow("empty") << QJsonObject{} << u"0 0 - -"_s;
+    QTest::newRow("lists, a sponsor, a rotation")
+        << QJsonObject{{"banners", QJsonArray{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}}},
+                       {"popups", QJsonArray{QJsonObject{{"id", 3}}}},
+                       {"sponsor", QJsonObject{{"id", 4}, {"kind", "sponsor"}}},
+                       {"next_rotation_at", "2024-05-01T10:00:00Z"}}
+        << u"2 1 4 2024-05-01T10:00:00Z"_s;
+    QTest::newRow("a rotation that is no date")
+        << QJsonObject{{"next_rotation_at", "soon"}, {"sponsor", QJsonValue::Null}}
+        << u"0 0 - -"_s;
+    QTest::newRow("banners that are no list")
+        << QJsonObject{{"banners", QJsonObject{{"id", 1}}}} << u"format"_s;
+    QTest::newRow("a banner that is no record")
+        << QJsonObject{{"banners", QJsonArray{QJsonObject{{"id", 1}}, 2}}} << u"format"_s;
+    QTest::newRow("a sponsor that is no record") << QJsonObject{{"sponsor", 4}} << u"format"_s;
+    QTest::newRow("one bad popup fails them all")
+        << QJsonObject{{"popups", QJsonArray{QJsonObject{{"id", 3}}, QJsonObject{{"body", 1}}}}}
+        << u"format"_s;
+  }
+
+  void promosReadingRules()
+  {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, read);
+    try {
+      const Promos p = Promos::fromJson(json, u"https://s.example"_s);
+      QCOMPARE(QStringList({QString::number(p.banners.size()), QString::number(p.popups.size()),
+                            p.sponsor ? QString::number(p.sponsor->id) : u"-"_s,
+                            p.nextRotationAt ? p.nextRotationAt->toUTC().toString(Qt::ISODate)
+                                             : u"-"_s})
+                   .join(u' '),
+               read);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void aBadReplyKeepsThePromotions()
+  {
+    offer({promo(1)});
+    PromosNotifier& n = promos();
+    QTRY_VERIFY(n.value() && n.value()->banners.size() == 1);
+    server_.replyJson("GET", u"/api/v1/promos"_s, 200,
+                      QJsonObject{{u"banners"_s, QJsonArray{promo(1), promo(2, {{u"title"_s, 5}})}}});
+    await(n.refresh());
+    QCOMPARE(n.value()->banners.size(), 1);
+    QCOMPARE(n.value()->banners.first().id, 1);
+  }
+
+  void closeHidesForTheRun_data()
+  {
+    QTest::addColumn<bool>("reshow");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("not to come back") << false << QStringList{u"1:dismiss"_s};
+    QTest::newRow("may come back") << true << QStringList{};
+  }
+
+  void closeHidesForTheRun()
+  {
+    QFETCH(bool, reshow);
+    QFETCH(QStringList, events);
+    offer({promo(1, {{u"reshow"_s, reshow}}), promo(2)});
+    PromosNotifier& n = promos();
+    QTRY_VERIFY(n.value() && n.value()->banners.size() == 2);
+    QSignalSpy changed(&n, &PromosNotifier::changed);
+    n.close(n.value()->banners.first());
+    QCOMPARE(changed.size(), 1); // published again: the views drop it
+    QVERIFY(n.isDismissed(1));
+    QVERIFY(!n.isDismissed(2));
+    QTest::qWait(100);
+    QCOMPARE(this->events(), events);
+    await(n.refresh());
+    QVERIFY(n.isDismissed(1)); // a reload does not bring it back
+  }
+
+  void aFailingEventIsIgnored()
+  {
+    offer({promo(1)});
+    server_.reply("POST", u"/api/v1/promos/<id>/event"_s, TestResponse::error(500, u"x"_s, u"x"_s));
+    PromosNotifier& n = promos();
+    QTRY_VERIFY(n.value() && n.value()->banners.size() == 1);
+    QSignalSpy changed(&n, &PromosNotifier::changed);
+    n.report(1, u"view"_s);
+    QVERIFY(server_.waitForRequest("POST", u"/api/v1/promos/1/event"_s));
+    QTest::qWait(50);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(n.value()->banners.size(), 1);
+  }
+
   void signedOutIsEmptyAndQuiet()
   {
     offer({promo(1)});
