@@ -1,6 +1,8 @@
 #include "features/promos/promos.h"
 
 #include "account/session_notifier.h"
+#include "chat/api/api_reply.h"
+#include "chat/record_mapping.h"
 #include "features/promos/promos_api.h"
 #include "net/api_client.h"
 #include "net/api_error.h"
@@ -10,79 +12,85 @@
 #include <QLocale>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace quorel {
 
 namespace {
 
-QString text(const QJsonObject& o, const char* key)
+/// A date the record may or may not carry: none for anything but a readable ISO-8601 text.
+std::optional<QDateTime> date(const QJsonObject& o, QLatin1StringView key)
 {
-  return o.value(QLatin1String(key)).toString();
+  const QJsonValue v = o.value(key);
+  if (!v.isString())
+    return std::nullopt;
+  const QDateTime at = parseIsoInstant(v.toString());
+  return at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
 }
 
-std::optional<qint64> integer(const QJsonObject& o, const char* key)
+/// A list of promotions; absent is empty, anything but a list of records fails.
+QList<Promo> list(const QJsonObject& o, QLatin1StringView key, const QString& server)
 {
-  const QJsonValue v = o.value(QLatin1String(key));
-  return v.isDouble() ? std::optional<qint64>(v.toInteger()) : std::nullopt;
+  const QJsonValue v = o.value(key);
+  if (v.isUndefined() || v.isNull())
+    return {};
+  return api::readList(v, key.toString(), [&server](const QJsonValue& entry) {
+    return Promo::fromJson(json::object(entry, u"promotion"), server);
+  });
 }
 
-std::optional<QDateTime> date(const QJsonObject& o, const char* key)
+/// A text member of the room summary; empty when it is not text.
+QString roomText(const std::optional<QJsonObject>& room, QLatin1StringView key)
 {
-  const QDateTime d = QDateTime::fromString(text(o, key), Qt::ISODateWithMs);
-  return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
-}
-
-QList<Promo> list(const QJsonObject& o, const char* key, const QString& server)
-{
-  QList<Promo> out;
-  for (const QJsonValue& v : o.value(QLatin1String(key)).toArray()) {
-    if (v.isObject())
-      out.append(Promo::fromJson(v.toObject(), server));
-  }
-  return out;
+  const QJsonValue v = room ? room->value(key) : QJsonValue();
+  return v.isString() ? v.toString() : QString();
 }
 
 } // namespace
 
 std::optional<QString> serverLink(const QJsonValue& value, const QString& server)
 {
-  if (!value.isString())
-    return std::nullopt;
-  const QString t = value.toString();
-  if (!t.isEmpty() && !t.startsWith(QLatin1String("http")))
-    return server + t;
-  return t;
+  return records::linkOf(server, value);
 }
 
 Promo Promo::fromJson(const QJsonObject& o, const QString& server)
 {
   Promo p;
-  p.id = integer(o, "id").value_or(0);
-  if (o.value(QLatin1String("kind")).isString())
-    p.kind = text(o, "kind");
-  p.title = text(o, "title");
-  p.body = text(o, "body");
-  p.buttonText = text(o, "button_text");
-  p.linkUrl = text(o, "link_url");
-  if (o.value(QLatin1String("color")).isString())
-    p.color = text(o, "color");
-  if (o.value(QLatin1String("text_color")).isString())
-    p.textColor = text(o, "text_color");
-  p.imageId = integer(o, "image_id");
-  p.imageUrl = serverLink(o.value(QLatin1String("image_url")), server);
-  p.roomId = integer(o, "room_id");
-  p.dismissible = o.value(QLatin1String("dismissible")) != QJsonValue(false);
-  p.reshow = o.value(QLatin1String("reshow")) == QJsonValue(true);
-  p.active = o.value(QLatin1String("active")) != QJsonValue(false);
-  p.weight = o.value(QLatin1String("weight")).toDouble(1);
-  p.startsAt = date(o, "starts_at");
-  p.endsAt = date(o, "ends_at");
-  p.views = integer(o, "views").value_or(0);
-  p.clicks = integer(o, "clicks").value_or(0);
-  if (o.value(QLatin1String("room")).isObject()) {
-    p.room = o.value(QLatin1String("room")).toObject();
-    p.roomAvatarUrl = serverLink(p.room->value(QLatin1String("avatar_url")), server);
+  p.id = json::optInteger(o, "id"_L1, 0);
+  p.kind = json::optText(o, "kind"_L1, p.kind);
+  p.title = json::optText(o, "title"_L1);
+  p.body = json::optText(o, "body"_L1);
+  p.buttonText = json::optText(o, "button_text"_L1);
+  p.linkUrl = json::optText(o, "link_url"_L1);
+  p.color = json::optText(o, "color"_L1, p.color);
+  p.textColor = json::optText(o, "text_color"_L1, p.textColor);
+  p.imageId = json::optNullableInteger(o, "image_id"_L1);
+  p.imageUrl = serverLink(o.value("image_url"_L1), server);
+  p.roomId = json::optNullableInteger(o, "room_id"_L1);
+  p.dismissible = o.value("dismissible"_L1) != QJsonValue(false);
+  p.reshow = json::isTrue(o, "reshow"_L1);
+  p.active = o.value("active"_L1) != QJsonValue(false);
+  p.weight = json::optInteger(o, "weight"_L1, 1);
+  p.startsAt = date(o, "starts_at"_L1);
+  p.endsAt = date(o, "ends_at"_L1);
+  p.views = json::optInteger(o, "views"_L1, 0);
+  p.clicks = json::optInteger(o, "clicks"_L1, 0);
+  const QJsonValue room = o.value("room"_L1);
+  if (!room.isUndefined() && !room.isNull()) {
+    p.room = json::object(room, u"`room`");
+    p.roomAvatarUrl = serverLink(p.room->value("avatar_url"_L1), server);
   }
   return p;
+}
+
+QString Promo::roomName() const
+{
+  return roomText(room, "name"_L1);
+}
+
+QString Promo::roomUsername() const
+{
+  return roomText(room, "username"_L1);
 }
 
 QVariantMap Promo::toMap() const
@@ -104,11 +112,12 @@ QVariantMap Promo::toMap() const
 Promos Promos::fromJson(const QJsonObject& o, const QString& server)
 {
   Promos p;
-  p.banners = list(o, "banners", server);
-  p.popups = list(o, "popups", server);
-  if (o.value(QLatin1String("sponsor")).isObject())
-    p.sponsor = Promo::fromJson(o.value(QLatin1String("sponsor")).toObject(), server);
-  p.nextRotationAt = date(o, "next_rotation_at");
+  p.banners = list(o, "banners"_L1, server);
+  p.popups = list(o, "popups"_L1, server);
+  const QJsonValue sponsor = o.value("sponsor"_L1);
+  if (!sponsor.isUndefined() && !sponsor.isNull())
+    p.sponsor = Promo::fromJson(json::object(sponsor, u"`sponsor`"), server);
+  p.nextRotationAt = date(o, "next_rotation_at"_L1);
   return p;
 }
 

@@ -31,9 +31,14 @@ namespace quorel {
 class HttpClient;
 
 /// A server-relative address made absolute: a non-empty text not beginning with "http" gets
-/// `server` in front; other texts as they are; a value that is no text gives none.
+/// `server` in front (ChatRepository::link); an "http" text stays as it is; an empty text and a
+/// value that is no text give none.
 std::optional<QString> serverLink(const QJsonValue& value, const QString& server);
 
+/// One promotion: a banner, a popup or the sponsored room. Read by the reading rules of the
+/// server's records: an absent member and null are alike and give the default, a member of
+/// another JSON type fails the record (and the call), a flag is set only by the JSON literal
+/// true ("dismissible" and "active" are cleared only by the literal false).
 struct Promo
 {
   qint64 id = 0;
@@ -50,7 +55,8 @@ struct Promo
   bool dismissible = true;
   bool reshow = false;
   bool active = true;
-  double weight = 1;
+  /// Rotation weight (the editor's).
+  qint64 weight = 1;
   std::optional<QDateTime> startsAt;
   std::optional<QDateTime> endsAt;
   qint64 views = 0;
@@ -59,11 +65,17 @@ struct Promo
   /// The sponsored room's `avatar_url`, made absolute like the promotion's own picture.
   std::optional<QString> roomAvatarUrl;
 
+  /// The sponsored room's "name" and "username"; empty without them or without a room.
+  QString roomName() const;
+  QString roomUsername() const;
+
   static Promo fromJson(const QJsonObject& json, const QString& server);
   /// The members the views read, by their wire names.
   QVariantMap toMap() const;
 };
 
+/// GET /promos: the lists "banners" and "popups" (empty when absent), the object "sponsor" and
+/// the date "next_rotation_at" (none when absent or unreadable).
 struct Promos
 {
   QList<Promo> banners;

@@ -432,9 +432,10 @@ private slots:
   {
     QTest::addColumn<QJsonObject>("room");
     QTest::addColumn<QString>("avatar");
+    // An address that is not http is a path on the server.
     QTest::newRow("no id, avatar not http")
         << QJsonObject{{u"name"_s, u"X"_s}, {u"avatar_url"_s, u"javascript:alert(1)"_s}}
-        << base() + u"javascript:alert(1)"_s;
+        << base() + u"/javascript:alert(1)"_s;
     QTest::newRow("avatar not text")
         << QJsonObject{{u"id"_s, 1.5}, {u"avatar_url"_s, 3}} << QString();
   }

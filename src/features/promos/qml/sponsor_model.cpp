@@ -70,8 +70,7 @@ QJsonObject SponsorModel::room() const
 
 QString SponsorModel::name() const
 {
-  const QJsonValue name = room().value(QLatin1String("name"));
-  return name.isString() ? name.toString() : QString();
+  return shown_ ? shown_->roomName() : QString();
 }
 
 QString SponsorModel::avatar() const
