@@ -295,6 +295,28 @@ private slots:
     QTRY_COMPARE(n.value()->banners.size(), 2);
   }
 
+  void anOlderReloadFinishingLastDoesNotWin()
+  {
+    offer({promo(1)});
+    PromosNotifier& n = promos();
+    QTRY_VERIFY(n.value() && n.value()->banners.size() == 1);
+    // The first reload is answered late with what the server offered before; the second at
+    // once with what it offers now.
+    bool release = false;
+    server_.once("GET", u"/api/v1/promos"_s,
+                 TestResponse::json(200, QJsonObject{{u"banners"_s, QJsonArray{promo(3)}}}));
+    server_.once("GET", u"/api/v1/promos"_s,
+                 TestResponse::json(200, QJsonObject{{u"banners"_s, QJsonArray{promo(2)}}})
+                     .heldUntil([&release] { return release; }));
+    QCoro::Task<> older = n.refresh();
+    QTRY_COMPARE(server_.requestsTo("GET", u"/api/v1/promos"_s).size(), 2);
+    await(n.refresh());
+    QCOMPARE(n.value()->banners.first().id, 3);
+    release = true;
+    await(std::move(older));
+    QCOMPARE(n.value()->banners.first().id, 3);
+  }
+
   void signingOutEmptiesThem()
   {
     offer({promo(1)});
