@@ -3,6 +3,7 @@
 #include "account/session_notifier.h"
 #include "chat/api/api_reply.h"
 #include "chat/record_mapping.h"
+#include "chat/repository_provider.h"
 #include "features/promos/promos_api.h"
 #include "net/api_client.h"
 #include "net/api_error.h"
@@ -127,18 +128,24 @@ PromosNotifier::PromosNotifier(Scope& scope, Clock& clock, QObject* parent)
     , timer_(clock.createTimer())
 {
   connect(timer_.get(), &ClockTimer::timeout, this, [this] { load(false); });
-  // Another server (a sign-in, a sign-out) gets another API client: loading waits for it, as a
-  // request made at the moment the server changes would still go through the one before.
-  connect(
-      &scope_, &Scope::invalidated, this,
-      [this](const ProviderBase* provider) {
-        if (provider != &apiClientProvider)
-          return;
-        ++generation_;
-        value_.reset();
-        load(true);
-      },
-      Qt::QueuedConnection);
+  // Another server (a sign-in, a sign-out) gets another API client, another account another
+  // repository: loading waits for them, as a request made at the moment the account changes
+  // would still go through the client before. One rebuild for the changes of one turn.
+  connect(&scope_, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if ((provider != &apiClientProvider && provider != &repositoryProvider) || rebuildQueued_)
+      return;
+    rebuildQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          rebuildQueued_ = false;
+          // Whatever is still loading belongs to the account before.
+          applied_ = started_;
+          value_.reset();
+          load(true);
+        },
+        Qt::QueuedConnection);
+  });
   // Signed out the (empty) value is there at once. Signed in, the first load starts once this
   // notifier is made, so that it is not counted as built on the API client of the moment and
   // does not go away with it.
@@ -167,21 +174,26 @@ QCoro::Task<> PromosNotifier::load(bool first)
   SessionNotifier& session = scope_.read(sessionProvider);
   if (!session.session()) {
     timer_->stop();
+    applied_ = started_;
     publish(Promos{});
     co_return;
   }
   timer_->start(reloadMs);
   const QString server = session.session()->server;
-  const quint64 generation = generation_;
+  // The newest load wins: one that started before the value shown was loaded is dropped.
+  const quint64 mine = ++started_;
   QPointer<PromosNotifier> self(this);
   try {
     const Promos promos = co_await PromosApi(scope_.read(apiClientProvider)).promos(server, this);
-    if (!self || generation != generation_)
+    if (!self || mine <= applied_)
       co_return;
+    applied_ = mine;
     publish(promos);
   } catch (const ApiError&) {
-    if (self && generation == generation_ && (first || !value_))
+    if (self && mine > applied_ && (first || !value_)) {
+      applied_ = mine;
       publish(Promos{});
+    }
   }
 }
 

@@ -9,7 +9,8 @@
 //   promos.close(promo);                                  // dismissed for this run
 //
 // Signed out the value is an empty Promos; signed in it is GET /promos (an empty Promos when
-// the first load fails), reloaded every 120 s; a failed reload keeps the previous value.
+// the first load fails), reloaded every 120 s; a failed reload keeps the previous value. Of
+// loads that overlap, the one started last wins. Another account starts over.
 // Dismissed ids are kept for the run; `close` reports "dismiss" unless the promotion may
 // come back (`reshow`). Events are sent only while signed in; replies and errors are ignored.
 
@@ -120,7 +121,10 @@ private:
   std::unique_ptr<ClockTimer> timer_;
   std::optional<Promos> value_;
   QSet<qint64> dismissed_;
-  quint64 generation_ = 0;
+  /// Loads started, and the newest one whose outcome is the value.
+  quint64 started_ = 0;
+  quint64 applied_ = 0;
+  bool rebuildQueued_ = false;
 };
 
 extern const Provider<PromosNotifier> promosProvider;
