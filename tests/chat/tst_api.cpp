@@ -10,11 +10,13 @@
 #include "chat/api/messages_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/api/sticker_api.h"
+#include "chat/api/stories_api.h"
 #include "chat/api/users_api.h"
 #include "features/promos/promos_api.h"
 #include "features/update/update_api.h"
 #include "net/api_error.h"
 #include "repo_fixture.h"
+#include "support/worlds/social_world.h"
 
 #include <QtTest>
 
@@ -56,6 +58,45 @@ template <typename T, typename F> QCoro::Task<QString> shown(QCoro::Task<T> task
 {
   const T value = co_await std::move(task);
   co_return show(value);
+}
+
+/// A story in a few words: id, link (or "-"), seen, ended, video, caption and date.
+QString storyLine(const StoryItem& s)
+{
+  return QString::number(s.id) + u' ' + s.url.value_or(u"-"_s) + u' ' + yesNo(s.seen) + u' ' +
+         yesNo(s.ended) + u' ' + yesNo(s.isVideo()) + u' ' + s.caption + u' ' +
+         s.createdAt.toUTC().toString(Qt::ISODate);
+}
+
+QString groupLines(const QList<StoryGroup>& groups)
+{
+  QStringList out;
+  for (const StoryGroup& g : groups) {
+    QStringList stories;
+    for (const StoryItem& s : g.stories)
+      stories << QString::number(s.id);
+    out << QString::number(g.userId) + u':' + stories.join(u',');
+  }
+  return out.join(u' ');
+}
+
+QString pageLine(const AdminPage& page)
+{
+  QStringList ids;
+  for (const QJsonObject& item : page.items)
+    ids << QString::number(item.value(u"id").toInteger());
+  return QString::number(page.total) + u" ["_s + ids.join(u',') + u']';
+}
+
+/// The failure of a call that must fail.
+template <typename T> ApiError failure(QCoro::Task<T> task)
+{
+  try {
+    await(std::move(task));
+  } catch (const ApiError& e) {
+    return e;
+  }
+  return ApiError::connection(u"the call did not fail"_s);
 }
 
 } // namespace
@@ -323,6 +364,114 @@ private slots:
         "GET", u"/admin/settings"_s, QJsonObject{{"sms_from_number", "3000"}}, u"3000"_s,
         QJsonValue(u"x"_s));
 
+    // ---- stories, channels, usage and the administrators' lists ----
+    row(
+        "story feed",
+        [](RepoRig& r) {
+          return shown(StoriesApi(*r.api, mediaLinkOn(r.base()), r.clock).feed(), groupLines);
+        },
+        "GET", u"/stories"_s,
+        QJsonArray{QJsonObject{{"user_id", 5},
+                               {"stories", QJsonArray{QJsonObject{{"id", 1}, {"user_id", 5}},
+                                                      QJsonObject{{"id", 2}, {"user_id", 5}}}}},
+                   QJsonObject{{"user_id", 6}}},
+        u"5:1,2 6:"_s, QJsonArray{QJsonObject{{"user_id", 5}, {"stories", QJsonArray{7}}}});
+    row(
+        "story viewers",
+        [](RepoRig& r) {
+          return shown(StoriesApi(*r.api, noMediaLink(), r.clock).viewers(3), count);
+        },
+        "GET", u"/stories/3/viewers"_s, QJsonArray{QJsonObject{{"user_id", 5}}}, u"1"_s,
+        QJsonArray{5});
+    row(
+        "a person's stories",
+        [](RepoRig& r) {
+          return shown(UsersApi(*r.api).userStories(5, noMediaLink(), r.clock),
+                       [](const QList<StoryItem>& list) { return QString::number(list.size()); });
+        },
+        "GET", u"/users/5/stories"_s,
+        QJsonArray{QJsonObject{{"id", 1}, {"user_id", 5}}, QJsonObject{{"id", 2}, {"user_id", 5}}},
+        u"2"_s, QJsonArray{QJsonObject{{"id", 1}}});
+    row(
+        "a person's stories in a wrapper",
+        [](RepoRig& r) {
+          return shown(UsersApi(*r.api).userStories(5, noMediaLink(), r.clock),
+                       [](const QList<StoryItem>& list) { return QString::number(list.size()); });
+        },
+        "GET", u"/users/5/stories"_s,
+        QJsonObject{{"stories", QJsonArray{QJsonObject{{"id", 1}, {"user_id", 5}}}}}, u"1"_s,
+        QJsonObject{{"stories", QJsonObject{}}});
+    row(
+        "userChannel",
+        [](RepoRig& r) {
+          return shown(UsersApi(*r.api).userChannel(5), [](const ChannelInfo& c) {
+            return QString::number(c.roomId.value_or(0)) + u' ' + QString::number(c.followers) +
+                   u' ' + QString::number(c.posts) + u' ' + QString::number(c.followingCount) +
+                   u' ' + yesNo(c.following);
+          });
+        },
+        "GET", u"/users/5/channel"_s,
+        QJsonObject{{"room_id", 26},
+                    {"followers", 1840},
+                    {"posts", 12},
+                    {"following_count", 37},
+                    {"following", true}},
+        u"26 1840 12 37 yes"_s, QJsonObject{{"followers", "1840"}});
+    row(
+        "usage",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).usage(), [](const Usage& u) {
+            return QStringList{QString::number(u.storageUsed), QString::number(u.storageLimit),
+                               QString::number(u.uploadLimit), QString::number(u.groupMembersLimit),
+                               QString::number(u.roomsLimit),  QString::number(u.roomsCreated)}
+                .join(u' ');
+          });
+        },
+        "GET", u"/me/usage"_s,
+        QJsonObject{{"storage_used", 734003200LL},
+                    {"storage_limit", 5368709120LL},
+                    {"upload_limit", 2147483648LL},
+                    {"rooms_limit", 500},
+                    {"rooms_created", 12}},
+        u"734003200 5368709120 2147483648 0 500 12"_s, QJsonObject{{"storage_used", 1.5}});
+    row(
+        "admin stats",
+        [](RepoRig& r) {
+          return shown(AdminApi(*r.api).stats(), [](const QJsonObject& o) {
+            return QString::number(o.value(u"users").toInteger());
+          });
+        },
+        "GET", u"/admin/stats"_s, QJsonObject{{"users", 1612}}, u"1612"_s, QJsonArray());
+    row(
+        "admin users",
+        [](RepoRig& r) { return shown(AdminApi(*r.api).users({}, 0, {}), pageLine); }, "GET",
+        u"/admin/users"_s,
+        QJsonObject{{"total", 61},
+                    {"items", QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 9}}}}},
+        u"61 [4,9]"_s, QJsonObject{{"items", QJsonArray{}}});
+    row(
+        "admin rooms",
+        [](RepoRig& r) { return shown(AdminApi(*r.api).rooms(0, {}, {}), pageLine); }, "GET",
+        u"/admin/rooms"_s, QJsonObject{{"total", 0}, {"items", QJsonArray{}}}, u"0 []"_s,
+        QJsonObject{{"total", 1}, {"items", QJsonArray{3}}});
+    row(
+        "admin reports", [](RepoRig& r) { return shown(AdminApi(*r.api).reports(), count); }, "GET",
+        u"/admin/reports"_s, QJsonArray{QJsonObject{{"id", 1}}}, u"1"_s, QJsonObject());
+    row(
+        "admin promotions",
+        [](RepoRig& r) {
+          return shown(PromosApi(*r.api).adminPromos(r.base()), [](const QList<Promo>& list) {
+            QStringList out;
+            for (const Promo& p : list)
+              out << QString::number(p.id) + u' ' + p.kind + u' ' + QString::number(p.weight);
+            return out.join(u',');
+          });
+        },
+        "GET", u"/admin/promos"_s,
+        QJsonArray{QJsonObject{{"id", 1}, {"kind", "sponsor"}, {"weight", 3}},
+                   QJsonObject{{"id", 2}}},
+        u"1 sponsor 3,2 banner 1"_s, QJsonArray{QJsonObject{{"id", 1}, {"weight", 2.5}}});
+
     // ---- the features' own ----
     row(
         "promos",
@@ -419,6 +568,383 @@ private slots:
     rig.server.replyJson("POST", u"/api/v1/invites/<key>/join"_s, 200,
                          QJsonObject{{"name", "Made"}});
     QVERIFY_THROWS_EXCEPTION(ApiError, await(RoomsApi(*rig.repo).joinInvite(u"k"_s)));
+  }
+
+  // ---- the reading rules of stories ----
+
+  void storyReadingRules_data()
+  {
+    QTest::addColumn<QJsonObject>("members"); // added to {"id": 7, "user_id": 5}
+    QTest::addColumn<QString>("read");        // storyLine, or "format" for a failed record
+    const QString now = u"2024-05-01T09:00:00Z"_s;
+    const auto line = [&](QString url, QString flags, QString caption = {},
+                          QString at = u"2024-05-01T09:00:00Z"_s) {
+      return u"7 "_s + url + u' ' + flags + u' ' + caption + u' ' + at;
+    };
+    QTest::newRow("no date: now") << QJsonObject{} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("a date that is no date: now")
+        << QJsonObject{{"created_at", "yesterday"}} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("a number for a date: now")
+        << QJsonObject{{"created_at", 1714554000}} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("a date with its zone")
+        << QJsonObject{{"created_at", "2024-04-30T22:30:00+03:30"}}
+        << line(u"-"_s, u"no no no"_s, {}, u"2024-04-30T19:00:00Z"_s);
+    QTest::newRow("url empty") << QJsonObject{{"url", ""}} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("url null") << QJsonObject{{"url", QJsonValue::Null}}
+                              << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("url not text") << QJsonObject{{"url", 3}} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("url relative") << QJsonObject{{"url", "/media/a.jpg"}}
+                                  << line(u"https://s.example/media/a.jpg"_s, u"no no no"_s);
+    QTest::newRow("url without its slash")
+        << QJsonObject{{"url", "media/a.jpg"}}
+        << line(u"https://s.example/media/a.jpg"_s, u"no no no"_s);
+    QTest::newRow("url of another host") << QJsonObject{{"url", "https://cdn.example/a.jpg"}}
+                                         << line(u"https://cdn.example/a.jpg"_s, u"no no no"_s);
+    QTest::newRow("flags only when true")
+        << QJsonObject{{"seen", "yes"}, {"ended", 1}} << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("seen, ended, a video")
+        << QJsonObject{{"seen", true}, {"ended", true}, {"mime", "video/mp4"}, {"caption", "Hi"}}
+        << line(u"-"_s, u"yes yes yes"_s, u"Hi"_s);
+    QTest::newRow("what is accepted and not kept")
+        << QJsonObject{{"width", 720},        {"height", QJsonValue::Null},
+                       {"duration_ms", 2000}, {"audience", "contacts"},
+                       {"expires_at", 17},    {"highlights", QJsonArray{1, 2}}}
+        << line(u"-"_s, u"no no no"_s);
+    QTest::newRow("a caption that is a number") << QJsonObject{{"caption", 5}} << u"format"_s;
+    QTest::newRow("a mime that is a number") << QJsonObject{{"mime", 5}} << u"format"_s;
+    QTest::newRow("an id that is text") << QJsonObject{{"id", "7"}} << u"format"_s;
+    QTest::newRow("no id") << QJsonObject{{"id", QJsonValue::Null}} << u"format"_s;
+    QTest::newRow("no author") << QJsonObject{{"user_id", QJsonValue::Null}} << u"format"_s;
+    QTest::newRow("a style that is no object") << QJsonObject{{"style", "bold"}} << u"format"_s;
+    QTest::newRow("a width of text") << QJsonObject{{"width", "720"}} << u"format"_s;
+    QTest::newRow("views of text") << QJsonObject{{"views", "3"}} << u"format"_s;
+    QTest::newRow("an attachment id of text") << QJsonObject{{"attachment_id", "9"}} << u"format"_s;
+    QTest::newRow("an audience that is a number") << QJsonObject{{"audience", 1}} << u"format"_s;
+    QTest::newRow("highlights of text")
+        << QJsonObject{{"highlights", QJsonArray{1, "2"}}} << u"format"_s;
+  }
+
+  void storyReadingRules()
+  {
+    QFETCH(QJsonObject, members);
+    QFETCH(QString, read);
+    QJsonObject story{{"id", 7}, {"user_id", 5}};
+    for (auto it = members.begin(); it != members.end(); ++it)
+      story.insert(it.key(), it.value());
+    const QDateTime now = QDateTime::fromString(u"2024-05-01T09:00:00Z"_s, Qt::ISODate);
+    try {
+      QCOMPARE(storyLine(StoryItem::fromJson(story, mediaLinkOn(u"https://s.example/"_s), now)),
+               read);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void storyFieldsAreRead()
+  {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const StoryItem s = StoryItem::fromJson(QJsonObject{{"id", 7},
+                                                        {"user_id", 5},
+                                                        {"preview", "data:image/png;base64,AA=="},
+                                                        {"thumb_url", "/t/7.jpg"},
+                                                        {"attachment_id", 71},
+                                                        {"style", QJsonObject{{"bg", "#000"}}},
+                                                        {"views", 12}},
+                                            mediaLinkOn(u"https://s.example"_s), now);
+    QCOMPARE(s.preview, u"data:image/png;base64,AA=="_s);
+    QCOMPARE(s.thumbUrl, u"https://s.example/t/7.jpg"_s);
+    QCOMPARE(s.attachmentId, 71);
+    QCOMPARE(s.style, (QJsonObject{{"bg", "#000"}}));
+    QCOMPARE(s.views, 12);
+    // Without links (a story built from what the application holds) nothing is made absolute.
+    QVERIFY(!StoryItem::fromJson(QJsonObject{{"id", 7}, {"user_id", 5}, {"url", "/a.jpg"}},
+                                 noMediaLink(), now)
+                 .url);
+  }
+
+  void storyGroups_data()
+  {
+    QTest::addColumn<QJsonValue>("feed");
+    QTest::addColumn<QString>("read"); // "user:stories:allSeen ...", or "format"
+    const auto story = [](qint64 id, bool seen) {
+      return QJsonObject{{"id", id}, {"user_id", 5}, {"seen", seen}};
+    };
+    QTest::newRow("a group without stories")
+        << QJsonValue(QJsonArray{QJsonObject{{"user_id", 5}, {"name", "Ali"}}}) << u"5:Ali::yes"_s;
+    QTest::newRow("null stories") << QJsonValue(QJsonArray{QJsonObject{
+                                         {"user_id", 5}, {"stories", QJsonValue::Null}}})
+                                  << u"5:::yes"_s;
+    QTest::newRow("seen and unseen, in order")
+        << QJsonValue(
+               QJsonArray{QJsonObject{{"user_id", 5},
+                                      {"stories", QJsonArray{story(2, true), story(1, false)}}},
+                          QJsonObject{{"user_id", 6}, {"stories", QJsonArray{story(3, true)}}}})
+        << u"5::2,1:no 6::3:yes"_s;
+    QTest::newRow("an empty feed") << QJsonValue(QJsonArray{}) << QString();
+    QTest::newRow("a feed that is no list")
+        << QJsonValue(QJsonObject{{"groups", 1}}) << u"format"_s;
+    QTest::newRow("a group that is no record") << QJsonValue(QJsonArray{5}) << u"format"_s;
+    QTest::newRow("a group without its author")
+        << QJsonValue(QJsonArray{QJsonObject{{"name", "Ali"}}}) << u"format"_s;
+    QTest::newRow("stories that are no list")
+        << QJsonValue(QJsonArray{QJsonObject{{"user_id", 5}, {"stories", QJsonObject{}}}})
+        << u"format"_s;
+    QTest::newRow("a name that is a number")
+        << QJsonValue(QJsonArray{QJsonObject{{"user_id", 5}, {"name", 5}}}) << u"format"_s;
+    QTest::newRow("a username that is a number")
+        << QJsonValue(QJsonArray{QJsonObject{{"user_id", 5}, {"username", 5}}}) << u"format"_s;
+    QTest::newRow("one bad story fails the feed")
+        << QJsonValue(QJsonArray{
+               QJsonObject{{"user_id", 5}, {"stories", QJsonArray{story(1, false)}}},
+               QJsonObject{{"user_id", 6},
+                           {"stories", QJsonArray{QJsonObject{{"id", 2}, {"caption", 3}}}}}})
+        << u"format"_s;
+  }
+
+  void storyGroups()
+  {
+    QFETCH(QJsonValue, feed);
+    QFETCH(QString, read);
+    try {
+      QStringList out;
+      for (const StoryGroup& g :
+           readStoryFeed(feed, noMediaLink(), QDateTime::currentDateTimeUtc())) {
+        QStringList ids;
+        for (const StoryItem& s : g.stories)
+          ids << QString::number(s.id);
+        out << QString::number(g.userId) + u':' + g.name + u':' + ids.join(u',') + u':' +
+                   yesNo(g.allSeen());
+      }
+      QCOMPARE(out.join(u' '), read);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void groupOfStories()
+  {
+    StoryItem seen;
+    seen.id = 3;
+    seen.seen = true;
+    const StoryGroup g = StoryGroup::of(5, u"Ali"_s, {seen});
+    QCOMPARE(g.userId, 5);
+    QCOMPARE(g.name, u"Ali"_s);
+    QVERIFY(g.verified.isEmpty());
+    QVERIFY(!g.avatarUrl);
+    QVERIFY(g.allSeen());
+    QVERIFY(StoryGroup::of(5, {}, {}).allSeen());
+  }
+
+  // ---- the requests, at the loopback server ----
+
+  void createStorySendsItsBodyInOrder_data()
+  {
+    QTest::addColumn<qint64>("attachment"); // 0: none
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("without an attachment")
+        << 0LL
+        << QByteArray("{\"caption\":\"Hi\",\"style\":{\"z\":1,\"a\":[2],\"bg\":\"#000\"},"
+                      "\"audience\":\"contacts\"}");
+    QTest::newRow("with one")
+        << 71LL
+        << QByteArray("{\"attachment_id\":71,\"caption\":\"Hi\",\"style\":{\"z\":1,\"a\":[2],"
+                      "\"bg\":\"#000\"},\"audience\":\"contacts\"}");
+  }
+
+  void createStorySendsItsBodyInOrder()
+  {
+    QFETCH(qint64, attachment);
+    QFETCH(QByteArray, body);
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    OrderedJson style = OrderedJson::object();
+    style.insert(u"z"_s, 1).insert(u"a"_s, OrderedJson::array().append(2)).insert(u"bg"_s, "#000");
+    await(StoriesApi(*rig.api, noMediaLink(), rig.clock)
+              .create(attachment ? std::optional<qint64>(attachment) : std::nullopt, u"contacts"_s,
+                      u"Hi"_s, style));
+    QCOMPARE(social.created(), QList<QByteArray>{body});
+  }
+
+  void storyViewsAndRemoval()
+  {
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    social.addGroup(QJsonObject{{"user_id", 5}}, {QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}});
+    StoriesApi stories(*rig.api, noMediaLink(), rig.clock);
+    await(stories.view(1, u"🔥"_s));
+    await(stories.view(2));
+    QCOMPARE(social.views().size(), 2);
+    QCOMPARE(social.views()[0].storyId, 1);
+    QCOMPARE(social.views()[0].reaction, u"🔥"_s);
+    QCOMPARE(social.views()[1].reaction, QString());
+    QCOMPARE(rig.server.requestsTo("POST", u"/api/v1/stories/2/view"_s).constFirst().body,
+             QByteArray("{\"reaction\":\"\"}"));
+    // The feed tells what was seen.
+    const QList<StoryGroup> feed = await(stories.feed());
+    QVERIFY(feed.constFirst().allSeen());
+
+    await(stories.remove(1));
+    QVERIFY(!social.hasStory(1));
+    const ApiError gone = failure(stories.remove(1));
+    QCOMPARE(gone.status(), 404);
+  }
+
+  void adminListsAskForAPage_data()
+  {
+    QTest::addColumn<bool>("users");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<QString>("q");
+    QTest::addColumn<QString>("filter"); // the users' filter, or the rooms' type
+    QTest::addColumn<QString>("read");
+    QTest::newRow("users, first page") << true << 0LL << QString() << QString() << u"61 [1..50]"_s;
+    QTest::newRow("users, second page")
+        << true << 50LL << QString() << QString() << u"61 [51..61]"_s;
+    QTest::newRow("bots named with a space")
+        << true << 0LL << u"bot 1&"_s << u"bots"_s << u"1 [1]"_s;
+    QTest::newRow("rooms of a type")
+        << false << 0LL << QString() << u"channel"_s << u"30 [2..60]"_s;
+    QTest::newRow("rooms found by name") << false << 0LL << u"Room 7"_s << QString() << u"1 [7]"_s;
+  }
+
+  void adminListsAskForAPage()
+  {
+    QFETCH(bool, users);
+    QFETCH(qint64, offset);
+    QFETCH(QString, q);
+    QFETCH(QString, filter);
+    QFETCH(QString, read);
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    for (int i = 1; i <= 61; ++i) {
+      social.addUser({{"id", i},
+                      {"display_name", i == 1 ? u"Bot 1& co"_s : u"User %1"_s.arg(i)},
+                      {"is_bot", i == 1}});
+      social.addRoom(
+          {{"id", i}, {"name", u"Room %1"_s.arg(i)}, {"type", i % 2 ? "group" : "channel"}});
+    }
+    AdminApi admin(*rig.api);
+    const AdminPage page =
+        await(users ? admin.users(filter, offset, q) : admin.rooms(offset, q, filter));
+    QStringList ids;
+    for (const QJsonObject& item : page.items)
+      ids << QString::number(item.value(u"id").toInteger());
+    // Runs of ids in twos (rooms of a type) or ones are written first..last.
+    QString shown = ids.join(u',');
+    if (ids.size() > 2)
+      shown = ids.constFirst() + u".."_s + ids.constLast();
+    QCOMPARE(QString::number(page.total) + u" ["_s + shown + u']', read);
+
+    const TestRequest asked = rig.server.requests().constLast();
+    QCOMPARE(asked.path, users ? u"/api/v1/admin/users"_s : u"/api/v1/admin/rooms"_s);
+    QCOMPARE(asked.query.queryItemValue(u"limit"_s), u"50"_s);
+    QCOMPARE(asked.query.queryItemValue(u"offset"_s), QString::number(offset));
+    QCOMPARE(asked.query.queryItemValue(u"q"_s, QUrl::FullyDecoded), q);
+    QCOMPARE(asked.query.queryItemValue(users ? u"filter"_s : u"type"_s, QUrl::FullyDecoded),
+             filter);
+  }
+
+  void adminActions()
+  {
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    social.addUser({{"id", 46}, {"display_name", "Leila"}});
+    social.addUser({{"id", 49}, {"display_name", "Trip planner"}, {"is_bot", true}});
+    social.addRoom({{"id", 70}, {"name", "Studio"}});
+    social.addReport({{"id", 1}});
+    social.addReport({{"id", 2}, {"resolved", true}});
+    AdminApi admin(*rig.api);
+
+    QCOMPARE(await(admin.reports()).size(), 2);
+    QCOMPARE(rig.server.requests().constLast().query.queryItemValue(u"open"_s), u"0"_s);
+    await(admin.resolveReport(1, true));
+    QCOMPARE(rig.server.requests().constLast().body, QByteArray("{\"remove\":true}"));
+    QCOMPARE(social.resolved().constFirst().reportId, 1);
+    await(admin.resolveReport(2));
+    QCOMPARE(rig.server.requests().constLast().body, QByteArray("{\"remove\":false}"));
+
+    await(admin.updateUser(46, OrderedJson::object().insert(u"banned"_s, true)));
+    QCOMPARE(rig.server.requests().constLast().method, QByteArray("PATCH"));
+    QCOMPARE(rig.server.requests().constLast().path, u"/api/v1/admin/users/46"_s);
+    QCOMPARE(social.user(46).value(u"banned"), QJsonValue(true));
+
+    await(admin.setVerified(u"user"_s, 46, u"gold"_s));
+    QCOMPARE(rig.server.requests().constLast().method, QByteArray("PUT"));
+    QCOMPARE(rig.server.requests().constLast().body,
+             QByteArray("{\"kind\":\"user\",\"id\":46,\"badge\":\"gold\"}"));
+    QCOMPARE(social.user(46).value(u"verified").toString(), u"gold"_s);
+    await(admin.setVerified(u"room"_s, 70, u"blue"_s));
+    QCOMPARE(social.room(70).value(u"verified").toString(), u"blue"_s);
+
+    await(admin.deleteBot(49));
+    QVERIFY(!social.hasUser(49));
+    await(admin.deleteRoom(70));
+    QVERIFY(!social.hasRoom(70));
+    QCOMPARE(failure(admin.deleteRoom(70)).status(), 404);
+  }
+
+  void adminRightsAreTheServers()
+  {
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    social.admin = false;
+    AdminApi admin(*rig.api);
+    const ApiError refused = failure(admin.stats());
+    QCOMPARE(refused.status(), 403);
+    QCOMPARE(apiErrorCode(refused), u"forbidden"_s);
+    QCOMPARE(failure(admin.users({}, 0, {})).status(), 403);
+    QCOMPARE(failure(PromosApi(*rig.api).adminPromos(rig.base())).status(), 403);
+  }
+
+  void promotionsAreSavedNewOrInPlace()
+  {
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    social.addPromo({{"id", 5}, {"title", "Old"}});
+    PromosApi promos(*rig.api);
+    const auto edited = [](const char* title) {
+      return OrderedJson::object().insert(u"title"_s, title).insert(u"kind"_s, "banner");
+    };
+
+    await(promos.adminSavePromo(edited("New"), std::nullopt));
+    QCOMPARE(rig.server.requests().constLast().method, QByteArray("POST"));
+    QCOMPARE(rig.server.requests().constLast().path, u"/api/v1/admin/promos"_s);
+    QCOMPARE(rig.server.requests().constLast().body,
+             QByteArray("{\"title\":\"New\",\"kind\":\"banner\"}"));
+
+    await(promos.adminSavePromo(edited("Changed"), 5));
+    QCOMPARE(rig.server.requests().constLast().method, QByteArray("PUT"));
+    QCOMPARE(rig.server.requests().constLast().path, u"/api/v1/admin/promos/5"_s);
+
+    QList<Promo> all = await(promos.adminPromos(rig.base()));
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].title, u"Changed"_s);
+    QCOMPARE(all[1].title, u"New"_s);
+
+    await(promos.adminDeletePromo(5));
+    QCOMPARE(rig.server.requests().constLast().method, QByteArray("DELETE"));
+    QCOMPARE(social.promos().size(), 1);
+  }
+
+  void resolveNameGivesTheReplyOrNone()
+  {
+    RepoRig rig;
+    SocialWorld social(rig.server);
+    social.addName(u"a/b?c"_s, {{"type", "user"}, {"user", QJsonObject{{"id", 5}}}});
+    LinksApi links(*rig.api);
+
+    const std::optional<QJsonObject> found = await(links.resolveName(u"a/b?c"_s));
+    QVERIFY(found);
+    QCOMPARE(found->value(u"type").toString(), u"user"_s);
+    // The name stays one segment of the path.
+    QCOMPARE(rig.server.requests().constLast().params.value(u"name"_s), u"a/b?c"_s);
+
+    QVERIFY(!await(links.resolveName(u"nobody"_s))); // 404
+    rig.server.replyJson("GET", u"/api/v1/resolve/<name>"_s, 200, QJsonArray{1});
+    QVERIFY(!await(links.resolveName(u"a/b?c"_s))); // a reply that is no object
+    rig.server.reply("GET", u"/api/v1/resolve/<name>"_s, TestResponse::malformedBody());
+    QVERIFY(!await(links.resolveName(u"a/b?c"_s)));
   }
 };
 

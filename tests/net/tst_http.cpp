@@ -343,8 +343,37 @@ private slots:
     }
   }
 
+  void apiErrorCodeOfBodies_data()
+  {
+    QTest::addColumn<QJsonValue>("body");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a code") << QJsonValue(
+                                   QJsonObject{{"error", QJsonObject{{"code", "too_large"}}}})
+                            << u"too_large"_s;
+    QTest::newRow("a numeric code")
+        << QJsonValue(QJsonObject{{"error", QJsonObject{{"code", 429}}}}) << u"429"_s;
+    QTest::newRow("the error as text")
+        << QJsonValue(QJsonObject{{"error", "too_large"}}) << QString();
+    // No code: the empty text, which no screen takes for one of its codes.
+    QTest::newRow("a message only")
+        << QJsonValue(QJsonObject{{"error", QJsonObject{{"message", "Too big"}}}}) << QString();
+    QTest::newRow("a body that is no object")
+        << QJsonValue(QJsonArray{QJsonObject{{"error", QJsonObject{{"code", "x"}}}}}) << QString();
+    QTest::newRow("no body") << QJsonValue(QJsonValue::Undefined) << QString();
+  }
+
+  void apiErrorCodeOfBodies()
+  {
+    QFETCH(QJsonValue, body);
+    QFETCH(QString, code);
+    const ApiError e = ApiError::badResponse(413, body);
+    QCOMPARE(apiErrorCode(e), code);
+    QCOMPARE(apiErrorCode(std::make_exception_ptr(e)), code);
+  }
+
   void apiErrorCodeOfOtherErrors()
   {
+    QCOMPARE(apiErrorCode(ApiError::timeout(u"no reply"_s)), QString());
     QCOMPARE(apiErrorCode(std::runtime_error("x")), QString());
     QCOMPARE(apiErrorCode(ApiError::connection(u"refused"_s)), QString());
     QCOMPARE(apiErrorCode(ApiError::format(u"missing"_s)), QString());

@@ -26,6 +26,17 @@ QCoro::Task<Profile> readProfile(QCoro::Task<HttpResponse> request)
 
 } // namespace
 
+Usage Usage::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json::object(json, u"usage");
+  return {.storageUsed = json::optInteger(o, "storage_used"_L1, 0),
+          .storageLimit = json::optInteger(o, "storage_limit"_L1, 0),
+          .uploadLimit = json::optInteger(o, "upload_limit"_L1, 0),
+          .groupMembersLimit = json::optInteger(o, "group_members_limit"_L1, 0),
+          .roomsLimit = json::optInteger(o, "rooms_limit"_L1, 0),
+          .roomsCreated = json::optInteger(o, "rooms_created"_L1, 0)};
+}
+
 HandleCheck HandleCheck::fromJson(const QJsonValue& json)
 {
   const QJsonObject o = json::object(json, u"handle check");
@@ -163,6 +174,11 @@ QCoro::Task<QList<QJsonObject>> AccountApi::starredAll(QObject* owner)
   return api::readReply(http_.get(u"/me/starred"_s, {.owner = owner}), [](const QJsonValue& reply) {
     return api::readObjects(reply, u"starred messages");
   });
+}
+
+QCoro::Task<Usage> AccountApi::usage(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/usage"_s, {.owner = owner}), &Usage::fromJson);
 }
 
 const Provider<AccountApi> accountApiProvider{

@@ -2,7 +2,8 @@
 
 // AccountApi: the signed-in account's own records, one request each: the profile, the
 // username and its checks, the profile picture, the push token, the signed-in devices, the
-// password, privacy, blocked users and starred messages. Nothing here touches the cache.
+// password, privacy, blocked users, starred messages and the quotas. Nothing here touches the
+// cache.
 //
 //   AccountApi& account = scope.read(accountApiProvider);
 //   const Profile me = co_await account.setUsername(name);
@@ -34,6 +35,22 @@ struct HandleCheck
   QString reason;
 
   static HandleCheck fromJson(const QJsonValue& json);
+};
+
+/// GET /me/usage: the account's quotas and what it uses of them; sizes in bytes, 0 when the
+/// server gives none.
+struct Usage
+{
+  qint64 storageUsed = 0;
+  qint64 storageLimit = 0;
+  qint64 uploadLimit = 0;
+  qint64 groupMembersLimit = 0;
+  qint64 roomsLimit = 0;
+  qint64 roomsCreated = 0;
+
+  bool operator==(const Usage&) const = default;
+  /// A figure that is not an integer fails the record.
+  static Usage fromJson(const QJsonValue& json);
 };
 
 class AccountApi
@@ -77,6 +94,7 @@ public:
   QCoro::Task<QList<QJsonObject>> blocks(QObject* owner = nullptr);
   /// GET /me/starred: the account's starred messages in every room.
   QCoro::Task<QList<QJsonObject>> starredAll(QObject* owner = nullptr);
+  QCoro::Task<Usage> usage(QObject* owner = nullptr);
 
 private:
   HttpClient& http_;

@@ -42,6 +42,18 @@ QCoro::Task<ResolvedName> LinksApi::resolve(const QString& name, QObject* owner)
                         &ResolvedName::fromJson);
 }
 
+QCoro::Task<std::optional<QJsonObject>> LinksApi::resolveName(QString name, QObject* owner)
+{
+  QCoro::Task<QJsonValue> request = http_.get(u"/resolve/"_s + pathSegment(name), {.owner = owner});
+  try {
+    const QJsonValue reply = co_await std::move(request);
+    if (reply.isObject())
+      co_return reply.toObject();
+  } catch (const ApiError&) {
+  }
+  co_return std::nullopt;
+}
+
 QCoro::Task<PostAddress> LinksApi::postByCode(const QString& code, QObject* owner)
 {
   return api::readReply(http_.get(u"/posts/by-code/"_s + pathSegment(code), {.owner = owner}),

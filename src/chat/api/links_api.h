@@ -6,13 +6,16 @@
 //   LinksApi& links = scope.read(linksApiProvider);
 //   const ResolvedName found = co_await links.resolve(name, this);
 //
-// Every call throws ApiError; a reply of the wrong shape is ApiError::format here.
+// Every call but resolveName throws ApiError; a reply of the wrong shape is ApiError::format
+// here.
 
 #include "base/scope.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 namespace quorel {
 
@@ -51,6 +54,9 @@ public:
 
   // `owner`: its destruction cancels the request (the caller resumes with a cancellation).
   QCoro::Task<ResolvedName> resolve(const QString& name, QObject* owner = nullptr);
+  /// GET /resolve/<name> as the server answered it; none on any failure (a name no one has, an
+  /// error, a reply that is no object, a cancellation). Never throws.
+  QCoro::Task<std::optional<QJsonObject>> resolveName(QString name, QObject* owner = nullptr);
   QCoro::Task<PostAddress> postByCode(const QString& code, QObject* owner = nullptr);
   /// GET /pages/<name>: whether the name has a public page (a 404 says it has none). The
   /// reply teaches the public ids what the name is.

@@ -1,5 +1,6 @@
 #include "chat/api/users_api.h"
 
+#include "base/clock.h"
 #include "chat/api/api_reply.h"
 #include "chat/request_parts.h"
 #include "net/api_client.h"
@@ -74,7 +75,9 @@ ChannelInfo ChannelInfo::fromJson(const QJsonValue& json)
 {
   const QJsonObject o = json::object(json, u"user channel");
   return {.roomId = json::optNullableInteger(o, u"room_id"),
+          .followers = json::optInteger(o, u"followers", 0),
           .posts = json::optInteger(o, u"posts", 0),
+          .followingCount = json::optInteger(o, u"following_count", 0),
           .following = json::isTrue(o, u"following")};
 }
 
@@ -93,17 +96,20 @@ QCoro::Task<ChannelInfo> UsersApi::userChannel(qint64 userId, QObject* owner)
                         &ChannelInfo::fromJson);
 }
 
-QCoro::Task<QList<QJsonObject>> UsersApi::userStories(qint64 userId, QObject* owner)
+QCoro::Task<QList<StoryItem>> UsersApi::userStories(qint64 userId, MediaLink link,
+                                                    const Clock& clock, QObject* owner)
 {
-  return api::readReply(
-      http_.get(userPath(userId, u"/stories"), {.owner = owner}), [](const QJsonValue& reply) {
-        const QJsonValue list = reply.isObject() ? reply.toObject().value("stories"_L1) : reply;
-        QList<QJsonObject> stories;
-        for (const QJsonValue& v : list.toArray())
-          if (v.isObject())
-            stories.append(v.toObject());
-        return stories;
-      });
+  return api::readReply(http_.get(userPath(userId, u"/stories"), {.owner = owner}),
+                        [link = std::move(link), clock = &clock](const QJsonValue& reply) {
+                          // Some servers wrap the list: {"stories": [...]}.
+                          QJsonValue list = reply;
+                          if (reply.isObject()) {
+                            list = reply.toObject().value("stories"_L1);
+                            if (list.isUndefined() || list.isNull())
+                              return QList<StoryItem>();
+                          }
+                          return readStories(list, link, clock->now());
+                        });
 }
 
 QCoro::Task<QList<qint64>> UsersApi::commonGroups(qint64 userId, QObject* owner)

@@ -10,6 +10,7 @@
 // Every call throws ApiError; a reply of the wrong shape is ApiError::format here.
 
 #include "base/scope.h"
+#include "chat/api/stories_api.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -24,6 +25,7 @@
 
 namespace quorel {
 
+class Clock;
 class HttpClient;
 
 /// A bot of the attachment menu (an entry of GET /attach-menu, or GET /attach-menu/<bot>).
@@ -59,12 +61,16 @@ struct UserRecord
   static UserRecord fromJson(const QJsonValue& json);
 };
 
-/// GET /users/<id>/channel: a person's public channel as a viewer sees it.
+/// GET /users/<id>/channel: a person's public channel as a viewer sees it (and GET
+/// /me/channel: the account's own).
 struct ChannelInfo
 {
   /// The channel's room; none when the person has no channel.
   std::optional<qint64> roomId;
+  qint64 followers = 0;
   qint64 posts = 0;
+  /// How many the person follows.
+  qint64 followingCount = 0;
   /// The viewer follows the channel.
   bool following = false;
 
@@ -97,9 +103,11 @@ public:
 
   /// The person's public channel.
   QCoro::Task<ChannelInfo> userChannel(qint64 userId, QObject* owner = nullptr);
-  /// GET /users/<id>/stories: the person's current stories as the server sent them; entries
-  /// that are not objects are left out.
-  QCoro::Task<QList<QJsonObject>> userStories(qint64 userId, QObject* owner = nullptr);
+  /// GET /users/<id>/stories: the person's current stories, in the server's order, as a list or
+  /// as the list "stories" of an object. Links are made absolute with `link`; a missing date is
+  /// `clock`'s time when the reply is read. One story of the wrong shape fails them all.
+  QCoro::Task<QList<StoryItem>> userStories(qint64 userId, MediaLink link, const Clock& clock,
+                                            QObject* owner = nullptr);
   /// GET /users/<id>/common-groups: the ids of its `rooms` list, in the server's order (an
   /// absent list gives none; entries that are not whole numbers are left out).
   QCoro::Task<QList<qint64>> commonGroups(qint64 userId, QObject* owner = nullptr);

@@ -27,4 +27,29 @@ QCoro::Task<> PromosApi::report(qint64 id, const QString& event, QObject* owner)
                                      {.owner = owner}));
 }
 
+QCoro::Task<QList<Promo>> PromosApi::adminPromos(const QString& server, QObject* owner)
+{
+  return api::readReply(http_.get(u"/admin/promos"_s, {.owner = owner}),
+                        [server](const QJsonValue& reply) {
+                          return api::readList(reply, u"promotions", [&](const QJsonValue& entry) {
+                            return Promo::fromJson(json::object(entry, u"promotion"), server);
+                          });
+                        });
+}
+
+QCoro::Task<> PromosApi::adminSavePromo(OrderedJson promo, std::optional<qint64> promoId,
+                                        QObject* owner)
+{
+  if (promoId)
+    return api::ignoreReply(http_.put(u"/admin/promos/"_s + QString::number(*promoId),
+                                      std::move(promo), {.owner = owner}));
+  return api::ignoreReply(http_.post(u"/admin/promos"_s, std::move(promo), {.owner = owner}));
+}
+
+QCoro::Task<> PromosApi::adminDeletePromo(qint64 promoId, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.del(u"/admin/promos/"_s + QString::number(promoId), OrderedJson(), {.owner = owner}));
+}
+
 } // namespace quorel

@@ -146,7 +146,8 @@ void UserInfoModel::begin(Scope& scope)
 void UserInfoModel::load()
 {
   UsersApi* users = scope_.read(usersApiProvider);
-  if (!users || !repositoryOf(scope_.get()))
+  ChatRepository* repo = repositoryOf(scope_.get());
+  if (!users || !repo)
     return;
   // The profile and the stories, side by side; a failure of either leaves the page as it is.
   run(
@@ -177,11 +178,12 @@ void UserInfoModel::load()
       },
       {.busy = false, .failed = [](const std::exception&) {}, .lane = ProfileLane});
   run(
-      [users, user = userId_,
-       owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<QJsonObject>> {
-        co_return co_await users->userStories(user, owner);
+      [users, user = userId_, link = mediaLinkOn(repo->server()),
+       clock = scope_.read(clockProvider),
+       owner = QPointer<QObject>(this)]() -> QCoro::Task<QList<StoryItem>> {
+        co_return co_await users->userStories(user, link, *clock, owner);
       },
-      [this](const QList<QJsonObject>& stories) {
+      [this](const QList<StoryItem>& stories) {
         stories_ = stories;
         rebuild();
       },
@@ -430,7 +432,8 @@ QString UserInfoModel::blockQuestion() const
 void UserInfoModel::saveNote(const QString& text)
 {
   UsersApi* users = scope_.read(usersApiProvider);
-  if (!users || !repositoryOf(scope_.get()))
+  ChatRepository* repo = repositoryOf(scope_.get());
+  if (!users || !repo)
     return;
   const QString note = text.trimmed();
   run(

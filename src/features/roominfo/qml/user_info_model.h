@@ -171,7 +171,7 @@ private:
   qint64 roomId_ = 0;
   bool started_ = false;
   std::optional<QJsonObject> profile_;
-  QList<QJsonObject> stories_;
+  QList<StoryItem> stories_;
   std::optional<QList<qint64>> commonIds_;
   bool expanded_ = false;
   std::optional<AttachMenuBot> attach_;
