@@ -123,23 +123,21 @@ private slots:
     QTest::addColumn<QString>("read"); // kind colour textColour dismissible reshow active weight
                                        // image, or "format" for a failed record
     QTest::newRow("defaults") << QJsonObject{} << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
-    QTest::newRow("nulls are defaults")
-        << QJsonObject{{"kind", QJsonValue::Null},
-                       {"color", QJsonValue::Null},
-                       {"dismissible", QJsonValue::Null},
-                       {"weight", QJsonValue::Null},
-                       {"image_url", QJsonValue::Null}}
-        << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
-    QTest::newRow("as given")
-        << QJsonObject{{"kind", "popup"},
-                       {"color", "#000000"},
-                       {"text_color", "#111111"},
-                       {"dismissible", false},
-                       {"reshow", true},
-                       {"active", false},
-                       {"weight", 4},
-                       {"image_url", "https://cdn.example/p.png"}}
-        << u"popup #000000 #111111 no yes no 4 https://cdn.example/p.png"_s;
+    QTest::newRow("nulls are defaults") << QJsonObject{{"kind", QJsonValue::Null},
+                                                       {"color", QJsonValue::Null},
+                                                       {"dismissible", QJsonValue::Null},
+                                                       {"weight", QJsonValue::Null},
+                                                       {"image_url", QJsonValue::Null}}
+                                        << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
+    QTest::newRow("as given") << QJsonObject{{"kind", "popup"},
+                                             {"color", "#000000"},
+                                             {"text_color", "#111111"},
+                                             {"dismissible", false},
+                                             {"reshow", true},
+                                             {"active", false},
+                                             {"weight", 4},
+                                             {"image_url", "https://cdn.example/p.png"}}
+                              << u"popup #000000 #111111 no yes no 4 https://cdn.example/p.png"_s;
     QTest::newRow("dismissible only cleared by false")
         << QJsonObject{{"dismissible", "no"}, {"active", 0}, {"reshow", "yes"}}
         << u"banner #E53935 #FFFFFF yes no yes 1 -"_s;
@@ -164,11 +162,11 @@ private slots:
     try {
       const Promo p = Promo::fromJson(json, u"https://s.example"_s);
       const QString yes = u"yes"_s, no = u"no"_s;
-      QCOMPARE(QStringList({p.kind, p.color, p.textColor, p.dismissible ? yes : no,
-                            p.reshow ? yes : no, p.active ? yes : no,
-                            QString::number(p.weight), p.imageUrl.value_or(u"-"_s)})
-                   .join(u' '),
-               read);
+      QCOMPARE(
+          QStringList({p.kind, p.color, p.textColor, p.dismissible ? yes : no, p.reshow ? yes : no,
+                       p.active ? yes : no, QString::number(p.weight), p.imageUrl.value_or(u"-"_s)})
+              .join(u' '),
+          read);
     } catch (const ApiError& e) {
       QCOMPARE(e.kind(), ApiError::Kind::Format);
       QCOMPARE(u"format"_s, read);
@@ -187,8 +185,7 @@ private slots:
                        {"next_rotation_at", "2024-05-01T10:00:00Z"}}
         << u"2 1 4 2024-05-01T10:00:00Z"_s;
     QTest::newRow("a rotation that is no date")
-        << QJsonObject{{"next_rotation_at", "soon"}, {"sponsor", QJsonValue::Null}}
-        << u"0 0 - -"_s;
+        << QJsonObject{{"next_rotation_at", "soon"}, {"sponsor", QJsonValue::Null}} << u"0 0 - -"_s;
     QTest::newRow("banners that are no list")
         << QJsonObject{{"banners", QJsonObject{{"id", 1}}}} << u"format"_s;
     QTest::newRow("a banner that is no record")
@@ -205,12 +202,12 @@ private slots:
     QFETCH(QString, read);
     try {
       const Promos p = Promos::fromJson(json, u"https://s.example"_s);
-      QCOMPARE(QStringList({QString::number(p.banners.size()), QString::number(p.popups.size()),
-                            p.sponsor ? QString::number(p.sponsor->id) : u"-"_s,
-                            p.nextRotationAt ? p.nextRotationAt->toUTC().toString(Qt::ISODate)
-                                             : u"-"_s})
-                   .join(u' '),
-               read);
+      QCOMPARE(
+          QStringList({QString::number(p.banners.size()), QString::number(p.popups.size()),
+                       p.sponsor ? QString::number(p.sponsor->id) : u"-"_s,
+                       p.nextRotationAt ? p.nextRotationAt->toUTC().toString(Qt::ISODate) : u"-"_s})
+              .join(u' '),
+          read);
     } catch (const ApiError& e) {
       QCOMPARE(e.kind(), ApiError::Kind::Format);
       QCOMPARE(u"format"_s, read);
@@ -222,8 +219,9 @@ private slots:
     offer({promo(1)});
     PromosNotifier& n = promos();
     QTRY_VERIFY(n.value() && n.value()->banners.size() == 1);
-    server_.replyJson("GET", u"/api/v1/promos"_s, 200,
-                      QJsonObject{{u"banners"_s, QJsonArray{promo(1), promo(2, {{u"title"_s, 5}})}}});
+    server_.replyJson(
+        "GET", u"/api/v1/promos"_s, 200,
+        QJsonObject{{u"banners"_s, QJsonArray{promo(1), promo(2, {{u"title"_s, 5}})}}});
     await(n.refresh());
     QCOMPARE(n.value()->banners.size(), 1);
     QCOMPARE(n.value()->banners.first().id, 1);
