@@ -9,6 +9,7 @@
 #include "base/qml_scope.h"
 #include "base/scope.h"
 #include "features/away/away_watch.h"
+#include "features/resolve/qml/name_resolver.h"
 #include "features/update/installers.h"
 #include "kit/navigator.h"
 #include "kit/qml/window_file_picker.h"
@@ -180,6 +181,9 @@ bool AppWindow::load()
   if (!scope_->has(filePickerProvider))
     scope_->override(filePickerProvider,
                      std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider)));
+
+  // Mentions in formatted text open the page of the name the server knows.
+  installNameResolver(*scope_);
 
   // 10-12. The root of the window's role.
   if (role.isMain())

@@ -5,12 +5,17 @@
 #include "await.h"
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/missing_page_model.h"
+#include "features/resolve/qml/name_resolver.h"
 #include "features/resolve/qml/resolve_model.h"
 #include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "shell/app_router.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/social_world.h"
+#include "text/link_target.h"
+#include "text/qml/text_actions.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -182,6 +187,54 @@ private slots:
     QCOMPARE(model.name(), u"nobody"_s);
     QCOMPARE(w.router().location(), QString());
     QVERIFY(w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  void mentionsOpenTheNamesTheServerKnows_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("opened"); // the path gone to, or the toast shown
+    QTest::newRow("a person") << u"en"_s << u"Sara_Rad"_s << text::namePath(u"Sara_Rad"_s);
+    QTest::newRow("a room") << u"en"_s << u"teamroom"_s << text::namePath(u"teamroom"_s);
+    QTest::newRow("a name no one has") << u"en"_s << u"nobody"_s << u"Not found"_s;
+    QTest::newRow("a name no one has, in Persian") << u"fa"_s << u"nobody"_s << u"پیدا نشد"_s;
+    QTest::newRow("a name of one segment") << u"en"_s << u"a/b?c"_s << u"Not found"_s;
+  }
+
+  void mentionsOpenTheNamesTheServerKnows()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    QFETCH(QString, opened);
+    SignedInWindow w({.language = language});
+    SocialWorld social(w.server);
+    social.addName(u"sara_rad"_s, {{"type", "user"}, {"user", QJsonObject{{"id", 5}}}});
+    social.addName(u"teamroom"_s, {{"type", "room"}, {"room", QJsonObject{{"id", 3}}}});
+    installNameResolver(w.scope);
+    TextActions& actions = w.scope.read(textActionsProvider);
+    QSignalSpy navigations(&actions, &TextActions::navigate);
+    QSignalSpy toasts(&actions, &TextActions::toast);
+    QQuickItem tapped;
+    actions.openMention(&tapped, name);
+    QTRY_COMPARE(navigations.size() + toasts.size(), 1);
+    QCOMPARE((navigations.isEmpty() ? toasts : navigations).first().first().toString(), opened);
+    const TestRequest asked = w.server.requests().constLast();
+    QCOMPARE(asked.path.section(u'/', 0, 3), u"/api/v1/resolve"_s);
+    QCOMPARE(asked.params.value(u"name"_s), name);
+  }
+
+  void aMentionTappedAsTheWindowSignsOutIsNotFound()
+  {
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    installNameResolver(w.scope);
+    TextActions& actions = w.scope.read(textActionsProvider);
+    QSignalSpy toasts(&actions, &TextActions::toast);
+    QQuickItem tapped;
+    await(w.scope.read(sessionProvider).logout());
+    actions.openMention(&tapped, u"sara_rad"_s);
+    QTRY_COMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().first().toString(), u"Not found"_s);
   }
 
   void startAttachChooses_data()
