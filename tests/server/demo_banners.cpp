@@ -1,8 +1,8 @@
 // The demo's rooms for the chat page's banners: a group with a call in progress that the demo
-// user is not in (42), a direct chat with Nika, who has a channel with posts (43; her channel
-// is room 26), a group with two pinned messages, the newer one a file (44, the demo user an
-// admin there, so pins can be taken off), and a channel the demo user only reads (45, with
-// its mute button).
+// user is not in (42), a direct chat with Nika, who has a channel with posts and followers (43;
+// her channel is room 26), a group with two pinned messages, the newer one a file (44, the demo
+// user an admin there, so pins can be taken off), and a channel the demo user only reads (45,
+// with its mute button).
 
 #include "demo_workspace.h"
 #include "support/worlds/chat_world.h"
@@ -40,7 +40,11 @@ void installDemoBanners(ChatWorld& world)
     room.insert("created_at", start.toString(Qt::ISODate));
     world.addRoom(room);
   }
-  world.setUserChannel(22, {{"room_id", 26}, {"posts", 12}, {"following", false}});
+  world.setUserChannel(22, {{"room_id", 26},
+                            {"followers", 1840},
+                            {"posts", 12},
+                            {"following_count", 37},
+                            {"following", false}});
 
   const auto say = [&](qint64 room, qint64 author, const char* name, const QString& body,
                        int minutes, QJsonObject extra = {}) {

@@ -41,6 +41,8 @@ void installDemoInfo(ChatWorld& world, qint64 myId,
                             {"url", "https://trips.example/app"},
                             {"chats", QJsonArray{"users", "groups"}},
                             {"added", false}});
+  info->setStories(46, demoStoriesOf(46));
+  info->setStories(47, demoStoriesOf(47));
   info->setCommonGroups(46, {70, 72});
   info->setCommonGroups(47, {70, 71, 72});
 

@@ -83,7 +83,7 @@ QByteArray randomToken()
 
 QJsonObject demoUser()
 {
-  return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}};
+  return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}, {"is_admin", true}};
 }
 
 // A new token pair for the demo user, as the sign-in and refresh calls answer it.
@@ -729,8 +729,12 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   server.route("POST", "/api/v1/promos/<id>/event", [authorized](const TestRequest& r) {
     return authorized(r) ? TestResponse::json(200, QJsonObject{}) : unauthorized();
   });
-  // Files sent with messages (shared in from outside, for one).
-  new UploadWorld(server, &server);
+  // Files sent with messages (shared in from outside, for one), and the account's quotas.
+  auto* uploads = new UploadWorld(server, &server);
+  uploads->usage = {{"storage_used", 734003200LL},  {"storage_limit", 5368709120LL},
+                    {"upload_limit", 2147483648LL}, {"group_members_limit", 200000},
+                    {"rooms_limit", 500},           {"rooms_created", 12}};
+  installDemoSocial(server, kDemoUserId, authorized);
   return DemoWorkspace(server, sessions);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -76,7 +77,10 @@ private:
 //   GET  /api/v1/invites/<key>, POST .../join: "TEAMinvite1" (the team room, a member already),
 //        "BOOKclub22" (the book club, room 5, joined through the link) and the active invite key
 //        of any room of the user (a member already; "ORCHARDcrew75" at first)
-//   the upload routes of UploadWorld (files sent with messages)
+//   the upload routes of UploadWorld (files sent with messages) and its GET /api/v1/me/usage
+//   (700 MiB of 5 GiB used, files up to 2 GiB, 12 of 500 rooms made)
+//   the story feed, the administrators' lists and promotions (see installDemoSocial; the demo
+//   user is an administrator)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
 //   a typing notice and two live messages, and Mina (room 46) types and then goes offline.
@@ -223,6 +227,18 @@ void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString&
 // the bot's attachment-menu entry (see InfoWorld).
 void installDemoInfo(ChatWorld& world, qint64 myId,
                      std::function<bool(const TestRequest&)> authorized);
+
+class SocialWorld;
+
+// The stories of Leila (46: a picture and a video, not seen yet) and Arman (47: a picture he
+// posted, already seen), as the story feed and their pages serve them; none for anyone else.
+QList<QJsonObject> demoStoriesOf(qint64 userId);
+// The social side (demo_social.cpp): the story feed of Leila and Arman, who saw Leila's first
+// story, and what the administrators see (the user `myId` is one): figures, users, rooms, an
+// open and a closed report, a sponsored and a switched-off promotion (see SocialWorld). Names
+// are left to the workspace's own routes. The server owns what it returns.
+SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
+                               std::function<bool(const TestRequest&)> authorized);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

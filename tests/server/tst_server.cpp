@@ -154,6 +154,7 @@ private slots:
   void demoRejectsMissingOrUnknownToken();
   void demoRoomsAndMessages();
   void demoNames();
+  void demoSocial();
   void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
@@ -778,7 +779,9 @@ void TstServer::demoLogin()
 
   const HttpResult me = send("GET", "/api/v1/me", {}, {{"Authorization", bearer(access)}});
   QCOMPARE(me.status, 200);
-  QCOMPARE(me.object(), QJsonObject({{"id", 1}, {"username", "demo"}, {"display_name", "Demo"}}));
+  QCOMPARE(
+      me.object(),
+      QJsonObject({{"id", 1}, {"username", "demo"}, {"display_name", "Demo"}, {"is_admin", true}}));
 
   // Every login is a new session with its own tokens.
   const HttpResult again = send("POST", "/api/v1/auth/login", body);
@@ -847,6 +850,45 @@ void TstServer::demoNames()
   const HttpResult picture = send("GET", "/media/games/snake.png");
   QCOMPARE(picture.status, 200);
   QVERIFY(picture.body.startsWith("\x89PNG\r\n\x1a\n"));
+}
+
+void TstServer::demoSocial()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  // Leila's two stories are new, Arman's one is seen; her page has them too.
+  const HttpResult feed = send("GET", "/api/v1/stories", {}, auth);
+  QCOMPARE(feed.status, 200);
+  QStringList groups;
+  for (const QJsonValue group : feed.array()) {
+    QStringList stories;
+    for (const QJsonValue story : group.toObject().value("stories").toArray())
+      stories << QString::number(story.toObject().value("id").toInteger()) +
+                     (story.toObject().value("seen").toBool() ? "*" : "");
+    groups << QString::number(group.toObject().value("user_id").toInteger()) + ":" +
+                  stories.join(',');
+  }
+  QCOMPARE(groups, QStringList({"46:4601,4602", "47:4701*"}));
+  QCOMPARE(
+      send("GET", "/api/v1/users/46/stories", {}, auth).object().value("stories").toArray().size(),
+      2);
+  QCOMPARE(send("GET", "/api/v1/stories", {}).status, 401);
+
+  // Nika's channel has its followers; the account's quotas have figures.
+  const QJsonObject channel = send("GET", "/api/v1/users/22/channel", {}, auth).object();
+  QCOMPARE(channel.value("followers").toInteger(), 1840);
+  QCOMPARE(channel.value("following_count").toInteger(), 37);
+  const QJsonObject usage = send("GET", "/api/v1/me/usage", {}, auth).object();
+  QCOMPARE(usage.value("storage_limit").toInteger(), 5368709120LL);
+  QCOMPARE(usage.value("rooms_created").toInteger(), 12);
+
+  // The demo user is an administrator.
+  const QJsonObject users =
+      send("GET", "/api/v1/admin/users?limit=50&offset=0&q=&filter=bots", {}, auth).object();
+  QCOMPARE(users.value("total").toInteger(), 2);
+  QCOMPARE(send("GET", "/api/v1/admin/stats", {}, auth).status, 200);
+  QCOMPARE(send("GET", "/api/v1/admin/reports?open=0", {}, auth).array().size(), 2);
+  QCOMPARE(send("GET", "/api/v1/admin/promos", {}, auth).array().size(), 2);
 }
 
 void TstServer::demoRoomsAndMessages()

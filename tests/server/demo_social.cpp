@@ -1,0 +1,134 @@
+// The demo's social side: stories of two people (Leila's two new ones, Arman's one already
+// seen), the administrators' figures, lists, reports and promotions (the demo user is an
+// administrator), served by a SocialWorld.
+
+#include "demo_workspace.h"
+
+#include "support/worlds/social_world.h"
+#include "test_server.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+
+namespace quorel::test {
+
+namespace {
+
+QString hoursAgo(int hours)
+{
+  return QDateTime::currentDateTimeUtc().addSecs(-3600LL * hours).toString(Qt::ISODate);
+}
+
+} // namespace
+
+QList<QJsonObject> demoStoriesOf(qint64 userId)
+{
+  if (userId == 46)
+    return {{{"id", 4601},
+             {"user_id", 46},
+             {"url", "/media/demo/river.jpg"},
+             {"mime", "image/jpeg"},
+             {"caption", "Sketching by the river"},
+             {"style", QJsonObject{{"bg", "#1E3A5F"}, {"font", "serif"}}},
+             {"created_at", hoursAgo(3)},
+             {"seen", false}},
+            {{"id", 4602},
+             {"user_id", 46},
+             {"url", "/media/demo/clip.mp4"},
+             {"mime", "video/mp4"},
+             {"duration_ms", 2000},
+             {"caption", ""},
+             {"created_at", hoursAgo(1)},
+             {"seen", false}}};
+  if (userId == 47)
+    return {{{"id", 4701},
+             {"user_id", 47},
+             {"url", "/media/demo/tower.jpg"},
+             {"mime", "image/jpeg"},
+             {"caption", QStringLiteral("غروب از بالای برج")},
+             {"created_at", hoursAgo(8)},
+             {"seen", true}}};
+  return {};
+}
+
+SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
+                               std::function<bool(const TestRequest&)> authorized)
+{
+  auto* social = new SocialWorld(
+      server, {.authorized = std::move(authorized), .myId = myId, .names = false}, &server);
+  social->addGroup({{"user_id", 46},
+                    {"name", "Leila Samadi"},
+                    {"username", "leila"},
+                    {"verified", "blue"},
+                    {"avatar_url", QJsonValue::Null}},
+                   demoStoriesOf(46));
+  social->addGroup({{"user_id", 47},
+                    {"name", QStringLiteral("آرمان نیک‌نام")},
+                    {"username", "arman"}},
+                   demoStoriesOf(47));
+  social->setViewers(4601, {{{"user_id", 2}, {"display_name", "Sara"}, {"reaction", "❤️"}}});
+
+  social->stats = {{"users", 1612}, {"rooms", 118},      {"messages", 48210},
+                   {"online", 37},  {"reports_open", 1}, {"storage_used", 734003200}};
+  const auto user = [&](qint64 id, const char* name, const char* username, bool bot = false,
+                        bool isAdmin = false) {
+    social->addUser({{"id", id},
+                     {"display_name", QString::fromUtf8(name)},
+                     {"username", QString::fromUtf8(username)},
+                     {"is_bot", bot},
+                     {"is_admin", isAdmin},
+                     {"verified", ""}});
+  };
+  user(myId, "Demo", "demo", false, true);
+  user(2, "Sara", "sara");
+  user(3, "Kian", "kian");
+  user(4, "Shop bot", "shopbot", true);
+  user(46, "Leila Samadi", "leila");
+  user(47, "آرمان نیک‌نام", "arman");
+  user(48, "Nasrin Tavakoli", "nasrin");
+  user(49, "Trip planner", "tripbot", true);
+  const auto room = [&](qint64 id, const char* type, const char* name, int members) {
+    social->addRoom({{"id", id},
+                     {"type", QString::fromLatin1(type)},
+                     {"name", QString::fromUtf8(name)},
+                     {"member_count", members},
+                     {"verified", ""}});
+  };
+  room(3, "group", "Quorel Team", 4);
+  room(26, "channel", "Nika's notes", 1234);
+  room(70, "group", "Design studio", 4);
+  room(71, "channel", "Product updates", 1280);
+  room(72, "group", "Neighbourhood garden", 23);
+  social->addReport({{"id", 1},
+                     {"kind", "message"},
+                     {"room_id", 72},
+                     {"seq", 3},
+                     {"reason", "spam"},
+                     {"reporter_id", 48}});
+  social->addReport({{"id", 2},
+                     {"kind", "user"},
+                     {"user_id", 49},
+                     {"reason", "other"},
+                     {"reporter_id", 2},
+                     {"resolved", true}});
+  social->addPromo({{"id", 1},
+                    {"kind", "sponsor"},
+                    {"title", "Notes from the conference, every week"},
+                    {"room_id", 26},
+                    {"active", true},
+                    {"weight", 3},
+                    {"views", 5210},
+                    {"clicks", 184}});
+  social->addPromo({{"id", 2},
+                    {"kind", "banner"},
+                    {"title", "Try the new themes"},
+                    {"body", "Dark and black, in Settings"},
+                    {"button_text", "Open settings"},
+                    {"link_url", "/settings"},
+                    {"color", "#1E88E5"},
+                    {"active", false},
+                    {"weight", 1}});
+  return social;
+}
+
+} // namespace quorel::test
