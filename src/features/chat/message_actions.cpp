@@ -243,12 +243,8 @@ QString MessageActions::choose(qint64 seq, const QString& id, const QString& sel
     showSeenBy(seq);
   else if (id == u"speak"_s)
     readAloud(*m);
-  else if (id == u"edit"_s) {
-    // Stands in for editing until the composer takes edits; the page drops its reply.
-    toast(u"Edit · coming soon"_s, u"ویرایش · به‌زودی"_s);
-    return id;
-  } else
-    return id; // "react", "delete", "reactions", "reply", "select", "report": the page's
+  else
+    return id; // "react", "delete", "reactions", "reply", "edit", "select", "report": the page's
   return {};
 }
 
