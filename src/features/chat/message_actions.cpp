@@ -180,13 +180,8 @@ void MessageActions::failed()
 
 std::optional<QString> MessageActions::textOf(const db::Message& message) const
 {
-  if (!SealedBodies::isSealed(message.body))
-    return message.body;
   ChatRepository* repo = scope_ ? scope_->read(repositoryProvider).get() : nullptr;
-  secret::SecretStore* store = repo ? repo->secrets() : nullptr;
-  if (!store)
-    return std::nullopt;
-  return store->cachedPlain(roomId_, message.body);
+  return openedBody(repo ? repo->secrets() : nullptr, roomId_, message.body);
 }
 
 chat::ActionFacts MessageActions::factsOf(const db::Message& m) const

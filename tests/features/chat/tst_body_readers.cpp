@@ -11,10 +11,10 @@
 #include "chat/secret/sealing.h"
 #include "chat/secret/secret.h"
 #include "features/chat/message_actions.h"
-#include "features/chat/qml/chat_view_model.h"
-#include "features/chat/qml/message_list_model.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
+#include "features/chat/qml/chat_view_model.h"
+#include "features/chat/qml/message_list_model.h"
 #include "features/chat/search_panel.h"
 #include "features/rooms/qml/room_peek_model.h"
 #include "features/rooms/qml/rooms_model.h"
@@ -89,8 +89,8 @@ struct SecretChat
     key = roomKey(peer.privateKey, peer.publicKey, own.publicKey, kSecret).value();
     const QString readable = sealText(key, kPlain);
     const QString foreign = sealText(QByteArray(32, 'x'), u"Never readable here"_s);
-    for (const QString& body : opened ? QStringList{foreign, readable}
-                                      : QStringList{readable, foreign})
+    for (const QString& body :
+         opened ? QStringList{foreign, readable} : QStringList{readable, foreign})
       w.world.addMessage(kSecret, {{"author_id", kMe},
                                    {"author_name", "Sara"},
                                    {"body", body},
@@ -109,7 +109,10 @@ struct SecretChat
     }
   }
 
-  QString body(qint64 seq) const { return w.world.messages(kSecret).value(seq).value("body").toString(); }
+  QString body(qint64 seq) const
+  {
+    return w.world.messages(kSecret).value(seq).value("body").toString();
+  }
 };
 
 /// The text of the first row of `model` in `role` whose `keyRole` is `key`; "<none>" when no
@@ -220,7 +223,8 @@ private slots:
       search.attach(w.scope);
       search.typed(u"e2e1"_s);
       w.clock->advance(400);
-      QVERIFY(w.waitUntil([&] { return !search.searching() && !search.lists().messages.isEmpty(); }));
+      QVERIFY(
+          w.waitUntil([&] { return !search.searching() && !search.lists().messages.isEmpty(); }));
       for (const search::Row& row : search.rows()->rows())
         if (row.kind == search::RowKind::message && row.seq == kTarget)
           shown = row.body;
@@ -247,11 +251,11 @@ private slots:
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("expected");
     for (const char* place : {"peek", "global search", "pinned list"}) {
-      const QString locked = QString::fromLatin1(place) == u"global search"_s
-                                 ? u"<none>"_s
-                                 : u"Locked chat"_s;
+      const QString locked =
+          QString::fromLatin1(place) == u"global search"_s ? u"<none>"_s : u"Locked chat"_s;
       QTest::addRow("%s, locked", place) << QString::fromLatin1(place) << u"locked"_s << locked;
-      QTest::addRow("%s, unlocked", place) << QString::fromLatin1(place) << u"unlocked"_s << kSalary;
+      QTest::addRow("%s, unlocked", place)
+          << QString::fromLatin1(place) << u"unlocked"_s << kSalary;
       QTest::addRow("%s, locked again", place)
           << QString::fromLatin1(place) << u"locked again"_s << locked;
     }
