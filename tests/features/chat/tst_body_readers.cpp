@@ -8,8 +8,6 @@
 
 #include "await.h"
 #include "chat/chat_repository.h"
-#include "chat/secret/sealing.h"
-#include "chat/secret/secret.h"
 #include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
@@ -21,7 +19,7 @@
 #include "features/search/search_tab.h"
 #include "kit/toasts.h"
 #include "lock_book.h"
-#include "platform/secure_store.h"
+#include "secret_chat_rig.h"
 #include "support/signed_in_window.h"
 
 #include <QClipboard>
@@ -37,7 +35,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 kMe = SignedInWindow::kMe;
-constexpr qint64 kPeer = 43;
+constexpr qint64 kPeer = SecretChatRig::kPeer;
 constexpr qint64 kSecret = 80;
 constexpr qint64 kLocked = 81;
 /// The message every row reads: the newest of its room.
@@ -59,36 +57,19 @@ std::unique_ptr<ChatViewModel> openChat(SignedInWindow& w, qint64 roomId)
   return vm;
 }
 
-/// An active secret chat with Omid whose key this device keeps, holding two of the user's
-/// messages: the newest (kTarget) sealed under the chat's key when `opened`, else under a key
-/// this device never had, and the other one the other way round. Both are pinned.
+/// A secret chat with Omid whose key this device keeps, holding two of the user's messages:
+/// the newest (kTarget) sealed under the chat's key when `opened`, else under a key this device
+/// never had, and the other one the other way round. Both are pinned.
 struct SecretChat
 {
   SignedInWindow w{{.openers = true}};
-  KeyPair own = newKeyPair();
-  KeyPair peer = newKeyPair();
-  QByteArray key;
+  SecretChatRig rig{w, kSecret, u"Omid"_s};
 
   explicit SecretChat(bool opened)
   {
     w.scope.read(toastsProvider).addHost();
-    w.world.addUser({{"id", kPeer}, {"username", "omid"}, {"display_name", "Omid"}});
-    w.world.addRoom(
-        {{"id", kSecret},
-         {"type", "secret"},
-         {"name", "Omid"},
-         {"peer_id", kPeer},
-         {"peer_name", "Omid"},
-         {"secret", QJsonObject{{"initiator", kMe},
-                                {"initiator_device", w.repo()->secrets()->deviceId()},
-                                {"initiator_key", secret::SecretStore::keyText(own.publicKey)},
-                                {"peer", kPeer},
-                                {"peer_device", u"omid-phone"_s},
-                                {"peer_key", secret::SecretStore::keyText(peer.publicKey)},
-                                {"state", "active"}}}});
-    key = roomKey(peer.privateKey, peer.publicKey, own.publicKey, kSecret).value();
-    const QString readable = sealText(key, kPlain);
-    const QString foreign = sealText(QByteArray(32, 'x'), u"Never readable here"_s);
+    const QString readable = rig.sealed(kPlain);
+    const QString foreign = SecretChatRig::foreign(u"Never readable here"_s);
     for (const QString& body :
          opened ? QStringList{foreign, readable} : QStringList{readable, foreign})
       w.world.addMessage(kSecret, {{"author_id", kMe},
@@ -96,17 +77,8 @@ struct SecretChat
                                    {"body", body},
                                    {"pinned_at", "2024-05-01T10:00:00.000Z"}});
     w.server.reply("GET", "/api/v1/rooms/<id>/members", TestResponse::json(200, QJsonArray()));
-    await(w.repo()->refreshRooms());
-    await(w.repo()->secrets()->keepKey(kSecret, own));
+    rig.keep();
     await(w.repo()->openRoom(kSecret));
-  }
-  ~SecretChat()
-  {
-    try {
-      await(SecureStore(w.prefs(), windowStoreService())
-                .remove(secret::SecretStore::itemKey(w.base(), kMe, kSecret)));
-    } catch (...) {
-    }
   }
 
   QString body(qint64 seq) const
@@ -181,7 +153,7 @@ private slots:
                                  .jsonObject()
                                  .value("body")
                                  .toString();
-        QCOMPARE(openText(chat.key, sent), std::optional<QString>(kPlain));
+        QCOMPARE(openText(chat.rig.key, sent), std::optional<QString>(kPlain));
       }
     } else if (place == u"reply bar"_s) {
       auto vm = openChat(w, kSecret);
