@@ -219,9 +219,10 @@ private slots:
     w.server.reply("GET", "/api/v1/rooms/<id>/members", TestResponse::json(200, QJsonArray()));
     const QString name = fa ? u"امید"_s : u"Omid"_s;
     SecretChatRig chat(w, kRoom, name);
-    const QString theirs = fa ? u"عالی، ساعت **ده** می‌بینمت"_s : u"Great, see you at **ten**"_s;
-    const QString mine =
-        fa ? u"برنامه‌ی جمعه آماده است"_s : u"The plans for Friday are ready"_s;
+    const QString theirs =
+        fa ? u"عالی، ساعت **ده** می‌بینمت"_s : u"Great, see you at **ten**"_s;
+    const QString mine = fa ? u"برنامه‌ی جمعه آماده است"_s
+                            : u"The plans for Friday are ready"_s;
     w.world.addMessage(
         kRoom, {{"author_id", kPeer}, {"author_name", name}, {"body", chat.sealed(theirs)}});
     w.world.addMessage(kRoom,
@@ -249,15 +250,16 @@ private slots:
         sealed = bubble ? ChatOnScreen::visibleNamed(bubble, u"bubbleSealed"_s) : nullptr;
         return sealed && sealed->property("opened").toBool();
       }));
-      QVERIFY2(sealed->implicitWidth() > 100, qPrintable(QString::number(sealed->implicitWidth())));
-      QVERIFY(sealed->width() > 100);
-      QVERIFY(sealed->height() > 10);
+      // Laid out on the window's next polish.
+      QVERIFY2(w.waitUntil([&] {
+        return sealed->implicitWidth() > 100 && sealed->width() > 100 && sealed->height() > 10;
+      }),
+               qPrintable(u"%1 × %2"_s.arg(sealed->width()).arg(sealed->height())));
     }
     QList<QImage> shots;
     const auto shoot = [&] {
       QTest::qWait(300);
-      const QImage all = page.window.grabWindow();
-      shots << all.copy(0, all.height() - 300, all.width(), 300);
+      shots << page.window.grabWindow();
     };
 
     // The user's message: the field holds its opened text, as written.
@@ -270,8 +272,8 @@ private slots:
     page.chat()->replyTo(1);
     QVERIFY(w.waitUntil([&] {
       return shown(u"replyBar"_s) &&
-             text(u"replyBarText"_s) ==
-                 (fa ? u"عالی، ساعت ده می‌بینمت"_s : u"Great, see you at ten"_s);
+             text(u"replyBarText"_s) == (fa ? u"عالی، ساعت ده می‌بینمت"_s
+                                            : u"Great, see you at ten"_s);
     }));
     shoot();
     // One this device cannot open: a lock, and no edit (it is not the user's to edit anyway).

@@ -262,11 +262,18 @@ private slots:
     QVERIFY(w.waitUntil([&] { return shown.item(u"roomTile:%1"_s.arg(room)) != nullptr; }));
     QTest::qWait(300);
     QVERIFY2(!shown.item(u"searchRow:message"_s), qPrintable(shownKeys(shown)));
-    keepScreenshot(shown.shot(), u"search-locked-"_s + language + u'-' + enumName(theme));
+    QList<QImage> shots{shown.shot()};
+    // Under "Messages": nothing found while it is locked.
+    shown.click(shown.item(u"chip:messages"_s));
+    QVERIFY(w.waitUntil([&] { return shown.item(u"searchNothing"_s) != nullptr; }));
+    shots << shown.shot();
     // Opened with its code: its message is found.
     QVERIFY(!await(w.repo()->unlockRoom(room, u"1357"_s)).has_value());
     QVERIFY2(w.waitUntil([&] { return shown.item(u"searchRow:message"_s) != nullptr; }),
              qPrintable(shownKeys(shown)));
+    QTest::qWait(300);
+    shots << shown.shot();
+    keepSheet(shots, 3, u"search-locked-"_s + language + u'-' + enumName(theme));
   }
 
   // A chat row opens its chat, a message its place in its room.
