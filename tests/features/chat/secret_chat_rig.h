@@ -1,7 +1,9 @@
 #pragma once
 // An active secret chat with another person on a signed-in window, its key kept on this
-// window's device in the real credential store (removed again when the rig goes). Bodies are
-// sealed as the other person seals them (they open here) or under a key this device never had.
+// window's device. The window's credential store is held in memory (FakeKeyring): the system's
+// keyring is shared by every test run on the machine, and what one run writes there another
+// may lose. Make the rig before anything reads the window's repository. Bodies are sealed as
+// the other person seals them (they open here) or under a key this device never had.
 //
 //   SecretChatRig chat(w, 80, u"Omid"_s);
 //   w.world.addMessage(80, {{"author_id", 43}, {"body", chat.sealed(u"hi"_s)}});
@@ -12,10 +14,13 @@
 #include "chat/chat_repository.h"
 #include "chat/secret/sealing.h"
 #include "chat/secret/secret.h"
+#include "fake_keyring.h"
 #include "platform/secure_store.h"
 #include "support/signed_in_window.h"
 
 #include <QJsonObject>
+
+#include <memory>
 
 namespace quorel::test {
 
@@ -25,6 +30,7 @@ struct SecretChatRig
 
   SignedInWindow& w;
   qint64 room;
+  std::shared_ptr<FakeKeyring> keyring = std::make_shared<FakeKeyring>();
   KeyPair own = newKeyPair();
   KeyPair peer = newKeyPair();
   /// The chat's key, as both sides derive it.
@@ -34,6 +40,8 @@ struct SecretChatRig
       : w(window)
       , room(roomId)
   {
+    w.scope.override(secureStoreProvider,
+                     std::make_unique<SecureStore>(w.prefs(), windowStoreService(), keyring));
     w.world.addUser({{"id", kPeer}, {"username", "omid"}, {"display_name", peerName}});
     w.world.addRoom(
         {{"id", room},
@@ -49,14 +57,6 @@ struct SecretChatRig
                                 {"peer_key", secret::SecretStore::keyText(peer.publicKey)},
                                 {"state", "active"}}}});
     key = roomKey(peer.privateKey, peer.publicKey, own.publicKey, room).value();
-  }
-  ~SecretChatRig()
-  {
-    try {
-      await(SecureStore(w.prefs(), windowStoreService())
-                .remove(secret::SecretStore::itemKey(w.base(), w.world.myId(), room)));
-    } catch (...) {
-    }
   }
   SecretChatRig(const SecretChatRig&) = delete;
   SecretChatRig& operator=(const SecretChatRig&) = delete;

@@ -1,10 +1,10 @@
 // What the screens that read a message's body show of a secret chat's sealed body and of a
-// locked chat, against the loopback server with the real credential store. A sealed body opened
-// on this device reaches the edit field, the reply bar, the peek, the clipboard, the message
-// lists, both searches and the chats list as its plain text (and an edit saved unchanged seals
-// that text again); one this device cannot open offers no edit and shows "🔒" everywhere. A
-// locked chat's messages stay out of the peek, global search and the message lists until its
-// code opens it, and leave them again when it locks again.
+// locked chat, against the loopback server (the secret chat's key in a credential store held in
+// memory). A sealed body opened on this device reaches the edit field, the reply bar, the peek,
+// the clipboard, the message lists, both searches and the chats list as its plain text (and an
+// edit saved unchanged seals that text again); one this device cannot open offers no edit and
+// shows "🔒" everywhere. A locked chat's messages stay out of the peek, global search and the
+// message lists until its code opens it, and leave them again when it locks again.
 
 #include "await.h"
 #include "chat/chat_repository.h"
@@ -65,7 +65,8 @@ struct SecretChat
   SignedInWindow w{{.openers = true}};
   SecretChatRig rig{w, kSecret, u"Omid"_s};
 
-  explicit SecretChat(bool opened)
+  /// `stored`: the room's messages are in the cache (opened as they were stored).
+  explicit SecretChat(bool opened, bool stored = true)
   {
     w.scope.read(toastsProvider).addHost();
     const QString readable = rig.sealed(kPlain);
@@ -78,7 +79,8 @@ struct SecretChat
                                    {"pinned_at", "2024-05-01T10:00:00.000Z"}});
     w.server.reply("GET", "/api/v1/rooms/<id>/members", TestResponse::json(200, QJsonArray()));
     rig.keep();
-    await(w.repo()->openRoom(kSecret));
+    if (stored)
+      await(w.repo()->openRoom(kSecret));
   }
 
   QString body(qint64 seq) const
@@ -212,6 +214,22 @@ private slots:
       QFAIL("unknown place");
     }
     QCOMPARE(shown, expected);
+  }
+
+  // The peek of a secret chat never synced here reads the server's sealed bodies: it opens
+  // those this device can open, each once.
+  void peekOpensWhatTheServerSends()
+  {
+    SecretChat chat(true, false);
+    RoomPeekModel peek;
+    peek.setRoomId(int(kSecret));
+    peek.attach(chat.w.scope);
+    QVERIFY(chat.w.waitUntil([&] {
+      return peek.rowCount() == 2 &&
+             peek.index(0).data(RoomPeekModel::TextRole).toString() == u"Plans for Friday"_s;
+    }));
+    QCOMPARE(peek.index(1).data(RoomPeekModel::TextRole).toString(), kLock);
+    QCOMPARE(await(chat.w.repo()->db().room(kSecret))->syncedSeq, 0);
   }
 
   // Each place that lists a locked chat's messages, opened before the chat's state changes:

@@ -241,7 +241,9 @@ private slots:
       QQuickItem* i = page.item(item);
       return i ? i->property("text").toString() : QString();
     };
-    QVERIFY(w.waitUntil([&] { return shown(u"composerField"_s) && page.loaded(3); }, 8000));
+    QVERIFY(w.waitUntil([&] { return page.loaded(3); }, 8000));
+    QVERIFY2(w.waitUntil([&] { return shown(u"composerField"_s); }, 8000),
+             qPrintable(page.chat()->bottom() + u' ' + page.chat()->secretTextShown()));
     // The opened bodies are drawn in their bubbles, as wide as their text wants.
     for (const qint64 seq : {1, 2}) {
       QQuickItem* sealed = nullptr;
