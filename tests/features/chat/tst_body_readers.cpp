@@ -11,16 +11,20 @@
 #include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
-#include "features/chat/qml/chat_view_model.h"
-#include "features/chat/qml/message_list_model.h"
 #include "features/chat/search_panel.h"
-#include "features/rooms/qml/room_peek_model.h"
-#include "features/rooms/qml/rooms_model.h"
 #include "features/search/search_tab.h"
 #include "kit/toasts.h"
 #include "lock_book.h"
 #include "secret_chat_rig.h"
 #include "support/signed_in_window.h"
+
+// The sanitizer build has no views: there only the readers outside them are tested.
+#ifndef QUOREL_NO_VIEWS
+#include "features/chat/qml/chat_view_model.h"
+#include "features/chat/qml/message_list_model.h"
+#include "features/rooms/qml/room_peek_model.h"
+#include "features/rooms/qml/rooms_model.h"
+#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -44,6 +48,7 @@ const QString kPlain = u"Plans for **Friday**"_s;
 const QString kLock = u"🔒"_s;
 const QString kSalary = u"Salary numbers for May"_s;
 
+#ifndef QUOREL_NO_VIEWS
 /// The chat page's view model of `roomId`, without a view, once its messages are listed.
 std::unique_ptr<ChatViewModel> openChat(SignedInWindow& w, qint64 roomId)
 {
@@ -56,6 +61,7 @@ std::unique_ptr<ChatViewModel> openChat(SignedInWindow& w, qint64 roomId)
   });
   return vm;
 }
+#endif
 
 /// A secret chat with Omid whose key this device keeps, holding two of the user's messages:
 /// the newest (kTarget) sealed under the chat's key when `opened`, else under a key this device
@@ -89,6 +95,7 @@ struct SecretChat
   }
 };
 
+#ifndef QUOREL_NO_VIEWS
 /// The text of the first row of `model` in `role` whose `keyRole` is `key`; "<none>" when no
 /// row has it.
 QString rowText(const QAbstractItemModel& model, int keyRole, const QVariant& key, int role)
@@ -98,6 +105,7 @@ QString rowText(const QAbstractItemModel& model, int keyRole, const QVariant& ke
       return model.index(i, 0).data(role).toString();
   return u"<none>"_s;
 }
+#endif
 
 } // namespace
 
@@ -113,16 +121,20 @@ private slots:
     QTest::addColumn<QString>("place");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<QString>("expected");
-    const QList<std::tuple<const char*, QString, QString>> places = {
+    QList<std::tuple<const char*, QString, QString>> places = {
+        {"copy", kPlain, u"before"_s},
+        {"in-chat search", kPlain, kLock},
+        {"global search", kPlain, kLock},
+    };
+#ifndef QUOREL_NO_VIEWS
+    places += {
         {"edit", kPlain, QString()},
         {"reply bar", kPlain, kLock},
         {"peek", u"Plans for Friday"_s, kLock},
-        {"copy", kPlain, u"before"_s},
         {"pinned list", kPlain, kLock},
-        {"in-chat search", kPlain, kLock},
-        {"global search", kPlain, kLock},
         {"chats list", u"You: Plans for Friday"_s, u"You: 🔒"_s},
     };
+#endif
     for (const auto& [place, opened, sealed] : places) {
       QTest::addRow("%s, opened", place) << QString::fromLatin1(place) << true << opened;
       QTest::addRow("%s, not opened", place) << QString::fromLatin1(place) << false << sealed;
@@ -138,7 +150,36 @@ private slots:
     SignedInWindow& w = chat.w;
     QVERIFY(SealedBodies::isSealed(chat.body(kTarget)));
     QString shown;
-    if (place == u"edit"_s) {
+    if (place == u"copy"_s) {
+      // The message menu as the chat page makes it.
+      MessageActions actions(w.scope, kSecret);
+      actions.setRoom(u"secret"_s, false);
+      actions.setLookup([&](qint64 seq) { return await(w.repo()->db().message(kSecret, seq)); });
+      QGuiApplication::clipboard()->setText(u"before"_s);
+      actions.choose(kTarget, u"copy"_s);
+      shown = QGuiApplication::clipboard()->text();
+    } else if (place == u"in-chat search"_s) {
+      SearchPanelModel panel;
+      panel.setRoom(kSecret);
+      panel.attach(w.scope);
+      panel.typed(u"e2e1"_s);
+      w.clock->advance(400);
+      QVERIFY(w.waitUntil([&] { return panel.results()->rows().size() == 2; }));
+      for (const chat::SearchRow& row : panel.results()->rows())
+        if (row.seq == kTarget)
+          shown = row.body;
+    } else if (place == u"global search"_s) {
+      SearchTabModel search;
+      search.attach(w.scope);
+      search.typed(u"e2e1"_s);
+      w.clock->advance(400);
+      QVERIFY(
+          w.waitUntil([&] { return !search.searching() && !search.lists().messages.isEmpty(); }));
+      for (const search::Row& row : search.rows()->rows())
+        if (row.kind == search::RowKind::message && row.seq == kTarget)
+          shown = row.body;
+#ifndef QUOREL_NO_VIEWS
+    } else if (place == u"edit"_s) {
       auto vm = openChat(w, kSecret);
       QStringList offered;
       for (const QVariant& e : vm->actions()->entries(kTarget))
@@ -168,11 +209,6 @@ private slots:
       peek.attach(w.scope);
       QVERIFY(w.waitUntil([&] { return peek.rowCount() == 2; }));
       shown = peek.index(0).data(RoomPeekModel::TextRole).toString();
-    } else if (place == u"copy"_s) {
-      auto vm = openChat(w, kSecret);
-      QGuiApplication::clipboard()->setText(u"before"_s);
-      vm->actions()->choose(kTarget, u"copy"_s);
-      shown = QGuiApplication::clipboard()->text();
     } else if (place == u"pinned list"_s) {
       MessageListModel list;
       list.setKind(u"pinned"_s);
@@ -182,26 +218,6 @@ private slots:
       for (const ServerTileRow& row : list.rows()->rows())
         if (row.seq == kTarget)
           shown = row.body;
-    } else if (place == u"in-chat search"_s) {
-      SearchPanelModel panel;
-      panel.setRoom(kSecret);
-      panel.attach(w.scope);
-      panel.typed(u"e2e1"_s);
-      w.clock->advance(400);
-      QVERIFY(w.waitUntil([&] { return panel.results()->rows().size() == 2; }));
-      for (const chat::SearchRow& row : panel.results()->rows())
-        if (row.seq == kTarget)
-          shown = row.body;
-    } else if (place == u"global search"_s) {
-      SearchTabModel search;
-      search.attach(w.scope);
-      search.typed(u"e2e1"_s);
-      w.clock->advance(400);
-      QVERIFY(
-          w.waitUntil([&] { return !search.searching() && !search.lists().messages.isEmpty(); }));
-      for (const search::Row& row : search.rows()->rows())
-        if (row.kind == search::RowKind::message && row.seq == kTarget)
-          shown = row.body;
     } else if (place == u"chats list"_s) {
       RoomsModel rooms;
       rooms.attach(w.scope);
@@ -210,12 +226,14 @@ private slots:
                u"<none>"_s;
       }));
       shown = rowText(rooms, RoomsModel::RoomIdRole, kSecret, RoomsModel::PreviewTextRole);
+#endif
     } else {
       QFAIL("unknown place");
     }
     QCOMPARE(shown, expected);
   }
 
+#ifndef QUOREL_NO_VIEWS
   // The peek of a secret chat never synced here reads the server's sealed bodies: it opens
   // those this device can open, each once.
   void peekOpensWhatTheServerSends()
@@ -231,6 +249,7 @@ private slots:
     QCOMPARE(peek.index(1).data(RoomPeekModel::TextRole).toString(), kLock);
     QCOMPARE(await(chat.w.repo()->db().room(kSecret))->syncedSeq, 0);
   }
+#endif
 
   // Each place that lists a locked chat's messages, opened before the chat's state changes:
   // locked, opened with its code in this run, and locked again (the application went to the
@@ -240,7 +259,12 @@ private slots:
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("expected");
-    for (const char* place : {"peek", "global search", "pinned list"}) {
+    QList<const char*> places{"global search"};
+#ifndef QUOREL_NO_VIEWS
+    places << "peek"
+           << "pinned list";
+#endif
+    for (const char* place : places) {
       const QString locked =
           QString::fromLatin1(place) == u"global search"_s ? u"<none>"_s : u"Locked chat"_s;
       QTest::addRow("%s, locked", place) << QString::fromLatin1(place) << u"locked"_s << locked;
@@ -272,20 +296,12 @@ private slots:
 
     // The screen is there before the state changes, and follows it.
     std::function<QString()> read;
-    RoomPeekModel peek;
     SearchTabModel search;
+#ifndef QUOREL_NO_VIEWS
+    RoomPeekModel peek;
     MessageListModel list;
-    if (place == u"peek"_s) {
-      peek.setRoomId(int(kLocked));
-      peek.attach(w.scope);
-      QVERIFY(w.waitUntil([&] { return !peek.loading(); }));
-      read = [&] {
-        if (peek.property("locked").toBool())
-          return peek.rowCount() == 0 ? u"Locked chat"_s : u"locked, with lines"_s;
-        return peek.rowCount() > 0 ? peek.index(0).data(RoomPeekModel::TextRole).toString()
-                                   : u"<none>"_s;
-      };
-    } else if (place == u"global search"_s) {
+#endif
+    if (place == u"global search"_s) {
       search.attach(w.scope);
       search.typed(u"Salary"_s);
       w.clock->advance(400);
@@ -297,12 +313,24 @@ private slots:
             return row.body;
         return u"<none>"_s;
       };
+#ifndef QUOREL_NO_VIEWS
+    } else if (place == u"peek"_s) {
+      peek.setRoomId(int(kLocked));
+      peek.attach(w.scope);
+      QVERIFY(w.waitUntil([&] { return !peek.loading(); }));
+      read = [&] {
+        if (peek.property("locked").toBool())
+          return peek.rowCount() == 0 ? u"Locked chat"_s : u"locked, with lines"_s;
+        return peek.rowCount() > 0 ? peek.index(0).data(RoomPeekModel::TextRole).toString()
+                                   : u"<none>"_s;
+      };
     } else if (place == u"pinned list"_s) {
       list.setKind(u"pinned"_s);
       list.setRoomId(kLocked);
       list.attach(w.scope);
       QVERIFY(w.waitUntil([&] { return list.rows()->rows().size() == 1; }));
       read = [&] { return list.rows()->rows().first().body; };
+#endif
     }
     QVERIFY(read);
 
