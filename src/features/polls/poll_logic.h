@@ -39,7 +39,10 @@ struct PollView
   /// "Poll" or "Anonymous poll", with " • Multiple answers" when several may be chosen.
   QString head;
   QString question;
+  /// The first answers, at most `maxRows` of them, in order (a row's place is its answer's).
   QList<PollRow> rows;
+  /// Answers past the rows made: "980 more answers", or empty when every answer has its row.
+  QString more;
   /// Voters, "Closed" or the deadline, "Results hidden", joined by " • ".
   QString foot;
   bool closed = false;
@@ -47,10 +50,15 @@ struct PollView
   bool canClose = false;
 };
 
+/// The most answers a card makes rows for. A poll made here has at most kMaxAnswers; one from
+/// elsewhere may have thousands, and each row costs the card its making time and height.
+inline constexpr int kCardRows = 20;
+
 /// The card's view of `poll`, or none when its members have the wrong JSON types (a question
-/// that is not text, options that are not a list of objects).
+/// that is not text, options that are not a list of objects). Rows are made for the first
+/// `maxRows` answers; the shares count every answer.
 std::optional<PollView> readPoll(const QJsonObject& poll, const S& s, const AppCalendar& calendar,
-                                 const QDateTime& now);
+                                 const QDateTime& now, int maxRows = kCardRows);
 
 /// A share as the row writes it: share × 100 to the nearest whole number (halves away from
 /// zero), in the interface's digits, then "٪".

@@ -92,6 +92,38 @@ struct Polls
   bool refuseVotes = false;
 };
 
+/// A poll of 1,000 answers: 100 votes for the first, one for each answer from the 21st on, the
+/// user's choice the 3rd.
+QJsonObject thousandAnswers(bool fa)
+{
+  QJsonArray options;
+  for (int i = 0; i < 1000; ++i)
+    options.append(QJsonObject{{"text", (fa ? u"گزینه‌ی %1"_s : u"Answer %1"_s).arg(i + 1)},
+                               {"votes", i == 0    ? 100
+                                         : i >= 20 ? 1
+                                                   : 0}});
+  return {{"question", fa ? u"کدام یک؟"_s : u"Which one?"_s},
+          {"options", options},
+          {"my_votes", QJsonArray{2}},
+          {"show_results", true},
+          {"voters", 1080}};
+}
+
+const QByteArray kManyAnswers = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Polls
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    Rectangle {
+        x: 16; y: 16; width: 324; height: many.height + 24; radius: 18
+        color: Theme.tokens.peerBubble
+        PollCard { id: many; objectName: "many"; x: 12; y: 12; width: 300; pollId: 6 }
+    }
+}
+)";
+
 /// Persian polls for the Persian sheets.
 void persianPolls(Polls& p)
 {
@@ -251,6 +283,8 @@ private slots:
     QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
     QVERIFY(textOf(own, u"pollFoot"_s).startsWith(u"6 voters • Closes "_s));
     QVERIFY(itemNamed(own, u"pollClose"_s)->isVisible());
+    // Every answer has its row: no line of more answers.
+    QVERIFY(!itemNamed(own, u"pollMore"_s)->isVisible());
     QCOMPARE(own->width(), 300.0);
     QCOMPARE(textOf(itemNamed(root, u"other"_s), u"pollHead"_s),
              u"Anonymous poll • Multiple answers"_s);
@@ -272,6 +306,41 @@ private slots:
     QCOMPARE(itemNamed(root, u"missing"_s)->height(), 80.0);
     QVERIFY(!ready(itemNamed(root, u"broken"_s)) ||
             !itemNamed(itemNamed(root, u"broken"_s), u"pollQuestion"_s)->isVisible());
+  }
+
+  // A poll of a thousand answers: rows for the first twenty, a line for the rest, the shares
+  // counting every answer, and a tap still sending the answer's own index.
+  void manyAnswers_data() { languageThemeRows(); }
+  void manyAnswers()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = pollWorld(language, theme);
+    Polls polls(w->server);
+    const bool fa = language == u"fa";
+    polls.polls[6] = thousandAnswers(fa);
+    QmlOnScreen shown(*w, kManyAnswers, {360, 1200});
+    QQuickItem* card = itemNamed(shown.rootItem(), u"many"_s);
+    QVERIFY(w->waitUntil([&] { return ready(card); }));
+    const QList<QQuickItem*> rows = itemsNamed(card, u"pollOption"_s);
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.last()->property("text").toString(),
+             fa ? u"گزینه‌ی 20"_s : u"Answer 20"_s);
+    // 100 of 1,080 votes.
+    QCOMPARE(rows.first()->property("percent").toString(), fa ? u"۹٪"_s : u"9٪"_s);
+    QVERIFY(rows.at(2)->property("chosen").toBool());
+    QQuickItem* more = itemNamed(card, u"pollMore"_s);
+    QVERIFY(more && more->isVisible());
+    QCOMPARE(more->property("text").toString(),
+             fa ? u"۹۸۰ گزینه‌ی دیگر"_s : u"980 more answers"_s);
+    QVERIFY(card->height() < 1200);
+    QTest::qWait(150);
+    keepScreenshot(
+        shown.window.grabWindow(),
+        u"poll-many-%1-%2"_s.arg(language, theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
+    click(shown, rows.at(5));
+    QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/6/vote"_s) == 1; }));
+    QCOMPARE(votesSent(*w, 6, 0), QJsonArray{5});
   }
 
   // Taps: the choices sent, the card changing only with the server's copy.

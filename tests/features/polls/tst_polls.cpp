@@ -6,9 +6,12 @@
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace quorel;
 using namespace quorel::polls;
@@ -23,12 +26,28 @@ QJsonObject parse(const QByteArray& json)
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
 
-std::optional<PollView> read(const QByteArray& json, bool fa = false)
+std::optional<PollView> read(const QJsonObject& poll, bool fa = false)
 {
   static const SEn en;
   static const SFa persian;
   const AppCalendar calendar(CalendarKind::gregorian, fa ? u"fa"_s : u"en"_s);
-  return readPoll(parse(json), fa ? static_cast<const S&>(persian) : en, calendar, kNow);
+  return readPoll(poll, fa ? static_cast<const S&>(persian) : en, calendar, kNow);
+}
+
+std::optional<PollView> read(const QByteArray& json, bool fa = false)
+{
+  return read(parse(json), fa);
+}
+
+/// A poll whose results show, with one answer per count (`copies` of each count in turn).
+QJsonObject countedPoll(const QList<std::pair<qint64, int>>& counts)
+{
+  QJsonArray options;
+  for (const auto& [votes, copies] : counts)
+    for (int i = 0; i < copies; ++i)
+      options.append(
+          QJsonObject{{"text", u"Answer %1"_s.arg(options.size() + 1)}, {"votes", double(votes)}});
+  return {{"show_results", true}, {"options", options}};
 }
 
 } // namespace
@@ -190,6 +209,71 @@ private slots:
     for (qsizetype i = 0; i < shares.size(); ++i)
       QVERIFY(qFuzzyCompare(1 + gotShares[i], 1 + shares[i]));
     QCOMPARE(v->foot, foot);
+  }
+
+  // The total counts every answer, rows or not, and cannot overflow; shares stay in 0..1; the
+  // card makes rows for the first answers only and tells how many more there are.
+  void totals_data()
+  {
+    QTest::addColumn<QJsonObject>("poll");
+    QTest::addColumn<bool>("fa");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("share"); // of each row shown
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("more");
+    constexpr qint64 big = 9'000'000'000'000'000;
+    // 2,049 counts of 9e15 and one more: the sum passes 2^64 by 100.
+    QTest::newRow("a sum past the 64-bit range")
+        << countedPoll({{big, 2049}, {5'744'073'709'551'716, 1}}) << false << kCardRows
+        << 0.000487890977618477 << u"0٪"_s << u"2,030 more answers"_s;
+    // 1,025 counts of 9e15: the sum passes 2^63.
+    QTest::newRow("a sum past the signed range")
+        << countedPoll({{big, 1025}}) << false << kCardRows << 1.0 / 1025 << u"0٪"_s
+        << u"1,005 more answers"_s;
+    QTest::newRow("answers without rows still count")
+        << countedPoll({{1, 25}}) << false << kCardRows << 0.04 << u"4٪"_s << u"5 more answers"_s;
+    QTest::newRow("one more") << countedPoll({{2, 21}}) << false << kCardRows << 1.0 / 21 << u"5٪"_s
+                              << u"1 more answer"_s;
+    QTest::newRow("a thousand, in Persian")
+        << countedPoll({{1, 1000}}) << true << kCardRows << 0.001 << u"۰٪"_s
+        << u"۹۸۰ گزینه‌ی دیگر"_s;
+    QTest::newRow("every answer a row") << countedPoll({{3, kCardRows}}) << false << kCardRows
+                                        << 1.0 / kCardRows << u"5٪"_s << QString();
+  }
+  void totals()
+  {
+    QFETCH(QJsonObject, poll);
+    QFETCH(bool, fa);
+    QFETCH(int, rows);
+    QFETCH(double, share);
+    QFETCH(QString, percent);
+    QFETCH(QString, more);
+    const std::optional<PollView> v = read(poll, fa);
+    QVERIFY(v);
+    for (const PollRow& r : v->rows) {
+      QCOMPARE(r.percent, percent);
+      QVERIFY2(qAbs(r.share - share) <= share * 1e-9, qPrintable(QString::number(r.share)));
+    }
+    QCOMPARE(v->rows.size(), rows);
+    QCOMPARE(v->rows.first().text, u"Answer 1"_s);
+    QCOMPARE(v->rows.last().text, u"Answer %1"_s.arg(rows));
+    QCOMPARE(v->more, more);
+  }
+
+  // A share outside 0..1 never writes more than "100٪" or less than "0٪".
+  void percentBounds_data()
+  {
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("far above") << 9e13 << u"100٪"_s;
+    QTest::newRow("below") << -0.5 << u"0٪"_s;
+    QTest::newRow("not a number") << std::nan("") << u"0٪"_s;
+  }
+  void percentBounds()
+  {
+    QFETCH(double, share);
+    QFETCH(QString, text);
+    QCOMPARE(percentText(share, false), text);
   }
 
   void heads_data()
