@@ -499,6 +499,69 @@ private slots:
     QVERIFY(!sent.value("client_msg_id"_L1).toString().isEmpty());
   }
 
+  // The panel's limits count characters, not UTF-16 units: an emoji, a flag or a family at the
+  // limit is kept whole or left out whole, in the fields and in what the form keeps; typing in
+  // the middle of a full field leaves out what was typed, not the end.
+  void limits_data()
+  {
+    QTest::addColumn<QString>("field"); // "question", "answer", or "form" (setAnswer itself)
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString a199(199, u'a'), a200(200, u'a'), q499(499, u'q'), q500(500, u'q');
+    const QString family = u"👨\u200D👩\u200D👧"_s;
+    QTest::newRow("an emoji fills an answer")
+        << u"answer"_s << a199 << 199 << u"😀"_s << a199 + u"😀"_s;
+    QTest::newRow("an emoji past an answer's limit")
+        << u"answer"_s << a200 << 200 << u"😀"_s << a200;
+    QTest::newRow("a flag across an answer's limit")
+        << u"answer"_s << a199 << 199 << u"🇮🇷"_s << a199;
+    QTest::newRow("a family across an answer's limit")
+        << u"answer"_s << a199.left(196) << 196 << family << a199.left(196);
+    QTest::newRow("typed into a full answer of emoji")
+        << u"answer"_s << QString(u"😀"_s).repeated(200) << 2 << u"b"_s
+        << QString(u"😀"_s).repeated(200);
+    QTest::newRow("pasted into the middle of an answer")
+        << u"answer"_s << a199.left(190) << 10 << u"0123456789XYZ"_s
+        << a199.left(10) + u"0123456789"_s + a199.left(180);
+    QTest::newRow("an emoji fills the question")
+        << u"question"_s << q499 << 499 << u"😀"_s << q499 + u"😀"_s;
+    QTest::newRow("a flag across the question's limit")
+        << u"question"_s << q499 << 499 << u"🇮🇷"_s << q499;
+    QTest::newRow("the form keeps an emoji whole")
+        << u"form"_s << a199 << 199 << u"😀😀"_s << a199 + u"😀"_s;
+  }
+  void limits()
+  {
+    QFETCH(QString, field);
+    QFETCH(QString, start);
+    QFETCH(int, at);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto w = pollWorld(u"en"_s);
+    QmlOnScreen shown(*w, kPanel, {540, 900});
+    QQuickItem* panel = itemNamed(shown.rootItem(), u"panel"_s);
+    QObject* form = panel->property("form").value<QObject*>();
+    if (field == u"form") {
+      QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, start + typed));
+      QCOMPARE(form->property("answers").toStringList().at(0), kept);
+      return;
+    }
+    QQuickItem* input = field == u"question" ? itemNamed(panel, u"pollQuestionField"_s)
+                                             : itemsNamed(panel, u"pollAnswerField"_s).at(0);
+    QVERIFY(input);
+    input->setProperty("text", start);
+    QCOMPARE(input->property("text").toString(), start);
+    // As typing or pasting does: an edit at the cursor, which ends after what came.
+    input->setProperty("cursorPosition", at);
+    QMetaObject::invokeMethod(input, "insert", Q_ARG(int, at), Q_ARG(QString, typed));
+    QCOMPARE(input->property("text").toString(), kept);
+    const QString held = field == u"question" ? form->property("question").toString()
+                                              : form->property("answers").toStringList().at(0);
+    QCOMPARE(held, kept);
+  }
+
   // A refused poll: the toast; the panel keeps everything and can send again.
   void panelRefused()
   {
