@@ -17,6 +17,7 @@
 #include "base/qml_scope.h"
 #include "base/scope.h"
 #include "bench_common.h"
+#include "features/pdf/pdf_fixtures.h"
 #include "features/pdf/pdf_loader.h"
 #include "shell/qml/app_main.h"
 #include "test_server.h"
@@ -45,34 +46,6 @@ using quorel::bench::spinUntil;
 namespace {
 
 constexpr int kRounds = 3;
-
-/// A PDF of `pages` empty pages of 200 × 200 points, all children of one page tree node. With
-/// `damaged` every offset of the cross-reference table is 7 bytes off.
-QByteArray manyPages(int pages, bool damaged)
-{
-  QByteArray pdf("%PDF-1.4\n");
-  std::vector<qsizetype> offsets;
-  offsets.reserve(pages + 2);
-  const auto object = [&](const QByteArray& body) {
-    offsets.push_back(pdf.size());
-    pdf += QByteArray::number(qsizetype(offsets.size())) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  QByteArray kids;
-  kids.reserve(qsizetype(pages) * 10);
-  for (int i = 0; i < pages; ++i)
-    kids += QByteArray::number(i + 3) + " 0 R ";
-  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-  for (int i = 0; i < pages; ++i)
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 " + QByteArray::number(qsizetype(offsets.size()) + 1) + "\n0000000000 65535 f \n";
-  for (const qsizetype at : offsets)
-    pdf += QByteArray::number(at + (damaged ? 7 : 0)).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets.size()) + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return pdf;
-}
 
 /// The longest gap between turns of the event loop while it spins until `done` holds, and the
 /// time it took, both in milliseconds.
@@ -162,14 +135,16 @@ int main(int argc, char** argv)
 
   TestServer server;
   server.listen();
-  const QByteArray large = manyPages(300'000, false);
-  const QByteArray damaged = manyPages(300'000, true);
-  const QByteArray viewed = manyPages(20'000, false);
+  const QByteArray large = manyPagesPdf(300'000, false);
+  const QByteArray damaged = manyPagesPdf(300'000, true);
+  const QByteArray viewed = manyPagesPdf(20'000, false);
   for (const auto& [path, body] :
        {std::pair{u"/large.pdf"_s, &large}, std::pair{u"/damaged.pdf"_s, &damaged},
         std::pair{u"/viewed.pdf"_s, &viewed}})
+    // A megabyte at a time: the server shares the UI thread, and one write of the whole file
+    // would stall it by itself.
     server.route("GET", path, [body](const TestRequest&) {
-      return TestResponse{200, {{"Content-Type", "application/pdf"}}, *body};
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, *body}.paced(1 << 20, 1);
     });
   const QString base = server.baseUrl().toString(QUrl::StripTrailingSlash);
   QTemporaryDir folder;
