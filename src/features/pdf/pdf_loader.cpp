@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -40,6 +41,23 @@ QString pdfFolder()
   return folder;
 }
 
+namespace {
+
+/// Frees a document shown on its own thread. Closing one of 300,000 pages takes tens of
+/// milliseconds, so it is let go of its thread and freed on a pool thread.
+void freeDocument(QPdfDocument* document)
+{
+  if (document->thread() != QThread::currentThread()) {
+    QMetaObject::invokeMethod(
+        document, [document] { freeDocument(document); }, Qt::QueuedConnection);
+    return;
+  }
+  document->moveToThread(nullptr);
+  QThreadPool::globalInstance()->start([document] { delete document; });
+}
+
+} // namespace
+
 std::shared_ptr<QPdfDocument> openPdf(const QString& path, QThread* home)
 {
   auto document = std::make_unique<QPdfDocument>();
@@ -52,13 +70,7 @@ std::shared_ptr<QPdfDocument> openPdf(const QString& path, QThread* home)
       document->error() != QPdfDocument::Error::None || document->pageCount() < 1)
     return nullptr;
   document->moveToThread(home);
-  return std::shared_ptr<QPdfDocument>(document.release(), [](QPdfDocument* d) {
-    if (d->thread() == QThread::currentThread())
-      delete d;
-    else
-      QMetaObject::invokeMethod(
-          d, [d] { delete d; }, Qt::QueuedConnection);
-  });
+  return std::shared_ptr<QPdfDocument>(document.release(), freeDocument);
 }
 
 const Provider<QString> pdfFolderProvider{

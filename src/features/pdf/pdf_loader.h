@@ -37,8 +37,9 @@ namespace quorel {
 class HttpClient;
 
 /// Opens the file at `path` as a PDF on the calling thread and hands the document to thread
-/// `home`: none when it is no PDF, is locked with a password or has no pages. The document is
-/// freed on `home` once the last holder lets it go, whichever thread that holder is on.
+/// `home`: none when it is no PDF, is locked with a password or has no pages. Once the last
+/// holder lets the document go, whichever thread that holder is on, `home` hands it to a pool
+/// thread that frees it.
 std::shared_ptr<QPdfDocument> openPdf(const QString& path, QThread* home);
 
 /// Whether `url` is an http or https address with a host (the only ones the viewer fetches).
