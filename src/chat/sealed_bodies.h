@@ -7,7 +7,12 @@
 // Bodies stay sealed at rest: the cache keeps the "e2e1:" text in `messages.body` and in
 // `rooms.preview`; plain text lives only in the store's memory, keyed by room and sealed text.
 // Screens show a sealed text through cachedPlain() (or shownText()), and ask decrypt() for
-// one the store has not opened yet.
+// one the store has not opened yet. What a screen works on (an edit, a copy, a quote, a reply's
+// bar) is openedBody(): none while the body is sealed here, so nothing sealed reaches a field,
+// the clipboard or another message; what it only shows is shownBody(): "🔒" until opened.
+//
+//   const std::optional<QString> text = openedBody(repo->secrets(), roomId, message.body);
+//   label->setText(shownBody(repo->secrets(), roomId, room.preview));
 //
 // The outbox seals the body of a message to a secret room before it posts it:
 //
@@ -69,20 +74,42 @@ public:
 
   /// A text as shown: a sealed one opened through cachedPlain, "🔒" while it is not known;
   /// any other text as it is. A preview's poll or location mark ("📊 ", "📍 ") stays in front.
-  QString shownText(qint64 roomId, const QString& text) const
-  {
-    for (const QString& mark :
-         {QStringLiteral("\U0001F4CA "), QStringLiteral("\U0001F4CD "), QString()}) {
-      if (!text.startsWith(mark) || !isSealed(text.mid(mark.size())))
-        continue;
-      const QString body = text.mid(mark.size());
-      return mark + cachedPlain(roomId, body).value_or(QStringLiteral("\U0001F512"));
-    }
-    return text;
-  }
+  QString shownText(qint64 roomId, const QString& text) const;
 
   /// True for a body written sealed.
   static bool isSealed(const QString& body) { return body.startsWith(QLatin1String("e2e1:")); }
 };
+
+/// The text a screen works on (an edit's field, a copy, a quote): a body as it is, a sealed one's
+/// plain text once it was sealed or opened in this run; none while it is sealed and not opened
+/// here (or there is no store to open it).
+inline std::optional<QString> openedBody(const SealedBodies* store, qint64 roomId,
+                                         const QString& body)
+{
+  if (!SealedBodies::isSealed(body))
+    return body;
+  return store ? store->cachedPlain(roomId, body) : std::nullopt;
+}
+
+/// A body or a room's preview as a screen shows it: shownText through `store`, and "🔒" for
+/// every sealed text when there is no store.
+inline QString shownBody(const SealedBodies* store, qint64 roomId, const QString& text)
+{
+  for (const QString& mark :
+       {QStringLiteral("\U0001F4CA "), QStringLiteral("\U0001F4CD "), QString()}) {
+    if (!text.startsWith(mark) || !SealedBodies::isSealed(text.mid(mark.size())))
+      continue;
+    const QString body = text.mid(mark.size());
+    const std::optional<QString> plain =
+        store ? store->cachedPlain(roomId, body) : std::optional<QString>();
+    return mark + plain.value_or(QStringLiteral("\U0001F512"));
+  }
+  return text;
+}
+
+inline QString SealedBodies::shownText(qint64 roomId, const QString& text) const
+{
+  return shownBody(this, roomId, text);
+}
 
 } // namespace quorel

@@ -180,13 +180,8 @@ void MessageActions::failed()
 
 std::optional<QString> MessageActions::textOf(const db::Message& message) const
 {
-  if (!SealedBodies::isSealed(message.body))
-    return message.body;
   ChatRepository* repo = scope_ ? scope_->read(repositoryProvider).get() : nullptr;
-  secret::SecretStore* store = repo ? repo->secrets() : nullptr;
-  if (!store)
-    return std::nullopt;
-  return store->cachedPlain(roomId_, message.body);
+  return openedBody(repo ? repo->secrets() : nullptr, roomId_, message.body);
 }
 
 chat::ActionFacts MessageActions::factsOf(const db::Message& m) const
@@ -243,12 +238,8 @@ QString MessageActions::choose(qint64 seq, const QString& id, const QString& sel
     showSeenBy(seq);
   else if (id == u"speak"_s)
     readAloud(*m);
-  else if (id == u"edit"_s) {
-    // Stands in for editing until the composer takes edits; the page drops its reply.
-    toast(u"Edit · coming soon"_s, u"ویرایش · به‌زودی"_s);
-    return id;
-  } else
-    return id; // "react", "delete", "reactions", "reply", "select", "report": the page's
+  else
+    return id; // "react", "delete", "reactions", "reply", "edit", "select", "report": the page's
   return {};
 }
 

@@ -6,6 +6,8 @@
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
+#include "chat/secret/secret.h"
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
 
@@ -90,7 +92,7 @@ QList<SearchMember> searchMembers(const QList<MemberRecord>& members,
 }
 
 QList<SearchRow> searchRows(const QList<QJsonObject>& messages, const AppCalendar* calendar,
-                            const QDateTime& now)
+                            const QDateTime& now, const SealedBodies* sealed)
 {
   QList<SearchRow> out;
   out.reserve(messages.size());
@@ -100,7 +102,7 @@ QList<SearchRow> searchRows(const QList<QJsonObject>& messages, const AppCalenda
     row.seq = m.value("seq"_L1).toInteger();
     row.key = {row.seq, occurrences.next(row.seq)};
     row.author = m.value("author_name"_L1).toString();
-    row.body = m.value("body"_L1).toString();
+    row.body = shownBody(sealed, m.value("room_id"_L1).toInteger(), m.value("body"_L1).toString());
     // A message without a readable time shows none.
     const QDateTime at = parseIsoInstant(m.value("created_at"_L1).toString());
     if (at.isValid() && calendar)
@@ -226,9 +228,11 @@ void SearchPanelModel::setResults(std::optional<QList<QJsonObject>> messages)
 {
   results_ = std::move(messages);
   const CalendarState* calendar = scope_.read(calendarProvider);
-  rows_.setRows(results_
-                    ? chat::searchRows(*results_, calendar ? &calendar->value() : nullptr, now())
-                    : QList<chat::SearchRow>());
+  const AccountRepository* account = scope_.read(repositoryProvider);
+  const ChatRepository* repo = account ? account->get() : nullptr;
+  rows_.setRows(results_ ? chat::searchRows(*results_, calendar ? &calendar->value() : nullptr,
+                                            now(), repo ? repo->secrets() : nullptr)
+                         : QList<chat::SearchRow>());
   emit stateChanged();
 }
 

@@ -37,6 +37,7 @@ class AppCalendar;
 class ChatRepository;
 class ClockTimer;
 class S;
+class SealedBodies;
 struct MemberRecord;
 
 namespace chat {
@@ -116,9 +117,10 @@ struct SearchRow
 
   bool operator==(const SearchRow&) const = default;
 };
-/// The rows of `messages`, dated against `now` in `calendar` (none: no dates).
+/// The rows of `messages`, dated against `now` in `calendar` (none: no dates). A secret chat's
+/// sealed body shows as `sealed` opened it in this run, else "🔒" (also without a store).
 QList<SearchRow> searchRows(const QList<QJsonObject>& messages, const AppCalendar* calendar,
-                            const QDateTime& now);
+                            const QDateTime& now, const SealedBodies* sealed = nullptr);
 
 } // namespace chat
 

@@ -4,13 +4,17 @@
 #include "net/api_error.h"
 #include "net/http_client.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFileDevice>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -35,6 +39,38 @@ QString pdfFolder()
   QFile::setPermissions(folder,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   return folder;
+}
+
+namespace {
+
+/// Frees a document shown on its own thread. Closing one of 300,000 pages takes tens of
+/// milliseconds, so it is let go of its thread and freed on a pool thread.
+void freeDocument(QPdfDocument* document)
+{
+  if (document->thread() != QThread::currentThread()) {
+    QMetaObject::invokeMethod(
+        document, [document] { freeDocument(document); }, Qt::QueuedConnection);
+    return;
+  }
+  document->moveToThread(nullptr);
+  QThreadPool::globalInstance()->start([document] { delete document; });
+}
+
+} // namespace
+
+std::shared_ptr<QPdfDocument> openPdf(const QString& path, QThread* home)
+{
+  auto document = std::make_unique<QPdfDocument>();
+  // The file is the document's own, so that it moves to `home` with it.
+  auto* file = new QFile(path, document.get());
+  if (!file->open(QIODevice::ReadOnly))
+    return nullptr;
+  document->load(file);
+  if (document->status() != QPdfDocument::Status::Ready ||
+      document->error() != QPdfDocument::Error::None || document->pageCount() < 1)
+    return nullptr;
+  document->moveToThread(home);
+  return std::shared_ptr<QPdfDocument>(document.release(), freeDocument);
 }
 
 const Provider<QString> pdfFolderProvider{
@@ -81,6 +117,7 @@ void PdfLoader::load()
   state_ = State::loading;
   progress_ = -1;
   pageCount_ = 0;
+  document_.reset();
   path_.clear();
   emit changed();
 
@@ -124,31 +161,27 @@ QCoro::Task<> PdfLoader::fetch(quint64 round)
   }
   if (!self || !self->isCurrent(round))
     co_return;
-  if (failed) {
+  if (failed || !file_ || !file_->flush()) {
     settle(State::failed);
     co_return;
   }
-  open();
-}
-
-void PdfLoader::open()
-{
-  if (!file_ || !file_->flush()) {
+  // The whole file is read to check it (a long one, or one whose cross-reference table must be
+  // rebuilt, takes seconds): on a pool thread, which hands the document to this one. The page
+  // may close or begin again meanwhile; the document then goes with this frame.
+  const QString path = file_->fileName();
+  QFuture<std::shared_ptr<QPdfDocument>> opening =
+      QtConcurrent::run([opener = opener_, path, home = thread()] { return opener(path, home); });
+  std::shared_ptr<QPdfDocument> document = co_await opening;
+  if (!self || !self->isCurrent(round))
+    co_return;
+  if (!document) {
     settle(State::failed);
-    return;
+    co_return;
   }
-  // Opened once here to tell a PDF from anything else (an error page, a damaged or locked
-  // file); the view opens it again to draw it.
-  QPdfDocument document;
-  const QPdfDocument::Error error = document.load(file_->fileName());
-  if (error != QPdfDocument::Error::None || document.status() != QPdfDocument::Status::Ready ||
-      document.pageCount() < 1) {
-    settle(State::failed);
-    return;
-  }
-  pageCount_ = document.pageCount();
+  document_ = std::move(document);
+  pageCount_ = document_->pageCount();
   progress_ = 1;
-  path_ = file_->fileName();
+  path_ = path;
   settle(State::shown);
 }
 
@@ -166,6 +199,7 @@ void PdfLoader::settle(State state)
   state_ = state;
   if (state == State::failed) {
     pageCount_ = 0;
+    document_.reset();
     file_.reset(); // a failed attempt keeps nothing on disk
   }
   emit changed();

@@ -3,6 +3,7 @@
 #include "l10n/format.h"
 
 #include <QJsonArray>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ QList<qint64> myVotes(const QJsonObject& poll)
 } // namespace
 
 std::optional<PollView> readPoll(const QJsonObject& poll, const S& s, const AppCalendar& calendar,
-                                 const QDateTime& now)
+                                 const QDateTime& now, int maxRows)
 {
   const QJsonValue question = poll.value("question"_L1);
   const QJsonValue options = poll.value("options"_L1);
@@ -56,24 +57,37 @@ std::optional<PollView> readPoll(const QJsonObject& poll, const S& s, const AppC
   const bool showResults = isTrue(poll, "show_results"_L1);
   const QList<qint64> mine = myVotes(poll);
 
-  qint64 total = 0;
-  for (const QJsonValue& o : options.toArray()) {
+  // Every answer counts towards the total, with a row or not. The sum is a real number: each
+  // count is a whole number below 2^53 and so exact, and no number of them overflows it.
+  const QJsonArray answers = options.toArray();
+  double total = 0;
+  qsizetype index = 0;
+  for (const QJsonValue& o : answers) {
     if (!o.isObject())
       return std::nullopt;
-    PollRow row;
-    row.text = o.toObject().value("text"_L1).toString();
-    row.votes = wholeNumber(o.toObject().value("votes"_L1));
-    if (row.votes && *row.votes < 0)
-      row.votes.reset();
-    total += row.votes.value_or(0);
-    row.chosen = mine.contains(v.rows.size());
-    v.rows.append(row);
+    std::optional<qint64> votes = wholeNumber(o.toObject().value("votes"_L1));
+    if (votes && *votes < 0)
+      votes.reset();
+    total += double(votes.value_or(0));
+    if (index < maxRows) {
+      PollRow row;
+      row.text = o.toObject().value("text"_L1).toString();
+      row.votes = votes;
+      row.chosen = mine.contains(index);
+      v.rows.append(row);
+    }
+    ++index;
   }
   for (PollRow& row : v.rows) {
-    row.share = showResults && total > 0 ? double(row.votes.value_or(0)) / double(total) : 0;
+    if (showResults && total > 0)
+      row.share = std::clamp(double(row.votes.value_or(0)) / total, 0.0, 1.0);
     if (row.votes)
       row.percent = percentText(row.share, s.isFa());
   }
+  if (const qsizetype hidden = answers.size() - v.rows.size(); hidden > 0)
+    v.more = s.count(hidden) + (s.isFa()      ? u" گزینه‌ی دیگر"_s
+                                : hidden == 1 ? u" more answer"_s
+                                              : u" more answers"_s);
 
   v.head = isTrue(poll, "anonymous"_L1) ? s.t(u"Anonymous poll"_s, u"نظرسنجی ناشناس"_s)
                                         : s.t(u"Poll"_s, u"نظرسنجی"_s);
@@ -99,7 +113,8 @@ std::optional<PollView> readPoll(const QJsonObject& poll, const S& s, const AppC
 
 QString percentText(double share, bool fa)
 {
-  const qint64 whole = qint64(std::round(share * 100));
+  const double bounded = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
+  const qint64 whole = qint64(std::round(bounded * 100));
   return digitsOf(fa, QString::number(whole)) + u"٪"_s;
 }
 
@@ -117,6 +132,61 @@ QList<qint64> votesAfterTap(const QJsonObject& poll, int index)
   std::sort(chosen.begin(), chosen.end());
   chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
   return chosen;
+}
+
+qsizetype codePoints(QStringView text)
+{
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++count)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
+  return count;
+}
+
+QString fitToLimit(const QString& text, qsizetype limit, int* cursor)
+{
+  // No more UTF-16 units than the limit: no more code points either.
+  if (text.size() <= limit)
+    return text;
+  const qsizetype excess = codePoints(text) - limit;
+  if (excess <= 0)
+    return text;
+  QList<qsizetype> bounds; // the clusters' edges, 0 and the end included
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+    bounds.append(at);
+  if (bounds.last() != text.size())
+    bounds.append(text.size());
+
+  // Whole clusters just before `end` until the excess is gone; none when too few stand there.
+  const auto cutBefore = [&](qsizetype end) -> std::optional<qsizetype> {
+    qsizetype removed = 0;
+    for (auto it = std::lower_bound(bounds.begin(), bounds.end(), end); it != bounds.begin();) {
+      const qsizetype after = *it;
+      --it;
+      removed += codePoints(QStringView(text).sliced(*it, after - *it));
+      if (removed >= excess)
+        return *it;
+    }
+    return std::nullopt;
+  };
+  qsizetype end = text.size();
+  std::optional<qsizetype> start;
+  if (cursor && *cursor >= 0 && *cursor < text.size()) {
+    // A cursor inside a cluster counts as after it.
+    end = *std::lower_bound(bounds.begin(), bounds.end(), qsizetype(*cursor));
+    start = cutBefore(end);
+  }
+  if (!start) {
+    end = text.size();
+    start = cutBefore(end);
+  }
+  const QString kept = text.left(*start) + text.sliced(end);
+  if (cursor)
+    *cursor = int(end == text.size()
+                      ? std::min<qsizetype>(*cursor < 0 ? kept.size() : *cursor, kept.size())
+                      : *start);
+  return kept;
 }
 
 QStringList sentAnswers(const QStringList& answers)

@@ -39,7 +39,10 @@ struct PollView
   /// "Poll" or "Anonymous poll", with " • Multiple answers" when several may be chosen.
   QString head;
   QString question;
+  /// The first answers, at most `maxRows` of them, in order (a row's place is its answer's).
   QList<PollRow> rows;
+  /// Answers past the rows made: "980 more answers", or empty when every answer has its row.
+  QString more;
   /// Voters, "Closed" or the deadline, "Results hidden", joined by " • ".
   QString foot;
   bool closed = false;
@@ -47,10 +50,15 @@ struct PollView
   bool canClose = false;
 };
 
+/// The most answers a card makes rows for. A poll made here has at most kMaxAnswers; one from
+/// elsewhere may have thousands, and each row costs the card its making time and height.
+inline constexpr int kCardRows = 20;
+
 /// The card's view of `poll`, or none when its members have the wrong JSON types (a question
-/// that is not text, options that are not a list of objects).
+/// that is not text, options that are not a list of objects). Rows are made for the first
+/// `maxRows` answers; the shares count every answer.
 std::optional<PollView> readPoll(const QJsonObject& poll, const S& s, const AppCalendar& calendar,
-                                 const QDateTime& now);
+                                 const QDateTime& now, int maxRows = kCardRows);
 
 /// A share as the row writes it: share × 100 to the nearest whole number (halves away from
 /// zero), in the interface's digits, then "٪".
@@ -66,6 +74,16 @@ inline constexpr int kMinAnswers = 2;
 inline constexpr int kMaxAnswers = 12;
 inline constexpr int kQuestionLength = 500;
 inline constexpr int kAnswerLength = 200;
+
+/// The length the limits count: code points (an emoji outside the Basic Multilingual Plane is
+/// one, though it takes two UTF-16 units; an unpaired surrogate counts as one).
+qsizetype codePoints(QStringView text);
+
+/// `text` brought to at most `limit` code points without cutting a character or a cluster
+/// shown as one (a flag, a family emoji, a letter with its marks). What is too much goes from
+/// just before `*cursor`, where the user typed or pasted, or from the end when there is no
+/// cursor or too little stands before it; `*cursor` then tells its place in the text kept.
+QString fitToLimit(const QString& text, qsizetype limit, int* cursor = nullptr);
 
 /// The answers sent: each trimmed, empty ones left out, in the order of the fields.
 QStringList sentAnswers(const QStringList& answers);

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
 #include "features/rooms/room_menu.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
@@ -42,7 +43,7 @@ QString attachmentLabel(const QString& attachmentsJson, const S& s)
   return u"📎 "_s + s.t(u"File"_s, u"فایل"_s);
 }
 
-PeekLine peekLine(const db::Message& message, qint64 me, const S& s)
+PeekLine peekLine(const db::Message& message, qint64 me, const S& s, const SealedBodies* sealed)
 {
   PeekLine line;
   line.key = message.clientMsgId.isEmpty()
@@ -57,7 +58,7 @@ PeekLine peekLine(const db::Message& message, qint64 me, const S& s)
     line.stickerMime = sticker.value(u"mime"_s).toString();
     return line;
   }
-  const QString plain = text::plainText(message.body);
+  const QString plain = text::plainText(shownBody(sealed, message.roomId, message.body));
   const QString label = attachmentLabel(message.attachments, s);
   if (label.isEmpty())
     line.text = plain;
@@ -68,14 +69,15 @@ PeekLine peekLine(const db::Message& message, qint64 me, const S& s)
   return line;
 }
 
-QList<PeekLine> peekLines(const QList<db::Message>& newestFirst, qint64 me, const S& s)
+QList<PeekLine> peekLines(const QList<db::Message>& newestFirst, qint64 me, const S& s,
+                          const SealedBodies* sealed)
 {
   QList<PeekLine> out;
   QSet<QString> keys;
   for (const db::Message& m : newestFirst) {
     if (m.kind == u"system")
       continue;
-    PeekLine line = peekLine(m, me, s);
+    PeekLine line = peekLine(m, me, s, sealed);
     // A key met twice (a server list repeating a message) keeps its first line.
     if (keys.contains(line.key))
       continue;

@@ -9,7 +9,9 @@
 //   const QList<PeekLine> lines = peekLines(newestFirst, me, s);   // what the card shows
 //
 // The peek marks nothing read and stores nothing: a room never synced on this device
-// (`synced_seq` 0) is previewed from the server, every other from the cache.
+// (`synced_seq` 0) is previewed from the server, every other from the cache. A secret chat's
+// bodies show only as opened on this device ("🔒" until then); a locked chat shows none of its
+// messages until it is unlocked.
 
 #include "base/scope.h"
 #include "store/records.h"
@@ -20,6 +22,7 @@
 namespace quorel {
 
 class S;
+class SealedBodies;
 
 /// One message line of the peek.
 struct PeekLine
@@ -46,9 +49,13 @@ bool peekFromServer(const db::Room& room);
 /// when the list is empty or cannot be read.
 QString attachmentLabel(const QString& attachmentsJson, const S& s);
 
-PeekLine peekLine(const db::Message& message, qint64 me, const S& s);
+/// A secret chat's sealed body shows as `sealed` opened it in this run, else "🔒" (also without a
+/// store).
+PeekLine peekLine(const db::Message& message, qint64 me, const S& s,
+                  const SealedBodies* sealed = nullptr);
 /// The lines of a newest-first list, system messages left out, newest first.
-QList<PeekLine> peekLines(const QList<db::Message>& newestFirst, qint64 me, const S& s);
+QList<PeekLine> peekLines(const QList<db::Message>& newestFirst, qint64 me, const S& s,
+                          const SealedBodies* sealed = nullptr);
 
 /// Shows the peek of the room and acts on how it closed: the card opens the room, an entry
 /// runs. Nothing shows while signed out or for a room not in the cache.

@@ -1,5 +1,6 @@
 #include "features/rooms/rooms_rules.h"
 
+#include "chat/sealed_bodies.h"
 #include "text/message_markup.h"
 
 #include <QJsonDocument>
@@ -236,9 +237,11 @@ RowFlags rowFlags(const db::Room& room, qint64 me, const QDateTime& now)
 
 namespace {
 
-QString messageBody(const db::Room& room, const S& s)
+QString messageBody(const db::Room& room, const S& s, const SealedBodies* sealed)
 {
-  const QString& p = room.preview;
+  // A secret chat's preview is stored sealed: only the text opened here is shown.
+  const QString p =
+      room.previewKind == u"system" ? room.preview : shownBody(sealed, room.id, room.preview);
   if (room.previewKind == u"system")
     return systemText(s, p, room.previewAuthorName);
   if (room.previewKind == u"sticker")
@@ -266,7 +269,8 @@ QString messageBody(const db::Room& room, const S& s)
 
 } // namespace
 
-Preview preview(const db::Room& room, qint64 me, bool locked, const S& s)
+Preview preview(const db::Room& room, qint64 me, bool locked, const S& s,
+                const SealedBodies* sealed)
 {
   if (locked)
     return {Preview::Kind::locked, {}, s.t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s)};
@@ -278,7 +282,7 @@ Preview preview(const db::Room& room, qint64 me, bool locked, const S& s)
             {},
             s.t(u"Notes, links and files for yourself"_s, u"یادداشت، لینک و فایل برای خودتان"_s)};
   if (!room.preview.isEmpty() || room.previewAuthor) {
-    const QString body = messageBody(room, s);
+    const QString body = messageBody(room, s, sealed);
     QString prefix;
     if (room.previewKind == u"system")
       prefix.clear();
@@ -392,7 +396,7 @@ QString previewKindName(Preview::Kind kind)
 
 ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool locked, const S& s,
                   const std::function<QString(const QString&)>& absolute,
-                  const std::function<QString(const QDateTime&)>& stamp)
+                  const std::function<QString(const QDateTime&)>& stamp, const SealedBodies* sealed)
 {
   const RowFlags f = rowFlags(room, me, now);
   ShownRow row;
@@ -415,7 +419,7 @@ ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool lo
   row.business = room.businessBadge;
   row.locked = locked;
   row.iconKind = iconKindOf(room);
-  const Preview p = preview(room, me, locked, s);
+  const Preview p = preview(room, me, locked, s, sealed);
   row.previewKind = previewKindName(p.kind);
   row.previewLabel = p.label;
   row.previewText = p.text;

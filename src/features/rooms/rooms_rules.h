@@ -22,6 +22,10 @@
 #include <functional>
 #include <optional>
 
+namespace quorel {
+class SealedBodies;
+}
+
 namespace quorel::rooms {
 
 /// "dm" and "secret": the peer's name (empty when absent); "saved": "Saved Messages" in the
@@ -129,7 +133,10 @@ struct Preview
   bool operator==(const Preview&) const = default;
 };
 
-Preview preview(const db::Room& room, qint64 me, bool locked, const S& s);
+/// A secret chat's sealed preview shows as `sealed` opened it in this run, else "🔒" (also
+/// without a store).
+Preview preview(const db::Room& room, qint64 me, bool locked, const S& s,
+                const SealedBodies* sealed = nullptr);
 
 /// The text of a system message: `body` is its JSON; `actor` the member who did it. A body that
 /// is not a JSON object comes back unchanged.
@@ -180,6 +187,7 @@ struct ShownRow
 /// makes a server-relative picture address absolute; `stamp` is the list's time of a moment.
 ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool locked, const S& s,
                   const std::function<QString(const QString&)>& absolute,
-                  const std::function<QString(const QDateTime&)>& stamp);
+                  const std::function<QString(const QDateTime&)>& stamp,
+                  const SealedBodies* sealed = nullptr);
 
 } // namespace quorel::rooms

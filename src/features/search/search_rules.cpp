@@ -1,5 +1,6 @@
 #include "features/search/search_rules.h"
 
+#include "chat/sealed_bodies.h"
 #include "features/chat/search_panel.h"
 #include "l10n/s.h"
 #include "net/json_read.h"
@@ -263,7 +264,8 @@ public:
     row.seq = drawn.seq;
     row.key = u"message-"_s + QString::number(hit.roomId) + u'-' + QString::number(drawn.seq);
     row.title = drawn.author;
-    row.body = drawn.body;
+    // The room of the hit (its entry's, else its message's) opens a sealed body.
+    row.body = shownBody(c_.sealed, hit.roomId, hit.message.value("body"_L1).toString());
     row.time = drawn.time;
     row.attachments = drawn.attachments;
     row.roomName = hit.roomName;
@@ -354,9 +356,14 @@ QList<Row> sections(const QList<db::Room>& rooms, const QString& needle, const L
               [&](qsizetype i) { return b.person(*people.at(i)); });
   }
   if (all || c.kind == SearchKind::messages) {
+    // A locked chat's messages are not shown without its code.
+    QList<const MessageHit*> hits;
+    for (const MessageHit& hit : lists.messages)
+      if (!c.locked || !c.locked(hit.roomId))
+        hits.append(&hit);
     KeyOccurrences<QString> seen;
-    b.section(SearchKind::messages, lists.messages.size(), [&](qsizetype i) {
-      Row row = b.message(lists.messages.at(i));
+    b.section(SearchKind::messages, hits.size(), [&](qsizetype i) {
+      Row row = b.message(*hits.at(i));
       // The same message listed twice keeps a key of its own.
       const int again = seen.next(row.key);
       if (again > 0)

@@ -27,6 +27,7 @@ namespace quorel {
 
 class AppCalendar;
 class S;
+class SealedBodies;
 
 namespace search {
 
@@ -170,6 +171,10 @@ struct Context
   /// Dates of message rows (none: no dates).
   const AppCalendar* calendar = nullptr;
   QDateTime now;
+  /// The chat is locked (not opened with its code in this run): its message hits are left out.
+  std::function<bool(qint64 roomId)> locked;
+  /// Opens a secret chat's sealed bodies of message rows ("🔒" until opened; all without one).
+  const SealedBodies* sealed = nullptr;
 };
 
 /// The public room's audience: its member count in the interface language's number format
@@ -177,7 +182,8 @@ struct Context
 QString audience(const DirectoryRoom& room, const S& s);
 
 /// The result list: for each section built (all of them under "all", else the selected one)
-/// that has rows, its title and its rows (3 under "all").
+/// that has rows, its title and its rows (3 under "all"). The message hits of a locked chat
+/// are left out while it is locked; a secret chat's bodies show only as opened here.
 QList<Row> sections(const QList<db::Room>& rooms, const QString& needle, const Lists& lists,
                     const Context& context);
 

@@ -8,6 +8,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
+#include "chat/secret/secret.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/search/search_bot_apps.h"
 #include "features/search/search_open.h"
@@ -263,8 +264,13 @@ void SearchTabModel::follow()
     return;
   watched_ = &watched;
   roomsSub_ = std::make_unique<QObject>();
-  connect(&scope->read(lockStateProvider), &LockState::changed, roomsSub_.get(),
-          [this] { rows_.invalidateChats(); });
+  // A lock set, opened with its code or armed again changes the chat rows and which message
+  // hits show.
+  connect(&scope->read(lockStateProvider), &LockState::changed, roomsSub_.get(), [this] {
+    rows_.invalidateChats();
+    rebuild();
+    emit stateChanged();
+  });
   rows_.invalidateChats();
   if (db::Watch<QList<db::Room>>* rooms = watched.watch())
     rooms->subscribe(roomsSub_.get(), [this](const QList<db::Room>& r) {
@@ -439,10 +445,15 @@ void SearchTabModel::rebuild()
   c.joined = joined_;
   c.joining = joining_;
   c.botHasApp = [this](qint64 bot) { return botApp(bot).has_value(); };
-  if (ChatRepository* repo = repository())
+  if (ChatRepository* repo = repository()) {
     c.absolute = [repo = QPointer<ChatRepository>(repo)](const QString& address) {
       return repo ? repo->absolute(address) : QString();
     };
+    c.locked = [repo = QPointer<ChatRepository>(repo)](qint64 room) {
+      return repo && repo->isLocked(room);
+    };
+    c.sealed = repo->secrets();
+  }
   c.s = language() ? language() : &english();
   Scope* scope = scope_.get();
   if (scope) {
@@ -472,7 +483,8 @@ SearchRowsModel::Chat SearchTabModel::work(const db::Room& room) const
       [scope, &yesterday, &now](const QDateTime& at) {
         return scope ? scope->read(calendarProvider).value().listStamp(at, yesterday, now)
                      : AppCalendar(CalendarKind::gregorian, u"en"_s).listStamp(at, yesterday, now);
-      });
+      },
+      repo ? repo->secrets() : nullptr);
 }
 
 void SearchTabModel::go(const QString& path)

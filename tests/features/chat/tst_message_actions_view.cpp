@@ -12,6 +12,7 @@
 #include "features/chat/message_window_model.h"
 #include "features/chat/qml/chat_view_model.h"
 #include "kit/navigator.h"
+#include "kit/toasts.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -241,6 +242,50 @@ private slots:
     // To the end of the list: the next page comes.
     QMetaObject::invokeMethod(people, "positionViewAtEnd");
     QVERIFY(w->waitUntil([&] { return people->property("count").toInt() == 100; }));
+  }
+
+  // Edit from the menu: no toast, the composer starts from the message's text, and what is saved
+  // reaches the server and comes back into the row.
+  void editFromTheMenu()
+  {
+    auto w = reactionsWorld();
+    w->scope.read(toastsProvider).addHost();
+    Page page(*w);
+    QVERIFY(w->waitUntil([&] { return page.loaded(kPicnic); }));
+    NavRoute* menu = page.openMenu(kPicnic);
+    QVERIFY(menu);
+    menu->close(u"edit"_s);
+    QQuickItem* field = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      field = page.visible(u"composerField"_s);
+      return field && field->property("text").toString() ==
+                          u"I'll bring the tea and the **big** blanket 🧺"_s;
+    }));
+    QCOMPARE(page.chat()->editSeqValue(), double(kPicnic));
+    QVERIFY(page.visible(u"replyBar"_s));
+    QCOMPARE(w->scope.read(toastsProvider).message(), QString());
+
+    field->setProperty("text", u"I'll bring the tea and two blankets"_s);
+    field->forceActiveFocus();
+    QTest::keyClick(&page.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil([&] {
+      return w->server.requestsTo("PATCH", u"/api/v1/rooms/55/messages/2"_s).size() == 1;
+    }));
+    QCOMPARE(w->server.requestsTo("PATCH", u"/api/v1/rooms/55/messages/2"_s)
+                 .first()
+                 .jsonObject()
+                 .value("body")
+                 .toString(),
+             u"I'll bring the tea and two blankets"_s);
+    QVERIFY(w->waitUntil([&] {
+      const int row = page.model()->rowOfSeq(kPicnic);
+      return row >= 0 &&
+             page.model()->row(row).message.body == u"I'll bring the tea and two blankets"_s;
+    }));
+    QVERIFY(page.model()->row(page.model()->rowOfSeq(kPicnic)).message.editedAt.has_value());
+    QCOMPARE(page.chat()->editSeqValue(), 0.0);
+    QTest::qWait(100);
+    QCOMPARE(w->scope.read(toastsProvider).message(), QString());
   }
 
   // The viewers sheet leaves the user out.

@@ -18,6 +18,7 @@
 #include "kit/router.h"
 #include "l10n/language.h"
 #include "platform/secure_store.h"
+#include "secret_chat_rig.h"
 #include "shell/qml/app_main.h"
 #include "store/db_internal.h"
 #include "support/signed_in_window.h"
@@ -198,6 +199,93 @@ private slots:
     QVERIFY(openMenu());
     QCOMPARE(checked(), u"30 seconds"_s);
     w.navigator().pop();
+  }
+
+  // The composer of a secret chat over its sealed messages: an edit of the user's message starts
+  // from its opened text, a reply to the other person's shows it in the bar, and a message this
+  // device cannot open shows "🔒" there and offers no edit. Shot in both languages, light and
+  // dark.
+  void composerOverSealedBodies_data() { languageThemeRows(); }
+  void composerOverSealedBodies()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa"_s;
+    SignedInWindow w({.language = language, .openers = true});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    w.server.reply("GET", "/api/v1/rooms/<id>/members", TestResponse::json(200, QJsonArray()));
+    const QString name = fa ? u"امید"_s : u"Omid"_s;
+    SecretChatRig chat(w, kRoom, name);
+    const QString theirs =
+        fa ? u"عالی، ساعت **ده** می‌بینمت"_s : u"Great, see you at **ten**"_s;
+    const QString mine = fa ? u"برنامه‌ی جمعه آماده است"_s
+                            : u"The plans for Friday are ready"_s;
+    w.world.addMessage(
+        kRoom, {{"author_id", kPeer}, {"author_name", name}, {"body", chat.sealed(theirs)}});
+    w.world.addMessage(kRoom,
+                       {{"author_id", kMe}, {"author_name", "Sara"}, {"body", chat.sealed(mine)}});
+    w.world.addMessage(kRoom, {{"author_id", kPeer},
+                               {"author_name", name},
+                               {"body", SecretChatRig::foreign(u"sealed elsewhere"_s)}});
+    chat.keep();
+    ChatOnScreen page(w, kRoom, {520, 640});
+    QVERIFY(page.root);
+    const auto shown = [&](const QString& item) {
+      QQuickItem* i = page.item(item);
+      return i && i->isVisible() && i->height() > 0;
+    };
+    const auto text = [&](const QString& item) {
+      QQuickItem* i = page.item(item);
+      return i ? i->property("text").toString() : QString();
+    };
+    QVERIFY(w.waitUntil([&] { return page.loaded(3); }, 8000));
+    QVERIFY2(w.waitUntil([&] { return shown(u"composerField"_s); }, 8000),
+             qPrintable(page.chat()->bottom() + u' ' + page.chat()->secretTextShown()));
+    // The opened bodies are drawn in their bubbles, as wide as their text wants.
+    for (const qint64 seq : {1, 2}) {
+      QQuickItem* sealed = nullptr;
+      QVERIFY(w.waitUntil([&] {
+        QQuickItem* bubble = page.bubble(seq);
+        sealed = bubble ? ChatOnScreen::visibleNamed(bubble, u"bubbleSealed"_s) : nullptr;
+        return sealed && sealed->property("opened").toBool();
+      }));
+      // Laid out on the window's next polish.
+      QVERIFY2(w.waitUntil([&] {
+        return sealed->implicitWidth() > 100 && sealed->width() > 100 && sealed->height() > 10;
+      }),
+               qPrintable(u"%1 × %2"_s.arg(sealed->width()).arg(sealed->height())));
+    }
+    QList<QImage> shots;
+    const auto shoot = [&] {
+      QTest::qWait(300);
+      shots << page.window.grabWindow();
+    };
+
+    // The user's message: the field holds its opened text, as written.
+    page.chat()->edit(2);
+    QVERIFY(w.waitUntil([&] { return shown(u"replyBar"_s) && text(u"composerField"_s) == mine; }));
+    QCOMPARE(text(u"replyBarText"_s), mine);
+    shoot();
+    page.chat()->clearEdit();
+    // The other person's message in the reply bar, as plain text.
+    page.chat()->replyTo(1);
+    QVERIFY(w.waitUntil([&] {
+      return shown(u"replyBar"_s) &&
+             text(u"replyBarText"_s) == (fa ? u"عالی، ساعت ده می‌بینمت"_s
+                                            : u"Great, see you at ten"_s);
+    }));
+    shoot();
+    // One this device cannot open: a lock, and no edit (it is not the user's to edit anyway).
+    page.chat()->replyTo(3);
+    QVERIFY(w.waitUntil([&] { return text(u"replyBarText"_s) == u"🔒"_s; }));
+    QVERIFY(!text(u"composerField"_s).startsWith(u"e2e1:"_s));
+    shoot();
+    keepSheet(shots, 3,
+              u"secret-composer-"_s +
+                  QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
   }
 
   // Two accounts in one process, on one server: this user (42) starts a secret chat with 43,

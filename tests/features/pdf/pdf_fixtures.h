@@ -1,13 +1,15 @@
 #pragma once
 
 // PDF files for the viewer's tests: a two-page document drawn with QPdfWriter, one that asks
-// for a password, and damaged ones.
+// for a password, damaged ones, and one of very many pages.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <vector>
 
 namespace quorel::test {
 
@@ -71,6 +73,36 @@ inline QByteArray passwordPdf()
 inline QByteArray corruptPdf()
 {
   return QByteArray("%PDF-1.4\n") + QByteArray(4096, '\x07') + "\n%%EOF\n";
+}
+
+/// A PDF of `pages` empty pages, 200 × 200 points but for every tenth, which is 200 × 300; all
+/// children of one page tree node. With `damaged` every offset of its cross-reference table is
+/// 7 bytes off (a reader rebuilds the table by reading the whole file).
+inline QByteArray manyPagesPdf(int pages, bool damaged = false)
+{
+  QByteArray pdf("%PDF-1.4\n");
+  std::vector<qsizetype> offsets;
+  offsets.reserve(size_t(pages) + 2);
+  const auto object = [&](const QByteArray& body) {
+    offsets.push_back(pdf.size());
+    pdf += QByteArray::number(qsizetype(offsets.size())) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  QByteArray kids;
+  kids.reserve(qsizetype(pages) * 10);
+  for (int i = 0; i < pages; ++i)
+    kids += QByteArray::number(i + 3) + " 0 R ";
+  object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  for (int i = 0; i < pages; ++i)
+    object(i % 10 == 9 ? "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>"
+                       : "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(qsizetype(offsets.size()) + 1) + "\n0000000000 65535 f \n";
+  for (const qsizetype at : offsets)
+    pdf += QByteArray::number(at + (damaged ? 7 : 0)).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets.size()) + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
 }
 
 } // namespace quorel::test

@@ -1,6 +1,8 @@
 // The PDF viewer's fetching over real loopback HTTP: progress with and without a length, a
-// 404 and Retry, closing during the download, files that are no PDF or need a password,
-// addresses it does not fetch, the demo's report, and the fetched fixture drawn by Qt Pdf.
+// 404 and Retry, closing during the download, the whole file checked once off the UI thread
+// (and the loader closed, destroyed or retried meanwhile), files that are no PDF or need a
+// password, addresses it does not fetch, the demo's report, and the fetched fixture drawn by
+// Qt Pdf.
 
 #include "base/clock.h"
 #include "features/pdf/pdf_loader.h"
@@ -8,14 +10,20 @@
 #include "server/demo_workspace.h"
 #include "server/test_server.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfDocument>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <mutex>
 
 using namespace quorel;
 using namespace quorel::test;
@@ -28,6 +36,67 @@ QStringList filesIn(const QString& folder)
 {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden);
 }
+
+/// Watches the loader's checks of whole files: the threads that run them, whether the UI
+/// thread turned while each ran, and the documents they made. With `hold` a check that has
+/// opened its document waits to be let go before it hands it over.
+struct CheckWatch
+{
+  QThread* const ui = QThread::currentThread();
+  std::mutex mutex;
+  QList<QThread*> threads;
+  std::vector<std::weak_ptr<QPdfDocument>> made;
+  std::atomic<bool> hold = false;
+  std::atomic<bool> checking = false;
+  std::atomic<bool> uiTurned = false;
+  std::atomic<bool> everyCheckSawATurn = true;
+  QSemaphore letGo;
+  QTimer beat;
+
+  CheckWatch()
+  {
+    // A turn of the UI thread while a check runs.
+    QObject::connect(&beat, &QTimer::timeout, [this] {
+      if (checking)
+        uiTurned = true;
+    });
+    beat.start(1);
+  }
+
+  PdfLoader::Opener opener()
+  {
+    return [this](const QString& path, QThread* home) {
+      {
+        std::lock_guard lock(mutex);
+        threads << QThread::currentThread();
+      }
+      uiTurned = false;
+      checking = true;
+      // A check on the UI thread would wait here in vain.
+      QDeadlineTimer turn(2000);
+      while (!uiTurned && !turn.hasExpired())
+        QThread::msleep(1);
+      if (!uiTurned)
+        everyCheckSawATurn = false;
+      std::shared_ptr<QPdfDocument> document = openPdf(path, home);
+      {
+        std::lock_guard lock(mutex);
+        made.push_back(document);
+      }
+      if (hold)
+        (void)letGo.tryAcquire(1, 3000);
+      checking = false;
+      return document;
+    };
+  }
+
+  /// Documents made and still held by anyone.
+  int held()
+  {
+    std::lock_guard lock(mutex);
+    return int(std::count_if(made.begin(), made.end(), [](const auto& d) { return !d.expired(); }));
+  }
+};
 
 } // namespace
 
@@ -180,6 +249,82 @@ private slots:
       loader->load(); // nothing after closing
       QCOMPARE(loader->state(), PdfLoader::State::loading);
       QCOMPARE(server_.requests().size(), 1);
+    }
+  }
+
+  // The whole file is opened once, on a pool thread while the UI thread keeps turning, and the
+  // document handed to the loader's thread; a loader closed, destroyed or started again while
+  // the check runs drops what it finds, and the document goes.
+  void checkedOffTheUiThread_data()
+  {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("meanwhile"); // "" or what the loader does during the check
+    QTest::addColumn<int>("state");         // after it all; -1: the loader is gone
+    QTest::addColumn<int>("checks");
+    const QByteArray fixture = fixturePdf();
+    QTest::newRow("a PDF") << fixture << QString() << int(PdfLoader::State::shown) << 1;
+    QTest::newRow("no PDF") << corruptPdf() << QString() << int(PdfLoader::State::failed) << 1;
+    QTest::newRow("closed") << fixture << u"close"_s << int(PdfLoader::State::loading) << 1;
+    QTest::newRow("destroyed") << fixture << u"destroy"_s << -1 << 1;
+    QTest::newRow("started again") << fixture << u"load"_s << int(PdfLoader::State::shown) << 2;
+  }
+  void checkedOffTheUiThread()
+  {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, meanwhile);
+    QFETCH(int, state);
+    QFETCH(int, checks);
+    server_.route("GET", u"/files/checked.pdf"_s, [body](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, body};
+    });
+    CheckWatch watch;
+    watch.hold = !meanwhile.isEmpty();
+    auto loader = std::make_unique<PdfLoader>(clock_, folder());
+    loader->setOpener(watch.opener());
+    QSignalSpy changes(loader.get(), &PdfLoader::changed);
+    loader->load(url(u"/files/checked.pdf"_s));
+    if (!meanwhile.isEmpty()) {
+      QVERIFY(QTest::qWaitFor([&] { return watch.held() == 1; }, 10'000));
+      QCOMPARE(int(loader->state()), int(PdfLoader::State::loading));
+      if (meanwhile == u"close") {
+        loader->close();
+        QVERIFY(filesIn(folder()).isEmpty()); // at once, though the check still reads it
+        changes.clear();
+      } else if (meanwhile == u"destroy") {
+        loader.reset();
+        QVERIFY(filesIn(folder()).isEmpty());
+      } else {
+        watch.hold = false;
+        loader->load();
+      }
+      watch.letGo.release();
+    }
+    if (state >= 0 && state != int(PdfLoader::State::loading))
+      QVERIFY(waitForState(*loader, PdfLoader::State(state)));
+    // Every document but the one shown goes, on the loader's thread.
+    QVERIFY(QTest::qWaitFor([&] { return watch.held() == (loader && loader->document() ? 1 : 0); },
+                            10'000));
+    QVERIFY(QTest::qWaitFor([&] { return !watch.checking; }, 10'000));
+    QTest::qWait(50);
+    {
+      std::lock_guard lock(watch.mutex);
+      QCOMPARE(watch.threads.size(), checks);
+      for (QThread* thread : std::as_const(watch.threads))
+        QVERIFY(thread != watch.ui);
+    }
+    QVERIFY(watch.everyCheckSawATurn);
+    if (state < 0)
+      return;
+    QCOMPARE(int(loader->state()), state);
+    if (meanwhile == u"close")
+      QCOMPARE(changes.size(), 0);
+    if (state == int(PdfLoader::State::shown)) {
+      QVERIFY(loader->document());
+      QCOMPARE(loader->document()->thread(), watch.ui);
+      QCOMPARE(loader->document()->pageCount(), 2);
+      QCOMPARE(loader->pageCount(), 2);
+    } else {
+      QVERIFY(!loader->document());
     }
   }
 

@@ -1,9 +1,11 @@
 // The PDF viewer's page on screen over real loopback downloads: the document's pages under the
 // bar, the progress bar and the failed body, in English and Persian, light and dark; Retry and
-// Download on screen; and the page as the file card opens it, closed during its download.
+// Download on screen; the pages drawn from the loader's own document, only those near the view
+// made; and the page as the file card opens it, closed during its download.
 
 #include "features/pdf/pdf_loader.h"
 #include "features/pdf/qml/open_pdf_viewer.h"
+#include "features/pdf/qml/pdf_page_images.h"
 #include "features/pdf/qml/pdf_viewer_model.h"
 #include "kit/navigator.h"
 #include "kit/toasts.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfDocument>
 #include <QSignalSpy>
 
 using namespace quorel;
@@ -117,28 +120,19 @@ class TestPdfViews : public QObject
     return QTest::qWaitFor([&] { return modelOf(host)->state() == state; }, 10'000);
   }
 
-  /// The items of `root`'s tree that are Qt Pdf's page images, and of them those loading.
+  /// The page images made under `root`, and of them those loading.
   static std::pair<int, int> pageImages(QQuickItem* root)
   {
-    int pages = 0, loading = 0;
-    QList<QQuickItem*> items{root};
-    while (!items.isEmpty()) {
-      QQuickItem* item = items.takeLast();
-      items += item->childItems();
-      if (item->inherits("QQuickPdfPageImage")) {
-        ++pages;
-        if (item->property("status").toInt() == 2) // Image.Loading
-          ++loading;
-      }
-    }
-    return {pages, loading};
+    const QList<QQuickItem*> images = itemsNamed(root, u"pdfPageImage"_s);
+    const auto loading = std::count_if(images.begin(), images.end(), [](QQuickItem* image) {
+      return image->property("status").toInt() == 2; // Image.Loading
+    });
+    return {int(images.size()), int(loading)};
   }
 
   /// Waits until the page's blue block comes on screen (the pages are drawn in the background),
-  /// and then until no page of the document is still being drawn: Qt Pdf draws pages on a
-  /// thread of its own from the document's file, and a page still drawing when its window goes
-  /// outlives the document (a crash in a later test). `shot` gets the window as it was when the
-  /// block showed.
+  /// and then until no page of the document is still being drawn (on the engine's image
+  /// reader thread, from the document). `shot` gets the window as it was when the block showed.
   static bool pagePainted(ViewHost& host, QImage* shot = nullptr)
   {
     const auto drawn = [&host] {
@@ -277,9 +271,96 @@ private slots:
     QVERIFY(named(host->item(), u"pdfFailed"_s)->isVisible());
   }
 
-  // The viewer closed while Qt Pdf still draws one of its pages: the document stays until the
+  // The pages are drawn from the document the loader opened and checked: the view opens no
+  // second one.
+  void drawsTheLoadersDocument()
+  {
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QVERIFY(pagePainted(*host));
+    QStringList others;
+    for (QObject* o : host->item()->findChildren<QObject*>())
+      if (o->inherits("QPdfDocument") || o->inherits("QQuickPdfDocument"))
+        others << QString::fromLatin1(o->metaObject()->className());
+    QCOMPARE(others, QStringList());
+    PdfViewerModel* model = modelOf(*host);
+    const std::shared_ptr<QPdfDocument> document = model->loader()->document();
+    QVERIFY(document);
+    QCOMPARE(PdfPageImages::find(model->documentKey()), document);
+    const QList<QQuickItem*> images = itemsNamed(host->item(), u"pdfPageImage"_s);
+    QCOMPARE(images.size(), 2);
+    QCOMPARE(images.at(1)->property("source").toUrl(),
+             QUrl(u"image://pdfpage/"_s + model->documentKey() + u"/1"_s));
+  }
+
+  // A document of 20,000 pages: only the pages near the view are made, each its own height,
+  // and the last one is reached.
+  void manyPages()
+  {
+    const QByteArray body = manyPagesPdf(20'000);
+    server_.route("GET", u"/files/long.pdf"_s, [body](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "application/pdf"}}, body};
+    });
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/long.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QCOMPARE(modelOf(*host)->pageCount(), 20'000);
+    QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).first > 0; }, 5000));
+    QVERIFY(pageImages(host->item()).first < 30);
+    QCOMPARE(modelOf(*host)->pageSize(0), QSizeF(200, 200));
+    QCOMPARE(modelOf(*host)->pageSize(9), QSizeF(200, 300));
+    QCOMPARE(modelOf(*host)->pageSize(20'000), QSizeF());
+    QQuickItem* list = named(host->item(), u"pdfPages"_s);
+    QVERIFY(list);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (QQuickItem* image : itemsNamed(host->item(), u"pdfPageImage"_s))
+            if (image->property("source").toUrl().path().endsWith(u"/19999"_s))
+              return image->property("status").toInt() == 1; // Image.Ready
+          return false;
+        },
+        5000));
+    QVERIFY(pageImages(host->item()).first < 30);
+    // The tenth pages are half as tall again as the others.
+    QList<QQuickItem*> images = itemsNamed(host->item(), u"pdfPageImage"_s);
+    for (QQuickItem* image : images) {
+      const int page = image->property("source").toUrl().path().section(u'/', -1).toInt();
+      QCOMPARE(image->height(), image->width() * (page % 10 == 9 ? 1.5 : 1.0));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second == 0; }, 5000));
+    keepScreenshot(host->window->grabWindow(), u"pdf-viewer-many-pages"_s);
+  }
+
+  // The size a page is drawn at: the width asked for, the page's shape kept, never huge.
+  void drawnSize_data()
+  {
+    QTest::addColumn<QSizeF>("points");
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("a width") << QSizeF(420, 595) << QSize(840, 0) << QSize(840, 1190);
+    QTest::newRow("a height") << QSizeF(200, 100) << QSize(0, 50) << QSize(100, 50);
+    QTest::newRow("nothing asked: a pixel a point")
+        << QSizeF(200, 300) << QSize() << QSize(200, 300);
+    QTest::newRow("a page of 200 inches")
+        << QSizeF(14400, 14400) << QSize(20000, 0) << QSize(4000, 4000);
+    QTest::newRow("a long strip") << QSizeF(100, 20000) << QSize(800, 0) << QSize(41, 8192);
+    QTest::newRow("no size") << QSizeF(0, 0) << QSize(800, 0) << QSize();
+  }
+  void drawnSize()
+  {
+    QFETCH(QSizeF, points);
+    QFETCH(QSize, requested);
+    QFETCH(QSize, drawn);
+    QCOMPARE(PdfPageImages::drawnSize(points, requested), drawn);
+  }
+
+  // The viewer closed while one of its pages is still being drawn: the document stays until the
   // drawing is done, then goes, whether the window stays (the page closed) or goes with its
-  // engine. Nothing reads a document that is gone (under load this crashed in Qt Pdf's reader).
+  // engine. Nothing reads a document that is gone.
   void closedWhileAPageIsDrawn_data()
   {
     QTest::addColumn<bool>("windowStays");
@@ -301,12 +382,10 @@ private slots:
       QVERIFY(host);
       host->item()->setProperty("url", url(u"/files/report.pdf"_s));
       QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second > 0; }, 10'000));
-      QObject* found = nullptr;
-      for (QObject* o : host->item()->findChildren<QObject*>())
-        if (o->inherits("QQuickPdfDocument"))
-          found = o;
-      QVERIFY(found);
-      const QPointer<QObject> document = found;
+      const QList<PdfViewerModel*> models = host->item()->findChildren<PdfViewerModel*>();
+      QCOMPARE(models.size(), 1);
+      const QPointer<QPdfDocument> document = models.first()->loader()->document().get();
+      QVERIFY(document);
       QTest::qWait(round % 4);
       if (windowStays) {
         host->item()->setProperty("open", false);

@@ -92,6 +92,38 @@ struct Polls
   bool refuseVotes = false;
 };
 
+/// A poll of 1,000 answers: 100 votes for the first, one for each answer from the 21st on, the
+/// user's choice the 3rd.
+QJsonObject thousandAnswers(bool fa)
+{
+  QJsonArray options;
+  for (int i = 0; i < 1000; ++i)
+    options.append(QJsonObject{{"text", (fa ? u"گزینه‌ی %1"_s : u"Answer %1"_s).arg(i + 1)},
+                               {"votes", i == 0    ? 100
+                                         : i >= 20 ? 1
+                                                   : 0}});
+  return {{"question", fa ? u"کدام یک؟"_s : u"Which one?"_s},
+          {"options", options},
+          {"my_votes", QJsonArray{2}},
+          {"show_results", true},
+          {"voters", 1080}};
+}
+
+const QByteArray kManyAnswers = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Polls
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    Rectangle {
+        x: 16; y: 16; width: 324; height: many.height + 24; radius: 18
+        color: Theme.tokens.peerBubble
+        PollCard { id: many; objectName: "many"; x: 12; y: 12; width: 300; pollId: 6 }
+    }
+}
+)";
+
 /// Persian polls for the Persian sheets.
 void persianPolls(Polls& p)
 {
@@ -251,6 +283,8 @@ private slots:
     QCOMPARE(percents(own), QStringList({u"50٪"_s, u"33٪"_s, u"17٪"_s}));
     QVERIFY(textOf(own, u"pollFoot"_s).startsWith(u"6 voters • Closes "_s));
     QVERIFY(itemNamed(own, u"pollClose"_s)->isVisible());
+    // Every answer has its row: no line of more answers.
+    QVERIFY(!itemNamed(own, u"pollMore"_s)->isVisible());
     QCOMPARE(own->width(), 300.0);
     QCOMPARE(textOf(itemNamed(root, u"other"_s), u"pollHead"_s),
              u"Anonymous poll • Multiple answers"_s);
@@ -272,6 +306,41 @@ private slots:
     QCOMPARE(itemNamed(root, u"missing"_s)->height(), 80.0);
     QVERIFY(!ready(itemNamed(root, u"broken"_s)) ||
             !itemNamed(itemNamed(root, u"broken"_s), u"pollQuestion"_s)->isVisible());
+  }
+
+  // A poll of a thousand answers: rows for the first twenty, a line for the rest, the shares
+  // counting every answer, and a tap still sending the answer's own index.
+  void manyAnswers_data() { languageThemeRows(); }
+  void manyAnswers()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = pollWorld(language, theme);
+    Polls polls(w->server);
+    const bool fa = language == u"fa";
+    polls.polls[6] = thousandAnswers(fa);
+    QmlOnScreen shown(*w, kManyAnswers, {360, 1200});
+    QQuickItem* card = itemNamed(shown.rootItem(), u"many"_s);
+    QVERIFY(w->waitUntil([&] { return ready(card); }));
+    const QList<QQuickItem*> rows = itemsNamed(card, u"pollOption"_s);
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.last()->property("text").toString(),
+             fa ? u"گزینه‌ی 20"_s : u"Answer 20"_s);
+    // 100 of 1,080 votes.
+    QCOMPARE(rows.first()->property("percent").toString(), fa ? u"۹٪"_s : u"9٪"_s);
+    QVERIFY(rows.at(2)->property("chosen").toBool());
+    QQuickItem* more = itemNamed(card, u"pollMore"_s);
+    QVERIFY(more && more->isVisible());
+    QCOMPARE(more->property("text").toString(),
+             fa ? u"۹۸۰ گزینه‌ی دیگر"_s : u"980 more answers"_s);
+    QVERIFY(card->height() < 1200);
+    QTest::qWait(150);
+    keepScreenshot(
+        shown.window.grabWindow(),
+        u"poll-many-%1-%2"_s.arg(language, theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
+    click(shown, rows.at(5));
+    QVERIFY(w->waitUntil([&] { return count(*w, "PUT", u"/polls/6/vote"_s) == 1; }));
+    QCOMPARE(votesSent(*w, 6, 0), QJsonArray{5});
   }
 
   // Taps: the choices sent, the card changing only with the server's copy.
@@ -428,6 +497,69 @@ private slots:
         QDateTime::fromString(sent.value("closes_at"_L1).toString(), Qt::ISODateWithMs);
     QCOMPARE(closes, w->clock->now().toLocalTime().addDays(1).toUTC());
     QVERIFY(!sent.value("client_msg_id"_L1).toString().isEmpty());
+  }
+
+  // The panel's limits count characters, not UTF-16 units: an emoji, a flag or a family at the
+  // limit is kept whole or left out whole, in the fields and in what the form keeps; typing in
+  // the middle of a full field leaves out what was typed, not the end.
+  void limits_data()
+  {
+    QTest::addColumn<QString>("field"); // "question", "answer", or "form" (setAnswer itself)
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString a199(199, u'a'), a200(200, u'a'), q499(499, u'q'), q500(500, u'q');
+    const QString family = u"👨\u200D👩\u200D👧"_s;
+    QTest::newRow("an emoji fills an answer")
+        << u"answer"_s << a199 << 199 << u"😀"_s << a199 + u"😀"_s;
+    QTest::newRow("an emoji past an answer's limit")
+        << u"answer"_s << a200 << 200 << u"😀"_s << a200;
+    QTest::newRow("a flag across an answer's limit")
+        << u"answer"_s << a199 << 199 << u"🇮🇷"_s << a199;
+    QTest::newRow("a family across an answer's limit")
+        << u"answer"_s << a199.left(196) << 196 << family << a199.left(196);
+    QTest::newRow("typed into a full answer of emoji")
+        << u"answer"_s << QString(u"😀"_s).repeated(200) << 2 << u"b"_s
+        << QString(u"😀"_s).repeated(200);
+    QTest::newRow("pasted into the middle of an answer")
+        << u"answer"_s << a199.left(190) << 10 << u"0123456789XYZ"_s
+        << a199.left(10) + u"0123456789"_s + a199.left(180);
+    QTest::newRow("an emoji fills the question")
+        << u"question"_s << q499 << 499 << u"😀"_s << q499 + u"😀"_s;
+    QTest::newRow("a flag across the question's limit")
+        << u"question"_s << q499 << 499 << u"🇮🇷"_s << q499;
+    QTest::newRow("the form keeps an emoji whole")
+        << u"form"_s << a199 << 199 << u"😀😀"_s << a199 + u"😀"_s;
+  }
+  void limits()
+  {
+    QFETCH(QString, field);
+    QFETCH(QString, start);
+    QFETCH(int, at);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto w = pollWorld(u"en"_s);
+    QmlOnScreen shown(*w, kPanel, {540, 900});
+    QQuickItem* panel = itemNamed(shown.rootItem(), u"panel"_s);
+    QObject* form = panel->property("form").value<QObject*>();
+    if (field == u"form") {
+      QMetaObject::invokeMethod(form, "setAnswer", Q_ARG(int, 0), Q_ARG(QString, start + typed));
+      QCOMPARE(form->property("answers").toStringList().at(0), kept);
+      return;
+    }
+    QQuickItem* input = field == u"question" ? itemNamed(panel, u"pollQuestionField"_s)
+                                             : itemsNamed(panel, u"pollAnswerField"_s).at(0);
+    QVERIFY(input);
+    input->setProperty("text", start);
+    QCOMPARE(input->property("text").toString(), start);
+    // As typing or pasting does: an edit at the cursor, which ends after what came.
+    input->setProperty("cursorPosition", at);
+    QMetaObject::invokeMethod(input, "insert", Q_ARG(int, at), Q_ARG(QString, typed));
+    QCOMPARE(input->property("text").toString(), kept);
+    const QString held = field == u"question" ? form->property("question").toString()
+                                              : form->property("answers").toStringList().at(0);
+    QCOMPARE(held, kept);
   }
 
   // A refused poll: the toast; the panel keeps everything and can send again.

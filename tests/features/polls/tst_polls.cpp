@@ -6,9 +6,12 @@
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimeZone>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace quorel;
 using namespace quorel::polls;
@@ -23,12 +26,28 @@ QJsonObject parse(const QByteArray& json)
 
 const QDateTime kNow = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
 
-std::optional<PollView> read(const QByteArray& json, bool fa = false)
+std::optional<PollView> read(const QJsonObject& poll, bool fa = false)
 {
   static const SEn en;
   static const SFa persian;
   const AppCalendar calendar(CalendarKind::gregorian, fa ? u"fa"_s : u"en"_s);
-  return readPoll(parse(json), fa ? static_cast<const S&>(persian) : en, calendar, kNow);
+  return readPoll(poll, fa ? static_cast<const S&>(persian) : en, calendar, kNow);
+}
+
+std::optional<PollView> read(const QByteArray& json, bool fa = false)
+{
+  return read(parse(json), fa);
+}
+
+/// A poll whose results show, with one answer per count (`copies` of each count in turn).
+QJsonObject countedPoll(const QList<std::pair<qint64, int>>& counts)
+{
+  QJsonArray options;
+  for (const auto& [votes, copies] : counts)
+    for (int i = 0; i < copies; ++i)
+      options.append(
+          QJsonObject{{"text", u"Answer %1"_s.arg(options.size() + 1)}, {"votes", double(votes)}});
+  return {{"show_results", true}, {"options", options}};
 }
 
 } // namespace
@@ -192,6 +211,71 @@ private slots:
     QCOMPARE(v->foot, foot);
   }
 
+  // The total counts every answer, rows or not, and cannot overflow; shares stay in 0..1; the
+  // card makes rows for the first answers only and tells how many more there are.
+  void totals_data()
+  {
+    QTest::addColumn<QJsonObject>("poll");
+    QTest::addColumn<bool>("fa");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("share"); // of each row shown
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("more");
+    constexpr qint64 big = 9'000'000'000'000'000;
+    // 2,049 counts of 9e15 and one more: the sum passes 2^64 by 100.
+    QTest::newRow("a sum past the 64-bit range")
+        << countedPoll({{big, 2049}, {5'744'073'709'551'716, 1}}) << false << kCardRows
+        << 0.000487890977618477 << u"0٪"_s << u"2,030 more answers"_s;
+    // 1,025 counts of 9e15: the sum passes 2^63.
+    QTest::newRow("a sum past the signed range")
+        << countedPoll({{big, 1025}}) << false << kCardRows << 1.0 / 1025 << u"0٪"_s
+        << u"1,005 more answers"_s;
+    QTest::newRow("answers without rows still count")
+        << countedPoll({{1, 25}}) << false << kCardRows << 0.04 << u"4٪"_s << u"5 more answers"_s;
+    QTest::newRow("one more") << countedPoll({{2, 21}}) << false << kCardRows << 1.0 / 21 << u"5٪"_s
+                              << u"1 more answer"_s;
+    QTest::newRow("a thousand, in Persian")
+        << countedPoll({{1, 1000}}) << true << kCardRows << 0.001 << u"۰٪"_s
+        << u"۹۸۰ گزینه‌ی دیگر"_s;
+    QTest::newRow("every answer a row") << countedPoll({{3, kCardRows}}) << false << kCardRows
+                                        << 1.0 / kCardRows << u"5٪"_s << QString();
+  }
+  void totals()
+  {
+    QFETCH(QJsonObject, poll);
+    QFETCH(bool, fa);
+    QFETCH(int, rows);
+    QFETCH(double, share);
+    QFETCH(QString, percent);
+    QFETCH(QString, more);
+    const std::optional<PollView> v = read(poll, fa);
+    QVERIFY(v);
+    for (const PollRow& r : v->rows) {
+      QCOMPARE(r.percent, percent);
+      QVERIFY2(qAbs(r.share - share) <= share * 1e-9, qPrintable(QString::number(r.share)));
+    }
+    QCOMPARE(v->rows.size(), rows);
+    QCOMPARE(v->rows.first().text, u"Answer 1"_s);
+    QCOMPARE(v->rows.last().text, u"Answer %1"_s.arg(rows));
+    QCOMPARE(v->more, more);
+  }
+
+  // A share outside 0..1 never writes more than "100٪" or less than "0٪".
+  void percentBounds_data()
+  {
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("far above") << 9e13 << u"100٪"_s;
+    QTest::newRow("below") << -0.5 << u"0٪"_s;
+    QTest::newRow("not a number") << std::nan("") << u"0٪"_s;
+  }
+  void percentBounds()
+  {
+    QFETCH(double, share);
+    QFETCH(QString, text);
+    QCOMPARE(percentText(share, false), text);
+  }
+
   void heads_data()
   {
     QTest::addColumn<QByteArray>("poll");
@@ -243,6 +327,65 @@ private slots:
   {
     QFETCH(QByteArray, poll);
     QVERIFY(!read(poll));
+  }
+
+  // The limits count code points and cut whole characters and clusters, from where the user
+  // typed when there is a cursor.
+  void limits_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("cursor"); // -1: none
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("keptCursor");
+    const QString family = u"👨\u200D👩\u200D👧"_s; // five code points, eight units
+    QTest::newRow("within") << u"abc"_s << 5 << -1 << u"abc"_s << -1;
+    QTest::newRow("an emoji at the limit") << u"ab😀"_s << 3 << -1 << u"ab😀"_s << -1;
+    QTest::newRow("an emoji past it") << u"abc😀"_s << 3 << -1 << u"abc"_s << -1;
+    QTest::newRow("a flag across it") << u"ab🇮🇷"_s << 3 << -1 << u"ab"_s << -1;
+    QTest::newRow("a family across it") << u"a"_s + family << 4 << -1 << u"a"_s << -1;
+    QTest::newRow("a family at it") << u"a"_s + family << 6 << -1 << u"a"_s + family << -1;
+    QTest::newRow("a letter and its mark") << u"abe\u0301"_s << 3 << -1 << u"ab"_s << -1;
+    QTest::newRow("typed in the middle") << u"abXcde"_s << 5 << 3 << u"abcde"_s << 2;
+    QTest::newRow("pasted in the middle") << u"ab123cde"_s << 5 << 5 << u"abcde"_s << 2;
+    QTest::newRow("an emoji typed in the middle") << u"a😀bcd"_s << 4 << 3 << u"abcd"_s << 1;
+    QTest::newRow("a cursor inside an emoji") << u"ab😀c"_s << 3 << 3 << u"abc"_s << 2;
+    QTest::newRow("typed at the end") << u"abcd"_s << 3 << 4 << u"abc"_s << 3;
+    QTest::newRow("too little before the cursor: the end goes")
+        << u"xyabcd"_s << 4 << 1 << u"xyab"_s << 1;
+  }
+  void limits()
+  {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(int, cursor);
+    QFETCH(QString, kept);
+    QFETCH(int, keptCursor);
+    int at = cursor;
+    if (cursor >= 0) {
+      QCOMPARE(fitToLimit(text, limit, &at), kept);
+      QCOMPARE(at, keptCursor);
+    } else {
+      QCOMPARE(fitToLimit(text, limit), kept);
+    }
+    QVERIFY(polls::codePoints(kept) <= limit);
+  }
+
+  void counted_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("letters") << u"abc"_s << 3;
+    QTest::newRow("an emoji") << u"😀"_s << 1;
+    QTest::newRow("a flag") << u"🇮🇷"_s << 2;
+    QTest::newRow("Persian with a non-joiner") << u"می‌خواهم"_s << 8;
+    QTest::newRow("an unpaired surrogate") << QString(QChar(0xD83D)) + u"a"_s << 2;
+  }
+  void counted()
+  {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QCOMPARE(polls::codePoints(text), count);
   }
 
   void percent_data()

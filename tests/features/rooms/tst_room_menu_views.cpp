@@ -8,6 +8,7 @@
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "lock_book.h"
 #include "rooms_list_qml.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -140,6 +141,43 @@ private slots:
              QJsonObject({{"feed_only", false}, {"notify_level", "all"}}));
     QVERIFY(w.waitUntil(
         [&] { return w.scope.read(toastsProvider).message() == u"Back in your chats"_s; }));
+  }
+
+  // The peek of a locked chat shows none of its messages, only "Locked chat", until its code
+  // opens it; then its lines come. Shot in both languages, light and dark.
+  void lockedPeek_data() { languageThemeRows(); }
+  void lockedPeek()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    auto w = world(language, theme);
+    auto* book = new LockBook(w->world);
+    book->lock(kTeam, u"2468"_s);
+    await(w->repo()->refreshRooms());
+    await(w->repo()->refreshLocks());
+    QVERIFY(w->repo()->isLocked(kTeam));
+    w->router().go(u"/"_s);
+    ListScreen screen(*w, 420);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"roomTile:78"_s) != nullptr; }));
+    QQuickItem* tile = screen.item(u"roomTile:78"_s);
+    QTest::mousePress(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile));
+    QVERIFY(w->waitUntil([&] { return screen.item(u"roomPeek"_s) != nullptr; }));
+    QTest::mouseRelease(&screen.window, Qt::LeftButton, {}, screen.centreOf(tile), kHeld);
+    QVERIFY(w->waitUntil([&] { return screen.item(u"peekLocked"_s) != nullptr; }));
+    QTest::qWait(500);
+    QQuickItem* lines = nullptr;
+    for (QQuickItem* i : itemsNamed(screen.rootItem(), u"peekMessages"_s))
+      lines = i;
+    QVERIFY(lines);
+    QCOMPARE(lines->property("count").toInt(), 0);
+    QVERIFY(!screen.item(u"peekEmpty"_s));
+    keepScreenshot(screen.window.grabWindow(),
+                   u"room-peek-locked-"_s + language + u'-' + enumName(theme));
+    // Opened with its code: the lines come.
+    QVERIFY(!await(w->repo()->unlockRoom(kTeam, u"2468"_s)).has_value());
+    QVERIFY(w->waitUntil([&] { return lines->property("count").toInt() == 5; }));
+    QVERIFY(!screen.item(u"peekLocked"_s));
+    w->navigator().top()->close();
   }
 
   void shots_data() { languageThemeRows(); }

@@ -127,6 +127,10 @@ private slots:
         << QList<db::Message>{message(9, u"text"_s, u"new"_s, kMe),
                               message(8, u"system"_s, u"{}"_s), message(7, u"text"_s, u"old"_s)}
         << QStringList{u"me new"_s, u"them old by Sara"_s};
+    QTest::newRow("sealed body, no store to open it")
+        << QList<db::Message>{message(10, u"text"_s, u"e2e1:AAAAAAAA"_s, 5,
+                                      uR"([{"mime":"image/png"}])"_s)}
+        << QStringList{u"them 📷 Photo · 🔒 by Sara"_s};
   }
 
   void lines()

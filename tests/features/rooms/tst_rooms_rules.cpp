@@ -1059,6 +1059,16 @@ void TestRoomsRules::previews_data()
   multiLine.preview = u"x"_s;
   QTest::newRow("author with line break")
       << u"en"_s << multiLine << false << int(K::message) << QString() << u"\u2068A B\u2069: x"_s;
+  // A secret chat's preview is stored sealed: without the secret-chat store to open it, a lock.
+  db::Room secret = room(7, u"secret"_s);
+  secret.previewAuthor = 5;
+  secret.preview = u"e2e1:AAAAAAAA"_s;
+  QTest::newRow("sealed secret chat")
+      << u"en"_s << secret << false << int(K::message) << QString() << u"🔒"_s;
+  secret.preview = u"📍 e2e1:AAAAAAAA"_s;
+  secret.previewKind = u"location"_s;
+  QTest::newRow("sealed place keeps its pin")
+      << u"en"_s << secret << false << int(K::message) << QString() << u"📍 🔒"_s;
 }
 
 void TestRoomsRules::previews()

@@ -505,6 +505,46 @@ private slots:
     QCOMPARE(first.seq, 1);
   }
 
+  // A locked chat's hits are left out (the section goes when nothing is left); a sealed body
+  // never shows as stored: without the secret-chat store it is "🔒".
+  void hiddenMessageRows_data()
+  {
+    QTest::addColumn<QList<qint64>>("locked");
+    QTest::addColumn<QStringList>("shape");
+    QTest::addColumn<QStringList>("bodies");
+    QTest::newRow("nothing locked")
+        << QList<qint64>{}
+        << QStringList{u"# Messages"_s, u"messages:message-3-1"_s, u"messages:message-4-1"_s}
+        << QStringList{u"lunch at noon"_s, u"🔒"_s};
+    QTest::newRow("the group locked")
+        << QList<qint64>{3} << QStringList{u"# Messages"_s, u"messages:message-4-1"_s}
+        << QStringList{u"🔒"_s};
+    QTest::newRow("both locked") << QList<qint64>{3, 4} << QStringList{} << QStringList{};
+  }
+
+  void hiddenMessageRows()
+  {
+    QFETCH(QList<qint64>, locked);
+    QFETCH(QStringList, shape);
+    QFETCH(QStringList, bodies);
+    Lists lists;
+    lists.messages << MessageHit{.roomId = 3,
+                                 .roomName = u"Team"_s,
+                                 .message = {{u"seq"_s, 1}, {u"body"_s, u"lunch at noon"_s}}}
+                   << MessageHit{.roomId = 4,
+                                 .roomName = u"Omid"_s,
+                                 .message = {{u"seq"_s, 1}, {u"body"_s, u"e2e1:AAAAAAAA"_s}}};
+    Context c = context(SearchKind::messages);
+    c.locked = [&](qint64 room) { return locked.contains(room); };
+    const QList<Row> rows = sections({}, u"lunch"_s, lists, c);
+    QCOMPARE(::shape(rows), shape);
+    QStringList shown;
+    for (const Row& r : rows)
+      if (r.kind == RowKind::message)
+        shown << r.body;
+    QCOMPARE(shown, bodies);
+  }
+
   void kindsAndLabels()
   {
     QStringList ids;

@@ -11,6 +11,7 @@
 #include "features/search/search_tab.h"
 #include "kit/nav_trail.h"
 #include "kit/qml/nav_object.h"
+#include "lock_book.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/directory_world.h"
 #include "ui/view_shots.h"
@@ -236,6 +237,43 @@ private slots:
     QCOMPARE(shown.item(u"searchInput"_s)->property("text").toString(), QString());
     if (way == u"button")
       keepSheet({open}, 1, u"search-from-list"_s);
+  }
+
+  // A locked chat is found by its name, its row saying "Locked chat", but none of its messages
+  // shows until its code opens it. Shot in both languages, light and dark.
+  void lockedChat_data() { languageThemeRows(); }
+  void lockedChat()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    Rig rig = rigIn(language, theme);
+    SignedInWindow& w = *rig.w;
+    auto* book = new LockBook(w.world);
+    const qint64 room = language == u"fa" ? 73 : 70; // the chat whose message matches
+    book->lock(room, u"1357"_s);
+    await(w.repo()->refreshLocks());
+    QVERIFY(w.repo()->isLocked(room));
+    HostOnScreen shown(w, {420, 720}, "SearchTab {}", "import Quorel.Features.Search");
+    typeInto(shown, queryFor(language));
+    w.clock->advance(search::kPauseMs);
+    QVERIFY(w.waitUntil([&] {
+      return shown.item(u"searchProgress"_s)->opacity() == 0 && shown.item(u"searchRow:public"_s);
+    }));
+    QVERIFY(w.waitUntil([&] { return shown.item(u"roomTile:%1"_s.arg(room)) != nullptr; }));
+    QTest::qWait(300);
+    QVERIFY2(!shown.item(u"searchRow:message"_s), qPrintable(shownKeys(shown)));
+    QList<QImage> shots{shown.shot()};
+    // Under "Messages": nothing found while it is locked.
+    shown.click(shown.item(u"chip:messages"_s));
+    QVERIFY(w.waitUntil([&] { return shown.item(u"searchNothing"_s) != nullptr; }));
+    shots << shown.shot();
+    // Opened with its code: its message is found.
+    QVERIFY(!await(w.repo()->unlockRoom(room, u"1357"_s)).has_value());
+    QVERIFY2(w.waitUntil([&] { return shown.item(u"searchRow:message"_s) != nullptr; }),
+             qPrintable(shownKeys(shown)));
+    QTest::qWait(300);
+    shots << shown.shot();
+    keepSheet(shots, 3, u"search-locked-"_s + language + u'-' + enumName(theme));
   }
 
   // A chat row opens its chat, a message its place in its room.

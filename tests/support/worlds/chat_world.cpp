@@ -717,6 +717,23 @@ void ChatWorld::installRoutes()
     addEvent(id, QStringLiteral("message.updated"), m, true);
     return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
+  // An edit of the user's own message: its new body and the time of the edit, announced as an
+  // update.
+  roomRoute("PATCH", "/api/v1/rooms/<id>/messages/<seq>", [this](const TestRequest& r, qint64 id) {
+    const qint64 seq = r.params.value("seq").toLongLong();
+    if (!messages_[id].contains(seq) || messages_[id].value(seq).value("deleted").toBool())
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No message"));
+    QJsonObject m = messages_[id].value(seq);
+    if (m.value("author_id").toInteger() != myId_)
+      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("Not yours"));
+    const QJsonValue body = r.jsonObject().value("body");
+    if (!body.isString())
+      return TestResponse::error(400, QStringLiteral("bad_request"), QStringLiteral("No body"));
+    m.insert("body", body);
+    m.insert("edited_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    addEvent(id, QStringLiteral("message.updated"), m, true);
+    return TestResponse::json(200, m);
+  });
   // Forwards: each message becomes a new one in every room named that exists. A forward is
   // made once per client message id: the same id again (a reply that was lost, tried again)
   // changes nothing and is answered as the first was.

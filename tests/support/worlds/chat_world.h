@@ -30,12 +30,13 @@
 // sent over /rt when setCallbackAnswer gave one), POST /rooms/<id>/messages/<seq>/reactions (the
 // user's reaction toggled, an update over /rt) and GET .../reactions (see setReactionPeople),
 // GET .../seen-by (see setSeenBy), PUT and DELETE .../star, DELETE /rooms/<id>/messages/<seq>
-// (an update with "deleted"), POST /messages/forward (see forwards; one forward per
-// client_msg_id), POST /secret-chats (a pending secret chat the signed-in user starts with
-// `user_id`) and POST /rooms/<id>/secret
-// ("accept" with the accepting device's `device_id` and `public_key`, "ttl" with `ttl_seconds`,
-// "close"; 409 for accepting a chat that is not pending) and GET /search/messages (see
-// searchMessages). With an authorizer set, requests without an accepted bearer token get 401.
+// (an update with "deleted"), PATCH /rooms/<id>/messages/<seq> (the user's own message: its
+// "body" and "edited_at", an update; 403 for another's), POST /messages/forward (see forwards;
+// one forward per client_msg_id), POST /secret-chats (a pending secret chat the signed-in user
+// starts with `user_id`) and POST /rooms/<id>/secret ("accept" with the accepting device's
+// `device_id` and `public_key`, "ttl" with `ttl_seconds`, "close"; 409 for accepting a chat that
+// is not pending) and GET /search/messages (see searchMessages). With an authorizer set,
+// requests without an accepted bearer token get 401.
 //
 // Realtime (/rt): {"t":"auth","token":...} with an accepted token is answered by
 // {"t":"ready","machine":machine()} (unless autoReady is off), with a refused one by a close

@@ -26,9 +26,10 @@ Item {
         body: sealed.body
     }
 
-    // Unopened, as wide as the line wants unwrapped (its text wraps within the width given).
+    // As wide as the text wants unwrapped (it wraps within the width given). The opened text's
+    // own width is what it is given, so its natural width is what it wants.
     implicitWidth: !opened ? 20 + notReadableText.implicitWidth : builder ? loader.implicitWidth
-                                                                 : plainText.implicitWidth
+                                                                 : plainText.naturalWidth
     implicitHeight: !opened ? notReadable.implicitHeight : builder ? loader.implicitHeight
                                                                    : plainText.implicitHeight
 
@@ -36,7 +37,7 @@ Item {
         id: plainText
 
         visible: sealed.opened && !sealed.builder
-        width: Math.min(implicitWidth, sealed.width)
+        width: Math.min(naturalWidth, sealed.width)
         body: visible ? sealed.opener.text : ""
         color: sealed.color
         linkColor: sealed.linkColor

@@ -7,6 +7,7 @@
 #include "chat/api/users_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
+#include "chat/sealed_bodies.h"
 #include "chat/secret/secret.h"
 #include "features/chat/forward_source.h"
 #include "features/chat/message_actions.h"
@@ -214,7 +215,8 @@ void ChatViewModel::edit(qint64 seq)
   if (seq <= 0 || seq == editSeq_ || !canReply())
     return;
   const std::optional<ComposerFacts> facts = composerFacts(seq);
-  if (!facts)
+  // A sealed body this device has not opened is not edited: its text is not known here.
+  if (!facts || facts->sealed)
     return;
   editSeq_ = seq;
   editMessage_ = *facts;
@@ -240,7 +242,11 @@ std::optional<ChatViewModel::ComposerFacts> ChatViewModel::composerFacts(qint64 
   if (row < 0)
     return std::nullopt;
   const db::Message& message = window_->model()->row(row).message;
-  return ComposerFacts{message.authorName, message.body, message.attachments};
+  // A secret chat's body reaches the field and the bar only as the text opened here.
+  const SealedBodies* store = repo_ ? repo_->secrets() : nullptr;
+  const std::optional<QString> opened = openedBody(store, roomId_, message.body);
+  return ComposerFacts{message.authorName, opened.value_or(shownBody(store, roomId_, message.body)),
+                       message.attachments, !opened.has_value()};
 }
 
 void ChatViewModel::retry(qint64 seq)

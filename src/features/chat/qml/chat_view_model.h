@@ -292,8 +292,11 @@ private:
   struct ComposerFacts
   {
     QString authorName;
+    /// The body as the composer takes it: a secret chat's opened text, "🔒" while sealed.
     QString body;
     QString attachments;
+    /// A sealed body this device has not opened.
+    bool sealed = false;
   };
   ComposerFacts replyMessage_;
   ComposerFacts editMessage_;

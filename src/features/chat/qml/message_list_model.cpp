@@ -5,7 +5,10 @@
 #include "chat/api/account_api.h"
 #include "chat/api/messages_api.h"
 #include "chat/chat_repository.h"
+#include "chat/lock_state.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
+#include "chat/secret/secret.h"
 #include "features/chat/chat_page.h"
 #include "kit/router.h"
 #include "l10n/app_calendar.h"
@@ -44,6 +47,14 @@ MessageListModel::MessageListModel(QObject* parent)
 void MessageListModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
+  // A chat locked again (the application went to the background) or unlocked changes which
+  // rows may show their message.
+  connect(&scope.read(lockStateProvider), &LockState::changed, this, [this] {
+    if (!loaded_)
+      return;
+    Clock* clock = scope_.read(clockProvider);
+    rows_.setRows(tiles(elements_, clock ? clock->now() : QDateTime::currentDateTime()));
+  });
   load();
 }
 
@@ -92,13 +103,15 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
     ServerTileRow tile;
     tile.index = index++;
     tile.author = m.value("author_name"_L1).toString();
-    tile.body = m.value("body"_L1).toString();
+    tile.roomId = m.value("room_id"_L1).toInteger();
+    // A secret chat's body shows only as opened on this device.
+    tile.body = shownBody(repo ? repo->secrets() : nullptr, tile.roomId ? tile.roomId : roomId_,
+                          m.value("body"_L1).toString());
     // A message without a readable time shows none.
     const QDateTime at = parseIsoInstant(m.value("created_at"_L1).toString());
     if (at.isValid() && calendar)
       tile.time = calendar->value().shortDate(at, now) + u' ' + calendar->value().time(at);
     tile.roomName = row.roomName;
-    tile.roomId = m.value("room_id"_L1).toInteger();
     tile.seq = m.value("seq"_L1).toInteger();
     tile.wrapped = row.wrapped;
     // A locked chat's messages stay hidden behind its lock.
@@ -135,6 +148,7 @@ void MessageListModel::load()
     // Nothing to ask (or nobody signed in to ask for): empty at once.
     supersede();
     rows_.setRows({});
+    elements_.clear();
     loaded_ = true;
     emit changed();
     return;
@@ -172,10 +186,12 @@ void MessageListModel::load()
       [this](QList<QJsonObject> list) {
         Clock* clock = scope_.read(clockProvider);
         rows_.setRows(tiles(list, clock ? clock->now() : QDateTime::currentDateTime()));
+        elements_ = std::move(list);
         loaded_ = true;
       },
       {.failed = [this](const std::exception&) {
         rows_.setRows({});
+        elements_.clear();
         failed_ = true;
       }});
   emit changed();

@@ -3,9 +3,10 @@
 // A list of messages straight from the server (pinned, mentions, starred, files or links of a
 // room, or the starred messages of every room), loaded once when the page is made and again on
 // Retry: a spinner while it loads, "Something went wrong" with Retry when it failed, the host's
-// empty text when it is empty, else one row per element. A wrapped element ({"message": ...,
-// "room_name": ...}) shows its room's name with `showRoom` and, without an open callback, opens its
-// room at the message.
+// empty text when it is empty, else one row per element. A locked chat's rows show "Locked chat"
+// (again as soon as it locks again); a secret chat's bodies only as opened on this device. A
+// wrapped element ({"message": ..., "room_name": ...}) shows its room's name with `showRoom` and,
+// without an open callback, opens its room at the message.
 //
 //   MessageListModel { roomId: 7; kind: "pinned" }
 
@@ -115,6 +116,8 @@ private:
   bool showRoom_ = false;
   bool loaded_ = false;
   bool failed_ = false;
+  /// The elements of the last load, tiled again when a lock changes.
+  QList<QJsonObject> elements_;
   ServerTilesModel rows_;
 };
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -66,13 +68,21 @@ Rectangle {
                 onClicked: page.model.retry()
             }
         }
-        // Opened anew for every file shown (Retry gives a fresh document).
-        PdfPages {
+        Item {
             objectName: "pdfDocumentView"
             anchors.fill: parent
             visible: page.model.state === "shown"
-            source: page.model.state === "shown" ? page.model.fileUrl : ""
-            onFailed: page.model.documentFailed()
+
+            // Made for every document shown (Retry gives a fresh one).
+            Repeater {
+                model: page.model.state === "shown" ? 1 : 0
+
+                PdfPages {
+                    width: parent?.width ?? 0
+                    height: parent?.height ?? 0
+                    viewer: page.model
+                }
+            }
         }
     }
 }

@@ -2,6 +2,9 @@
 
 #include "base/clock.h"
 #include "features/pdf/pdf_loader.h"
+#include "features/pdf/qml/pdf_page_images.h"
+
+#include <QPdfDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -11,13 +14,19 @@ PdfViewerModel::PdfViewerModel(QObject* parent)
     : ScreenModel(parent)
 {}
 
-PdfViewerModel::~PdfViewerModel() = default;
+PdfViewerModel::~PdfViewerModel()
+{
+  PdfPageImages::remove(documentKey_);
+}
 
 void PdfViewerModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
   // The loader's client runs on the window's clock: it goes before the scope does.
-  connect(&scope, &Scope::disposing, this, [this] { loader_.reset(); });
+  connect(&scope, &Scope::disposing, this, [this] {
+    loader_.reset();
+    follow();
+  });
   start();
 }
 
@@ -47,8 +56,23 @@ void PdfViewerModel::start()
   if (!scope || closed_ || loader_ || url_.isEmpty())
     return;
   loader_ = std::make_unique<PdfLoader>(scope->read(clockProvider), scope->read(pdfFolderProvider));
-  connect(loader_.get(), &PdfLoader::changed, this, &ScreenModel::changed);
+  connect(loader_.get(), &PdfLoader::changed, this, [this] {
+    follow();
+    emit changed();
+  });
   loader_->load(url_);
+}
+
+void PdfViewerModel::follow()
+{
+  const std::shared_ptr<QPdfDocument> document =
+      loader_ ? loader_->document() : std::shared_ptr<QPdfDocument>();
+  if (document ? document == shown_.lock() : documentKey_.isEmpty())
+    return;
+  PdfPageImages::remove(documentKey_);
+  shown_ = document;
+  documentKey_ = document ? PdfPageImages::add(document) : QString();
+  pageSizes_.clear();
 }
 
 QString PdfViewerModel::state() const
@@ -71,15 +95,20 @@ double PdfViewerModel::progress() const
   return loader_ ? loader_->progress() : -1;
 }
 
-QUrl PdfViewerModel::fileUrl() const
-{
-  const QString path = loader_ ? loader_->filePath() : QString();
-  return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-}
-
 int PdfViewerModel::pageCount() const
 {
   return loader_ ? loader_->pageCount() : 0;
+}
+
+QSizeF PdfViewerModel::pageSize(int index) const
+{
+  const QPdfDocument* document = loader_ ? loader_->document().get() : nullptr;
+  if (!document || index < 0 || index >= document->pageCount())
+    return {};
+  auto found = pageSizes_.constFind(index);
+  if (found == pageSizes_.constEnd())
+    found = pageSizes_.insert(index, document->pagePointSize(index));
+  return *found;
 }
 
 void PdfViewerModel::retry()

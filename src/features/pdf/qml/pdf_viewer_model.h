@@ -3,8 +3,9 @@
 // The PDF viewer page's view model (the fetching is PdfLoader's, features/pdf/pdf_loader.h):
 //
 //   PdfViewerModel { name: "Report.pdf"; url: "https://…/report.pdf" }
-//       // state ("loading", "shown", "failed"), progress (0..1, -1 while unknown), fileUrl
-//       // and pageCount once shown; retry(), download(), documentFailed()
+//       // state ("loading", "shown", "failed"), progress (0..1, -1 while unknown);
+//       // once shown pageCount, pageSize(i) and documentKey, under which PdfPageImages draws
+//       // the loader's document; retry(), download(), documentFailed()
 //
 // It starts fetching once it has its window and an address; closing the page (the model going,
 // or close()) aborts the download and removes the file, quietly. Download runs the caller's
@@ -12,11 +13,14 @@
 
 #include "base/screen_model.h"
 
-#include <QUrl>
+#include <QHash>
+#include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
+
+class QPdfDocument;
 
 namespace quorel {
 
@@ -34,8 +38,9 @@ class PdfViewerModel : public quorel::ScreenModel
   Q_PROPERTY(QString state READ state NOTIFY changed)
   /// 0..1 while loading; -1 while the size is not known.
   Q_PROPERTY(double progress READ progress NOTIFY changed)
-  /// The local file to draw once shown; empty otherwise.
-  Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY changed)
+  /// The document's key with PdfPageImages once shown; empty otherwise (a new one for every
+  /// document shown).
+  Q_PROPERTY(QString documentKey READ documentKey NOTIFY changed)
   Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
 
 public:
@@ -53,8 +58,10 @@ public:
 
   QString state() const;
   double progress() const;
-  QUrl fileUrl() const;
+  QString documentKey() const { return documentKey_; }
   int pageCount() const;
+  /// The size of page `index` in points (the document's own figure); empty when there is none.
+  Q_INVOKABLE QSizeF pageSize(int index) const;
 
   /// Fetches the file again (the failed body's Retry).
   Q_INVOKABLE void retry();
@@ -71,12 +78,18 @@ signals:
 
 private:
   void start();
+  /// The loader changed: the document it shows is the one drawn.
+  void follow();
 
   QString name_;
   QString url_;
   std::function<void()> download_;
   bool closed_ = false;
   std::unique_ptr<PdfLoader> loader_;
+  QString documentKey_;
+  std::weak_ptr<QPdfDocument> shown_;
+  /// Page sizes asked for already (the reader walks the page tree for each).
+  mutable QHash<int, QSizeF> pageSizes_;
 };
 
 } // namespace quorel

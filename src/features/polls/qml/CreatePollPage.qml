@@ -8,7 +8,8 @@ import Quorel.Ui
 
 // The "New poll" panel of room `roomId`: the question, 2 to 12 answers, the two switches, who
 // sees the results and the deadline; "Create" in the bar while the poll is valid. It closes
-// once the poll is made; a failure keeps everything typed.
+// once the poll is made; a failure keeps everything typed. The fields hold at most 500 and 200
+// characters, counted and cut by the form (never inside an emoji).
 Rectangle {
     id: page
 
@@ -111,8 +112,11 @@ Rectangle {
                     bottomPadding: 12
                     horizontalAlignment: TextEdit.AlignLeft
                     onTextChanged: {
-                        if (text.length > 500)
-                            text = text.substring(0, 500)
+                        const kept = pollForm.fitQuestion(text, cursorPosition)
+                        if (kept.text !== text) {
+                            text = kept.text
+                            cursorPosition = kept.cursor
+                        }
                         pollForm.question = text
                     }
                     background: Rectangle {
@@ -152,10 +156,16 @@ Rectangle {
                                 objectName: "pollAnswerField"
                                 anchors.left: parent.left
                                 width: parent.width - (removeIcon.visible ? 44 : 0)
-                                maximumLength: 200
                                 text: answerRow.modelData
                                 placeholderText: S.t("Answer ", "گزینه‌ی ") + S.digits(answerRow.index + 1)
-                                onTextEdited: pollForm.setAnswer(answerRow.index, text)
+                                onTextEdited: {
+                                    const kept = pollForm.fitAnswer(text, cursorPosition)
+                                    if (kept.text !== text) {
+                                        text = kept.text
+                                        cursorPosition = kept.cursor
+                                    }
+                                    pollForm.setAnswer(answerRow.index, text)
+                                }
                             }
                             HeaderIcon {
                                 id: removeIcon

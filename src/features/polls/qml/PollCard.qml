@@ -8,8 +8,9 @@ import Quorel.Ui
 
 // A live poll: the server's latest copy of poll `pollId`. While nothing has arrived a small
 // box with a spinner (an error mark after a failure); then the head (not in a post), the
-// question, one row per answer and the foot line with "Close poll" when this user may end it.
-// 300 wide, or the full width in a post.
+// question, one row per answer (the first answers only of a poll with very many, and a line
+// telling how many more there are) and the foot line with "Close poll" when this user may end
+// it. 300 wide, or the full width in a post.
 //
 //   PollCard { pollId: meta.poll; own: bubble.own }
 //   PollCard { pollId: post.poll; inPost: true; width: parent.width }
@@ -124,6 +125,17 @@ Item {
                     accentColour: card.accentColour
                     onTapped: pollModel.vote(index)
                 }
+            }
+            Text {
+                objectName: "pollMore"
+                width: parent.width
+                visible: text !== ""
+                text: card.view.more ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignLeft
+                font: Theme.ts(13, 400)
+                color: Qt.rgba(card.textColour.r, card.textColour.g, card.textColour.b, 0.7)
             }
             Item {
                 width: parent.width

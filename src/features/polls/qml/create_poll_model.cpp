@@ -29,7 +29,7 @@ void CreatePollModel::setQuestion(const QString& q)
 {
   if (q == question_)
     return;
-  question_ = q.left(polls::kQuestionLength);
+  question_ = polls::fitToLimit(q, polls::kQuestionLength);
   emit formChanged();
 }
 
@@ -84,8 +84,28 @@ void CreatePollModel::setAnswer(int index, const QString& text)
 {
   if (index < 0 || index >= answers_.size() || answers_.at(index) == text)
     return;
-  answers_[index] = text.left(polls::kAnswerLength);
+  answers_[index] = polls::fitToLimit(text, polls::kAnswerLength);
   emit formChanged();
+}
+
+namespace {
+
+QVariantMap fitted(const QString& text, int cursor, qsizetype limit)
+{
+  const QString kept = polls::fitToLimit(text, limit, &cursor);
+  return {{u"text"_s, kept}, {u"cursor"_s, cursor}};
+}
+
+} // namespace
+
+QVariantMap CreatePollModel::fitQuestion(const QString& text, int cursor) const
+{
+  return fitted(text, cursor, polls::kQuestionLength);
+}
+
+QVariantMap CreatePollModel::fitAnswer(const QString& text, int cursor) const
+{
+  return fitted(text, cursor, polls::kAnswerLength);
 }
 
 void CreatePollModel::addAnswer()

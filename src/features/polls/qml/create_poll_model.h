@@ -11,6 +11,7 @@
 #include "base/screen_model.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
@@ -53,8 +54,14 @@ public:
   bool canRemove() const;
 
   /// The answer field `index` took `text` (the fields keep their own text; nothing is
-  /// re-laid out).
+  /// re-laid out), cut to its limit.
   Q_INVOKABLE void setAnswer(int index, const QString& text);
+  /// What a field keeps of `text` after an edit that left its cursor at `cursor`: {text,
+  /// cursor}, the text within the question's (or an answer's) limit in code points, never cut
+  /// inside a character or a cluster shown as one; what is too much goes from where the user
+  /// typed or pasted.
+  Q_INVOKABLE QVariantMap fitQuestion(const QString& text, int cursor) const;
+  Q_INVOKABLE QVariantMap fitAnswer(const QString& text, int cursor) const;
   Q_INVOKABLE void addAnswer();
   Q_INVOKABLE void removeAnswer(int index);
   /// Sends the poll unless it is not valid or a send is on its way.

@@ -83,9 +83,9 @@ QVariantMap PollCardModel::view() const
                             {u"chosen"_s, r.chosen},
                             {u"percent"_s, r.percent},
                             {u"counted"_s, r.votes.has_value()}});
-  return {{u"head"_s, v->head},        {u"question"_s, v->question}, {u"rows"_s, rows},
-          {u"foot"_s, v->foot},        {u"closed"_s, v->closed},     {u"multiple"_s, v->multiple},
-          {u"canClose"_s, v->canClose}};
+  return {{u"head"_s, v->head},         {u"question"_s, v->question}, {u"rows"_s, rows},
+          {u"more"_s, v->more},         {u"foot"_s, v->foot},         {u"closed"_s, v->closed},
+          {u"multiple"_s, v->multiple}, {u"canClose"_s, v->canClose}};
 }
 
 QString PollCardModel::closeQuestion() const

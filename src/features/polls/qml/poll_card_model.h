@@ -29,8 +29,9 @@ class PollCardModel : public quorel::ScreenModel
   Q_PROPERTY(double pollId READ pollIdValue WRITE setPollIdValue NOTIFY pollIdChanged)
   /// "loading", "failed" (nothing arrived, or a poll of the wrong shape) or "ready".
   Q_PROPERTY(QString state READ state NOTIFY changed)
-  /// {head, question, rows: [{text, share, chosen, percent, counted}], foot, closed, multiple,
-  /// canClose}.
+  /// {head, question, rows: [{text, share, chosen, percent, counted}], more, foot, closed,
+  /// multiple, canClose}: rows for the first answers only (polls::kCardRows), `more` telling
+  /// how many others there are.
   Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
   /// A vote is on its way.
   Q_PROPERTY(bool voting READ voting NOTIFY changed)

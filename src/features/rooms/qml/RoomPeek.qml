@@ -152,6 +152,27 @@ Item {
                     font.pixelSize: 14
                     color: Theme.tokens.textSecondary
                 }
+                // A locked chat shows none of its messages until its code opened it.
+                Column {
+                    objectName: "peekLocked"
+                    anchors.centerIn: parent
+                    visible: vm.locked
+                    spacing: 8
+
+                    Icon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "lock"
+                        size: 28
+                        color: Theme.tokens.textSecondary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: S.t("Locked chat", "گفتگوی قفل‌شده")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        color: Theme.tokens.textSecondary
+                    }
+                }
                 ListView {
                     objectName: "peekMessages"
                     anchors.fill: parent

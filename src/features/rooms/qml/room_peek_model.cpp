@@ -5,6 +5,8 @@
 #include "base/qml_scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "chat/sealed_bodies.h"
+#include "chat/secret/secret.h"
 #include "features/rooms/rooms_rules.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
@@ -67,6 +69,10 @@ void RoomPeekModel::start()
   if (!repo_)
     return;
   started_ = true;
+  // A lock set, opened with its code or armed again changes what the card may show.
+  connect(repo_, &ChatRepository::lockChanged, this, &RoomPeekModel::redraw);
+  locked_ = repo_->isLocked(roomId_);
+  emit linesChanged();
   [](QPointer<RoomPeekModel> self, QPointer<ChatRepository> repo, qint64 id) -> QCoro::Task<> {
     std::optional<db::Room> room;
     try {
@@ -115,6 +121,18 @@ QCoro::Task<> RoomPeekModel::load(db::Room room)
 void RoomPeekModel::setMessages(const QList<db::Message>& newestFirst)
 {
   messages_ = newestFirst;
+  redraw();
+}
+
+void RoomPeekModel::redraw()
+{
+  locked_ = repo_ && repo_->isLocked(roomId_);
+  if (locked_ || !messages_) {
+    // A locked chat shows none of its messages (and opens none of its sealed bodies).
+    rows_.setRows({});
+    emit linesChanged();
+    return;
+  }
   qint64 me = 0;
   const S* s = nullptr;
   if (Scope* scope = scope_.get()) {
@@ -123,8 +141,36 @@ void RoomPeekModel::setMessages(const QList<db::Message>& newestFirst)
     s = &scope->read(languageProvider).s();
   }
   static const SEn english;
-  rows_.setRows(peekLines(newestFirst, me, s ? *s : english));
+  const SealedBodies* sealed = repo_ ? repo_->secrets() : nullptr;
+  rows_.setRows(peekLines(*messages_, me, s ? *s : english, sealed));
   emit linesChanged();
+  openSealed(*messages_);
+}
+
+void RoomPeekModel::openSealed(const QList<db::Message>& messages)
+{
+  secret::SecretStore* store = repo_ ? repo_->secrets() : nullptr;
+  if (!store)
+    return;
+  for (const db::Message& m : messages) {
+    if (!SealedBodies::isSealed(m.body) || tried_.contains(m.body) ||
+        store->cachedPlain(m.roomId, m.body))
+      continue;
+    tried_.insert(m.body);
+    auto open = [](QPointer<RoomPeekModel> self, QPointer<secret::SecretStore> store, qint64 room,
+                   QString body) -> QCoro::Task<> {
+      std::optional<QString> plain;
+      try {
+        if (store)
+          plain = co_await store->decrypt(room, body);
+      } catch (const std::exception&) {
+        plain.reset(); // stays "🔒"
+      }
+      if (self && plain)
+        self->redraw();
+    };
+    open(QPointer(this), QPointer(store), m.roomId, m.body);
+  }
 }
 
 } // namespace quorel

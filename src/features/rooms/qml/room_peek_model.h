@@ -4,7 +4,10 @@
 // last messages as lines, newest first. A room never synced on this device asks the server for
 // 12 messages once (a spinner until the answer; a failure shows "No messages"); any other room
 // watches its newest 12 rows in the cache and redraws with every change. Without a repository
-// neither starts and the spinner stays.
+// neither starts and the spinner stays. A secret chat's sealed bodies show as opened on this
+// device (each not yet opened is tried once; "🔒" until it opens). While the chat is locked
+// (and not opened with its code in this run) no message shows: `locked` puts "Locked chat" in
+// the area, and the lines come back once it is unlocked.
 //
 //   RoomPeekModel { id: peek; roomId: 12 }
 //   ListView { model: peek; verticalLayoutDirection: ListView.BottomToTop ... }
@@ -20,6 +23,7 @@
 
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -43,6 +47,8 @@ class RoomPeekModel : public quorel::KeyedListModel, public QQmlParserStatus
   Q_PROPERTY(bool loading READ loading NOTIFY linesChanged)
   /// The messages are there and none is shown: "No messages".
   Q_PROPERTY(bool empty READ empty NOTIFY linesChanged)
+  /// The chat is locked: "Locked chat" in place of its messages.
+  Q_PROPERTY(bool locked READ locked NOTIFY linesChanged)
 
 public:
   enum Role
@@ -67,8 +73,9 @@ public:
   QString name() const { return name_; }
   QString kind() const { return kind_; }
   QString avatarUrl() const { return avatarUrl_; }
-  bool loading() const { return !messages_.has_value() && !watch_; }
-  bool empty() const { return messages_.has_value() && rows_.count() == 0; }
+  bool loading() const { return !locked_ && !messages_.has_value() && !watch_; }
+  bool empty() const { return !locked_ && messages_.has_value() && rows_.count() == 0; }
+  bool locked() const { return locked_; }
 
   /// The messages, newest first (the watch, the reversed server list, tests).
   void setMessages(const QList<db::Message>& newestFirst);
@@ -83,6 +90,10 @@ signals:
 private:
   void start();
   QCoro::Task<> load(db::Room room);
+  /// The lines again from the messages held (a lock changed, a sealed body opened).
+  void redraw();
+  /// Asks the secret-chat store to open the sealed bodies it has not opened, each once.
+  void openSealed(const QList<db::Message>& messages);
 
   ScopeLink scope_;
   QPointer<ChatRepository> repo_;
@@ -93,6 +104,9 @@ private:
   std::optional<QList<db::Message>> messages_;
   std::unique_ptr<db::Watch<QList<db::Message>>> watch_;
   bool started_ = false;
+  bool locked_ = false;
+  /// Sealed bodies already given to the store to open.
+  QSet<QString> tried_;
   KeyedRows<PeekLine, QString> rows_;
 };
 

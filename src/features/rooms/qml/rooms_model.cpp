@@ -8,6 +8,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
+#include "chat/secret/secret.h"
 #include "features/promos/promos.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/search/search_open.h"
@@ -304,7 +305,8 @@ RoomsModel::Shown RoomsModel::work(const db::Room& room) const
       [scope, &yesterday, &now](const QDateTime& at) {
         return scope ? scope->read(calendarProvider).value().listStamp(at, yesterday, now)
                      : AppCalendar(CalendarKind::gregorian, u"en"_s).listStamp(at, yesterday, now);
-      });
+      },
+      repo_ ? repo_->secrets() : nullptr);
 }
 
 void RoomsModel::rebuild()
