@@ -95,6 +95,12 @@ void installDemoInfo(ChatWorld& world, qint64 myId,
                  QStringLiteral("2024-05-01T12:00:00Z"));
   addSeedMessage(world, 74, 46, QStringLiteral("Leila Samadi"),
                  QStringLiteral("See you at the studio."), QStringLiteral("2024-05-01T13:00:00Z"));
+  // A name the server knows and one it does not: tapping them opens Sara's page and says
+  // "Not found".
+  addSeedMessage(world, 74, 46, QStringLiteral("Leila Samadi"),
+                 QStringLiteral("New sketches are in my story. Ask @sara_rad about the venue; "
+                                "@arman_photos has the pictures."),
+                 QStringLiteral("2024-05-01T13:05:00Z"));
 }
 
 } // namespace quorel::test

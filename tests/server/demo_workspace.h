@@ -222,9 +222,11 @@ void addSeedMessage(ChatWorld& world, qint64 room, qint64 author, const QString&
 
 // The info pages' rooms and people: a group the user (`myId`) owns with an invite link (70),
 // a channel he administers without one (71), a group he only joined (72), the chat of a bot
-// with an app (73, "Trip planner", user 49, which joins groups only), and Leila's chat (74);
-// people with a bio and a phone (46 to 48), their common groups, block, note and stories, and
-// the bot's attachment-menu entry (see InfoWorld).
+// with an app (73, "Trip planner", user 49, which joins groups only), and Leila's chat (74,
+// her last message mentioning "sara_rad", a name the server knows, and "arman_photos", one it
+// does not); people with a bio and a phone (46 to 48), their common groups, block, note and
+// stories (Leila's and Arman's, see demoStoriesOf), and the bot's attachment-menu entry (see
+// InfoWorld).
 void installDemoInfo(ChatWorld& world, qint64 myId,
                      std::function<bool(const TestRequest&)> authorized);
 
