@@ -96,6 +96,19 @@ QCoro::Task<> RoomsApi::blockFederation(qint64 room, QObject* owner)
                                      {}, {.owner = owner}));
 }
 
+QCoro::Task<> RoomsApi::setFeedOnly(qint64 room, bool feedOnly, QObject* owner)
+{
+  return api::ignoreReply(http_.patch(u"/rooms/"_s + QString::number(room) + u"/prefs"_s,
+                                      feedOnlyBody(feedOnly), {.owner = owner}));
+}
+
+OrderedJson RoomsApi::feedOnlyBody(bool feedOnly)
+{
+  return OrderedJson::object()
+      .insert(u"feed_only"_s, feedOnly)
+      .insert(u"notify_level"_s, feedOnly ? u"none"_s : u"all"_s);
+}
+
 const Provider<RoomsApi> roomsApiProvider{
     [](Scope& s) {
       // The repository is looked up when a room is joined, not here: reading the rooms' API

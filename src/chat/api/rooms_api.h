@@ -1,8 +1,9 @@
 #pragma once
 
 // RoomsApi: what the server tells of rooms one request at a time: invite links, the public
-// preview of a room and a room's sharing with another organisation. A room the account joins is
-// stored in the account's cache.
+// preview of a room, a room's sharing with another organisation and moving a channel between
+// the chats list and the Explore feed. A room the account joins is stored in the account's
+// cache.
 //
 //   RoomsApi& rooms = scope.read(roomsApiProvider);
 //   const InvitePreview preview = co_await rooms.invitePreview(key, this);
@@ -10,6 +11,7 @@
 //
 // Every call throws ApiError; a reply of the wrong shape is ApiError::format here.
 
+#include "base/ordered_json.h"
 #include "base/scope.h"
 
 #include <QCoro/QCoroTask>
@@ -75,6 +77,13 @@ public:
   QCoro::Task<> acceptFederation(qint64 room, QObject* owner = nullptr);
   /// POST /rooms/<id>/federation/block: the person may no longer write or invite.
   QCoro::Task<> blockFederation(qint64 room, QObject* owner = nullptr);
+
+  /// PATCH /rooms/<id>/prefs with feedOnlyBody: a channel whose posts only show in the Explore
+  /// feed (true), or one back in the chats list (false). The room list is the caller's to read
+  /// again.
+  QCoro::Task<> setFeedOnly(qint64 room, bool feedOnly, QObject* owner = nullptr);
+  /// {"feed_only": feedOnly, "notify_level": "none" in the feed, "all" back in the chats}.
+  static OrderedJson feedOnlyBody(bool feedOnly);
 
 private:
   HttpClient& http_;

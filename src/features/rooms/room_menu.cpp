@@ -3,7 +3,7 @@
 #include "account/session_notifier.h"
 #include "base/clock.h"
 #include "base/log.h"
-#include "base/ordered_json.h"
+#include "chat/api/rooms_api.h"
 #include "chat/api/users_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
@@ -324,8 +324,7 @@ QList<qint64> toggledRooms(const QList<qint64>& rooms, qint64 roomId, bool* adde
 
 QJsonObject moveChannelBody(bool feedOnly)
 {
-  return QJsonObject{{u"feed_only"_s, feedOnly},
-                     {u"notify_level"_s, feedOnly ? u"none"_s : u"all"_s}};
+  return RoomsApi::feedOnlyBody(feedOnly).toJsonValue().toObject();
 }
 
 QCoro::Task<> showRoomMenu(Scope& scope, qint64 roomId, std::optional<QPointF> at, bool inProfile,
@@ -464,8 +463,7 @@ QCoro::Task<> moveChannel(Scope& scope, qint64 roomId, bool feedOnly, QPointer<Q
     co_return;
   bool failed = false;
   try {
-    co_await repo->api().patch(u"/rooms/"_s + QString::number(roomId) + u"/prefs"_s,
-                               OrderedJson(moveChannelBody(feedOnly)), {.owner = repo.data()});
+    co_await RoomsApi(*repo).setFeedOnly(roomId, feedOnly, repo.data());
     if (!repo)
       co_return;
     co_await repo->refreshRooms();

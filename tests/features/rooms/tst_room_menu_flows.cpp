@@ -5,6 +5,7 @@
 
 #include "await.h"
 #include "base/method_channel.h"
+#include "chat/api/rooms_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "features/rooms/folders.h"
@@ -360,6 +361,12 @@ private slots:
     QCOMPARE(m.prefsBodies(kNews),
              QList<QJsonObject>({QJsonObject{{"feed_only", feedOnly},
                                              {"notify_level", feedOnly ? "none" : "all"}}}));
+    // The rooms' API sends it, in its own order.
+    QCOMPARE(
+        m.w.server.requestsTo("PATCH", u"/api/v1/rooms/"_s + QString::number(kNews) + u"/prefs"_s)
+            .first()
+            .body,
+        RoomsApi::feedOnlyBody(feedOnly).toJson());
     // The room list comes again after the change was taken.
     const QList<TestRequest> log = m.w.server.requests();
     qsizetype patched = -1;
