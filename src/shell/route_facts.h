@@ -5,6 +5,7 @@
 // overridden by them, and by tests); the default knows nothing: signed out, numeric ids only.
 
 #include "base/scope.h"
+#include "chat/api/post_ref.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -19,13 +20,6 @@ struct PublicPage
 {
   qint64 id = 0;
   bool user = false;
-};
-
-/// A post: its room and sequence number.
-struct PostRef
-{
-  qint64 room = 0;
-  qint64 seq = 0;
 };
 
 /// The person or room an explore address names (its place otherwise is the explore views').
