@@ -123,6 +123,22 @@ QJsonObject ChatWorld::messageRecord(qint64 roomId, qint64 seq, const QJsonObjec
   return m;
 }
 
+QJsonObject ChatWorld::quoteCard(const QJsonObject& ref) const
+{
+  const qint64 room = ref.value("room_id").toInteger();
+  const qint64 seq = ref.value("seq").toInteger();
+  QJsonObject card{{"room_id", room}, {"seq", seq}};
+  const QJsonObject quoted = messages_.value(room).value(seq);
+  if (quoted.isEmpty())
+    return card;
+  card.insert("room_name", rooms_.value(room).value("name"));
+  card.insert("body", quoted.value("body"));
+  const QJsonArray attachments = quoted.value("attachments").toArray();
+  if (!attachments.isEmpty())
+    card.insert("media", attachments.first());
+  return card;
+}
+
 QJsonObject ChatWorld::addMessage(qint64 roomId, const QJsonObject& fields, bool sendEvent)
 {
   const qint64 seq = lastSeq(roomId) + 1;
@@ -437,6 +453,17 @@ void ChatWorld::installRoutes()
                        {"attachments", attachments}};
     if (body.value("parent_seq").isDouble())
       fields.insert("parent_seq", body.value("parent_seq"));
+    // A place is a message of its own kind; a quoted post is kept as the card of it that
+    // shows under the message.
+    QJsonObject meta;
+    if (body.value("location").isObject()) {
+      fields.insert("kind", "location");
+      meta.insert("location", body.value("location"));
+    }
+    if (body.value("quote").isObject())
+      meta.insert("quote", quoteCard(body.value("quote").toObject()));
+    if (!meta.isEmpty())
+      fields.insert("meta", meta);
     return TestResponse::json(200, addMessage(id, fields, sendMessageEvents))
         .withDelay(postDelayMs);
   });
@@ -523,6 +550,8 @@ void ChatWorld::installRoutes()
       members.insert("notify_level", body.value("notify_level"));
     if (body.contains("mute_until"))
       members.insert("mute_until", body.value("mute_until"));
+    if (body.contains("feed_only"))
+      members.insert("feed_only", body.value("feed_only").toBool());
     patchRoom(id, members);
     return TestResponse::json(200, QJsonObject{});
   });

@@ -19,8 +19,11 @@
 // /rooms/<id>/files (messages with attachments), /me/saved, POST
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
-// /rooms/<id>/messages (deduplicated by client_msg_id), POST
-// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, GET /contacts (the contacts
+// /rooms/<id>/messages (deduplicated by client_msg_id; a "location" makes a message of that
+// kind with it in its meta, a "quote" {"room_id", "seq"} puts the quoted message's card in its
+// meta: room_id, seq, room_name, body and its first attachment as "media"), POST
+// /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs (favorite, archived,
+// notify_level, mute_until and feed_only kept in the room record), GET /contacts (the contacts
 // added, see addContact), DELETE /contacts/<phone>, PUT and DELETE
 // /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
 // /users/<id>/channel, POST /users/online, GET /users?q= (see findUsers), POST /contacts (see
@@ -250,6 +253,8 @@ private:
   bool authorized(const TestRequest& r) const;
   void installRoutes();
   void installPeopleRoutes();
+  /// What a message quoting the post `ref` ({"room_id", "seq"}) keeps of it.
+  QJsonObject quoteCard(const QJsonObject& ref) const;
   /// The id after the highest room id.
   qint64 nextRoomId() const;
   /// The user's name as addUser gave it ("User <id>" for someone unknown).

@@ -1,0 +1,166 @@
+#pragma once
+
+// ExploreWorld: a small feed server over a ChatWorld's rooms. Its rooms are public channels,
+// personal channels and communities; those the user follows are the ChatWorld's rooms too (the
+// room list shows them, feed-only). Posts are top-level messages of those rooms, kept by the
+// ChatWorld (so publishing sends "message.new" over /rt as any message does); what the viewer
+// did to each (likes, reposts, saves, views) is kept here.
+//
+//   TestServer server;
+//   ChatWorld chat(server);
+//   ExploreWorld explore(chat);
+//   explore.addRoom({{"id", 12}, {"type", "channel"}, {"name", "Leila"}, {"personal_of", 46}});
+//   explore.addPost(12, {{"body", "Morning #sketch"}}, {{"likes", 3}});   // the room's next seq
+//   explore.addRoom({{"id", 30}, {"type", "community"}, {"username", "photo"}}, true);
+//
+// Routes (under /api/v1), each answering one row as {"post": post} where it names one:
+//   POST   /explore/for-you           {"category", "communities", "exclude"}: the newest posts
+//                                     (of the topic's rooms, of communities only), those
+//                                     excluded left out, `pageSize` of them: {"items"}
+//   GET    /explore/following         the newest posts of the rooms followed, by cursor
+//   GET    /explore/rooms/<id>/posts  "tab": "posts" (pinned first), "replies", "reposts",
+//                                     "media"; by cursor
+//   GET    /explore/hashtags/<tag>    the posts whose text holds #tag (any case), by cursor, and
+//                                     "uses"
+//   GET    /explore/hashtags?q=       the tags of the posts that start with q: {"tag", "uses"},
+//                                     most used first
+//   GET    /explore/topics?category=  the communities of the topic (every one for ""): {"items"}
+//   GET    /explore/post-targets?q=   the profile (`myChannel`, 0 before there is one) and the
+//                                     communities followed whose name or handle holds q
+//   GET    /explore/mentions?q=       the people (addPerson) and rooms whose name or handle
+//                                     holds q
+//   GET    /explore/posts/<room>/<seq>              one post
+//   GET    /rooms/<id>/messages/<seq>/ancestors     the posts a reply answers, the topmost
+//                                     first; a deleted one as {"post": null}, above which
+//                                     nothing more is known
+//   POST   /rooms/<id>/polls          {"client_msg_id", "question", "options", "multiple",
+//                                     "closes_at"}: a poll post (kind "poll", meta {"poll"}),
+//                                     once per client_msg_id (unless `polls` is off)
+//   POST   /rooms/<id>/messages/<seq>/like          the like turned: {"liked", "likes"}
+//   POST   /explore/repost, /explore/save           {"room_id", "seq"}: turned: {"on"}; a
+//                                     repost shows in the reposts tab of `myChannel`
+//   PUT    /rooms/<id>/comments/<comment>/hide      the reply hidden; DELETE shows it again
+//   POST   /explore/rooms/<id>/follow the room followed (a ChatWorld room, feed-only)
+//   POST   /explore/seen              {"posts": [[room, seq], ...]}: kept (seenBatches()), each
+//                                     post viewed once more
+// Cursors are offsets as text; the last page has no "next". Publishing a text or a place,
+// leaving (unfollowing) a room and its settings (PATCH /rooms/<id>/prefs) are the ChatWorld's.
+// Unknown rooms and posts answer 404 "not_found"; with `authorized` set, requests it refuses
+// get 401. Every request is in the server's log as well. The routes leave the server with the
+// world.
+
+#include <QtCore/QHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+
+namespace quorel::test {
+
+class ChatWorld;
+class TestServer;
+struct TestRequest;
+struct TestResponse;
+
+struct ExploreWorldOptions
+{
+  /// Admits requests (all when not given).
+  std::function<bool(const TestRequest&)> authorized = {};
+  /// Rows of a page or of For you.
+  int pageSize = 10;
+  /// Serves POST /rooms/<id>/polls (the demo workspace has its own).
+  bool polls = true;
+};
+
+class ExploreWorld : public QObject
+{
+  Q_OBJECT
+
+public:
+  using Options = ExploreWorldOptions;
+  using PostKey = QPair<qint64, qint64>;
+
+  explicit ExploreWorld(ChatWorld& chat, Options options = {}, QObject* parent = nullptr);
+  ~ExploreWorld() override;
+
+  // ---- rooms ----
+  /// A room of the feed ("id" required; "type" "channel" unless given; "name", "username",
+  /// "avatar_url", "verified", "personal_of" (a personal channel's owner), "category" (its
+  /// topic), "description", "member_count", "online", "today", "comments_enabled"). A room the
+  /// user already `follows` is the ChatWorld's too.
+  void addRoom(QJsonObject record, bool follows = false);
+  /// The user follows the room (it is in the room list).
+  bool follows(qint64 roomId) const;
+
+  // ---- posts ----
+  /// A post: the room's next message (`fields` over the ChatWorld's defaults; over /rt with
+  /// `push`), and the row's own members in `row` ("likes", "liked", "reposts", "reposted",
+  /// "saved", "views", "comments", "held", "pinned", "home_id", "reply_to": a reply, which
+  /// shows in the room's replies tab only). Returns the message.
+  QJsonObject addPost(qint64 roomId, const QJsonObject& fields = {}, const QJsonObject& row = {},
+                      bool push = false);
+  /// Someone's repost of a post, shown in `intoRoom`'s reposts tab.
+  void addRepost(qint64 intoRoom, qint64 roomId, qint64 seq, qint64 byId, const QString& byName);
+  /// The post is deleted: it is no longer served, and ancestors name it with a null post.
+  void removePost(qint64 roomId, qint64 seq);
+  /// The post object as the routes serve it (empty for an unknown post).
+  QJsonObject postObject(qint64 roomId, qint64 seq) const;
+  /// The viewer's own members of a post as they are now (likes, liked, reposted, saved, views,
+  /// reply_to, ...).
+  QJsonObject rowOf(qint64 roomId, qint64 seq) const { return rows_.value({roomId, seq}); }
+
+  // ---- people and the user's channel ----
+  /// A person GET /explore/mentions finds ("display_name", "username").
+  void addPerson(const QJsonObject& person) { people_.append(person); }
+  /// The user's personal channel (the profile target); 0 before it exists.
+  qint64 myChannel = 0;
+  /// The user's name on the profile target and on reposts.
+  QString myName = QStringLiteral("Me");
+
+  // ---- what the client did ----
+  /// Each batch POST /explore/seen carried, oldest first.
+  QList<QList<PostKey>> seenBatches() const { return seenBatches_; }
+  /// The bodies of the polls made, oldest first.
+  QList<QJsonObject> polls() const { return polls_; }
+
+private:
+  void installRoutes();
+  bool authorized(const TestRequest& r) const;
+  bool known(qint64 roomId, qint64 seq) const;
+  /// Every post of the feed's rooms (replies and removed ones left out), newest first.
+  QList<PostKey> newest(const std::function<bool(const QJsonObject& room)>& roomFilter) const;
+  /// One page of `rows` (post objects, or rows already made) from the request's cursor.
+  QJsonObject page(const QJsonArray& rows, const TestRequest& r) const;
+  QJsonArray rows(const QList<PostKey>& posts) const;
+
+  ChatWorld& chat_;
+  TestServer& server_;
+  // Gone while the server deletes its children (a world it owns): nothing to take off then.
+  QPointer<QObject> serverAlive_;
+  Options options_;
+  QList<int> routes_;
+
+  QList<qint64> roomOrder_;
+  QHash<qint64, QJsonObject> rooms_;
+  QHash<PostKey, QJsonObject> rows_;
+  QSet<PostKey> removed_;
+  struct Repost
+  {
+    PostKey post;
+    qint64 byId = 0;
+    QString byName;
+  };
+  QHash<qint64, QList<Repost>> reposts_;
+  QList<QJsonObject> people_;
+  QList<QList<PostKey>> seenBatches_;
+  QList<QJsonObject> polls_;
+  qint64 nextPoll_ = 700;
+};
+
+} // namespace quorel::test
