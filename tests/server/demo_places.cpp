@@ -178,6 +178,17 @@ void installDemoPlaces(ChatWorld& world, qint64 myId)
   showcase.votes.insert(3, {2});
   polls->insert(5, showcase);
 
+  // The poll of the feed's community (demo_feed.cpp).
+  DemoPoll walk;
+  walk.room = kDemoPhotoWalks;
+  walk.creator = 3;
+  walk.question = "Where shall we walk next?";
+  walk.options = {"Darband", "The old bazaar", "Nature bridge at night"};
+  walk.votes.insert(2, {1});
+  walk.votes.insert(46, {1});
+  walk.votes.insert(47, {2});
+  polls->insert(kDemoFeedPoll, walk);
+
   addSeedMessage(
       world, kPlaceRoom, kNima, "Nima", "We meet here, by the north gate.", at(20),
       {{"kind", "location"},

@@ -735,6 +735,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
                     {"upload_limit", 2147483648LL}, {"group_members_limit", 200000},
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   installDemoSocial(server, kDemoUserId, authorized);
+  installDemoFeed(*world, authorized);
   return DemoWorkspace(server, sessions);
 }
 

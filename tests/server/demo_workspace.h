@@ -81,6 +81,8 @@ private:
 //   (700 MiB of 5 GiB used, files up to 2 GiB, 12 of 500 rooms made)
 //   the story feed, the administrators' lists and promotions (see installDemoSocial; the demo
 //   user is an administrator)
+//   the social feed: two personal channels and a community with their posts (110 to 112, see
+//   installDemoFeed)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
 //   a typing notice and two live messages, and Mina (room 46) types and then goes offline.
@@ -241,6 +243,21 @@ QList<QJsonObject> demoStoriesOf(qint64 userId);
 // are left to the workspace's own routes. The server owns what it returns.
 SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
                                std::function<bool(const TestRequest&)> authorized);
+
+class ExploreWorld;
+
+// The feed's rooms and polls (demo_feed.cpp): Leila's (46) personal channel, followed, Arman's
+// (47), not followed, and the community "Tehran photo walks", followed.
+constexpr qint64 kDemoLeilaChannel = 110;
+constexpr qint64 kDemoArmanChannel = 111;
+constexpr qint64 kDemoPhotoWalks = 112;
+// The community's poll, served with the demo's polls (installDemoPlaces).
+constexpr qint64 kDemoFeedPoll = 6;
+// The social feed (demo_feed.cpp): posts of every kind in those rooms (a picture, a video and
+// a reply in Leila's channel; a place, a poll, a text and a post held for the administrators in
+// the community; a quote of Leila's picture and a text in Arman's channel, with a repost of the
+// picture), served by an ExploreWorld over `world`. The server owns what it returns.
+ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

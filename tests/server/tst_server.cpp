@@ -902,6 +902,7 @@ void TstServer::demoRoomsAndMessages()
   QCOMPARE(rooms.status, 200);
   QStringList types;
   QSet<QString> showcaseKinds;
+  QSet<QString> feedKinds;
   for (const QJsonValue& v : rooms.array()) {
     const QJsonObject room = v.toObject();
     types << room.value("type").toString();
@@ -925,8 +926,13 @@ void TstServer::demoRoomsAndMessages()
       QVERIFY(message.value("author_id").toInteger() > 0);
       QVERIFY(!message.value("author_name").toString().isEmpty());
       // The bubble showcase holds one message of every kind; the other rooms are talk.
+      const qint64 id = room.value("id").toInteger();
       if (room.value("name").toString().startsWith(QStringLiteral("Showcase"))) {
         showcaseKinds << message.value("kind").toString();
+      } else if (id == kDemoLeilaChannel || id == kDemoPhotoWalks) {
+        // The feed's rooms hold posts of the feed's kinds.
+        feedKinds << message.value("kind").toString();
+        QVERIFY(!message.value("body").toString().isEmpty());
       } else {
         QCOMPARE(message.value("kind").toString(), "text");
         // A file may come without a caption.
@@ -947,20 +953,23 @@ void TstServer::demoRoomsAndMessages()
   // cards', the media room, the room of reactions, the locked room, the link previews the two
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms,
   // the rooms global search finds, the room menu's three, the three rooms the user manages,
-  // the group of 600 members, the four archived rooms and the bot with a menu app, and the info
-  // pages' five.
-  QCOMPARE(types, QStringList({"saved",  "dm",      "group",     "group",   "dm",      "channel",
-                               "group",  "dm",      "community", "channel", "group",   "channel",
-                               "group",  "dm",      "group",     "dm",      "group",   "channel",
-                               "dm",     "bridged", "channel",   "secret",  "group",   "dm",
-                               "group",  "group",   "group",     "group",   "group",   "secret",
-                               "secret", "group",   "dm",        "group",   "dm",      "group",
-                               "group",  "channel", "group",     "dm",      "channel", "group",
-                               "group",  "group",   "dm",        "group",   "channel", "community",
-                               "group",  "group",   "channel",   "dm",      "group",   "dm",
-                               "group",  "channel", "group",     "dm",      "dm"}));
+  // the group of 600 members, the four archived rooms and the bot with a menu app, the info
+  // pages' five, and the personal channel and the community the user follows in the feed.
+  QCOMPARE(
+      types,
+      QStringList({"saved",  "dm",        "group",   "group",   "dm",       "channel",   "group",
+                   "dm",     "community", "channel", "group",   "channel",  "group",     "dm",
+                   "group",  "dm",        "group",   "channel", "dm",       "bridged",   "channel",
+                   "secret", "group",     "dm",      "group",   "group",    "group",     "group",
+                   "group",  "secret",    "secret",  "group",   "dm",       "group",     "dm",
+                   "group",  "group",     "channel", "group",   "dm",       "channel",   "group",
+                   "group",  "group",     "dm",      "group",   "channel",  "community", "group",
+                   "group",  "channel",   "dm",      "group",   "dm",       "group",     "channel",
+                   "group",  "dm",        "dm",      "channel", "community"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
+  QCOMPARE(feedKinds, (QSet<QString>{QStringLiteral("text"), QStringLiteral("poll"),
+                                     QStringLiteral("location")}));
 
   QCOMPARE(send("GET", "/api/v1/rooms/999/messages", {}, auth).status, 404);
   QCOMPARE(send("GET", "/api/v1/rooms/abc/messages", {}, auth).status, 404);

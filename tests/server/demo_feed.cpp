@@ -1,0 +1,145 @@
+// The demo's social feed: Leila's and Arman's personal channels and the community "Tehran
+// photo walks", with text, picture, video, poll, place, quote and reply posts, one of them
+// held for the administrators, served by an ExploreWorld over the demo's rooms.
+
+#include "demo_workspace.h"
+
+#include "support/worlds/chat_world.h"
+#include "support/worlds/explore_world.h"
+#include "test_server.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+
+namespace quorel::test {
+
+namespace {
+
+constexpr qint64 kLeila = 46;
+constexpr qint64 kArman = 47;
+
+QString minutesAgo(int minutes)
+{
+  return QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes).toString(Qt::ISODateWithMs);
+}
+
+QJsonObject by(qint64 author, const char* name, const QString& body, int minutesBack,
+               QJsonObject extra = {})
+{
+  extra.insert("author_id", author);
+  extra.insert("author_name", QString::fromUtf8(name));
+  extra.insert("body", body);
+  extra.insert("created_at", minutesAgo(minutesBack));
+  return extra;
+}
+
+QJsonObject riverPicture()
+{
+  return {{"id", 5001},          {"url", "/media/demo/river.jpg"},
+          {"name", "river.jpg"}, {"mime", "image/jpeg"},
+          {"width", 640},        {"height", 427}};
+}
+
+} // namespace
+
+ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized)
+{
+  // The demo's own routes make polls (demo_places.cpp): the feed's poll is theirs.
+  auto* feed = new ExploreWorld(world, {.authorized = std::move(authorized), .polls = false},
+                                &world.server());
+  feed->addRoom({{"id", kDemoLeilaChannel},
+                 {"type", "channel"},
+                 {"name", "Leila Samadi"},
+                 {"username", "leila"},
+                 {"verified", "blue"},
+                 {"personal_of", kLeila},
+                 {"category", "art"},
+                 {"member_count", 1840},
+                 {"comments_enabled", true}},
+                true);
+  feed->addRoom({{"id", kDemoArmanChannel},
+                 {"type", "channel"},
+                 {"name", QStringLiteral("آرمان نیک‌نام")},
+                 {"username", "arman"},
+                 {"personal_of", kArman},
+                 {"category", "travel"},
+                 {"member_count", 320},
+                 {"comments_enabled", true}});
+  feed->addRoom({{"id", kDemoPhotoWalks},
+                 {"type", "community"},
+                 {"name", "Tehran photo walks"},
+                 {"username", "tehran_photos"},
+                 {"category", "art"},
+                 {"description", "Walks with a camera through the city, every Friday."},
+                 {"member_count", 5400},
+                 {"online", 37},
+                 {"today", 12},
+                 {"rules", "Be kind. Post photos you took yourself."}},
+                true);
+  feed->addPerson({{"id", kLeila}, {"display_name", "Leila Samadi"}, {"username", "leila"}});
+  feed->addPerson({{"id", kArman},
+                   {"display_name", QStringLiteral("آرمان نیک‌نام")},
+                   {"username", "arman"}});
+
+  // Leila's channel: a picture, a video and a text.
+  const QJsonObject river = feed->addPost(
+      kDemoLeilaChannel,
+      by(kLeila, "Leila Samadi", QStringLiteral("Morning sketch by the river #sketch #tehran"), 180,
+         {{"attachments", QJsonArray{riverPicture()}}}),
+      {{"likes", 42}, {"comments", 3}, {"views", 610}, {"reposts", 4}, {"pinned", true}});
+  feed->addPost(kDemoLeilaChannel,
+                by(kLeila, "Leila Samadi", QStringLiteral("Ink in water, two seconds of it"), 120,
+                   {{"attachments", QJsonArray{QJsonObject{{"id", 5030},
+                                                           {"url", "/media/demo/clip.mp4"},
+                                                           {"name", "clip.mp4"},
+                                                           {"mime", "video/mp4"},
+                                                           {"width", 320},
+                                                           {"height", 180},
+                                                           {"duration_ms", 2000}}}}}),
+                {{"likes", 18}, {"views", 240}, {"liked", true}});
+
+  // The community: a place, a poll (poll 6 of the demo's polls), a text and a held one.
+  const QJsonObject meeting = feed->addPost(
+      kDemoPhotoWalks,
+      by(2, "Sara", QStringLiteral("Friday's walk starts here, by the north gate #photowalk"), 300,
+         {{"kind", "location"},
+          {"meta", QJsonObject{{"location", QJsonObject{{"lat", 35.8053}, {"lng", 51.4329}}}}}}),
+      {{"likes", 9}, {"comments", 1}, {"views", 150}});
+  feed->addPost(kDemoPhotoWalks,
+                by(3, "Kian", QStringLiteral("Where shall we walk next?"), 240,
+                   {{"kind", "poll"}, {"meta", QJsonObject{{"poll", kDemoFeedPoll}}}}),
+                {{"likes", 5}, {"views", 98}});
+  feed->addPost(kDemoPhotoWalks,
+                by(kLeila, "Leila Samadi", QStringLiteral("Old doors of Oudlajan #photowalk"), 60),
+                {{"likes", 27}, {"views", 300}, {"saved", true}});
+  feed->addPost(kDemoPhotoWalks, by(21, "Reza", QStringLiteral("Cheap lenses, message me!!!"), 30),
+                {{"held", true}, {"views", 12}});
+
+  // Arman's channel: a post quoting Leila's picture, and a text.
+  const qint64 riverSeq = river.value("seq").toInteger();
+  feed->addPost(kDemoArmanChannel,
+                by(kArman, "Arman", QStringLiteral("This is the light I was after"), 90,
+                   {{"meta", QJsonObject{{"quote", QJsonObject{{"room_id", kDemoLeilaChannel},
+                                                               {"seq", riverSeq},
+                                                               {"room_name", "Leila Samadi"},
+                                                               {"body", river.value("body")},
+                                                               {"media", riverPicture()}}}}}}),
+                {{"likes", 3}, {"views", 40}});
+  feed->addPost(kDemoArmanChannel,
+                by(kArman, "Arman", QStringLiteral("Back from Kashan #travel"), 400),
+                {{"likes", 11}, {"views", 90}});
+  feed->addRepost(kDemoArmanChannel, kDemoLeilaChannel, riverSeq, kArman, QStringLiteral("Arman"));
+
+  // Leila's reply to the meeting point, shown as a post of her channel.
+  feed->addPost(kDemoLeilaChannel,
+                by(kLeila, "Leila Samadi", QStringLiteral("I'll bring the tripod"), 20),
+                {{"reply_to", QJsonObject{{"id", 9001},
+                                          {"room_id", kDemoPhotoWalks},
+                                          {"seq", meeting.value("seq").toInteger()},
+                                          {"name", "Tehran photo walks"},
+                                          {"root_room", kDemoPhotoWalks}}},
+                 {"likes", 2}});
+  return feed;
+}
+
+} // namespace quorel::test
