@@ -44,6 +44,8 @@ QJsonObject riverPicture()
 
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized)
 {
+  // What the user publishes is dated now, so that it leads the feed as the newest post.
+  world.postedAt = [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); };
   // The demo's own routes make polls (demo_places.cpp): the feed's poll is theirs.
   auto* feed = new ExploreWorld(world, {.authorized = std::move(authorized), .polls = false},
                                 &world.server());

@@ -256,7 +256,8 @@ constexpr qint64 kDemoFeedPoll = 6;
 // The social feed (demo_feed.cpp): posts of every kind in those rooms (a picture, a video and
 // a reply in Leila's channel; a place, a poll, a text and a post held for the administrators in
 // the community; a quote of Leila's picture and a text in Arman's channel, with a repost of the
-// picture), served by an ExploreWorld over `world`. The server owns what it returns.
+// picture), served by an ExploreWorld over `world`; what the user posts to any room is dated
+// now (ChatWorld::postedAt). The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".

@@ -464,6 +464,8 @@ void ChatWorld::installRoutes()
       meta.insert("quote", quoteCard(body.value("quote").toObject()));
     if (!meta.isEmpty())
       fields.insert("meta", meta);
+    if (postedAt)
+      fields.insert("created_at", postedAt());
     return TestResponse::json(200, addMessage(id, fields, sendMessageEvents))
         .withDelay(postDelayMs);
   });

@@ -240,6 +240,9 @@ public:
   bool sendMessageEvents = true;
   /// The reply to a posted message comes after this many milliseconds.
   int postDelayMs = 0;
+  /// When set, the time a message the client posts is dated with (ISO-8601); otherwise it is
+  /// dated by its seq, as the room's other messages.
+  std::function<QString()> postedAt;
   bool answerPings = true;
   /// Sends {"t":"ready","machine":...} to every connected client.
   void sendReady();
