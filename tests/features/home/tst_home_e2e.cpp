@@ -1,7 +1,9 @@
 // The real main window, narrow, signed in to the loopback server's demo workspace: every row of
 // the side drawer opens its screen (or the marked placeholder of it) and a placeholder that
 // fills the window leads back; the Back of a settings or contacts tab restored at start leaves
-// the tab.
+// the tab. Back from a chat to an earlier chat shows that chat, Back from the contacts leaves
+// the chat that was open, and a chat's side page stays open when the window narrows or
+// widens.
 
 #include "account/session_notifier.h"
 #include "account/stored_session.h"
@@ -37,7 +39,58 @@ QQuickItem* shown(QQuickWindow* window, const QString& name)
   return nullptr;
 }
 
-/// A narrow main window signed in to the demo workspace.
+/// The visible chat screen of `room` that lies on the window (a page that slid away lies beside
+/// it).
+QQuickItem* chatOnScreen(QQuickWindow* window, qint64 room)
+{
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(u"chatScreen"_s)) {
+    if (!item->isVisible() || item->width() <= 0 ||
+        qint64(item->property("roomId").toDouble()) != room)
+      continue;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (box.intersects(QRectF(0, 0, window->width(), window->height())) && box.left() >= 0 &&
+        box.left() < window->width() / 2.0)
+      return item;
+  }
+  return nullptr;
+}
+
+/// The visible items named `name` that lie on the window.
+QList<QQuickItem*> allShown(QQuickWindow* window, const QString& name)
+{
+  QList<QQuickItem*> out;
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
+      continue;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (box.left() >= 0 && box.left() < window->width())
+      out.append(item);
+  }
+  return out;
+}
+
+/// The first visible item named `name` in the visual tree (rows of lists hang only there).
+QQuickItem* shownInTree(QQuickWindow* window, const QString& name)
+{
+  QList<QQuickItem*> items{window->contentItem()};
+  while (!items.isEmpty()) {
+    QQuickItem* item = items.takeFirst();
+    if (item->objectName() == name && item->isVisible() && item->width() > 0)
+      return item;
+    items.append(item->childItems());
+  }
+  return nullptr;
+}
+
+/// Presses the Back of the chat of `room` shown on the window.
+bool backFromChat(QQuickWindow* window, qint64 room)
+{
+  QQuickItem* chat = chatOnScreen(window, room);
+  QQuickItem* back = chat ? chat->findChild<QQuickItem*>(u"pageBack"_s) : nullptr;
+  return back && QMetaObject::invokeMethod(back, "back");
+}
+
+/// A main window signed in to the demo workspace, narrow unless told otherwise.
 struct Narrow
 {
   TestServer server;
@@ -46,7 +99,7 @@ struct Narrow
   QString service = u"Quorel home e2e %1"_s.arg(QCoreApplication::applicationPid());
   std::unique_ptr<AppWindow> app;
 
-  bool open(const QString& language, std::optional<int> storedTab = std::nullopt)
+  bool open(const QString& language, std::optional<int> storedTab = std::nullopt, int width = 420)
   {
     if (!server.listen())
       return false;
@@ -60,7 +113,7 @@ struct Narrow
     app = showMainWindow(prefs, service);
     if (!app)
       return false;
-    app->window()->resize(420, 760);
+    app->window()->resize(width, 760);
     SessionNotifier& session = app->scope().read(sessionProvider);
     const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
     await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
@@ -246,6 +299,120 @@ private slots:
     QMetaObject::invokeMethod(bar, "back");
     QTRY_COMPARE(w.router().location(), location);
     QTRY_VERIFY2(namesItsScreen(w.window(), screen, u"en"_s), qPrintable(screen));
+  }
+
+  // A narrow window goes back from one chat to the chat opened before it: that chat shows in
+  // its place (not the copy of the home screen drawn under a page that slid away, which takes
+  // no input), and Back from it leads to the chats list, whose folder chips answer a click.
+  void narrowBackToAnEarlierChat()
+  {
+    Narrow w;
+    QVERIFY(w.open(u"en"_s));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTest::qWait(300);
+    QVERIFY(backFromChat(w.window(), 3));
+    QTRY_COMPARE(w.router().location(), u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    QTest::qWait(400);
+    QVERIFY(chatOnScreen(w.window(), 2));
+    keepScreenshot(w.window()->grabWindow(), u"back_to_earlier_chat"_s);
+
+    QVERIFY(backFromChat(w.window(), 2));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = shown(w.window(), u"roomsList"_s)));
+    QObject* rooms = list->property("rooms").value<QObject*>();
+    QVERIFY(rooms);
+    QQuickItem* chip = nullptr;
+    QTRY_VERIFY((chip = shownInTree(w.window(), u"folder-personal"_s)));
+    QTest::qWait(300);
+    const QPointF centre = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE(rooms->property("currentFolder").toString(), u"personal"_s);
+  }
+
+  // Back from the contacts goes to the chat that was open before them, with the chats list
+  // beside it (wide) or under it (narrow): the contacts tab does not come back once the
+  // address has changed.
+  void backFromContactsKeepsTheOpenChat_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 1200;
+    QTest::newRow("narrow") << 420;
+  }
+
+  void backFromContactsKeepsTheOpenChat()
+  {
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(u"en"_s, std::nullopt, width));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    w.router().go(u"/contacts"_s);
+    QQuickItem* contacts = nullptr;
+    QTRY_VERIFY((contacts = shown(w.window(), u"contactsPage"_s)));
+    QQuickItem* back = contacts->findChild<QQuickItem*>(u"pageBack"_s);
+    QVERIFY(back);
+    QMetaObject::invokeMethod(back, "back");
+    QTRY_COMPARE(w.router().location(), u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTest::qWait(300);
+    QCOMPARE(w.router().location(), u"/rooms/3"_s);
+    QVERIFY(!shown(w.window(), u"contactsPage"_s));
+    if (width > 750) {
+      QVERIFY(shown(w.window(), u"roomsList"_s));
+      keepScreenshot(w.window()->grabWindow(), u"back_from_contacts_wide"_s);
+      return;
+    }
+    // Narrow, the chat fills the window; Back goes on along the trail to the chats list.
+    QVERIFY(backFromChat(w.window(), 3));
+    QTRY_COMPARE(w.router().location(), u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    QTest::qWait(300);
+    QVERIFY(backFromChat(w.window(), 2));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY(shown(w.window(), u"roomsList"_s));
+    QTest::qWait(300);
+    QVERIFY(!shown(w.window(), u"contactsPage"_s));
+  }
+
+  // A chat's side page (its members) stays open when the window narrows, as a page over the
+  // chat, and comes back into the side panel when it widens: one members page, never one left
+  // over the whole window.
+  void sidePageFollowsTheWidth()
+  {
+    Narrow w;
+    QVERIFY(w.open(u"en"_s, std::nullopt, 1200));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QQuickItem* header = nullptr;
+    QTRY_VERIFY((header = shown(w.window(), u"chatHeader"_s)));
+    QMetaObject::invokeMethod(header, "choose", Q_ARG(QVariant, u"members"_s));
+    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
+    QVERIFY(allShown(w.window(), u"membersPage"_s).first()->width() <= 380);
+
+    w.window()->resize(420, 760);
+    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
+    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).first()->width(), 420.0);
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), u"members_narrowed"_s);
+
+    w.window()->resize(1200, 760);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
+    QTRY_VERIFY(allShown(w.window(), u"membersPage"_s).first()->width() <= 380);
+    QTest::qWait(300);
+    QCOMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
+    keepScreenshot(w.window()->grabWindow(), u"members_widened"_s);
+    QCOMPARE(w.router().location(), u"/rooms/3"_s);
   }
 };
 
