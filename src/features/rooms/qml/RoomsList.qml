@@ -39,6 +39,27 @@ Item {
         onNavigate: path => Nav.appGo(path)
     }
 
+    // Narrow windows: a horizontal fling over the rows moves to the next or previous folder.
+    // Over the bar it is the folder bar's own: a drag there scrolls the chips. The handler's
+    // item lies under the rows, so it watches what they take, as an enclosing item would.
+    Item {
+        y: list.topInset
+        width: parent.width
+        height: Math.max(0, parent.height - list.topInset)
+
+        DragHandler {
+            target: null
+            enabled: !list.wide
+            xAxis.enabled: true
+            yAxis.enabled: false
+            grabPermissions: PointerHandler.CanTakeOverFromAnything
+            onActiveChanged: {
+                if (!active && list.body)
+                    list.body.fling(centroid.velocity.x)
+            }
+        }
+    }
+
     // The rows, their view and the folder bar (RoomsListBody), and the bar over them, are made
     // on the next turn of the event loop: the model has asked for the rooms as it completed, and the
     // cache reads them meanwhile. That turn comes before the window's next frame, so the first
@@ -82,19 +103,6 @@ Item {
 
         function onEditFolder(id) {
             list.editFolder(id)
-        }
-    }
-
-    // Narrow windows: a horizontal fling moves to the next or previous folder.
-    DragHandler {
-        target: null
-        enabled: !list.wide
-        xAxis.enabled: true
-        yAxis.enabled: false
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: {
-            if (!active && list.body)
-                list.body.fling(centroid.velocity.x)
         }
     }
 
