@@ -395,22 +395,27 @@ private slots:
     QTRY_VERIFY(chatOnScreen(w.window(), 3));
     QQuickItem* header = nullptr;
     QTRY_VERIFY((header = shown(w.window(), u"chatHeader"_s)));
+    // One members page on the window, at most `widest` wide.
+    const auto onePage = [&](qreal widest) {
+      const QList<QQuickItem*> pages = allShown(w.window(), u"membersPage"_s);
+      return pages.size() == 1 && pages.first()->width() <= widest;
+    };
     QMetaObject::invokeMethod(header, "choose", Q_ARG(QVariant, u"members"_s));
-    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
-    QVERIFY(allShown(w.window(), u"membersPage"_s).first()->width() <= 380);
+    QTRY_VERIFY(onePage(380));
 
+    // Narrow: a page over the chat, the width of the window.
     w.window()->resize(420, 760);
-    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
-    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).first()->width(), 420.0);
+    QTRY_VERIFY(onePage(420) && !onePage(419));
     QTest::qWait(300);
+    QVERIFY(onePage(420));
     keepScreenshot(w.window()->grabWindow(), u"members_narrowed"_s);
 
+    // Wide again: in the side panel beside the chat, and no page left over the window.
     w.window()->resize(1200, 760);
     QTRY_VERIFY(chatOnScreen(w.window(), 3));
-    QTRY_COMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
-    QTRY_VERIFY(allShown(w.window(), u"membersPage"_s).first()->width() <= 380);
+    QTRY_VERIFY(onePage(380));
     QTest::qWait(300);
-    QCOMPARE(allShown(w.window(), u"membersPage"_s).size(), 1);
+    QVERIFY(onePage(380));
     keepScreenshot(w.window()->grabWindow(), u"members_widened"_s);
     QCOMPARE(w.router().location(), u"/rooms/3"_s);
   }
