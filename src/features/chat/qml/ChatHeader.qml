@@ -47,6 +47,9 @@ Item {
         case "members":
             header.openSide(membersPage, { roomId: header.roomId }, "members")
             break
+        case "starredAll":
+            Nav.appGo("/system/starred")
+            break
         case "secretTimer":
             vm.showSecretTimer()
             break
