@@ -154,6 +154,7 @@ private slots:
   void demoRejectsMissingOrUnknownToken();
   void demoRoomsAndMessages();
   void demoNames();
+  void demoWeatherBotAnswersStart();
   void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
@@ -847,6 +848,32 @@ void TstServer::demoNames()
   const HttpResult picture = send("GET", "/media/games/snake.png");
   QCOMPARE(picture.status, 200);
   QVERIFY(picture.body.startsWith("\x89PNG\r\n\x1a\n"));
+}
+
+// The weather bot's chat asks for /start: the bot answers it with the forecast; other text
+// gets no answer.
+void TstServer::demoWeatherBotAnswersStart()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const auto botMessages = [&] {
+    int n = 0;
+    for (const QJsonValue m : send("GET", "/api/v1/rooms/21/messages?limit=50", {}, auth).array())
+      n += m.toObject().value("author_id").toInteger() == 20 ? 1 : 0;
+    return n;
+  };
+  const int before = botMessages();
+  QCOMPARE(
+      send("POST", "/api/v1/rooms/21/messages", R"({"client_msg_id":"c1","body":"hello"})", auth)
+          .status,
+      200);
+  QTest::qWait(1500);
+  QCOMPARE(botMessages(), before);
+  QCOMPARE(
+      send("POST", "/api/v1/rooms/21/messages", R"({"client_msg_id":"c2","body":"/start"})", auth)
+          .status,
+      200);
+  QTRY_COMPARE(botMessages(), before + 1);
 }
 
 void TstServer::demoRoomsAndMessages()
