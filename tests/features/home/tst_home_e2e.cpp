@@ -383,6 +383,35 @@ private slots:
     QVERIFY(!shown(w.window(), u"contactsPage"_s));
   }
 
+  // A public channel found in global search opens its preview beside the search: a click on
+  // the result, which lies where the sponsored room of the chats list lies under the search,
+  // reaches the result alone.
+  void searchOpensAPublicRoomsPreview()
+  {
+    Narrow w;
+    QVERIFY(w.open(u"en"_s, std::nullopt, 1200));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"sponsorTile"_s), 10000);
+    QQuickItem* list = shown(w.window(), u"roomsList"_s);
+    QVERIFY(list);
+    QVERIFY(list->property("rooms").value<QObject*>()->setProperty("searchOpen", true));
+    QQuickItem* tab = nullptr;
+    QTRY_VERIFY((tab = shown(w.window(), u"searchTab"_s)));
+    QObject* search = tab->property("model").value<QObject*>();
+    QVERIFY(search);
+    QMetaObject::invokeMethod(search, "typed", Q_ARG(QString, u"tips"_s));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((row = shownInTree(w.window(), u"searchRow:public"_s)), 5000);
+    QTest::qWait(300);
+    QTest::mouseClick(w.window(), Qt::LeftButton, {},
+                      row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint());
+    QTRY_COMPARE(w.router().location(), u"/preview/89"_s);
+    QTRY_VERIFY(shown(w.window(), u"join-public"_s));
+    QTest::qWait(500);
+    QCOMPARE(w.router().location(), u"/preview/89"_s);
+    keepScreenshot(w.window()->grabWindow(), u"search_public_preview"_s);
+  }
+
   // A chat's side page (its members) stays open when the window narrows, as a page over the
   // chat, and comes back into the side panel when it widens: one members page, never one left
   // over the whole window.

@@ -424,6 +424,42 @@ private slots:
     QVERIFY(chip->property("highlighted").toBool());
   }
 
+  // Global search stands over the rows: a click on it (on its body, on a control) never reaches
+  // the row drawn under that place, and its own controls still take theirs.
+  void searchCoversTheRows()
+  {
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->window->resize(400, 760);
+    host->item()->setWidth(400);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    model->setRooms(manyRooms());
+    QTRY_COMPARE(named(host->item(), u"roomsView"_s)->property("count").toInt(), 60);
+    QSignalSpy navigated(model, &RoomsModel::navigate);
+    model->setSearchOpen(true);
+    QTRY_VERIFY(named(host->item(), u"searchTab"_s));
+    QTest::qWait(300);
+    for (const int y : {220, 400, 600}) {
+      QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(200, y));
+      QTest::qWait(100);
+    }
+    QCOMPARE(navigated.size(), 0);
+    // The screen's own controls still answer a click: a kind's chip is chosen.
+    QQuickItem* chip = named(host->item(), u"chip:groups"_s);
+    QVERIFY(chip);
+    QVERIFY(!chip->property("selected").toBool());
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {},
+                      chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+    QTRY_VERIFY(named(host->item(), u"chip:groups"_s)->property("selected").toBool());
+    // Closed again, the same click opens the row there.
+    model->setSearchOpen(false);
+    QTRY_VERIFY(!named(host->item(), u"searchTab"_s));
+    QTest::qWait(300);
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(200, 400));
+    QTRY_COMPARE(navigated.size(), 1);
+  }
+
   // In a narrow window a quick sideways drag over the rows moves to the next folder; the same
   // drag over the folder bar scrolls the bar (to the chips beyond its edge) and keeps the folder.
   void sidewaysDrag_data()

@@ -19,6 +19,9 @@ Item {
     readonly property bool wide: Nav.isWide
     readonly property real topInset: roomsModel.hasRooms ? 56 + 46 : 56
     readonly property RoomsListBody body: loader.item as RoomsListBody
+    /// Global search covers the list: the rows, the bar and the fling take no pointer under it
+    /// (a tap on a result would reach a row's handler there too).
+    readonly property bool searching: roomsModel.searchOpen
 
     signal openMainPanel
 
@@ -46,6 +49,7 @@ Item {
         y: list.topInset
         width: parent.width
         height: Math.max(0, parent.height - list.topInset)
+        enabled: !list.searching
 
         DragHandler {
             target: null
@@ -68,6 +72,7 @@ Item {
         id: loader
 
         anchors.fill: parent
+        enabled: !list.searching
     }
     Timer {
         interval: 0
@@ -115,6 +120,7 @@ Item {
 
         width: parent.width
         height: list.topInset
+        enabled: !list.searching
         active: false
         source: "RoomsBar.qml"
         onLoaded: {
