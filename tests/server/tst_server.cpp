@@ -155,6 +155,7 @@ private slots:
   void demoRoomsAndMessages();
   void demoNames();
   void demoWeatherBotAnswersStart();
+  void demoSearchedRoomsHavePreviews();
   void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
@@ -874,6 +875,26 @@ void TstServer::demoWeatherBotAnswersStart()
           .status,
       200);
   QTRY_COMPARE(botMessages(), before + 1);
+}
+
+// The public channel and group that search finds have previews, and joining one makes it a
+// room of the account.
+void TstServer::demoSearchedRoomsHavePreviews()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  for (const int id : {89, 90}) {
+    const HttpResult room =
+        send("GET", QStringLiteral("/api/v1/directory/rooms/%1").arg(id), {}, auth);
+    QCOMPARE(room.status, 200);
+    QCOMPARE(room.object().value("member").toBool(), false);
+    QCOMPARE(send("GET", QStringLiteral("/api/v1/rooms/%1/messages?limit=60").arg(id), {}, auth)
+                 .array()
+                 .size(),
+             2);
+  }
+  QCOMPARE(send("POST", "/api/v1/directory/rooms/90/join", {}, auth).status, 200);
+  QCOMPARE(send("GET", "/api/v1/rooms/90", {}, auth).status, 200);
 }
 
 void TstServer::demoRoomsAndMessages()
