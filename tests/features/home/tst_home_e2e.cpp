@@ -11,6 +11,7 @@
 #include "base/prefs_store.h"
 #include "demo_workspace.h"
 #include "features/home/screen_names.h"
+#include "kit/navigator.h"
 #include "kit/router.h"
 #include "main_window.h"
 #include "platform/secure_store.h"
@@ -90,6 +91,32 @@ bool backFromChat(QQuickWindow* window, qint64 room)
   return back && QMetaObject::invokeMethod(back, "back");
 }
 
+/// The looks a case is seen in: each language in the light and in the dark theme, with the
+/// columns "language" and "theme" (and "width" when `widths` are given: each look at each).
+void addLooks(const QList<int>& widths = {})
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("theme");
+  if (!widths.isEmpty())
+    QTest::addColumn<int>("width");
+  for (const QString& language : {u"en"_s, u"fa"_s})
+    for (const QString& theme : {u"light"_s, u"dark"_s}) {
+      if (widths.isEmpty()) {
+        QTest::addRow("%s %s", qPrintable(language), qPrintable(theme)) << language << theme;
+        continue;
+      }
+      for (const int width : widths)
+        QTest::addRow("%s %s %d", qPrintable(language), qPrintable(theme), width)
+            << language << theme << width;
+    }
+}
+
+/// The name of a kept screenshot of the running case (its name and data tag).
+QString shotName(const QString& what)
+{
+  return what + u'_' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+}
+
 /// A main window signed in to the demo workspace, narrow unless told otherwise.
 struct Narrow
 {
@@ -99,7 +126,8 @@ struct Narrow
   QString service = u"Quorel home e2e %1"_s.arg(QCoreApplication::applicationPid());
   std::unique_ptr<AppWindow> app;
 
-  bool open(const QString& language, std::optional<int> storedTab = std::nullopt, int width = 420)
+  bool open(const QString& language, std::optional<int> storedTab = std::nullopt, int width = 420,
+            const QString& theme = QString())
   {
     if (!server.listen())
       return false;
@@ -107,7 +135,7 @@ struct Narrow
     prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
     prefs->set(u"language"_s, language);
     // Persian in the dark theme, English in the light one: both are looked at.
-    prefs->set(u"theme"_s, language == u"fa" ? u"dark"_s : u"light"_s);
+    prefs->set(u"theme"_s, !theme.isEmpty() ? theme : language == u"fa" ? u"dark"_s : u"light"_s);
     if (storedTab)
       prefs->set(u"last_tab"_s, *storedTab);
     app = showMainWindow(prefs, service);
@@ -304,10 +332,14 @@ private slots:
   // A narrow window goes back from one chat to the chat opened before it: that chat shows in
   // its place (not the copy of the home screen drawn under a page that slid away, which takes
   // no input), and Back from it leads to the chats list, whose folder chips answer a click.
+  void narrowBackToAnEarlierChat_data() { addLooks(); }
+
   void narrowBackToAnEarlierChat()
   {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
     Narrow w;
-    QVERIFY(w.open(u"en"_s));
+    QVERIFY(w.open(language, std::nullopt, 700, theme));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     w.router().go(u"/rooms/2"_s);
     QTRY_VERIFY(chatOnScreen(w.window(), 2));
@@ -319,7 +351,7 @@ private slots:
     QTRY_VERIFY(chatOnScreen(w.window(), 2));
     QTest::qWait(400);
     QVERIFY(chatOnScreen(w.window(), 2));
-    keepScreenshot(w.window()->grabWindow(), u"back_to_earlier_chat"_s);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"back_to_earlier_chat"_s));
 
     QVERIFY(backFromChat(w.window(), 2));
     QTRY_COMPARE(w.router().location(), u"/"_s);
@@ -333,23 +365,22 @@ private slots:
     const QPointF centre = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
     QTest::mouseClick(w.window(), Qt::LeftButton, {}, centre.toPoint());
     QTRY_COMPARE(rooms->property("currentFolder").toString(), u"personal"_s);
+    QTest::qWait(400);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"back_to_the_list"_s));
   }
 
   // Back from the contacts goes to the chat that was open before them, with the chats list
   // beside it (wide) or under it (narrow): the contacts tab does not come back once the
   // address has changed.
-  void backFromContactsKeepsTheOpenChat_data()
-  {
-    QTest::addColumn<int>("width");
-    QTest::newRow("wide") << 1200;
-    QTest::newRow("narrow") << 420;
-  }
+  void backFromContactsKeepsTheOpenChat_data() { addLooks({1200, 700}); }
 
   void backFromContactsKeepsTheOpenChat()
   {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
     QFETCH(int, width);
     Narrow w;
-    QVERIFY(w.open(u"en"_s, std::nullopt, width));
+    QVERIFY(w.open(language, std::nullopt, width, theme));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     w.router().go(u"/rooms/2"_s);
     QTRY_VERIFY(chatOnScreen(w.window(), 2));
@@ -368,7 +399,7 @@ private slots:
     QVERIFY(!shown(w.window(), u"contactsPage"_s));
     if (width > 750) {
       QVERIFY(shown(w.window(), u"roomsList"_s));
-      keepScreenshot(w.window()->grabWindow(), u"back_from_contacts_wide"_s);
+      keepScreenshot(w.window()->grabWindow(), shotName(u"back_from_contacts"_s));
       return;
     }
     // Narrow, the chat fills the window; Back goes on along the trail to the chats list.
@@ -386,10 +417,15 @@ private slots:
   // A public channel found in global search opens its preview beside the search: a click on
   // the result, which lies where the sponsored room of the chats list lies under the search,
   // reaches the result alone.
+  void searchOpensAPublicRoomsPreview_data() { addLooks({1200, 700}); }
+
   void searchOpensAPublicRoomsPreview()
   {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
     Narrow w;
-    QVERIFY(w.open(u"en"_s, std::nullopt, 1200));
+    QVERIFY(w.open(language, std::nullopt, width, theme));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"sponsorTile"_s), 10000);
     QQuickItem* list = shown(w.window(), u"roomsList"_s);
@@ -409,16 +445,54 @@ private slots:
     QTRY_VERIFY(shown(w.window(), u"join-public"_s));
     QTest::qWait(500);
     QCOMPARE(w.router().location(), u"/preview/89"_s);
-    keepScreenshot(w.window()->grabWindow(), u"search_public_preview"_s);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"search_public_preview"_s));
+  }
+
+  // Saved Messages' menu leads to the starred messages of every chat.
+  void savedMessagesLeadToStarred_data() { addLooks({1200, 700}); }
+
+  void savedMessagesLeadToStarred()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, width, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/1"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 1));
+    QQuickItem* header = nullptr;
+    QTRY_VERIFY((header = shown(w.window(), u"chatHeader"_s)));
+    QTest::qWait(300);
+    QMetaObject::invokeMethod(header, "openMenu");
+    Navigator& root = w.app->scope().read(rootNavigatorProvider);
+    QTRY_VERIFY(root.top() && root.top()->kind() == NavRoute::Kind::Menu);
+    QStringList labels;
+    for (const QVariant& o : root.top()->properties().value(u"options"_s).toList())
+      labels << o.toMap().value(u"label"_s).toString();
+    QVERIFY2(labels.contains(language == u"fa" ? u"منتخب‌های همه‌ی گفتگوها"_s
+                                               : u"Starred in all chats"_s),
+             qPrintable(labels.join(u',')));
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"saved_menu"_s));
+    root.pop(u"starredAll"_s);
+    QTRY_COMPARE(w.router().location(), u"/system/starred"_s);
+    QTRY_VERIFY(shown(w.window(), u"systemRoom"_s));
+    QTest::qWait(500);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"starred_everywhere"_s));
   }
 
   // A chat's side page (its members) stays open when the window narrows, as a page over the
   // chat, and comes back into the side panel when it widens: one members page, never one left
   // over the whole window.
+  void sidePageFollowsTheWidth_data() { addLooks(); }
+
   void sidePageFollowsTheWidth()
   {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
     Narrow w;
-    QVERIFY(w.open(u"en"_s, std::nullopt, 1200));
+    QVERIFY(w.open(language, std::nullopt, 1200, theme));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     w.router().go(u"/rooms/3"_s);
     QTRY_VERIFY(chatOnScreen(w.window(), 3));
@@ -433,11 +507,11 @@ private slots:
     QTRY_VERIFY(onePage(380));
 
     // Narrow: a page over the chat, the width of the window.
-    w.window()->resize(420, 760);
-    QTRY_VERIFY(onePage(420) && !onePage(419));
+    w.window()->resize(700, 760);
+    QTRY_VERIFY(onePage(700) && !onePage(699));
     QTest::qWait(300);
-    QVERIFY(onePage(420));
-    keepScreenshot(w.window()->grabWindow(), u"members_narrowed"_s);
+    QVERIFY(onePage(700));
+    keepScreenshot(w.window()->grabWindow(), shotName(u"members_narrowed"_s));
 
     // Wide again: in the side panel beside the chat, and no page left over the window.
     w.window()->resize(1200, 760);
@@ -445,7 +519,7 @@ private slots:
     QTRY_VERIFY(onePage(380));
     QTest::qWait(300);
     QVERIFY(onePage(380));
-    keepScreenshot(w.window()->grabWindow(), u"members_widened"_s);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"members_widened"_s));
     QCOMPARE(w.router().location(), u"/rooms/3"_s);
   }
 };
