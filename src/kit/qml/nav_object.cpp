@@ -80,6 +80,7 @@ NavReply* NavObject::reply(NavRoute* route, NavReply::Map map)
 {
   auto* answer = new NavReply(engine_, this);
   QJSEngine::setObjectOwnership(answer, QJSEngine::CppOwnership);
+  answer->setRoute(route);
   connect(route, &NavRoute::closed, answer,
           [answer, map](const QVariant& result) { answer->finish(map ? map(result) : result); });
   return answer;

@@ -437,8 +437,9 @@ void ChatWorld::installRoutes()
                        {"attachments", attachments}};
     if (body.value("parent_seq").isDouble())
       fields.insert("parent_seq", body.value("parent_seq"));
-    return TestResponse::json(200, addMessage(id, fields, sendMessageEvents))
-        .withDelay(postDelayMs);
+    const QJsonObject stored = addMessage(id, fields, sendMessageEvents);
+    emit posted(id, stored);
+    return TestResponse::json(200, stored).withDelay(postDelayMs);
   });
 
   roomRoute("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r, qint64 id) {
