@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPdfDocument>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -114,6 +115,16 @@ OnPage onPage(QQuickItem* root, QQuickItem* list, const QPointF& at)
               QPointF(p.x() / paper->width(), p.y() / paper->height())};
   }
   return {};
+}
+
+/// A key pressed and released on the pages, with `modifiers`: straight to them, so that another
+/// test's window taking the display's focus cannot swallow it.
+void key(QQuickItem* pages, Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+  QKeyEvent press(QEvent::KeyPress, k, modifiers);
+  QGuiApplication::sendEvent(pages, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+  QGuiApplication::sendEvent(pages, &release);
 }
 
 /// A turn of the wheel at `at` (in the window) with `modifiers`.
@@ -429,16 +440,18 @@ private slots:
     QVERIFY(before.page >= 0);
 
     QQuickWindow* window = host->window.get();
+    // The pages take the keys once shown.
+    QVERIFY(pages->hasFocus());
     if (atPointer)
       wheel(window, list->mapToScene(at), way == u"wheel in"_s ? 120 : -120, Qt::ControlModifier);
     else if (way == u"Ctrl ="_s)
-      QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+      key(pages, Qt::Key_Equal, Qt::ControlModifier);
     else if (way == u"Ctrl +"_s)
-      QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+      key(pages, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
     else if (way == u"Ctrl -"_s)
-      QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+      key(pages, Qt::Key_Minus, Qt::ControlModifier);
     else if (way == u"Ctrl 0"_s)
-      QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+      key(pages, Qt::Key_0, Qt::ControlModifier);
     else
       QTest::mouseClick(
           window, Qt::LeftButton, {},
@@ -473,7 +486,7 @@ private slots:
     QQuickItem* out = named(host->item(), u"pdfZoomOut"_s);
     QVERIFY(in->isEnabled() && out->isEnabled());
     for (int i = 0; i < 20; ++i)
-      QTest::keyClick(window, Qt::Key_Equal, Qt::ControlModifier);
+      key(pages, Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(pages->property("zoom").toDouble(), pdf::kMaxZoom);
     QVERIFY(!in->isEnabled());
     wheel(window, centreOf(list), 1200, Qt::ControlModifier);
@@ -485,7 +498,7 @@ private slots:
       QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(out));
     QCOMPARE(pages->property("zoom").toDouble(), pdf::kMinZoom);
     QVERIFY(!out->isEnabled() && in->isEnabled());
-    QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier);
+    key(pages, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(pages->property("zoom").toDouble(), 1.0);
     QCOMPARE(named(host->item(), u"pdfPage"_s)->width(), list->width() - pdf::kPageMargin);
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
@@ -565,8 +578,9 @@ private slots:
         QTest::mouseMove(host->window.get(), centreOf(in));
         QTest::qWait(1200); // the tooltip shows, the pages are drawn anew
         shots << host->window->grabWindow();
+        QQuickItem* zoomOut = named(host->item(), u"pdfZoomOut"_s);
         for (int i = 0; i < 6; ++i) // 1.25 to 0.5
-          QTest::keyClick(host->window.get(), Qt::Key_Minus, Qt::ControlModifier);
+          QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centreOf(zoomOut));
         QTRY_COMPARE(named(host->item(), u"pdfPages"_s)->parentItem()->property("zoom").toDouble(),
                      0.5);
         QTest::mouseMove(host->window.get(), QPoint(5, 300));
