@@ -16,11 +16,15 @@ import Quorel.Features.Polls
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
 // scroll-to-bottom control, the header stack, the bottom area, and the drop target. In the wide
-// layout a side panel (lists, search, info pages) slides in beside it.
+// layout a side panel (lists, search, info pages) slides in beside it. What it opens through Nav
+// (menus, sheets, dialogs, panels) closes when it goes.
 Item {
     id: view
 
     objectName: "chatView"
+    // Its menus, sheets, dialogs and panels go with it (the lock gate takes its place when the
+    // chat locks again).
+    NavScope.ownsOpened: true
 
     property int roomId: 0
     property int jump: 0
