@@ -376,7 +376,8 @@ private slots:
     QList<const char*> places{"global search"};
 #ifndef QUOREL_NO_VIEWS
     places << "peek"
-           << "pinned list";
+           << "pinned list"
+           << "pinned list, rows without their room";
 #endif
     for (const char* place : places) {
       const QString locked =
@@ -438,7 +439,17 @@ private slots:
         return peek.rowCount() > 0 ? peek.index(0).data(RoomPeekModel::TextRole).toString()
                                    : u"<none>"_s;
       };
-    } else if (place == u"pinned list"_s) {
+    } else if (place.startsWith(u"pinned list"_s)) {
+      // A room's own list may name no room in its rows: they are the list's room's.
+      if (place.endsWith(u"without their room"_s))
+        w.server.route("GET", "/api/v1/rooms/<id>/pins", [&w](const TestRequest&) {
+          QJsonArray rows;
+          for (QJsonObject m : w.world.messages(kLocked)) {
+            m.remove("room_id");
+            rows.append(m);
+          }
+          return TestResponse::json(200, rows);
+        });
       list.setKind(u"pinned"_s);
       list.setRoomId(kLocked);
       list.attach(w.scope);

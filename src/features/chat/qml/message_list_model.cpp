@@ -125,8 +125,9 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
     tile.roomName = row.roomName;
     tile.seq = m.value("seq"_L1).toInteger();
     tile.wrapped = row.wrapped;
-    // A locked chat's messages stay hidden behind its lock.
-    if (repo && tile.roomId != 0 && repo->isLocked(tile.roomId)) {
+    // A locked chat's messages stay hidden behind its lock (rows naming no room are the
+    // list's room's).
+    if (repo && bodyRoom != 0 && repo->isLocked(bodyRoom)) {
       tile.locked = true;
       tile.body = s ? s->t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s) : u"Locked chat"_s;
       out.append(std::move(tile));
