@@ -35,8 +35,8 @@ packages=(
   # Photos before they are sent: HEIC/HEIF decoding, WebP decoding and the EXIF orientation
   # of WebP photos.
   libheif-dev libexiv2-dev qt6-image-formats-plugins
-  # The PDF viewer: Qt Pdf reads and draws the documents, its QML module shows their pages.
-  qt6-pdf-dev qml6-module-qtquick-pdf
+  # The PDF viewer: Qt Pdf reads and draws the documents (the pages are views of our own).
+  qt6-pdf-dev
   # The device's position for the location sheet: Qt Positioning and its plugins.
   qt6-positioning-dev libqt6positioning6-plugins
 )

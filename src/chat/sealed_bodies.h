@@ -7,9 +7,10 @@
 // Bodies stay sealed at rest: the cache keeps the "e2e1:" text in `messages.body` and in
 // `rooms.preview`; plain text lives only in the store's memory, keyed by room and sealed text.
 // Screens show a sealed text through cachedPlain() (or shownText()), and ask decrypt() for
-// one the store has not opened yet. What a screen works on (an edit, a copy, a quote, a reply's
-// bar) is openedBody(): none while the body is sealed here, so nothing sealed reaches a field,
-// the clipboard or another message; what it only shows is shownBody(): "🔒" until opened.
+// one the store has not opened yet (lists through a SealedOpener, chat/sealed_opener.h). What a
+// screen works on (an edit, a copy, a quote, a reply's bar) is openedBody(): none while the body is
+// sealed here, so nothing sealed reaches a field, the clipboard or another message; what it only
+// shows is shownBody(): "🔒" until opened.
 //
 //   const std::optional<QString> text = openedBody(repo->secrets(), roomId, message.body);
 //   label->setText(shownBody(repo->secrets(), roomId, room.preview));
@@ -91,20 +92,28 @@ inline std::optional<QString> openedBody(const SealedBodies* store, qint64 roomI
   return store ? store->cachedPlain(roomId, body) : std::nullopt;
 }
 
+/// The sealed body in a body or a room's preview as it is stored: the preview's poll or location
+/// mark ("📊 ", "📍 ") left out; empty when the text is not sealed.
+inline QString sealedPart(const QString& text)
+{
+  for (const QString& mark :
+       {QStringLiteral("\U0001F4CA "), QStringLiteral("\U0001F4CD "), QString()}) {
+    if (text.startsWith(mark) && SealedBodies::isSealed(text.mid(mark.size())))
+      return text.mid(mark.size());
+  }
+  return {};
+}
+
 /// A body or a room's preview as a screen shows it: shownText through `store`, and "🔒" for
 /// every sealed text when there is no store.
 inline QString shownBody(const SealedBodies* store, qint64 roomId, const QString& text)
 {
-  for (const QString& mark :
-       {QStringLiteral("\U0001F4CA "), QStringLiteral("\U0001F4CD "), QString()}) {
-    if (!text.startsWith(mark) || !SealedBodies::isSealed(text.mid(mark.size())))
-      continue;
-    const QString body = text.mid(mark.size());
-    const std::optional<QString> plain =
-        store ? store->cachedPlain(roomId, body) : std::optional<QString>();
-    return mark + plain.value_or(QStringLiteral("\U0001F512"));
-  }
-  return text;
+  const QString body = sealedPart(text);
+  if (body.isEmpty())
+    return text;
+  const std::optional<QString> plain =
+      store ? store->cachedPlain(roomId, body) : std::optional<QString>();
+  return text.left(text.size() - body.size()) + plain.value_or(QStringLiteral("\U0001F512"));
 }
 
 inline QString SealedBodies::shownText(qint64 roomId, const QString& text) const

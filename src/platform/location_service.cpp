@@ -2,6 +2,9 @@
 
 #include "base/clock.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QGeoPositionInfoSource>
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,11 +17,24 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
+bool dbusServiceAvailable(const QDBusConnection& bus, const QString& name)
+{
+  if (!bus.isConnected() || !bus.interface())
+    return false;
+  const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(name);
+  if (registered.isValid() && registered.value())
+    return true;
+  const QDBusReply<QStringList> startable = bus.interface()->activatableServiceNames();
+  return startable.isValid() && startable.value().contains(name);
+}
+
 QtLocationService::QtLocationService(Clock& clock, const QString& source,
-                                     const QVariantMap& parameters, QObject* parent)
+                                     const QVariantMap& parameters, std::function<bool()> running,
+                                     QObject* parent)
     : LocationService(parent)
     , clock_(clock)
     , source_(QGeoPositionInfoSource::createSource(source, parameters, nullptr))
+    , running_(std::move(running))
 {
   if (source_)
     source_->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
@@ -28,7 +44,8 @@ QtLocationService::~QtLocationService() = default;
 
 bool QtLocationService::serviceEnabled() const
 {
-  return source_ && source_->error() != QGeoPositionInfoSource::ClosedError;
+  return source_ && source_->error() != QGeoPositionInfoSource::ClosedError &&
+         (!running_ || running_());
 }
 
 LocationService::Permission QtLocationService::permission() const
@@ -105,7 +122,10 @@ const Provider<LocationService> locationServiceProvider{
     [](Scope& scope) -> std::unique_ptr<LocationService> {
       return std::make_unique<QtLocationService>(
           scope.read(clockProvider), u"geoclue2"_s,
-          QVariantMap{{u"desktopId"_s, QGuiApplication::desktopFileName()}});
+          QVariantMap{{u"desktopId"_s, QGuiApplication::desktopFileName()}}, [] {
+            return dbusServiceAvailable(QDBusConnection::systemBus(),
+                                        u"org.freedesktop.GeoClue2"_s);
+          });
     },
     "locationService"};
 

@@ -17,8 +17,10 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
+class QDBusConnection;
 class QGeoPositionInfoSource;
 
 namespace quorel {
@@ -71,16 +73,20 @@ public:
   virtual QCoro::Task<Place> currentPosition(int timeLimitMs) = 0;
 };
 
+/// Whether a D-Bus service of `name` runs on `bus` or can be started there.
+bool dbusServiceAvailable(const QDBusConnection& bus, const QString& name);
+
 /// Qt Positioning: the source named `source` with `parameters` ("geoclue2" with our desktop
-/// id, or "nmea" with an "nmea.source" file in tests); no such source means the service is
-/// off. Access refused by the source reads as denied from then on (geoclue's agent asks the
-/// user; there is no dialog of ours to show again).
+/// id, or "nmea" with an "nmea.source" file in tests); no such source, or a source whose
+/// service does not run (`running` says so; geoclue's plugin is made without its daemon and
+/// then never answers), means the service is off. Access refused by the source reads as denied
+/// from then on (geoclue's agent asks the user; there is no dialog of ours to show again).
 class QtLocationService final : public LocationService
 {
   Q_OBJECT
 public:
   QtLocationService(Clock& clock, const QString& source, const QVariantMap& parameters,
-                    QObject* parent = nullptr);
+                    std::function<bool()> running = {}, QObject* parent = nullptr);
   ~QtLocationService() override;
 
   bool serviceEnabled() const override;
@@ -91,10 +97,12 @@ public:
 private:
   Clock& clock_;
   std::unique_ptr<QGeoPositionInfoSource> source_;
+  std::function<bool()> running_;
   bool refused_ = false;
 };
 
-/// The window's location service: geoclue2 with our desktop id.
+/// The window's location service: geoclue2 with our desktop id, off while geoclue does not run
+/// on the system bus.
 extern const Provider<LocationService> locationServiceProvider;
 
 } // namespace quorel

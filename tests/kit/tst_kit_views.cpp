@@ -365,6 +365,31 @@ private Q_SLOTS:
     QCOMPARE(s.nav().depth(), 1);
   }
 
+  // What is opened from inside a view that owns its openings closes once the view goes; what
+  // is opened elsewhere stays.
+  void openedRoutesGoWithTheirOwner()
+  {
+    Screen s(u"en"_s, "KitOwner.qml");
+    QVERIFY(s.open());
+    QQuickItem* inside = s.root->property("owner").value<QQuickItem*>()->childItems().first();
+    QQuickItem* outside = s.root->findChild<QQuickItem*>(u"outside"_s);
+    QVERIFY(inside && outside);
+    QMetaObject::invokeMethod(s.root, "openFrom", Q_ARG(QVariant, QVariant::fromValue(outside)));
+    QCOMPARE(s.nav().depth(), 4);
+    const std::vector<NavRoute*> kept = s.nav().routes();
+    QMetaObject::invokeMethod(s.root, "openFrom", Q_ARG(QVariant, QVariant::fromValue(inside)));
+    QCOMPARE(s.nav().depth(), 8);
+    QList<QPointer<NavRoute>> owned;
+    for (std::size_t i = kept.size(); i < s.nav().routes().size(); ++i)
+      owned << s.nav().routes().at(i);
+
+    s.root->setProperty("ownerShown", false);
+    QTRY_COMPARE(s.nav().depth(), 4);
+    QCOMPARE(s.nav().routes(), kept);
+    for (const QPointer<NavRoute>& route : std::as_const(owned))
+      QVERIFY(!route || !route->active());
+  }
+
   void saveChoices_data()
   {
     QTest::addColumn<QVariant>("answer");

@@ -1,4 +1,5 @@
-// Public rooms to preview and join, the account's personal channel, its starred messages across
+// Public rooms to preview and join (those search finds among them), the account's personal
+// channel, its starred messages across
 // rooms, a taken handle and reports (PublicWorld's routes).
 
 #include "demo_workspace.h"
@@ -61,6 +62,25 @@ PublicWorld* installDemoPreview(ChatWorld& world)
        by(kParisa, QStringLiteral("جمعه جلسه داریم؟")),
        by(kDaniel, "Friday works for me.", {{"parent_seq", 4}}),
        by(kDaniel, "Also: next month's pick?", {{"parent_seq", 1000}})});
+
+  // The public rooms global search finds and the user is not in (demo_search.cpp): their
+  // previews, and joining them from search or from the preview.
+  pub->addPublicRoom({{"id", 89},
+                      {"type", "channel"},
+                      {"name", "Quorel tips"},
+                      {"username", "quorel_tips"},
+                      {"member_count", 1234},
+                      {"description", "A tip a day about Quorel."}},
+                     {by(kDaniel, "Tip: a long press on a chat shows its latest messages."),
+                      by(kDaniel, "Tip: Saved Messages keeps notes, links and files for you.")});
+  pub->addPublicRoom(
+      {{"id", 90},
+       {"type", "group"},
+       {"name", QStringLiteral("گروه عکاسی کوئورل")},
+       {"username", "quorel_photo"},
+       {"member_count", 86}},
+      {by(kParisa, QStringLiteral("عکس‌های این هفته را بفرستید.")),
+       by(kDaniel, "Golden hour at the bridge, 6 pm.")});
 
   pub->addPublicRoom({{"id", 93},
                       {"type", "community"},

@@ -205,6 +205,19 @@ void installDemoChatPage(ChatWorld& world)
     addSeedMessage(world, room, author, QString::fromUtf8(name), body, at(minutes), extra);
   };
   say(21, 20, "Weather bot", QStringLiteral("Send /start to get today's forecast."), 40);
+  // The weather bot answers /start with the day's forecast, a moment later, as a bot would.
+  QObject::connect(
+      &world, &ChatWorld::posted, &world, [&world](qint64 room, const QJsonObject& message) {
+        const QString text = message.value("body").toString().trimmed();
+        if (room != 21 || (text != u"/start" && !text.startsWith(u"/start ")))
+          return;
+        QTimer::singleShot(600, &world, [&world] {
+          world.pushMessage(21, {{"author_id", 20},
+                                 {"author_name", "Weather bot"},
+                                 {"body", QStringLiteral("Today: sunny, 24°C, a light wind from "
+                                                         "the west. Tomorrow: clouds, 19°C.")}});
+        });
+      });
   say(22, 3, "Kian", QStringLiteral("The office is closed on Friday."), 41);
   say(23, 3, "Kian", QStringLiteral("Only admins post here."), 42);
   say(24, 21, "Reza", QStringLiteral("Hello"), 43);

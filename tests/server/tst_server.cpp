@@ -155,6 +155,8 @@ private slots:
   void demoRoomsAndMessages();
   void demoNames();
   void demoSocial();
+  void demoWeatherBotAnswersStart();
+  void demoSearchedRoomsHavePreviews();
   void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
@@ -889,6 +891,52 @@ void TstServer::demoSocial()
   QCOMPARE(send("GET", "/api/v1/admin/stats", {}, auth).status, 200);
   QCOMPARE(send("GET", "/api/v1/admin/reports?open=0", {}, auth).array().size(), 2);
   QCOMPARE(send("GET", "/api/v1/admin/promos", {}, auth).array().size(), 2);
+}
+
+// The weather bot's chat asks for /start: the bot answers it with the forecast; other text
+// gets no answer.
+void TstServer::demoWeatherBotAnswersStart()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const auto botMessages = [&] {
+    int n = 0;
+    for (const QJsonValue m : send("GET", "/api/v1/rooms/21/messages?limit=50", {}, auth).array())
+      n += m.toObject().value("author_id").toInteger() == 20 ? 1 : 0;
+    return n;
+  };
+  const int before = botMessages();
+  QCOMPARE(
+      send("POST", "/api/v1/rooms/21/messages", R"({"client_msg_id":"c1","body":"hello"})", auth)
+          .status,
+      200);
+  QTest::qWait(1500);
+  QCOMPARE(botMessages(), before);
+  QCOMPARE(
+      send("POST", "/api/v1/rooms/21/messages", R"({"client_msg_id":"c2","body":"/start"})", auth)
+          .status,
+      200);
+  QTRY_COMPARE(botMessages(), before + 1);
+}
+
+// The public channel and group that search finds have previews, and joining one makes it a
+// room of the account.
+void TstServer::demoSearchedRoomsHavePreviews()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  for (const int id : {89, 90}) {
+    const HttpResult room =
+        send("GET", QStringLiteral("/api/v1/directory/rooms/%1").arg(id), {}, auth);
+    QCOMPARE(room.status, 200);
+    QCOMPARE(room.object().value("member").toBool(), false);
+    QCOMPARE(send("GET", QStringLiteral("/api/v1/rooms/%1/messages?limit=60").arg(id), {}, auth)
+                 .array()
+                 .size(),
+             2);
+  }
+  QCOMPARE(send("POST", "/api/v1/directory/rooms/90/join", {}, auth).status, 200);
+  QCOMPARE(send("GET", "/api/v1/rooms/90", {}, auth).status, 200);
 }
 
 void TstServer::demoRoomsAndMessages()

@@ -153,7 +153,10 @@ QList<RoomMenuEntry> roomMenu(const std::optional<db::Room>& room)
   QList<RoomMenuEntry> out;
   if (isPersonChat(*room))
     out << E::VideoCall;
-  out << E::Files << E::Starred << E::Pinned;
+  out << E::Files << E::Starred;
+  if (type == u"saved"_s)
+    out << E::StarredAll;
+  out << E::Pinned;
   if (isGroupOrChannel(type))
     out << E::Mentions;
   if (type == u"group"_s || (type == u"channel"_s && managesRoom(*room)))
@@ -187,6 +190,8 @@ constexpr EntryText kEntries[] = {
     {RoomMenuEntry::VideoCall, u"videoCall", u"Video call", u"تماس تصویری", u"videocam", false},
     {RoomMenuEntry::Files, u"files", u"Files", u"فایل‌ها", u"attach_file", false},
     {RoomMenuEntry::Starred, u"starred", u"Starred", u"منتخب‌ها", u"star_outline", false},
+    {RoomMenuEntry::StarredAll, u"starredAll", u"Starred in all chats",
+     u"منتخب‌های همه‌ی گفتگوها", u"stars", false},
     {RoomMenuEntry::Pinned, u"pinned", u"Pinned", u"سنجاق‌ها", u"push_pin", false},
     {RoomMenuEntry::Mentions, u"mentions", u"Mentions", u"منشن‌ها", u"alternate_email",
      false},

@@ -58,6 +58,8 @@ enum class RoomMenuEntry
   VideoCall,
   Files,
   Starred,
+  /// Saved Messages only: the starred messages of every chat ("/system/starred").
+  StarredAll,
   Pinned,
   Mentions,
   Members,

@@ -7,6 +7,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "chat/sealed_bodies.h"
+#include "chat/sealed_opener.h"
 #include "chat/secret/secret.h"
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
@@ -144,7 +145,10 @@ constexpr int kMembersLane = 1;
 
 SearchPanelModel::SearchPanelModel(QObject* parent)
     : ScreenModel(parent)
-{}
+    , opener_(std::make_unique<SealedOpener>())
+{
+  connect(opener_.get(), &SealedOpener::opened, this, [this] { setResults(results_); });
+}
 
 SearchPanelModel::~SearchPanelModel() = default;
 
@@ -233,6 +237,13 @@ void SearchPanelModel::setResults(std::optional<QList<QJsonObject>> messages)
   rows_.setRows(results_ ? chat::searchRows(*results_, calendar ? &calendar->value() : nullptr,
                                             now(), repo ? repo->secrets() : nullptr)
                          : QList<chat::SearchRow>());
+  opener_->setStore(repo ? repo->secrets() : nullptr);
+  if (results_ && repo)
+    for (const QJsonObject& m : std::as_const(*results_)) {
+      const qint64 room = m.value(u"room_id").toInteger();
+      if (!repo->isLocked(room))
+        opener_->ask(room, m.value(u"body").toString());
+    }
   emit stateChanged();
 }
 

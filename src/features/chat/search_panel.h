@@ -38,6 +38,7 @@ class ChatRepository;
 class ClockTimer;
 class S;
 class SealedBodies;
+class SealedOpener;
 struct MemberRecord;
 
 namespace chat {
@@ -240,6 +241,8 @@ private:
   std::optional<QList<QJsonObject>> results_;
   SearchResultsModel rows_;
   std::unique_ptr<ClockTimer> timer_;
+  /// Opens the sealed bodies of the results; they are shown again once open.
+  std::unique_ptr<SealedOpener> opener_;
 };
 
 } // namespace quorel

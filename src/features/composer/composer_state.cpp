@@ -392,10 +392,14 @@ void ComposerState::startRecording()
     return;
   const S* s = language();
   Scope* scope = scope_.get();
-  if (s && scope)
-    scope->read(toastsProvider)
-        .show(s->t(u"Microphone access is off. Allow it to record voice messages."_s,
-                   u"دسترسی به میکروفون داده نشده است. برای ضبط صدا آن را مجاز کنید."_s));
+  if (!s || !scope)
+    return;
+  // With no microphone at all there is no access to allow.
+  scope->read(toastsProvider)
+      .show(voice_->microphoneMissing()
+                ? s->t(u"There is no microphone on this device."_s, u"این دستگاه میکروفون ندارد."_s)
+                : s->t(u"Microphone access is off. Allow it to record voice messages."_s,
+                       u"دسترسی به میکروفون داده نشده است. برای ضبط صدا آن را مجاز کنید."_s));
 }
 
 void ComposerState::stopRecording(bool discard)

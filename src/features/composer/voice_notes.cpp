@@ -37,6 +37,7 @@ void VoiceNotes::removeFile(const QString& path)
 
 bool VoiceNotes::startRecording()
 {
+  microphoneMissing_ = false;
   if (recorder_ || draft_ || encoding_)
     return false;
   std::unique_ptr<VoiceRecorder> recorder = makeRecorder_ ? makeRecorder_() : nullptr;
@@ -45,8 +46,10 @@ bool VoiceNotes::startRecording()
   const QString folder = folder_.isEmpty() ? voiceFolder() : folder_;
   const QString path =
       folder + u"/voice-"_s + QString::number(clock_.now().toMSecsSinceEpoch()) + u".pcm"_s;
-  if (!recorder->start(path))
+  if (!recorder->start(path)) {
+    microphoneMissing_ = !recorder->hasMicrophone();
     return false;
+  }
   files_.append(path);
   recorder_ = std::move(recorder);
   samples_.clear();

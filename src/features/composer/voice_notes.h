@@ -4,7 +4,8 @@
 // a draft to play, delete or send.
 //
 //   VoiceNotes voice(clock, [] { return std::make_unique<VoiceRecorder>(); });
-//   if (!voice.startRecording()) toast("Microphone access is off…");
+//   if (!voice.startRecording())
+//     toast(voice.microphoneMissing() ? "There is no microphone…" : "Microphone access is off…");
 //   co_await voice.stopRecording(false);        // a draft when the take was long enough
 //   std::optional<Upload> note = voice.takeDraft();   // goes to the composer's file sending
 //
@@ -54,6 +55,8 @@ public:
 
   /// Starts a take; false when the microphone cannot be used (nothing changes then).
   bool startRecording();
+  /// The last take that could not start found no microphone on the device.
+  bool microphoneMissing() const { return microphoneMissing_; }
   /// Ends the take: with `discard`, or when too short, no draft; else the encoded draft.
   QCoro::Task<> stopRecording(bool discard = false);
   /// Drops the draft and its file.
@@ -77,6 +80,7 @@ private:
   QString folder_;
   std::unique_ptr<VoiceRecorder> recorder_;
   std::unique_ptr<ClockTimer> ticker_;
+  bool microphoneMissing_ = false;
   qint64 elapsedMs_ = 0;
   QList<double> samples_;
   bool encoding_ = false;

@@ -47,6 +47,11 @@ VoiceRecorder::~VoiceRecorder()
     stop();
 }
 
+bool VoiceRecorder::hasMicrophone() const
+{
+  return !QMediaDevices::defaultAudioInput().isNull();
+}
+
 bool VoiceRecorder::start(const QString& path)
 {
   if (recording_)

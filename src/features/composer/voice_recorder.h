@@ -48,6 +48,9 @@ public:
   explicit VoiceRecorder(QObject* parent = nullptr);
   ~VoiceRecorder() override;
 
+  /// The device has an input to record from at all (no input is not a refusal: there is
+  /// nothing to allow).
+  virtual bool hasMicrophone() const;
   /// Starts recording raw samples into `path`; false when no input device opens or the file
   /// cannot be written (nothing is left behind then).
   virtual bool start(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "chat/api/messages_api.h"
+#include "chat/lock_state.h"
 #include "chat/repository_provider.h"
 #include "features/media/media_rules.h"
 #include "kit/navigator.h"
@@ -51,13 +52,24 @@ QCoro::Task<QList<MediaItem>> roomMedia(Scope& scope, MediaItem item)
 
 NavRoute* pushMediaViewer(Scope& scope, QList<MediaItem> items, int initial, bool rtl)
 {
+  // A locked chat's pictures show only after its code: not over its gate, and not once it
+  // locks again.
+  QList<qint64> rooms;
+  for (const MediaItem& item : std::as_const(items))
+    if (item.roomId != 0 && !rooms.contains(item.roomId))
+      rooms.append(item.roomId);
+  if (anyLocked(scope, rooms))
+    return nullptr;
   auto route = NavRoute::make(
       NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Media/MediaViewer.qml"_s),
       {{u"items"_s, QVariant::fromValue(items)}, {u"initial"_s, initial}, {u"rtl"_s, rtl}},
       {{u"barrier"_s, QColor::fromRgbF(0, 0, 0, 0.94f)}});
   route->setName(u"mediaViewer"_s);
   route->setDismissible(false);
-  return scope.read(rootNavigatorProvider).push(std::move(route));
+  NavRoute* pushed = scope.read(rootNavigatorProvider).push(std::move(route));
+  if (pushed)
+    whenLocked(scope, pushed, rooms, [pushed] { pushed->close(); });
+  return pushed;
 }
 
 QCoro::Task<> openMediaViewer(Scope& scope, QPointer<QObject> caller, MediaItem item,

@@ -10,7 +10,8 @@
 //
 // Each completes once the viewer has closed (at once when nothing opened). In room mode the
 // room's file list is fetched first (at most 4 s on the window's clock); any failure shows the
-// item alone. When `caller` goes away meanwhile (its screen closed), nothing opens.
+// item alone. When `caller` goes away meanwhile (its screen closed), nothing opens. The items of
+// a locked chat open only after its code, and the viewer closes as soon as their chat locks.
 
 #include "base/keyed_list_model.h"
 #include "base/scope.h"
@@ -50,7 +51,8 @@ MediaItem avatarItem(const QString& title, const QString& url);
 QCoro::Task<QList<MediaItem>> roomMedia(Scope& scope, MediaItem item);
 
 /// Pushes the viewer on the window's root navigator (route name "mediaViewer"); the route, or
-/// null when nothing could be pushed.
+/// null when nothing could be pushed (or one of the items' chats counts as locked). The route
+/// closes once one of those chats locks.
 NavRoute* pushMediaViewer(Scope& scope, QList<MediaItem> items, int initial, bool rtl);
 
 /// The viewer's items for its pager: one row per item, known by its id and occurrence.

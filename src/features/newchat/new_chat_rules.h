@@ -33,7 +33,7 @@ bool isRoomType(const QString& type);
 /// server said is available.
 bool roomValid(const QString& name, bool isPublic, const QString& handleStatus);
 
-/// The longest room name.
+/// The longest room name, in characters (text::codePoints).
 inline constexpr int kMaxNameLength = 64;
 
 } // namespace newchat

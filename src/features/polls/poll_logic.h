@@ -72,18 +72,9 @@ QList<qint64> votesAfterTap(const QJsonObject& poll, int index);
 /// Answer fields a poll has at least and at most.
 inline constexpr int kMinAnswers = 2;
 inline constexpr int kMaxAnswers = 12;
+/// The question's and an answer's limits, in code points (text/text_limit.h).
 inline constexpr int kQuestionLength = 500;
 inline constexpr int kAnswerLength = 200;
-
-/// The length the limits count: code points (an emoji outside the Basic Multilingual Plane is
-/// one, though it takes two UTF-16 units; an unpaired surrogate counts as one).
-qsizetype codePoints(QStringView text);
-
-/// `text` brought to at most `limit` code points without cutting a character or a cluster
-/// shown as one (a flag, a family emoji, a letter with its marks). What is too much goes from
-/// just before `*cursor`, where the user typed or pasted, or from the end when there is no
-/// cursor or too little stands before it; `*cursor` then tells its place in the text kept.
-QString fitToLimit(const QString& text, qsizetype limit, int* cursor = nullptr);
 
 /// The answers sent: each trimmed, empty ones left out, in the order of the fields.
 QStringList sentAnswers(const QStringList& answers);

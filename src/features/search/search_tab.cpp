@@ -8,6 +8,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
+#include "chat/sealed_opener.h"
 #include "chat/secret/secret.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/search/search_bot_apps.h"
@@ -221,7 +222,21 @@ QVariant SearchRowsModel::chatOr(const Row& row, QVariant other,
 
 SearchTabModel::SearchTabModel(QObject* parent)
     : ScreenModel(parent)
+    , opener_(std::make_unique<SealedOpener>())
 {
+  // An opened preview or hit changes the rows that show it: drawn again once for the bodies
+  // opened in one turn.
+  connect(opener_.get(), &SealedOpener::opened, this, [this] {
+    if (redrawPending_)
+      return;
+    redrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      redrawPending_ = false;
+      rows_.invalidateChats();
+      rebuild();
+      emit stateChanged();
+    });
+  });
   rows_.setWork([this](const db::Room& room) { return work(room); });
   rebuild();
 }
@@ -453,6 +468,13 @@ void SearchTabModel::rebuild()
       return repo && repo->isLocked(room);
     };
     c.sealed = repo->secrets();
+    // The hits shown of a secret chat that is not locked.
+    opener_->setStore(repo->secrets());
+    for (const search::MessageHit& hit : std::as_const(lists_.messages))
+      if (!repo->isLocked(hit.roomId))
+        opener_->ask(hit.roomId, hit.message.value(u"body").toString());
+  } else {
+    opener_->setStore(nullptr);
   }
   c.s = language() ? language() : &english();
   Scope* scope = scope_.get();
@@ -476,6 +498,11 @@ SearchRowsModel::Chat SearchTabModel::work(const db::Room& room) const
     now = scope->read(clockProvider).now();
   }
   const bool locked = repo && repo->roomLocks().contains(room.id);
+  // A locked chat's row shows no preview: nothing of it is opened.
+  if (repo && !locked && room.previewKind != u"system") {
+    opener_->setStore(repo->secrets());
+    opener_->ask(room.id, room.preview);
+  }
   const QString yesterday = s.t(u"Yesterday"_s, u"دیروز"_s);
   return rooms::shownRow(
       room, me, now, locked, s,

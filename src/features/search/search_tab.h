@@ -13,6 +13,8 @@
 // side by side. An answer is taken, and the busy line clears, only while the screen is shown and
 // the field (trimmed) still holds the query the answer was made for: answers of an older query,
 // in whatever order they arrive, are dropped. A failed request leaves its list as it was.
+// A secret chat's sealed preview or hit shows "🔒" until the secret-chat store opens it: the
+// rows shown ask for it (SealedOpener, once each) and are drawn again once it is open.
 
 #include "base/keyed_list_model.h"
 #include "base/screen_model.h"
@@ -33,6 +35,7 @@ namespace quorel {
 
 class ChatRepository;
 class ClockTimer;
+class SealedOpener;
 class SearchOpen;
 
 /// The result list. Every row has `rowKind` ("title", "chat", "person", "bot", "public",
@@ -220,6 +223,9 @@ private:
   QPointer<SearchOpen> open_;
   std::unique_ptr<QObject> subscription_;
   std::unique_ptr<QObject> roomsSub_;
+  /// Opens the sealed previews and hits the rows show.
+  std::unique_ptr<SealedOpener> opener_;
+  bool redrawPending_ = false;
   const void* watched_ = nullptr;
 };
 

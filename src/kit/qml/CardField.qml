@@ -19,7 +19,7 @@ Item {
     property string error
     property bool ltr: false
     property int maxLines: 1
-    /// 0: no limit.
+    /// The most characters it holds (TextLimit); 0: no limit.
     property int maxLength: 0
     property bool autofocus: false
     property string text
@@ -45,10 +45,6 @@ Item {
     Component.onCompleted: if (autofocus) input.forceActiveFocus()
 
     function edited(value) {
-        if (maxLength > 0 && value.length > maxLength) {
-            area.text = value.slice(0, maxLength);
-            return;
-        }
         card.text = value;
         card.changed(value);
     }
@@ -105,7 +101,8 @@ Item {
             placeholderTextColor: Theme.tokens.textHint
             horizontalAlignment: TextInput.AlignLeft
             verticalAlignment: TextInput.AlignVCenter
-            maximumLength: card.maxLength > 0 ? card.maxLength : 32767
+            // Only the field shown keeps the limit: the other follows it.
+            TextLimit.maximum: card.multiline ? 0 : card.maxLength
             background: null
             onTextChanged: if (text !== card.text) card.edited(line.text)
 
@@ -133,6 +130,7 @@ Item {
             horizontalAlignment: TextEdit.AlignLeft
             wrapMode: TextEdit.Wrap
             background: null
+            TextLimit.maximum: card.multiline ? card.maxLength : 0
             onTextChanged: if (activeFocus && text !== card.text) card.edited(area.text)
 
             FontMetrics {

@@ -76,10 +76,16 @@ bool NavObject::isWide() const
   return quorel::isWide(windowWidth_);
 }
 
-NavReply* NavObject::reply(NavRoute* route, NavReply::Map map)
+NavReply* NavObject::reply(QQuickItem* context, NavRoute* route, NavReply::Map map)
 {
+  // What a view that owns its openings opened goes with it, once the view is gone (its answer
+  // then finds no view to act on).
+  if (QQuickItem* owner = route ? NavScope::findOwner(context) : nullptr)
+    connect(
+        owner, &QObject::destroyed, route, [route] { route->close(); }, Qt::QueuedConnection);
   auto* answer = new NavReply(engine_, this);
   QJSEngine::setObjectOwnership(answer, QJSEngine::CppOwnership);
+  answer->setRoute(route);
   connect(route, &NavRoute::closed, answer,
           [answer, map](const QVariant& result) { answer->finish(map ? map(result) : result); });
   return answer;
@@ -94,7 +100,6 @@ Navigator& NavObject::navigatorOf(QQuickItem* context) const
 NavReply* NavObject::confirm(QQuickItem* context, const QString& message,
                              const QVariantMap& options)
 {
-  Q_UNUSED(context);
   const S& s = language_.s();
   QVariantMap properties{
       {QStringLiteral("message"), message},
@@ -105,7 +110,7 @@ NavReply* NavObject::confirm(QQuickItem* context, const QString& message,
       {QStringLiteral("danger"), options.value(QStringLiteral("danger")).toBool()}};
   NavRoute* route =
       root_.push(NavRoute::make(NavRoute::Kind::Dialog, kitView("ConfirmDialog.qml"), properties));
-  return reply(route, [](const QVariant& result) {
+  return reply(context, route, [](const QVariant& result) {
     return QVariant(result.typeId() == QMetaType::Bool && result.toBool());
   });
 }
@@ -113,7 +118,6 @@ NavReply* NavObject::confirm(QQuickItem* context, const QString& message,
 NavReply* NavObject::promptText(QQuickItem* context, const QString& title,
                                 const QVariantMap& options)
 {
-  Q_UNUSED(context);
   const S& s = language_.s();
   QVariantMap properties{
       {QStringLiteral("title"), title},
@@ -128,7 +132,7 @@ NavReply* NavObject::promptText(QQuickItem* context, const QString& title,
       {QStringLiteral("submitOnEnter"), options.value(QStringLiteral("submitOnEnter")).toBool()}};
   NavRoute* route =
       root_.push(NavRoute::make(NavRoute::Kind::Dialog, kitView("PromptDialog.qml"), properties));
-  return reply(route, [](const QVariant& result) {
+  return reply(context, route, [](const QVariant& result) {
     return result.typeId() == QMetaType::QString ? result : QVariant();
   });
 }
@@ -169,7 +173,6 @@ QList<ActionOption> NavObject::readOptions(const QJSValue& list, QVariantList* s
 NavReply* NavObject::showActions(QQuickItem* context, const QJSValue& list,
                                  const QVariantMap& extra)
 {
-  Q_UNUSED(context);
   QVariantList shown;
   auto options = std::make_shared<QList<ActionOption>>(readOptions(list, &shown));
   const QVariant at = extra.value(QStringLiteral("at"));
@@ -185,7 +188,7 @@ NavReply* NavObject::showActions(QQuickItem* context, const QJSValue& list,
   NavRoute* route = root_.push(NavRoute::make(
       menu ? NavRoute::Kind::Menu : NavRoute::Kind::Sheet,
       menu ? kitView("MenuCard.qml") : kitView("ActionSheet.qml"), properties, routeOptions));
-  return reply(route, [options](const QVariant& result) {
+  return reply(context, route, [options](const QVariant& result) {
     if (!result.isValid() || result.isNull())
       return QVariant();
     const QString key = result.toString();
@@ -209,7 +212,8 @@ NavReply* NavObject::pushPanel(QQuickItem* context, const QVariant& page,
     return push(context, page, options);
   QVariantMap routeOptions{
       {QStringLiteral("height"), options.value(QStringLiteral("height"), 620).toReal()}};
-  return reply(root_.push(NavRoute::make(NavRoute::Kind::Panel, page, properties, routeOptions)));
+  return reply(context,
+               root_.push(NavRoute::make(NavRoute::Kind::Panel, page, properties, routeOptions)));
 }
 
 NavReply* NavObject::push(QQuickItem* context, const QVariant& page, const QVariantMap& options)
@@ -217,44 +221,41 @@ NavReply* NavObject::push(QQuickItem* context, const QVariant& page, const QVari
   auto route = NavRoute::make(NavRoute::Kind::Page, page,
                               options.value(QStringLiteral("properties")).toMap());
   route->setName(options.value(QStringLiteral("name")).toString());
-  return reply(navigatorOf(context).push(std::move(route)));
+  return reply(context, navigatorOf(context).push(std::move(route)));
 }
 
 NavReply* NavObject::showAnchoredPopup(QQuickItem* context, const QRectF& anchor,
                                        const QVariant& content, const QSizeF& size,
                                        const QVariantMap& options)
 {
-  Q_UNUSED(context);
   QVariantMap routeOptions{{QStringLiteral("anchor"), anchor}, {QStringLiteral("size"), size}};
-  return reply(root_.push(NavRoute::make(NavRoute::Kind::Popup, content,
-                                         options.value(QStringLiteral("properties")).toMap(),
-                                         routeOptions)));
+  return reply(context, root_.push(NavRoute::make(
+                            NavRoute::Kind::Popup, content,
+                            options.value(QStringLiteral("properties")).toMap(), routeOptions)));
 }
 
 NavReply* NavObject::showSheet(QQuickItem* context, const QVariant& content,
                                const QVariantMap& options)
 {
-  Q_UNUSED(context);
   QVariantMap routeOptions;
   if (options.contains(QStringLiteral("maxWidth")))
     routeOptions.insert(QStringLiteral("maxWidth"), options.value(QStringLiteral("maxWidth")));
-  return reply(root_.push(NavRoute::make(NavRoute::Kind::Sheet, content,
-                                         options.value(QStringLiteral("properties")).toMap(),
-                                         routeOptions)));
+  return reply(context, root_.push(NavRoute::make(
+                            NavRoute::Kind::Sheet, content,
+                            options.value(QStringLiteral("properties")).toMap(), routeOptions)));
 }
 
 NavReply* NavObject::showDialog(QQuickItem* context, const QVariant& content,
                                 const QVariantMap& options)
 {
-  Q_UNUSED(context);
-  return reply(root_.push(NavRoute::make(NavRoute::Kind::Dialog, content,
+  return reply(context,
+               root_.push(NavRoute::make(NavRoute::Kind::Dialog, content,
                                          options.value(QStringLiteral("properties")).toMap())));
 }
 
 NavReply* NavObject::showTextMenu(QQuickItem* context, const QPointF& anchor,
                                   const QJSValue& groups)
 {
-  Q_UNUSED(context);
   auto options = std::make_shared<QList<ActionOption>>();
   QVariantList shownGroups;
   const int count = groups.property(QStringLiteral("length")).toInt();
@@ -269,7 +270,7 @@ NavReply* NavObject::showTextMenu(QQuickItem* context, const QPointF& anchor,
                            {QStringLiteral("rtl"), language_.rightToLeft()}};
   NavRoute* route = root_.push(
       NavRoute::make(NavRoute::Kind::Menu, kitView("MenuCard.qml"), properties, routeOptions));
-  return reply(route, [options](const QVariant& result) {
+  return reply(context, route, [options](const QVariant& result) {
     if (!result.isValid() || result.isNull())
       return QVariant();
     const int index = indexOfKey(*options, result.toString());

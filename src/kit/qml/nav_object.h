@@ -17,6 +17,8 @@
 //   Nav.pushPanel(row, profilePage, { properties: { userId: 4 } })       // a Component or URL
 //   Nav.push(row, detailsPage)                                           // always a page
 //   Nav.close(page, result)                                              // a page or dialog leaves
+//
+// What is opened from inside an item marked `NavScope.ownsOpened` closes when that item goes.
 //   Nav.appGo("/rooms/12"); Nav.appBack()
 
 #include "base/scope.h"
@@ -149,7 +151,8 @@ signals:
   void trailChanged();
 
 private:
-  NavReply* reply(NavRoute* route, NavReply::Map map = {});
+  /// The answer of `route`, opened from `context`.
+  NavReply* reply(QQuickItem* context, NavRoute* route, NavReply::Map map = {});
   Navigator& navigatorOf(QQuickItem* context) const;
   QList<ActionOption> readOptions(const QJSValue& list, QVariantList* shown) const;
 

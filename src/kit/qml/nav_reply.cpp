@@ -1,5 +1,7 @@
 #include "kit/qml/nav_reply.h"
 
+#include "kit/navigator.h"
+
 #include <QDebug>
 #include <QJSEngine>
 #include <QTimer>
@@ -28,6 +30,17 @@ void NavReply::finish(const QVariant& result)
   deliver();
   // Kept a moment for a `then` added right after the answer, then dropped.
   QTimer::singleShot(0, this, &QObject::deleteLater);
+}
+
+void NavReply::setRoute(NavRoute* route)
+{
+  route_ = route;
+}
+
+void NavReply::dismiss()
+{
+  if (auto* route = qobject_cast<NavRoute*>(route_.data()); route && !finished_)
+    route->close();
 }
 
 void NavReply::deliver()

@@ -6,10 +6,12 @@
 //      .then(function (yes) { if (yes) model.deleteChat() })
 //
 // `then` may be called before or after the answer; the callback runs once, with `undefined`
-// for a dismissal. C++ waits on `done`.
+// for a dismissal. C++ waits on `done`. `dismiss()` closes the route that is still open (a
+// page whose opener goes away).
 
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +20,8 @@
 class QJSEngine;
 
 namespace quorel {
+
+class NavRoute;
 
 class NavReply : public QObject
 {
@@ -38,6 +42,10 @@ public:
   Q_INVOKABLE void then(const QJSValue& callback);
   /// Delivers the answer once; later calls do nothing. The reply goes away afterwards.
   void finish(const QVariant& result);
+  /// The route whose answer this is.
+  void setRoute(NavRoute* route);
+  /// Closes the route without an answer while it is open.
+  Q_INVOKABLE void dismiss();
 
 signals:
   void done(const QVariant& result);
@@ -46,6 +54,7 @@ private:
   void deliver();
 
   QJSEngine* engine_;
+  QPointer<QObject> route_;
   QJSValue callback_;
   QVariant result_;
   bool finished_ = false;

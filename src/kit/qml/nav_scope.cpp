@@ -52,6 +52,23 @@ void NavScope::setCloseAction(const QJSValue& action)
   emit changed();
 }
 
+void NavScope::setOwnsOpened(bool owns)
+{
+  if (ownsOpened_ == owns)
+    return;
+  ownsOpened_ = owns;
+  emit changed();
+}
+
+QQuickItem* NavScope::findOwner(QQuickItem* item)
+{
+  for (; item; item = item->parentItem()) {
+    if (NavScope* scope = existing(item); scope && scope->ownsOpened_)
+      return item;
+  }
+  return nullptr;
+}
+
 Navigator* NavScope::findNavigator(const QQuickItem* item)
 {
   for (; item; item = item->parentItem()) {

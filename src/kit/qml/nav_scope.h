@@ -11,6 +11,11 @@
 //
 //   PageBar { visible: NavScope.canPop || NavScope.inDetailPane }
 //
+// A view whose dialogs, menus, sheets and panels belong to it marks itself: what `Nav` opens
+// from inside it closes when it goes (the chat page's, when the lock gate takes its place):
+//
+//   Item { NavScope.ownsOpened: true }
+//
 // The readings follow the item's parent chain at the time they are read and when the item
 // moves to another parent.
 
@@ -37,6 +42,8 @@ class NavScope : public QObject
   Q_PROPERTY(Marker marker READ marker WRITE setMarker NOTIFY changed)
   /// A detail pane's close action.
   Q_PROPERTY(QJSValue closeAction READ closeAction WRITE setCloseAction NOTIFY changed)
+  /// The routes Nav opens from inside this item close when the item goes.
+  Q_PROPERTY(bool ownsOpened READ ownsOpened WRITE setOwnsOpened NOTIFY changed)
   // Read anywhere below.
   Q_PROPERTY(quorel::Navigator* nearestNavigator READ nearestNavigator NOTIFY changed)
   Q_PROPERTY(quorel::NavRoute* nearestRoute READ nearestRoute NOTIFY changed)
@@ -68,6 +75,8 @@ public:
   void setMarker(Marker marker);
   QJSValue closeAction() const { return closeAction_; }
   void setCloseAction(const QJSValue& action);
+  bool ownsOpened() const { return ownsOpened_; }
+  void setOwnsOpened(bool owns);
 
   Navigator* nearestNavigator() const;
   NavRoute* nearestRoute() const;
@@ -81,6 +90,8 @@ public:
   /// The nearest navigator / route above `item` (itself included), or null.
   static Navigator* findNavigator(const QQuickItem* item);
   static NavRoute* findRoute(const QQuickItem* item);
+  /// The nearest item above `item` (itself included) that owns what is opened from it, or null.
+  static QQuickItem* findOwner(QQuickItem* item);
   NavScope* nearestMarker(Marker marker) const;
 
 signals:
@@ -95,6 +106,7 @@ private:
   mutable QPointer<Navigator> followed_;
   Marker marker_ = None;
   QJSValue closeAction_;
+  bool ownsOpened_ = false;
 };
 
 } // namespace quorel

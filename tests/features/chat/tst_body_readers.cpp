@@ -8,6 +8,8 @@
 
 #include "await.h"
 #include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
+#include "chat/secret/secret.h"
 #include "features/chat/message_actions.h"
 #include "features/chat/message_window.h"
 #include "features/chat/message_window_model.h"
@@ -251,6 +253,118 @@ private slots:
   }
 #endif
 
+  // After a restart the cache holds the chat's bodies and its preview sealed, and the new
+  // secret-chat store has opened none of them: every list asks the store to open what it shows
+  // and shows the plain text once it is open; a body this device cannot open stays "🔒".
+  void afterARestart_data()
+  {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("expected");
+    QList<std::tuple<const char*, QString, QString>> places = {
+        {"in-chat search", kPlain, kLock},
+        {"global search", kPlain, kLock},
+        {"global search, the chat", u"You: Plans for Friday"_s, u"You: 🔒"_s},
+    };
+#ifndef QUOREL_NO_VIEWS
+    places += {
+        {"peek", u"Plans for Friday"_s, kLock},
+        {"pinned list", kPlain, kLock},
+        {"chats list", u"You: Plans for Friday"_s, u"You: 🔒"_s},
+    };
+#endif
+    for (const auto& [place, opened, sealed] : places) {
+      QTest::addRow("%s, opens here", place) << QString::fromLatin1(place) << true << opened;
+      QTest::addRow("%s, cannot open here", place) << QString::fromLatin1(place) << false << sealed;
+    }
+  }
+
+  void afterARestart()
+  {
+    QFETCH(QString, place);
+    QFETCH(bool, opened);
+    QFETCH(QString, expected);
+    SecretChat chat(opened);
+    SignedInWindow& w = chat.w;
+    const QString target = chat.body(kTarget);
+    // The application starts again: the same cache, a new repository and store.
+    w.scope.invalidate(repositoryProvider);
+    ChatRepository* repo = w.repo();
+    QVERIFY(repo);
+    QCOMPARE(repo->secrets()->cachedPlain(kSecret, target), std::nullopt);
+    QVERIFY(SealedBodies::isSealed(await(repo->db().room(kSecret))->preview));
+
+    std::function<QString()> read;
+    SearchPanelModel panel;
+    SearchTabModel search;
+#ifndef QUOREL_NO_VIEWS
+    RoomPeekModel peek;
+    MessageListModel list;
+    RoomsModel rooms;
+#endif
+    if (place == u"in-chat search"_s) {
+      panel.setRoom(kSecret);
+      panel.attach(w.scope);
+      panel.typed(u"e2e1"_s);
+      w.clock->advance(400);
+      QVERIFY(w.waitUntil([&] { return panel.results()->rows().size() == 2; }));
+      read = [&] {
+        for (const chat::SearchRow& row : panel.results()->rows())
+          if (row.seq == kTarget)
+            return row.body;
+        return u"<none>"_s;
+      };
+    } else if (place.startsWith(u"global search"_s)) {
+      const bool chatRow = place.endsWith(u"the chat"_s);
+      search.attach(w.scope);
+      search.typed(chatRow ? u"Omid"_s : u"e2e1"_s);
+      w.clock->advance(400);
+      QVERIFY(w.waitUntil([&] { return !search.searching(); }));
+      read = [&, chatRow] {
+        const SearchRowsModel& rows = *search.rows();
+        for (int i = 0; i < rows.rowCount(); ++i) {
+          const QModelIndex at = rows.index(i, 0);
+          const QString kind = at.data(SearchRowsModel::RowKindRole).toString();
+          if (chatRow && kind == u"chat"_s &&
+              at.data(SearchRowsModel::RoomIdRole).toLongLong() == kSecret)
+            return at.data(SearchRowsModel::PreviewTextRole).toString();
+          if (!chatRow && kind == u"message"_s &&
+              at.data(SearchRowsModel::SeqRole).toLongLong() == kTarget)
+            return at.data(SearchRowsModel::BodyRole).toString();
+        }
+        return u"<none>"_s;
+      };
+#ifndef QUOREL_NO_VIEWS
+    } else if (place == u"peek"_s) {
+      peek.setRoomId(int(kSecret));
+      peek.attach(w.scope);
+      QVERIFY(w.waitUntil([&] { return peek.rowCount() == 2; }));
+      read = [&] { return peek.index(0).data(RoomPeekModel::TextRole).toString(); };
+    } else if (place == u"pinned list"_s) {
+      list.setKind(u"pinned"_s);
+      list.setRoomId(kSecret);
+      list.attach(w.scope);
+      QVERIFY(w.waitUntil([&] { return list.rows()->rows().size() == 2; }));
+      read = [&] {
+        for (const ServerTileRow& row : list.rows()->rows())
+          if (row.seq == kTarget)
+            return row.body;
+        return u"<none>"_s;
+      };
+    } else if (place == u"chats list"_s) {
+      rooms.attach(w.scope);
+      read = [&] {
+        return rowText(rooms, RoomsModel::RoomIdRole, kSecret, RoomsModel::PreviewTextRole);
+      };
+#endif
+    }
+    QVERIFY(read);
+    QVERIFY2(w.waitUntil([&] { return read() == expected; }), qPrintable(read()));
+    // What shows stays so (a body that cannot open is not asked for again and again).
+    QTest::qWait(100);
+    QCOMPARE(read(), expected);
+  }
+
   // Each place that lists a locked chat's messages, opened before the chat's state changes:
   // locked, opened with its code in this run, and locked again (the application went to the
   // background).
@@ -262,7 +376,8 @@ private slots:
     QList<const char*> places{"global search"};
 #ifndef QUOREL_NO_VIEWS
     places << "peek"
-           << "pinned list";
+           << "pinned list"
+           << "pinned list, rows without their room";
 #endif
     for (const char* place : places) {
       const QString locked =
@@ -324,7 +439,17 @@ private slots:
         return peek.rowCount() > 0 ? peek.index(0).data(RoomPeekModel::TextRole).toString()
                                    : u"<none>"_s;
       };
-    } else if (place == u"pinned list"_s) {
+    } else if (place.startsWith(u"pinned list"_s)) {
+      // A room's own list may name no room in its rows: they are the list's room's.
+      if (place.endsWith(u"without their room"_s))
+        w.server.route("GET", "/api/v1/rooms/<id>/pins", [&w](const TestRequest&) {
+          QJsonArray rows;
+          for (QJsonObject m : w.world.messages(kLocked)) {
+            m.remove("room_id");
+            rows.append(m);
+          }
+          return TestResponse::json(200, rows);
+        });
       list.setKind(u"pinned"_s);
       list.setRoomId(kLocked);
       list.attach(w.scope);

@@ -387,8 +387,9 @@ private slots:
     QTest::addColumn<QStringList>("entries");
     QTest::newRow("no row") << u""_s << u"member"_s << false << false
                             << QStringList{u"files"_s, u"starred"_s, u"pinned"_s};
+    // Saved Messages also leads to the starred messages of every chat.
     QTest::newRow("saved") << u"saved"_s << u"owner"_s << false << false
-                           << QStringList{u"files"_s, u"starred"_s, u"pinned"_s};
+                           << QStringList{u"files"_s, u"starred"_s, u"starredAll"_s, u"pinned"_s};
     QTest::newRow("dm") << u"dm"_s << u"member"_s << false << false
                         << QStringList{u"videoCall"_s, u"files"_s,    u"starred"_s,
                                        u"pinned"_s,    u"chatInfo"_s, u"chatLock"_s};

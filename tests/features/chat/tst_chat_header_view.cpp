@@ -229,7 +229,7 @@ private slots:
   }
 
   // Saved Messages: no person to show or call, a pill that does not react, and the menu holds
-  // Files, Starred and Pinned only.
+  // Files, Starred, the starred messages of every chat and Pinned only; the third goes to them.
   void savedMessages()
   {
     auto w = headerWorld(u"en"_s);
@@ -248,7 +248,7 @@ private slots:
     QTest::qWait(100);
     QCOMPARE(w->navigator().depth(), depth);
 
-    // The menu opens at the more button with three entries.
+    // The menu opens at the more button with four entries.
     page.click(u"chatMore"_s);
     QVERIFY(w->waitUntil([&] {
       return w->navigator().top() && w->navigator().top()->kind() == NavRoute::Kind::Menu;
@@ -257,12 +257,15 @@ private slots:
     QStringList labels;
     for (const QVariant& o : menu->properties().value(u"options"_s).toList())
       labels << o.toMap().value(u"label"_s).toString();
-    QCOMPARE(labels, QStringList({u"Files"_s, u"Starred"_s, u"Pinned"_s}));
+    QCOMPARE(labels,
+             QStringList({u"Files"_s, u"Starred"_s, u"Starred in all chats"_s, u"Pinned"_s}));
     const QPointF at = menu->options().value(u"at"_s).toPointF();
     QQuickItem* more = page.item(u"chatMore"_s);
     const QPointF corner = more->mapToScene(QPointF(0, more->height()));
     QCOMPARE(at, corner);
-    w->navigator().pop();
+    w->navigator().pop(u"starredAll"_s);
+    QVERIFY2(w->waitUntil([&] { return w->router().location() == u"/system/starred"_s; }),
+             qPrintable(w->router().location()));
   }
 
   // A group's menu entry reaches the page: the pinned list opens beside the wide chat.

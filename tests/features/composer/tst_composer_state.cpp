@@ -108,10 +108,12 @@ class TestRecorder final : public VoiceRecorder
 public:
   static inline TestRecorder* last = nullptr;
   static inline bool opens = true;
+  static inline bool microphone = true;
   QString path;
 
   TestRecorder() { last = this; }
   ~TestRecorder() override { last = nullptr; }
+  bool hasMicrophone() const override { return microphone; }
   bool start(const QString& p) override
   {
     if (!opens)
@@ -499,12 +501,18 @@ private slots:
                              [] { return std::make_unique<TestRecorder>(); }, rig.w.dir.path()}));
     Toasts& toasts = rig.w.scope.read(toastsProvider);
 
-    // No microphone: told, nothing changes.
+    // A microphone that does not open: told, nothing changes.
     TestRecorder::opens = false;
     ComposerState& c = rig.make(kGroup, u"group"_s);
     c.startRecording();
     QCOMPARE(toasts.message(), u"Microphone access is off. Allow it to record voice messages."_s);
     QCOMPARE(c.sendButton(), u"microphone"_s);
+    // None on the device: told so, with nothing to allow.
+    TestRecorder::microphone = false;
+    c.startRecording();
+    QCOMPARE(toasts.message(), u"There is no microphone on this device."_s);
+    QCOMPARE(c.sendButton(), u"microphone"_s);
+    TestRecorder::microphone = true;
     TestRecorder::opens = true;
 
     // Record, keep, send: one message with the note, answering the message replied to.

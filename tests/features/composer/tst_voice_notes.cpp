@@ -32,8 +32,10 @@ class TestRecorder final : public VoiceRecorder
 {
 public:
   bool opens = true;
+  bool microphone = true;
   QString path;
 
+  bool hasMicrophone() const override { return microphone; }
   bool start(const QString& p) override
   {
     if (!opens)
@@ -79,11 +81,12 @@ class TestVoiceNotes : public QObject
   FakeClock clock_;
   TestRecorder* last_ = nullptr;
 
-  std::unique_ptr<VoiceNotes> make(bool opens = true)
+  std::unique_ptr<VoiceNotes> make(bool opens = true, bool microphone = true)
   {
-    auto voice = std::make_unique<VoiceNotes>(clock_, [this, opens] {
+    auto voice = std::make_unique<VoiceNotes>(clock_, [this, opens, microphone] {
       auto r = std::make_unique<TestRecorder>();
       r->opens = opens;
+      r->microphone = microphone;
       last_ = r.get();
       return r;
     });
@@ -194,11 +197,22 @@ private slots:
     QVERIFY(QFile::exists(*sent->path));
   }
 
+  // A take that cannot start changes nothing; whether the device has a microphone at all is
+  // told apart from one that does not open.
+  void noMicrophone_data()
+  {
+    QTest::addColumn<bool>("microphone");
+    QTest::newRow("none on the device") << false;
+    QTest::newRow("one that does not open") << true;
+  }
+
   void noMicrophone()
   {
-    auto voice = make(false);
+    QFETCH(bool, microphone);
+    auto voice = make(false, microphone);
     QVERIFY(!voice->startRecording());
     QVERIFY(!voice->recording());
+    QCOMPARE(voice->microphoneMissing(), !microphone);
     QVERIFY(files().isEmpty());
   }
 

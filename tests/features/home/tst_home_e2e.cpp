@@ -1,7 +1,9 @@
 // The real main window, narrow, signed in to the loopback server's demo workspace: every row of
 // the side drawer opens its screen (or the marked placeholder of it) and a placeholder that
 // fills the window leads back; the Back of a settings or contacts tab restored at start leaves
-// the tab.
+// the tab. Back from a chat to an earlier chat shows that chat, Back from the contacts leaves
+// the chat that was open, and a chat's side page stays open when the window narrows or
+// widens.
 
 #include "account/session_notifier.h"
 #include "account/stored_session.h"
@@ -9,6 +11,7 @@
 #include "base/prefs_store.h"
 #include "demo_workspace.h"
 #include "features/home/screen_names.h"
+#include "kit/navigator.h"
 #include "kit/router.h"
 #include "main_window.h"
 #include "platform/secure_store.h"
@@ -37,7 +40,84 @@ QQuickItem* shown(QQuickWindow* window, const QString& name)
   return nullptr;
 }
 
-/// A narrow main window signed in to the demo workspace.
+/// The visible chat screen of `room` that lies on the window (a page that slid away lies beside
+/// it).
+QQuickItem* chatOnScreen(QQuickWindow* window, qint64 room)
+{
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(u"chatScreen"_s)) {
+    if (!item->isVisible() || item->width() <= 0 ||
+        qint64(item->property("roomId").toDouble()) != room)
+      continue;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (box.intersects(QRectF(0, 0, window->width(), window->height())) && box.left() >= 0 &&
+        box.left() < window->width() / 2.0)
+      return item;
+  }
+  return nullptr;
+}
+
+/// The visible items named `name` that lie on the window.
+QList<QQuickItem*> allShown(QQuickWindow* window, const QString& name)
+{
+  QList<QQuickItem*> out;
+  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0)
+      continue;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (box.left() >= 0 && box.left() < window->width())
+      out.append(item);
+  }
+  return out;
+}
+
+/// The first visible item named `name` in the visual tree (rows of lists hang only there).
+QQuickItem* shownInTree(QQuickWindow* window, const QString& name)
+{
+  QList<QQuickItem*> items{window->contentItem()};
+  while (!items.isEmpty()) {
+    QQuickItem* item = items.takeFirst();
+    if (item->objectName() == name && item->isVisible() && item->width() > 0)
+      return item;
+    items.append(item->childItems());
+  }
+  return nullptr;
+}
+
+/// Presses the Back of the chat of `room` shown on the window.
+bool backFromChat(QQuickWindow* window, qint64 room)
+{
+  QQuickItem* chat = chatOnScreen(window, room);
+  QQuickItem* back = chat ? chat->findChild<QQuickItem*>(u"pageBack"_s) : nullptr;
+  return back && QMetaObject::invokeMethod(back, "back");
+}
+
+/// The looks a case is seen in: each language in the light and in the dark theme, with the
+/// columns "language" and "theme" (and "width" when `widths` are given: each look at each).
+void addLooks(const QList<int>& widths = {})
+{
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("theme");
+  if (!widths.isEmpty())
+    QTest::addColumn<int>("width");
+  for (const QString& language : {u"en"_s, u"fa"_s})
+    for (const QString& theme : {u"light"_s, u"dark"_s}) {
+      if (widths.isEmpty()) {
+        QTest::addRow("%s %s", qPrintable(language), qPrintable(theme)) << language << theme;
+        continue;
+      }
+      for (const int width : widths)
+        QTest::addRow("%s %s %d", qPrintable(language), qPrintable(theme), width)
+            << language << theme << width;
+    }
+}
+
+/// The name of a kept screenshot of the running case (its name and data tag).
+QString shotName(const QString& what)
+{
+  return what + u'_' + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+}
+
+/// A main window signed in to the demo workspace, narrow unless told otherwise.
 struct Narrow
 {
   TestServer server;
@@ -46,7 +126,8 @@ struct Narrow
   QString service = u"Quorel home e2e %1"_s.arg(QCoreApplication::applicationPid());
   std::unique_ptr<AppWindow> app;
 
-  bool open(const QString& language, std::optional<int> storedTab = std::nullopt)
+  bool open(const QString& language, std::optional<int> storedTab = std::nullopt, int width = 420,
+            const QString& theme = QString())
   {
     if (!server.listen())
       return false;
@@ -54,13 +135,13 @@ struct Narrow
     prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
     prefs->set(u"language"_s, language);
     // Persian in the dark theme, English in the light one: both are looked at.
-    prefs->set(u"theme"_s, language == u"fa" ? u"dark"_s : u"light"_s);
+    prefs->set(u"theme"_s, !theme.isEmpty() ? theme : language == u"fa" ? u"dark"_s : u"light"_s);
     if (storedTab)
       prefs->set(u"last_tab"_s, *storedTab);
     app = showMainWindow(prefs, service);
     if (!app)
       return false;
-    app->window()->resize(420, 760);
+    app->window()->resize(width, 760);
     SessionNotifier& session = app->scope().read(sessionProvider);
     const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
     await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
@@ -246,6 +327,200 @@ private slots:
     QMetaObject::invokeMethod(bar, "back");
     QTRY_COMPARE(w.router().location(), location);
     QTRY_VERIFY2(namesItsScreen(w.window(), screen, u"en"_s), qPrintable(screen));
+  }
+
+  // A narrow window goes back from one chat to the chat opened before it: that chat shows in
+  // its place (not the copy of the home screen drawn under a page that slid away, which takes
+  // no input), and Back from it leads to the chats list, whose folder chips answer a click.
+  void narrowBackToAnEarlierChat_data() { addLooks(); }
+
+  void narrowBackToAnEarlierChat()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, 700, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTest::qWait(300);
+    QVERIFY(backFromChat(w.window(), 3));
+    QTRY_COMPARE(w.router().location(), u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    QTest::qWait(400);
+    QVERIFY(chatOnScreen(w.window(), 2));
+    keepScreenshot(w.window()->grabWindow(), shotName(u"back_to_earlier_chat"_s));
+
+    QVERIFY(backFromChat(w.window(), 2));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = shown(w.window(), u"roomsList"_s)));
+    QObject* rooms = list->property("rooms").value<QObject*>();
+    QVERIFY(rooms);
+    QQuickItem* chip = nullptr;
+    QTRY_VERIFY((chip = shownInTree(w.window(), u"folder-personal"_s)));
+    QTest::qWait(300);
+    const QPointF centre = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+    QTest::mouseClick(w.window(), Qt::LeftButton, {}, centre.toPoint());
+    QTRY_COMPARE(rooms->property("currentFolder").toString(), u"personal"_s);
+    QTest::qWait(400);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"back_to_the_list"_s));
+  }
+
+  // Back from the contacts goes to the chat that was open before them, with the chats list
+  // beside it (wide) or under it (narrow): the contacts tab does not come back once the
+  // address has changed.
+  void backFromContactsKeepsTheOpenChat_data() { addLooks({1200, 700}); }
+
+  void backFromContactsKeepsTheOpenChat()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, width, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    w.router().go(u"/contacts"_s);
+    QQuickItem* contacts = nullptr;
+    QTRY_VERIFY((contacts = shown(w.window(), u"contactsPage"_s)));
+    QQuickItem* back = contacts->findChild<QQuickItem*>(u"pageBack"_s);
+    QVERIFY(back);
+    QMetaObject::invokeMethod(back, "back");
+    QTRY_COMPARE(w.router().location(), u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTest::qWait(300);
+    QCOMPARE(w.router().location(), u"/rooms/3"_s);
+    QVERIFY(!shown(w.window(), u"contactsPage"_s));
+    if (width > 750) {
+      QVERIFY(shown(w.window(), u"roomsList"_s));
+      keepScreenshot(w.window()->grabWindow(), shotName(u"back_from_contacts"_s));
+      return;
+    }
+    // Narrow, the chat fills the window; Back goes on along the trail to the chats list.
+    QVERIFY(backFromChat(w.window(), 3));
+    QTRY_COMPARE(w.router().location(), u"/rooms/2"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 2));
+    QTest::qWait(300);
+    QVERIFY(backFromChat(w.window(), 2));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY(shown(w.window(), u"roomsList"_s));
+    QTest::qWait(300);
+    QVERIFY(!shown(w.window(), u"contactsPage"_s));
+  }
+
+  // A public channel found in global search opens its preview beside the search: a click on
+  // the result, which lies where the sponsored room of the chats list lies under the search,
+  // reaches the result alone.
+  void searchOpensAPublicRoomsPreview_data() { addLooks({1200, 700}); }
+
+  void searchOpensAPublicRoomsPreview()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, width, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"sponsorTile"_s), 10000);
+    QQuickItem* list = shown(w.window(), u"roomsList"_s);
+    QVERIFY(list);
+    QVERIFY(list->property("rooms").value<QObject*>()->setProperty("searchOpen", true));
+    QQuickItem* tab = nullptr;
+    QTRY_VERIFY((tab = shown(w.window(), u"searchTab"_s)));
+    QObject* search = tab->property("model").value<QObject*>();
+    QVERIFY(search);
+    QMetaObject::invokeMethod(search, "typed", Q_ARG(QString, u"tips"_s));
+    QQuickItem* row = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((row = shownInTree(w.window(), u"searchRow:public"_s)), 5000);
+    QTest::qWait(300);
+    QTest::mouseClick(w.window(), Qt::LeftButton, {},
+                      row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint());
+    QTRY_COMPARE(w.router().location(), u"/preview/89"_s);
+    QTRY_VERIFY(shown(w.window(), u"join-public"_s));
+    QTest::qWait(500);
+    QCOMPARE(w.router().location(), u"/preview/89"_s);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"search_public_preview"_s));
+  }
+
+  // Saved Messages' menu leads to the starred messages of every chat.
+  void savedMessagesLeadToStarred_data() { addLooks({1200, 700}); }
+
+  void savedMessagesLeadToStarred()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, width, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/1"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 1));
+    QQuickItem* header = nullptr;
+    QTRY_VERIFY((header = shown(w.window(), u"chatHeader"_s)));
+    QTest::qWait(300);
+    QMetaObject::invokeMethod(header, "openMenu");
+    Navigator& root = w.app->scope().read(rootNavigatorProvider);
+    QTRY_VERIFY(root.top() && root.top()->kind() == NavRoute::Kind::Menu);
+    QStringList labels;
+    for (const QVariant& o : root.top()->properties().value(u"options"_s).toList())
+      labels << o.toMap().value(u"label"_s).toString();
+    QVERIFY2(labels.contains(language == u"fa" ? u"منتخب‌های همه‌ی گفتگوها"_s
+                                               : u"Starred in all chats"_s),
+             qPrintable(labels.join(u',')));
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"saved_menu"_s));
+    root.pop(u"starredAll"_s);
+    QTRY_COMPARE(w.router().location(), u"/system/starred"_s);
+    QTRY_VERIFY(shown(w.window(), u"systemRoom"_s));
+    QTest::qWait(500);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"starred_everywhere"_s));
+  }
+
+  // A chat's side page (its members) stays open when the window narrows, as a page over the
+  // chat, and comes back into the side panel when it widens: one members page, never one left
+  // over the whole window.
+  void sidePageFollowsTheWidth_data() { addLooks(); }
+
+  void sidePageFollowsTheWidth()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, 1200, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QQuickItem* header = nullptr;
+    QTRY_VERIFY((header = shown(w.window(), u"chatHeader"_s)));
+    // One members page on the window, at most `widest` wide.
+    const auto onePage = [&](qreal widest) {
+      const QList<QQuickItem*> pages = allShown(w.window(), u"membersPage"_s);
+      return pages.size() == 1 && pages.first()->width() <= widest;
+    };
+    QMetaObject::invokeMethod(header, "choose", Q_ARG(QVariant, u"members"_s));
+    QTRY_VERIFY(onePage(380));
+
+    // Narrow: a page over the chat, the width of the window.
+    w.window()->resize(700, 760);
+    QTRY_VERIFY(onePage(700) && !onePage(699));
+    QTest::qWait(300);
+    QVERIFY(onePage(700));
+    keepScreenshot(w.window()->grabWindow(), shotName(u"members_narrowed"_s));
+
+    // Wide again: in the side panel beside the chat, and no page left over the window.
+    w.window()->resize(1200, 760);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QTRY_VERIFY(onePage(380));
+    QTest::qWait(300);
+    QVERIFY(onePage(380));
+    keepScreenshot(w.window()->grabWindow(), shotName(u"members_widened"_s));
+    QCOMPARE(w.router().location(), u"/rooms/3"_s);
   }
 };
 

@@ -4,6 +4,7 @@
 // made; and the page as the file card opens it, closed during its download.
 
 #include "features/pdf/pdf_loader.h"
+#include "features/pdf/pdf_zoom.h"
 #include "features/pdf/qml/open_pdf_viewer.h"
 #include "features/pdf/qml/pdf_page_images.h"
 #include "features/pdf/qml/pdf_viewer_model.h"
@@ -14,9 +15,14 @@
 #include "ui/view_shots.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPdfDocument>
 #include <QSignalSpy>
+#include <QWheelEvent>
+
+#include <cmath>
 
 using namespace quorel;
 using namespace quorel::test;
@@ -89,6 +95,49 @@ QQuickItem* named(QQuickItem* root, const QString& name)
 QPoint centreOf(QQuickItem* item)
 {
   return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// Where a point of the pages' list lies on the document: the page under it and the point's
+/// place on that page as a share of its width and height.
+struct OnPage
+{
+  int page = -1;
+  QPointF share;
+};
+
+OnPage onPage(QQuickItem* root, QQuickItem* list, const QPointF& at)
+{
+  for (QQuickItem* paper : itemsNamed(root, u"pdfPage"_s)) {
+    const QPointF p = paper->mapFromItem(list, at);
+    if (paper->isVisible() && p.x() >= 0 && p.y() >= 0 && p.x() <= paper->width() &&
+        p.y() <= paper->height())
+      return {paper->parentItem()->property("index").toInt(),
+              QPointF(p.x() / paper->width(), p.y() / paper->height())};
+  }
+  return {};
+}
+
+/// A key pressed and released on the pages, with `modifiers`: straight to them, so that another
+/// test's window taking the display's focus cannot swallow it.
+void key(QQuickItem* pages, Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+  QKeyEvent press(QEvent::KeyPress, k, modifiers);
+  QGuiApplication::sendEvent(pages, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, modifiers);
+  QGuiApplication::sendEvent(pages, &release);
+}
+
+/// A turn of the wheel at `at` (in the window) with `modifiers`.
+void wheel(QQuickWindow* window, const QPointF& at, int angle, Qt::KeyboardModifiers modifiers)
+{
+  QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  // Views judge a turn's speed by the time between events, as a real wheel's carry.
+  static QElapsedTimer clock;
+  if (!clock.isValid())
+    clock.start();
+  event.setTimestamp(quint64(1000 + clock.elapsed()));
+  QGuiApplication::sendEvent(window, &event);
 }
 
 } // namespace
@@ -333,6 +382,213 @@ private slots:
     }
     QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second == 0; }, 5000));
     keepScreenshot(host->window->grabWindow(), u"pdf-viewer-many-pages"_s);
+    // Zoomed all the way out, more pages show, and still only those near the view are made.
+    QMetaObject::invokeMethod(list->parentItem(), "zoomTo", Q_ARG(QVariant, pdf::kMinZoom),
+                              Q_ARG(QVariant, 10), Q_ARG(QVariant, 10));
+    QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second == 0; }, 5000));
+    QVERIFY(pageImages(host->item()).first > 5);
+    QVERIFY(pageImages(host->item()).first < 40);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    QVERIFY(QTest::qWaitFor([&] { return pageImages(host->item()).second == 0; }, 5000));
+    QVERIFY(pageImages(host->item()).first < 40);
+  }
+
+  // Each way of zooming: the zoom it gives and the point it keeps in place, the pointer's for the
+  // wheel and the view's middle for the keys and buttons.
+  void zooms_data()
+  {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    const double notch = std::pow(1.0015, 120);
+    QTest::newRow("Ctrl + wheel in") << u"wheel in"_s << 1.0 << notch;
+    QTest::newRow("Ctrl + wheel out") << u"wheel out"_s << 2.0 << 2.0 / notch;
+    QTest::newRow("Ctrl + =") << u"Ctrl ="_s << 1.0 << 1.1;
+    QTest::newRow("Ctrl + +") << u"Ctrl +"_s << 1.5 << 1.75;
+    QTest::newRow("Ctrl + -") << u"Ctrl -"_s << 1.5 << 1.25;
+    QTest::newRow("Ctrl + 0") << u"Ctrl 0"_s << 2.5 << 1.0;
+    QTest::newRow("the zoom-in button") << u"zoom in"_s << 1.0 << 1.1;
+    QTest::newRow("the zoom-out button") << u"zoom out"_s << 2.0 << 1.75;
+  }
+  void zooms()
+  {
+    QFETCH(QString, way);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QVERIFY(pagePainted(*host));
+    QQuickItem* list = named(host->item(), u"pdfPages"_s);
+    QQuickItem* pages = list->parentItem();
+    // At first each page fits the view's width.
+    QCOMPARE(pages->property("zoom").toDouble(), 1.0);
+    QQuickItem* paper = named(host->item(), u"pdfPage"_s);
+    QCOMPARE(paper->width(), list->width() - pdf::kPageMargin);
+    QCOMPARE(list->property("contentWidth").toDouble(), list->width());
+    if (from != 1.0)
+      QMetaObject::invokeMethod(pages, "zoomTo", Q_ARG(QVariant, from),
+                                Q_ARG(QVariant, list->width() / 2),
+                                Q_ARG(QVariant, list->height() / 2));
+    QCOMPARE(pages->property("zoom").toDouble(), from);
+    // Somewhere on the first page, away from the middle, for the wheel.
+    const bool atPointer = way.startsWith(u"wheel"_s);
+    const QPointF at =
+        atPointer ? QPointF(120, 190) : QPointF(list->width() / 2, list->height() / 2);
+    const OnPage before = onPage(host->item(), list, at);
+    QVERIFY(before.page >= 0);
+
+    QQuickWindow* window = host->window.get();
+    // The pages take the keys once shown.
+    QVERIFY(pages->hasFocus());
+    if (atPointer)
+      wheel(window, list->mapToScene(at), way == u"wheel in"_s ? 120 : -120, Qt::ControlModifier);
+    else if (way == u"Ctrl ="_s)
+      key(pages, Qt::Key_Equal, Qt::ControlModifier);
+    else if (way == u"Ctrl +"_s)
+      key(pages, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    else if (way == u"Ctrl -"_s)
+      key(pages, Qt::Key_Minus, Qt::ControlModifier);
+    else if (way == u"Ctrl 0"_s)
+      key(pages, Qt::Key_0, Qt::ControlModifier);
+    else
+      QTest::mouseClick(
+          window, Qt::LeftButton, {},
+          centreOf(named(host->item(), way == u"zoom in"_s ? u"pdfZoomIn"_s : u"pdfZoomOut"_s)));
+    QTRY_COMPARE(pages->property("zoom").toDouble(), to);
+    QCOMPARE(paper->width(), (list->width() - pdf::kPageMargin) * to);
+    const OnPage after = onPage(host->item(), list, at);
+    QCOMPARE(after.page, before.page);
+    // In place to the pixel, wherever the view could keep it (a page narrower than the view is
+    // in its middle).
+    const QSizeF size(paper->width(), paper->height());
+    QVERIFY2(std::abs(after.share.y() - before.share.y()) * size.height() < 1.5,
+             qPrintable(u"%1 → %2"_s.arg(before.share.y()).arg(after.share.y())));
+    if (to >= 1.0)
+      QVERIFY2(std::abs(after.share.x() - before.share.x()) * size.width() < 1.5,
+               qPrintable(u"%1 → %2"_s.arg(before.share.x()).arg(after.share.x())));
+  }
+
+  // The zoom stays between a quarter of the fitting width and four times it: the buttons go dim
+  // at either end; Ctrl + 0 fits the width again. The wheel alone scrolls.
+  void zoomBounds()
+  {
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QVERIFY(pagePainted(*host));
+    QQuickItem* list = named(host->item(), u"pdfPages"_s);
+    QQuickItem* pages = list->parentItem();
+    QQuickWindow* window = host->window.get();
+    QQuickItem* in = named(host->item(), u"pdfZoomIn"_s);
+    QQuickItem* out = named(host->item(), u"pdfZoomOut"_s);
+    QVERIFY(in->isEnabled() && out->isEnabled());
+    for (int i = 0; i < 20; ++i)
+      key(pages, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(pages->property("zoom").toDouble(), pdf::kMaxZoom);
+    QVERIFY(!in->isEnabled());
+    wheel(window, centreOf(list), 1200, Qt::ControlModifier);
+    QCOMPARE(pages->property("zoom").toDouble(), pdf::kMaxZoom);
+    // Wider than the view: it scrolls sideways.
+    QCOMPARE(list->property("contentWidth").toDouble(),
+             (list->width() - pdf::kPageMargin) * pdf::kMaxZoom + pdf::kPageMargin);
+    for (int i = 0; i < 20; ++i)
+      QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(out));
+    QCOMPARE(pages->property("zoom").toDouble(), pdf::kMinZoom);
+    QVERIFY(!out->isEnabled() && in->isEnabled());
+    key(pages, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(pages->property("zoom").toDouble(), 1.0);
+    QCOMPARE(named(host->item(), u"pdfPage"_s)->width(), list->width() - pdf::kPageMargin);
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    const double y = list->property("contentY").toDouble();
+    for (int turn = 0; turn < 3; ++turn) {
+      wheel(window, centreOf(list), -120, Qt::NoModifier);
+      QTest::qWait(16);
+    }
+    QCOMPARE(pages->property("zoom").toDouble(), 1.0);
+    QTRY_VERIFY(list->property("contentY").toDouble() > y);
+  }
+
+  // A zoomed page is drawn again at the width it is shown at once the zoom has settled; the
+  // picture drawn before stays on screen until then.
+  void drawnAtTheZoom()
+  {
+    auto host = show(ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+    QVERIFY(waitForState(*host, u"shown"_s));
+    QVERIFY(pagePainted(*host));
+    QQuickItem* list = named(host->item(), u"pdfPages"_s);
+    QQuickItem* pages = list->parentItem();
+    const qreal ratio = host->window->effectiveDevicePixelRatio();
+    const auto front = [&] {
+      for (QQuickItem* image : itemsNamed(host->item(), u"pdfPageImage"_s))
+        if (image->property("source").toUrl().path().endsWith(u"/0"_s))
+          return image;
+      return static_cast<QQuickItem*>(nullptr);
+    };
+    QQuickItem* paper = named(host->item(), u"pdfPage"_s);
+    const int fitted = int(std::ceil(paper->width() * ratio));
+    QCOMPARE(front()->property("sourceSize").toSize().width(), fitted);
+    QCOMPARE(front()->property("implicitWidth").toInt(), fitted);
+
+    QMetaObject::invokeMethod(pages, "zoomTo", Q_ARG(QVariant, 2.5), Q_ARG(QVariant, 10),
+                              Q_ARG(QVariant, 10));
+    // Stretched until drawn anew.
+    QVERIFY(front());
+    QCOMPARE(front()->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(front()->property("sourceSize").toSize().width(), fitted);
+    QCOMPARE(front()->width(), paper->width());
+    const int wanted = int(std::ceil(paper->width() * ratio));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return front() && front()->property("sourceSize").toSize().width() == wanted; },
+        5000));
+    QCOMPARE(front()->property("status").toInt(), 1);
+    const QSize drawn = PdfPageImages::drawnSize(modelOf(*host)->pageSize(0), QSize(wanted, 0));
+    QCOMPARE(front()->property("implicitWidth").toInt(), drawn.width());
+    QCOMPARE(front()->property("implicitHeight").toInt(), drawn.height());
+    // The picture drawn before is given back.
+    const auto given = [&] {
+      const QList<QQuickItem*> behind = itemsNamed(host->item(), u"pdfPageNext"_s);
+      return !behind.isEmpty() && std::all_of(behind.cbegin(), behind.cend(), [](QQuickItem* i) {
+        return i->property("source").toUrl().isEmpty();
+      });
+    };
+    QTRY_VERIFY(given());
+  }
+
+  // The zoom bar in both languages and the three themes, zoomed in with its tooltip shown, and
+  // zoomed out to half the fitting width.
+  void zoomShots()
+  {
+    QList<QImage> shots;
+    QList<QImage> out;
+    for (const QString& language : {u"en"_s, u"fa"_s})
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        auto host = show(theme, language);
+        QVERIFY(host);
+        host->item()->setProperty("url", url(u"/files/report.pdf"_s));
+        QVERIFY(waitForState(*host, u"shown"_s));
+        QVERIFY(pagePainted(*host));
+        QQuickItem* in = named(host->item(), u"pdfZoomIn"_s);
+        QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centreOf(in));
+        QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centreOf(in));
+        QTest::mouseMove(host->window.get(), centreOf(in));
+        QTest::qWait(1200); // the tooltip shows, the pages are drawn anew
+        shots << host->window->grabWindow();
+        QQuickItem* zoomOut = named(host->item(), u"pdfZoomOut"_s);
+        for (int i = 0; i < 6; ++i) // 1.25 to 0.5
+          QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, centreOf(zoomOut));
+        QTRY_COMPARE(named(host->item(), u"pdfPages"_s)->parentItem()->property("zoom").toDouble(),
+                     0.5);
+        QTest::mouseMove(host->window.get(), QPoint(5, 300));
+        QTest::qWait(600);
+        out << host->window->grabWindow();
+      }
+    keepSheet(shots, 3, u"pdf-viewer-zoom"_s);
+    keepSheet(out, 3, u"pdf-viewer-zoomed-out"_s);
   }
 
   // The size a page is drawn at: the width asked for, the page's shape kept, never huge.

@@ -1,12 +1,13 @@
 // The device's position through Qt Positioning, with Qt's NMEA plugin reading a log of
 // sentences in place of a receiver: a fix comes back as a place with its accuracy; a log
 // without a fix fails when the time limit runs out on the window's clock; a source that does
-// not exist means the service is off.
+// not exist, or one whose service does not run, means the service is off.
 
 #include "base/clock.h"
 #include "platform/location_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDBusConnection>
 #include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QTemporaryDir>
@@ -117,6 +118,37 @@ private slots:
     SystemClock clock;
     QtLocationService service(clock, u"no-such-source"_s, {});
     QVERIFY(!service.serviceEnabled());
+  }
+
+  // A source whose service does not run (geoclue without its daemon) is off at once, rather
+  // than a search that waits out its limit.
+  void serviceNotRunning()
+  {
+    QTemporaryDir dir;
+    const QString path = writeLog(dir, sentence("GPGSA,A,1,,,,,,,,,,,,,99.0,99.0,99.0"));
+    SystemClock clock;
+    bool running = false;
+    QtLocationService service(clock, u"nmea"_s,
+                              {{u"nmea.source"_s, QUrl::fromLocalFile(path).toString()}},
+                              [&running] { return running; });
+    QVERIFY(!service.serviceEnabled());
+    running = true;
+    QVERIFY(service.serviceEnabled());
+  }
+
+  // A service runs when its name is taken on the bus; a name nobody holds, or a bus that is
+  // not there, has none.
+  void dbusService()
+  {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+      QSKIP("no session bus");
+    const QString name = u"org.quorel.test.Location%1"_s.arg(QCoreApplication::applicationPid());
+    QVERIFY(!dbusServiceAvailable(bus, name));
+    QVERIFY(bus.registerService(name));
+    QVERIFY(dbusServiceAvailable(bus, name));
+    bus.unregisterService(name);
+    QVERIFY(!dbusServiceAvailable(QDBusConnection(u"quorel-no-such-bus"_s), name));
   }
 };
 

@@ -6,6 +6,7 @@
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/name_resolver.h"
+#include "features/resolve/qml/open_targets.h"
 #include "features/resolve/qml/resolve_model.h"
 #include "kit/navigator.h"
 #include "kit/toasts.h"
@@ -165,6 +166,36 @@ private slots:
       QCOMPARE(launch.value("from").toString(), u"link"_s);
       QCOMPARE(launch.value("start_param").toString(), args.value("startapp").toString());
     }
+  }
+
+  // A public room found elsewhere (search, a sponsored room, a name): its chat for a member; a
+  // channel or group the user is not in opens its preview, where it can be joined; a person's
+  // channel and a community go to their public page.
+  void publicRoomOpensItsPage_data()
+  {
+    QTest::addColumn<QJsonObject>("room");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("a member's channel")
+        << QJsonObject{{"id", 89}, {"type", "channel"}, {"member", true}} << u"/rooms/89"_s;
+    QTest::newRow("a channel") << QJsonObject{{"id", 89}, {"type", "channel"}, {"member", false}}
+                               << u"/preview/89"_s;
+    QTest::newRow("a group") << QJsonObject{{"id", 90}, {"type", "group"}} << u"/preview/90"_s;
+    QTest::newRow("a person's channel")
+        << QJsonObject{{"id", 91}, {"type", "channel"}, {"personal", true}}
+        << u"/explore/room/91"_s;
+    QTest::newRow("a community") << QJsonObject{{"id", 92}, {"type", "community"}}
+                                 << u"/explore/room/92"_s;
+    QTest::newRow("of no known type") << QJsonObject{{"id", 93}} << u"/explore/room/93"_s;
+  }
+
+  void publicRoomOpensItsPage()
+  {
+    QFETCH(QJsonObject, room);
+    QFETCH(QString, location);
+    SignedInWindow w({.openers = true});
+    QVERIFY(w.repo());
+    openPublicRoom(w.scope, room);
+    QTRY_COMPARE(w.router().location(), location);
   }
 
   void unknownNameIsNotFound_data()

@@ -424,6 +424,86 @@ private slots:
     QVERIFY(chip->property("highlighted").toBool());
   }
 
+  // Global search stands over the rows: a click on it (on its body, on a control) never reaches
+  // the row drawn under that place, and its own controls still take theirs.
+  void searchCoversTheRows()
+  {
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->window->resize(400, 760);
+    host->item()->setWidth(400);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    model->setRooms(manyRooms());
+    QTRY_COMPARE(named(host->item(), u"roomsView"_s)->property("count").toInt(), 60);
+    QSignalSpy navigated(model, &RoomsModel::navigate);
+    model->setSearchOpen(true);
+    QTRY_VERIFY(named(host->item(), u"searchTab"_s));
+    QTest::qWait(300);
+    for (const int y : {220, 400, 600}) {
+      QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(200, y));
+      QTest::qWait(100);
+    }
+    QCOMPARE(navigated.size(), 0);
+    // The screen's own controls still answer a click: a kind's chip is chosen.
+    QQuickItem* chip = named(host->item(), u"chip:groups"_s);
+    QVERIFY(chip);
+    QVERIFY(!chip->property("selected").toBool());
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {},
+                      chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2)).toPoint());
+    QTRY_VERIFY(named(host->item(), u"chip:groups"_s)->property("selected").toBool());
+    // Closed again, the same click opens the row there.
+    model->setSearchOpen(false);
+    QTRY_VERIFY(!named(host->item(), u"searchTab"_s));
+    QTest::qWait(300);
+    QTest::mouseClick(host->window.get(), Qt::LeftButton, {}, QPoint(200, 400));
+    QTRY_COMPARE(navigated.size(), 1);
+  }
+
+  // In a narrow window a quick sideways drag over the rows moves to the next folder; the same
+  // drag over the folder bar scrolls the bar (to the chips beyond its edge) and keeps the folder.
+  void sidewaysDrag_data()
+  {
+    QTest::addColumn<bool>("overBar");
+    QTest::newRow("over the rows: the next folder") << false;
+    QTest::newRow("over the bar: the bar scrolls") << true;
+  }
+
+  void sidewaysDrag()
+  {
+    QFETCH(bool, overBar);
+    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    host->window->resize(400, 760);
+    host->item()->setWidth(400);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    model->setRooms(manyRooms());
+    QTRY_VERIFY(named(host->item(), u"folder-groups"_s));
+    QQuickItem* bar = named(host->item(), u"folderBar"_s);
+    QVERIFY(bar);
+    QTRY_COMPARE(named(host->item(), u"roomsView"_s)->property("count").toInt(), 60);
+    QTest::qWait(300);
+    // The chips do not fit: the bar has somewhere to scroll to.
+    QVERIFY(bar->property("contentWidth").toReal() > bar->width());
+    const qreal barStart = bar->property("contentX").toReal();
+    const qreal y = overBar ? bar->mapToScene(QPointF(0, bar->height() / 2)).y() : 500;
+    QTest::mousePress(host->window.get(), Qt::LeftButton, {}, QPoint(330, int(y)));
+    for (int x = 310; x >= 90; x -= 20) {
+      QTest::qWait(10);
+      QTest::mouseMove(host->window.get(), QPoint(x, int(y)));
+    }
+    QTest::mouseRelease(host->window.get(), Qt::LeftButton, {}, QPoint(90, int(y)));
+    if (overBar) {
+      // Scrolled to its end (the chips overflow by some 20 pixels here).
+      QTRY_VERIFY(bar->property("contentX").toReal() > barStart + 15);
+      QTest::qWait(400);
+      QCOMPARE(model->currentFolder(), u"all"_s);
+    } else {
+      QTRY_COMPARE(model->currentFolder(), model->folderIds().at(1));
+    }
+  }
+
   // A folder further along the bar comes in from the end side, an earlier one from the start
   // side; the old content leaves the other way and the switch ends in the new folder.
   void folderSlide_data()

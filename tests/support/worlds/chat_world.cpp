@@ -466,8 +466,9 @@ void ChatWorld::installRoutes()
       fields.insert("meta", meta);
     if (postedAt)
       fields.insert("created_at", postedAt());
-    return TestResponse::json(200, addMessage(id, fields, sendMessageEvents))
-        .withDelay(postDelayMs);
+    const QJsonObject stored = addMessage(id, fields, sendMessageEvents);
+    emit posted(id, stored);
+    return TestResponse::json(200, stored).withDelay(postDelayMs);
   });
 
   roomRoute("GET", "/api/v1/rooms/<id>/messages", [this](const TestRequest& r, qint64 id) {

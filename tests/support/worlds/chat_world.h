@@ -252,6 +252,11 @@ public:
   /// Server-side state changed by the client.
   QHash<qint64, qint64> readMarks() const { return readMarks_; }
 
+signals:
+  /// The client posted a new message to `roomId` (a repeated client message id is not new);
+  /// `message` is the stored record.
+  void posted(qint64 roomId, const QJsonObject& message);
+
 private:
   bool authorized(const TestRequest& r) const;
   void installRoutes();

@@ -96,6 +96,7 @@ Item {
             mime: view.choice.mime
             url: view.choice.url
             size: view.choice.size
+            roomId: view.roomId ?? 0
             ownColours: view.ownColours
             onImplicitHeightChanged: view.fileHeight = implicitHeight
             Component.onCompleted: view.fileHeight = implicitHeight

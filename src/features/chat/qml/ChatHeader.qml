@@ -26,8 +26,9 @@ Item {
     signal search
     /// One list of the room's messages: "files", "starred", "pinned" or "mentions".
     signal openList(string kind)
-    /// A page beside the chat (wide) or as a panel (narrow).
-    signal openSide(Component page, var properties)
+    /// A page beside the chat (wide) or as a panel (narrow), and its name ("members",
+    /// "userInfo", "roomInfo": sidePage gives it again).
+    signal openSide(Component page, var properties, string name)
     /// Leave the room (the page asks first).
     signal leave
 
@@ -44,7 +45,10 @@ Item {
             header.openList(id)
             break
         case "members":
-            header.openSide(membersPage, { roomId: header.roomId })
+            header.openSide(membersPage, { roomId: header.roomId }, "members")
+            break
+        case "starredAll":
+            Nav.appGo("/system/starred")
             break
         case "secretTimer":
             vm.showSecretTimer()
@@ -71,10 +75,23 @@ Item {
     function openInfo() {
         if (vm.infoKind === "user") {
             const direct = vm.type === "dm" || vm.type === "secret"
-            header.openSide(userInfoPage, { userId: vm.infoUserId, roomId: direct ? header.roomId : 0 })
+            header.openSide(userInfoPage, { userId: vm.infoUserId, roomId: direct ? header.roomId : 0 },
+                            "userInfo")
         } else {
-            header.openSide(roomInfoPage, { roomId: header.roomId })
+            header.openSide(roomInfoPage, { roomId: header.roomId }, "roomInfo")
         }
+    }
+    /// The page of the side named `name`, null for a name that is not the header's.
+    function sidePage(name) {
+        switch (name) {
+        case "members":
+            return membersPage
+        case "userInfo":
+            return userInfoPage
+        case "roomInfo":
+            return roomInfoPage
+        }
+        return null
     }
     function openMenu() {
         const corner = more.mapToItem(null, 0, more.height)

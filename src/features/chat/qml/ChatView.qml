@@ -16,11 +16,15 @@ import Quorel.Features.Polls
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
 // scroll-to-bottom control, the header stack, the bottom area, and the drop target. In the wide
-// layout a side panel (lists, search, info pages) slides in beside it.
+// layout a side panel (lists, search, info pages) slides in beside it. What it opens through Nav
+// (menus, sheets, dialogs, panels) closes when it goes.
 Item {
     id: view
 
     objectName: "chatView"
+    // Its menus, sheets, dialogs and panels go with it (the lock gate takes its place when the
+    // chat locks again).
+    NavScope.ownsOpened: true
 
     property int roomId: 0
     property int jump: 0
@@ -36,19 +40,32 @@ Item {
     property real sideT: side ? 1 : 0
     property bool dragging: false
 
-    function openSide(page, properties) {
+    // What the side shows, by name, and the page a narrow window pushed for it: a chat made
+    // again for the other layout (the window narrowed or widened) opens the same side.
+    property string sideName: ""
+    property var sideOpenedWith: ({})
+    property var sidePanel: null
+
+    function openSide(page, properties, name) {
+        sideName = name || ""
+        sideOpenedWith = properties || {}
         if (wide) {
             sideProperties = properties || {}
             side = page
             sideShown = page
             sideSerial += 1
         } else {
-            Nav.pushPanel(view, page, { properties: properties || {} })
+            const panel = Nav.pushPanel(view, page, { properties: properties || {} })
+            sidePanel = panel
+            panel.then(() => {
+                if (view.sidePanel === panel)
+                    view.sidePanel = null
+            })
         }
     }
     function closeSide() { side = null }
     function openSearch(initial) {
-        openSide(wide ? searchSide : searchPage, { room: roomId, initial: initial })
+        openSide(wide ? searchSide : searchPage, { room: roomId, initial: initial }, "search")
     }
     function openList(kind) {
         openSide(listPage, {
@@ -57,7 +74,60 @@ Item {
             title: vm.listTitle(kind),
             emptyText: vm.listEmptyText(kind),
             opens: true
-        })
+        }, "list")
+    }
+    function reopenSide(name, properties) {
+        switch (name) {
+        case "search":
+            openSearch(properties.initial || "")
+            break
+        case "list":
+            openSide(listPage, properties, name)
+            break
+        case "comments":
+            openSide(commentsPage, {}, name)
+            break
+        default: {
+            const page = chatHeader.sidePage(name)
+            if (page)
+                openSide(page, properties, name)
+        }
+        }
+    }
+    function takeKeptSide() {
+        if (side || sidePanel)
+            return
+        const kept = ChatSides.take(roomId)
+        if (kept.name)
+            reopenSide(kept.name, kept.properties)
+    }
+    // A side kept by the chat view this one replaces is taken on a later turn: the window's
+    // width has reached every binding by then, so the side opens the way of this layout.
+    Timer {
+        id: takeLater
+
+        interval: 0
+        running: true
+        onTriggered: view.takeKeptSide()
+    }
+    Component.onDestruction: {
+        if (side && sideName !== "") {
+            ChatSides.keep(roomId, sideName, sideOpenedWith)
+        } else if (sidePanel && !sidePanel.finished) {
+            // The panel's page is this view's: it goes with it, and comes back in the next one.
+            const panel = sidePanel
+            if (sideName !== "")
+                ChatSides.keep(roomId, sideName, sideOpenedWith)
+            panel.dismiss()
+        }
+    }
+    Connections {
+        target: ChatSides
+
+        function onKept(room) {
+            if (room === view.roomId)
+                takeLater.restart()
+        }
     }
     function askLeave() {
         Nav.confirm(view, vm.leaveQuestion(), {
@@ -407,7 +477,7 @@ Item {
                                         Nav.appGo(path)
                                 }
                                 onReact: emoji => vm.react(row.seq, emoji)
-                                onOpenComments: view.openSide(commentsPage, {})
+                                onOpenComments: view.openSide(commentsPage, {}, "comments")
                             }
                         }
                     }
@@ -492,7 +562,7 @@ Item {
                 backdrop: selection
                 onSearch: view.openSearch("")
                 onOpenList: kind => view.openList(kind)
-                onOpenSide: (page, properties) => view.openSide(page, properties)
+                onOpenSide: (page, properties, name) => view.openSide(page, properties, name)
                 onLeave: view.askLeave()
 
                 // The in-chat search: in the side panel with its own close button, or as a

@@ -20,6 +20,8 @@ Rectangle {
     property string mime
     property string url
     property double size
+    /// The chat the file was sent in.
+    property double roomId: 0
     property bool ownColours: false
     readonly property color textColour: ownColours ? Theme.tokens.ownBubbleText
                                                    : Theme.tokens.peerBubbleText
@@ -191,5 +193,6 @@ Rectangle {
         mime: card.mime
         url: card.url
         size: card.size
+        roomId: card.roomId
     }
 }

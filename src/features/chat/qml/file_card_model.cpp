@@ -112,6 +112,14 @@ void FileCardModel::setSize(double size)
     change([&](auto& f) { f.size = bytes; });
 }
 
+void FileCardModel::setRoomIdValue(double roomId)
+{
+  if (qint64(roomId) == roomId_)
+    return;
+  roomId_ = qint64(roomId);
+  emit inputChanged();
+}
+
 chat::FileCardLook FileCardModel::look() const
 {
   // Each of the card's properties reads it: worked out once per change of the download, the
@@ -152,10 +160,13 @@ void FileCardModel::tap()
   if (transfer_.tap() != chat::FileTap::pdf)
     return;
   const QPointer<FileCardModel> self(this);
-  openPdfViewer(*scope, name(), url(), [self] {
-    if (self)
-      self->transfer_.download();
-  });
+  openPdfViewer(
+      *scope, name(), url(),
+      [self] {
+        if (self)
+          self->transfer_.download();
+      },
+      roomId_);
 }
 
 void FileCardModel::cancel()

@@ -35,6 +35,8 @@ class FileCardModel : public quorel::ScreenModel
   Q_PROPERTY(QString mime READ mime WRITE setMime NOTIFY inputChanged)
   Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY inputChanged)
   Q_PROPERTY(double size READ size WRITE setSize NOTIFY inputChanged)
+  /// The chat the file was sent in (a whole number; 0: none): its PDF viewer closes when it locks.
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY inputChanged)
   /// "none", "running", "paused", "failed" or "done".
   Q_PROPERTY(QString row READ row NOTIFY changed)
   /// "download", "ring" or "type".
@@ -63,6 +65,8 @@ public:
   void setUrl(const QString& url);
   double size() const { return double(transfer_.file().size); }
   void setSize(double size);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double roomId);
 
   QString row() const;
   QString box() const { return read().box; }
@@ -94,6 +98,7 @@ private:
   void transferChanged();
 
   chat::FileTransfer transfer_;
+  qint64 roomId_ = 0;
   // Being built by QML: changes are told once it is complete.
   bool building_ = false;
   bool attaching_ = false;

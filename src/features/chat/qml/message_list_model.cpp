@@ -8,6 +8,7 @@
 #include "chat/lock_state.h"
 #include "chat/repository_provider.h"
 #include "chat/sealed_bodies.h"
+#include "chat/sealed_opener.h"
 #include "chat/secret/secret.h"
 #include "features/chat/chat_page.h"
 #include "kit/router.h"
@@ -42,19 +43,19 @@ ServerTilesModel::ServerTilesModel(QObject* parent)
 
 MessageListModel::MessageListModel(QObject* parent)
     : ScreenModel(parent)
-{}
+    , opener_(std::make_unique<SealedOpener>())
+{
+  connect(opener_.get(), &SealedOpener::opened, this, &MessageListModel::retile);
+}
+
+MessageListModel::~MessageListModel() = default;
 
 void MessageListModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
   // A chat locked again (the application went to the background) or unlocked changes which
   // rows may show their message.
-  connect(&scope.read(lockStateProvider), &LockState::changed, this, [this] {
-    if (!loaded_)
-      return;
-    Clock* clock = scope_.read(clockProvider);
-    rows_.setRows(tiles(elements_, clock ? clock->now() : QDateTime::currentDateTime()));
-  });
+  connect(&scope.read(lockStateProvider), &LockState::changed, this, &MessageListModel::retile);
   load();
 }
 
@@ -89,12 +90,21 @@ void MessageListModel::retry()
   load();
 }
 
+void MessageListModel::retile()
+{
+  if (!loaded_)
+    return;
+  Clock* clock = scope_.read(clockProvider);
+  rows_.setRows(tiles(elements_, clock ? clock->now() : QDateTime::currentDateTime()));
+}
+
 QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
                                              const QDateTime& now) const
 {
   const CalendarState* calendar = scope_.read(calendarProvider);
   AccountRepository* holder = scope_.read(repositoryProvider);
   const ChatRepository* repo = holder ? holder->get() : nullptr;
+  opener_->setStore(repo ? repo->secrets() : nullptr);
   const S* s = language();
   QList<ServerTileRow> out;
   int index = 0;
@@ -105,8 +115,9 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
     tile.author = m.value("author_name"_L1).toString();
     tile.roomId = m.value("room_id"_L1).toInteger();
     // A secret chat's body shows only as opened on this device.
-    tile.body = shownBody(repo ? repo->secrets() : nullptr, tile.roomId ? tile.roomId : roomId_,
-                          m.value("body"_L1).toString());
+    const qint64 bodyRoom = tile.roomId ? tile.roomId : roomId_;
+    const QString body = m.value("body"_L1).toString();
+    tile.body = shownBody(repo ? repo->secrets() : nullptr, bodyRoom, body);
     // A message without a readable time shows none.
     const QDateTime at = parseIsoInstant(m.value("created_at"_L1).toString());
     if (at.isValid() && calendar)
@@ -114,13 +125,17 @@ QList<ServerTileRow> MessageListModel::tiles(const QList<QJsonObject>& elements,
     tile.roomName = row.roomName;
     tile.seq = m.value("seq"_L1).toInteger();
     tile.wrapped = row.wrapped;
-    // A locked chat's messages stay hidden behind its lock.
-    if (repo && tile.roomId != 0 && repo->isLocked(tile.roomId)) {
+    // A locked chat's messages stay hidden behind its lock (rows naming no room are the
+    // list's room's).
+    if (repo && bodyRoom != 0 && repo->isLocked(bodyRoom)) {
       tile.locked = true;
       tile.body = s ? s->t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s) : u"Locked chat"_s;
       out.append(std::move(tile));
       continue;
     }
+    // Nothing of a locked chat is opened.
+    if (repo && !repo->isLocked(bodyRoom))
+      opener_->ask(bodyRoom, body);
     for (const QJsonValue a : m.value("attachments"_L1).toArray()) {
       const QJsonObject o = a.toObject();
       const QString mime = o.value("mime"_L1).toString();

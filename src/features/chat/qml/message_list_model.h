@@ -4,7 +4,8 @@
 // room, or the starred messages of every room), loaded once when the page is made and again on
 // Retry: a spinner while it loads, "Something went wrong" with Retry when it failed, the host's
 // empty text when it is empty, else one row per element. A locked chat's rows show "Locked chat"
-// (again as soon as it locks again); a secret chat's bodies only as opened on this device. A
+// (again as soon as it locks again); a secret chat's bodies only as opened on this device (the
+// rows ask the secret-chat store to open them, SealedOpener, and are tiled again once open). A
 // wrapped element ({"message": ..., "room_name": ...}) shows its room's name with `showRoom` and,
 // without an open callback, opens its room at the message.
 //
@@ -17,7 +18,11 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace quorel {
+
+class SealedOpener;
 
 /// One row of the list as the tile draws it.
 struct ServerTileRow
@@ -83,6 +88,7 @@ class MessageListModel : public quorel::ScreenModel
 
 public:
   explicit MessageListModel(QObject* parent = nullptr);
+  ~MessageListModel() override;
 
   void attach(Scope& scope) override;
 
@@ -110,6 +116,8 @@ public:
 
 private:
   void load();
+  /// The elements of the last load tiled again (a lock changed, a body was opened).
+  void retile();
 
   qint64 roomId_ = 0;
   QString kind_;
@@ -119,6 +127,8 @@ private:
   /// The elements of the last load, tiled again when a lock changes.
   QList<QJsonObject> elements_;
   ServerTilesModel rows_;
+  /// Opens the sealed bodies the rows show.
+  std::unique_ptr<SealedOpener> opener_;
 };
 
 } // namespace quorel

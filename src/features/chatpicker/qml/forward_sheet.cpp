@@ -22,7 +22,8 @@ QCoro::Task<bool> showForwardSheet(Scope& scope, qint64 fromRoom, QList<qint64> 
   // The window may go while the picker is open or the request is out.
   ScopeLink link;
   link.attach(scope);
-  auto picking = pickChatsToSend(scope);
+  // The picker goes when the chat the messages come from locks.
+  auto picking = pickChatsToSend(scope, std::nullopt, fromRoom);
   const std::optional<QList<qint64>> rooms = co_await picking;
   MessagesApi* api = link.read(messagesApiProvider);
   if (!rooms || rooms->isEmpty() || !api)

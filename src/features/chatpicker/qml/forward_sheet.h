@@ -26,8 +26,8 @@ namespace quorel {
 class NavReply;
 
 /// Lets the user pick chats and forwards the messages `seqs` (as given) of `fromRoom` to them.
-/// True once the server took them; false when the picker was closed without "Send", or when
-/// the request failed (the toast "Something went wrong" says so).
+/// True once the server took them; false when the picker was closed without "Send" (or by
+/// `fromRoom` locking), or when the request failed (the toast "Something went wrong" says so).
 QCoro::Task<bool> showForwardSheet(Scope& scope, qint64 fromRoom, QList<qint64> seqs);
 
 /// showForwardSheet for QML, one per window.

@@ -1,5 +1,6 @@
 #include "features/chatpicker/qml/pick_chats.h"
 
+#include "chat/lock_state.h"
 #include "features/chat/keyboard_stand_ins.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
@@ -11,9 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope,
-                                                          std::optional<QSet<QString>> allow)
+QCoro::Task<std::optional<QList<qint64>>>
+pickChatsToSend(Scope& scope, std::optional<QSet<QString>> allow, qint64 from)
 {
+  if (anyLocked(scope, {from}))
+    co_return std::nullopt;
   QVariantMap properties;
   if (allow) {
     QStringList kinds(allow->begin(), allow->end());
@@ -27,6 +30,7 @@ QCoro::Task<std::optional<QList<qint64>>> pickChatsToSend(Scope& scope,
                                properties));
   if (!route)
     co_return std::nullopt;
+  whenLocked(scope, route, {from}, [route] { route->close(); });
   auto closing = routeAnswer(route);
   QVariant result = co_await closing;
   // From the panel the ids come as a script array.

@@ -6,6 +6,8 @@
 //   std::optional<QList<qint64>> rooms = co_await pickChatsToSend(scope);
 //   if (rooms) ...   // in the order they were ticked; none when the panel was closed
 //   co_await pickChatsToSend(scope, QSet<QString>{u"users"_s, u"bots"_s});   // only these kinds
+//   co_await pickChatsToSend(scope, std::nullopt, roomId);   // a chat's messages: closes when it
+//   locks
 //
 // The kinds are those of chatpicker::chatKind: "users", "groups", "channels" and "bots".
 
@@ -21,9 +23,11 @@
 namespace quorel {
 
 /// The chosen room ids in the order they were ticked, or none when closed without "Send".
-/// Without `allow` every kind of chat is offered; with it, only chats of those kinds.
+/// Without `allow` every kind of chat is offered; with it, only chats of those kinds. `from`: the
+/// chat whose messages are sent (0: none); the panel does not open while it counts as locked,
+/// and closes (none chosen) as soon as it locks.
 QCoro::Task<std::optional<QList<qint64>>>
-pickChatsToSend(Scope& scope, std::optional<QSet<QString>> allow = std::nullopt);
+pickChatsToSend(Scope& scope, std::optional<QSet<QString>> allow = std::nullopt, qint64 from = 0);
 
 /// Hands this picker to the buttons of bots' keyboards (every window; once at start).
 void offerPickerToKeyboards();

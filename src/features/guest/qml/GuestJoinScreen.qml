@@ -97,7 +97,7 @@ Rectangle {
 
                         objectName: "guest-name"
                         width: parent.width
-                        maximumLength: 60
+                        TextLimit.maximum: 60
                         focus: true
                         Accessible.name: S.t("Your name", "نام شما")
                         onTextEdited: guest.name = text

@@ -42,17 +42,32 @@ Item {
         width: home.width
     }
 
+    // The narrow layout's chat page, made afresh for each room: a page that slid away (Back)
+    // does not stay off its place when the address names another chat.
     Loader {
         id: chatPage
+
+        property int madeFor: 0
 
         anchors.fill: parent
         active: home.laidOut && view.layout === "chatPage"
         source: "ChatPage.qml"
         onLoaded: {
+            madeFor = home.roomId
             item.roomId = Qt.binding(() => home.roomId)
             item.jump = Qt.binding(() => home.jump)
             item.tab = Qt.binding(() => home.tab)
             item.explore = Qt.binding(() => home.explore)
+        }
+    }
+    Connections {
+        target: home
+
+        function onRoomIdChanged() {
+            if (chatPage.item && home.roomId > 0 && home.roomId !== chatPage.madeFor) {
+                chatPage.source = ""
+                chatPage.source = "ChatPage.qml"
+            }
         }
     }
     Loader {

@@ -421,19 +421,37 @@ void HomeModel::back()
   if (!scope)
     return;
   NavTrail& trail = scope->read(navTrailProvider);
-  TabNotifier& tabs = scope->read(tabProvider);
   if (trail.canGoBack()) {
     // An address that fixes no tab shows the stored one, which would be this tab again: such
     // addresses ("/", a chat) belong to the chats.
     const QStringList& entries = trail.entries();
     if (tabOfPath(locationPath(entries.at(entries.size() - 2))) < 0)
-      tabs.set(ChatsTab);
+      setTabLeaving(*scope, ChatsTab);
     appBack(*scope);
     return;
   }
   const int to = highlightedTab(effective_);
-  tabs.set(to);
+  setTabLeaving(*scope, to);
   appGo(*scope, tabPath(to, adsAddress(), exploreAddress()));
+}
+
+void HomeModel::setTabLeaving(Scope& scope, int to)
+{
+  // While the address still fixes this tab, the stored tab would be set back to it after the
+  // next build (the redirect may take a while to change the address): the tab changes once
+  // the address has.
+  if (tab_ < 0 || behind_) {
+    scope.read(tabProvider).set(to);
+    return;
+  }
+  QPointer<Scope> live(&scope);
+  connect(
+      &scope.read(routerProvider), &Router::locationChanged, this,
+      [live, to](const QString& location) {
+        if (live && tabOfPath(locationPath(location)) < 0)
+          live->read(tabProvider).set(to);
+      },
+      Qt::SingleShotConnection);
 }
 
 void HomeModel::openSaved()

@@ -156,6 +156,9 @@ private:
   const Session* session() const;
   void rebuild();
   void afterBuild();
+  /// Sets the stored tab to `to` for Back leaving this tab: at once, or, while the address
+  /// fixes this tab, once the address has changed.
+  void setTabLeaving(Scope& scope, int to);
   void updateTray(Scope& scope);
   void savedRoomFailed();
 

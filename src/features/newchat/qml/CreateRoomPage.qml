@@ -121,7 +121,7 @@ Rectangle {
                         width: parent.width
                         placeholderText: page.type === "channel" ? S.t("e.g. Company news", "مثلاً اخبار شرکت")
                                                                  : S.t("e.g. Design team", "مثلاً تیم طراحی")
-                        maximumLength: 64
+                        TextLimit.maximum: 64
                         Component.onCompleted: forceActiveFocus()
                         onTextEdited: roomModel.name = text
                     }

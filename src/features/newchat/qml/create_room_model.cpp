@@ -12,6 +12,7 @@
 #include "l10n/language.h"
 #include "media/pick_image.h"
 #include "net/api_error.h"
+#include "text/text_limit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +44,7 @@ void CreateRoomModel::setType(const QString& type)
 
 void CreateRoomModel::setName(const QString& name)
 {
-  const QString kept = name.left(newchat::kMaxNameLength);
+  const QString kept = text::fitToLimit(name, newchat::kMaxNameLength);
   if (kept == name_)
     return;
   name_ = kept;

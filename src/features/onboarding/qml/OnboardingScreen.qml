@@ -153,7 +153,7 @@ Rectangle {
 
                         objectName: "first-name"
                         width: parent.width
-                        maximumLength: 40
+                        TextLimit.maximum: 40
                         focus: visible
                         inputMethodHints: Qt.ImhNoPredictiveText
                         Accessible.name: S.t("First name", "نام")
@@ -171,7 +171,7 @@ Rectangle {
 
                         objectName: "last-name"
                         width: parent.width
-                        maximumLength: 40
+                        TextLimit.maximum: 40
                         Accessible.name: S.t("Last name", "نام خانوادگی")
                         onTextEdited: model.last = text
                         onAccepted: model.save()

@@ -1,5 +1,6 @@
 #include "features/pdf/qml/open_pdf_viewer.h"
 
+#include "chat/lock_state.h"
 #include "features/pdf/qml/pdf_viewer_model.h"
 #include "kit/navigator.h"
 
@@ -11,8 +12,10 @@ using namespace Qt::StringLiterals;
 namespace quorel {
 
 NavRoute* openPdfViewer(Scope& scope, const QString& name, const QString& url,
-                        std::function<void()> download)
+                        std::function<void()> download, qint64 roomId)
 {
+  if (anyLocked(scope, {roomId}))
+    return nullptr;
   auto model = new PdfViewerModel();
   model->setName(name);
   model->setUrl(url);
@@ -26,8 +29,10 @@ NavRoute* openPdfViewer(Scope& scope, const QString& name, const QString& url,
   QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
   QObject::connect(route.get(), &NavRoute::closed, model, &PdfViewerModel::close);
   NavRoute* pushed = scope.read(rootNavigatorProvider).push(std::move(route));
-  if (pushed)
-    model->attach(scope);
+  if (!pushed)
+    return nullptr;
+  model->attach(scope);
+  whenLocked(scope, pushed, {roomId}, [pushed] { pushed->close(); });
   return pushed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "features/pdf/pdf_loader.h"
+#include "features/pdf/pdf_zoom.h"
 #include "features/pdf/qml/pdf_page_images.h"
 
 #include <QPdfDocument>
@@ -109,6 +110,41 @@ QSizeF PdfViewerModel::pageSize(int index) const
   if (found == pageSizes_.constEnd())
     found = pageSizes_.insert(index, document->pagePointSize(index));
   return *found;
+}
+
+double PdfViewerModel::minZoom()
+{
+  return pdf::kMinZoom;
+}
+
+double PdfViewerModel::maxZoom()
+{
+  return pdf::kMaxZoom;
+}
+
+double PdfViewerModel::pageWidth(int index, double viewWidth, double zoom) const
+{
+  return pdf::pageWidth(viewWidth, pageSize(index), zoom);
+}
+
+double PdfViewerModel::contentWidth(double viewWidth, double widestPoints, double zoom) const
+{
+  return pdf::contentWidth(viewWidth, widestPoints, zoom);
+}
+
+double PdfViewerModel::zoomedBy(double zoom, int steps) const
+{
+  return pdf::steppedZoom(zoom, steps);
+}
+
+double PdfViewerModel::wheelZoom(double zoom, double angleDelta) const
+{
+  return pdf::wheelZoom(zoom, angleDelta);
+}
+
+double PdfViewerModel::keyZoom(int key, int modifiers, double zoom) const
+{
+  return pdf::keyZoom(key, Qt::KeyboardModifiers(modifiers), zoom).value_or(-1);
 }
 
 void PdfViewerModel::retry()

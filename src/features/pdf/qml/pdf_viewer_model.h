@@ -6,6 +6,8 @@
 //       // state ("loading", "shown", "failed"), progress (0..1, -1 while unknown);
 //       // once shown pageCount, pageSize(i) and documentKey, under which PdfPageImages draws
 //       // the loader's document; retry(), download(), documentFailed()
+//       // the pages' zoom (features/pdf/pdf_zoom.h): pageWidth(i, viewWidth, zoom),
+//       // zoomedBy(zoom, steps), wheelZoom(zoom, angleDelta), keyZoom(key, modifiers, zoom)
 //
 // It starts fetching once it has its window and an address; closing the page (the model going,
 // or close()) aborts the download and removes the file, quietly. Download runs the caller's
@@ -42,6 +44,9 @@ class PdfViewerModel : public quorel::ScreenModel
   /// document shown).
   Q_PROPERTY(QString documentKey READ documentKey NOTIFY changed)
   Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
+  /// The pages' zoom bounds (1: each page fits the view's width).
+  Q_PROPERTY(double minZoom READ minZoom CONSTANT)
+  Q_PROPERTY(double maxZoom READ maxZoom CONSTANT)
 
 public:
   explicit PdfViewerModel(QObject* parent = nullptr);
@@ -62,6 +67,19 @@ public:
   int pageCount() const;
   /// The size of page `index` in points (the document's own figure); empty when there is none.
   Q_INVOKABLE QSizeF pageSize(int index) const;
+
+  static double minZoom();
+  static double maxZoom();
+  /// Page `index`'s width on screen in a view `viewWidth` wide at `zoom`.
+  Q_INVOKABLE double pageWidth(int index, double viewWidth, double zoom) const;
+  /// The width of the pages' content, the widest page made being `widestPoints` wide.
+  Q_INVOKABLE double contentWidth(double viewWidth, double widestPoints, double zoom) const;
+  /// `zoom` a stop in (`steps` > 0) or out (< 0): the zoom buttons.
+  Q_INVOKABLE double zoomedBy(double zoom, int steps) const;
+  /// Ctrl + wheel.
+  Q_INVOKABLE double wheelZoom(double zoom, double angleDelta) const;
+  /// The zoom a key going down gives (Ctrl with "+", "-" or "0"); -1 for any other key.
+  Q_INVOKABLE double keyZoom(int key, int modifiers, double zoom) const;
 
   /// Fetches the file again (the failed body's Retry).
   Q_INVOKABLE void retry();

@@ -111,14 +111,8 @@ Rectangle {
                     topPadding: 12
                     bottomPadding: 12
                     horizontalAlignment: TextEdit.AlignLeft
-                    onTextChanged: {
-                        const kept = pollForm.fitQuestion(text, cursorPosition)
-                        if (kept.text !== text) {
-                            text = kept.text
-                            cursorPosition = kept.cursor
-                        }
-                        pollForm.question = text
-                    }
+                    TextLimit.maximum: pollForm.questionLimit
+                    onTextChanged: pollForm.question = text
                     background: Rectangle {
                         implicitHeight: 48
                         color: Theme.theme.inputFill
@@ -158,14 +152,8 @@ Rectangle {
                                 width: parent.width - (removeIcon.visible ? 44 : 0)
                                 text: answerRow.modelData
                                 placeholderText: S.t("Answer ", "گزینه‌ی ") + S.digits(answerRow.index + 1)
-                                onTextEdited: {
-                                    const kept = pollForm.fitAnswer(text, cursorPosition)
-                                    if (kept.text !== text) {
-                                        text = kept.text
-                                        cursorPosition = kept.cursor
-                                    }
-                                    pollForm.setAnswer(answerRow.index, text)
-                                }
+                                TextLimit.maximum: pollForm.answerLimit
+                                onTextEdited: pollForm.setAnswer(answerRow.index, text)
                             }
                             HeaderIcon {
                                 id: removeIcon

@@ -6,6 +6,7 @@
 #include "features/polls/poll_logic.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "text/text_limit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,16 @@ CreatePollModel::CreatePollModel(QObject* parent)
     : ScreenModel(parent)
 {
   connect(this, &ScreenModel::changed, this, &CreatePollModel::formChanged);
+}
+
+int CreatePollModel::questionLimit()
+{
+  return polls::kQuestionLength;
+}
+
+int CreatePollModel::answerLimit()
+{
+  return polls::kAnswerLength;
 }
 
 void CreatePollModel::setRoomIdValue(double v)
@@ -29,7 +40,7 @@ void CreatePollModel::setQuestion(const QString& q)
 {
   if (q == question_)
     return;
-  question_ = polls::fitToLimit(q, polls::kQuestionLength);
+  question_ = quorel::text::fitToLimit(q, polls::kQuestionLength);
   emit formChanged();
 }
 
@@ -84,28 +95,8 @@ void CreatePollModel::setAnswer(int index, const QString& text)
 {
   if (index < 0 || index >= answers_.size() || answers_.at(index) == text)
     return;
-  answers_[index] = polls::fitToLimit(text, polls::kAnswerLength);
+  answers_[index] = quorel::text::fitToLimit(text, polls::kAnswerLength);
   emit formChanged();
-}
-
-namespace {
-
-QVariantMap fitted(const QString& text, int cursor, qsizetype limit)
-{
-  const QString kept = polls::fitToLimit(text, limit, &cursor);
-  return {{u"text"_s, kept}, {u"cursor"_s, cursor}};
-}
-
-} // namespace
-
-QVariantMap CreatePollModel::fitQuestion(const QString& text, int cursor) const
-{
-  return fitted(text, cursor, polls::kQuestionLength);
-}
-
-QVariantMap CreatePollModel::fitAnswer(const QString& text, int cursor) const
-{
-  return fitted(text, cursor, polls::kAnswerLength);
 }
 
 void CreatePollModel::addAnswer()

@@ -32,9 +32,15 @@ class CreatePollModel : public quorel::ScreenModel
   Q_PROPERTY(bool valid READ valid NOTIFY formChanged)
   Q_PROPERTY(bool canAdd READ canAdd NOTIFY answersChanged)
   Q_PROPERTY(bool canRemove READ canRemove NOTIFY answersChanged)
+  /// The question's and an answer's limits in characters (the fields' `TextLimit.maximum`).
+  Q_PROPERTY(int questionLimit READ questionLimit CONSTANT)
+  Q_PROPERTY(int answerLimit READ answerLimit CONSTANT)
 
 public:
   explicit CreatePollModel(QObject* parent = nullptr);
+
+  static int questionLimit();
+  static int answerLimit();
 
   double roomIdValue() const { return double(roomId_); }
   void setRoomIdValue(double v);
@@ -56,12 +62,6 @@ public:
   /// The answer field `index` took `text` (the fields keep their own text; nothing is
   /// re-laid out), cut to its limit.
   Q_INVOKABLE void setAnswer(int index, const QString& text);
-  /// What a field keeps of `text` after an edit that left its cursor at `cursor`: {text,
-  /// cursor}, the text within the question's (or an answer's) limit in code points, never cut
-  /// inside a character or a cluster shown as one; what is too much goes from where the user
-  /// typed or pasted.
-  Q_INVOKABLE QVariantMap fitQuestion(const QString& text, int cursor) const;
-  Q_INVOKABLE QVariantMap fitAnswer(const QString& text, int cursor) const;
   Q_INVOKABLE void addAnswer();
   Q_INVOKABLE void removeAnswer(int index);
   /// Sends the poll unless it is not valid or a send is on its way.

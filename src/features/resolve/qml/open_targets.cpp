@@ -46,8 +46,13 @@ QCoro::Task<> openPerson(Scope& scope, qint64 user, QPointer<QObject> context)
 void openPublicRoom(Scope& scope, const QJsonObject& room)
 {
   const qint64 id = room.value(u"id"_s).toInteger();
+  const QString type = room.value(u"type"_s).toString();
   if (room.value(u"member"_s).toBool())
     appGo(scope, u"/rooms/"_s + QString::number(id));
+  else if (type == u"group"_s || (type == u"channel"_s && !room.value(u"personal"_s).toBool()))
+    // A group or a channel not of one person is shown by its preview, where it is joined; its
+    // public page would send it there anyway.
+    appGo(scope, u"/preview/"_s + QString::number(id));
   else
     appGo(scope, scope.read(routeFactsProvider).roomPath(id));
 }

@@ -20,7 +20,9 @@ namespace quorel {
 /// code (chat::fedProblem), else "Something went wrong". Never throws.
 QCoro::Task<> openPerson(Scope& scope, qint64 user, QPointer<QObject> context);
 
-/// Goes to "/rooms/<id>" when `room`'s `member` is true, else to the room's public page.
+/// Goes to "/rooms/<id>" when `room`'s `member` is true, else to the preview of a group or a
+/// channel ("/preview/<id>"), else (a person's channel, a community, a room of no known type) to
+/// the room's public page.
 void openPublicRoom(Scope& scope, const QJsonObject& room);
 
 /// Asks the user in a yes/no dialog over the window; false when dismissed.

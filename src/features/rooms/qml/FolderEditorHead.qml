@@ -31,7 +31,7 @@ Column {
         objectName: "folderName"
         x: 16
         width: parent.width - 32
-        maximumLength: 24
+        TextLimit.maximum: 24
         text: head.editor ? head.editor.name : ""
         focus: head.focusName
         onTextEdited: {

@@ -19,6 +19,9 @@ Item {
     readonly property bool wide: Nav.isWide
     readonly property real topInset: roomsModel.hasRooms ? 56 + 46 : 56
     readonly property RoomsListBody body: loader.item as RoomsListBody
+    /// Global search covers the list: the rows, the bar and the fling take no pointer under it
+    /// (a tap on a result would reach a row's handler there too).
+    readonly property bool searching: roomsModel.searchOpen
 
     signal openMainPanel
 
@@ -39,6 +42,28 @@ Item {
         onNavigate: path => Nav.appGo(path)
     }
 
+    // Narrow windows: a horizontal fling over the rows moves to the next or previous folder.
+    // Over the bar it is the folder bar's own: a drag there scrolls the chips. The handler's
+    // item lies under the rows, so it watches what they take, as an enclosing item would.
+    Item {
+        y: list.topInset
+        width: parent.width
+        height: Math.max(0, parent.height - list.topInset)
+        enabled: !list.searching
+
+        DragHandler {
+            target: null
+            enabled: !list.wide
+            xAxis.enabled: true
+            yAxis.enabled: false
+            grabPermissions: PointerHandler.CanTakeOverFromAnything
+            onActiveChanged: {
+                if (!active && list.body)
+                    list.body.fling(centroid.velocity.x)
+            }
+        }
+    }
+
     // The rows, their view and the folder bar (RoomsListBody), and the bar over them, are made
     // on the next turn of the event loop: the model has asked for the rooms as it completed, and the
     // cache reads them meanwhile. That turn comes before the window's next frame, so the first
@@ -47,6 +72,7 @@ Item {
         id: loader
 
         anchors.fill: parent
+        enabled: !list.searching
     }
     Timer {
         interval: 0
@@ -85,19 +111,6 @@ Item {
         }
     }
 
-    // Narrow windows: a horizontal fling moves to the next or previous folder.
-    DragHandler {
-        target: null
-        enabled: !list.wide
-        xAxis.enabled: true
-        yAxis.enabled: false
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: {
-            if (!active && list.body)
-                list.body.fling(centroid.velocity.x)
-        }
-    }
-
     // The frosted bar: the header and the folder bar's place (RoomsListBody makes the bar in
     // it), made on the turn after the list's own.
     Loader {
@@ -107,6 +120,7 @@ Item {
 
         width: parent.width
         height: list.topInset
+        enabled: !list.searching
         active: false
         source: "RoomsBar.qml"
         onLoaded: {

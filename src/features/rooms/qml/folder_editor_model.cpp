@@ -6,6 +6,7 @@
 #include "chat/chat_repository.h"
 #include "features/rooms/rooms_rules.h"
 #include "l10n/language.h"
+#include "text/text_limit.h"
 
 #include <QQmlEngine>
 
@@ -123,7 +124,7 @@ void FolderEditorModel::rebuild()
 
 void FolderEditorModel::setName(const QString& name)
 {
-  const QString capped = name.left(kMaxName);
+  const QString capped = text::fitToLimit(name, kMaxName);
   if (name_ == capped)
     return;
   name_ = capped;

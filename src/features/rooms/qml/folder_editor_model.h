@@ -40,6 +40,7 @@ class FolderEditorModel : public quorel::KeyedListModel, public QQmlParserStatus
   Q_PROPERTY(QStringList kinds READ kinds NOTIFY kindsChanged)
 
 public:
+  /// The longest name, in characters (text::codePoints).
   static constexpr int kMaxName = 24;
 
   enum Role

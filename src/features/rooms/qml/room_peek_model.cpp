@@ -6,6 +6,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "chat/sealed_bodies.h"
+#include "chat/sealed_opener.h"
 #include "chat/secret/secret.h"
 #include "features/rooms/rooms_rules.h"
 #include "l10n/language.h"
@@ -32,7 +33,10 @@ RoomPeekModel::RoomPeekModel(QObject* parent)
             [](const PeekLine& l) { return QVariant(l.stickerMime); }},
            {TextRole, "text", [](const PeekLine& l) { return QVariant(l.text); }},
            {AuthorRole, "author", [](const PeekLine& l) { return QVariant(l.author); }}})
-{}
+    , opener_(std::make_unique<SealedOpener>())
+{
+  connect(opener_.get(), &SealedOpener::opened, this, &RoomPeekModel::redraw);
+}
 
 RoomPeekModel::~RoomPeekModel() = default;
 
@@ -144,33 +148,9 @@ void RoomPeekModel::redraw()
   const SealedBodies* sealed = repo_ ? repo_->secrets() : nullptr;
   rows_.setRows(peekLines(*messages_, me, s ? *s : english, sealed));
   emit linesChanged();
-  openSealed(*messages_);
-}
-
-void RoomPeekModel::openSealed(const QList<db::Message>& messages)
-{
-  secret::SecretStore* store = repo_ ? repo_->secrets() : nullptr;
-  if (!store)
-    return;
-  for (const db::Message& m : messages) {
-    if (!SealedBodies::isSealed(m.body) || tried_.contains(m.body) ||
-        store->cachedPlain(m.roomId, m.body))
-      continue;
-    tried_.insert(m.body);
-    auto open = [](QPointer<RoomPeekModel> self, QPointer<secret::SecretStore> store, qint64 room,
-                   QString body) -> QCoro::Task<> {
-      std::optional<QString> plain;
-      try {
-        if (store)
-          plain = co_await store->decrypt(room, body);
-      } catch (const std::exception&) {
-        plain.reset(); // stays "🔒"
-      }
-      if (self && plain)
-        self->redraw();
-    };
-    open(QPointer(this), QPointer(store), m.roomId, m.body);
-  }
+  opener_->setStore(repo_ ? repo_->secrets() : nullptr);
+  for (const db::Message& m : std::as_const(*messages_))
+    opener_->ask(m.roomId, m.body);
 }
 
 } // namespace quorel

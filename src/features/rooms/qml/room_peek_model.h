@@ -5,7 +5,8 @@
 // 12 messages once (a spinner until the answer; a failure shows "No messages"); any other room
 // watches its newest 12 rows in the cache and redraws with every change. Without a repository
 // neither starts and the spinner stays. A secret chat's sealed bodies show as opened on this
-// device (each not yet opened is tried once; "🔒" until it opens). While the chat is locked
+// device (each not yet opened is asked for once through a SealedOpener; "🔒" until it opens).
+// While the chat is locked
 // (and not opened with its code in this run) no message shows: `locked` puts "Locked chat" in
 // the area, and the lines come back once it is unlocked.
 //
@@ -23,7 +24,6 @@
 
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -32,6 +32,7 @@
 namespace quorel {
 
 class ChatRepository;
+class SealedOpener;
 
 class RoomPeekModel : public quorel::KeyedListModel, public QQmlParserStatus
 {
@@ -92,8 +93,6 @@ private:
   QCoro::Task<> load(db::Room room);
   /// The lines again from the messages held (a lock changed, a sealed body opened).
   void redraw();
-  /// Asks the secret-chat store to open the sealed bodies it has not opened, each once.
-  void openSealed(const QList<db::Message>& messages);
 
   ScopeLink scope_;
   QPointer<ChatRepository> repo_;
@@ -105,9 +104,9 @@ private:
   std::unique_ptr<db::Watch<QList<db::Message>>> watch_;
   bool started_ = false;
   bool locked_ = false;
-  /// Sealed bodies already given to the store to open.
-  QSet<QString> tried_;
   KeyedRows<PeekLine, QString> rows_;
+  /// Opens the sealed bodies of the lines.
+  std::unique_ptr<SealedOpener> opener_;
 };
 
 } // namespace quorel

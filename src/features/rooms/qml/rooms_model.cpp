@@ -8,6 +8,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/lock_state.h"
+#include "chat/sealed_opener.h"
 #include "chat/secret/secret.h"
 #include "features/promos/promos.h"
 #include "features/rooms/rooms_rules.h"
@@ -86,7 +87,9 @@ RoomsModel::RoomsModel(QObject* parent)
            {SelectedRole, "selected", [this](const Row& r) { return r.id == openRoomId_; }}})
     , ownFolders_(std::make_unique<rooms::FoldersNotifier>(nullptr))
     , ownSelected_(std::make_unique<rooms::SelectedFolder>())
+    , opener_(std::make_unique<SealedOpener>())
 {
+  connect(opener_.get(), &SealedOpener::opened, this, &RoomsModel::roomOpened);
   // Until a scope is attached (tests), folders and the selection are the model's own.
   connect(ownFolders_.get(), &rooms::FoldersNotifier::changed, this, [this] { rebuild(); });
   connect(ownSelected_.get(), &rooms::SelectedFolder::changed, this, [this] { rebuild(); });
@@ -158,6 +161,7 @@ void RoomsModel::follow()
     return;
   repo_ = repo;
   watched_ = &watched;
+  opener_->setStore(repo ? repo->secrets() : nullptr);
   repoSub_ = std::make_unique<QObject>();
   connect(&scope->read(lockStateProvider), &LockState::changed, repoSub_.get(), [this] {
     contextChanged();
@@ -297,6 +301,9 @@ RoomsModel::Shown RoomsModel::work(const db::Room& room) const
   const QDateTime now = now_.isValid() ? now_ : QDateTime::currentDateTime();
   const S& strings = s();
   const bool locked = repo_ && repo_->roomLocks().contains(room.id);
+  // A locked chat's row shows no preview: nothing of it is opened.
+  if (!locked && room.previewKind != u"system")
+    opener_->ask(room.id, room.preview);
   const QString yesterday = strings.t(u"Yesterday"_s, u"دیروز"_s);
   Scope* scope = scope_.get();
   return rooms::shownRow(
@@ -411,6 +418,15 @@ void RoomsModel::contextChanged()
   cacheNext_.clear();
   if (rowCount() > 0)
     emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+void RoomsModel::roomOpened(qint64 roomId)
+{
+  cache_.remove(roomId);
+  cacheNext_.remove(roomId);
+  const qsizetype at = rows_.indexOf(roomId);
+  if (at >= 0)
+    emit dataChanged(index(int(at)), index(int(at)));
 }
 
 const RoomsModel::Shown& RoomsModel::shown(const Row& row) const

@@ -16,6 +16,8 @@
 // previewLabel, previewText, previewRtl.
 //
 // New rows from the cache diff by room id into moves and changes: a new message moves one row.
+// A secret chat's sealed preview shows "🔒" until the secret-chat store opens it: a row drawn
+// asks for it (SealedOpener, once per preview) and is drawn again once it is open.
 // A long list's first step (rooms marked partial: see AppDb::watchRoomList) shows once its top
 // rows are whole; the whole list then completes the rows in one change.
 
@@ -37,6 +39,7 @@ namespace quorel {
 
 class ChatRepository;
 class S;
+class SealedOpener;
 class SearchOpen;
 
 class RoomsModel : public quorel::KeyedListModel, public QQmlParserStatus
@@ -161,6 +164,8 @@ private:
   /// Everything shown changes (language, locks, calendar, the user, the day): rows are worked
   /// out again.
   void contextChanged();
+  /// A sealed preview of `roomId` was opened: its row is worked out again.
+  void roomOpened(qint64 roomId);
   /// Follows the account's repository: its rooms and its locks.
   void follow();
   const Shown& shown(const Row& row) const;
@@ -206,6 +211,8 @@ private:
   std::unique_ptr<QObject> subscription_;
   /// The connections to the current repository's rooms and locks.
   std::unique_ptr<QObject> repoSub_;
+  /// Opens the sealed previews the rows show (asked while a row is worked out).
+  std::unique_ptr<SealedOpener> opener_;
   const void* watched_ = nullptr;
 };
 
