@@ -501,10 +501,11 @@ private slots:
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("read");
 
+    // The shown posts, with an empty place among them (left out).
     const auto posts = [](std::initializer_list<std::pair<qint64, qint64>> keys) {
       QList<QSharedPointer<Post>> out;
       for (const auto& [room, seq] : keys)
-        out << makePost({{"seq", seq}}, {{"room_id", room}});
+        out << makePost({{"seq", seq}}, {{"room_id", room}}) << QSharedPointer<Post>();
       return out;
     };
 

@@ -169,8 +169,10 @@ QCoro::Task<QList<PostItem>> ExploreApi::forYou(const QString& category,
 {
   QList<PostRef> exclude;
   exclude.reserve(shown.size());
-  for (const QSharedPointer<Post>& post : shown)
-    exclude.append(post->ref());
+  for (const QSharedPointer<Post>& post : shown) {
+    if (post)
+      exclude.append(post->ref());
+  }
   OrderedJson body = OrderedJson::object()
                          .insert(u"category"_s, category)
                          .insert(u"communities"_s, communities)
