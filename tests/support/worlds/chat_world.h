@@ -19,7 +19,8 @@
 // /rooms/<id>/files (messages with attachments), /me/saved, POST
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
-// /rooms/<id>/messages (deduplicated by client_msg_id), POST
+// /rooms/<id>/messages (deduplicated by client_msg_id; by the account, named as addUser gave
+// its record, "Me" without one), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs, GET /contacts (the contacts
 // added, see addContact), DELETE /contacts/<phone>, PUT and DELETE
 // /rooms/<id>/messages/<seq>/pin (each an update of the message over /rt), GET
