@@ -81,12 +81,13 @@ Item {
         live: true
     }
 
-    // Qt Quick's software renderer runs no shaders: there the glass is its tint alone.
+    // Qt Quick's software renderer runs no shaders: there the glass is its tint, made opaque
+    // enough that what lies under it (rows, messages) does not read through.
     Rectangle {
         anchors.fill: parent
         visible: glass.GraphicsInfo.api === GraphicsInfo.Software
         radius: glass.shapeRadius
-        color: glass.settings.glassColor
+        color: glass.settings.solidColor
     }
 
     ShaderEffect {
