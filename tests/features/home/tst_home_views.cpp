@@ -308,6 +308,41 @@ private slots:
     keepScreenshot(host->window->grabWindow(), u"home_wide_tab_%1_%2"_s.arg(screen, language));
   }
 
+  // The floating tab bar is glass over the tab's content in both layouts: the rows that pass
+  // under it are frosted, not shown through a bare tint.
+  void tabBarIsGlassOverTheContent_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 700;
+    QTest::newRow("wide") << 1200;
+  }
+  void tabBarIsGlassOverTheContent()
+  {
+    QFETCH(int, width);
+    auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::dark, u"fa"_s);
+    QVERIFY(host);
+    host->window->resize(width, 760);
+    host->item()->setWidth(width);
+    QTest::qWait(100);
+    QList<QQuickItem*> bars;
+    for (QQuickItem* bar : test::itemsNamed(host->window->contentItem(), u"tabBar"_s))
+      if (bar->isVisible())
+        bars << bar;
+    QCOMPARE(bars.size(), 1);
+    auto* backdrop = bars.first()->property("backdrop").value<QQuickItem*>();
+    QVERIFY(backdrop);
+    QVERIFY(!backdrop->isAncestorOf(bars.first()));
+    auto* list = test::itemNamed(host->item(), u"roomsList"_s);
+    QVERIFY(list);
+    QVERIFY(backdrop->isAncestorOf(list));
+    // The bar lies over the content it frosts.
+    const QRectF bar =
+        bars.first()->mapRectToScene(QRectF(0, 0, bars.first()->width(), bars.first()->height()));
+    const QRectF under =
+        backdrop->mapRectToScene(QRectF(0, 0, backdrop->width(), backdrop->height()));
+    QVERIFY(under.contains(bar));
+  }
+
   // Signed in, the Profile button (and only it) shows the user's picture instead of its icon,
   // and the Chats button the unread count of the account's cache.
   void tabBarShowsTheUserAndUnread()
