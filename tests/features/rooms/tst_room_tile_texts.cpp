@@ -303,6 +303,8 @@ private slots:
         << u"en"_s << iso(u"Kian"_s) + u": "_s + iso(u"سلام به همه!"_s) << false;
     QTest::newRow("fa: a member's English text")
         << u"fa"_s << iso(u"Kian"_s) + u": "_s + iso(u"Great, see you."_s) << true;
+    QTest::newRow("fa: a member's Persian text")
+        << u"fa"_s << iso(u"Kian"_s) + u": "_s + iso(u"جمعه ساعت ۷ پارک ملت، ۵ کیلومتر."_s) << true;
     QTest::newRow("fa: own English text")
         << u"fa"_s << u"شما: "_s + iso(u"Great, see you."_s) << true;
     QTest::newRow("fa: a dm's English text") << u"fa"_s << u"Great, see you."_s << false;
