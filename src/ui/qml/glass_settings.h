@@ -88,7 +88,7 @@ public:
   qreal visibility = 1;
 
   /// The lowest opacity of `solidColor`.
-  static constexpr qreal kSolidOpacity = 0.92;
+  static constexpr qreal kSolidOpacity = 0.95;
   /// `glassColor` at kSolidOpacity at least.
   QColor solidColor() const;
 
