@@ -181,6 +181,8 @@ NavReply* NavObject::showActions(QQuickItem* context, const QJSValue& list,
   if (menu) {
     routeOptions.insert(QStringLiteral("at"), at.toPointF());
     routeOptions.insert(QStringLiteral("rtl"), language_.rightToLeft());
+    if (const QVariant clear = extra.value(QStringLiteral("keepClear")); clear.isValid())
+      routeOptions.insert(QStringLiteral("keepClear"), clear.toRectF());
   }
   NavRoute* route = root_.push(NavRoute::make(
       menu ? NavRoute::Kind::Menu : NavRoute::Kind::Sheet,
@@ -352,9 +354,9 @@ bool NavObject::closeSwipeBack(QQuickItem* item)
 }
 
 QPointF NavObject::menuPosition(const QPointF& anchor, const QSizeF& card, const QSizeF& overlay,
-                                bool rightToLeft) const
+                                bool rightToLeft, const QRectF& keepClear) const
 {
-  return quorel::menuPosition(anchor, card, overlay, rightToLeft);
+  return quorel::menuPosition(anchor, card, overlay, rightToLeft, keepClear);
 }
 
 qreal NavObject::menuMinWidth(bool hasHeader) const

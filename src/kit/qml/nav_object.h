@@ -79,7 +79,8 @@ public:
   Q_INVOKABLE quorel::NavReply* promptText(QQuickItem* context, const QString& title,
                                            const QVariantMap& options = {});
   /// `options`: a list of { label, icon, danger, onTap, id, submenu }. `extra`: at (a point
-  /// in window coordinates: a menu there; without it a bottom sheet), header (a Component).
+  /// in window coordinates: a menu there; without it a bottom sheet), header (a Component),
+  /// keepClear (a rect in window coordinates: what the menu is for, left uncovered).
   /// Answers the chosen entry's key after running its onTap, or undefined.
   Q_INVOKABLE quorel::NavReply* showActions(QQuickItem* context, const QJSValue& options,
                                             const QVariantMap& extra = {});
@@ -128,8 +129,10 @@ public:
   Q_INVOKABLE bool closeSwipeBack(QQuickItem* item);
 
   // Layout rules for the views.
+  /// `keepClear`: what the menu is for (window overlay coordinates), left uncovered where
+  /// there is room; an empty one: the menu at the anchor.
   Q_INVOKABLE QPointF menuPosition(const QPointF& anchor, const QSizeF& card, const QSizeF& overlay,
-                                   bool rightToLeft) const;
+                                   bool rightToLeft, const QRectF& keepClear = {}) const;
   /// The menu card's narrowest width (wider with a header); its widest is 300.
   Q_INVOKABLE qreal menuMinWidth(bool hasHeader) const;
   Q_INVOKABLE QRectF anchoredPopupRect(const QRectF& anchor, const QSizeF& wanted,

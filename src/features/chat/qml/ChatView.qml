@@ -72,14 +72,15 @@ Item {
         }).then(yes => { if (yes) vm.deleteSelected() })
     }
 
-    // The menu of one message at `at` (window coordinates): the quick reactions over the
-    // entries that fit it. What the model does not carry out itself comes back here.
-    function showMessageActions(seq, at) {
+    // The menu of one message at `at` (window coordinates), beside the message (`box`) where
+    // there is room: the quick reactions over the entries that fit it. What the model does not
+    // carry out itself comes back here.
+    function showMessageActions(seq, at, box) {
         const actions = vm.actions
         const entries = actions ? actions.entries(seq) : []
         if (entries.length === 0)
             return
-        Nav.showActions(view, entries, { at: at, header: menuExtras.header }).then(id => {
+        Nav.showActions(view, entries, { at: at, keepClear: box, header: menuExtras.header }).then(id => {
             if (id === undefined || !vm || !vm.actions)
                 return
             switch (vm.actions.choose(seq, id, vm.selectedText)) {
@@ -397,7 +398,8 @@ Item {
                                     vm.quickReact(row.seq)
                                 }
                                 onReply: vm.replyTo(row.seq)
-                                onOpenActions: (x, y) => view.showMessageActions(row.seq, mapToItem(null, x, y))
+                                onOpenActions: (x, y) => view.showMessageActions(row.seq, mapToItem(null, x, y),
+                                                                                 mapToItem(null, messageRect()))
                                 onRetry: vm.retry(row.seq)
                                 onOpenParent: vm.window.jump(row.parentSeq)
                                 onToggleSelect: if (selects) vm.toggleSelect(row.seq)
