@@ -264,7 +264,8 @@ private Q_SLOTS:
   }
 
   // A header button's tooltip is made when the pointer first rests on it, shows its text after
-  // the delay, and hides when the pointer leaves.
+  // the delay, and hides when the pointer leaves. A press hides it until the pointer leaves:
+  // it never stands over the menu or sheet the button opens.
   void headerIconTooltip()
   {
     Screen s(u"en"_s, "KitFields.qml");
@@ -282,6 +283,17 @@ private Q_SLOTS:
                      icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
     QTRY_VERIFY(tip() && tip()->property("opened").toBool());
     QCOMPARE(tip()->property("text").toString(), u"Search"_s);
+    const QPoint onIcon =
+        icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint();
+    QTest::mouseClick(&s.window, Qt::LeftButton, {}, onIcon);
+    QTRY_VERIFY(!tip()->property("visible").toBool());
+    // The pointer still rests on the button: the tooltip stays away past its delay.
+    QTest::qWait(900);
+    QVERIFY(!tip()->property("visible").toBool());
+    QTest::mouseMove(&s.window, QPoint(2, int(s.root->height()) - 2));
+    QTest::qWait(50);
+    QTest::mouseMove(&s.window, onIcon);
+    QTRY_VERIFY(tip()->property("opened").toBool());
     QTest::mouseMove(&s.window, QPoint(2, int(s.root->height()) - 2));
     QTRY_VERIFY(!tip()->property("visible").toBool());
   }
