@@ -355,8 +355,8 @@ Column {
             linkColor: column.accentColour
             codeTextColor: Theme.tokens.codeText
             codeBackgroundColor: Theme.tokens.codeBackground
-            dangerColor: Theme.tokens.danger
-            mentionHighlightColor: Theme.tokens.warningSoft
+            dangerColor: Theme.tokens.mentionInk()
+            mentionHighlightColor: Theme.tokens.mentionChip()
             fontSize: 15
         }
     }

@@ -949,8 +949,8 @@ void PlainBubble::rebuild()
     label_->setLinkColor(accent);
     label_->setCodeTextColor(tokens.codeText());
     label_->setCodeBackgroundColor(tokens.codeBackground());
-    label_->setDangerColor(tokens.danger());
-    label_->setMentionHighlightColor(tokens.warningSoft());
+    label_->setDangerColor(tokens.mentionInk());
+    label_->setMentionHighlightColor(tokens.mentionChip());
     label_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
     if (madeLabel) {
       complete(label_);
@@ -982,8 +982,8 @@ void PlainBubble::rebuild()
     text_->setLinkColor(accent);
     text_->setCodeTextColor(tokens.codeText());
     text_->setCodeBackgroundColor(tokens.codeBackground());
-    text_->setDangerColor(tokens.danger());
-    text_->setMentionHighlightColor(tokens.warningSoft());
+    text_->setDangerColor(tokens.mentionInk());
+    text_->setMentionHighlightColor(tokens.mentionChip());
     text_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
     if (madeText) {
       complete(text_);
