@@ -63,6 +63,14 @@ NavObject* NavObject::create(QQmlEngine* engine, QJSEngine*)
   return nav;
 }
 
+void NavObject::setTopBarsBottom(qreal bottom)
+{
+  if (qFuzzyCompare(topBarsBottom_ + 1, bottom + 1))
+    return;
+  topBarsBottom_ = bottom;
+  emit topBarsBottomChanged();
+}
+
 void NavObject::setWindowWidth(qreal width)
 {
   if (qFuzzyCompare(windowWidth_, width))

@@ -56,6 +56,11 @@ class NavObject : public QObject
   Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
   Q_PROPERTY(bool isWide READ isWide NOTIFY windowWidthChanged)
   Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY trailChanged)
+  /// Where the bars fixed at the top of the page on show end (window coordinates; 0: it has
+  /// none), kept by that page: notices floating over the pages (the connection pill) stand
+  /// below them.
+  Q_PROPERTY(
+      qreal topBarsBottom READ topBarsBottom WRITE setTopBarsBottom NOTIFY topBarsBottomChanged)
 
 public:
   NavObject(Navigator& root, Router& router, NavTrail& trail, Toasts& toasts, Language& language,
@@ -66,6 +71,8 @@ public:
   Toasts* toasts() const { return &toasts_; }
   Router* router() const { return &router_; }
   qreal windowWidth() const { return windowWidth_; }
+  qreal topBarsBottom() const { return topBarsBottom_; }
+  void setTopBarsBottom(qreal bottom);
   void setWindowWidth(qreal width);
   bool isWide() const;
   bool canGoBack() const { return trail_.canGoBack(); }
@@ -149,6 +156,7 @@ public:
 
 signals:
   void windowWidthChanged();
+  void topBarsBottomChanged();
   void trailChanged();
 
 private:
@@ -163,6 +171,7 @@ private:
   Language& language_;
   QJSEngine* engine_ = nullptr;
   qreal windowWidth_ = 0;
+  qreal topBarsBottom_ = 0;
   QList<QPair<QPointer<QObject>, std::function<bool()>>> backGuards_;
 };
 

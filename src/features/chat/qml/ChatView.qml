@@ -159,6 +159,23 @@ Item {
         property: "windowWidth"
         value: Nav.windowWidth
     }
+    // Where the header stack (the header, the banners, the pinned bar) ends in the window,
+    // while the chat shows: the connection pill stands below it. The arguments are what the
+    // answer depends on.
+    function headerBottom(headerHeight, pageY) {
+        return header.mapToItem(null, 0, headerHeight).y
+    }
+    Binding {
+        target: Nav
+        property: "topBarsBottom"
+        value: view.headerBottom(header.height, view.y)
+        when: view.visible
+        restoreMode: Binding.RestoreValue
+    }
+    Component.onDestruction: {
+        if (Nav.topBarsBottom === view.headerBottom(header.height, view.y))
+            Nav.topBarsBottom = 0
+    }
     Component {
         id: listPage
 
