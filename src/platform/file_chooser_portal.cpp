@@ -52,7 +52,9 @@ void registerWireTypes()
   Q_UNUSED(done);
 }
 
-/// Receives a request object's Response signal.
+/// Receives a request object's Response signal. The answer is handed on from the event loop,
+/// not from within the bus's delivery: whoever waits for it may end the request (and this
+/// receiver) at once.
 class ResponseReceiver : public QObject
 {
   Q_OBJECT
@@ -63,7 +65,7 @@ public slots:
   void onResponse(const QDBusMessage& message)
   {
     const QList<QVariant> args = message.arguments();
-    if (args.size() < 2 || !answered)
+    if (args.size() < 2)
       return;
     QVariantMap results;
     const QVariant second = args.at(1);
@@ -71,8 +73,21 @@ public slots:
       second.value<QDBusArgument>() >> results;
     else
       results = second.toMap();
-    answered(args.at(0).toUInt(), results);
+    const uint code = args.at(0).toUInt();
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, results] {
+          if (answered)
+            answered(code, results);
+        },
+        Qt::QueuedConnection);
   }
+};
+
+/// A receiver goes with deleteLater: it may be let go of while its own call runs.
+struct LaterDelete
+{
+  void operator()(QObject* object) const { object->deleteLater(); }
 };
 
 PortalChoice choiceOf(uint code, const QVariantMap& results)
@@ -122,7 +137,7 @@ struct FileChooserPortal::Pending
 {
   std::shared_ptr<SharedResult<PortalChoice>> result =
       std::make_shared<SharedResult<PortalChoice>>();
-  std::unique_ptr<ResponseReceiver> receiver = std::make_unique<ResponseReceiver>();
+  std::unique_ptr<ResponseReceiver, LaterDelete> receiver{new ResponseReceiver};
   QStringList paths;
 };
 
@@ -153,7 +168,9 @@ QCoro::Task<PortalChoice> FileChooserPortal::openFiles(PortalOpen request)
     options.insert(u"filters"_s, QVariant::fromValue(wireOf(request.filters)));
   if (!request.folder.isEmpty())
     options.insert(u"current_folder"_s, folderBytes(request.folder));
-  co_return co_await ask(u"OpenFile"_s, request.title, options);
+  // A named task: GCC 12 destroys a temporary awaited in a co_return twice.
+  auto asking = ask(u"OpenFile"_s, request.title, options);
+  co_return co_await asking;
 }
 
 QCoro::Task<PortalChoice> FileChooserPortal::saveFile(PortalSave request)
@@ -163,7 +180,8 @@ QCoro::Task<PortalChoice> FileChooserPortal::saveFile(PortalSave request)
     options.insert(u"current_name"_s, request.name);
   if (!request.folder.isEmpty())
     options.insert(u"current_folder"_s, folderBytes(request.folder));
-  co_return co_await ask(u"SaveFile"_s, request.title, options);
+  auto asking = ask(u"SaveFile"_s, request.title, options);
+  co_return co_await asking;
 }
 
 QCoro::Task<PortalChoice> FileChooserPortal::ask(QString method, QString title, QVariantMap options)

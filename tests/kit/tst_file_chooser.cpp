@@ -5,103 +5,14 @@
 // writes.
 
 #include "await.h"
+#include "fake_chooser.h"
 #include "platform/file_chooser_portal.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QTimer>
 #include <QtTest>
 
 using namespace quorel;
+using namespace quorel::test;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-/// A stand-in for the portal's FileChooser: it keeps what it was asked and answers each
-/// request on its request object after a moment, with `code` and `uris`.
-class FakeChooser : public QObject
-{
-  Q_OBJECT
-  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
-
-public:
-  explicit FakeChooser(QDBusConnection bus)
-      : bus_(std::move(bus))
-  {}
-
-  uint code = 0;
-  QStringList uris;
-  bool answers = true;
-  // What the last request asked.
-  QString method;
-  QString title;
-  QVariantMap options;
-  QList<PortalFilterWire> filters;
-
-public slots:
-  QDBusObjectPath OpenFile(const QString& parent, const QString& title, const QVariantMap& options,
-                           const QDBusMessage& message)
-  {
-    Q_UNUSED(parent);
-    return take(u"OpenFile"_s, title, options, message);
-  }
-  QDBusObjectPath SaveFile(const QString& parent, const QString& title, const QVariantMap& options,
-                           const QDBusMessage& message)
-  {
-    Q_UNUSED(parent);
-    return take(u"SaveFile"_s, title, options, message);
-  }
-
-private:
-  QDBusObjectPath take(const QString& called, const QString& asked, const QVariantMap& given,
-                       const QDBusMessage& message)
-  {
-    method = called;
-    title = asked;
-    options = given;
-    filters.clear();
-    if (given.contains(u"filters"_s))
-      given.value(u"filters"_s).value<QDBusArgument>() >> filters;
-    const QString path =
-        portalRequestPath(message.service(), given.value(u"handle_token"_s).toString());
-    if (answers)
-      QTimer::singleShot(20, this, [this, path] {
-        QDBusMessage response =
-            QDBusMessage::createSignal(path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
-        response << code << QVariantMap{{u"uris"_s, uris}};
-        bus_.send(response);
-      });
-    return QDBusObjectPath(path);
-  }
-
-  QDBusConnection bus_;
-};
-
-/// The stand-in on a connection of its own, under a name of its own.
-struct Portal
-{
-  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"chooser"_s);
-  QString service = u"org.quorel.test.Chooser%1"_s.arg(QCoreApplication::applicationPid());
-  FakeChooser chooser{bus};
-
-  bool start()
-  {
-    if (!bus.isConnected() || !bus.registerService(service))
-      return false;
-    return bus.registerObject(u"/org/freedesktop/portal/desktop"_s, &chooser,
-                              QDBusConnection::ExportAllSlots);
-  }
-  ~Portal()
-  {
-    bus.unregisterObject(u"/org/freedesktop/portal/desktop"_s);
-    bus.unregisterService(service);
-    QDBusConnection::disconnectFromBus(u"chooser"_s);
-  }
-};
-
-} // namespace
 
 class TestFileChooser : public QObject
 {
@@ -145,7 +56,7 @@ private slots:
   // back as their addresses.
   void opensFiles()
   {
-    Portal portal;
+    FakePortal portal;
     QVERIFY(portal.start());
     portal.chooser.uris = {u"file:///tmp/a.png"_s, u"file:///tmp/b%20c.mp4"_s};
     FileChooserPortal client(QDBusConnection::sessionBus(), portal.service);
@@ -171,7 +82,7 @@ private slots:
   // One file to save: the suggested name and the folder; its address comes back.
   void savesAFile()
   {
-    Portal portal;
+    FakePortal portal;
     QVERIFY(portal.start());
     portal.chooser.uris = {u"file:///home/sara/Downloads/Report.pdf"_s};
     FileChooserPortal client(QDBusConnection::sessionBus(), portal.service);
@@ -196,7 +107,7 @@ private slots:
   {
     QFETCH(uint, code);
     QFETCH(QStringList, uris);
-    Portal portal;
+    FakePortal portal;
     QVERIFY(portal.start());
     portal.chooser.code = code;
     portal.chooser.uris = uris;
@@ -215,14 +126,17 @@ private slots:
   // The window goes while the dialog is open: the request is answered, with no file.
   void windowGoesFirst()
   {
-    Portal portal;
+    FakePortal portal;
     QVERIFY(portal.start());
     portal.chooser.answers = false;
     auto client =
         std::make_unique<FileChooserPortal>(QDBusConnection::sessionBus(), portal.service);
     std::optional<PortalChoice> got;
-    auto asking = [&]() -> QCoro::Task<> { got = co_await client->openFiles({}); };
-    auto task = asking();
+    auto ask = [&]() -> QCoro::Task<> {
+      auto opening = client->openFiles({});
+      got = co_await opening;
+    };
+    auto task = ask();
     QTRY_COMPARE(portal.chooser.method, u"OpenFile"_s);
     QVERIFY(!got);
     client.reset();

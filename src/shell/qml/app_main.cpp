@@ -174,12 +174,15 @@ bool AppWindow::load()
   if (!scope_->has(downloadHandoffProvider))
     scope_->override(downloadHandoffProvider,
                      std::make_unique<WindowHandoff>(scope_->read(rootNavigatorProvider),
-                                                     scope_->read(languageProvider)));
+                                                     scope_->read(languageProvider),
+                                                     &scope_->read(fileChooserPortalProvider)));
 
   // Files to send are chosen in this window's file dialog.
   if (!scope_->has(filePickerProvider))
     scope_->override(filePickerProvider,
-                     std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider)));
+                     std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider),
+                                                        scope_->read(languageProvider),
+                                                        &scope_->read(fileChooserPortalProvider)));
 
   // 10-12. The root of the window's role.
   if (role.isMain())
