@@ -15,8 +15,9 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick-templates
   qt6-shadertools-dev qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-dialogs
-  # The file dialogs' own form where the desktop offers none (save dialog, picture picker).
-  qml6-module-qt-labs-folderlistmodel
+  # The file dialogs' own form where the desktop offers none (save dialog, picture picker),
+  # in Persian through Qt's own translations.
+  qml6-module-qt-labs-folderlistmodel qt6-translations-l10n
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev sqlite3 libssl-dev
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools desktop-file-utils xdg-utils
   fonts-dejavu-core fonts-jetbrains-mono fonts-noto-color-emoji unicode-data unicode-cldr-core python3-fonttools libicu-dev libarchive-dev

@@ -15,17 +15,19 @@ QCoro::Task<std::optional<QUrl>> FilePicker::pickImageFile()
   co_return std::nullopt;
 }
 
-QStringList pickerFilters(bool media)
+QStringList pickerFilters(bool media, const S& s)
 {
   if (!media)
     return {};
-  return {u"Pictures and videos (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp *.mp4 "
-          "*.mov *.m4v *.webm *.mkv *.avi)"_s};
+  return {s.t(u"Pictures and videos"_s, u"عکس‌ها و ویدیوها"_s) +
+          u" (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp *.mp4 *.mov *.m4v *.webm "
+          "*.mkv *.avi)"_s};
 }
 
-QStringList imagePickerFilters()
+QStringList imagePickerFilters(const S& s)
 {
-  return {u"Pictures (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp)"_s};
+  return {s.t(u"Pictures"_s, u"تصویرها"_s) +
+          u" (*.jpg *.jpeg *.png *.gif *.webp *.heic *.heif *.bmp)"_s};
 }
 
 const Provider<FilePicker> filePickerProvider{[](Scope&) { return std::make_unique<FilePicker>(); },

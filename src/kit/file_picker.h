@@ -11,6 +11,7 @@
 // Tests put their own in its place with Scope::override.
 
 #include "base/scope.h"
+#include "l10n/s.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -32,10 +33,11 @@ public:
   virtual QCoro::Task<std::optional<QUrl>> pickImageFile();
 };
 
-/// The name filters of the dialog: pictures and videos, or every file.
-QStringList pickerFilters(bool media);
-/// The name filter of the dialog for one picture.
-QStringList imagePickerFilters();
+/// The name filters of the dialog in the window's language: pictures and videos, or every
+/// file.
+QStringList pickerFilters(bool media, const S& s);
+/// The name filter of the dialog for one picture, in the window's language.
+QStringList imagePickerFilters(const S& s);
 
 extern const Provider<FilePicker> filePickerProvider;
 

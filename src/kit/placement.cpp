@@ -1,6 +1,7 @@
 #include "kit/placement.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quorel {
 
@@ -39,6 +40,32 @@ QPointF menuPosition(QPointF anchor, QSizeF card, QSizeF overlay, bool rightToLe
     y = anchor.y() - h;
   y = clampInto(y, kFloatMargin, H - h - kFloatMargin);
   return {x, y};
+}
+
+QPointF menuPosition(QPointF anchor, QSizeF card, QSizeF overlay, bool rightToLeft,
+                     QRectF keepClear)
+{
+  const QPointF at = menuPosition(anchor, card, overlay, rightToLeft);
+  if (keepClear.isEmpty() || !QRectF(at, card).intersects(keepClear))
+    return at;
+  const qreal w = card.width();
+  const qreal h = card.height();
+  const qreal W = overlay.width();
+  const qreal H = overlay.height();
+  const qreal after = keepClear.right() + kFloatMargin;
+  const qreal before = keepClear.left() - kFloatMargin - w;
+  const auto fitsAcross = [&](qreal x) { return x >= kFloatMargin && x + w <= W - kFloatMargin; };
+  for (const qreal x : rightToLeft ? std::array{before, after} : std::array{after, before}) {
+    if (fitsAcross(x))
+      return {x, at.y()};
+  }
+  const qreal below = keepClear.bottom() + kFloatMargin;
+  if (below + h <= H - kFloatMargin)
+    return {at.x(), below};
+  const qreal above = keepClear.top() - kFloatMargin - h;
+  if (above >= kFloatMargin)
+    return {at.x(), above};
+  return at;
 }
 
 QRectF anchoredPopupRect(QRectF anchor, QSizeF wanted, QSizeF overlay)

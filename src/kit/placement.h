@@ -26,6 +26,14 @@ MenuCardBounds menuCardBounds(qreal overlayHeight, bool hasHeader);
 /// leave the window, opens upwards near the bottom, and stays 8 pixels inside the window.
 QPointF menuPosition(QPointF anchor, QSizeF card, QSizeF overlay, bool rightToLeft);
 
+/// The menu for something on screen (a message at `keepClear`) leaves it uncovered: where
+/// the menu at `anchor` would cover it, the card stands beside it at the same height, on the
+/// reading direction's end side when there is room, else on its start side, else under it,
+/// else over it, 8 pixels away; with room nowhere (or an empty `keepClear`) it is the menu at
+/// `anchor`.
+QPointF menuPosition(QPointF anchor, QSizeF card, QSizeF overlay, bool rightToLeft,
+                     QRectF keepClear);
+
 /// An anchored popup of the `wanted` size for a control at `anchor`: narrowed to the window
 /// less 16, centred on the control, 6 pixels above it, or below it when there is no room
 /// above.

@@ -6,6 +6,7 @@ namespace quorel {
 
 namespace {
 constexpr QChar kLri(0x2066);
+constexpr QChar kFsi(0x2068);
 constexpr QChar kPdi(0x2069);
 } // namespace
 
@@ -14,6 +15,13 @@ QString ltrIsolate(const QString& text)
   if (text.isEmpty())
     return text;
   return kLri + text + kPdi;
+}
+
+QString isolate(const QString& text)
+{
+  if (text.isEmpty())
+    return text;
+  return kFsi + text + kPdi;
 }
 
 QString isolateHandles(const QString& text)

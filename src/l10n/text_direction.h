@@ -12,6 +12,10 @@ namespace quorel {
 /// `text` wrapped in U+2066 (left-to-right isolate) and U+2069; an empty text unchanged.
 QString ltrIsolate(const QString& text);
 
+/// `text` wrapped in U+2068 (first-strong isolate) and U+2069: a name or a message's text kept
+/// whole, in its own direction, inside a line that reads in another; an empty text unchanged.
+QString isolate(const QString& text);
+
 /// Every handle ("@" then a Latin letter, then Latin letters, digits, "_" and ".") wrapped in
 /// a left-to-right isolate; the rest unchanged.
 QString isolateHandles(const QString& text);

@@ -232,6 +232,8 @@ private Q_SLOTS:
   {
     QCOMPARE(ltrIsolate(QString()), QString());
     QCOMPARE(ltrIsolate(u"ali"_s), kLri + u"ali"_s + kPdi);
+    QCOMPARE(isolate(QString()), QString());
+    QCOMPARE(isolate(u"Kian."_s), QChar(0x2068) + u"Kian."_s + kPdi);
     QCOMPARE(isolateHandles(u"سلام @ali.r. و @1abc"_s),
              u"سلام "_s + kLri + u"@ali.r."_s + kPdi + u" و @1abc"_s);
   }

@@ -54,6 +54,51 @@ private Q_SLOTS:
     QCOMPARE(menuPosition(anchor, card, overlay, rtl), expected);
   }
 
+  // A menu opened for something on screen (a message) leaves it uncovered: beside it at the
+  // pointer's height, on the end side first, else the start side, else below or above it; when
+  // there is no room anywhere it opens at the pointer as any menu.
+  void menuPlacementBeside_data()
+  {
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<QRectF>("keepClear");
+    QTest::addColumn<bool>("rtl");
+    QTest::addColumn<QPointF>("expected");
+    const QRectF left(360, 300, 380, 120);  // a message of someone else, at the left
+    const QRectF right(600, 300, 380, 120); // an own message, at the right
+    QTest::newRow("already clear: at the pointer")
+        << QPointF(100, 100) << left << false << QPointF(100, 100);
+    QTest::newRow("ltr: after the message")
+        << QPointF(500, 350) << left << false << QPointF(748, 350);
+    QTest::newRow("ltr, no room after it: before it")
+        << QPointF(700, 350) << right << false << QPointF(392, 350);
+    QTest::newRow("rtl: before it in reading order, its left")
+        << QPointF(700, 350) << right << true << QPointF(392, 350);
+    QTest::newRow("rtl, no room on its left: its right")
+        << QPointF(500, 350) << QRectF(100, 300, 380, 120) << true << QPointF(488, 350);
+    QTest::newRow("near the bottom, beside it, upwards")
+        << QPointF(500, 700) << QRectF(360, 600, 380, 150) << false << QPointF(748, 400);
+    QTest::newRow("no room beside it: below it")
+        << QPointF(400, 150) << QRectF(150, 100, 700, 100) << false << QPointF(400, 208);
+    QTest::newRow("no room beside or below it: above it")
+        << QPointF(400, 600) << QRectF(150, 550, 700, 100) << false << QPointF(400, 242);
+    QTest::newRow("no room anywhere: at the pointer")
+        << QPointF(400, 400) << QRectF(150, 100, 700, 600) << false << QPointF(400, 400);
+  }
+  void menuPlacementBeside()
+  {
+    QFETCH(QPointF, anchor);
+    QFETCH(QRectF, keepClear);
+    QFETCH(bool, rtl);
+    QFETCH(QPointF, expected);
+    const QSizeF card(200, 300);
+    const QSizeF win(1000, 800);
+    const QPointF at = menuPosition(anchor, card, win, rtl, keepClear);
+    QCOMPARE(at, expected);
+    // Inside the window, always.
+    QVERIFY(QRectF(QPointF(8, 8), QSizeF(win.width() - 16, win.height() - 16))
+                .contains(QRectF(at, card)));
+  }
+
   void menuBounds()
   {
     const MenuCardBounds plain = menuCardBounds(600, false);

@@ -4,12 +4,15 @@
 #include "base/prefs_store.h"
 #include "base/qml_scope.h"
 #include "base/scope.h"
+#include "fake_chooser.h"
 #include "kit/navigator.h"
+#include "kit/qml/own_file_dialogs.h"
 #include "kit/qml/window_file_picker.h"
 #include "kit/qml/window_handoff.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
+#include "l10n/s.h"
 #include "shell/qml/app_main.h"
 #include "text/qml/text_actions.h"
 
@@ -265,7 +268,8 @@ private Q_SLOTS:
   }
 
   // A header button's tooltip is made when the pointer first rests on it, shows its text after
-  // the delay, and hides when the pointer leaves.
+  // the delay, and hides when the pointer leaves. A press hides it until the pointer leaves:
+  // it never stands over the menu or sheet the button opens.
   void headerIconTooltip()
   {
     Screen s(u"en"_s, "KitFields.qml");
@@ -283,6 +287,17 @@ private Q_SLOTS:
                      icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint());
     QTRY_VERIFY(tip() && tip()->property("opened").toBool());
     QCOMPARE(tip()->property("text").toString(), u"Search"_s);
+    const QPoint onIcon =
+        icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2)).toPoint();
+    QTest::mouseClick(&s.window, Qt::LeftButton, {}, onIcon);
+    QTRY_VERIFY(!tip()->property("visible").toBool());
+    // The pointer still rests on the button: the tooltip stays away past its delay.
+    QTest::qWait(900);
+    QVERIFY(!tip()->property("visible").toBool());
+    QTest::mouseMove(&s.window, QPoint(2, int(s.root->height()) - 2));
+    QTest::qWait(50);
+    QTest::mouseMove(&s.window, onIcon);
+    QTRY_VERIFY(tip()->property("opened").toBool());
     QTest::mouseMove(&s.window, QPoint(2, int(s.root->height()) - 2));
     QTRY_VERIFY(!tip()->property("visible").toBool());
   }
@@ -417,6 +432,34 @@ private Q_SLOTS:
     QCOMPARE(choice.path, path);
   }
 
+  // Where the desktop's file chooser runs, it saves: the suggested name in the Downloads
+  // folder; closed without a choice, nothing is saved.
+  void saveAsksThePortal()
+  {
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    test::FakePortal portal;
+    QVERIFY(portal.start());
+    FileChooserPortal chooser(QDBusConnection::sessionBus(), portal.service);
+    WindowHandoff handoff(s.nav(), s.scope.read(languageProvider), &chooser);
+    for (const bool chosen : {true, false}) {
+      portal.chooser.code = chosen ? 0 : 1;
+      portal.chooser.uris = {u"file:///tmp/saved/report.pdf"_s};
+      std::optional<SaveChoice> choice;
+      auto save = [&]() -> QCoro::Task<> {
+        auto asking = handoff.chooseSavePath(u"report.pdf"_s);
+        choice = co_await asking;
+      };
+      auto task = save();
+      QTRY_VERIFY(choice.has_value());
+      QCOMPARE(s.nav().depth(), 1);
+      QCOMPARE(portal.chooser.method, u"SaveFile"_s);
+      QCOMPARE(portal.chooser.options.value(u"current_name"_s).toString(), u"report.pdf"_s);
+      QCOMPARE(choice->kind, chosen ? SaveChoice::Kind::picked : SaveChoice::Kind::dismissed);
+      QCOMPARE(choice->path, chosen ? u"/tmp/saved/report.pdf"_s : QString());
+    }
+  }
+
   void downloadHandoff_data() { screens_data(); }
   void downloadHandoff()
   {
@@ -463,9 +506,9 @@ private Q_SLOTS:
       }
       QVERIFY(dialog);
       QCOMPARE(dialog->property("visible").toBool(), true);
-      if (QByteArray(how) == "chosen")
+      if (QByteArray(how) == "chosen") {
         keep(s.settle(), u"kit-save-dialog-"_s + language);
-      else
+      } else
         QTest::qWait(200);
       QVERIFY(!choice);
       if (QByteArray(how) == "chosen")
@@ -486,13 +529,14 @@ private Q_SLOTS:
     }
   }
 
-  // The open dialog: a route over the desktop's file dialog for several files, pictures and
-  // videos only for the gallery, which answers with files, a refusal, or not at all.
+  // The open dialog without a portal: a route over Qt's file dialog for several files,
+  // pictures and videos only for the gallery, which answers with files, a refusal, or not at
+  // all.
   void filePicker()
   {
     Screen s(u"en"_s);
     QVERIFY(s.open());
-    WindowFilePicker picker(s.nav());
+    WindowFilePicker picker(s.nav(), s.scope.read(languageProvider));
     for (const char* how : {"chosen", "rejected", "dismissed"}) {
       std::optional<std::optional<QList<QUrl>>> picked;
       auto pick = [&]() -> QCoro::Task<> {
@@ -511,7 +555,7 @@ private Q_SLOTS:
       QCOMPARE(dialog->property("visible").toBool(), true);
       QCOMPARE(dialog->property("fileMode").toInt(), 1); // FileDialog.OpenFiles
       QCOMPARE(dialog->property("nameFilters").toStringList(),
-               pickerFilters(QByteArray(how) == "chosen"));
+               pickerFilters(QByteArray(how) == "chosen", SEn()));
       QTest::qWait(100);
       QVERIFY(!picked);
       const QVariant files = QVariantList{u"file:///tmp/a.png"_s, u"file:///tmp/b%20c.mp4"_s};
@@ -531,6 +575,85 @@ private Q_SLOTS:
     }
     QCOMPARE(WindowFilePicker::filesOf(QVariant(u""_s)), std::nullopt);
     QCOMPARE(WindowFilePicker::filesOf(QVariant(false)), std::nullopt);
+  }
+
+  // Where the desktop's file chooser runs, it chooses: in the pictures folder, with the
+  // filter named in the window's language; no dialog of the window's own opens.
+  void filePickerAsksThePortal()
+  {
+    Screen s(u"fa"_s);
+    QVERIFY(s.open());
+    test::FakePortal portal;
+    QVERIFY(portal.start());
+    portal.chooser.uris = {u"file:///tmp/a.png"_s};
+    FileChooserPortal chooser(QDBusConnection::sessionBus(), portal.service);
+    WindowFilePicker picker(s.nav(), s.scope.read(languageProvider), &chooser);
+    std::optional<std::optional<QList<QUrl>>> picked;
+    auto pick = [&]() -> QCoro::Task<> {
+      auto asking = picker.pickFiles(true);
+      picked = co_await asking;
+    };
+    auto task = pick();
+    QTRY_VERIFY(picked.has_value());
+    QCOMPARE(*picked, std::optional<QList<QUrl>>({QUrl(u"file:///tmp/a.png"_s)}));
+    QCOMPARE(s.nav().depth(), 1);
+    QCOMPARE(portal.chooser.options.value(u"multiple"_s).toBool(), true);
+    QCOMPARE(portal.chooser.options.value(u"current_folder"_s).toByteArray(),
+             dialogStartFolder(true).toUtf8() + '\0');
+    QCOMPARE(portal.chooser.filters.first().name, u"عکس‌ها و ویدیوها"_s);
+    // One picture: one file only.
+    std::optional<std::optional<QUrl>> picture;
+    auto pickOne = [&]() -> QCoro::Task<> {
+      auto asking = picker.pickImageFile();
+      picture = co_await asking;
+    };
+    auto one = pickOne();
+    QTRY_VERIFY(picture.has_value());
+    QCOMPARE(*picture, std::optional<QUrl>(QUrl(u"file:///tmp/a.png"_s)));
+    QCOMPARE(portal.chooser.options.value(u"multiple"_s).toBool(), false);
+    QCOMPARE(portal.chooser.filters.first().name, u"تصویرها"_s);
+  }
+
+  // Without a portal, the window's own dialog speaks the window's language while it is open
+  // (Qt's own Persian texts and the Persian locale of its dates and sizes), starts in the
+  // pictures folder and lists folders first; closed, the texts and the locale are as before.
+  void ownDialogInPersian()
+  {
+    Screen s(u"fa"_s);
+    QVERIFY(s.open());
+    FileChooserPortal nobody(QDBusConnection::sessionBus(), u"org.quorel.test.Nobody"_s);
+    WindowFilePicker picker(s.nav(), s.scope.read(languageProvider), &nobody);
+    const QLocale before;
+    std::optional<std::optional<QList<QUrl>>> picked;
+    auto pick = [&]() -> QCoro::Task<> {
+      auto asking = picker.pickFiles(true);
+      picked = co_await asking;
+    };
+    auto task = pick();
+    QTRY_COMPARE(s.nav().depth(), 2);
+    QObject* dialog = nullptr;
+    QTRY_VERIFY([&] {
+      for (QObject* o : s.root->findChildren<QObject*>())
+        if (o->metaObject()->indexOfSignal("chosen(QVariant)") >= 0)
+          dialog = o;
+      return dialog != nullptr;
+    }());
+    QCOMPARE(dialog->property("nameFilters").toStringList(), pickerFilters(true, SFa()));
+    QCOMPARE(dialog->property("currentFolder").toUrl(),
+             QUrl::fromLocalFile(dialogStartFolder(true)));
+    QVERIFY(OwnFileDialogLanguage::speaksPersian());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"انصراف"_s);
+    QCOMPARE(QLocale().language(), QLocale::Persian);
+    // Its list puts folders first.
+    QObject* list = nullptr;
+    QTRY_VERIFY((list = s.window.findChild<QObject*>(u"fileDialogListView"_s)));
+    QTRY_VERIFY(list->property("model").value<QObject*>()->property("showDirsFirst").toBool());
+    keep(s.settle(), u"kit-open-dialog-fa"_s);
+    s.nav().top()->close();
+    QTRY_VERIFY(picked.has_value());
+    QVERIFY(!OwnFileDialogLanguage::speaksPersian());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+    QCOMPARE(QLocale(), before);
   }
 
   void menuPicksRunTheirKey()

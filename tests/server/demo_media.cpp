@@ -182,6 +182,21 @@ struct Scene
 
 } // namespace
 
+QByteArray demoSceneBytes(const DemoScene& scene, const char* format)
+{
+  return encoded(Scene{scene.width, scene.height, QColor(scene.top), QColor(scene.horizon),
+                       QColor(scene.ground), scene.sunX}
+                     .full(),
+                 format);
+}
+
+QString demoScenePreview(const DemoScene& scene)
+{
+  return Scene{scene.width,           scene.height,         QColor(scene.top),
+               QColor(scene.horizon), QColor(scene.ground), scene.sunX}
+      .preview();
+}
+
 void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
 {
   auto files = std::make_shared<QHash<QString, DemoFile>>();

@@ -12,6 +12,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+#include <memory>
+
 namespace quorel::test {
 
 namespace {
@@ -69,10 +71,27 @@ void installDemoMenuRooms(ChatWorld& world, TestServer& server, qint64 myId)
   };
   for (int i = 0; i < talk.size(); ++i)
     say(kReviewRoom, i % 2 ? myId : 2, i % 2 ? "Demo" : "Sara", talk.at(i), 10 + i);
+  // The photo is served, so that the room and its peek show it.
+  const DemoScene icons{800, 600, 0x5A3C8C, 0xF5C8A0, 0x3C7850, 0.6};
+  server.route("GET", QStringLiteral("/media/menu/icons.png"),
+               [png = std::make_shared<QByteArray>(), icons](const TestRequest&) {
+                 if (png->isEmpty())
+                   *png = demoSceneBytes(icons, "PNG");
+                 TestResponse reply;
+                 reply.body = *png;
+                 reply.headers.append(
+                     qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+                 return reply;
+               });
   say(kReviewRoom, 3, "Kian", QStringLiteral("The new icons"), 30,
-      {{"attachments",
-        QJsonArray{QJsonObject{
-            {"id", 780}, {"name", "icons.png"}, {"mime", "image/png"}, {"size", 40960}}}}});
+      {{"attachments", QJsonArray{QJsonObject{{"id", 780},
+                                              {"url", "/media/menu/icons.png"},
+                                              {"name", "icons.png"},
+                                              {"mime", "image/png"},
+                                              {"size", 40960},
+                                              {"width", icons.width},
+                                              {"height", icons.height},
+                                              {"preview", demoScenePreview(icons)}}}}});
   say(kReviewRoom, 2, "Sara", QString(), 31,
       {{"attachments",
         QJsonArray{QJsonObject{

@@ -122,16 +122,24 @@ void installDemoViewer(ChatWorld& world, TestServer& server, qint64 myId)
                                 QStringLiteral("-c:a"), QStringLiteral("libopus")});
                  },
                  "video/webm"});
-  const QJsonObject mp4{{"id", 6105},         {"url", "/media/viewer/clip.mp4"},
-                        {"name", "clip.mp4"}, {"mime", "video/mp4"},
-                        {"width", 640},       {"height", 360},
-                        {"duration_ms", 3000}};
+  // Each video with a still that stands for it until it plays.
+  const QJsonObject mp4{
+      {"id", 6105},
+      {"url", "/media/viewer/clip.mp4"},
+      {"name", "clip.mp4"},
+      {"mime", "video/mp4"},
+      {"width", 640},
+      {"height", 360},
+      {"duration_ms", 3000},
+      {"preview", demoScenePreview({640, 360, 0x1E3C78, 0xF0AA5A, 0x145A50, 0.4})}};
   // No sizes: laid out at 16:9 until the player knows better.
-  const QJsonObject webm{{"id", 6106},
-                         {"url", "/media/viewer/clip.webm"},
-                         {"name", "clip.webm"},
-                         {"mime", "video/webm"},
-                         {"duration_ms", 3000}};
+  const QJsonObject webm{
+      {"id", 6106},
+      {"url", "/media/viewer/clip.webm"},
+      {"name", "clip.webm"},
+      {"mime", "video/webm"},
+      {"duration_ms", 3000},
+      {"preview", demoScenePreview({640, 360, 0x78285A, 0xFAC8D2, 0x3C5A46, 0.6})}};
 
   server.route("GET", QStringLiteral("/media/viewer/<name>"), [files](const TestRequest& r) {
     const auto it = files->find(r.params.value(QStringLiteral("name")));

@@ -5,15 +5,18 @@
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtWebSockets/QWebSocket>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -240,10 +243,83 @@ void installDemoChatPage(ChatWorld& world)
 
 } // namespace
 
+namespace {
+
+/// The showcase's sticker: a smiling face on a clear ground, drawn pixel by pixel, as PNG.
+QByteArray smileSticker()
+{
+  constexpr int size = 256;
+  QImage image(size, size, QImage::Format_ARGB32);
+  const double c = size / 2.0, r = size * 0.44;
+  for (int y = 0; y < size; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < size; ++x) {
+      const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+      const double d = std::hypot(dx, dy);
+      QRgb p = qRgba(0, 0, 0, 0);
+      if (d < r)
+        p = qRgb(255, 204, 64);
+      if (d >= r - 8 && d < r)
+        p = qRgb(214, 140, 20);
+      // Two eyes and a smile.
+      if (std::hypot(dx + r * 0.35, dy + r * 0.25) < r * 0.1 ||
+          std::hypot(dx - r * 0.35, dy + r * 0.25) < r * 0.1)
+        p = qRgb(70, 45, 20);
+      const double smile = std::hypot(dx, dy + r * 0.1);
+      if (dy > r * 0.12 && smile > r * 0.5 && smile < r * 0.62)
+        p = qRgb(70, 45, 20);
+      row[x] = p;
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+} // namespace
+
 void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
 {
   const auto at = [](int minutes) {
     return seedStart().addSecs(minutes * 60).toString(Qt::ISODate);
+  };
+  // The pictures the showcase's messages show, made on their first request.
+  struct Served
+  {
+    std::function<QByteArray()> make;
+    QByteArray type;
+    QByteArray bytes = {};
+  };
+  auto served = std::make_shared<QHash<QString, Served>>();
+  const DemoScene river{640, 427, 0x4682C8, 0xFACDA0, 0x286E8C, 0.7};
+  const DemoScene bridge{600, 800, 0x3C286E, 0xF09682, 0xC8AA6E, 0.3};
+  served->insert(QStringLiteral("river.jpg"),
+                 {[river] { return demoSceneBytes(river, "JPEG"); }, "image/jpeg"});
+  served->insert(QStringLiteral("bridge.jpg"),
+                 {[bridge] { return demoSceneBytes(bridge, "JPEG"); }, "image/jpeg"});
+  served->insert(QStringLiteral("wave.png"), {smileSticker, "image/png"});
+  world.server().route("GET", QStringLiteral("/media/showcase/<name>"),
+                       [served](const TestRequest& r) {
+                         const auto it = served->find(r.params.value(QStringLiteral("name")));
+                         if (it == served->end())
+                           return TestResponse::text(404, QStringLiteral("not found"));
+                         if (it->bytes.isEmpty())
+                           it->bytes = it->make();
+                         TestResponse reply;
+                         reply.body = it->bytes;
+                         reply.headers.append({"Content-Type", it->type});
+                         return reply;
+                       });
+  const auto picture = [](qint64 id, const QString& name, const DemoScene& scene) {
+    return QJsonObject{{"id", id},
+                       {"url", QStringLiteral("/media/showcase/") + name},
+                       {"name", name},
+                       {"mime", "image/jpeg"},
+                       {"width", scene.width},
+                       {"height", scene.height},
+                       {"preview", demoScenePreview(scene)}};
   };
   world.addRoom({{"id", roomId},
                  {"type", "group"},
@@ -290,7 +366,7 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
       {{"meta", QJsonObject{{"via_bot", QJsonObject{{"username", "gifbot"}}}}}});
   say(roomId, sara, QString(),
       {{"kind", "sticker"},
-       {"meta", QJsonObject{{"sticker", QJsonObject{{"url", "/media/stickers/wave.png"},
+       {"meta", QJsonObject{{"sticker", QJsonObject{{"url", "/media/showcase/wave.png"},
                                                     {"mime", "image/png"}}}}}});
   say(roomId, kian, QStringLiteral("Lunch at one?"),
       {{"kind", "poll"}, {"meta", QJsonObject{{"poll", 5}}}});
@@ -298,9 +374,8 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
       {{"kind", "location"},
        {"meta", QJsonObject{{"location", QJsonObject{{"lat", 35.7}, {"lng", 51.4}}}}}});
   say(roomId, sara, QString(),
-      {{"attachments",
-        QJsonArray{QJsonObject{{"id", 901}, {"name", "river.jpg"}, {"mime", "image/jpeg"}},
-                   QJsonObject{{"id", 902}, {"name", "bridge.jpg"}, {"mime", "image/jpeg"}}}}});
+      {{"attachments", QJsonArray{picture(901, QStringLiteral("river.jpg"), river),
+                                  picture(902, QStringLiteral("bridge.jpg"), bridge)}}});
   say(roomId, kian, QStringLiteral("The report, as promised."),
       {{"attachments",
         QJsonArray{QJsonObject{
@@ -354,6 +429,8 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
   };
   world->setAuthorizer(std::move(authorizer));
   world->setMachine(QStringLiteral("demo-machine"));
+  // The account itself: what it sends carries its name.
+  world->addUser(demoUser());
   world->addUser({{"id", 2}, {"username", "sara"}, {"display_name", "Sara"}});
   world->addUser({{"id", 3}, {"username", "kian"}, {"display_name", "Kian"}});
   world->addUser({{"id", kShopBotId},

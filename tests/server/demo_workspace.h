@@ -124,7 +124,8 @@ void installMapTiles(TestServer& server, std::function<int(int, int, int)> failu
 // message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quote, a
 // story answer, an application's message, a deleted and a sealed one, a bot's buttons, big
 // emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
-// channel (`roomId` + 1) with comments under its posts.
+// channel (`roomId` + 1) with comments under its posts. The sticker and the album's pictures
+// are served by the world's server under /media/showcase/.
 void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId);
 
 // Rooms shared with another organisation's server: a group (40) shared with "Parsian Bank"
@@ -141,6 +142,22 @@ void installHeaderRooms(ChatWorld& world, qint64 myId, bool live = true);
 // the menu) and "Poll maker" (34, no icon, for groups, channels and its own chat, not in it),
 // served by GET /attach-menu and GET and PUT /attach-menu/<bot>.
 void installDemoAttachMenu(ChatWorld& world, TestServer& server);
+// A landscape picture of the demo: a sky from `top` to `horizon`, ground below it and a sun at
+// `sunX` of the width (colours 0xRRGGBB), drawn pixel by pixel (no fonts needed).
+struct DemoScene
+{
+  int width;
+  int height;
+  quint32 top;
+  quint32 horizon;
+  quint32 ground;
+  double sunX;
+};
+// The scene encoded as "JPEG" or "PNG".
+QByteArray demoSceneBytes(const DemoScene& scene, const char* format);
+// The scene drawn 24 pixels long, as an attachment's "data:image/jpeg;base64," preview.
+QString demoScenePreview(const DemoScene& scene);
+
 // A group (50) whose messages carry media that `server` serves under /media/demo/: single
 // pictures (plain, wide, tall), a video, albums of 3 and of 7 (one of them a video), two voice
 // notes and a music file in a row, a story answer by the user (`myId`) and a PDF.

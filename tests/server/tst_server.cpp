@@ -6,6 +6,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
+#include <QtGui/QImage>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -157,6 +158,7 @@ private slots:
   void demoSocial();
   void demoWeatherBotAnswersStart();
   void demoSearchedRoomsHavePreviews();
+  void demoPicturesShow();
   void demoRoomEditing();
   void demoRealtime();
   void demoSavedRoomAndEvents();
@@ -852,6 +854,69 @@ void TstServer::demoNames()
   const HttpResult picture = send("GET", "/media/games/snake.png");
   QCOMPARE(picture.status, 200);
   QVERIFY(picture.body.startsWith("\x89PNG\r\n\x1a\n"));
+
+  // What the user sends carries the account's own name, as any other message its author's.
+  const HttpResult sent = send("POST", "/api/v1/rooms/2/messages",
+                               R"({"client_msg_id":"names-1","body":"On my way"})", auth);
+  QCOMPARE(sent.status, 200);
+  QCOMPARE(sent.object().value("author_id").toInteger(), 1);
+  QCOMPARE(sent.object().value("author_name").toString(), "Demo");
+}
+
+// Every picture of the demo is there to show: each picture attachment and sticker has an
+// address the server answers with a picture, and every video has a still to stand for it.
+void TstServer::demoPicturesShow()
+{
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const auto picture = [&](const QString& url, const QString& where) {
+    const HttpResult got = send("GET", url);
+    QVERIFY2(got.status == 200, qPrintable(where + u' ' + url));
+    QVERIFY2(!QImage::fromData(got.body).isNull(), qPrintable(where + u' ' + url));
+  };
+  const auto still = [](const QString& preview, const QString& where) {
+    const QString prefix = QStringLiteral("data:image/");
+    QVERIFY2(preview.startsWith(prefix), qPrintable(where));
+    const QByteArray data = QByteArray::fromBase64(preview.section(u',', 1).toLatin1());
+    QVERIFY2(!QImage::fromData(data).isNull(), qPrintable(where));
+  };
+  int pictures = 0, videos = 0, stickers = 0;
+  for (const QJsonValue& r : send("GET", "/api/v1/rooms", {}, auth).array()) {
+    const qint64 room = r.toObject().value("id").toInteger();
+    const QJsonArray messages =
+        send("GET", QStringLiteral("/api/v1/rooms/%1/messages?limit=1000").arg(room), {}, auth)
+            .array();
+    for (const QJsonValue& m : messages) {
+      const QJsonObject message = m.toObject();
+      const QString where =
+          QStringLiteral("room %1 message %2").arg(room).arg(message.value("seq").toInteger());
+      if (message.value("kind").toString() == QLatin1String("sticker")) {
+        const QString url =
+            message.value("meta").toObject().value("sticker").toObject().value("url").toString();
+        QVERIFY2(!url.isEmpty(), qPrintable(where));
+        if (!url.startsWith(QLatin1String("http")))
+          picture(url, where);
+        ++stickers;
+      }
+      for (const QJsonValue& a : message.value("attachments").toArray()) {
+        const QJsonObject attachment = a.toObject();
+        const QString mime = attachment.value("mime").toString();
+        const QString url = attachment.value("url").toString();
+        if (mime.startsWith(QLatin1String("video/"))) {
+          QVERIFY2(!url.isEmpty(), qPrintable(where));
+          still(attachment.value("preview").toString(), where);
+          ++videos;
+        } else if (mime.startsWith(QLatin1String("image/")) && !mime.contains(u"svg")) {
+          QVERIFY2(!url.isEmpty(), qPrintable(where));
+          picture(url, where);
+          ++pictures;
+        }
+      }
+    }
+  }
+  QVERIFY(pictures >= 10);
+  QVERIFY(videos >= 2);
+  QVERIFY(stickers >= 1);
 }
 
 void TstServer::demoSocial()

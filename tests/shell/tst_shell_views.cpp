@@ -8,6 +8,7 @@
 #include "features/chatpicker/share_in.h"
 #include "features/update/qml/update_model.h"
 #include "kit/navigator.h"
+#include "kit/qml/nav_object.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "net/pids/pids.h"
@@ -108,6 +109,25 @@ private Q_SLOTS:
     QCOMPARE(w.app.scope().read(routerProvider).location(), u"/login"_s);
     // Nobody is connecting while signed out.
     QVERIFY(!w.window()->findChild<QQuickItem*>(u"connectionBanner"_s)->isVisible());
+  }
+
+  // The connection pill stands 72 pixels down, or under the bars a page keeps at its top (a
+  // chat's header and pinned bar) when they reach further, so it never covers them.
+  void connectionPillKeepsBelowThePageBars()
+  {
+    Window w({});
+    QVERIFY(w.app.load());
+    auto* pill = w.window()->findChild<QQuickItem*>(u"connectionBanner"_s);
+    QVERIFY(pill);
+    NavObject& nav = w.app.scope().read(navObjectProvider);
+    const auto top = [&] { return pill->mapToScene(QPointF(0, 0)).y(); };
+    QCOMPARE(top(), 72.0);
+    nav.setTopBarsBottom(40);
+    QCOMPARE(top(), 72.0);
+    nav.setTopBarsBottom(118);
+    QCOMPARE(top(), 126.0);
+    nav.setTopBarsBottom(0);
+    QCOMPARE(top(), 72.0);
   }
 
   void signedInOpensHomeAndKeepsItsPage()

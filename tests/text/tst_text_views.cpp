@@ -7,6 +7,7 @@
 #include "text/qml/hashtag_tap.h"
 #include "text/qml/run_text.h"
 #include "text/qml/text_actions.h"
+#include "ui/qml/text_style.h"
 #include "ui/screenshot.h"
 
 #include <QAbstractItemModelTester>
@@ -238,6 +239,31 @@ private Q_SLOTS:
     QVERIFY(text->shownText().endsWith(u"…"_s));
     QVERIFY(text->height() < full->height());
     QVERIFY(text->implicitWidth() > 200); // unwrapped width
+  }
+
+  // A line of text is its line height times its font's size apart from the next (1.55 x the
+  // message size: about 22.6 pixels), as the text styles mean it, in either script; not that
+  // times the font's own line, which would double the spacing of a wrapped message.
+  void lineHeightIsAMultipleOfTheSize_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("lineHeight");
+    QTest::newRow("en") << u"en"_s << 1.55;
+    QTest::newRow("fa") << u"fa"_s << 1.55;
+    QTest::newRow("en at 1.25") << u"tight"_s << 1.25;
+  }
+  void lineHeightIsAMultipleOfTheSize()
+  {
+    QFETCH(QString, name);
+    QFETCH(double, lineHeight);
+    Harness h(u"LineHeight.qml"_s);
+    auto* text = h.find<RunText>(name.toLatin1().constData());
+    QVERIFY(text);
+    QTRY_VERIFY(text->lineCount() >= 3);
+    const double pitch = text->implicitHeight() / text->lineCount();
+    const double wanted = lineHeight * tsPixelSize(15);
+    QVERIFY2(std::abs(pitch - wanted) <= 1.0,
+             qPrintable(u"%1 px a line, %2 wanted"_s.arg(pitch).arg(wanted)));
   }
 
   // A long text is laid out once per frame, at the width it ends up with, however many widths

@@ -12,6 +12,7 @@
 #include "contrast_walk.h"
 #include "demo_workspace.h"
 #include "fake_keyring.h"
+#include "features/chat/chat_on_screen.h"
 #include "features/home/home_state.h"
 #include "features/login/qml/login_flow_model.h"
 #include "features/onboarding/qml/onboarding_model.h"
@@ -563,6 +564,73 @@ private slots:
                                                                signedIn ? u"home"_s : u"login"_s));
     }
     reportFailures();
+  }
+
+  // A mention of the reader in a message stands out on its chip: its ink against the chip over
+  // the bubble, in someone else's bubble and the user's own, in every theme.
+  void mentionChips_data()
+  {
+    QTest::addColumn<int>("themeIndex");
+    QTest::addColumn<bool>("own");
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black})
+      for (const bool own : {false, true})
+        QTest::newRow(qPrintable(themeName(theme) + (own ? u" own"_s : u" others'"_s)))
+            << int(theme) << own;
+  }
+  void mentionChips()
+  {
+    QFETCH(int, themeIndex);
+    QFETCH(bool, own);
+    SignedInWindow w({.language = u"en"_s});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = ThemeChoice(themeIndex);
+      return p;
+    });
+    w.world.addRoom({{"id", 7}, {"type", "group"}, {"name", "Team"}, {"role", "member"}});
+    w.world.addMessage(7, {{"author_id", own ? SignedInWindow::kMe : 3},
+                           {"author_name", own ? "Sara" : "Kian"},
+                           {"body", "@sara could you look at the plan today?"}});
+    ChatOnScreen page(w, 7, QSize(900, 600));
+    QVERIFY(w.waitUntil([&] { return page.loaded(1); }));
+    QQuickItem* row = nullptr;
+    QVERIFY(w.waitUntil([&] { return (row = page.bubble(1)) != nullptr; }));
+    QQuickItem* text = nullptr;
+    QVERIFY(w.waitUntil([&] {
+      text = ChatOnScreen::visibleNamed(row, u"bubbleText"_s);
+      return text && text->width() > 0;
+    }));
+    QTest::qWait(300);
+    // The mention is the first run: where the text finds it.
+    QRectF chip;
+    for (qreal y = 0.5; y < text->height(); y += 1)
+      for (qreal x = 0.5; x < text->width(); x += 1) {
+        int run = -1;
+        QMetaObject::invokeMethod(text, "runAt", Q_RETURN_ARG(int, run),
+                                  Q_ARG(QPointF, QPointF(x, y)));
+        if (run == 0)
+          chip |= QRectF(x - 0.5, y - 0.5, 1, 1);
+      }
+    QVERIFY(chip.width() > 20);
+    const QColor ink = text->property("dangerColor").value<QColor>();
+    // What lies behind the mention's letters: the window drawn with their ink made clear.
+    text->setProperty("dangerColor", QColor(Qt::transparent));
+    QTest::qWait(200);
+    const QImage behind = page.window.grabWindow();
+    const QRect box = text->mapRectToScene(chip).toAlignedRect().adjusted(1, 1, -1, -1);
+    int passing = 0, all = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        ++all;
+        if (contrastRatio(over(ink, ink.alphaF(), behind.pixelColor(x, y)),
+                          behind.pixelColor(x, y)) >= 4.5)
+          ++passing;
+      }
+    ++screens_;
+    text->setProperty("dangerColor", ink);
+    QTest::qWait(100);
+    keepScreenshot(page.window.grabWindow(),
+                   u"contrast_mention_"_s + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(passing >= all * 0.9, qPrintable(u"%1 of %2 pixels at 4.5:1"_s.arg(passing).arg(all)));
   }
 
   void cleanupTestCase() { QVERIFY(screens_ > 0); }

@@ -1,5 +1,6 @@
 // Avatars, presence dots, badges and network pictures in views: the presence table, image
 // sources at decode widths, a photo fetched through the window's loader, and a screenshot.
+#include "account/session_notifier.h"
 #include "base/clock.h"
 #include "base/qml_scope.h"
 #include "media/images/image_loader.h"
@@ -178,6 +179,46 @@ private Q_SLOTS:
     QVERIFY(server.requestsTo("GET", u"/files/photo.jpg"_s).size() >= 1);
     if (!openGl_)
       QSKIP("no OpenGL here: photos and previews are clipped and blurred by shaders");
+  }
+
+  // A sticker from the network shows: a PNG with a clear ground, at the sticker's size, from
+  // a whole address or one on the account's server (as messages carry them).
+  void stickerShows_data()
+  {
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("whole address") << false;
+    QTest::newRow("on the account's server") << true;
+  }
+  void stickerShows()
+  {
+    QFETCH(bool, relative);
+    TestServer server;
+    QVERIFY(server.listen());
+    QImage drawn(256, 256, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(QRect(20, 20, 216, 216));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    drawn.save(&buffer, "PNG");
+    server.reply("GET", u"/media/stickers/wave.png"_s, pngReply(png));
+    auto host = showView(
+        QFINDTESTDATA("StickerSample.qml"), ThemeChoice::light, u"en"_s, [&](Scope& scope) {
+          Session session;
+          session.server = server.baseUrl().toString(QUrl::StripTrailingSlash);
+          session.profile.id = 4;
+          session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(session));
+        });
+    QVERIFY(host);
+    host->item()->setProperty("url", relative
+                                         ? u"/media/stickers/wave.png"_s
+                                         : server.url(u"/media/stickers/wave.png"_s).toString());
+    QTRY_VERIFY(host->item()->property("shown").toBool());
+    QVERIFY(redIn(host->window->grabWindow()).width() > 100);
   }
 
   // Rounded corners crop a picture as a plain cropped one does: a circle stays a circle, in

@@ -4,6 +4,7 @@
 #include "base/prefs_store.h"
 #include "base/qml_scope.h"
 #include "base/scope.h"
+#include "contrast_walk.h"
 #include "shell/qml/app_main.h"
 #include "ui/qml/glass_settings.h"
 #include "ui/qml/measure_size.h"
@@ -152,6 +153,48 @@ private Q_SLOTS:
     QCOMPARE(hex(button.glassColor), u"87F8F8F8"_s);
     QVERIFY(qFuzzyCompare(button.frost, 10.8));
     QVERIFY(!button.hasShadow());
+  }
+
+  // Without shaders a glass surface is its solid colour: rows of heading text under it do not
+  // read through (the text shows against the rows' background at 1.25:1 at most), whatever
+  // the theme and the surface; a tint already that opaque is kept.
+  void solidSurfaceHidesWhatLiesUnder_data()
+  {
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("surface");
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& surface : {u"bar"_s, u"plain"_s, u"iconButton"_s, u"pill"_s}) {
+        const QString name = theme == ThemeChoice::light  ? u"light "_s
+                             : theme == ThemeChoice::dark ? u"dark "_s
+                                                          : u"black "_s;
+        QTest::newRow(qPrintable(name + surface)) << int(theme) << surface;
+      }
+    }
+  }
+  void solidSurfaceHidesWhatLiesUnder()
+  {
+    QFETCH(int, theme);
+    QFETCH(QString, surface);
+    const Tokens tokens = ThemeChoice(theme) == ThemeChoice::light  ? Tokens::light()
+                          : ThemeChoice(theme) == ThemeChoice::dark ? Tokens::dark()
+                                                                    : Tokens::black();
+    const GlassSettings s = surface == u"bar"          ? glassBarSettings(tokens)
+                            : surface == u"iconButton" ? glassIconButtonSettings(tokens)
+                            : surface == u"pill"
+                                ? glassSettings(tokens, 14, QColor(Qt::black), 0.35, false)
+                                : glassSettings(tokens, 20);
+    const QColor solid = s.solidColor();
+    QCOMPARE(solid.rgb(), s.glassColor.rgb());
+    QVERIFY(solid.alphaF() >= GlassSettings::kSolidOpacity - 0.005);
+    const auto shown = [&](const QColor& under) {
+      return test::over(solid, solid.alphaF(), under);
+    };
+    const double ghost =
+        test::contrastRatio(shown(tokens.textHeading()), shown(tokens.background()));
+    QVERIFY2(ghost <= 1.25, qPrintable(QString::number(ghost)));
+    GlassSettings opaque = s;
+    opaque.glassColor = QColor(10, 20, 30);
+    QCOMPARE(opaque.solidColor(), QColor(10, 20, 30));
   }
 
   void accentGradient_data()

@@ -138,6 +138,15 @@ Detail detailPane(const DetailInputs& in)
   return Detail::empty;
 }
 
+bool listStandInTitleOnly(Content content, Detail detail, bool wide)
+{
+  const bool listStandIn =
+      content != Content::chatsList && content != Content::apps && content != Content::contacts;
+  const bool paneStandIn = detail == Detail::settingsPage || detail == Detail::ownProfile ||
+                           detail == Detail::exploreMain;
+  return wide && listStandIn && paneStandIn;
+}
+
 std::optional<QString> trackAddress(qint64 roomId, qint64 seq)
 {
   if (roomId <= 0)

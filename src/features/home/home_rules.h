@@ -126,6 +126,12 @@ struct DetailInputs
 };
 Detail detailPane(const DetailInputs& in);
 
+/// Whether the list column's stand-in shows its title alone. The screens still to come (the
+/// explore and settings lists, the own profile) stand in for both columns of the wide layout;
+/// when the detail pane beside the list holds such a stand-in too, the pane alone says what
+/// is coming, so the notice is not shown twice side by side.
+bool listStandInTitleOnly(Content content, Detail detail, bool wide);
+
 /// The address the now-playing bar's open action goes to: "/rooms/<id>", with "?jump=<seq>"
 /// when the sequence number is at least 1; nothing for a track without a room.
 std::optional<QString> trackAddress(qint64 roomId, qint64 seq);

@@ -1,6 +1,7 @@
 #include "features/rooms/rooms_rules.h"
 
 #include "chat/sealed_bodies.h"
+#include "l10n/text_direction.h"
 #include "text/message_markup.h"
 
 #include <QJsonDocument>
@@ -53,10 +54,7 @@ QString oneLine(const QString& text)
   for (QChar& c : line)
     if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
       c = u' ';
-  if (line.isEmpty())
-    return line;
-  // First-strong isolate ... pop directional isolate.
-  return QChar(0x2068) + line + QChar(0x2069);
+  return isolate(line);
 }
 
 std::optional<QString> roomAvatar(const db::Room& room)
@@ -272,15 +270,20 @@ QString messageBody(const db::Room& room, const S& s, const SealedBodies* sealed
 Preview preview(const db::Room& room, qint64 me, bool locked, const S& s,
                 const SealedBodies* sealed)
 {
+  const bool interfaceRtl = s.isFa();
   if (locked)
-    return {Preview::Kind::locked, {}, s.t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s)};
+    return {Preview::Kind::locked,
+            {},
+            s.t(u"Locked chat"_s, u"گفتگوی قفل‌شده"_s),
+            interfaceRtl};
   if (!room.draft.trimmed().isEmpty())
     return {Preview::Kind::draft, s.t(u"Draft: "_s, u"پیش‌نویس: "_s),
-            text::plainText(room.draft)};
+            isolate(text::plainText(room.draft)), interfaceRtl};
   if (room.type == u"saved" && (room.previewKind == u"system" || room.preview.isEmpty()))
     return {Preview::Kind::savedHint,
             {},
-            s.t(u"Notes, links and files for yourself"_s, u"یادداشت، لینک و فایل برای خودتان"_s)};
+            s.t(u"Notes, links and files for yourself"_s, u"یادداشت، لینک و فایل برای خودتان"_s),
+            interfaceRtl};
   if (!room.preview.isEmpty() || room.previewAuthor) {
     const QString body = messageBody(room, s, sealed);
     QString prefix;
@@ -290,9 +293,11 @@ Preview preview(const db::Room& room, qint64 me, bool locked, const S& s,
       prefix = s.t(u"You: "_s, u"شما: "_s);
     else if (!isPeerType(room.type))
       prefix = oneLine(room.previewAuthorName) + u": "_s;
-    return {Preview::Kind::message, {}, prefix + body};
+    if (prefix.isEmpty())
+      return {Preview::Kind::message, {}, body, text::directionOf(body) == Qt::RightToLeft};
+    return {Preview::Kind::message, {}, prefix + isolate(body), interfaceRtl};
   }
-  return {Preview::Kind::none, {}, s.t(u"No messages"_s, u"بدون پیام"_s)};
+  return {Preview::Kind::none, {}, s.t(u"No messages"_s, u"بدون پیام"_s), interfaceRtl};
 }
 
 QString systemText(const S& s, const QString& body, const QString& actor)
@@ -423,7 +428,7 @@ ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool lo
   row.previewKind = previewKindName(p.kind);
   row.previewLabel = p.label;
   row.previewText = p.text;
-  row.previewRtl = text::directionOf(p.label + p.text) == Qt::RightToLeft;
+  row.previewRtl = p.rightToLeft;
   return row;
 }
 

@@ -115,7 +115,10 @@ struct RowFlags
 RowFlags rowFlags(const db::Room& room, qint64 me, const QDateTime& now);
 
 /// The one-line preview of a row: an optional label (the draft's, shown in the danger colour)
-/// and the text.
+/// and the text, and the direction the line reads in. A line with a prefix or a label (the
+/// author, "You: ", "Draft: ") reads in the interface's direction with the message's text
+/// isolated in its own, so that neither the name nor a full stop changes sides; a line of the
+/// text alone reads in that text's direction; the application's own lines in the interface's.
 struct Preview
 {
   enum class Kind
@@ -129,6 +132,7 @@ struct Preview
   Kind kind = Kind::none;
   QString label;
   QString text;
+  bool rightToLeft = false;
 
   bool operator==(const Preview&) const = default;
 };

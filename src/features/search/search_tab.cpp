@@ -165,6 +165,10 @@ SearchRowsModel::SearchRowsModel(QObject* parent)
                  [this](const Row& r) {
                    return chatOr(r, QString(), [](const Chat& c) { return c.previewText; });
                  }},
+                {PreviewRtlRole, "previewRtl",
+                 [this](const Row& r) {
+                   return chatOr(r, false, [](const Chat& c) { return c.previewRtl; });
+                 }},
                 // A search row is never the open chat's selected row.
                 {SelectedRole, "selected", [](const Row&) { return QVariant(false); }},
                 {SubtitleRole, "subtitle", [](const Row& r) { return QVariant(r.subtitle); }},

@@ -42,10 +42,10 @@ class SearchOpen;
 /// "message"), `key` and `section` (its section's kind id). Titles: `title`, `showAll`. Chat
 /// rows carry the chats list's roles (roomId, name, kind, avatarUrl, presence, inCall, muted,
 /// unread, badge, pinned, ticks, stamp, mentions, verified, business, locked, iconKind,
-/// previewKind, previewLabel, previewText, selected). Person, bot and public-room rows: itemId,
-/// title, avatarUrl, verified, business, subtitle, subtitleLtr, action ("", "open", "start",
-/// "join"), actionLabel, actionBusy, roomType ("channel", "group" or ""), isBot. Message rows:
-/// roomId, seq, author, body, time, roomName, attachments.
+/// previewKind, previewLabel, previewText, previewRtl, selected). Person, bot and public-room rows:
+/// itemId, title, avatarUrl, verified, business, subtitle, subtitleLtr, action ("", "open",
+/// "start", "join"), actionLabel, actionBusy, roomType ("channel", "group" or ""), isBot. Message
+/// rows: roomId, seq, author, body, time, roomName, attachments.
 class SearchRowsModel : public quorel::KeyedListModel
 {
   Q_OBJECT
@@ -79,6 +79,7 @@ public:
     PreviewKindRole,
     PreviewLabelRole,
     PreviewTextRole,
+    PreviewRtlRole,
     SelectedRole,
     SubtitleRole,
     SubtitleLtrRole,

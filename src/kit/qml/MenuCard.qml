@@ -8,6 +8,7 @@ import Quorel.Kit
 Item {
     id: card
 
+    objectName: "menuCard"
     /// A flat list of entries ({ label, icon, danger, submenu, key }), or `groups` of them.
     property var options: []
     property var groups: []

@@ -13,6 +13,8 @@ FocusScope {
     property bool leaving: false
     property real shown: 0
     property point at: Qt.point(0, 0)
+    /// What the menu is for, left uncovered where there is room (window coordinates).
+    property rect keepClear: Qt.rect(0, 0, 0, 0)
     property bool rtl: false
     property bool textMenu: false
     signal gone(Item frame)
@@ -21,9 +23,11 @@ FocusScope {
     focus: true
 
     readonly property point anchorPoint: mapFromItem(null, at.x, at.y)
+    readonly property rect clearRect: mapFromItem(null, keepClear)
     readonly property point place: textMenu
         ? Nav.textMenuPosition(anchorPoint, Qt.size(card.width, card.height), Qt.size(width, height))
-        : Nav.menuPosition(anchorPoint, Qt.size(card.width, card.height), Qt.size(width, height), rtl)
+        : Nav.menuPosition(anchorPoint, Qt.size(card.width, card.height), Qt.size(width, height), rtl,
+                           clearRect)
 
     function leave() {
         if (leaving)
@@ -76,6 +80,8 @@ FocusScope {
 
     Component.onCompleted: {
         at = route.option("at");
+        if (route.option("keepClear") !== undefined)
+            keepClear = route.option("keepClear");
         rtl = route.option("rtl") === true;
         textMenu = route.option("textMenu") === true;
         card.options = route.value("options") || [];

@@ -8,11 +8,13 @@ FileDialog {
 
     property var filters: []
     property bool single: false
+    property string folder
     signal chosen(var files)
     signal dismissed
 
     fileMode: single ? FileDialog.OpenFile : FileDialog.OpenFiles
     nameFilters: filters
+    currentFolder: folder
     onAccepted: {
         const files = [];
         for (let i = 0; i < selectedFiles.length; ++i)

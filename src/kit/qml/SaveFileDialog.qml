@@ -1,8 +1,8 @@
 import QtQuick
 import Quorel.Kit
 
-// The save dialog of a finished file, as a dialog route: the desktop's own file dialog where
-// there is one. Closes with the chosen file's address, false when dismissed, or "" when no
+// The save dialog of a finished file, as a dialog route where the desktop has no file
+// chooser portal: Qt's file dialog, folders first. Closes with the chosen file's address, false when dismissed, or "" when no
 // dialog can be shown here (the caller then saves into the Downloads folder).
 Item {
     id: root
@@ -43,6 +43,8 @@ Item {
             // A dialog that could not be built stays hidden.
             if (!item.visible)
                 root.answer("");
+            else
+                Qt.callLater(() => Widgets.listFoldersFirst(root));
         }
     }
     Connections {

@@ -63,6 +63,14 @@ NavObject* NavObject::create(QQmlEngine* engine, QJSEngine*)
   return nav;
 }
 
+void NavObject::setTopBarsBottom(qreal bottom)
+{
+  if (qFuzzyCompare(topBarsBottom_ + 1, bottom + 1))
+    return;
+  topBarsBottom_ = bottom;
+  emit topBarsBottomChanged();
+}
+
 void NavObject::setWindowWidth(qreal width)
 {
   if (qFuzzyCompare(windowWidth_, width))
@@ -184,6 +192,8 @@ NavReply* NavObject::showActions(QQuickItem* context, const QJSValue& list,
   if (menu) {
     routeOptions.insert(QStringLiteral("at"), at.toPointF());
     routeOptions.insert(QStringLiteral("rtl"), language_.rightToLeft());
+    if (const QVariant clear = extra.value(QStringLiteral("keepClear")); clear.isValid())
+      routeOptions.insert(QStringLiteral("keepClear"), clear.toRectF());
   }
   NavRoute* route = root_.push(NavRoute::make(
       menu ? NavRoute::Kind::Menu : NavRoute::Kind::Sheet,
@@ -353,9 +363,9 @@ bool NavObject::closeSwipeBack(QQuickItem* item)
 }
 
 QPointF NavObject::menuPosition(const QPointF& anchor, const QSizeF& card, const QSizeF& overlay,
-                                bool rightToLeft) const
+                                bool rightToLeft, const QRectF& keepClear) const
 {
-  return quorel::menuPosition(anchor, card, overlay, rightToLeft);
+  return quorel::menuPosition(anchor, card, overlay, rightToLeft, keepClear);
 }
 
 qreal NavObject::menuMinWidth(bool hasHeader) const

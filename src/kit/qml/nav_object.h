@@ -58,6 +58,11 @@ class NavObject : public QObject
   Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
   Q_PROPERTY(bool isWide READ isWide NOTIFY windowWidthChanged)
   Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY trailChanged)
+  /// Where the bars fixed at the top of the page on show end (window coordinates; 0: it has
+  /// none), kept by that page: notices floating over the pages (the connection pill) stand
+  /// below them.
+  Q_PROPERTY(
+      qreal topBarsBottom READ topBarsBottom WRITE setTopBarsBottom NOTIFY topBarsBottomChanged)
 
 public:
   NavObject(Navigator& root, Router& router, NavTrail& trail, Toasts& toasts, Language& language,
@@ -68,6 +73,8 @@ public:
   Toasts* toasts() const { return &toasts_; }
   Router* router() const { return &router_; }
   qreal windowWidth() const { return windowWidth_; }
+  qreal topBarsBottom() const { return topBarsBottom_; }
+  void setTopBarsBottom(qreal bottom);
   void setWindowWidth(qreal width);
   bool isWide() const;
   bool canGoBack() const { return trail_.canGoBack(); }
@@ -81,7 +88,8 @@ public:
   Q_INVOKABLE quorel::NavReply* promptText(QQuickItem* context, const QString& title,
                                            const QVariantMap& options = {});
   /// `options`: a list of { label, icon, danger, onTap, id, submenu }. `extra`: at (a point
-  /// in window coordinates: a menu there; without it a bottom sheet), header (a Component).
+  /// in window coordinates: a menu there; without it a bottom sheet), header (a Component),
+  /// keepClear (a rect in window coordinates: what the menu is for, left uncovered).
   /// Answers the chosen entry's key after running its onTap, or undefined.
   Q_INVOKABLE quorel::NavReply* showActions(QQuickItem* context, const QJSValue& options,
                                             const QVariantMap& extra = {});
@@ -130,8 +138,10 @@ public:
   Q_INVOKABLE bool closeSwipeBack(QQuickItem* item);
 
   // Layout rules for the views.
+  /// `keepClear`: what the menu is for (window overlay coordinates), left uncovered where
+  /// there is room; an empty one: the menu at the anchor.
   Q_INVOKABLE QPointF menuPosition(const QPointF& anchor, const QSizeF& card, const QSizeF& overlay,
-                                   bool rightToLeft) const;
+                                   bool rightToLeft, const QRectF& keepClear = {}) const;
   /// The menu card's narrowest width (wider with a header); its widest is 300.
   Q_INVOKABLE qreal menuMinWidth(bool hasHeader) const;
   Q_INVOKABLE QRectF anchoredPopupRect(const QRectF& anchor, const QSizeF& wanted,
@@ -148,6 +158,7 @@ public:
 
 signals:
   void windowWidthChanged();
+  void topBarsBottomChanged();
   void trailChanged();
 
 private:
@@ -163,6 +174,7 @@ private:
   Language& language_;
   QJSEngine* engine_ = nullptr;
   qreal windowWidth_ = 0;
+  qreal topBarsBottom_ = 0;
   QList<QPair<QPointer<QObject>, std::function<bool()>>> backGuards_;
 };
 

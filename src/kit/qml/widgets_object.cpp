@@ -1,5 +1,6 @@
 #include "kit/qml/widgets_object.h"
 
+#include "kit/qml/own_file_dialogs.h"
 #include "kit/widget_rules.h"
 #include "l10n/format.h"
 #include "ui/qml/text_style.h"
@@ -26,6 +27,11 @@ QString WidgetsObject::handleText(const QVariant& handle) const
   if (handle.isNull() || !handle.isValid())
     return {};
   return handleLineText(handle.toString());
+}
+
+void WidgetsObject::listFoldersFirst(QQuickItem* item) const
+{
+  quorel::listFoldersFirst(item);
 }
 
 QString WidgetsObject::groupThousands(const QString& text) const

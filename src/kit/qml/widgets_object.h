@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,8 @@ public:
   /// The code point the icon font of `variant` gives the icon named `icon`; 0 when it has none.
   Q_INVOKABLE int iconCodePoint(const QString& icon,
                                 const QString& variant = QStringLiteral("round"));
+  /// Folders before files in the file dialog of `item`'s window (own_file_dialogs.h).
+  Q_INVOKABLE void listFoldersFirst(QQuickItem* item) const;
 
 private:
   /// Per variant: glyph index -> private-use code point.

@@ -1,5 +1,6 @@
 #include "kit/qml/window_handoff.h"
 
+#include "kit/qml/own_file_dialogs.h"
 #include "kit/route_answer.h"
 
 #include <QDesktopServices>
@@ -14,10 +15,16 @@ QUrl saveDialogView()
   return QUrl(u"qrc:/Quorel/Kit/SaveFileDialog.qml"_s);
 }
 
-WindowHandoff::WindowHandoff(Navigator& navigator, Language& language)
+WindowHandoff::WindowHandoff(Navigator& navigator, Language& language, FileChooserPortal* portal)
     : navigator_(&navigator)
     , language_(&language)
+    , portal_(portal)
 {}
+
+WindowHandoff::~WindowHandoff()
+{
+  *alive_ = false;
+}
 
 SaveChoice WindowHandoff::choiceOf(const QVariant& result)
 {
@@ -36,6 +43,21 @@ QCoro::Task<SaveChoice> WindowHandoff::chooseSavePath(QString suggestedName)
   if (!navigator_)
     co_return SaveChoice{};
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  if (QPointer<FileChooserPortal> portal = portal_) {
+    const std::shared_ptr<bool> alive = alive_;
+    // A named request and task: GCC 12 destroys temporaries awaited in a coroutine twice.
+    PortalSave request{.title = QString(), .name = suggestedName, .folder = folder};
+    auto asking = portal->saveFile(std::move(request));
+    const PortalChoice choice = co_await asking;
+    if (choice.kind == PortalChoice::Kind::picked && choice.files.first().isLocalFile())
+      co_return SaveChoice{SaveChoice::Kind::picked, choice.files.first().toLocalFile()};
+    if (choice.kind != PortalChoice::Kind::unavailable || !*alive)
+      co_return SaveChoice{SaveChoice::Kind::dismissed, {}};
+    if (!navigator_)
+      co_return SaveChoice{};
+  }
+  // No portal: the window's own dialog, in its language.
+  const OwnFileDialogLanguage speaking(language_ && language_->s().isFa());
   QPointer<NavRoute> route = navigator_->push(NavRoute::make(
       NavRoute::Kind::Dialog, saveDialogView(),
       {{u"fileName"_s, suggestedName},

@@ -59,9 +59,11 @@ ApplicationWindow {
 
             // The router's pages, floating routes, toasts, the pointer guard and Escape.
             NavigatorHost {}
+            // 72 pixels down, or under the bars the page keeps at its top when they reach
+            // further (a chat's header and pinned bar).
             ConnectionBanner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 72
+                y: Math.max(72, Nav.topBarsBottom - parent.y + 8)
             }
         }
         LayerSlot {

@@ -175,12 +175,15 @@ bool AppWindow::load()
   if (!scope_->has(downloadHandoffProvider))
     scope_->override(downloadHandoffProvider,
                      std::make_unique<WindowHandoff>(scope_->read(rootNavigatorProvider),
-                                                     scope_->read(languageProvider)));
+                                                     scope_->read(languageProvider),
+                                                     &scope_->read(fileChooserPortalProvider)));
 
   // Files to send are chosen in this window's file dialog.
   if (!scope_->has(filePickerProvider))
     scope_->override(filePickerProvider,
-                     std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider)));
+                     std::make_unique<WindowFilePicker>(scope_->read(rootNavigatorProvider),
+                                                        scope_->read(languageProvider),
+                                                        &scope_->read(fileChooserPortalProvider)));
 
   // Mentions in formatted text open the page of the name the server knows.
   installNameResolver(*scope_);

@@ -62,8 +62,8 @@ Item {
             linkColor: box.quoteColor
             codeTextColor: Theme.tokens.codeText
             codeBackgroundColor: Theme.tokens.codeBackground
-            dangerColor: Theme.tokens.danger
-            mentionHighlightColor: Theme.tokens.warningSoft
+            dangerColor: Theme.tokens.mentionInk()
+            mentionHighlightColor: Theme.tokens.mentionChip()
             fontSize: box.size
             maximumLineCount: box.expandable && !box.expanded ? 3 : 0
             customMention: box.handlesMentions

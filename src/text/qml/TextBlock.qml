@@ -36,8 +36,8 @@ Loader {
             linkColor: slot.view.linkColor
             codeTextColor: Theme.tokens.codeText
             codeBackgroundColor: Theme.tokens.codeBackground
-            dangerColor: Theme.tokens.danger
-            mentionHighlightColor: Theme.tokens.warningSoft
+            dangerColor: Theme.tokens.mentionInk()
+            mentionHighlightColor: Theme.tokens.mentionChip()
             fontSize: slot.view.size
             widthLimit: slot.view.widthLimit
             maximumLineCount: slot.view.maxLines

@@ -7,9 +7,11 @@
 #include "text/qml/text_fonts.h"
 #include "ui/qml/colours.h"
 #include "ui/qml/painted_straight.h"
+#include "ui/qml/text_style.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTextBlock>
@@ -333,7 +335,13 @@ void RunText::rebuild()
 
   QTextCursor cursor(&document_);
   QTextBlockFormat blockFormat;
-  blockFormat.setLineHeight(lineHeight_ * 100, QTextBlockFormat::ProportionalHeight);
+  // The line height is a multiple of the font's size (1.55 x 15 pixels), as the text styles
+  // give it; the document's proportion is of the font's own line, which for Vazirmatn is
+  // already 1.56 x its size: the proportion is taken of what the line should be.
+  const qreal fontLine = QFontMetricsF(fontFor({})).height();
+  const qreal proportion =
+      fontLine > 0 ? lineHeight_ * tsPixelSize(fontSize_) / fontLine : lineHeight_;
+  blockFormat.setLineHeight(proportion * 100, QTextBlockFormat::ProportionalHeight);
   blockFormat.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
   cursor.setBlockFormat(blockFormat);
 

@@ -49,7 +49,9 @@ class RunText : public QQuickPaintedItem
   Q_PROPERTY(QColor codeTextColor MEMBER codeText_ WRITE setCodeTextColor NOTIFY styleChanged)
   Q_PROPERTY(QColor codeBackgroundColor MEMBER codeBackground_ WRITE setCodeBackgroundColor NOTIFY
                  styleChanged)
+  /// The danger ink: the letters of mentions of the reader (Tokens.mentionInk in messages).
   Q_PROPERTY(QColor dangerColor MEMBER danger_ WRITE setDangerColor NOTIFY styleChanged)
+  /// The chip behind those mentions, drawn at 35 % (Tokens.mentionChip).
   Q_PROPERTY(QColor mentionHighlightColor MEMBER mentionHighlight_ WRITE setMentionHighlightColor
                  NOTIFY styleChanged)
   /// The text style's size; fonts are drawn at the kit's text-style scale.

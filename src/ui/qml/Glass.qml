@@ -14,6 +14,8 @@ import Quorel.Ui
 // `corners` ([topLeft, topRight, bottomRight, bottomLeft]) replaces the uniform radius: a
 // surface rounded at the top only keeps square bottom corners. Without a backdrop the glass
 // shows its tint alone. The settings come from Surfaces.glass; bars and buttons give their own.
+// A backdrop that does not fill itself (a list whose rows lie on the page) is frosted over
+// `ground`, the colour behind it, so the rows do not show through; by default none.
 Item {
     id: glass
 
@@ -27,6 +29,8 @@ Item {
     property real frostSize: 20
     property bool shadow: true
     property Item backdrop: null
+    /// What lies behind the backdrop where it draws nothing (transparent: nothing is added).
+    property color ground: "transparent"
     property bool clipContent: true
     property glassSettings settings: Surfaces.glass(Theme.tokens, frostSize, tint, tintOpacity,
                                                     shadow)
@@ -81,12 +85,13 @@ Item {
         live: true
     }
 
-    // Qt Quick's software renderer runs no shaders: there the glass is its tint alone.
+    // Qt Quick's software renderer runs no shaders: there the glass is its tint, made opaque
+    // enough that what lies under it (rows, messages) does not read through.
     Rectangle {
         anchors.fill: parent
         visible: glass.GraphicsInfo.api === GraphicsInfo.Software
         radius: glass.shapeRadius
-        color: glass.settings.glassColor
+        color: glass.settings.solidColor
     }
 
     ShaderEffect {
@@ -106,6 +111,7 @@ Item {
         readonly property real whiten: glass.settings.whitenStrength
         readonly property real visibility: glass.settings.visibility
         readonly property real hasSource: glass.backdrop ? 1 : 0
+        readonly property color ground: glass.ground
 
         anchors.fill: parent
         fragmentShader: "qrc:/quorel/shaders/glass.frag.qsb"

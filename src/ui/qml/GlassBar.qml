@@ -2,7 +2,8 @@ import QtQuick
 import Quorel.Ui
 
 // A full-width glass bar (the top bar of a list): square edges, no shadow, and with
-// `bottomLine` a 0.6-pixel hairline along its bottom edge over the content.
+// `bottomLine` a 0.6-pixel hairline along its bottom edge over the content. Its backdrop is a
+// list whose rows lie on the page: the page's background is the ground they are frosted on.
 //
 //   GlassBar { width: parent.width; height: 56; backdrop: list; bottomLine: true; Row { ... } }
 Glass {
@@ -13,6 +14,7 @@ Glass {
     radius: 0
     frostSize: 26
     shadow: false
+    ground: Theme.tokens.background
     settings: Surfaces.bar(Theme.tokens)
 
     Rectangle {

@@ -19,6 +19,13 @@ const GlassShadow* firstShadow(const GlassSettings& s)
 
 } // namespace
 
+QColor GlassSettings::solidColor() const
+{
+  QColor c = glassColor;
+  c.setAlphaF(std::max<float>(c.alphaF(), float(kSolidOpacity)));
+  return c;
+}
+
 bool GlassSettings::hasShadow() const
 {
   return firstShadow(*this) != nullptr;

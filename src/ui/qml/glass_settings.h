@@ -59,6 +59,9 @@ struct GlassSettings
   Q_PROPERTY(qreal rimShade MEMBER rimShade CONSTANT)
   Q_PROPERTY(qreal rimLight MEMBER rimLight CONSTANT)
   Q_PROPERTY(qreal visibility MEMBER visibility CONSTANT)
+  /// The surface where the glass cannot be drawn (no shaders): the tint made opaque enough
+  /// that what lies under it does not read through.
+  Q_PROPERTY(QColor solidColor READ solidColor CONSTANT)
   // The first shadow, for the views (the record may hold a list).
   Q_PROPERTY(bool hasShadow READ hasShadow CONSTANT)
   Q_PROPERTY(QColor shadowColor READ shadowColor CONSTANT)
@@ -83,6 +86,11 @@ public:
   qreal rimShade = 0;
   qreal rimLight = 0;
   qreal visibility = 1;
+
+  /// The lowest opacity of `solidColor`.
+  static constexpr qreal kSolidOpacity = 0.95;
+  /// `glassColor` at kSolidOpacity at least.
+  QColor solidColor() const;
 
   /// A shadow shows: one is listed, or the default one with a positive elevation.
   bool hasShadow() const;

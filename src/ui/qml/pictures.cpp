@@ -1,5 +1,6 @@
 #include "ui/qml/pictures.h"
 
+#include "account/session_notifier.h"
 #include "base/qml_scope.h"
 #include "l10n/format.h"
 #include "media/images/image_address.h"
@@ -359,7 +360,8 @@ QVariantMap Pictures::roomTypeIcon(const QString& kind, bool bot) const
 const Provider<Pictures> picturesProvider{[](Scope& scope) {
                                             return std::make_unique<Pictures>(
                                                 scope.read(previewCacheProvider),
-                                                scope.read(imageLoaderProvider));
+                                                scope.read(imageLoaderProvider),
+                                                &scope.read(sessionProvider));
                                           },
                                           "pictures"};
 

@@ -46,6 +46,11 @@ QString SObject::ltrIsolate(const QString& text) const
   return quorel::ltrIsolate(text);
 }
 
+QString SObject::isolate(const QString& text) const
+{
+  return quorel::isolate(text);
+}
+
 QString SObject::isolateHandles(const QString& text) const
 {
   return quorel::isolateHandles(text);

@@ -65,6 +65,8 @@ public:
   Q_INVOKABLE QString formatDuration(qint64 milliseconds) const;
   /// `text` wrapped in a left-to-right isolate (names and handles inside Persian text).
   Q_INVOKABLE QString ltrIsolate(const QString& text) const;
+  /// `text` in a first-strong isolate: a name kept whole in its own direction.
+  Q_INVOKABLE QString isolate(const QString& text) const;
   Q_INVOKABLE QString isolateHandles(const QString& text) const;
 
 signals:

@@ -329,4 +329,14 @@ QColor Tokens::modalBarrier(const QColor& color) const
   return isBlack() ? QColor::fromRgba(kBlackBarrier) : color;
 }
 
+QColor Tokens::mentionChip() const
+{
+  return isDark() ? banner() : warningSoft();
+}
+
+QColor Tokens::mentionInk() const
+{
+  return isDark() ? QColor(Qt::white) : dangerStrong();
+}
+
 } // namespace quorel

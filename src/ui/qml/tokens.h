@@ -283,6 +283,14 @@ public:
   /// 0x665B7083 in the black set, else `color`.
   Q_INVOKABLE QColor modalBarrier(const QColor& color) const;
 
+  /// The chip behind a mention of the reader in message text, drawn at 35 % over the bubble:
+  /// `warningSoft` in light sets; in dark ones the notice colour `banner` (the soft warning
+  /// tint would turn the chip a grey that nothing reads on).
+  Q_INVOKABLE QColor mentionChip() const;
+  /// The mention's letters on that chip, readable over every bubble (4.5:1): the strong
+  /// danger red in light sets, white in dark ones.
+  Q_INVOKABLE QColor mentionInk() const;
+
   bool operator==(const Tokens& other) const = default;
 
 private:

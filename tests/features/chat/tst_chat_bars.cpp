@@ -14,6 +14,7 @@
 #include "features/chat/banner_sources.h"
 #include "features/chat/message_window.h"
 #include "features/chat/qml/chat_view_model.h"
+#include "kit/qml/nav_object.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "shell/qml/app_main.h"
@@ -321,6 +322,29 @@ private slots:
       return w.server.requestsTo("DELETE", u"/api/v1/rooms/7/messages/1/pin"_s).size() == 1;
     }));
     QVERIFY(w.waitUntil([&] { return textOf(*page, u"pinnedPreview"_s) == u"Pinned first"_s; }));
+  }
+
+  // The chat tells the window where its header stack ends, the pinned bar included, so that
+  // the connection pill stands below it; once the chat is gone the pages have no bars there.
+  void headerStackBottomIsKnown()
+  {
+    SignedInWindow w({.openers = true});
+    w.world.addRoom({{"id", 7}, {"type", "group"}, {"name", "Team"}, {"role", "member"}});
+    w.world.addMessage(
+        7, {{"author_id", 2}, {"body", "Keep me"}, {"pinned_at", "2024-05-01T10:00:00Z"}});
+    NavObject& nav = w.scope.read(navObjectProvider);
+    {
+      auto page = showChat(w, 7);
+      QVERIFY(page);
+      QVERIFY(w.waitUntil([&] { return shownNamed(*page, u"pinnedBanner"_s); }));
+      QQuickItem* pinned = page->item(u"pinnedBanner"_s);
+      QVERIFY(w.waitUntil([&] {
+        const qreal bottom = pinned->mapToScene(QPointF(0, pinned->height())).y();
+        return pinned->height() > 0 && std::abs(nav.topBarsBottom() - bottom) < 1;
+      }));
+      QVERIFY(nav.topBarsBottom() > 72);
+    }
+    QCOMPARE(nav.topBarsBottom(), 0.0);
   }
 
   void failedUnpin()

@@ -183,6 +183,48 @@ private slots:
     QVERIFY(!page.top(NavRoute::Kind::Menu));
   }
 
+  // The menu leaves its message uncovered where the window has room beside it: a message of
+  // someone else and the user's own, in both reading directions.
+  void menuLeavesItsMessageUncovered_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("seq");
+    QTest::newRow("en, Sara's") << u"en"_s << kQuestion;
+    QTest::newRow("en, own") << u"en"_s << kPicnic;
+    QTest::newRow("fa, Sara's") << u"fa"_s << kQuestion;
+    QTest::newRow("fa, own") << u"fa"_s << kPicnic;
+  }
+  void menuLeavesItsMessageUncovered()
+  {
+    QFETCH(QString, language);
+    QFETCH(qint64, seq);
+    auto w = reactionsWorld(language);
+    Page page(*w, {1100, 760});
+    QVERIFY(w->waitUntil([&] { return page.loaded(seq); }));
+    NavRoute* menu = page.openMenu(seq);
+    QVERIFY(menu);
+    QQuickItem* card = page.visible(u"menuCard"_s);
+    QVERIFY(card);
+    QQuickItem* row = page.bubble(seq);
+    QVERIFY(row);
+    QRectF message;
+    QVERIFY(QMetaObject::invokeMethod(row, "messageRect", Q_RETURN_ARG(QRectF, message)));
+    message = row->mapRectToScene(message);
+    const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    QVERIFY2(!shown.intersects(message),
+             qPrintable(u"menu %1,%2 %3x%4 over the message %5,%6 %7x%8"_s.arg(shown.x())
+                            .arg(shown.y())
+                            .arg(shown.width())
+                            .arg(shown.height())
+                            .arg(message.x())
+                            .arg(message.y())
+                            .arg(message.width())
+                            .arg(message.height())));
+    // Within the window.
+    QVERIFY(QRectF(0, 0, page.window.width(), page.window.height()).contains(shown));
+    w->navigator().pop();
+  }
+
   // "+" opens the emoji picker at the pointer; dismissing it reacts with nothing.
   void plusDismissed()
   {

@@ -218,7 +218,7 @@ private slots:
     QVERIFY(ChatOnScreen::visibleNamed(reply, u"bubbleReply"_s));
     QVERIFY(ChatOnScreen::texts(reply).contains(u"Good morning! Here is every kind of message."_s));
     QQuickItem* forward = shown(u"A note passed on from the team room."_s);
-    QVERIFY(ChatOnScreen::texts(forward).contains(u"Forwarded from Kian"_s));
+    QVERIFY(ChatOnScreen::texts(forward).contains(u"Forwarded from \u2068Kian\u2069"_s));
     QQuickItem* poll = shown(u"Lunch at one?"_s);
     QVERIFY(ChatOnScreen::visibleNamed(poll, u"bubblePoll"_s));
     QVERIFY(!ChatOnScreen::visibleNamed(poll, u"bubbleText"_s));

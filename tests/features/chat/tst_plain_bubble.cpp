@@ -348,7 +348,9 @@ private slots:
   }
 
   // The via-bot and forwarded lines stand between the name and the text, in that order, at
-  // the reading side: icon first, the text after it in the interface's language.
+  // the reading side: icon first, the text after it in the interface's language, the handle
+  // isolated left to right (its "@" stays in front in Persian) and the name in its own
+  // direction.
   void leadLines_data()
   {
     QTest::addColumn<QString>("language");
@@ -361,19 +363,19 @@ private slots:
     QTest::newRow("en others, both")
         << u"en"_s << false << both
         << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleForwarded"_s, u"bubbleText"_s}
-        << QStringList{u"via @gifbot"_s, u"Forwarded from Kian"_s};
+        << QStringList{u"via \u2066@gifbot\u2069"_s, u"Forwarded from \u2068Kian\u2069"_s};
     QTest::newRow("en mine, forwarded")
         << u"en"_s << true << uR"({"forwarded_from":{"author_name":"Kian"}})"_s
         << QStringList{u"bubbleForwarded"_s, u"bubbleText"_s}
-        << QStringList{u"Forwarded from Kian"_s};
+        << QStringList{u"Forwarded from \u2068Kian\u2069"_s};
     QTest::newRow("en others, via a bot without a name")
         << u"en"_s << false << uR"({"via_bot":{}})"_s
         << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleText"_s}
-        << QStringList{u"via @"_s};
+        << QStringList{u"via \u2066@\u2069"_s};
     QTest::newRow("fa others, both")
         << u"fa"_s << false << both
         << QStringList{u"bubbleName"_s, u"bubbleViaBot"_s, u"bubbleForwarded"_s, u"bubbleText"_s}
-        << QStringList{u"توسط @gifbot"_s, u"بازارسال از Kian"_s};
+        << QStringList{u"توسط \u2066@gifbot\u2069"_s, u"بازارسال از \u2068Kian\u2069"_s};
   }
   void leadLines()
   {

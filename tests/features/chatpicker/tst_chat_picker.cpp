@@ -232,15 +232,24 @@ private slots:
       QCOMPARE(picked->at(i), expected.at(i).toLongLong());
   }
 
+  // The button speaks the window's language before anything is ticked.
+  void sendIsDisabledWithoutTicks_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("en") << u"en"_s << u"Send"_s;
+    QTest::newRow("fa") << u"fa"_s << u"ارسال"_s;
+  }
   void sendIsDisabledWithoutTicks()
   {
-    auto w = windowWith(mixedRooms());
+    QFETCH(QString, language);
+    auto w = windowWith(mixedRooms(), language);
     HostOnScreen shown(*w, {480, 720});
     auto picking = pickChatsToSend(w->scope);
     QVERIFY(w->waitUntil([&] { return shown.item(u"pickerRow"_s) != nullptr; }));
     QQuickItem* send = shown.item(u"send"_s);
     QVERIFY(!send->isEnabled());
-    QCOMPARE(send->property("text").toString(), u"Send"_s);
+    QTEST(send->property("text").toString(), "label");
     shown.click(send);
     QVERIFY(w->navigator().top());
     // Closing the panel chooses nothing.

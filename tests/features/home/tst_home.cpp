@@ -547,6 +547,39 @@ private slots:
     QFETCH(int, tab);
     QTEST(contentScreen(Content(content), {view, {}}, tab), "screen");
   }
+
+  // Wide, a list column whose stand-in has another beside it in the detail pane shows its
+  // title alone: the notice of what is coming is said once, by the pane.
+  void listStandInBesideItsPane_data()
+  {
+    QTest::addColumn<int>("content");
+    QTest::addColumn<int>("detail");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<bool>("titleOnly");
+    QTest::newRow("ads: explore list and main pane")
+        << int(Content::exploreTab) << int(Detail::exploreMain) << true << true;
+    QTest::newRow("profile: settings list and own profile")
+        << int(Content::settingsPane) << int(Detail::ownProfile) << true << true;
+    QTest::newRow("settings list and a settings page")
+        << int(Content::settingsPane) << int(Detail::settingsPage) << true << true;
+    QTest::newRow("settings list beside the empty pane")
+        << int(Content::settingsPane) << int(Detail::empty) << true << false;
+    QTest::newRow("explore list beside a chat")
+        << int(Content::exploreTab) << int(Detail::chat) << true << false;
+    QTest::newRow("chats list beside the own profile")
+        << int(Content::chatsList) << int(Detail::ownProfile) << true << false;
+    QTest::newRow("apps beside the explore pane")
+        << int(Content::apps) << int(Detail::exploreMain) << true << false;
+    QTest::newRow("narrow: no pane beside it")
+        << int(Content::exploreTab) << int(Detail::exploreMain) << false << false;
+  }
+  void listStandInBesideItsPane()
+  {
+    QFETCH(int, content);
+    QFETCH(int, detail);
+    QFETCH(bool, wide);
+    QTEST(listStandInTitleOnly(Content(content), Detail(detail), wide), "titleOnly");
+  }
 };
 
 QTEST_GUILESS_MAIN(TestHome)

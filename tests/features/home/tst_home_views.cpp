@@ -247,7 +247,8 @@ private slots:
     QTest::newRow("profile, fa") << u"fa"_s << 4 << u"profile"_s << u"پروفایل"_s << u"تنظیمات"_s;
   }
 
-  // The wide list column and the pane beside it are named after the tab the user chose.
+  // The wide list column and the pane beside it are named after the tab the user chose; the
+  // notice of what is coming shows once, in the pane, the list column showing its title.
   void wideTabTitles()
   {
     QFETCH(QString, language);
@@ -285,6 +286,61 @@ private slots:
     for (QQuickItem* item : named)
       QCOMPARE(item->property("title").toString(), title);
     QVERIFY2(!shown.contains(notTitle), qPrintable(shown.join(u", "_s)));
+    const auto visibleNamed = [&](const QString& name) {
+      QList<QQuickItem*> out;
+      for (QQuickItem* item : test::itemsNamed(host->window->contentItem(), name))
+        if (item->isVisible())
+          out << item;
+      return out;
+    };
+    const QList<QQuickItem*> notices = visibleNamed(u"placeholderNotice"_s);
+    QCOMPARE(notices.size(), 1);
+    const QList<QQuickItem*> bars = visibleNamed(u"placeholderTitleBar"_s);
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->property("title").toString(), title);
+    // The notice stands in the pane, the title in the 340-pixel column.
+    const QRectF notice = notices.first()->mapRectToScene(
+        QRectF(0, 0, notices.first()->width(), notices.first()->height()));
+    const QRectF bar =
+        bars.first()->mapRectToScene(QRectF(0, 0, bars.first()->width(), bars.first()->height()));
+    QCOMPARE(bar.width(), 340.0);
+    QVERIFY(!notice.intersects(bar.adjusted(0, 0, 0, 2000)));
+    keepScreenshot(host->window->grabWindow(), u"home_wide_tab_%1_%2"_s.arg(screen, language));
+  }
+
+  // The floating tab bar is glass over the tab's content in both layouts: the rows that pass
+  // under it are frosted, not shown through a bare tint.
+  void tabBarIsGlassOverTheContent_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 700;
+    QTest::newRow("wide") << 1200;
+  }
+  void tabBarIsGlassOverTheContent()
+  {
+    QFETCH(int, width);
+    auto host = test::showView(QFINDTESTDATA("HomeSample.qml"), ThemeChoice::dark, u"fa"_s);
+    QVERIFY(host);
+    host->window->resize(width, 760);
+    host->item()->setWidth(width);
+    QTest::qWait(100);
+    QList<QQuickItem*> bars;
+    for (QQuickItem* bar : test::itemsNamed(host->window->contentItem(), u"tabBar"_s))
+      if (bar->isVisible())
+        bars << bar;
+    QCOMPARE(bars.size(), 1);
+    auto* backdrop = bars.first()->property("backdrop").value<QQuickItem*>();
+    QVERIFY(backdrop);
+    QVERIFY(!backdrop->isAncestorOf(bars.first()));
+    auto* list = test::itemNamed(host->item(), u"roomsList"_s);
+    QVERIFY(list);
+    QVERIFY(backdrop->isAncestorOf(list));
+    // The bar lies over the content it frosts.
+    const QRectF bar =
+        bars.first()->mapRectToScene(QRectF(0, 0, bars.first()->width(), bars.first()->height()));
+    const QRectF under =
+        backdrop->mapRectToScene(QRectF(0, 0, backdrop->width(), backdrop->height()));
+    QVERIFY(under.contains(bar));
   }
 
   // Signed in, the Profile button (and only it) shows the user's picture instead of its icon,

@@ -13,6 +13,7 @@
 #include "features/login/qml/login_texts.h"
 #include "features/onboarding/qml/onboarding_model.h"
 #include "features/onboarding/qml/profile_photo.h"
+#include "kit/file_picker.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -71,6 +72,18 @@ QString closedAddress()
 }
 
 } // namespace
+
+/// A picker that answers with `picture` (none: closed without a choice).
+struct OnePicture : FilePicker
+{
+  std::optional<QUrl> picture;
+  int asked = 0;
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override
+  {
+    ++asked;
+    co_return picture;
+  }
+};
 
 class TestLogin : public QObject
 {
@@ -806,6 +819,22 @@ private slots:
     QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data; boundary="));
     QVERIFY(upload.body.contains("name=\"file\"; filename=\"photo.png\""));
     QVERIFY(!upload.body.contains("me.png")); // the file's own name stays here
+
+    // The photo is chosen through the window's file picker (its own dialog or the
+    // desktop's); closed without one, nothing is sent.
+    auto* picker = new OnePicture;
+    window.scope.override(filePickerProvider, std::unique_ptr<FilePicker>(picker));
+    const qsizetype sent = server_.requestsTo("PUT", u"/api/v1/me/avatar"_s).size();
+    setup.pickPhoto();
+    QVERIFY(server_.waitUntil([&] { return !setup.uploading(); }, 5000));
+    QCOMPARE(server_.requestsTo("PUT", u"/api/v1/me/avatar"_s).size(), sent);
+    QCOMPARE(picker->asked, 1);
+    picker->picture = QUrl::fromLocalFile(png);
+    setup.pickPhoto();
+    QVERIFY(server_.waitUntil(
+        [&] { return server_.requestsTo("PUT", u"/api/v1/me/avatar"_s).size() == sent + 1; },
+        5000));
+    QCOMPARE(picker->asked, 2);
   }
 
   void invite()

@@ -135,6 +135,34 @@ private slots:
     keepSheet(sheet, 4, u"room-info-"_s + QString::number(room));
   }
 
+  // The big buttons' labels show whole in the side panel's width and up: a long one is set a
+  // little smaller rather than cut ("Add memb…").
+  void actionLabelsShowWhole_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const QString& language : {u"en"_s, u"fa"_s})
+      for (const int width : {360, 420})
+        QTest::newRow(qPrintable(language + u' ' + QString::number(width))) << language << width;
+  }
+  void actionLabelsShowWhole()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    Shown s = windowIn(language, ThemeChoice::light);
+    HostOnScreen shown(*s.w, {width, 900}, "RoomInfoPage { roomId: 70 }",
+                       "import Quorel.Features.RoomInfo");
+    QVERIFY(s.w->waitUntil([&] { return shown.item(u"action-addMembers"_s) != nullptr; }));
+    QTest::qWait(100);
+    const QList<QQuickItem*> labels = itemsNamed(shown.window.contentItem(), u"actionLabel"_s);
+    QCOMPARE(labels.size(), 4);
+    for (QQuickItem* label : labels) {
+      QVERIFY2(!label->property("truncated").toBool(),
+               qPrintable(label->property("text").toString()));
+      QVERIFY(label->property("contentWidth").toReal() <= label->width() + 0.5);
+    }
+  }
+
   // The chat module opens the pages by address (it does not import this module).
   void pagesByAddress()
   {

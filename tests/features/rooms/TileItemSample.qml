@@ -38,6 +38,7 @@ Rectangle {
         previewKind: ""
         previewLabel: ""
         previewText: "See you"
+        previewRtl: false
         selected: false
         onTapped: sample.taps++
         onPeekAsked: sample.peeks++

@@ -310,6 +310,49 @@ private slots:
     QCOMPARE(differ, 0);
   }
 
+  // The preview reads in the direction the row is given, whatever letter comes first: drawn
+  // as the same text led by the mark of that direction would be.
+  void previewReadsInItsGivenDirection_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rtl");
+    const auto iso = [](const QString& run) { return QChar(0x2068) + run + QChar(0x2069); };
+    QTest::newRow("en: a member's Persian text")
+        << u"en"_s << iso(u"Kian"_s) + u": "_s + iso(u"سلام به همه!"_s) << false;
+    QTest::newRow("fa: a member's English text")
+        << u"fa"_s << iso(u"Kian"_s) + u": "_s + iso(u"Great, see you."_s) << true;
+    QTest::newRow("fa: a member's Persian text")
+        << u"fa"_s << iso(u"Kian"_s) + u": "_s + iso(u"جمعه ساعت ۷ پارک ملت، ۵ کیلومتر."_s) << true;
+    QTest::newRow("fa: own English text")
+        << u"fa"_s << u"شما: "_s + iso(u"Great, see you."_s) << true;
+    QTest::newRow("fa: a dm's English text") << u"fa"_s << u"Great, see you."_s << false;
+    QTest::newRow("en: a dm's Persian text")
+        << u"en"_s << u"سلام، فردا می‌بینمت."_s << true;
+  }
+
+  void previewReadsInItsGivenDirection()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(bool, rtl);
+    Texts t(language);
+    QVERIFY(t.item);
+    const auto previewShot = [&] {
+      QTest::qWait(20);
+      const QRect box = t.rect(u"preview"_s).translated(t.item->position()).toAlignedRect();
+      return t.host->window->grabWindow().copy(box.adjusted(-2, -2, 2, 2));
+    };
+    t.set({{u"name"_s, u"Team"_s}, {u"previewText"_s, text}, {u"previewRtl"_s, rtl}});
+    QCOMPARE(t.item->property("previewRtl").toBool(), rtl);
+    const QImage given = previewShot();
+    const QChar mark = rtl ? QChar(0x200F) : QChar(0x200E);
+    t.set({{u"previewText"_s, mark + text}});
+    const QImage marked = previewShot();
+    QCOMPARE(given.size(), marked.size());
+    QVERIFY(given == marked);
+  }
+
   // Colours by the row's state, in the light and the dark theme.
   void colours_data()
   {

@@ -974,101 +974,138 @@ void TestRoomsRules::previews_data()
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("label");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("rtl");
 
+  // First-strong isolate ... pop directional isolate: each run keeps its own direction.
+  const auto iso = [](const QString& run) { return QChar(0x2068) + run + QChar(0x2069); };
   using K = Preview::Kind;
   db::Room draft = room(1, u"group"_s, u"G"_s);
-  draft.draft = u"see **you**\nsoon"_s;
+  draft.draft = u"see **you**\nsoon."_s;
   draft.preview = u"hello"_s;
-  QTest::newRow("draft hides message")
-      << u"en"_s << draft << false << int(K::draft) << u"Draft: "_s << u"see you soon"_s;
+  QTest::newRow("draft hides message") << u"en"_s << draft << false << int(K::draft) << u"Draft: "_s
+                                       << iso(u"see you soon."_s) << false;
   QTest::newRow("draft, Persian") << u"fa"_s << draft << false << int(K::draft)
-                                  << u"پیش‌نویس: "_s << u"see you soon"_s;
+                                  << u"پیش‌نویس: "_s << iso(u"see you soon."_s) << true;
   QTest::newRow("locked before draft")
-      << u"en"_s << draft << true << int(K::locked) << QString() << u"Locked chat"_s;
+      << u"en"_s << draft << true << int(K::locked) << QString() << u"Locked chat"_s << false;
   db::Room spaces = draft;
   spaces.draft = u"   "_s;
   spaces.previewAuthorName = u"Sara"_s;
   spaces.previewAuthor = 5;
-  QTest::newRow("blank draft ignored")
-      << u"en"_s << spaces << false << int(K::message) << QString() << u"\u2068Sara\u2069: hello"_s;
+  QTest::newRow("blank draft ignored") << u"en"_s << spaces << false << int(K::message) << QString()
+                                       << iso(u"Sara"_s) + u": "_s + iso(u"hello"_s) << false;
   db::Room saved = room(2, u"saved"_s);
   QTest::newRow("saved, empty") << u"en"_s << saved << false << int(K::savedHint) << QString()
-                                << u"Notes, links and files for yourself"_s;
+                                << u"Notes, links and files for yourself"_s << false;
   db::Room savedSystem = saved;
   savedSystem.preview = uR"({"type":"join"})"_s;
   savedSystem.previewKind = u"system"_s;
   QTest::newRow("saved, system only") << u"fa"_s << savedSystem << false << int(K::savedHint)
-                                      << QString() << u"یادداشت، لینک و فایل برای خودتان"_s;
+                                      << QString() << u"یادداشت، لینک و فایل برای خودتان"_s << true;
   db::Room savedNote = saved;
   savedNote.preview = u"milk"_s;
   savedNote.previewAuthor = 77;
-  QTest::newRow("saved, own note")
-      << u"en"_s << savedNote << false << int(K::message) << QString() << u"You: milk"_s;
+  QTest::newRow("saved, own note") << u"en"_s << savedNote << false << int(K::message) << QString()
+                                   << u"You: "_s + iso(u"milk"_s) << false;
   db::Room photo = room(3, u"group"_s, u"G"_s);
   photo.preview = QChar(0) + u"image/jpeg"_s;
   photo.previewAuthor = 5;
   photo.previewAuthorName = u"Ali"_s;
-  QTest::newRow("photo from a member")
-      << u"en"_s << photo << false << int(K::message) << QString() << u"\u2068Ali\u2069: 📷 Photo"_s;
+  QTest::newRow("photo from a member") << u"en"_s << photo << false << int(K::message) << QString()
+                                       << iso(u"Ali"_s) + u": "_s + iso(u"📷 Photo"_s) << false;
   db::Room voice = photo;
   voice.type = u"dm"_s;
   voice.preview = QChar(0) + u"audio/mp4"_s;
   QTest::newRow("voice in dm, no prefix")
-      << u"fa"_s << voice << false << int(K::message) << QString() << u"🎤 پیام صوتی"_s;
+      << u"fa"_s << voice << false << int(K::message) << QString() << u"🎤 پیام صوتی"_s << true;
   db::Room video = voice;
   video.preview = QChar(0) + u"video/mp4"_s;
   QTest::newRow("video") << u"en"_s << video << false << int(K::message) << QString()
-                         << u"🎬 Video"_s;
+                         << u"🎬 Video"_s << false;
   db::Room file = voice;
   file.preview = QChar(0) + u"application/pdf"_s;
-  QTest::newRow("file") << u"en"_s << file << false << int(K::message) << QString() << u"📎 File"_s;
+  QTest::newRow("file") << u"en"_s << file << false << int(K::message) << QString() << u"📎 File"_s
+                        << false;
   db::Room sticker = voice;
   sticker.previewKind = u"sticker"_s;
   sticker.preview = u" 😀 "_s;
   QTest::newRow("sticker") << u"en"_s << sticker << false << int(K::message) << QString()
-                           << u"😀 Sticker"_s;
+                           << u"😀 Sticker"_s << false;
   db::Room place = voice;
   place.previewKind = u"location"_s;
   place.preview = u"📍 Tehran 📍"_s;
   QTest::newRow("location with name")
-      << u"en"_s << place << false << int(K::message) << QString() << u"📍 Tehran 📍"_s;
+      << u"en"_s << place << false << int(K::message) << QString() << u"📍 Tehran 📍"_s << false;
   place.preview = u"📍"_s;
   QTest::newRow("location without name")
-      << u"fa"_s << place << false << int(K::message) << QString() << u"📍 موقعیت مکانی"_s;
+      << u"fa"_s << place << false << int(K::message) << QString() << u"📍 موقعیت مکانی"_s << true;
   db::Room sys = photo;
   sys.previewKind = u"system"_s;
   sys.preview = uR"({"type":"pin"})"_s;
-  QTest::newRow("system, no prefix")
-      << u"en"_s << sys << false << int(K::message) << QString() << u"Ali pinned a message"_s;
+  QTest::newRow("system, no prefix") << u"en"_s << sys << false << int(K::message) << QString()
+                                     << u"Ali pinned a message"_s << false;
   db::Room ownChannel = photo;
   ownChannel.type = u"channel"_s;
   ownChannel.preview = u"news"_s;
   ownChannel.previewAuthor = 77;
   QTest::newRow("own in channel") << u"fa"_s << ownChannel << false << int(K::message) << QString()
-                                  << u"شما: news"_s;
+                                  << u"شما: "_s + iso(u"news"_s) << true;
   db::Room deleted = room(4, u"group"_s, u"G"_s);
   deleted.previewAuthor = 5;
   deleted.previewAuthorName = u"Ali"_s;
-  QTest::newRow("deleted last message")
-      << u"en"_s << deleted << false << int(K::message) << QString() << u"\u2068Ali\u2069: "_s;
+  QTest::newRow("deleted last message") << u"en"_s << deleted << false << int(K::message)
+                                        << QString() << iso(u"Ali"_s) + u": "_s << false;
   QTest::newRow("no messages") << u"fa"_s << room(5, u"group"_s, u"G"_s) << false << int(K::none)
-                               << QString() << u"بدون پیام"_s;
+                               << QString() << u"بدون پیام"_s << true;
   db::Room multiLine = room(6, u"group"_s, u"G"_s);
   multiLine.previewAuthor = 5;
   multiLine.previewAuthorName = u"A\nB"_s;
   multiLine.preview = u"x"_s;
   QTest::newRow("author with line break")
-      << u"en"_s << multiLine << false << int(K::message) << QString() << u"\u2068A B\u2069: x"_s;
+      << u"en"_s << multiLine << false << int(K::message) << QString()
+      << iso(u"A B"_s) + u": "_s + iso(u"x"_s) << false;
+
+  // A prefixed line reads in the interface's direction, its text isolated in its own: a full
+  // stop stays at the end of an English text in Persian, a Persian text after an English name
+  // keeps the name first. A line without a prefix reads in its text's direction.
+  db::Room ownEnglish = room(7, u"group"_s, u"G"_s);
+  ownEnglish.preview = u"Great, see you."_s;
+  ownEnglish.previewAuthor = 77;
+  QTest::newRow("fa: own English text")
+      << u"fa"_s << ownEnglish << false << int(K::message) << QString()
+      << u"شما: "_s + iso(u"Great, see you."_s) << true;
+  db::Room memberPersian = room(8, u"group"_s, u"G"_s);
+  memberPersian.preview = u"سلام به همه!"_s;
+  memberPersian.previewAuthor = 3;
+  memberPersian.previewAuthorName = u"Kian"_s;
+  QTest::newRow("en: a member's Persian text")
+      << u"en"_s << memberPersian << false << int(K::message) << QString()
+      << iso(u"Kian"_s) + u": "_s + iso(u"سلام به همه!"_s) << false;
+  db::Room memberEnglish = memberPersian;
+  memberEnglish.preview = u"Great, see you."_s;
+  QTest::newRow("fa: a member's English text")
+      << u"fa"_s << memberEnglish << false << int(K::message) << QString()
+      << iso(u"Kian"_s) + u": "_s + iso(u"Great, see you."_s) << true;
+  db::Room dmEnglish = room(9, u"dm"_s, u"P"_s);
+  dmEnglish.preview = u"Great, see you."_s;
+  dmEnglish.previewAuthor = 2;
+  QTest::newRow("fa: a dm's English text") << u"fa"_s << dmEnglish << false << int(K::message)
+                                           << QString() << u"Great, see you."_s << false;
+  db::Room dmPersian = dmEnglish;
+  dmPersian.preview = u"سلام، فردا می‌بینمت."_s;
+  QTest::newRow("en: a dm's Persian text")
+      << u"en"_s << dmPersian << false << int(K::message) << QString()
+      << u"سلام، فردا می‌بینمت."_s << true;
   // A secret chat's preview is stored sealed: without the secret-chat store to open it, a lock.
   db::Room secret = room(7, u"secret"_s);
   secret.previewAuthor = 5;
   secret.preview = u"e2e1:AAAAAAAA"_s;
   QTest::newRow("sealed secret chat")
-      << u"en"_s << secret << false << int(K::message) << QString() << u"🔒"_s;
+      << u"en"_s << secret << false << int(K::message) << QString() << u"🔒"_s << false;
   secret.preview = u"📍 e2e1:AAAAAAAA"_s;
   secret.previewKind = u"location"_s;
   QTest::newRow("sealed place keeps its pin")
-      << u"en"_s << secret << false << int(K::message) << QString() << u"📍 🔒"_s;
+      << u"en"_s << secret << false << int(K::message) << QString() << u"📍 🔒"_s << false;
 }
 
 void TestRoomsRules::previews()
@@ -1079,10 +1116,16 @@ void TestRoomsRules::previews()
   QFETCH(int, kind);
   QFETCH(QString, label);
   QFETCH(QString, text);
+  QFETCH(bool, rtl);
   const Preview p = preview(room, 77, locked, lang(language));
   QCOMPARE(int(p.kind), kind);
   QCOMPARE(p.label, label);
   QCOMPARE(p.text, text);
+  QCOMPARE(p.rightToLeft, rtl);
+  // The row reads the same direction.
+  QCOMPARE(
+      shownRow(room, 77, QDateTime::currentDateTime(), locked, lang(language), {}, {}).previewRtl,
+      rtl);
 }
 
 void TestRoomsRules::systemTexts_data()

@@ -8,6 +8,7 @@
 #include "features/rooms/qml/folder_transition.h"
 #include "features/rooms/qml/rooms_model.h"
 #include "features/rooms/rooms_scroll.h"
+#include "ui/contrast_walk.h"
 #include "ui/view_shots.h"
 
 #include <QQuickItem>
@@ -340,6 +341,69 @@ private slots:
     QVERIFY(after > before);
     QCOMPARE(scrolled(view), 0.0);
     QCOMPARE(view->property("contentY").toReal(), view->property("originY").toReal() - after);
+  }
+
+  // Rows scrolled under the list's bar are frosted by it, in every theme: what they let through
+  // stays faint (the bar's own header and chips are the same with and without them).
+  void barFrostsTheRowsUnderIt_data()
+  {
+    QTest::addColumn<ThemeChoice>("theme");
+    QTest::newRow("light") << ThemeChoice::light;
+    QTest::newRow("dark") << ThemeChoice::dark;
+    QTest::newRow("black") << ThemeChoice::black;
+  }
+  void barFrostsTheRowsUnderIt()
+  {
+    QFETCH(ThemeChoice, theme);
+    auto host = showSample(theme, u"en"_s, [](Preferences&) {});
+    QVERIFY(host);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    QVERIFY(model);
+    model->setRooms(manyRooms());
+    QTRY_VERIFY(named(host->item(), u"roomsView"_s));
+    QQuickItem* view = named(host->item(), u"roomsView"_s);
+    QTRY_VERIFY(!test::itemsNamed(host->item(), u"roomTile:100"_s).isEmpty());
+    QTest::qWait(300);
+    scrollBy(view, 230);
+    QTest::qWait(300);
+    QTRY_VERIFY(named(host->item(), u"roomsBar"_s));
+    QQuickItem* bar = named(host->item(), u"roomsBar"_s);
+    const QImage with = host->window->grabWindow();
+    // The same frame without the rows under the bar.
+    QList<QQuickItem*> tiles;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (item->objectName().startsWith(u"roomTile:"_s))
+        tiles << item;
+      for (QQuickItem* child : item->childItems())
+        collect(child);
+    };
+    collect(view);
+    QVERIFY(!tiles.isEmpty());
+    for (QQuickItem* tile : std::as_const(tiles))
+      tile->setOpacity(0);
+    QTest::qWait(300);
+    const QImage without = host->window->grabWindow();
+    const QRect box = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()))
+                          .toRect()
+                          .adjusted(4, 4, -4, -4);
+    // What the rows add to the bar, as a lightness per pixel: frosted, it changes smoothly (a
+    // colour may show through, softly); shown through, it has the sharp edges of letters. The
+    // bar's own header and chips have edges of their own: only its plain surface is read.
+    const auto lightness = [](const QImage& image, int x, int y) {
+      return double(image.pixelColor(x, y).lightnessF());
+    };
+    double sharpest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+      for (int x = box.left(); x < box.right(); ++x) {
+        if (std::abs(lightness(without, x + 1, y) - lightness(without, x, y)) > 0.01)
+          continue;
+        const double step = (lightness(with, x + 1, y) - lightness(without, x + 1, y)) -
+                            (lightness(with, x, y) - lightness(without, x, y));
+        sharpest = std::max(sharpest, std::abs(step));
+      }
+    }
+    keepScreenshot(with, u"rooms_bar_frost_"_s + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(sharpest <= 0.05, qPrintable(QString::number(sharpest)));
   }
 
   void folderSwitch()

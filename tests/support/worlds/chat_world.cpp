@@ -446,8 +446,10 @@ void ChatWorld::installRoutes()
     QJsonArray attachments;
     for (const QJsonValue a : body.value("attachment_ids").toArray())
       attachments.append(QJsonObject{{"id", a}});
+    // The account's own name as addUser gave it, "Me" for an account the world was not told.
+    const QString myName = users_.value(myId_).value("display_name").toString();
     QJsonObject fields{{"author_id", myId_},
-                       {"author_name", "Me"},
+                       {"author_name", myName.isEmpty() ? QStringLiteral("Me") : myName},
                        {"body", body.value("body")},
                        {"client_msg_id", clientId},
                        {"attachments", attachments}};

@@ -19,9 +19,10 @@
 // /rooms/<id>/files (messages with attachments), /me/saved, POST
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
-// /rooms/<id>/messages (deduplicated by client_msg_id; a "location" makes a message of that
-// kind with it in its meta, a "quote" {"room_id", "seq"} puts the quoted message's card in its
-// meta: room_id, seq, room_name, body and its first attachment as "media"), POST
+// /rooms/<id>/messages (deduplicated by client_msg_id; by the account, named as addUser gave
+// its record, "Me" without one; a "location" makes a message of that kind with it in its meta,
+// a "quote" {"room_id", "seq"} puts the quoted message's card in its meta: room_id, seq,
+// room_name, body and its first attachment as "media"), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs (favorite, archived,
 // notify_level, mute_until and feed_only kept in the room record), GET /contacts (the contacts
 // added, see addContact), DELETE /contacts/<phone>, PUT and DELETE

@@ -134,7 +134,7 @@ Column {
                         anchors.left: parent.left
                         anchors.leftMargin: 17
                         width: Math.min(implicitWidth, parent.width - 17)
-                        text: S.t("via ", "توسط ") + "@" + ((column.meta.via_bot ?? {}).username ?? "")
+                        text: S.t("via ", "توسط ") + S.ltrIsolate("@" + ((column.meta.via_bot ?? {}).username ?? ""))
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Theme.ts(12, 500)
@@ -192,7 +192,7 @@ Column {
                         anchors.leftMargin: 18
                         width: Math.min(implicitWidth, parent.width - 18)
                         text: S.t("Forwarded from ", "بازارسال از ")
-                              + ((column.meta.forwarded_from ?? {}).author_name ?? "")
+                              + S.isolate((column.meta.forwarded_from ?? {}).author_name ?? "")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: Theme.ts(12, 500)
@@ -355,8 +355,8 @@ Column {
             linkColor: column.accentColour
             codeTextColor: Theme.tokens.codeText
             codeBackgroundColor: Theme.tokens.codeBackground
-            dangerColor: Theme.tokens.danger
-            mentionHighlightColor: Theme.tokens.warningSoft
+            dangerColor: Theme.tokens.mentionInk()
+            mentionHighlightColor: Theme.tokens.mentionChip()
             fontSize: 15
         }
     }

@@ -142,14 +142,15 @@ Item {
         }).then(yes => { if (yes) vm.deleteSelected() })
     }
 
-    // The menu of one message at `at` (window coordinates): the quick reactions over the
-    // entries that fit it. What the model does not carry out itself comes back here.
-    function showMessageActions(seq, at) {
+    // The menu of one message at `at` (window coordinates), beside the message (`box`) where
+    // there is room: the quick reactions over the entries that fit it. What the model does not
+    // carry out itself comes back here.
+    function showMessageActions(seq, at, box) {
         const actions = vm.actions
         const entries = actions ? actions.entries(seq) : []
         if (entries.length === 0)
             return
-        Nav.showActions(view, entries, { at: at, header: menuExtras.header }).then(id => {
+        Nav.showActions(view, entries, { at: at, keepClear: box, header: menuExtras.header }).then(id => {
             if (id === undefined || !vm || !vm.actions)
                 return
             switch (vm.actions.choose(seq, id, vm.selectedText)) {
@@ -227,6 +228,23 @@ Item {
         target: vm.window ? vm.window.model : null
         property: "windowWidth"
         value: Nav.windowWidth
+    }
+    // Where the header stack (the header, the banners, the pinned bar) ends in the window,
+    // while the chat shows: the connection pill stands below it. The arguments are what the
+    // answer depends on.
+    function headerBottom(headerHeight, pageY) {
+        return header.mapToItem(null, 0, headerHeight).y
+    }
+    Binding {
+        target: Nav
+        property: "topBarsBottom"
+        value: view.headerBottom(header.height, view.y)
+        when: view.visible
+        restoreMode: Binding.RestoreValue
+    }
+    Component.onDestruction: {
+        if (Nav.topBarsBottom === view.headerBottom(header.height, view.y))
+            Nav.topBarsBottom = 0
     }
     Component {
         id: listPage
@@ -467,7 +485,8 @@ Item {
                                     vm.quickReact(row.seq)
                                 }
                                 onReply: vm.replyTo(row.seq)
-                                onOpenActions: (x, y) => view.showMessageActions(row.seq, mapToItem(null, x, y))
+                                onOpenActions: (x, y) => view.showMessageActions(row.seq, mapToItem(null, x, y),
+                                                                                 mapToItem(null, messageRect()))
                                 onRetry: vm.retry(row.seq)
                                 onOpenParent: vm.window.jump(row.parentSeq)
                                 onToggleSelect: if (selects) vm.toggleSelect(row.seq)

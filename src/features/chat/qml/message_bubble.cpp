@@ -342,6 +342,13 @@ void MessageBubble::buildBoxes()
   }
 }
 
+QRectF MessageBubble::messageRect() const
+{
+  if (!content_ || !content_->isVisible())
+    return {0, 0, width(), height()};
+  return content_->mapRectToItem(this, QRectF(0, 0, content_->width(), content_->height()));
+}
+
 void MessageBubble::watchSize(QQuickItem* item)
 {
   connect(item, &QQuickItem::widthChanged, this, &MessageBubble::relayout);

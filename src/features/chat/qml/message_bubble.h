@@ -150,6 +150,9 @@ public:
   bool quick() const { return quick_; }
   bool hasKeyboard() const { return hasKeyboard_; }
   bool hasComments() const { return hasComments_; }
+  /// Where the message is drawn in this row (its bubble, or the whole row of a flat or
+  /// system one), in the row's coordinates: what its menu leaves uncovered.
+  Q_INVOKABLE QRectF messageRect() const;
   bool plain() const { return plain_; }
   bool settled() const { return settled_; }
   qreal offset() const { return swipe_.drag().offset(); }

@@ -7,6 +7,7 @@
 #include "features/chat/qml/reaction_chips.h"
 #include "features/chat/qml/view_parts.h"
 #include "l10n/format.h"
+#include "l10n/text_direction.h"
 #include "text/message_markup.h"
 #include "text/qml/formatted_text_model.h"
 #include "text/qml/run_text.h"
@@ -772,10 +773,12 @@ void PlainBubble::rebuild()
       complete(viaBot_);
     }
     const QString bot = b.meta.value(u"via_bot"_s).toMap().value(u"username"_s).toString();
-    const QString line = say(u"via "_s, u"توسط "_s) + u'@' + bot;
-    spoken.append(line);
-    viaBot_->setIconLine(u"smart_toy"_s, kViaIcon, kViaIcon + kIconGap, line, font(12, 500), accent,
-                         rtl);
+    // The handle is drawn left to right (its "@" in front, also in a Persian line); it is read
+    // out without the marks that keep it so.
+    const QString via = say(u"via "_s, u"توسط "_s);
+    spoken.append(via + u'@' + bot);
+    viaBot_->setIconLine(u"smart_toy"_s, kViaIcon, kViaIcon + kIconGap,
+                         via + ltrIsolate(u'@' + bot), font(12, 500), accent, rtl);
   } else {
     drop(viaBot_);
   }
@@ -786,10 +789,11 @@ void PlainBubble::rebuild()
     }
     const QString from =
         b.meta.value(u"forwarded_from"_s).toMap().value(u"author_name"_s).toString();
-    const QString line = say(u"Forwarded from "_s, u"بازارسال از "_s) + from;
-    spoken.append(line);
-    forwarded_->setIconLine(u"shortcut"_s, kForwardIcon, kForwardIcon + kIconGap, line,
-                            font(12, 500), accent, rtl);
+    // The name keeps its own direction within the line.
+    const QString forwardedFrom = say(u"Forwarded from "_s, u"بازارسال از "_s);
+    spoken.append(forwardedFrom + from);
+    forwarded_->setIconLine(u"shortcut"_s, kForwardIcon, kForwardIcon + kIconGap,
+                            forwardedFrom + isolate(from), font(12, 500), accent, rtl);
   } else {
     drop(forwarded_);
   }
@@ -945,8 +949,8 @@ void PlainBubble::rebuild()
     label_->setLinkColor(accent);
     label_->setCodeTextColor(tokens.codeText());
     label_->setCodeBackgroundColor(tokens.codeBackground());
-    label_->setDangerColor(tokens.danger());
-    label_->setMentionHighlightColor(tokens.warningSoft());
+    label_->setDangerColor(tokens.mentionInk());
+    label_->setMentionHighlightColor(tokens.mentionChip());
     label_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
     if (madeLabel) {
       complete(label_);
@@ -978,8 +982,8 @@ void PlainBubble::rebuild()
     text_->setLinkColor(accent);
     text_->setCodeTextColor(tokens.codeText());
     text_->setCodeBackgroundColor(tokens.codeBackground());
-    text_->setDangerColor(tokens.danger());
-    text_->setMentionHighlightColor(tokens.warningSoft());
+    text_->setDangerColor(tokens.mentionInk());
+    text_->setMentionHighlightColor(tokens.mentionChip());
     text_->setWidthLimit(maxWidthFor(rowWidth_, widthLimit_, mine_, selecting_, framed));
     if (madeText) {
       complete(text_);

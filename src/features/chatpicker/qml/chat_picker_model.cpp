@@ -60,9 +60,13 @@ void ChatPickerModel::attach(Scope& scope)
   scope_.attach(scope);
   repo_ = scope.read(repositoryProvider).get();
   subscription_ = std::make_unique<QObject>();
-  // Saved Messages is named in the interface language.
-  connect(&scope.read(languageProvider), &Language::changed, subscription_.get(),
-          [this] { rebuild(); });
+  // Saved Messages and the button are named in the interface language; the button was read
+  // before the window's language was known.
+  connect(&scope.read(languageProvider), &Language::changed, subscription_.get(), [this] {
+    rebuild();
+    emit sendLabelChanged();
+  });
+  emit sendLabelChanged();
   if (db::Watch<QList<db::Room>>* rooms = scope.read(roomsProvider).watch())
     rooms->subscribe(subscription_.get(), [this](const QList<db::Room>& r) { setRooms(r); });
 }
@@ -169,6 +173,7 @@ void ChatPickerModel::toggle(qint64 roomId)
   if (const qsizetype i = rows_.indexOf(roomId); i >= 0)
     emit dataChanged(index(int(i)), index(int(i)), {SelectedRole});
   emit selectionChanged();
+  emit sendLabelChanged();
 }
 
 QVariantList ChatPickerModel::selection() const

@@ -43,8 +43,8 @@ class ChatPickerModel : public quorel::KeyedListModel, public QQmlParserStatus
   /// The chat kinds offered ("users", "groups", "channels", "bots"); undefined: every kind.
   Q_PROPERTY(QVariant allow READ allow WRITE setAllow NOTIFY allowChanged)
   Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
-  /// "Send", or "Send (N)" with N in the interface's digits.
-  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY selectionChanged)
+  /// "Send", or "Send (N)" with N in the interface's digits, in the window's language.
+  Q_PROPERTY(QString sendLabel READ sendLabel NOTIFY sendLabelChanged)
   /// The chats list has not come yet, or it came empty: the panel shows its spinner.
   Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
 
@@ -95,6 +95,7 @@ signals:
   void queryChanged();
   void allowChanged();
   void selectionChanged();
+  void sendLabelChanged();
   void waitingChanged();
 
 private:

@@ -7,6 +7,7 @@ import Quorel.Features.Home
 GlassBar {
     id: bar
 
+    objectName: "tabBar"
     property HomeModel view: null
     readonly property string profileName: view ? view.profileName : ""
     readonly property string profileImage: view ? view.profileImage : ""

@@ -53,6 +53,8 @@ Item {
         anchors.bottomMargin: 12
         width: Math.min(440, parent.width - 40)
         view: narrow.view
+        // The rows pass under it: it frosts them.
+        backdrop: body
     }
 
     // The window's openMainPanel opens the drawer (not the copy's behind a chat page).

@@ -1,12 +1,14 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Kit
 import Quorel.Features.Home
 
 // A marked stand-in for a screen that a later part of the application brings (the chats list,
 // a chat, explore, apps, settings, ...). It names the screen in the user's language and says
 // it is coming, so nobody takes it for the real one; it never shows the address, its
 // arguments or the application's own keys. With `back`, a page bar with Back leads out of it
-// (for a placeholder that fills the window).
+// (for a placeholder that fills the window). With `titleOnly` it is the screen's title bar
+// alone (a list column whose detail pane says what is coming).
 Rectangle {
     id: placeholder
 
@@ -14,6 +16,8 @@ Rectangle {
     property string screen
     /// Shows a page bar with Back.
     property bool back: false
+    /// The title bar alone, without the notice.
+    property bool titleOnly: false
     /// The screen's name in the user's language.
     readonly property string title: {
         const name = ScreenNames.of(screen)
@@ -34,7 +38,15 @@ Rectangle {
         onLoaded: item.title = Qt.binding(() => placeholder.title)
     }
 
+    TabTitleBar {
+        objectName: "placeholderTitleBar"
+        visible: placeholder.titleOnly && !placeholder.back
+        width: parent.width
+        title: placeholder.title
+    }
+
     Column {
+        visible: !placeholder.titleOnly
         anchors.centerIn: parent
         anchors.verticalCenterOffset: bar.active ? bar.height / 2 : 0
         width: Math.min(parent.width - 48, 320)
@@ -58,6 +70,7 @@ Rectangle {
             color: Theme.tokens.textHeading
         }
         Text {
+            objectName: "placeholderNotice"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -75,6 +75,7 @@ Item {
             width: parent.width
             height: visible ? parent.height - (content.backBar ? y : 0) : 0
             screen: content.view ? content.view.contentScreen : "chats"
+            titleOnly: content.view !== null && content.view.contentTitleOnly
         }
     }
 }

@@ -31,6 +31,8 @@ Column {
             height: parent.height
 
             TabContent {
+                id: tabContent
+
                 anchors.fill: parent
                 view: wide.view
                 roomId: wide.roomId
@@ -43,6 +45,8 @@ Column {
                 anchors.bottomMargin: 12
                 width: parent.width - 40
                 view: wide.view
+                // The rows pass under it: it frosts them.
+                backdrop: tabContent
             }
         }
         Rectangle {

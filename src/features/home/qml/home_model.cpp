@@ -214,6 +214,12 @@ QString HomeModel::detailScreen() const
                             exploreOrDefault(explorePlace(), effective_));
 }
 
+bool HomeModel::contentTitleOnly() const
+{
+  return listStandInTitleOnly(tabContent(effective_, wide(), signedIn()),
+                              detailPane(detailInputs()), wide());
+}
+
 QString HomeModel::exploreScreen() const
 {
   return home::exploreScreen(exploreOrDefault(explorePlace(), effective_));

@@ -61,6 +61,8 @@ class HomeModel : public quorel::ScreenModel
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
   Q_PROPERTY(QString detailScreen READ detailScreen NOTIFY changed)
+  /// The list column's stand-in shows its title alone: the pane beside it says what is coming.
+  Q_PROPERTY(bool contentTitleOnly READ contentTitleOnly NOTIFY changed)
   Q_PROPERTY(QString exploreScreen READ exploreScreen NOTIFY changed)
 
   // Watched state.
@@ -113,6 +115,7 @@ public:
   QString exploreCode() const;
   QString contentScreen() const;
   QString detailScreen() const;
+  bool contentTitleOnly() const;
   QString exploreScreen() const;
   bool signedIn() const;
   bool guestRoom() const { return guestRoomId() > 0; }

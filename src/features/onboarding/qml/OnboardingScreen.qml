@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Onboarding
@@ -15,13 +14,6 @@ Rectangle {
 
     OnboardingModel {
         id: model
-    }
-    FileDialog {
-        id: picker
-
-        title: S.t("Add a photo", "افزودن تصویر")
-        nameFilters: [S.t("Pictures", "تصویرها") + " (*.jpg *.jpeg *.png *.webp *.gif)"]
-        onAccepted: model.setPhoto(selectedFile)
     }
 
     Flickable {
@@ -102,7 +94,7 @@ Rectangle {
                     height: 104
                     Accessible.role: Accessible.Button
                     Accessible.name: S.t("Add a photo", "افزودن تصویر")
-                    Accessible.onPressAction: picker.open()
+                    Accessible.onPressAction: model.pickPhoto()
 
                     Avatar {
                         anchors.fill: parent
@@ -136,13 +128,13 @@ Rectangle {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: picker.open()
+                        onClicked: model.pickPhoto()
                     }
                 }
                 KitTextButton {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: S.t("Add a photo", "افزودن تصویر")
-                    onClicked: picker.open()
+                    onClicked: model.pickPhoto()
                 }
                 LabeledField {
                     width: parent.width

@@ -5,6 +5,7 @@
 #include "base/ordered_json.h"
 #include "chat/api/account_api.h"
 #include "features/onboarding/qml/profile_photo.h"
+#include "kit/file_picker.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
@@ -184,6 +185,24 @@ void OnboardingModel::start()
 }
 
 // ---- the photo ----
+
+namespace {
+
+QCoro::Task<> choosePhoto(QPointer<OnboardingModel> model, FilePicker* picker)
+{
+  auto picking = picker->pickImageFile();
+  const std::optional<QUrl> file = co_await picking;
+  if (model && file)
+    model->setPhoto(*file);
+}
+
+} // namespace
+
+void OnboardingModel::pickPhoto()
+{
+  if (FilePicker* picker = scope_.read(filePickerProvider))
+    choosePhoto(QPointer<OnboardingModel>(this), picker);
+}
 
 void OnboardingModel::setPhoto(const QUrl& file)
 {

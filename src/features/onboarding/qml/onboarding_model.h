@@ -77,6 +77,9 @@ public:
   Q_INVOKABLE void backToUsername();
   /// Uploads the picture at `file` (a local file URL) as the profile photo.
   Q_INVOKABLE void setPhoto(const QUrl& file);
+  /// Lets the user choose the photo (the window's file picker: the desktop's chooser, or its
+  /// own dialog in the window's language), then uploads it.
+  Q_INVOKABLE void pickPhoto();
   /// "Start" on the welcome page: the home address.
   Q_INVOKABLE void start();
 

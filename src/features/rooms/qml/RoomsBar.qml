@@ -8,6 +8,7 @@ import Quorel.Features.Newchat
 GlassBar {
     id: bar
 
+    objectName: "roomsBar"
     property bool wide: false
     property string profileName
     property string profileImage

@@ -158,6 +158,7 @@ void RoomTileItem::apply()
   t.setPreviewKind(previewKind_);
   t.setPreviewLabel(previewLabel_);
   t.setPreviewText(previewText_);
+  t.setPreviewRtl(previewRtl_);
   t.setMentions(mentions_);
   t.setBadge(badge_.toInt());
   t.setCondensed(condensed_);

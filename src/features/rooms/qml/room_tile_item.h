@@ -60,6 +60,8 @@ class RoomTileItem : public QQuickPaintedItem
   Q_PROPERTY(QString previewKind READ previewKind WRITE setPreviewKind NOTIFY changed REQUIRED)
   Q_PROPERTY(QString previewLabel READ previewLabel WRITE setPreviewLabel NOTIFY changed REQUIRED)
   Q_PROPERTY(QString previewText READ previewText WRITE setPreviewText NOTIFY changed REQUIRED)
+  /// The preview line reads right to left.
+  Q_PROPERTY(bool previewRtl READ previewRtl WRITE setPreviewRtl NOTIFY changed REQUIRED)
   Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY changed REQUIRED)
 
   /// One line, 60 high (70 with the preview line).
@@ -121,6 +123,8 @@ public:
   void setPreviewLabel(const QString& v) { set(previewLabel_, v); }
   QString previewText() const { return previewText_; }
   void setPreviewText(const QString& v) { set(previewText_, v); }
+  bool previewRtl() const { return previewRtl_; }
+  void setPreviewRtl(bool v) { set(previewRtl_, v); }
   bool selected() const { return selected_; }
   void setSelected(bool v) { set(selected_, v); }
   bool condensed() const { return condensed_; }
@@ -203,6 +207,7 @@ private:
   QString previewKind_;
   QString previewLabel_;
   QString previewText_;
+  bool previewRtl_ = false;
   bool selected_ = false;
   bool condensed_ = false;
   bool showAvatars_ = true;

@@ -41,6 +41,9 @@ const QString kEllipsis(QChar(0x2026));
 
 /// A text shaped once: its size as Qt Quick's texts measure it, and its glyphs as placed in a
 /// layout at the origin, starting at the left whatever the text's direction.
+///
+/// A text reads in the direction of its first strong letter unless it is given one: a line
+/// that starts with an isolated name or an English word in a Persian row is given its own.
 struct Shaped
 {
   QSizeF size;
@@ -52,12 +55,14 @@ struct Shaped
 class Laid
 {
 public:
-  Laid(const QString& text, const QFont& font)
+  Laid(const QString& text, const QFont& font,
+       Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
       : layout_(text, font)
   {
     QTextOption option;
     option.setUseDesignMetrics(true);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(direction);
     layout_.setTextOption(option);
     layout_.beginLayout();
     line_ = layout_.createLine();
@@ -146,9 +151,10 @@ private:
   QSizeF size_;
 };
 
-Shaped shapeNow(const QString& text, const QFont& font)
+Shaped shapeNow(const QString& text, const QFont& font,
+                Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
 {
-  return Laid(text, font).shaped();
+  return Laid(text, font, direction).shaped();
 }
 
 /// Short texts that come back in every row (icons, times, counts) are shaped once.
@@ -166,10 +172,11 @@ Shaped shapeKnown(const QString& text, const QFont& font)
 }
 
 /// `text` on one line no wider than `width`, cut at its end with an ellipsis when it is wider.
-Shaped shapeElided(const QString& text, const QFont& font, qreal width)
+Shaped shapeElided(const QString& text, const QFont& font, qreal width,
+                   Qt::LayoutDirection direction = Qt::LayoutDirectionAuto)
 {
   {
-    const Laid whole(text, font);
+    const Laid whole(text, font, direction);
     if (whole.width() <= width || text.isEmpty())
       return whole.shaped();
     // Most cuts come from the glyphs shaped already: the text is not shaped again.
@@ -180,7 +187,7 @@ Shaped shapeElided(const QString& text, const QFont& font, qreal width)
   // The metrics measure without design metrics: narrow the width until the shaped text fits.
   for (qreal room = width; room > 0; room -= 1) {
     const QString cut = metrics.elidedText(text, Qt::ElideRight, room);
-    const Laid laid(cut, font);
+    const Laid laid(cut, font, direction);
     if (laid.width() <= width || cut.isEmpty())
       return laid.shaped();
   }
@@ -408,14 +415,15 @@ void RoomTileTexts::layOut()
     }
     const qreal rowRight = w - endMarks - (endMarks > 0 ? kEndGap : 0);
     const QFont previewFont = font(14, 400);
+    const Qt::LayoutDirection previewDirection = previewRtl_ ? Qt::RightToLeft : Qt::LeftToRight;
     x = 0;
     if (previewKind_ == u"draft" && !previewLabel_.isEmpty()) {
-      const Shaped label = shapeNow(previewLabel_, previewFont);
+      const Shaped label = shapeNow(previewLabel_, previewFont, previewDirection);
       text(u"draftLabel"_s, label, x, top, accentFill_ ? white : tokens.danger());
       x += label.size.width();
     }
     if (rowRight - x > 0 && !previewText_.isEmpty()) {
-      const Shaped preview = shapeElided(previewText_, previewFont, rowRight - x);
+      const Shaped preview = shapeElided(previewText_, previewFont, rowRight - x, previewDirection);
       if (!preview.text.isEmpty())
         text(u"preview"_s, preview, x, top, secondary);
     }

@@ -48,6 +48,8 @@ class RoomTileTexts : public QQuickPaintedItem
   Q_PROPERTY(QString previewKind READ previewKind WRITE setPreviewKind NOTIFY changed)
   Q_PROPERTY(QString previewLabel READ previewLabel WRITE setPreviewLabel NOTIFY changed)
   Q_PROPERTY(QString previewText READ previewText WRITE setPreviewText NOTIFY changed)
+  /// The preview line reads right to left (its pieces stand where the interface puts them).
+  Q_PROPERTY(bool previewRtl READ previewRtl WRITE setPreviewRtl NOTIFY changed)
   Q_PROPERTY(bool mentions READ mentions WRITE setMentions NOTIFY changed)
   /// The unread count (0: no badge).
   Q_PROPERTY(int badge READ badge WRITE setBadge NOTIFY changed)
@@ -113,6 +115,8 @@ public:
   void setPreviewLabel(const QString& v) { set(previewLabel_, v); }
   QString previewText() const { return previewText_; }
   void setPreviewText(const QString& v) { set(previewText_, v); }
+  bool previewRtl() const { return previewRtl_; }
+  void setPreviewRtl(bool v) { set(previewRtl_, v); }
   bool mentions() const { return mentions_; }
   void setMentions(bool v) { set(mentions_, v); }
   int badge() const { return badge_; }
@@ -175,6 +179,7 @@ private:
   QString previewKind_;
   QString previewLabel_;
   QString previewText_;
+  bool previewRtl_ = false;
   bool mentions_ = false;
   int badge_ = 0;
   bool condensed_ = false;

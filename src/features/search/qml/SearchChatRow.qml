@@ -28,6 +28,7 @@ RoomTile {
     previewKind: entry.previewKind
     previewLabel: entry.previewLabel
     previewText: entry.previewText
+    previewRtl: entry.previewRtl
     selected: false
     wide: entry.wide
     condensed: entry.condensed

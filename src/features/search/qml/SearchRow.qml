@@ -33,6 +33,7 @@ Item {
     required property string previewKind
     required property string previewLabel
     required property string previewText
+    required property bool previewRtl
     required property bool selected
     required property string subtitle
     required property bool subtitleLtr

@@ -1,7 +1,8 @@
 #version 440
 // A frosted glass body: the blurred backdrop, bent near the rim, tinted, with a light rim
 // towards the top-left and a shaded one towards the bottom-right, cut to a rounded
-// superellipse, or with per-corner radii (corners.x >= 0) to a box with those corners.
+// superellipse, or with per-corner radii (corners.x >= 0) to a box with those corners. Where
+// the backdrop leaves itself bare (a list's rows over the page), the blur lies on `ground`.
 
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
@@ -22,6 +23,7 @@ layout(std140, binding = 0) uniform buf {
     float whiten;
     float visibility;
     float hasSource;
+    vec4 ground;       // what lies under the backdrop's bare parts (premultiplied; clear: none)
 };
 
 layout(binding = 1) uniform sampler2D source;
@@ -76,6 +78,8 @@ void main()
     float bend = t * t * (refractiveIndex - 1.0) * depth * 0.8;
     vec2 uv = clamp(qt_TexCoord0 - normal * bend / size, vec2(0.0), vec2(1.0));
     vec4 base = hasSource > 0.5 ? texture(source, uv) : vec4(0.0);
+    if (hasSource > 0.5)
+        base += ground * (1.0 - base.a);
 
     // The tint over the backdrop (premultiplied).
     vec4 c = base * (1.0 - tint.a) + tint;
