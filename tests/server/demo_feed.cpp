@@ -10,6 +10,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
+#include <QtGui/QRgb>
 
 namespace quorel::test {
 
@@ -38,6 +39,13 @@ QJsonObject riverPicture()
   return {{"id", 5001},          {"url", "/media/demo/river.jpg"},
           {"name", "river.jpg"}, {"mime", "image/jpeg"},
           {"width", 640},        {"height", 427}};
+}
+
+// The clip's still, the same dusk scene the media room's copy of it shows.
+QString clipStill()
+{
+  return demoScenePreview(
+      {320, 180, qRgb(60, 40, 110), qRgb(240, 150, 130), qRgb(200, 170, 110), 0.5});
 }
 
 } // namespace
@@ -97,7 +105,8 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                                                            {"mime", "video/mp4"},
                                                            {"width", 320},
                                                            {"height", 180},
-                                                           {"duration_ms", 2000}}}}}),
+                                                           {"duration_ms", 2000},
+                                                           {"preview", clipStill()}}}}}),
                 {{"likes", 18}, {"views", 240}, {"liked", true}});
 
   // The community: a place, a poll (poll 6 of the demo's polls), a text and a held one.
