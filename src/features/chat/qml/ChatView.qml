@@ -120,6 +120,9 @@ Item {
                 ChatSides.keep(roomId, sideName, sideOpenedWith)
             panel.dismiss()
         }
+        // The connection pill no longer stands below a header that is gone.
+        if (Nav.topBarsBottom === view.headerBottom(header.height, view.y))
+            Nav.topBarsBottom = 0
     }
     Connections {
         target: ChatSides
@@ -241,10 +244,6 @@ Item {
         value: view.headerBottom(header.height, view.y)
         when: view.visible
         restoreMode: Binding.RestoreValue
-    }
-    Component.onDestruction: {
-        if (Nav.topBarsBottom === view.headerBottom(header.height, view.y))
-            Nav.topBarsBottom = 0
     }
     Component {
         id: listPage
