@@ -100,6 +100,15 @@ struct SecretChat
 #ifndef QUOREL_NO_VIEWS
 /// The text of the first row of `model` in `role` whose `keyRole` is `key`; "<none>" when no
 /// row has it.
+// The text a line shows, without the directional isolates that keep a quoted body's direction
+// its own: what these tests compare is the body itself.
+QString unisolated(QString text)
+{
+  text.remove(QChar(0x2068));
+  text.remove(QChar(0x2069));
+  return text;
+}
+
 QString rowText(const QAbstractItemModel& model, int keyRole, const QVariant& key, int role)
 {
   for (int i = 0; i < model.rowCount(); ++i)
@@ -232,7 +241,7 @@ private slots:
     } else {
       QFAIL("unknown place");
     }
-    QCOMPARE(shown, expected);
+    QCOMPARE(unisolated(shown), expected);
   }
 
 #ifndef QUOREL_NO_VIEWS
@@ -359,10 +368,10 @@ private slots:
 #endif
     }
     QVERIFY(read);
-    QVERIFY2(w.waitUntil([&] { return read() == expected; }), qPrintable(read()));
+    QVERIFY2(w.waitUntil([&] { return unisolated(read()) == expected; }), qPrintable(read()));
     // What shows stays so (a body that cannot open is not asked for again and again).
     QTest::qWait(100);
-    QCOMPARE(read(), expected);
+    QCOMPARE(unisolated(read()), expected);
   }
 
   // Each place that lists a locked chat's messages, opened before the chat's state changes:
@@ -467,7 +476,7 @@ private slots:
       w.repo()->relock();
       QVERIFY(w.repo()->isLocked(kLocked));
     }
-    QVERIFY2(w.waitUntil([&] { return read() == expected; }), qPrintable(read()));
+    QVERIFY2(w.waitUntil([&] { return unisolated(read()) == expected; }), qPrintable(read()));
   }
 };
 

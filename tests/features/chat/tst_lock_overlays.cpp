@@ -103,7 +103,7 @@ struct LockRig
       forward(w->scope, forwarded);
     } else if (overlay == u"message menu"_s || overlay == u"reactions sheet"_s) {
       QMetaObject::invokeMethod(view(), "showMessageActions", Q_ARG(QVariant, kSeq),
-                                Q_ARG(QVariant, QPointF(60, 300)));
+                                Q_ARG(QVariant, QPointF(60, 300)), Q_ARG(QVariant, QRectF()));
       if (overlay == u"reactions sheet"_s && nav().depth() > before) {
         nav().top()->close(u"reactions"_s);
         if (!w->waitUntil([&] { return nav().depth() > before; }, ms))
