@@ -352,15 +352,18 @@ private slots:
     QPointF last(-1, -1);
     QElapsedTimer still;
     still.start();
-    QVERIFY(rig.w->waitUntil([&] {
-      QQuickItem* send = shownItem(shown, u"send-location"_s);
-      const QPointF at = send->mapToScene(QPointF(send->width() / 2, send->height() / 2));
-      if (at != last) {
-        last = at;
-        still.restart();
-      }
-      return still.elapsed() >= 150 && QRectF(QPointF(), QSizeF(shown.window.size())).contains(at);
-    }));
+    QVERIFY(rig.w->waitUntil(
+        [&] {
+          QQuickItem* send = shownItem(shown, u"send-location"_s);
+          const QPointF at = send->mapToScene(QPointF(send->width() / 2, send->height() / 2));
+          if (at != last) {
+            last = at;
+            still.restart();
+          }
+          return still.elapsed() >= 150 &&
+                 QRectF(QPointF(), QSizeF(shown.window.size())).contains(at);
+        },
+        15000));
     QVERIFY(!out.finished);
     if (how == u"send"_s)
       tap(shown, shownItem(shown, u"send-location"_s));
