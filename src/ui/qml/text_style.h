@@ -11,6 +11,8 @@
 //
 // In QML:  Text { font: Theme.ts(16, 600); color: Theme.tokens.textHeading }
 
+#include "ui/bundled_fonts.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -42,20 +44,6 @@ TextStyle ts(qreal size, int weight = 400, std::optional<QColor> color = std::nu
 
 /// The size in logical pixels a style of `size` is drawn at (size * 0.97).
 qreal tsPixelSize(qreal size);
-
-/// Loads the bundled fonts once per process; returns true when the Vazirmatn instances are
-/// available. Safe to call from any window.
-bool loadBundledFonts();
-
-/// The family of the Vazirmatn instance at `axis`; without bundled fonts an installed
-/// "Vazirmatn", else the system's font.
-QString vazirmatnFamily(int axis);
-/// The monospaced family: "JetBrains Mono" when bundled, else the system's fixed font.
-QString monoFamily();
-
-/// The icon font of a variant: "filled", "outlined" or "round" (Material Icons; an icon is
-/// drawn by writing its name, which the font turns into one glyph).
-QString iconFamily(const QString& variant);
 
 /// A plain style, not ts: `pixelSize` exactly, the Vazirmatn instance nearest to `weight`.
 QFont plainFont(qreal pixelSize, int weight = 400);
