@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorel {
 
@@ -170,6 +171,32 @@ void StoryRenderer::drawStroke(QPainter& painter, const QRectF& frame, const Sto
     painter.restore();
     return;
   }
+  QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  if (color.alpha() == 255) {
+    // An opaque line is the union of its segments with round ends, which is the shape of the
+    // path with round joins; drawn segment by segment it costs a third of the joined path (the
+    // stroker's joins dominate a freehand line of closely spaced points).
+    // One call a segment: drawn together they would be one path again.
+    std::optional<QPointF> last;
+    bool drawn = false;
+    for (qsizetype i = 0; i + 1 < p.size(); i += 2) {
+      if (!finite(i))
+        continue;
+      const QPointF point = at(i);
+      if (last) {
+        painter.drawLine(*last, point);
+        drawn = true;
+      }
+      last = point;
+    }
+    if (!drawn && last)
+      painter.drawLine(*last, *last);
+    painter.restore();
+    return;
+  }
+  // A translucent line is one path, so that where it crosses itself it is not darker.
   QPainterPath path;
   bool started = false;
   for (qsizetype i = 0; i + 1 < p.size(); i += 2) {
@@ -182,9 +209,6 @@ void StoryRenderer::drawStroke(QPainter& painter, const QRectF& frame, const Sto
       started = true;
     }
   }
-  QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
   painter.drawPath(path);
   painter.restore();
 }

@@ -1,0 +1,165 @@
+// A story slide's drawing, each figure a ratio of two things measured in the same run; medians
+// over rounds, after a warm-up round that is not counted.
+//
+//   story.render_ratio         30 texts and 40 strokes of 200 points over a 1080 x 1920 photo
+//                              (cover fit, the "warm" filter), drawn by the story renderer, over
+//                              that photo alone through the same renderer; target <= 3
+//   story.stroke_append_ratio  one point appended to the stroke being drawn and the strokes
+//                              painted again, beside 50 finished strokes of 500 points, over
+//                              the same beside one finished stroke; target <= 2 (the finished
+//                              strokes come from their kept picture)
+
+#include "bench_common.h"
+#include "features/stories/story_renderer.h"
+#include "features/stories/story_style.h"
+#include "ui/bundled_fonts.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace quorel;
+using namespace Qt::StringLiterals;
+using quorel::bench::median;
+
+namespace {
+
+constexpr QSize kFrame{1080, 1920};
+constexpr int kRounds = 9;
+constexpr int kAppends = 40;
+
+QImage photo()
+{
+  QImage image(kFrame, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, kFrame.height());
+  sky.setColorAt(0, QColor(38, 70, 140));
+  sky.setColorAt(1, QColor(250, 200, 120));
+  p.fillRect(image.rect(), sky);
+  for (int k = 0; k < 40; ++k) {
+    p.setBrush(QColor::fromHsv((k * 37) % 360, 120, 200));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF((k * 211) % 1080, (k * 353) % 1920), 40 + k * 3, 30 + k * 2);
+  }
+  return image;
+}
+
+/// A wandering line of `points` points starting near (x, y).
+QList<qreal> line(int points, qreal x, qreal y, int seed)
+{
+  QList<qreal> numbers;
+  numbers.reserve(points * 2);
+  for (int i = 0; i < points; ++i) {
+    const qreal t = i / qreal(points);
+    numbers << x + 0.3 * t + 0.02 * std::sin(i * 0.3 + seed)
+            << y + 0.05 * std::cos(i * 0.2 + seed) + 0.1 * t;
+  }
+  return numbers;
+}
+
+StoryStyle busyStyle()
+{
+  StoryStyle style(true, {.filter = u"warm"_s});
+  const QStringList words{u"A walk by the river"_s, u"سلام از کنار رودخانه"_s, u"npm run sunset"_s,
+                          u"غروب روی تپه‌ها"_s, u"Good evening"_s};
+  for (int i = 0; i < 30; ++i)
+    style.texts.append(
+        StoryText(words[i % words.size()], {.x = 0.2 + 0.6 * ((i * 7) % 10) / 10.0,
+                                            .y = 0.05 + 0.9 * i / 30.0,
+                                            .size = 20.0 + (i % 4) * 6,
+                                            .rotation = (i % 3 - 1) * 0.15,
+                                            .color = (i % 2) ? 0xFFFFD200u : 0xFFFFFFFFu,
+                                            .font = i % 4,
+                                            .bg = i % 3}));
+  for (int i = 0; i < 40; ++i)
+    style.strokes.append({.color = QRgb(0xFF000000u | (0x2CB1FFu * (i + 1) & 0xFFFFFFu)),
+                          .width = 4.0 + i % 6,
+                          .points = line(200, 0.05 + 0.015 * i, 0.02 * i, i)});
+  return style;
+}
+
+double renderMs(const StoryStyle& style, const QImage& media, QImage& target)
+{
+  target.fill(Qt::transparent);
+  QElapsedTimer timer;
+  timer.start();
+  QPainter painter(&target);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
+  StoryRenderer::draw(painter, QRectF(QPointF(), QSizeF(kFrame)), style, media);
+  painter.end();
+  return timer.nsecsElapsed() / 1e6;
+}
+
+/// The time of kAppends paints, each after one point appended to the last stroke, beside
+/// `finished` finished strokes of 500 points.
+double appendMs(int finished, QImage& target)
+{
+  QList<StoryStroke> strokes;
+  for (int i = 0; i < finished; ++i)
+    strokes.append({.color = 0xFFFF5F6D, .width = 6, .points = line(500, 0.05, 0.02 * i, i)});
+  strokes.append({.color = 0xFFFFFFFF, .width = 8, .points = {0.5, 0.5}});
+  StoryStrokePainter painter;
+  const QRectF frame(QPointF(0, 0), QSizeF(kFrame));
+  const auto paint = [&] {
+    target.fill(Qt::transparent);
+    QPainter p(&target);
+    painter.paint(p, frame, strokes, &strokes);
+  };
+  paint(); // the finished strokes' picture is made here, before the clock runs
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < kAppends; ++i) {
+    strokes.last().points << 0.5 + 0.004 * i << 0.5 + 0.003 * i;
+    paint();
+  }
+  return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QGuiApplication app(argc, argv);
+  loadBundledFonts();
+  const QImage media = photo();
+  const StoryStyle busy = busyStyle();
+  const StoryStyle bare(true, {.filter = u"warm"_s});
+  QImage target(kFrame, QImage::Format_ARGB32_Premultiplied);
+
+  std::vector<double> renderRatios, busyMs, bareMs;
+  for (int round = 0; round <= kRounds; ++round) {
+    const double b = renderMs(bare, media, target);
+    const double f = renderMs(busy, media, target);
+    if (round == 0)
+      continue;
+    bareMs.push_back(b);
+    busyMs.push_back(f);
+    renderRatios.push_back(f / b);
+  }
+
+  std::vector<double> appendRatios, manyMs, oneMs;
+  for (int round = 0; round <= kRounds; ++round) {
+    const double one = appendMs(1, target);
+    const double many = appendMs(50, target);
+    if (round == 0)
+      continue;
+    oneMs.push_back(one);
+    manyMs.push_back(many);
+    appendRatios.push_back(many / one);
+  }
+
+  std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
+  std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
+              median(manyMs), median(oneMs));
+  std::printf("BENCH story.render_ratio %.2f\n", median(renderRatios));
+  std::printf("BENCH story.stroke_append_ratio %.2f\n", median(appendRatios));
+  return 0;
+}
