@@ -1,6 +1,7 @@
 // The demo's social side: stories of two people (Leila's two new ones, Arman's one already
-// seen), the administrators' figures, lists, reports and promotions (the demo user is an
-// administrator), served by a SocialWorld.
+// seen; between them their styles use every member a slide's style has), the administrators'
+// figures, lists, reports and promotions (the demo user is an administrator), served by a
+// SocialWorld.
 
 #include "demo_workspace.h"
 
@@ -19,6 +20,54 @@ QString hoursAgo(int hours)
   return QDateTime::currentDateTimeUtc().addSecs(-3600LL * hours).toString(Qt::ISODate);
 }
 
+/// A text of a story's style at (x, y), with `more` of its members.
+QJsonObject text(const char* words, double x, double y, QJsonObject more = {})
+{
+  more.insert("t", QString::fromUtf8(words));
+  more.insert("x", x);
+  more.insert("y", y);
+  return more;
+}
+
+QJsonObject stroke(const char* colour, double width, const QJsonArray& points)
+{
+  return {{"c", colour}, {"w", width}, {"p", points}};
+}
+
+/// Every font, alignment and box mode, a sticker, strokes (a dot among them), a filter, cover
+/// and the frame.
+QJsonObject riverStyle()
+{
+  return {
+      {"bg", 0},
+      {"filter", "warm"},
+      {"texts",
+       QJsonArray{text("سلام از کنار رودخانه", 0.5, 0.14, {{"c", "#ffffff"}, {"s", 34}}),
+                  text("Sketching by the river", 0.5, 0.26,
+                       {{"c", "#ffd200"}, {"s", 26}, {"p", true}, {"b", 1}, {"f", 1}}),
+                  text("npm run sketch", 0.42, 0.36,
+                       {{"c", "#2cb1ff"}, {"s", 22}, {"b", 2}, {"f", 2}, {"a", 1}}),
+                  text("غروب\nروی آب", 0.62, 0.52,
+                       {{"c", "#ffffff"}, {"s", 40}, {"z", 1.2}, {"r", -0.2}, {"f", 3}, {"a", 2}}),
+                  text("🎨", 0.8, 0.8, {{"k", "e"}, {"c", "#ffffff"}, {"s", 40}})}},
+      {"strokes", QJsonArray{stroke("#ff5f6d", 8, {0.1, 0.86, 0.2, 0.9, 0.32, 0.85, 0.45, 0.92}),
+                             stroke("#ffffff", 14, {0.15, 0.75})}},
+      {"fit", "cover"},
+      {"frame", "9:16"}};
+}
+
+QJsonObject towerStyle()
+{
+  return {{"bg", 5},
+          {"filter", "fade"},
+          {"texts", QJsonArray{text("غروب از بالای برج", 0.5, 0.2,
+                                    {{"c", "#ffffff"}, {"s", 30}, {"b", 2}, {"f", 1}}),
+                               text("Cool tones", 0.3, 0.7, {{"c", "#00c6ff"}, {"s", 24}})}},
+          {"strokes", QJsonArray{stroke("#38ef7d", 5, {0.55, 0.95, 0.9, 0.93, 0.7})}},
+          {"fit", "cover"},
+          {"frame", "9:16"}};
+}
+
 } // namespace
 
 QList<QJsonObject> demoStoriesOf(qint64 userId)
@@ -29,7 +78,7 @@ QList<QJsonObject> demoStoriesOf(qint64 userId)
              {"url", "/media/demo/river.jpg"},
              {"mime", "image/jpeg"},
              {"caption", "Sketching by the river"},
-             {"style", QJsonObject{{"bg", "#1E3A5F"}, {"font", "serif"}}},
+             {"style", riverStyle()},
              {"created_at", hoursAgo(3)},
              {"seen", false}},
             {{"id", 4602},
@@ -38,6 +87,14 @@ QList<QJsonObject> demoStoriesOf(qint64 userId)
              {"mime", "video/mp4"},
              {"duration_ms", 2000},
              {"caption", ""},
+             // Contained (no "fit") and unframed (no "frame").
+             {"style",
+              QJsonObject{
+                  {"bg", 3},
+                  {"filter", "noir"},
+                  {"texts", QJsonArray{text(
+                                "Two seconds of rain", 0.5, 0.8,
+                                {{"c", "#232526"}, {"s", 28}, {"p", true}, {"b", 1}, {"a", 1}})}}}},
              {"created_at", hoursAgo(1)},
              {"seen", false}}};
   if (userId == 47)
@@ -46,6 +103,7 @@ QList<QJsonObject> demoStoriesOf(qint64 userId)
              {"url", "/media/demo/tower.jpg"},
              {"mime", "image/jpeg"},
              {"caption", QStringLiteral("غروب از بالای برج")},
+             {"style", towerStyle()},
              {"created_at", hoursAgo(8)},
              {"seen", true}}};
   return {};

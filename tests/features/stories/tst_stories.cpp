@@ -1,9 +1,11 @@
 // The story feed of a signed-in window against the loopback server: the first load, its
 // failure, reloads every 180 s that keep the feed when they fail, signing out, marking stories
-// seen and overlapping loads.
+// seen and overlapping loads; the demo's stories' styles read whole.
 
 #include "await.h"
+#include "demo_workspace.h"
 #include "features/stories/stories.h"
+#include "features/stories/story_style.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
 
@@ -244,6 +246,43 @@ private slots:
     QTest::qWait(200);
     QVERIFY(!stories.error());
     QCOMPARE(feedLine(*stories.value()), u"46:1"_s);
+  }
+
+  void theDemosStylesReadWhole()
+  {
+    // The demo's stories reach the feed with styles that read without a fault and between
+    // them hold every font, alignment, box mode and fit, framed or not, a sticker and strokes.
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addGroup({{"user_id", 46}}, demoStoriesOf(46));
+    social.addGroup({{"user_id", 47}}, demoStoriesOf(47));
+    StoriesNotifier& stories = w.scope.read(storiesProvider);
+    QTRY_VERIFY(stories.value());
+    QSet<int> fonts, aligns, boxes;
+    QSet<bool> covers, framed;
+    bool sticker = false, strokes = false;
+    for (const StoryGroup& group : *stories.value()) {
+      for (const StoryItem& item : group.stories) {
+        const std::optional<StoryStyle> style = StoryStyle::read(item.style);
+        QVERIFY2(style, qPrintable(QString::number(item.id)));
+        covers << style->cover;
+        framed << style->framed;
+        strokes = strokes || !style->strokes.isEmpty();
+        for (const StoryText& text : style->texts) {
+          fonts << text.font;
+          aligns << text.align;
+          boxes << text.bg;
+          sticker = sticker || text.sticker;
+        }
+      }
+    }
+    QCOMPARE(fonts, (QSet<int>{0, 1, 2, 3}));
+    QCOMPARE(aligns, (QSet<int>{0, 1, 2}));
+    QCOMPARE(boxes, (QSet<int>{0, 1, 2}));
+    QCOMPARE(covers, (QSet<bool>{true, false}));
+    QCOMPARE(framed, (QSet<bool>{true, false}));
+    QVERIFY(sticker);
+    QVERIFY(strokes);
   }
 };
 
