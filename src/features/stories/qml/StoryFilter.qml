@@ -13,16 +13,28 @@ Item {
     property string filter: "none"
     default property alias content: holder.data
     readonly property bool filtering: StoryStyles.hasFilter(filter)
+                                      && GraphicsInfo.api !== GraphicsInfo.Software
 
     Item {
         id: holder
 
         anchors.fill: parent
-        layer.enabled: box.filtering
-        layer.effect: ShaderEffect {
-            readonly property matrix4x4 colorMatrix: StoryStyles.filterMatrix(box.filter)
-            readonly property vector4d offset: StoryStyles.filterOffset(box.filter)
-            fragmentShader: "qrc:/quorel/shaders/story_filter.frag.qsb"
-        }
+    }
+    ShaderEffectSource {
+        id: captured
+
+        anchors.fill: parent
+        sourceItem: box.filtering ? holder : null
+        hideSource: box.filtering
+        visible: false
+    }
+    ShaderEffect {
+        readonly property var source: captured
+        readonly property matrix4x4 colorMatrix: StoryStyles.filterMatrix(box.filter)
+        readonly property vector4d offset: StoryStyles.filterOffset(box.filter)
+
+        anchors.fill: parent
+        visible: box.filtering
+        fragmentShader: "qrc:/quorel/shaders/story_filter.frag.qsb"
     }
 }
