@@ -162,6 +162,11 @@ std::optional<StoryText> StoryText::read(const QJsonObject& json)
   return text;
 }
 
+StoryText StoryText::fromJson(const QJsonObject& json)
+{
+  return read(json).value_or(StoryText(QString()));
+}
+
 OrderedJson StoryStroke::toJson() const
 {
   OrderedJson numbers = OrderedJson::array();
@@ -189,6 +194,11 @@ std::optional<StoryStroke> StoryStroke::read(const QJsonObject& json)
   if (!r.ok())
     return std::nullopt;
   return stroke;
+}
+
+StoryStroke StoryStroke::fromJson(const QJsonObject& json)
+{
+  return read(json).value_or(StoryStroke());
 }
 
 StoryStyle::StoryStyle(bool cover, StoryStyleFields fields)

@@ -94,6 +94,8 @@ struct StoryText : StoryTextFields
   OrderedJson toJson() const;
   /// None when a member has the wrong JSON type.
   static std::optional<StoryText> read(const QJsonObject& json);
+  /// read(), or an empty text with every default when a member has the wrong JSON type.
+  static StoryText fromJson(const QJsonObject& json);
 };
 
 /// One freehand line; the editor fills its fields directly.
@@ -108,6 +110,8 @@ struct StoryStroke
   /// {"c", "w", "p"}: the width as held, every point to 4 decimal places.
   OrderedJson toJson() const;
   static std::optional<StoryStroke> read(const QJsonObject& json);
+  /// read(), or a stroke without points when a member has the wrong JSON type.
+  static StoryStroke fromJson(const QJsonObject& json);
 };
 
 /// A StoryStyle's fields other than `cover`, each with its default.

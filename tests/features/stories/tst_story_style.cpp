@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtTest>
 
 #include <cmath>
@@ -294,6 +295,19 @@ private slots:
     QVERIFY(shown.isEmpty());
   }
 
+  void wrongTypesInOneRecord()
+  {
+    // A text or stroke read on its own with a member of the wrong type has every default.
+    const StoryText text = StoryText::fromJson({{"t", "kept?"}, {"s", "big"}});
+    QCOMPARE(text.text, QString());
+    QCOMPARE(text.size, 30.0);
+    QCOMPARE(StoryText::fromJson({{"t", "fine"}, {"s", 12}}).size, 12.0);
+    const StoryStroke stroke = StoryStroke::fromJson({{"w", 9}, {"p", QJsonArray{0.5, true}}});
+    QCOMPARE(stroke.width, 5.0);
+    QVERIFY(stroke.points.isEmpty());
+    QCOMPARE(StoryStroke::fromJson({{"w", 9}}).width, 9.0);
+  }
+
   void nonObjectStyles_data()
   {
     QTest::addColumn<QJsonValue>("json");
@@ -506,6 +520,38 @@ private slots:
       QCOMPARE(image.pixel(inked), qRgb(0, 0, 255));
     QCOMPARE(qAlpha(image.pixel(blank)), 0);
     QCOMPARE(opaquePixels(image) > 0, anything);
+  }
+
+  void segmentsDrawTheJoinedShape_data()
+  {
+    QTest::addColumn<QRgb>("color");
+    QTest::newRow("opaque") << QRgb(0xFF2CB1FF);
+    QTest::newRow("translucent") << QRgb(0x802CB1FF);
+  }
+  void segmentsDrawTheJoinedShape()
+  {
+    // A zigzag that crosses itself: the same shape as one path with round joins and ends, and
+    // where a translucent line crosses itself it is no darker.
+    QFETCH(QRgb, color);
+    const QList<qreal> points{0.1, 0.1, 0.9, 0.9, 0.9, 0.1, 0.1, 0.9, 0.5, 0.3};
+    const QImage ours = drawn({400, 400}, [&](QPainter& p, QRectF frame) {
+      StoryRenderer::drawStrokes(p, frame, {{.color = color, .width = 12, .points = points}});
+    });
+    const QImage joined = drawn({400, 400}, [&](QPainter& p, QRectF) {
+      QPainterPath path(QPointF(40, 40));
+      for (qsizetype i = 2; i + 1 < points.size(); i += 2)
+        path.lineTo(points[i] * 400, points[i + 1] * 400);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.strokePath(path, QPen(QColor::fromRgba(color), 12 * 400 / 400.0, Qt::SolidLine,
+                              Qt::RoundCap, Qt::RoundJoin));
+    });
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        differing += std::abs(qAlpha(ours.pixel(x, y)) - qAlpha(joined.pixel(x, y))) > 64;
+    QVERIFY2(differing < 40, qPrintable(QString::number(differing)));
+    // The crossing at the centre has the line's own alpha.
+    QVERIFY(std::abs(qAlpha(ours.pixel(200, 200)) - qAlpha(color)) <= 2);
   }
 
   void dotIsAsWideAsThePen()
