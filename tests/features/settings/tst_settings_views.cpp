@@ -841,10 +841,11 @@ private slots:
     }
   }
 
-  // Every page of this part whole, as tall as it is, in both languages and the three themes.
+  // The list (an operator's) and every page of this part whole, as tall as they are, in both
+  // languages and the three themes.
   void wholePages()
   {
-    const char* pages[] = {"ThemePage",        "DisplayPage",       "LanguagePage",
+    const char* pages[] = {"SettingsTab",      "ThemePage",         "DisplayPage", "LanguagePage",
                            "ChatSettingsPage", "NotificationsPage", "BrowserPage"};
     for (const char* page : pages) {
       QList<QImage> shots;
@@ -861,7 +862,12 @@ private slots:
           });
           HostOnScreen shown(*w, {420, 1500}, QByteArray(page) + " {}",
                              "import Quorel.Features.Settings");
-          QVERIFY(w->waitUntil([&] { return shown.item(u"settingsPageBar"_s) != nullptr; }));
+          const bool list = QByteArray(page) == "SettingsTab";
+          if (list)
+            changeProfile(*w, [](Profile& p) { p.isAdmin = true; });
+          QVERIFY(w->waitUntil([&] {
+            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr;
+          }));
           const QImage shot = shown.shot();
           QVERIFY(!shot.isNull());
           shots << shot;

@@ -71,47 +71,78 @@ Rectangle {
                 avatarUrl: list.avatarUrl
                 onTapped: list.go("profile")
             }
+            // The sections as the kit's ListSection draws them, their rows drawn one item each.
             Repeater {
                 model: list.sections
 
-                ListSection {
+                Column {
                     id: section
 
                     required property string sectionId
                     required property string caption
                     required property var entries
+                    required property int size
 
                     objectName: "section-" + sectionId
-                    header: caption
+                    x: 14
+                    width: parent.width - 28
+                    bottomPadding: 16
 
-                    Repeater {
-                        model: section.entries
+                    ListHeader {
+                        visible: section.caption !== ""
+                        width: parent.width
+                        title: section.caption
+                    }
+                    Item {
+                        width: parent.width
+                        height: rows.height
 
-                        ListItem {
-                            id: entry
+                        // One soft shadow under the card in a light theme.
+                        Rectangle {
+                            visible: !Theme.dark
+                            anchors.fill: card
+                            anchors.margins: -1
+                            anchors.topMargin: 1
+                            anchors.bottomMargin: -3
+                            radius: card.radius + 1
+                            color: Qt.rgba(0, 0, 0, 0.04)
+                        }
+                        Rectangle {
+                            id: card
 
-                            required property var modelData
+                            anchors.fill: parent
+                            radius: 16
+                            color: Theme.dark ? Qt.tint(Theme.tokens.background, Qt.rgba(1, 1, 1, 0.06))
+                                              : Theme.tokens.background
+                        }
+                        Column {
+                            id: rows
 
-                            objectName: "settings-" + modelData.id
-                            title: modelData.title
-                            icon: modelData.icon
-                            chevron: modelData.chevron
-                            color: modelData.danger ? Theme.tokens.danger : "transparent"
-                            selected: modelData.opensPage && modelData.id === list.selectedKey
-                            onTapped: list.tap(modelData.id)
+                            width: parent.width
 
-                            trailing: [
-                                Repeater {
-                                    model: entry.modelData.trailingIcon !== "" ? 1 : 0
+                            Repeater {
+                                model: section.entries
 
-                                    Icon {
-                                        name: entry.modelData.trailingIcon
-                                        variant: "round"
-                                        size: 18
-                                        color: Theme.tokens.textSecondary
-                                    }
+                                SettingsRow {
+                                    required property var modelData
+                                    required property int index
+
+                                    objectName: "settings-" + modelData.id
+                                    width: rows.width
+                                    title: modelData.title
+                                    icon: modelData.icon
+                                    chevron: modelData.chevron
+                                    trailingIcon: modelData.trailingIcon
+                                    danger: modelData.danger
+                                    selected: modelData.opensPage && modelData.id === list.selectedKey
+                                    first: index === 0
+                                    last: index === section.size - 1
+                                    Accessible.role: Accessible.Button
+                                    Accessible.name: title
+                                    Accessible.onPressAction: tapped()
+                                    onTapped: list.tap(modelData.id)
                                 }
-                            ]
+                            }
                         }
                     }
                 }

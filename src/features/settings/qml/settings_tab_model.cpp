@@ -41,7 +41,8 @@ SettingsSectionsModel::SettingsSectionsModel(QObject* parent)
     , rows_(this, &settings::Section::id,
             {{SectionIdRole, "sectionId", &settings::Section::id},
              {CaptionRole, "caption", &settings::Section::header},
-             {EntriesRole, "entries", [](const settings::Section& s) { return rowMaps(s.rows); }}})
+             {EntriesRole, "entries", [](const settings::Section& s) { return rowMaps(s.rows); }},
+             {SizeRole, "size", [](const settings::Section& s) { return int(s.rows.size()); }}})
 {}
 
 SettingsTabModel::SettingsTabModel(QObject* parent)

@@ -28,7 +28,7 @@ namespace quorel {
 struct Session;
 
 /// The sections of the list. Roles: sectionId, caption ("" for none), entries (a list of {id,
-/// title, icon, chevron, trailingIcon, danger, opensPage}).
+/// title, icon, chevron, trailingIcon, danger, opensPage}) and size (how many).
 class SettingsSectionsModel : public quorel::KeyedListModel
 {
   Q_OBJECT
@@ -40,7 +40,8 @@ public:
   {
     SectionIdRole = Qt::UserRole + 1,
     CaptionRole,
-    EntriesRole
+    EntriesRole,
+    SizeRole
   };
 
   explicit SettingsSectionsModel(QObject* parent = nullptr);
