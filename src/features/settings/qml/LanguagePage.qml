@@ -74,7 +74,8 @@ SettingsScaffold {
                 required property var modelData
 
                 objectName: "lunar-" + modelData.label
-                title: modelData.label
+                // "-2" reads left to right in either interface.
+                title: S.ltrIsolate(modelData.label)
                 value: modelData.value
                 groupValue: prefs.hijriOffset
                 onChanged: v => prefs.chooseHijriOffset(v)
