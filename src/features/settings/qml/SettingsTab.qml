@@ -42,6 +42,7 @@ Rectangle {
     TabTitleBar {
         id: bar
 
+        objectName: "settingsTitleBar"
         visible: list.signedIn
         width: parent.width
         title: S.t("Settings", "تنظیمات")
