@@ -1,5 +1,7 @@
 #include "base/preferences.h"
 
+#include <cmath>
+
 namespace quorel {
 
 namespace {
@@ -136,7 +138,11 @@ Preferences Preferences::read(const PrefsStore& store)
   p.inAppBrowser = boolean("in_app_browser", true);
   p.messageSound = boolean("message_sound", true);
   p.accent = integer("accent", 0);
+  // A scale outside what the settings offer (a hand-edited file) would make every text of the
+  // window unreadable: it reads as the default.
   p.textScale = store.getDouble(QStringLiteral("text_scale")).value_or(1.0);
+  if (!std::isfinite(p.textScale) || p.textScale < kMinTextScale || p.textScale > kMaxTextScale)
+    p.textScale = 1.0;
   p.wallpaper = text("wallpaper", p.wallpaper);
   p.messageStyle = readEnum(store, "message_style", p.messageStyle);
   p.sendKey = readEnum(store, "send_key", p.sendKey);

@@ -104,6 +104,10 @@ struct AutoDownload
 class Preferences
 {
 public:
+  /// The text scales the settings offer; a stored scale outside them reads as 1.0.
+  static constexpr double kMinTextScale = 0.85;
+  static constexpr double kMaxTextScale = 1.3;
+
   ThemeChoice theme = ThemeChoice::system;
   QString language = QStringLiteral("fa");
   CalendarKind calendar = CalendarKind::shamsi;

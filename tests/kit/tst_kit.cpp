@@ -424,6 +424,9 @@ private Q_SLOTS:
     row("hijri offset fraction", "hijri_offset", 1.5, "hijriOffset", "0");
     row("accent", "accent", double(0xFF00FF00u), "accent", "4278255360");
     row("text scale", "text_scale", 1.25, "textScale", "1.25");
+    row("text scale at the lower end", "text_scale", 0.85, "textScale", "0.85");
+    row("text scale too large", "text_scale", 7, "textScale", "1");
+    row("text scale too small", "text_scale", 0.5, "textScale", "1");
     row("show avatars", "show_avatars", false, "showAvatars", "false");
     row("show avatars not bool", "show_avatars", u"no"_s, "showAvatars", "true");
   }

@@ -84,6 +84,7 @@ QByteArray randomToken()
       .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
+// The demo user is one of the workspace's operators, so the settings list shows "Admin panel".
 QJsonObject demoUser()
 {
   return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}, {"is_admin", true}};

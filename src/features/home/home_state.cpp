@@ -1,6 +1,7 @@
 #include "features/home/home_state.h"
 
 #include "base/prefs_store.h"
+#include "features/settings/settings_state.h"
 #include "kit/router.h"
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,7 @@ void showChatsTab(Scope& scope)
   if (scope.has(sharedPrefsProvider))
     rememberSection(scope.read(sharedPrefsProvider), u"chats"_s);
   scope.read(sidebarSettingsProvider).set(false);
+  scope.read(settingsPageProvider).open();
   appGo(scope, u"/"_s);
 }
 

@@ -94,8 +94,8 @@ extern const Provider<HomeMemory> homeMemoryProvider;
 
 extern const Provider<MainPanelRequests> mainPanelProvider;
 
-/// Goes to the chats tab: tab 0, the explore section "chats", the settings sidebar off and the
-/// address "/".
+/// Goes to the chats tab: tab 0, the explore section "chats", the settings sidebar off, the
+/// detail pane's settings page closed and the address "/".
 void showChatsTab(Scope& scope);
 
 /// Opens the narrow layout's side drawer; does nothing where none is on screen.

@@ -13,11 +13,14 @@ Item {
 
     property string header
     default property alias rows: rowColumn.data
-    /// The rows on screen, in order.
+    /// The rows on screen, in order (a Repeater that makes rows is none of them).
     readonly property var shownRows: {
         const out = [];
-        for (let i = 0; i < rowColumn.visibleChildren.length; ++i)
-            out.push(rowColumn.visibleChildren[i]);
+        for (let i = 0; i < rowColumn.visibleChildren.length; ++i) {
+            const child = rowColumn.visibleChildren[i];
+            if (!(child instanceof Repeater))
+                out.push(child);
+        }
         return out;
     }
 
@@ -67,14 +70,15 @@ Item {
             Repeater {
                 id: separators
 
-                // The top edge of every row but the first.
-                model: section.shownRows.slice(1).map(row => row.y)
+                // The top edge of every row but the first, following the row as the column
+                // places it.
+                model: section.shownRows.slice(1)
 
                 ListSeparator {
-                    required property real modelData
+                    required property Item modelData
 
-                    width: parent.width
-                    y: modelData - height
+                    width: parent ? parent.width : 0
+                    y: modelData ? modelData.y - height : 0
                     indent: 56
                 }
             }

@@ -2,14 +2,16 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 
-// The large title bar of a main tab; a Back button leads when the bar has a `back` handler.
+// The large title bar of a main tab; a Back button leads when the bar has a `back` handler (or
+// when its owner says so with `hasBack`).
 //
 //   TabTitleBar { title: S.t("Chats", "گفتگوها") }
+//   TabTitleBar { title: ...; hasBack: list.back; onBack: list.leave() }
 Rectangle {
     id: bar
 
     property string title
-    readonly property bool hasBack: Nav.hasHandler(bar, "back()")
+    property bool hasBack: Nav.hasHandler(bar, "back()")
     signal back
 
     implicitWidth: 360

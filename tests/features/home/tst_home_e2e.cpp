@@ -83,6 +83,20 @@ QQuickItem* shownInTree(QQuickWindow* window, const QString& name)
   return nullptr;
 }
 
+/// Presses the Back of the page that fills the window: its page bar's, or the settings list's
+/// title bar's button.
+bool pressPageBack(QQuickWindow* window)
+{
+  if (QQuickItem* bar = shown(window, u"pageBack"_s))
+    return QMetaObject::invokeMethod(bar, "back");
+  QQuickItem* button = shown(window, u"tab-title-back"_s);
+  if (!button)
+    return false;
+  const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+  QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+  return true;
+}
+
 /// Presses the Back of the chat of `room` shown on the window.
 bool backFromChat(QQuickWindow* window, qint64 room)
 {
@@ -162,8 +176,8 @@ struct Narrow
   QQuickWindow* window() { return app->window(); }
 };
 
-/// The visible placeholder of `screen` shows its name in `language` (the chat and the chats
-/// list: they are shown).
+/// The visible placeholder of `screen` shows its name in `language` (the chat, the chats list,
+/// the contacts and the settings list: they are shown).
 bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& language)
 {
   if (screen == u"chat")
@@ -172,11 +186,18 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return shown(window, u"roomsList"_s) != nullptr;
   if (screen == u"contacts")
     return shown(window, u"contactsPage"_s) != nullptr; // the page itself, no placeholder
+  const home::ScreenName name = home::screenName(screen);
+  if (screen == u"settings") {
+    // The settings list itself, under its title.
+    QQuickItem* list = shown(window, u"settingsTab"_s);
+    auto* bar = list ? list->findChild<QQuickItem*>(u"settingsTitleBar"_s) : nullptr;
+    return bar && bar->isVisible() &&
+           bar->property("title").toString() == (language == u"fa" ? name.fa : name.en);
+  }
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;
   auto* title = placeholder->findChild<QQuickItem*>(u"placeholderTitle"_s);
-  const home::ScreenName name = home::screenName(screen);
   return title && title->property("text").toString() == (language == u"fa" ? name.fa : name.en);
 }
 
@@ -243,9 +264,7 @@ private slots:
     if (!back)
       return;
     // Back leads out of it, to where the drawer was opened.
-    QQuickItem* bar = shown(w.window(), u"pageBack"_s);
-    QVERIFY(bar);
-    QMetaObject::invokeMethod(bar, "back");
+    QVERIFY(pressPageBack(w.window()));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     QTRY_VERIFY(namesItsScreen(w.window(), u"chats"_s, language));
   }
@@ -322,9 +341,7 @@ private slots:
     QVERIFY(w.open(u"en"_s, storedTab));
     QTRY_COMPARE(w.router().location(), u"/"_s);
     QTRY_VERIFY(namesItsScreen(w.window(), shownScreen, u"en"_s));
-    QQuickItem* bar = shown(w.window(), u"pageBack"_s);
-    QVERIFY(bar);
-    QMetaObject::invokeMethod(bar, "back");
+    QVERIFY(pressPageBack(w.window()));
     QTRY_COMPARE(w.router().location(), location);
     QTRY_VERIFY2(namesItsScreen(w.window(), screen, u"en"_s), qPrintable(screen));
   }

@@ -248,7 +248,8 @@ private slots:
   }
 
   // The wide list column and the pane beside it are named after the tab the user chose; the
-  // notice of what is coming shows once, in the pane, the list column showing its title.
+  // notice of what is coming shows once, in the pane, the list column showing its title. The
+  // Profile tab's column is the settings list.
   void wideTabTitles()
   {
     QFETCH(QString, language);
@@ -279,10 +280,15 @@ private slots:
       if (item->objectName().startsWith(u"placeholder:"_s) && item->isVisible())
         shown << item->property("title").toString();
     }
-    // The list column and the pane beside it.
-    const QList<QQuickItem*> named =
-        test::itemsNamed(host->window->contentItem(), u"placeholder:"_s + screen);
-    QCOMPARE(named.size(), 2);
+    // The list column and the pane beside it; on the Profile tab the pane alone, beside the
+    // settings list.
+    QList<QQuickItem*> named;
+    for (QQuickItem* item :
+         test::itemsNamed(host->window->contentItem(), u"placeholder:"_s + screen))
+      if (item->isVisible())
+        named << item;
+    const bool settingsList = tab == home::ProfileTab;
+    QCOMPARE(named.size(), settingsList ? 1 : 2);
     for (QQuickItem* item : named)
       QCOMPARE(item->property("title").toString(), title);
     QVERIFY2(!shown.contains(notTitle), qPrintable(shown.join(u", "_s)));
@@ -296,6 +302,15 @@ private slots:
     const QList<QQuickItem*> notices = visibleNamed(u"placeholderNotice"_s);
     QCOMPARE(notices.size(), 1);
     const QList<QQuickItem*> bars = visibleNamed(u"placeholderTitleBar"_s);
+    QQuickItem* list = nullptr;
+    QTRY_VERIFY((list = test::itemNamed(host->window->contentItem(), u"settingsTab"_s)) ||
+                !settingsList);
+    QCOMPARE(list != nullptr && list->isVisible(), settingsList);
+    if (settingsList) {
+      QVERIFY(bars.isEmpty());
+      keepScreenshot(host->window->grabWindow(), u"home_wide_tab_%1_%2"_s.arg(screen, language));
+      return;
+    }
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->property("title").toString(), title);
     // The notice stands in the pane, the title in the 340-pixel column.

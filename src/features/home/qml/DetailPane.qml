@@ -1,9 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Quorel.Kit
 import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// profile, explore and settings pages are placeholders until their parts arrive.
+// profile and explore pages are placeholders until their parts arrive.
 Item {
     id: pane
 
@@ -13,6 +16,7 @@ Item {
     property Component side: null
 
     readonly property string kind: view ? view.detail : "empty"
+    readonly property string settingsKey: view ? view.settingsPageKey : ""
 
     EmptyPane {
         anchors.fill: parent
@@ -35,12 +39,24 @@ Item {
             item.jump = Qt.binding(() => pane.jump)
         }
     }
+    // The settings page of the key, in a pane navigator of its own made anew for another key;
+    // its first page's Back closes it.
+    Repeater {
+        model: pane.kind === "settingsPage" ? [pane.settingsKey] : []
+
+        PaneNavigator {
+            objectName: "settingsPane"
+            width: pane.width
+            height: pane.height
+            initialPage: Qt.createComponent(pane.view.settingsPageFile)
+            initialProperties: pane.view.settingsPageProperties
+            onClosed: pane.view.closeSettingsPage()
+        }
+    }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || pane.kind === "exploreMain" || pane.kind === "settingsPage"
-        sourceComponent: Component {
-            Placeholder {}
-        }
+        active: pane.kind === "ownProfile" || pane.kind === "exploreMain"
+        source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
 }

@@ -7,8 +7,9 @@ import Quorel.Features.Home
 // a chat, explore, apps, settings, ...). It names the screen in the user's language and says
 // it is coming, so nobody takes it for the real one; it never shows the address, its
 // arguments or the application's own keys. With `back`, a page bar with Back leads out of it
-// (for a placeholder that fills the window). With `titleOnly` it is the screen's title bar
-// alone (a list column whose detail pane says what is coming).
+// (for a placeholder that fills the window); with `pushed` as well, it is a page of a navigator
+// and its Back pops it (or closes the detail pane it is the first page of). With `titleOnly` it
+// is the screen's title bar alone (a list column whose detail pane says what is coming).
 Rectangle {
     id: placeholder
 
@@ -18,6 +19,8 @@ Rectangle {
     property bool back: false
     /// The title bar alone, without the notice.
     property bool titleOnly: false
+    /// A page pushed onto a navigator (a settings page still to come): Back pops it.
+    property bool pushed: false
     /// The screen's name in the user's language.
     readonly property string title: {
         const name = ScreenNames.of(screen)
@@ -34,7 +37,7 @@ Rectangle {
         width: parent.width
         active: placeholder.back
         visible: active
-        source: "TabPageBar.qml"
+        source: placeholder.pushed ? "qrc:/Quorel/Kit/PageBar.qml" : "TabPageBar.qml"
         onLoaded: item.title = Qt.binding(() => placeholder.title)
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Home
 import Quorel.Features.Contacts
@@ -7,8 +6,8 @@ import Quorel.Features.Rooms
 
 // The content of the effective tab (the single column when narrow, the list column when wide)
 // over the apps tab, which is kept alive from the first time it shows: the chats list, the
-// contacts page (its bar's Back runs the home screen's own), and placeholders for the screens
-// still to come (the ads and explore pages, the settings list and sidebar, the own profile).
+// contacts page and the settings list (their bars' Back runs the home screen's own), and
+// placeholders for the screens still to come (the ads and explore pages, the own profile).
 Item {
     id: content
 
@@ -16,7 +15,6 @@ Item {
     property int roomId: 0
 
     readonly property string kind: view ? view.content : "chatsList"
-    readonly property bool backBar: kind === "settingsPane" && view !== null && view.settingsBack
 
     // The apps tab: built the first time the apps tab shows, then hidden while other tabs show.
     Loader {
@@ -34,19 +32,6 @@ Item {
         anchors.fill: parent
         visible: content.kind !== "apps"
 
-        // The page bar with Back (the narrow settings list of the settings tab).
-        Loader {
-            width: parent.width
-            active: content.backBar
-            visible: active
-            source: "TabPageBar.qml"
-            onLoaded: {
-                item.title = Qt.binding(() => S.t("Settings", "تنظیمات"))
-                // Back leaves the tab even when there is nothing to go back to (a tab restored
-                // at start).
-                item.view = Qt.binding(() => content.view)
-            }
-        }
         RoomsList {
             objectName: "roomsList"
             visible: content.kind === "chatsList"
@@ -70,10 +55,28 @@ Item {
             }
             onLoaded: (item as ContactsPage).back.connect(() => content.view ? content.view.back() : Nav.appBack())
         }
+        // The settings list: narrow, alone in the column with Back on the settings tab (which
+        // leaves the tab even when there is nothing to go back to, a tab restored at start);
+        // wide, the first page of the column's own navigator. It comes in by its file.
+        Loader {
+            width: parent.width
+            height: parent.height
+            active: content.kind === "settingsPane" && content.view !== null
+            visible: active
+            source: !active ? "" : content.view.wide ? "SettingsColumn.qml"
+                                                     : "qrc:/Quorel/Features/Settings/SettingsTab.qml"
+            onLoaded: {
+                if (content.view.wide)
+                    return
+                item.back = Qt.binding(() => content.view !== null && content.view.settingsBack)
+                item.leave.connect(() => content.view ? content.view.back() : Nav.appBack())
+            }
+        }
         Placeholder {
             visible: content.kind !== "chatsList" && content.kind !== "contacts"
+                     && content.kind !== "settingsPane"
             width: parent.width
-            height: visible ? parent.height - (content.backBar ? y : 0) : 0
+            height: visible ? parent.height : 0
             screen: content.view ? content.view.contentScreen : "chats"
             titleOnly: content.view !== null && content.view.contentTitleOnly
         }

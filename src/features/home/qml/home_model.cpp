@@ -12,6 +12,8 @@
 #include "features/home/explore_place.h"
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
+#include "features/settings/settings_pages.h"
+#include "features/settings/settings_state.h"
 #include "kit/layout_rules.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -103,6 +105,8 @@ void HomeModel::attach(Scope& scope)
   ScreenModel::attach(scope);
   connect(&scope.read(tabProvider), &TabNotifier::changed, this, &HomeModel::rebuild);
   connect(&scope.read(sidebarSettingsProvider), &SidebarSettings::changed, this,
+          &HomeModel::rebuild);
+  connect(&scope.read(settingsPageProvider), &SettingsPageNotifier::changed, this,
           &HomeModel::rebuild);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeModel::rebuild);
   connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeModel::rebuild);
@@ -229,6 +233,8 @@ DetailInputs HomeModel::detailInputs() const
 {
   DetailInputs in;
   in.effective = effective_;
+  const SettingsPageNotifier* page = scope_.read(settingsPageProvider);
+  in.settingsPageKey = page && page->state().has_value();
   in.hasRoom = roomId_ > 0;
   in.hasSide = hasSide_;
   in.signedIn = signedIn();
@@ -335,6 +341,24 @@ QString HomeModel::wallpaper() const
   return prefs ? prefs->state().wallpaper : u"none"_s;
 }
 
+QString HomeModel::settingsPageKey() const
+{
+  const SettingsPageNotifier* page = scope_.read(settingsPageProvider);
+  return page ? page->state().value_or(QString()) : QString();
+}
+
+QString HomeModel::settingsPageFile() const
+{
+  const SettingsPageNotifier* page = scope_.read(settingsPageProvider);
+  return settings::settingsPageSource(page ? page->state() : std::nullopt).file;
+}
+
+QVariantMap HomeModel::settingsPageProperties() const
+{
+  const SettingsPageNotifier* page = scope_.read(settingsPageProvider);
+  return settings::settingsPageSource(page ? page->state() : std::nullopt).properties;
+}
+
 void HomeModel::rebuild()
 {
   Scope* scope = scope_.get();
@@ -397,8 +421,15 @@ void HomeModel::select(int index)
   if (!tap.section.isEmpty() && scope->has(sharedPrefsProvider))
     rememberSection(scope->read(sharedPrefsProvider), tap.section);
   scope->read(sidebarSettingsProvider).set(false);
+  scope->read(settingsPageProvider).open();
   if (tap.go)
     appGo(*scope, *tap.go);
+}
+
+void HomeModel::closeSettingsPage()
+{
+  if (Scope* scope = scope_.get())
+    scope->read(settingsPageProvider).open();
 }
 
 void HomeModel::openMainPanel()

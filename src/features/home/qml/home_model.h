@@ -80,6 +80,11 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString exploreAddress READ exploreAddress NOTIFY changed)
   /// The chat wallpaper of the empty detail pane.
   Q_PROPERTY(QString wallpaper READ wallpaper NOTIFY changed)
+  /// The settings page key of the detail pane ("" when it holds none), and that page's file
+  /// and properties.
+  Q_PROPERTY(QString settingsPageKey READ settingsPageKey NOTIFY changed)
+  Q_PROPERTY(QString settingsPageFile READ settingsPageFile NOTIFY changed)
+  Q_PROPERTY(QVariantMap settingsPageProperties READ settingsPageProperties NOTIFY changed)
 
 public:
   explicit HomeModel(QObject* parent = nullptr);
@@ -128,9 +133,14 @@ public:
   QString adsAddress() const;
   QString exploreAddress() const;
   QString wallpaper() const;
+  QString settingsPageKey() const;
+  QString settingsPageFile() const;
+  QVariantMap settingsPageProperties() const;
 
   /// The tab bar's tap on tab `index`.
   Q_INVOKABLE void select(int index);
+  /// The detail pane's settings page closes (its first page's Back).
+  Q_INVOKABLE void closeSettingsPage();
   /// The now-playing bar's open action: the room the track came from, at its message.
   Q_INVOKABLE void openTrack(const QVariantMap& track);
   /// The main panel's rows and header: closes nothing itself, goes to `address` (replacing).

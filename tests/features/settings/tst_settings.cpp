@@ -1,0 +1,366 @@
+// The settings' rules: the page registry, the window's settings-page and open-request holders,
+// the list's rows and card, the accent swatches, the text-size slider, the lunar adjustment and
+// the send-key note; and the chats tab closing the detail pane's settings page.
+
+#include "account/session.h"
+#include "base/prefs_store.h"
+#include "features/home/home_state.h"
+#include "features/home/screen_names.h"
+#include "features/settings/settings_pages.h"
+#include "features/settings/settings_rules.h"
+#include "features/settings/settings_state.h"
+#include "kit/router.h"
+#include "l10n/s.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::settings;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(quorel::SendKey)
+
+namespace {
+
+const QString kPages = u"qrc:/Quorel/Features/Settings/"_s;
+const QString kStandIn = u"qrc:/Quorel/Features/Home/Placeholder.qml"_s;
+
+/// The ids of every row of `sections`, in order.
+QStringList rowIds(const QList<Section>& sections)
+{
+  QStringList ids;
+  for (const Section& section : sections)
+    for (const Row& row : section.rows)
+      ids << row.id;
+  return ids;
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void registry_data()
+  {
+    QTest::addColumn<std::optional<QString>>("key");
+    QTest::addColumn<QString>("file");
+    // The stand-in's screen for pages that come later; "" for a page of its own.
+    QTest::addColumn<QString>("standIn");
+    auto page = [](const char* key, const QString& file, const QString& standIn = {}) {
+      QTest::newRow(key) << std::optional<QString>(QString::fromLatin1(key)) << file << standIn;
+    };
+    page("profile", kStandIn, u"profile"_s);
+    page("resume", kStandIn, u"resume"_s);
+    page("display", kPages + u"DisplayPage.qml"_s);
+    page("folders", u"qrc:/Quorel/Features/Rooms/FoldersPage.qml"_s);
+    page("language", kPages + u"LanguagePage.qml"_s);
+    page("theme", kPages + u"ThemePage.qml"_s);
+    page("media", kStandIn, u"autoDownload"_s);
+    page("security", kStandIn, u"security"_s);
+    page("sessions", kStandIn, u"sessions"_s);
+    page("admin", kStandIn, u"serverAdmin"_s);
+    page("adminpanel", kStandIn, u"adminPanel"_s);
+    page("storage", kStandIn, u"storage"_s);
+    page("chat", kPages + u"ChatSettingsPage.qml"_s);
+    page("stickers", kStandIn, u"stickerPacks"_s);
+    page("replybot", kStandIn, u"replyBot"_s);
+    page("quickreplies", kStandIn, u"quickReplies"_s);
+    page("businesses", kStandIn, u"businessAccount"_s);
+    page("wallet", kStandIn, u"wallet"_s);
+    page("coins", kStandIn, u"coins"_s);
+    page("invite", kStandIn, u"invite"_s);
+    page("notifications", kPages + u"NotificationsPage.qml"_s);
+    page("browser", kPages + u"BrowserPage.qml"_s);
+    page("username", kStandIn, u"username"_s);
+    page("twostep", kStandIn, u"twoStep"_s);
+    // Keys are compared exactly; anything else is the page of no size.
+    const QString empty = kPages + u"EmptyPage.qml"_s;
+    QTest::newRow("capital letter") << std::optional<QString>(u"Profile"_s) << empty << QString();
+    QTest::newRow("empty key") << std::optional<QString>(u""_s) << empty << QString();
+    QTest::newRow("none") << std::optional<QString>() << empty << QString();
+    QTest::newRow("with a space") << std::optional<QString>(u"theme "_s) << empty << QString();
+    QTest::newRow("a row without a page")
+        << std::optional<QString>(u"signOut"_s) << empty << QString();
+  }
+
+  void registry()
+  {
+    QFETCH(std::optional<QString>, key);
+    QFETCH(QString, file);
+    QFETCH(QString, standIn);
+    const PageSource page = settingsPageSource(key);
+    QCOMPARE(page.file, file);
+    if (standIn.isEmpty()) {
+      QVERIFY(page.properties.isEmpty());
+      return;
+    }
+    // A marked stand-in that names the page in both languages, never by its key, with Back.
+    QCOMPARE(page.properties.value(u"screen"_s).toString(), standIn);
+    QCOMPARE(page.properties.value(u"back"_s).toBool(), true);
+    QCOMPARE(page.properties.value(u"pushed"_s).toBool(), true);
+    const home::ScreenName name = home::screenName(standIn);
+    QVERIFY(!name.en.isEmpty() && !name.fa.isEmpty());
+    QVERIFY(name.en != *key && name.fa != *key);
+  }
+
+  // The table is tested in its order and holds 24 keys; "admin" and "adminpanel" differ.
+  void registryKeys()
+  {
+    const QStringList keys = settingsPageKeys();
+    QCOMPARE(keys.size(), 24);
+    QCOMPARE(keys.first(), u"profile"_s);
+    QCOMPARE(keys.last(), u"twostep"_s);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 24);
+    QVERIFY(settingsPageSource(u"admin"_s) != settingsPageSource(u"adminpanel"_s));
+  }
+
+  void pageNotifier()
+  {
+    SettingsPageNotifier none;
+    QSignalSpy changed(&none, &SettingsPageNotifier::changed);
+    QVERIFY(!none.state());
+    none.open(); // already none: harmless, and nobody is told
+    QVERIFY(!none.state());
+    QCOMPARE(changed.size(), 0);
+
+    SettingsPageNotifier theme(u"theme"_s);
+    QSignalSpy themeChanged(&theme, &SettingsPageNotifier::changed);
+    theme.open();
+    QVERIFY(!theme.state());
+    QCOMPARE(themeChanged.size(), 1);
+  }
+
+  void openRequest()
+  {
+    SettingsOpen open;
+    QSignalSpy changed(&open, &SettingsOpen::changed);
+    QCOMPARE(open.request(u"profile"_s), u"profile"_s);
+    QCOMPARE(open.state(), std::optional<QString>(u"profile"_s));
+    // A later request replaces it; a build that saw the older one takes nothing.
+    open.request(u"theme"_s);
+    QVERIFY(!open.take(u"profile"_s));
+    QCOMPARE(open.state(), std::optional<QString>(u"theme"_s));
+    QVERIFY(open.take(u"theme"_s));
+    QVERIFY(!open.state());
+    // Once taken, it is gone for the other builds of the frame.
+    QVERIFY(!open.take(u"theme"_s));
+    QCOMPARE(changed.size(), 3);
+  }
+
+  // Both holders live in the window's scope, one each for the scope's life.
+  void holdersAreTheWindows()
+  {
+    Scope a;
+    Scope b;
+    a.read(settingsOpenProvider).request(u"chat"_s);
+    QCOMPARE(&a.read(settingsOpenProvider), &a.read(settingsOpenProvider));
+    QVERIFY(!b.read(settingsOpenProvider).state());
+    QVERIFY(!a.read(settingsPageProvider).state());
+  }
+
+  // The chats tab, asked for by another screen, closes the detail pane's settings page too.
+  void chatsTabClosesTheSettingsPage()
+  {
+    QTemporaryDir dir;
+    Scope scope;
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+    scope.override(settingsPageProvider, std::make_unique<SettingsPageNotifier>(u"theme"_s));
+    showChatsTab(scope);
+    QVERIFY(!scope.read(settingsPageProvider).state());
+    QCOMPARE(scope.read(routerProvider).location(), u"/"_s);
+  }
+
+  void rows_data()
+  {
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<QStringList>("ids");
+    const QStringList before{u"username"_s,     u"wallet"_s,   u"coins"_s,         u"invite"_s,
+                             u"chat"_s,         u"folders"_s,  u"stickers"_s,      u"businesses"_s,
+                             u"quickreplies"_s, u"replybot"_s, u"notifications"_s, u"security"_s,
+                             u"sessions"_s,     u"theme"_s,    u"language"_s,      u"storage"_s};
+    const QStringList after{u"version"_s, u"about"_s, u"signOut"_s};
+    QTest::newRow("a member") << false << before + after;
+    QTest::newRow("an operator") << true << before + QStringList{u"adminpanel"_s} + after;
+  }
+
+  void rows()
+  {
+    QFETCH(bool, admin);
+    QFETCH(QStringList, ids);
+    const SEn en;
+    const QList<Section> sections = listSections(admin, u"26.7.0"_s, en);
+    QCOMPARE(rowIds(sections), ids);
+    // Every keyed row opens a page of the registry (none of them the page of no size).
+    for (const Section& section : sections)
+      for (const Row& row : section.rows)
+        if (row.opensPage)
+          QVERIFY2(settingsPageKeys().contains(row.id), qPrintable(row.id));
+  }
+
+  void rowsTexts()
+  {
+    const SEn en;
+    const SFa fa;
+    const QList<Section> english = listSections(true, u"26.7.0"_s, en);
+    const QList<Section> persian = listSections(true, u"26.7.0"_s, fa);
+    QCOMPARE(english.first().header, u"Account and money"_s);
+    QCOMPARE(persian.at(3).header, u"اعلان\u200cها و امنیت"_s);
+    // The administrator's, the version's and sign-out's sections have no caption.
+    QCOMPARE(english.at(5).id, u"admin"_s);
+    QCOMPARE(english.at(5).header, QString());
+    const Row version = english.at(6).rows.at(0);
+    QCOMPARE(version.title, u"App version: 26.7.0"_s);
+    QCOMPARE(persian.at(6).rows.at(0).title, u"نسخه اپلیکیشن: 26.7.0"_s);
+    QVERIFY(!version.chevron);
+    QVERIFY(!version.opensPage);
+    const Row about = english.at(6).rows.at(1);
+    QCOMPARE(about.title, u"About Quorel"_s);
+    QCOMPARE(about.trailingIcon, u"open_in_new"_s);
+    QVERIFY(!about.chevron);
+    const Row signOut = english.last().rows.at(0);
+    QCOMPARE(signOut.title, u"Sign out"_s);
+    QCOMPARE(persian.last().rows.at(0).title, u"خروج از حساب"_s);
+    QVERIFY(signOut.danger && !signOut.chevron);
+    QVERIFY(english.first().rows.first().chevron);
+  }
+
+  void card_data()
+  {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("phoneLine");
+    QTest::addColumn<QString>("usernameLine");
+    QTest::newRow("both") << u"+989120000042"_s << u"sara"_s << u"+989120000042"_s << u"@sara"_s;
+    QTest::newRow("no phone") << QString() << u"sara"_s << QString() << u"@sara"_s;
+    QTest::newRow("no username") << u"+49151"_s << QString() << u"+49151"_s << QString();
+    QTest::newRow("the name alone") << QString() << QString() << QString() << QString();
+  }
+
+  void card()
+  {
+    QFETCH(QString, phone);
+    QFETCH(QString, username);
+    QFETCH(QString, phoneLine);
+    QFETCH(QString, usernameLine);
+    Profile p;
+    p.displayName = u"Sara"_s;
+    p.phone = phone;
+    p.username = username;
+    const Card card = profileCard(p);
+    QCOMPARE(card.name, u"Sara"_s);
+    QCOMPARE(card.phone, phoneLine);
+    QCOMPARE(card.username, usernameLine);
+  }
+
+  // A profile missing every field gives empty lines, not a crash.
+  void emptyProfileCard() { QCOMPARE(profileCard(Profile{}), Card{}); }
+
+  void swatches_data()
+  {
+    QTest::addColumn<qint64>("accent");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("default") << qint64(0) << 0 << u"Default"_s;
+    QTest::newRow("blue") << qint64(0xFF2F80ED) << 1 << u"#ff2f80ed"_s;
+    QTest::newRow("slate") << qint64(0xFF5D6B82) << 7 << u"#ff5d6b82"_s;
+    // An accent of no swatch selects none.
+    QTest::newRow("another colour") << qint64(0xFF123456) << -1 << u"#ff123456"_s;
+    QTest::newRow("without alpha") << qint64(0x2F80ED) << -1 << u"#002f80ed"_s;
+    QTest::newRow("negative") << qint64(-1) << -1 << u"#ffffffff"_s;
+  }
+
+  void swatches()
+  {
+    QFETCH(qint64, accent);
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QCOMPARE(swatchIndex(accent), index);
+    QCOMPARE(swatchLabel(accent, SEn()), label);
+  }
+
+  void defaultSwatchInPersian() { QCOMPARE(swatchLabel(0, SFa()), u"پیش\u200cفرض"_s); }
+
+  void textScale_data()
+  {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("lower end") << 0.85 << 0.85 << u"85%"_s;
+    QTest::newRow("upper end") << 1.3 << 1.3 << u"130%"_s;
+    QTest::newRow("default") << 1.0 << 1.0 << u"100%"_s;
+    QTest::newRow("written with a rounding error") << 1.0999999 << 1.1 << u"110%"_s;
+    QTest::newRow("between steps") << 0.97 << 0.95 << u"95%"_s;
+    // Out of range: shown as the default.
+    QTest::newRow("seven") << 7.0 << 1.0 << u"100%"_s;
+    QTest::newRow("zero") << 0.0 << 1.0 << u"100%"_s;
+    QTest::newRow("not a number") << std::nan("") << 1.0 << u"100%"_s;
+  }
+
+  void textScale()
+  {
+    QFETCH(double, stored);
+    QFETCH(double, shown);
+    QFETCH(QString, label);
+    QCOMPARE(sliderScale(stored), shown);
+    QCOMPARE(textScaleLabel(sliderScale(stored)), label);
+  }
+
+  void textScaleStored_data()
+  {
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("a step") << 1.15 << 1.15;
+    QTest::newRow("near a step") << 1.1234 << 1.1;
+    QTest::newRow("below the range") << 0.5 << 0.85;
+    QTest::newRow("above the range") << 2.0 << 1.3;
+  }
+
+  void textScaleStored()
+  {
+    QFETCH(double, position);
+    QFETCH(double, stored);
+    QCOMPARE(textScaleFor(position), stored);
+  }
+
+  void lunar()
+  {
+    QStringList labels;
+    for (int offset : kLunarOffsets)
+      labels << lunarOffsetLabel(offset);
+    QCOMPARE(labels, (QStringList{u"-2"_s, u"-1"_s, u"0"_s, u"+1"_s, u"+2"_s}));
+    QVERIFY(lunarSectionShown(CalendarKind::hijri));
+    QVERIFY(!lunarSectionShown(CalendarKind::shamsi));
+    QVERIFY(!lunarSectionShown(CalendarKind::gregorian));
+  }
+
+  void sendKeyNotes_data()
+  {
+    QTest::addColumn<SendKey>("key");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("fa");
+    QTest::newRow("enter") << SendKey::enter << u"Press Shift + Enter for a new line."_s
+                           << u"برای رفتن به خط بعد، Shift + Enter را بزنید."_s;
+    QTest::newRow("ctrl enter") << SendKey::ctrlEnter << u"Press Enter for a new line."_s
+                                << u"برای رفتن به خط بعد، Enter را بزنید."_s;
+    QTest::newRow("shift enter") << SendKey::shiftEnter << u"Press Enter for a new line."_s
+                                 << u"برای رفتن به خط بعد، Enter را بزنید."_s;
+  }
+
+  void sendKeyNotes()
+  {
+    QFETCH(SendKey, key);
+    QFETCH(QString, en);
+    QFETCH(QString, fa);
+    QCOMPARE(sendKeyNote(key, SEn()), en);
+    QCOMPARE(sendKeyNote(key, SFa()), fa);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

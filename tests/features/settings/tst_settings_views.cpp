@@ -1,0 +1,882 @@
+// The settings list and the pages of the local preferences in a signed-in window: the list's
+// model (the one-shot request, the operator's row, the marked row, the card), each control and
+// what it stores, values outside the controls, the reaction emoji, the style tiles, sign-out
+// over the loopback server, the version and About rows, the home screen's settings page, and
+// screenshots in both languages, both widths, light and dark.
+
+#include "account/session_notifier.h"
+#include "base/app_info.h"
+#include "base/preferences.h"
+#include "features/chatpicker/picker_on_screen.h"
+#include "features/home/home_state.h"
+#include "features/home/qml/home_model.h"
+#include "features/resolve/deep_links.h"
+#include "features/settings/qml/settings_prefs_model.h"
+#include "features/settings/qml/settings_tab_model.h"
+#include "features/settings/settings_pages.h"
+#include "features/settings/settings_state.h"
+#include "kit/toasts.h"
+#include "support/signed_in_window.h"
+#include "text/qml/text_actions.h"
+#include "ui/view_shots.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::test;
+
+using Choice = std::function<void(SettingsPrefsModel&)>;
+Q_DECLARE_METATYPE(Choice)
+
+namespace {
+
+/// What the preferences file holds under `key` (undefined when it holds nothing).
+QJsonValue stored(const SignedInWindow& w, const QString& key)
+{
+  QFile file(w.dir.filePath(u"preferences.json"_s));
+  if (!file.open(QIODevice::ReadOnly))
+    return QJsonValue::Undefined;
+  return QJsonDocument::fromJson(file.readAll()).object().value(key);
+}
+
+QString prefsPath(const SignedInWindow& w)
+{
+  return w.dir.filePath(u"preferences.json"_s);
+}
+
+std::unique_ptr<SignedInWindow> window(const QString& language = u"en"_s,
+                                       ThemeChoice theme = ThemeChoice::light)
+{
+  auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{.language = language});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  w->scope.read(toastsProvider).addHost();
+  return w;
+}
+
+/// The signed-in profile with one change.
+void changeProfile(SignedInWindow& w, const std::function<void(Profile&)>& change)
+{
+  SessionNotifier& session = w.scope.read(sessionProvider);
+  Profile p = session.session()->profile;
+  change(p);
+  session.updateProfile(p);
+}
+
+QStringList rowIds(const SettingsTabModel& list)
+{
+  QStringList ids;
+  for (const settings::Section& section : list.sections()->sections())
+    for (const settings::Row& row : section.rows)
+      ids << row.id;
+  return ids;
+}
+
+/// The file of the route on top of `navigator`, "" without one.
+QString topFile(Navigator& navigator)
+{
+  NavRoute* top = navigator.top();
+  if (!top)
+    return {};
+  const QVariant content = top->content();
+  if (content.canConvert<QUrl>())
+    return content.toUrl().toString();
+  return content.toString();
+}
+
+/// Scrolls the nearest flickable above `item` so that the item is inside it, then clicks it.
+void tap(HostOnScreen& shown, QQuickItem* item)
+{
+  QVERIFY(item);
+  for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->property("contentY").isValid() || !p->property("flicking").isValid())
+      continue;
+    QQuickItem* content = p->property("contentItem").value<QQuickItem*>();
+    if (!content)
+      break;
+    const qreal top = item->mapToItem(content, QPointF()).y();
+    const qreal most = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+    p->setProperty("contentY", std::clamp<qreal>(top - p->height() / 3, 0, most));
+    break;
+  }
+  shown.click(item);
+}
+
+/// The document of the home screen on the settings tab.
+const QByteArray kHome = "HomeScreen { tab: 6 }";
+const QByteArray kHomeImports = "import Quorel.Features.Home";
+
+} // namespace
+
+class TestSettingsViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+  void cleanup() { db::detail::waitForAbandonedWorkers(5000); }
+
+  // The one-shot request of another screen opens its page once, after the frame the list is
+  // built in, and only while it still holds the key that build saw.
+  void oneShotRequest_data()
+  {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("builds");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("opened");
+    const QString profile = settings::settingsPageSource(u"profile"_s).file;
+    const QString theme = settings::settingsPageSource(u"theme"_s).file;
+    const QString empty = settings::emptyPageFile();
+    QTest::newRow("profile, three builds in one frame")
+        << QStringList{u"profile"_s} << 3 << QStringList() << QStringList{profile};
+    QTest::newRow("two requests: the later")
+        << QStringList{u"profile"_s, u"theme"_s} << 1 << QStringList() << QStringList{theme};
+    QTest::newRow("unknown key: the empty page")
+        << QStringList{u"nowhere"_s} << 1 << QStringList() << QStringList{empty};
+    QTest::newRow("made while the list is shown")
+        << QStringList() << 1 << QStringList{u"theme"_s} << QStringList{theme};
+    QTest::newRow("two while shown, one frame: the later")
+        << QStringList() << 1 << QStringList{u"profile"_s, u"theme"_s} << QStringList{theme};
+    QTest::newRow("none") << QStringList() << 2 << QStringList() << QStringList();
+  }
+
+  void oneShotRequest()
+  {
+    QFETCH(QStringList, before);
+    QFETCH(int, builds);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, opened);
+    auto w = window();
+    SettingsOpen& open = w->scope.read(settingsOpenProvider);
+    for (const QString& key : before)
+      open.request(key);
+    SettingsTabModel list;
+    QSignalSpy pages(&list, &SettingsTabModel::openPage);
+    list.attach(w->scope);
+    // More builds in the same frame: the list is laid out again.
+    for (int i = 1; i < builds; ++i)
+      list.setWide(i % 2 == 1);
+    for (const QString& key : after)
+      open.request(key);
+    QTest::qWait(50);
+    QStringList files;
+    for (const QList<QVariant>& page : pages)
+      files << page.at(0).toString();
+    QCOMPARE(files, opened);
+    QVERIFY(!open.state());
+  }
+
+  // A request made while no settings list is shown waits for the next one.
+  void requestWaitsForTheList()
+  {
+    auto w = window();
+    w->scope.read(settingsOpenProvider).request(u"chat"_s);
+    QTest::qWait(50);
+    QCOMPARE(w->scope.read(settingsOpenProvider).state(), std::optional<QString>(u"chat"_s));
+    // Signed out the list takes nothing.
+    {
+      SettingsTabModel signedOut;
+      QSignalSpy pages(&signedOut, &SettingsTabModel::openPage);
+      auto out = std::make_unique<SignedInWindow>(SignedInWindow::Options{.signedIn = false});
+      out->scope.read(settingsOpenProvider).request(u"chat"_s);
+      signedOut.attach(out->scope);
+      QTest::qWait(50);
+      QCOMPARE(pages.size(), 0);
+      QVERIFY(!signedOut.signedIn());
+      QCOMPARE(signedOut.sections()->rowCount(), 0);
+    }
+    // On screen, the page is pushed onto the navigator of the list.
+    HostOnScreen shown(*w, {420, 700},
+                       "Loader { source: \"qrc:/Quorel/Features/Settings/SettingsTab.qml\" }");
+    QVERIFY(
+        w->waitUntil([&] { return topFile(w->navigator()).endsWith(u"ChatSettingsPage.qml"); }));
+    QVERIFY(!w->scope.read(settingsOpenProvider).state());
+    QTest::qWait(100);
+    QVERIFY(shown.item(u"chatSettingsPage"_s));
+  }
+
+  // The operator's row comes and goes with the profile's flag; only the wide list marks the
+  // row of the detail pane's page.
+  void rowsFollowTheProfile()
+  {
+    auto w = window();
+    w->scope.override(settingsPageProvider, std::make_unique<SettingsPageNotifier>(u"theme"_s));
+    SettingsTabModel list;
+    list.attach(w->scope);
+    QVERIFY(!rowIds(list).contains(u"adminpanel"_s));
+    QCOMPARE(list.sections()->rowCount(), 7);
+    changeProfile(*w, [](Profile& p) { p.isAdmin = true; });
+    QVERIFY(rowIds(list).contains(u"adminpanel"_s));
+    QCOMPARE(list.sections()->rowCount(), 8);
+    changeProfile(*w, [](Profile& p) { p.isAdmin = false; });
+    QVERIFY(!rowIds(list).contains(u"adminpanel"_s));
+
+    QCOMPARE(list.selectedKey(), QString()); // narrow: none
+    list.setWide(true);
+    QCOMPARE(list.selectedKey(), u"theme"_s);
+    w->scope.read(settingsPageProvider).open();
+    QCOMPARE(list.selectedKey(), QString());
+  }
+
+  void card_data()
+  {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("username");
+    QTest::newRow("phone and username") << u"+989120000042"_s << u"sara"_s;
+    QTest::newRow("neither") << QString() << QString();
+  }
+
+  // The card's lines, and the picture made absolute on the account's server.
+  void card()
+  {
+    QFETCH(QString, phone);
+    QFETCH(QString, username);
+    auto w = window();
+    changeProfile(*w, [&](Profile& p) {
+      p.phone = phone;
+      p.username = username;
+      p.avatarUrl = u"/media/me.png"_s;
+    });
+    HostOnScreen shown(*w, {420, 700},
+                       "Loader { source: \"qrc:/Quorel/Features/Settings/SettingsTab.qml\" }");
+    QQuickItem* card = nullptr;
+    QVERIFY(w->waitUntil([&] { return (card = shown.item(u"userCard"_s)) != nullptr; }));
+    QCOMPARE(card->property("name").toString(), u"Sara"_s);
+    QCOMPARE(card->property("avatarUrl").toString(), w->base() + u"/media/me.png"_s);
+    QCOMPARE(shown.item(u"cardPhone"_s) != nullptr, !phone.isEmpty());
+    QCOMPARE(shown.item(u"cardUsername"_s) != nullptr, !username.isEmpty());
+    if (!username.isEmpty())
+      QVERIFY(shown.item(u"cardUsername"_s)->property("text").toString().contains(u"@sara"_s));
+    // The card opens the profile page (a stand-in until it comes).
+    tap(shown, card);
+    QVERIFY(w->waitUntil([&] { return shown.item(u"placeholder:profile"_s) != nullptr; }));
+  }
+
+  // A profile missing every field: the list stands, with an empty name.
+  void emptyProfile()
+  {
+    auto w = window();
+    changeProfile(*w, [](Profile& p) {
+      const qint64 id = p.id;
+      p = Profile();
+      p.id = id;
+    });
+    HostOnScreen shown(*w, {420, 700},
+                       "Loader { source: \"qrc:/Quorel/Features/Settings/SettingsTab.qml\" }");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"userCard"_s) != nullptr; }));
+    QCOMPARE(shown.item(u"userCard"_s)->property("name").toString(), QString());
+    QVERIFY(shown.item(u"settings-signOut"_s));
+  }
+
+  // Each control replaces one field and stores it under its key, as the table says.
+  void controls_data()
+  {
+    QTest::addColumn<Choice>("choose");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    auto row = [](const char* name, Choice choose, const char* key, QJsonValue value) {
+      QTest::newRow(name) << choose << QString::fromLatin1(key) << value;
+    };
+    for (const char* theme : {"system", "light", "dark", "black"})
+      row(
+          theme, [theme](SettingsPrefsModel& m) { m.chooseTheme(QString::fromLatin1(theme)); },
+          "theme", QString::fromLatin1(theme));
+    row(
+        "default accent stores 0", [](SettingsPrefsModel& m) { m.chooseAccent(0); }, "accent", 0);
+    row(
+        "blue accent", [](SettingsPrefsModel& m) { m.chooseAccent(1); }, "accent",
+        qint64(0xFF2F80ED));
+    row(
+        "slate accent", [](SettingsPrefsModel& m) { m.chooseAccent(7); }, "accent",
+        qint64(0xFF5D6B82));
+    for (const char* name : {"none", "aurora", "ocean", "mint", "dusk", "graphite"})
+      row(
+          name, [name](SettingsPrefsModel& m) { m.chooseWallpaper(QString::fromLatin1(name)); },
+          "wallpaper", QString::fromLatin1(name));
+    row(
+        "minimal", [](SettingsPrefsModel& m) { m.chooseMessageStyle(u"compact"_s); },
+        "message_style", u"compact"_s);
+    row(
+        "bubbles", [](SettingsPrefsModel& m) { m.chooseMessageStyle(u"bubbles"_s); },
+        "message_style", u"bubbles"_s);
+    row(
+        "text 85%", [](SettingsPrefsModel& m) { m.chooseTextScale(0.85); }, "text_scale", 0.85);
+    row(
+        "text 130%", [](SettingsPrefsModel& m) { m.chooseTextScale(1.3); }, "text_scale", 1.3);
+    row(
+        "text between steps", [](SettingsPrefsModel& m) { m.chooseTextScale(1.12); }, "text_scale",
+        1.1);
+    row(
+        "condensed", [](SettingsPrefsModel& m) { m.chooseDisplayMode(u"condensed"_s); },
+        "display_mode", u"condensed"_s);
+    row(
+        "avatars off", [](SettingsPrefsModel& m) { m.chooseShowAvatars(false); }, "show_avatars",
+        false);
+    row(
+        "by name", [](SettingsPrefsModel& m) { m.chooseSortBy(u"name"_s); }, "sort_by", u"name"_s);
+    row(
+        "hide system", [](SettingsPrefsModel& m) { m.chooseHideSystemMessages(true); },
+        "hide_system", true);
+    row(
+        "english", [](SettingsPrefsModel& m) { m.chooseLanguage(u"en"_s); }, "language", u"en"_s);
+    row(
+        "persian", [](SettingsPrefsModel& m) { m.chooseLanguage(u"fa"_s); }, "language", u"fa"_s);
+    for (const char* calendar : {"gregorian", "shamsi", "hijri"})
+      row(
+          calendar,
+          [calendar](SettingsPrefsModel& m) { m.chooseCalendar(QString::fromLatin1(calendar)); },
+          "calendar", QString::fromLatin1(calendar));
+    row(
+        "lunar -2", [](SettingsPrefsModel& m) { m.chooseHijriOffset(-2); }, "hijri_offset", -2);
+    row(
+        "lunar +2", [](SettingsPrefsModel& m) { m.chooseHijriOffset(2); }, "hijri_offset", 2);
+    for (const char* key : {"enter", "ctrlEnter", "shiftEnter"})
+      row(
+          key, [key](SettingsPrefsModel& m) { m.chooseSendKey(QString::fromLatin1(key)); },
+          "send_key", QString::fromLatin1(key));
+    row(
+        "quick reaction on", [](SettingsPrefsModel& m) { m.chooseQuickReaction(true); },
+        "quick_reaction", true);
+    row(
+        "reaction emoji", [](SettingsPrefsModel& m) { m.chooseEmoji(u"\U0001F44D"_s); },
+        "quick_emoji", u"\U0001F44D"_s);
+    row(
+        "sound off", [](SettingsPrefsModel& m) { m.chooseMessageSound(false); }, "message_sound",
+        false);
+    row(
+        "system browser", [](SettingsPrefsModel& m) { m.chooseInAppBrowser(false); },
+        "in_app_browser", false);
+  }
+
+  void controls()
+  {
+    QFETCH(Choice, choose);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    auto w = window();
+    // Start away from the value, so the choice is a change.
+    w->scope.read(preferencesProvider).patch([](Preferences p) {
+      p.theme = ThemeChoice::light;
+      p.accent = 0xFF27AE60;
+      p.wallpaper = u"mint"_s;
+      p.messageStyle = MessageStyle::bubbles;
+      p.textScale = 1.0;
+      p.showAvatars = true;
+      p.calendar = CalendarKind::gregorian;
+      p.sendKey = SendKey::shiftEnter;
+      p.messageSound = true;
+      return p;
+    });
+    SettingsPrefsModel prefs;
+    prefs.attach(w->scope);
+    const std::vector<PrefsStore::Entry> before =
+        w->scope.read(preferencesProvider).state().entries();
+    choose(prefs);
+    QCOMPARE(stored(*w, key), value);
+    // Every other field stays as it was.
+    const std::vector<PrefsStore::Entry> after =
+        w->scope.read(preferencesProvider).state().entries();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i].first != key)
+        QCOMPARE(after[i].second, before[i].second);
+    }
+  }
+
+  // The page shows what is stored at once, and the few values it derives.
+  void shownValues()
+  {
+    auto w = window();
+    SettingsPrefsModel prefs;
+    prefs.attach(w->scope);
+    QCOMPARE(prefs.theme(), u"light"_s);
+    QCOMPARE(prefs.accentIndex(), 0);
+    QCOMPARE(prefs.swatches().size(), 8);
+    QCOMPARE(prefs.swatches().at(0).toMap().value(u"label"_s).toString(), u"Default"_s);
+    QCOMPARE(prefs.swatches().at(2).toMap().value(u"label"_s).toString(), u"#ff7b5cff"_s);
+    QCOMPARE(prefs.wallpapers(), (QStringList{u"none"_s, u"aurora"_s, u"ocean"_s, u"mint"_s,
+                                              u"dusk"_s, u"graphite"_s}));
+    QCOMPARE(prefs.textScaleLabel(), u"100%"_s);
+    prefs.chooseTextScale(0.85);
+    QCOMPARE(prefs.textScaleLabel(), u"85%"_s);
+    prefs.chooseTextScale(1.3);
+    QCOMPARE(prefs.textScaleLabel(), u"130%"_s);
+    prefs.chooseAccent(3);
+    QCOMPARE(prefs.accentIndex(), 3);
+    // Out of the swatches: no change.
+    prefs.chooseAccent(8);
+    prefs.chooseWallpaper(u"rainbow"_s);
+    prefs.chooseHijriOffset(3);
+    prefs.chooseLanguage(u"de"_s);
+    prefs.chooseTheme(u"blue"_s);
+    QCOMPARE(prefs.accentIndex(), 3);
+    QCOMPARE(prefs.wallpaper(), u"none"_s);
+    QCOMPARE(prefs.hijriOffset(), 0);
+    QCOMPARE(prefs.languageCode(), u"en"_s);
+    QCOMPARE(prefs.theme(), u"light"_s);
+  }
+
+  // Stored values that are out of range or unknown show as the defaults or select nothing;
+  // the pages stand.
+  void badStoredValues()
+  {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"p.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"theme": "blue", "text_scale": 7, "accent": 12345, "wallpaper": "rainbow",
+                   "hijri_offset": 9, "calendar": "hijri", "send_key": "alt",
+                   "message_style": "fancy", "language": "en", "quick_emoji": 5})");
+    file.close();
+    Scope scope;
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(file.fileName())));
+    SettingsPrefsModel prefs;
+    prefs.attach(scope);
+    QCOMPARE(prefs.theme(), u"system"_s);
+    QCOMPARE(prefs.textScale(), 1.0);
+    QCOMPARE(prefs.textScaleLabel(), u"100%"_s);
+    QCOMPARE(prefs.accentIndex(), -1);
+    QVERIFY(!prefs.wallpapers().contains(prefs.wallpaper()));
+    QVERIFY(prefs.lunarShown());
+    QCOMPARE(prefs.hijriOffset(), 9); // no radio holds it
+    QCOMPARE(prefs.sendKey(), u"enter"_s);
+    QCOMPARE(prefs.sendKeyNote(), u"Press Shift + Enter for a new line."_s);
+    QCOMPARE(prefs.messageStyle(), u"bubbles"_s);
+    QCOMPARE(prefs.quickEmoji(), u"\u2764\uFE0F"_s);
+
+    // On screen: the pages load; no swatch, tile or offset is marked.
+    for (const char* page : {"ThemePage", "LanguagePage", "ChatSettingsPage"}) {
+      auto host =
+          showView(QFINDTESTDATA("SettingsSample.qml"), ThemeChoice::light, u"en"_s, [&](Scope& s) {
+            s.read(preferencesProvider).patch([](Preferences p) {
+              p.accent = 12345;
+              p.wallpaper = u"rainbow"_s;
+              p.hijriOffset = 9;
+              p.calendar = CalendarKind::hijri;
+              return p;
+            });
+          });
+      QVERIFY(host);
+      host->item()->setProperty("page", QString::fromLatin1(page));
+      QTest::qWait(100);
+      QQuickItem* root = host->window->contentItem();
+      for (int i = 0; i < 8; ++i)
+        if (QQuickItem* swatch = itemNamed(root, u"accent-%1"_s.arg(i)))
+          QVERIFY(!swatch->property("chosen").toBool());
+      for (const QString& name : {u"none"_s, u"aurora"_s, u"graphite"_s})
+        if (QQuickItem* tile = itemNamed(root, u"wallpaper-"_s + name))
+          QVERIFY(!tile->property("chosen").toBool());
+      for (const QString& label : {u"-2"_s, u"0"_s, u"+2"_s})
+        if (QQuickItem* radio = itemNamed(root, u"lunar-"_s + label))
+          QVERIFY(!radio->property("chosen").toBool());
+    }
+  }
+
+  // Choosing Lunar Hijri shows the adjustment at once; another calendar hides it and keeps the
+  // offset.
+  void lunarSection()
+  {
+    auto w = window();
+    HostOnScreen shown(*w, {420, 900}, "LanguagePage {}", "import Quorel.Features.Settings");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"languagePage"_s) != nullptr; }));
+    QVERIFY(!shown.item(u"lunarSection"_s));
+    tap(shown, shown.item(u"calendar-hijri"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"lunarSection"_s) != nullptr; }));
+    tap(shown, shown.item(u"lunar-+1"_s));
+    QCOMPARE(stored(*w, u"hijri_offset"_s), QJsonValue(1));
+    QVERIFY(shown.item(u"lunar-+1"_s)->property("chosen").toBool());
+    tap(shown, shown.item(u"calendar-shamsi"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"lunarSection"_s) == nullptr; }));
+    QCOMPARE(stored(*w, u"calendar"_s), QJsonValue(u"shamsi"_s));
+    QCOMPARE(stored(*w, u"hijri_offset"_s), QJsonValue(1));
+    // Each language is named in its own language, in the Persian interface too.
+    tap(shown, shown.item(u"language-fa"_s));
+    QCOMPARE(stored(*w, u"language"_s), QJsonValue(u"fa"_s));
+    auto persian = window(u"fa"_s);
+    HostOnScreen again(*persian, {420, 900}, "LanguagePage {}", "import Quorel.Features.Settings");
+    QVERIFY(persian->waitUntil([&] { return again.item(u"language-fa"_s) != nullptr; }));
+    QCOMPARE(again.item(u"languagePage"_s)->property("title").toString(),
+             u"زبان و بومی\u200cسازی"_s);
+    QCOMPARE(again.item(u"language-en"_s)->property("title").toString(), u"English"_s);
+    QCOMPARE(again.item(u"language-fa"_s)->property("title").toString(), u"فارسی"_s);
+    QVERIFY(again.item(u"language-fa"_s)->property("chosen").toBool());
+  }
+
+  // The note follows the send key at once.
+  void sendKeyNote()
+  {
+    auto w = window();
+    HostOnScreen shown(*w, {420, 900}, "ChatSettingsPage {}", "import Quorel.Features.Settings");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"sendKeyNote"_s) != nullptr; }));
+    QQuickItem* note = shown.item(u"sendKeyNote"_s);
+    QCOMPARE(note->property("message").toString(), u"Press Shift + Enter for a new line."_s);
+    tap(shown, shown.item(u"send-ctrlEnter"_s));
+    QCOMPARE(note->property("message").toString(), u"Press Enter for a new line."_s);
+    QCOMPARE(stored(*w, u"send_key"_s), QJsonValue(u"ctrlEnter"_s));
+    tap(shown, shown.item(u"send-shiftEnter"_s));
+    QCOMPARE(note->property("message").toString(), u"Press Enter for a new line."_s);
+    tap(shown, shown.item(u"send-enter"_s));
+    QCOMPARE(note->property("message").toString(), u"Press Shift + Enter for a new line."_s);
+  }
+
+  // Quick reaction off hides the emoji row and keeps the emoji; the picker's choice is stored,
+  // a dismissed picker changes nothing.
+  void quickReaction()
+  {
+    auto w = window();
+    HostOnScreen shown(*w, {420, 900}, "ChatSettingsPage {}", "import Quorel.Features.Settings");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-reaction"_s) != nullptr; }));
+    QVERIFY(!shown.item(u"quick-emoji"_s));
+    tap(shown, shown.item(u"quick-reaction"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }));
+    QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\u2764\uFE0F"_s);
+
+    // The picker opens at the emoji; a dismissal keeps it.
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"quick-emoji"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Popup);
+    w->navigator().top()->close();
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\u2764\uFE0F"_s);
+
+    QTest::qWait(400); // the popup's barrier fades out
+    tap(shown, shown.item(u"quick-emoji"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    w->navigator().top()->close(u"\U0001F525"_s);
+    QVERIFY(w->waitUntil([&] {
+      return shown.item(u"quickEmojiShown"_s)->property("text").toString() == u"\U0001F525"_s;
+    }));
+    QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F525"_s));
+
+    QTest::qWait(400);
+    tap(shown, shown.item(u"quick-reaction"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) == nullptr; }));
+    QCOMPARE(stored(*w, u"quick_reaction"_s), QJsonValue(false));
+    QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F525"_s));
+    tap(shown, shown.item(u"quick-reaction"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }));
+    QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\U0001F525"_s);
+  }
+
+  // An emoji chosen after another window changed a preference keeps both in the store.
+  void emojiAfterAnotherWindow()
+  {
+    auto w = window();
+    SettingsPrefsModel prefs;
+    prefs.attach(w->scope);
+    Scope other;
+    other.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(prefsPath(*w))));
+    other.read(preferencesProvider).patch([](Preferences p) {
+      p.showAvatars = false;
+      return p;
+    });
+    QCOMPARE(stored(*w, u"show_avatars"_s), QJsonValue(false));
+    prefs.chooseEmoji(u"\U0001F389"_s);
+    QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F389"_s));
+    QCOMPARE(stored(*w, u"show_avatars"_s), QJsonValue(false));
+    // An empty pick changes nothing.
+    prefs.chooseEmoji(u"  "_s);
+    QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F389"_s));
+  }
+
+  // Exactly one style tile has the accent border; a click on the chosen one stores it again.
+  void styleTiles()
+  {
+    auto w = window();
+    HostOnScreen shown(*w, {420, 1400}, "ThemePage {}", "import Quorel.Features.Settings");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"style-compact"_s) != nullptr; }));
+    auto border = [&](const QString& tile) {
+      QQuickItem* frame = itemNamed(shown.item(tile), u"styleBorder"_s);
+      return frame->property("border").value<QObject*>();
+    };
+    auto accentBorders = [&] {
+      int n = 0;
+      for (const QString& tile : {u"style-bubbles"_s, u"style-compact"_s})
+        if (border(tile)->property("width").toReal() == 2.5)
+          ++n;
+      return n;
+    };
+    QCOMPARE(accentBorders(), 1);
+    QVERIFY(shown.item(u"style-bubbles"_s)->property("chosen").toBool());
+    tap(shown, shown.item(u"style-compact"_s));
+    QCOMPARE(stored(*w, u"message_style"_s), QJsonValue(u"compact"_s));
+    QCOMPARE(accentBorders(), 1);
+    QVERIFY(shown.item(u"style-compact"_s)->property("chosen").toBool());
+    QSignalSpy updates(&w->scope.read(preferencesProvider), &PreferencesNotifier::changed);
+    tap(shown, shown.item(u"style-compact"_s));
+    QCOMPARE(updates.size(), 1);
+    QCOMPARE(accentBorders(), 1);
+    QCOMPARE(stored(*w, u"message_style"_s), QJsonValue(u"compact"_s));
+    // A swatch and a tile, tapped, are stored and marked alone.
+    tap(shown, shown.item(u"accent-0"_s));
+    QCOMPARE(stored(*w, u"accent"_s), QJsonValue(0));
+    tap(shown, shown.item(u"wallpaper-aurora"_s));
+    QCOMPARE(stored(*w, u"wallpaper"_s), QJsonValue(u"aurora"_s));
+    QVERIFY(shown.item(u"wallpaper-aurora"_s)->property("chosen").toBool());
+    QVERIFY(!shown.item(u"wallpaper-none"_s)->property("chosen").toBool());
+  }
+
+  void signOut_data()
+  {
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("cancelled") << false << 204 << false;
+    QTest::newRow("confirmed") << true << 204 << true;
+    QTest::newRow("confirmed, the server fails") << true << 500 << true;
+  }
+
+  // Sign-out asks first; confirmed, the session ends here at once and the server is told with
+  // the old token, whatever it answers.
+  void signOut()
+  {
+    QFETCH(bool, confirm);
+    QFETCH(int, status);
+    QFETCH(bool, told);
+    auto w = window();
+    w->server.route("POST", u"/api/v1/auth/logout"_s, [status](const TestRequest&) {
+      return status == 204 ? TestResponse::empty(204)
+                           : TestResponse::error(status, u"oops"_s, u"Failed"_s);
+    });
+    HostOnScreen shown(*w, {420, 900},
+                       "Loader { source: \"qrc:/Quorel/Features/Settings/SettingsTab.qml\" }");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"settings-signOut"_s) != nullptr; }));
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"settings-signOut"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    NavRoute* dialog = w->navigator().top();
+    QCOMPARE(dialog->kind(), NavRoute::Kind::Dialog);
+    QCOMPARE(dialog->value(u"message"_s).toString(),
+             u"You will be signed out of this application"_s);
+    QCOMPARE(dialog->value(u"confirmText"_s).toString(), u"Sign out"_s);
+    QVERIFY(dialog->value(u"danger"_s).toBool());
+    dialog->close(confirm);
+    if (!told) {
+      QTest::qWait(200);
+      QVERIFY(w->server.requestsTo("POST", u"/api/v1/auth/logout"_s).isEmpty());
+      QVERIFY(w->scope.read(sessionProvider).signedIn());
+      return;
+    }
+    QVERIFY(w->server.waitForRequest("POST", u"/api/v1/auth/logout"_s));
+    QCOMPARE(w->server.requestsTo("POST", u"/api/v1/auth/logout"_s).first().header("Authorization"),
+             QByteArray("Bearer a1"));
+    QVERIFY(!w->scope.read(sessionProvider).signedIn());
+    // Signed out, the list shows nothing.
+    QVERIFY(w->waitUntil([&] { return shown.item(u"userCard"_s) == nullptr; }));
+  }
+
+  // The version row copies the version alone and says so; About opens the web site.
+  void versionAndAbout()
+  {
+    auto w = window(u"fa"_s);
+    QList<QUrl> opened;
+    w->scope.read(textActionsProvider).setUrlOpener([&](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    HostOnScreen shown(*w, {420, 1200},
+                       "Loader { source: \"qrc:/Quorel/Features/Settings/SettingsTab.qml\" }");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"settings-version"_s) != nullptr; }));
+    QCOMPARE(shown.item(u"settings-version"_s)->property("title").toString(),
+             u"نسخه اپلیکیشن: "_s + appVersion());
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    tap(shown, shown.item(u"settings-version"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), appVersion());
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"کپی شد"_s);
+    tap(shown, shown.item(u"settings-about"_s));
+    QCOMPARE(opened, QList<QUrl>{QUrl(siteLink(QString()))});
+  }
+
+  // A row pushes its page onto the nearest navigator: the window's when narrow; wide, the list
+  // column's own, so the page replaces the list there and Back returns to it.
+  void rowsOpenPages()
+  {
+    auto w = window();
+    {
+      HostOnScreen shown(*w, {700, 760}, kHome, kHomeImports);
+      QVERIFY(w->waitUntil([&] { return shown.item(u"settings-theme"_s) != nullptr; }));
+      // Narrow, the settings tab's own Back.
+      QVERIFY(shown.item(u"tab-title-back"_s));
+      const int depth = w->navigator().depth();
+      tap(shown, shown.item(u"settings-theme"_s));
+      QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+      QVERIFY(topFile(w->navigator()).endsWith(u"ThemePage.qml"));
+      QVERIFY(w->waitUntil([&] { return shown.item(u"themePage"_s) != nullptr; }));
+      w->navigator().pop();
+      // A page still to come: its stand-in, named, with Back that pops it.
+      tap(shown, shown.item(u"settings-wallet"_s));
+      QVERIFY(w->waitUntil([&] { return shown.item(u"placeholder:wallet"_s) != nullptr; }));
+      QQuickItem* back = shown.item(u"pageBack"_s);
+      QVERIFY(!back);
+      QCOMPARE(itemNamed(shown.item(u"placeholder:wallet"_s), u"placeholderTitle"_s)
+                   ->property("text")
+                   .toString(),
+               u"Wallet"_s);
+      w->navigator().pop();
+    }
+    // The window's navigator keeps the routes of the engine above, so the wide layout gets a
+    // window of its own.
+    w = window();
+    HostOnScreen shown(*w, {1200, 760}, kHome, kHomeImports);
+    QVERIFY(w->waitUntil([&] { return shown.item(u"settings-folders"_s) != nullptr; }));
+    QVERIFY(!shown.item(u"tab-title-back"_s));
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"settings-folders"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"foldersPage"_s) != nullptr; }));
+    QCOMPARE(w->navigator().depth(), depth);
+    QQuickItem* column = shown.item(u"settingsColumn"_s);
+    QVERIFY(column);
+    auto* columnNavigator = column->property("navigator").value<Navigator*>();
+    QVERIFY(columnNavigator);
+    QCOMPARE(columnNavigator->depth(), 2);
+    QVERIFY(shown.item(u"foldersPage"_s)->width() <= 340);
+    columnNavigator->pop();
+    QVERIFY(w->waitUntil([&] { return shown.item(u"foldersPage"_s) == nullptr; }));
+    QVERIFY(shown.item(u"settings-folders"_s));
+  }
+
+  void keyClosedByHome_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a tab tap") << u"tab"_s;
+    QTest::newRow("the chats tab") << u"chats"_s;
+    QTest::newRow("the pane's Back") << u"pane"_s;
+  }
+
+  // The detail pane shows the page of the key while the settings tab is wide; a tab tap, the
+  // chats tab and the pane's own Back close it.
+  void keyClosedByHome()
+  {
+    QFETCH(QString, how);
+    auto w = window();
+    w->scope.override(settingsPageProvider, std::make_unique<SettingsPageNotifier>(u"theme"_s));
+    HostOnScreen shown(*w, {1200, 760}, kHome, kHomeImports);
+    HomeModel* view = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      const auto models = shown.root()->findChildren<HomeModel*>();
+      view = models.isEmpty() ? nullptr : models.first();
+      return view && view->detail() == u"settingsPage";
+    }));
+    QCOMPARE(view->settingsPageKey(), u"theme"_s);
+    QVERIFY(w->waitUntil([&] { return shown.item(u"themePage"_s) != nullptr; }));
+    QVERIFY(shown.item(u"settingsPane"_s));
+    // The list marks its row.
+    QVERIFY(w->waitUntil([&] { return shown.item(u"settings-theme"_s) != nullptr; }));
+    QVERIFY(shown.item(u"settings-theme"_s)->property("selected").toBool());
+    if (how == u"tab") {
+      view->select(home::AppsTab);
+    } else if (how == u"chats") {
+      showChatsTab(w->scope);
+    } else {
+      // The page bar of the pane's first page closes the pane.
+      QQuickItem* bar = itemNamed(shown.item(u"themePage"_s), u"settingsPageBar"_s);
+      QVERIFY(bar);
+      QCOMPARE(bar->property("button").toInt(), 3);
+      QVERIFY(QMetaObject::invokeMethod(bar, "goBack"));
+    }
+    QVERIFY(!w->scope.read(settingsPageProvider).state());
+    QVERIFY(w->waitUntil([&] { return shown.item(u"settingsPane"_s) == nullptr; }));
+    QVERIFY(view->detail() != u"settingsPage");
+  }
+
+  // The list (an operator's), Appearance, Language (with the lunar adjustment) and Chat
+  // settings, narrow and wide, in both languages, light and dark.
+  void screenshots()
+  {
+    struct Shot
+    {
+      const char* name;
+      const char* row;
+      const char* page;
+    };
+    const Shot screens[] = {{"list", nullptr, nullptr},
+                            {"appearance", "settings-theme", "themePage"},
+                            {"language", "settings-language", "languagePage"},
+                            {"chat", "settings-chat", "chatSettingsPage"}};
+    for (const Shot& screen : screens) {
+      QList<QImage> shots;
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        for (const QString& language : {u"en"_s, u"fa"_s}) {
+          for (int width : {700, 1200}) {
+            auto w = window(language, theme);
+            changeProfile(*w, [](Profile& p) {
+              p.isAdmin = true;
+              p.phone = u"+989120000042"_s;
+            });
+            w->scope.read(preferencesProvider).patch([](Preferences p) {
+              p.calendar = CalendarKind::hijri;
+              p.quickReaction = true;
+              p.messageSound = true;
+              return p;
+            });
+            HostOnScreen shown(*w, {width, 760}, kHome, kHomeImports);
+            QVERIFY(w->waitUntil([&] { return shown.item(u"settings-theme"_s) != nullptr; }));
+            if (screen.row) {
+              tap(shown, shown.item(QString::fromLatin1(screen.row)));
+              QVERIFY(w->waitUntil(
+                  [&] { return shown.item(QString::fromLatin1(screen.page)) != nullptr; }));
+            }
+            const QImage shot = shown.shot();
+            QVERIFY(!shot.isNull());
+            keepScreenshot(shot,
+                           u"settings_%1_%2_%3_%4"_s.arg(QString::fromLatin1(screen.name), language)
+                               .arg(width)
+                               .arg(theme == ThemeChoice::dark ? u"dark"_s : u"light"_s));
+            shots << shot.scaled(1200, 760);
+          }
+        }
+      }
+      keepSheet(shots, 4, u"settings_%1_sheet"_s.arg(QString::fromLatin1(screen.name)));
+    }
+  }
+
+  // The list (an operator's) and every page of this part whole, as tall as they are, in both
+  // languages and the three themes.
+  void wholePages()
+  {
+    const char* pages[] = {"SettingsTab",      "ThemePage",         "DisplayPage", "LanguagePage",
+                           "ChatSettingsPage", "NotificationsPage", "BrowserPage"};
+    for (const char* page : pages) {
+      QList<QImage> shots;
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        for (const QString& language : {u"en"_s, u"fa"_s}) {
+          auto w = window(language, theme);
+          w->scope.read(preferencesProvider).patch([](Preferences p) {
+            p.calendar = CalendarKind::hijri;
+            p.quickReaction = true;
+            p.wallpaper = u"ocean"_s;
+            p.accent = 0xFFE0457B;
+            p.messageStyle = MessageStyle::compact;
+            return p;
+          });
+          HostOnScreen shown(*w, {420, 1500}, QByteArray(page) + " {}",
+                             "import Quorel.Features.Settings");
+          const bool list = QByteArray(page) == "SettingsTab";
+          if (list)
+            changeProfile(*w, [](Profile& p) { p.isAdmin = true; });
+          QVERIFY(w->waitUntil([&] {
+            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr;
+          }));
+          const QImage shot = shown.shot();
+          QVERIFY(!shot.isNull());
+          shots << shot;
+        }
+      }
+      keepSheet(shots, 6, u"settings_page_%1"_s.arg(QString::fromLatin1(page)));
+    }
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestSettingsViews)
+#include "tst_settings_views.moc"
