@@ -40,7 +40,8 @@ std::optional<int> entryDay(const QJsonValue& entry)
 {
   if (!entry.isObject())
     return std::nullopt;
-  const std::optional<qint64> day = json::exactInteger(entry.toObject().value(QLatin1StringView("day")));
+  const std::optional<qint64> day =
+      json::exactInteger(entry.toObject().value(QLatin1StringView("day")));
   if (!day || *day < 0 || *day > 6)
     return std::nullopt;
   return int(*day);

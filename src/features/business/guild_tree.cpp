@@ -93,8 +93,8 @@ QCoro::Task<std::optional<GuildChoice>> pickGuild(GuildMenu menu, std::function<
   for (const Guild& kind : kinds)
     options.append(option(kind.name, kind.id));
   const QString own = QString::number(group->id);
-  options.append(
-      option((fa ? QStringLiteral("همه‌ی ") : QStringLiteral("All of ")) + group->name, group->id));
+  options.append(option(
+      (fa ? QStringLiteral("همه‌ی ") : QStringLiteral("All of ")) + group->name, group->id));
   const std::optional<QString> kindChosen = co_await menu(std::move(options));
   if (!kindChosen || !shown())
     co_return std::nullopt;

@@ -87,11 +87,12 @@ int todayIndex(const QDateTime& now, const QTimeZone& zone)
 QStringList weekDays(const S& s)
 {
   if (s.isFa())
-    return {QStringLiteral("شنبه"),     QStringLiteral("یکشنبه"),  QStringLiteral("دوشنبه"),
-            QStringLiteral("سه‌شنبه"),  QStringLiteral("چهارشنبه"), QStringLiteral("پنجشنبه"),
+    return {QStringLiteral("شنبه"),     QStringLiteral("یک‌شنبه"),
+            QStringLiteral("دوشنبه"),   QStringLiteral("سه‌شنبه"),
+            QStringLiteral("چهارشنبه"), QStringLiteral("پنج‌شنبه"),
             QStringLiteral("جمعه")};
-  return {QStringLiteral("Saturday"),  QStringLiteral("Sunday"),   QStringLiteral("Monday"),
-          QStringLiteral("Tuesday"),   QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
+  return {QStringLiteral("Saturday"), QStringLiteral("Sunday"),    QStringLiteral("Monday"),
+          QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
           QStringLiteral("Friday")};
 }
 
@@ -109,7 +110,8 @@ std::optional<HoursStatus> hoursStatus(const S& s, const WeekHours& week, const 
 {
   if (week.empty)
     return std::nullopt;
-  const QString allDay = s.t(QStringLiteral("Open 24 hours"), QStringLiteral("باز، شبانه‌روزی"));
+  const QString allDay =
+      s.t(QStringLiteral("Open 24 hours"), QStringLiteral("باز، شبانه‌روزی"));
   if (std::all_of(week.days.cbegin(), week.days.cend(), allDayShifts))
     return HoursStatus{true, allDay};
   const LocalNow at = localNow(now, zone);
@@ -139,15 +141,15 @@ std::optional<HoursStatus> hoursStatus(const S& s, const WeekHours& week, const 
     const QList<Shift>& shifts = week.days[day];
     if (shifts.isEmpty())
       continue;
-    const QString when = i == 1 ? s.t(QStringLiteral("tomorrow"), QStringLiteral("فردا")) : names[day];
+    const QString when =
+        i == 1 ? s.t(QStringLiteral("tomorrow"), QStringLiteral("فردا")) : names[day];
     return HoursStatus{false, closedUntil + when + u' ' +
                                   statusTime(s, shifts[earliestFrom(shifts, -1)].from)};
   }
   return HoursStatus{false, s.t(QStringLiteral("Closed now"), QStringLiteral("اکنون بسته است"))};
 }
 
-QString hoursSummary(const S& s, const WeekHours& week, const QDateTime& now,
-                     const QTimeZone& zone)
+QString hoursSummary(const S& s, const WeekHours& week, const QDateTime& now, const QTimeZone& zone)
 {
   return todayWord(s) + QStringLiteral(": ") + dayHours(s, week.days[todayIndex(now, zone)]);
 }

@@ -150,19 +150,22 @@ private slots:
                                 << QStringList{u"guild"_s};
     QTest::newRow("hours empty") << u"{\"guild_id\": 3, \"hours\": [], %1}"_s.arg(place)
                                  << QStringList{u"hours"_s};
-    QTest::newRow("hours not a list") << u"{\"guild_id\": 3, \"hours\": {}, %1}"_s.arg(place)
-                                      << QStringList{u"hours"_s};
+    QTest::newRow("hours not a list")
+        << u"{\"guild_id\": 3, \"hours\": {}, %1}"_s.arg(place) << QStringList{u"hours"_s};
     QTest::newRow("empty city")
-        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": 51.4, \"province\": \"تهران\", \"city\": \"\"}"_s.arg(hours)
+        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": 51.4, \"province\": \"تهران\", \"city\": \"\"}"_s
+               .arg(hours)
         << QStringList{u"address"_s};
     QTest::newRow("empty province")
         << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": 51.4, \"city\": \"تهران\"}"_s.arg(hours)
         << QStringList{u"address"_s};
     QTest::newRow("lat without lng")
-        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": null, \"province\": \"تهران\", \"city\": \"تهران\"}"_s.arg(hours)
+        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": null, \"province\": \"تهران\", \"city\": \"تهران\"}"_s
+               .arg(hours)
         << QStringList{u"address"_s};
     QTest::newRow("a city in its text form")
-        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": 51.4, \"province\": \"تهران\", \"city\": 12}"_s.arg(hours)
+        << u"{\"guild_id\": 3, %1, \"lat\": 35.7, \"lng\": 51.4, \"province\": \"تهران\", \"city\": 12}"_s
+               .arg(hours)
         << QStringList{};
   }
   void missingItems()
@@ -273,29 +276,30 @@ private slots:
         u"اکنون بسته است"_s);
     row("every day 00:00-23:59", everyDay(u"00:00-23:59"_s), tehran(4, u"03:00"_s), u"en"_s, 1,
         u"Open 24 hours"_s);
-    row("every day 00:00-23:59 fa", everyDay(u"00:00-23:59"_s), tehran(4, u"03:00"_s), u"fa"_s,
-        1, u"باز، شبانه‌روزی"_s);
+    row("every day 00:00-23:59 fa", everyDay(u"00:00-23:59"_s), tehran(4, u"03:00"_s), u"fa"_s, 1,
+        u"باز، شبانه‌روزی"_s);
     row("today 00:00-23:30", week({{3, u"00:00-23:30"_s}}), tehran(3, u"23:45"_s), u"en"_s, 1,
         u"Open 24 hours"_s);
     row("today 10:00-10:00", week({{3, u"10:00-10:00"_s}}), tehran(3, u"08:00"_s), u"en"_s, 1,
         u"Open 24 hours"_s);
     row("today 00:00-23:00 is not all day", week({{3, u"00:00-23:00"_s}}), tehran(3, u"12:00"_s),
         u"en"_s, 1, u"Open until "_s + iso(u"23:00"_s));
-    row("08:59", nineToFive, tehran(3, u"08:59"_s), u"en"_s, 0, u"Closed until "_s + iso(u"9:00"_s));
+    row("08:59", nineToFive, tehran(3, u"08:59"_s), u"en"_s, 0,
+        u"Closed until "_s + iso(u"9:00"_s));
     row("09:00", nineToFive, tehran(3, u"09:00"_s), u"en"_s, 1, u"Open until "_s + iso(u"17:00"_s));
     row("16:59", nineToFive, tehran(3, u"16:59"_s), u"en"_s, 1, u"Open until "_s + iso(u"17:00"_s));
     row("17:00", nineToFive, tehran(3, u"17:00"_s), u"en"_s, 0,
         u"Closed until tomorrow "_s + iso(u"9:00"_s));
     row("17:00 fa", nineToFive, tehran(3, u"17:00"_s), u"fa"_s, 0,
         u"بسته تا فردا "_s + iso(u"۹:۰۰"_s));
-    row("overnight today, 23:00", week({{3, u"22:00-02:00"_s}}), tehran(3, u"23:00"_s), u"en"_s,
+    row("overnight today, 23:00", week({{3, u"22:00-02:00"_s}}), tehran(3, u"23:00"_s), u"en"_s, 1,
+        u"Open until "_s + iso(u"2:00"_s));
+    row("overnight today, 21:00", week({{3, u"22:00-02:00"_s}}), tehran(3, u"21:00"_s), u"en"_s, 0,
+        u"Closed until "_s + iso(u"22:00"_s));
+    row("overnight yesterday, 01:30", week({{2, u"22:00-02:00"_s}}), tehran(3, u"01:30"_s), u"en"_s,
         1, u"Open until "_s + iso(u"2:00"_s));
-    row("overnight today, 21:00", week({{3, u"22:00-02:00"_s}}), tehran(3, u"21:00"_s), u"en"_s,
-        0, u"Closed until "_s + iso(u"22:00"_s));
-    row("overnight yesterday, 01:30", week({{2, u"22:00-02:00"_s}}), tehran(3, u"01:30"_s),
-        u"en"_s, 1, u"Open until "_s + iso(u"2:00"_s));
-    row("overnight yesterday, 02:00", week({{2, u"22:00-02:00"_s}}), tehran(3, u"02:00"_s),
-        u"en"_s, 0, u"Closed until Monday "_s + iso(u"22:00"_s));
+    row("overnight yesterday, 02:00", week({{2, u"22:00-02:00"_s}}), tehran(3, u"02:00"_s), u"en"_s,
+        0, u"Closed until Monday "_s + iso(u"22:00"_s));
     const QJsonArray saturday = week({{0, u"09:00-17:00"_s}});
     row("Saturday only, Friday evening", saturday, tehran(6, u"20:00"_s), u"en"_s, 0,
         u"Closed until tomorrow "_s + iso(u"9:00"_s));
@@ -315,10 +319,10 @@ private slots:
     row("00:30 loses its zero", week({{4, u"00:30-05:00"_s}}), tehran(3, u"20:00"_s), u"en"_s, 0,
         u"Closed until tomorrow "_s + iso(u"0:30"_s));
     row("a malformed shift is not 0:00",
-        QJsonArray{QJsonObject{{"day", 3},
-                               {"shifts", QJsonArray{QJsonObject{{"from", "9"}, {"to", "17:00"}},
-                                                     QJsonObject{{"from", "10:00"},
-                                                                 {"to", "12:00"}}}}}},
+        QJsonArray{
+            QJsonObject{{"day", 3},
+                        {"shifts", QJsonArray{QJsonObject{{"from", "9"}, {"to", "17:00"}},
+                                              QJsonObject{{"from", "10:00"}, {"to", "12:00"}}}}}},
         tehran(3, u"09:30"_s), u"en"_s, 0, u"Closed until "_s + iso(u"10:00"_s));
     row("25:00", week({{3, u"20:00-25:00"_s}}), tehran(3, u"23:00"_s), u"en"_s, 1,
         u"Open until "_s + iso(u"25:00"_s));
@@ -401,16 +405,16 @@ private slots:
     QTest::addColumn<QString>("today");
     QTest::addColumn<QString>("summary");
     const QString two = u"09:00-13:00,16:00-20:00"_s;
-    QTest::newRow("two shifts")
-        << u"en"_s << two
-        << u"Today: "_s + iso(u"09:00–13:00"_s) + u", "_s + iso(u"16:00–20:00"_s);
+    QTest::newRow("two shifts") << u"en"_s << two
+                                << u"Today: "_s + iso(u"09:00–13:00"_s) + u", "_s +
+                                       iso(u"16:00–20:00"_s);
     QTest::newRow("two shifts fa")
-        << u"fa"_s << two
-        << u"امروز: "_s + iso(u"۰۹:۰۰–۱۳:۰۰"_s) + u"، "_s + iso(u"۱۶:۰۰–۲۰:۰۰"_s);
+        << u"fa"_s << two << u"امروز: "_s + iso(u"۰۹:۰۰–۱۳:۰۰"_s) + u"، "_s + iso(u"۱۶:۰۰–۲۰:۰۰"_s);
     QTest::newRow("closed") << u"en"_s << u""_s << u"Today: Closed"_s;
     QTest::newRow("closed fa") << u"fa"_s << u""_s << u"امروز: تعطیل"_s;
     QTest::newRow("all day") << u"en"_s << u"00:00-23:59"_s << u"Today: 24 hours"_s;
-    QTest::newRow("all day fa") << u"fa"_s << u"00:00-23:59"_s << u"امروز: شبانه‌روزی"_s;
+    QTest::newRow("all day fa") << u"fa"_s << u"00:00-23:59"_s
+                                << u"امروز: شبانه‌روزی"_s;
   }
   void summaryAndShifts()
   {
@@ -425,8 +429,8 @@ private slots:
 
   void weekSheetOnATuesday()
   {
-    const QJsonArray hours = week({{3, u"09:00-17:00"_s}, {5, u"00:00-23:59"_s},
-                                   {0, u"10:00-14:00,16:00-21:00"_s}});
+    const QJsonArray hours =
+        week({{3, u"09:00-17:00"_s}, {5, u"00:00-23:59"_s}, {0, u"10:00-14:00,16:00-21:00"_s}});
     const QList<WeekRow> rows =
         weekRows(kEn, readWeekHours(hours), tehran(3, u"11:00"_s), QTimeZone("Asia/Tehran"));
     QStringList shown;
@@ -436,12 +440,11 @@ private slots:
       days << r.day;
     }
     QCOMPARE(days, (QList<int>{3, 4, 5, 6, 0, 1, 2}));
-    QCOMPARE(shown, (QStringList{u"Tuesday (Today) | "_s + iso(u"09:00–17:00"_s),
-                                 u"Wednesday | Closed"_s, u"Thursday | 24 hours"_s,
-                                 u"Friday | Closed"_s,
-                                 u"Saturday | "_s + iso(u"10:00–14:00"_s) + u", "_s +
-                                     iso(u"16:00–21:00"_s),
-                                 u"Sunday | Closed"_s, u"Monday | Closed"_s}));
+    QCOMPARE(shown, (QStringList{
+                        u"Tuesday (Today) | "_s + iso(u"09:00–17:00"_s), u"Wednesday | Closed"_s,
+                        u"Thursday | 24 hours"_s, u"Friday | Closed"_s,
+                        u"Saturday | "_s + iso(u"10:00–14:00"_s) + u", "_s + iso(u"16:00–21:00"_s),
+                        u"Sunday | Closed"_s, u"Monday | Closed"_s}));
     QVERIFY(rows[0].today);
     QVERIFY(std::none_of(rows.begin() + 1, rows.end(), [](const WeekRow& r) { return r.today; }));
     QCOMPARE(rows[1].closed, true);
@@ -457,8 +460,9 @@ private slots:
   {
     QCOMPARE(weekDays(kEn), (QStringList{u"Saturday"_s, u"Sunday"_s, u"Monday"_s, u"Tuesday"_s,
                                          u"Wednesday"_s, u"Thursday"_s, u"Friday"_s}));
-    QCOMPARE(weekDays(kFa), (QStringList{u"شنبه"_s, u"یکشنبه"_s, u"دوشنبه"_s, u"سه‌شنبه"_s,
-                                         u"چهارشنبه"_s, u"پنجشنبه"_s, u"جمعه"_s}));
+    QCOMPARE(weekDays(kFa),
+             (QStringList{u"شنبه"_s, u"یک‌شنبه"_s, u"دوشنبه"_s, u"سه‌شنبه"_s,
+                          u"چهارشنبه"_s, u"پنج‌شنبه"_s, u"جمعه"_s}));
   }
 
   // ---- money and digits ----
@@ -565,8 +569,7 @@ private slots:
     QTest::addColumn<QString>("latin");
     QTest::addColumn<QString>("grouped");
     QTest::newRow("Persian 1234567") << u"۱۲۳۴۵۶۷"_s << u"1234567"_s << u"1,234,567"_s;
-    QTest::newRow("mixed digits and letters")
-        << u"۱٢3a۴ب"_s << u"123a4ب"_s << u"1,234"_s;
+    QTest::newRow("mixed digits and letters") << u"۱٢3a۴ب"_s << u"123a4ب"_s << u"1,234"_s;
     QTest::newRow("minus 500") << u"-500"_s << u"-500"_s << u"500"_s;
     QTest::newRow("leading zeros") << u"0012"_s << u"0012"_s << u"0,012"_s;
     QTest::newRow("no digits") << u"abc ,."_s << u"abc ,."_s << u""_s;
@@ -586,8 +589,8 @@ private slots:
 
   void guildTree()
   {
-    const GuildTree tree(guilds({u"1::A"_s, u"3:1:A1"_s, u"2::B"_s, u"4:1:A2"_s, u"5:9:orphan"_s,
-                                 u"6:3:third level"_s}));
+    const GuildTree tree(guilds(
+        {u"1::A"_s, u"3:1:A1"_s, u"2::B"_s, u"4:1:A2"_s, u"5:9:orphan"_s, u"6:3:third level"_s}));
     QCOMPARE(names(tree.groups()), (QStringList{u"A"_s, u"B"_s}));
     QCOMPARE(names(tree.kindsOf(tree.groups()[0])), (QStringList{u"A1"_s, u"A2"_s}));
     QCOMPARE(names(tree.kindsOf(tree.groups()[1])), QStringList{});
@@ -634,12 +637,10 @@ private slots:
     QTest::newRow("second menu dismissed") << Answers{u"1"_s, dismissed} << 0 << false << 2 << none;
     QTest::newRow("all of the group")
         << Answers{u"1"_s, u"1"_s} << 0 << false << 2 << std::optional(GuildChoice{1, u"A"_s});
-    QTest::newRow("a kind")
-        << Answers{u"1"_s, u"4"_s} << 0 << false << 2
-        << std::optional(GuildChoice{4, u"A \u203A A2"_s});
-    QTest::newRow("a kind fa")
-        << Answers{u"1"_s, u"3"_s} << 0 << true << 2
-        << std::optional(GuildChoice{3, u"A › A1"_s});
+    QTest::newRow("a kind") << Answers{u"1"_s, u"4"_s} << 0 << false << 2
+                            << std::optional(GuildChoice{4, u"A \u203A A2"_s});
+    QTest::newRow("a kind fa") << Answers{u"1"_s, u"3"_s} << 0 << true << 2
+                               << std::optional(GuildChoice{3, u"A › A1"_s});
     QTest::newRow("view gone in the first menu") << Answers{u"2"_s} << 1 << false << 1 << none;
     QTest::newRow("view gone in the second menu")
         << Answers{u"1"_s, u"3"_s} << 2 << false << 2 << none;
@@ -653,8 +654,9 @@ private slots:
     QFETCH(int, menus);
     QFETCH(std::optional<GuildChoice>, choice);
     ScriptedMenus script{answers, {}, goneAt};
-    const std::optional<GuildChoice> chosen = test::await(business::pickGuild(
-        script.menu(), script.guard(), fa, guilds({u"1::A"_s, u"3:1:A1"_s, u"2::B"_s, u"4:1:A2"_s})));
+    const std::optional<GuildChoice> chosen =
+        test::await(business::pickGuild(script.menu(), script.guard(), fa,
+                                        guilds({u"1::A"_s, u"3:1:A1"_s, u"2::B"_s, u"4:1:A2"_s})));
     QCOMPARE(chosen, choice);
     QCOMPARE(script.shown.size(), menus);
     // The first menu: the groups, an arrow only on those with kinds.
@@ -737,12 +739,11 @@ private slots:
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("fa");
-    QTest::newRow("0 ratings, 3 reviews") << qint64(0) << qint64(3) << true << u"(3 reviews)"_s
-                                          << u"(۳ نظر)"_s;
+    QTest::newRow("0 ratings, 3 reviews")
+        << qint64(0) << qint64(3) << true << u"(3 reviews)"_s << u"(۳ نظر)"_s;
     QTest::newRow("5 ratings") << qint64(5) << qint64(2) << true << u"(5 ratings)"_s
                                << u"(۵ نفر)"_s;
-    QTest::newRow("0 and 0") << qint64(0) << qint64(0) << false << u"(0 reviews)"_s
-                             << u"(۰ نظر)"_s;
+    QTest::newRow("0 and 0") << qint64(0) << qint64(0) << false << u"(0 reviews)"_s << u"(۰ نظر)"_s;
   }
   void ratingLines()
   {

@@ -3,7 +3,7 @@
 // dialog on wide windows and a bottom sheet on narrow ones (today first, no line under the
 // last day), and the type picker's two menus through the kit's action sheets, dismissed, chosen
 // and with the asking view gone. Sheets of the stars, lines and amounts and of the week sheet
-// in English and Persian, light and dark, kept to look at.
+// in English and Persian, light, dark and black, kept to look at.
 
 #include "base/clock.h"
 #include "base/preferences.h"
@@ -197,7 +197,9 @@ private slots:
            {std::tuple{"en light", u"en"_s, ThemeChoice::light},
             std::tuple{"fa light", u"fa"_s, ThemeChoice::light},
             std::tuple{"en dark", u"en"_s, ThemeChoice::dark},
-            std::tuple{"fa dark", u"fa"_s, ThemeChoice::dark}})
+            std::tuple{"fa dark", u"fa"_s, ThemeChoice::dark},
+            std::tuple{"en black", u"en"_s, ThemeChoice::black},
+            std::tuple{"fa black", u"fa"_s, ThemeChoice::black}})
         QTest::addRow("%s %d", name, width) << language << theme << width;
   }
   void weekSheet()
@@ -213,7 +215,7 @@ private slots:
     Navigator& nav = shown->scope.read(rootNavigatorProvider);
     QVERIFY(nav.top());
     QCOMPARE(nav.top()->kind(), width >= 750 ? NavRoute::Kind::Dialog : NavRoute::Kind::Sheet);
-    QTest::qWait(400); // it comes in
+    QTest::qWait(700); // it comes in
     QQuickItem* sheet = itemNamed(shown->window->contentItem(), u"hours-sheet"_s);
     QVERIFY(sheet);
     if (width >= 750) {
@@ -227,10 +229,16 @@ private slots:
     QStringList days;
     for (QQuickItem* day : itemsNamed(sheet, u"hours-day"_s))
       days << day->property("text").toString();
-    const QStringList week = fa ? QStringList{u"سه‌شنبه (امروز)"_s, u"چهارشنبه"_s, u"پنجشنبه"_s,
-                                              u"جمعه"_s, u"شنبه"_s, u"یکشنبه"_s, u"دوشنبه"_s}
-                                : QStringList{u"Tuesday (Today)"_s, u"Wednesday"_s, u"Thursday"_s,
-                                              u"Friday"_s, u"Saturday"_s, u"Sunday"_s, u"Monday"_s};
+    const QStringList week =
+        fa ? QStringList{u"سه‌شنبه (امروز)"_s,
+                         u"چهارشنبه"_s,
+                         u"پنج‌شنبه"_s,
+                         u"جمعه"_s,
+                         u"شنبه"_s,
+                         u"یک‌شنبه"_s,
+                         u"دوشنبه"_s}
+           : QStringList{u"Tuesday (Today)"_s, u"Wednesday"_s, u"Thursday"_s, u"Friday"_s,
+                         u"Saturday"_s,        u"Sunday"_s,    u"Monday"_s};
     QCOMPARE(days, week);
     QStringList lines;
     for (QQuickItem* line : itemsNamed(sheet, u"hours-separator"_s))
@@ -240,9 +248,10 @@ private slots:
     QCOMPARE(itemNamed(sheet, u"hours-status-text"_s)->property("text").toString(),
              fa ? u"بسته تا \u2066۱۶:۰۰\u2069"_s : u"Closed until \u206616:00\u2069"_s);
     const QImage shot = shown->window->grabWindow();
-    keepScreenshot(shot, u"business_week_%1_%2_%3"_s.arg(language)
-                             .arg(theme == ThemeChoice::dark ? u"dark"_s : u"light"_s)
-                             .arg(width));
+    const QString themeName = theme == ThemeChoice::black  ? u"black"_s
+                              : theme == ThemeChoice::dark ? u"dark"_s
+                                                           : u"light"_s;
+    keepScreenshot(shot, u"business_week_%1_%2_%3"_s.arg(language, themeName).arg(width));
     // A tap outside closes it.
     QTest::mouseClick(shown->window.get(), Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_COMPARE(shown->item()->property("answer").toString(), u"closed"_s);
@@ -254,19 +263,18 @@ private slots:
     QTest::addColumn<QStringList>("steps"); // keys to close the menus with; "" dismisses
     QTest::addColumn<bool>("dropAfterFirst");
     QTest::addColumn<QVariant>("answer");
-    QTest::newRow("first dismissed") << u"en"_s << QStringList{u""_s} << false
-                                     << QVariant(u"nothing"_s);
+    QTest::newRow("first dismissed")
+        << u"en"_s << QStringList{u""_s} << false << QVariant(u"nothing"_s);
     QTest::newRow("a group without kinds")
         << u"en"_s << QStringList{u"2"_s} << false
         << QVariant(QVariantMap{{u"id"_s, 2}, {u"name"_s, u"Books"_s}});
-    QTest::newRow("second dismissed") << u"en"_s << QStringList{u"1"_s, u""_s} << false
-                                      << QVariant(u"nothing"_s);
-    QTest::newRow("all of a group")
-        << u"fa"_s << QStringList{u"1"_s, u"1"_s} << false
-        << QVariant(QVariantMap{{u"id"_s, 1}, {u"name"_s, u"Food"_s}});
-    QTest::newRow("a kind")
-        << u"en"_s << QStringList{u"1"_s, u"3"_s} << false
-        << QVariant(QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Food \u203A Café"_s}});
+    QTest::newRow("second dismissed")
+        << u"en"_s << QStringList{u"1"_s, u""_s} << false << QVariant(u"nothing"_s);
+    QTest::newRow("all of a group") << u"fa"_s << QStringList{u"1"_s, u"1"_s} << false
+                                    << QVariant(QVariantMap{{u"id"_s, 1}, {u"name"_s, u"Food"_s}});
+    QTest::newRow("a kind") << u"en"_s << QStringList{u"1"_s, u"3"_s} << false
+                            << QVariant(
+                                   QVariantMap{{u"id"_s, 3}, {u"name"_s, u"Food \u203A Café"_s}});
     QTest::newRow("the view gone meanwhile")
         << u"en"_s << QStringList{u"1"_s} << true << QVariant(u"nothing"_s);
   }

@@ -12,10 +12,10 @@ Rectangle {
 
     property var content
     property var contentProperties: ({})
-    readonly property Item contentItem: loader.item
+    readonly property Item contentItem: loader.item as Item
 
     implicitWidth: 420
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.implicitHeight
     radius: 20
     color: Theme.theme.sheetBackground
     clip: true
@@ -31,7 +31,8 @@ Rectangle {
             id: loader
 
             width: parent.width
-            height: item ? item.implicitHeight : 0
+            // The content's own height: a Loader's implicit height follows its item's.
+            height: implicitHeight
             // A Component gets its properties once made; a file is made with them.
             onLoaded: {
                 if (!sourceComponent)

@@ -171,9 +171,9 @@ NavReply* BusinessObject::showHoursSheet(QQuickItem* context, const QVariant& ho
                             {u"today"_s, row.today},
                             {u"closed"_s, row.closed}});
   const QJsonObject shown = jsonOf(status).toObject();
-  return businessSheet(context, QUrl(u"qrc:/Quorel/Features/Business/HoursSheet.qml"_s),
-                       {{u"properties"_s,
-                         QVariantMap{{u"rows"_s, rows},
+  return businessSheet(
+      context, QUrl(u"qrc:/Quorel/Features/Business/HoursSheet.qml"_s),
+      {{u"properties"_s, QVariantMap{{u"rows"_s, rows},
                                      {u"open"_s, shown.value("open"_L1).toBool()},
                                      {u"statusText"_s, shown.value("text"_L1).toString()}}}});
 }
@@ -185,10 +185,9 @@ NavReply* BusinessObject::businessSheet(QQuickItem* context, const QVariant& con
   const qreal width = context && context->window() ? context->window()->width() : nav.windowWidth();
   const QVariantMap properties = options.value(u"properties"_s).toMap();
   if (isWide(width))
-    return nav.showDialog(
-        context, QUrl(u"qrc:/Quorel/Features/Business/BusinessDialog.qml"_s),
-        {{u"properties"_s,
-          QVariantMap{{u"content"_s, content}, {u"contentProperties"_s, properties}}}});
+    return nav.showDialog(context, QUrl(u"qrc:/Quorel/Features/Business/BusinessDialog.qml"_s),
+                          {{u"properties"_s, QVariantMap{{u"content"_s, content},
+                                                         {u"contentProperties"_s, properties}}}});
   return nav.showSheet(context, content, {{u"properties"_s, properties}});
 }
 

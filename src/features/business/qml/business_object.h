@@ -3,12 +3,12 @@
 // Businesses for the views: the singleton `Business` of module Quorel.Features.Business.
 //
 //   import Quorel.Features.Business
-//   readonly property var status: Business.hoursStatus(S.localeName, profile.hours)  // {open, text}
-//   Text { text: Business.hoursSummary(S.localeName, profile.hours) }    // "Today: 09:00–17:00"
-//   Business.showHoursSheet(card, profile.hours, status)
-//   Business.businessSheet(card, Qt.resolvedUrl("PhoneSheet.qml"), { properties: { ... } })
-//   Business.pickGuild(row, guilds).then(type => { if (type) vm.setGuild(type.id, type.name) })
-//   Text { text: Business.ratingText(S.localeName, 4.25) }                 // "4.3"
+//   readonly property var status: Business.hoursStatus(S.localeName, profile.hours)  // {open,
+//   text} Text { text: Business.hoursSummary(S.localeName, profile.hours) }    // "Today:
+//   09:00–17:00" Business.showHoursSheet(card, profile.hours, status) Business.businessSheet(card,
+//   Qt.resolvedUrl("PhoneSheet.qml"), { properties: { ... } }) Business.pickGuild(row,
+//   guilds).then(type => { if (type) vm.setGuild(type.id, type.name) }) Text { text:
+//   Business.ratingText(S.localeName, 4.25) }                 // "4.3"
 //
 // The language comes in as S.localeName so that a binding follows its changes. Hours are read
 // at the window's clock in the device's time zone, when the binding is evaluated; nothing
