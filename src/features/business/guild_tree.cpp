@@ -3,6 +3,8 @@
 #include "base/log.h"
 #include "net/json_read.h"
 
+#include <algorithm>
+
 namespace quorel::business {
 
 namespace {
