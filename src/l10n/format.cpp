@@ -152,6 +152,69 @@ QString groupThousands(const QString& text)
   return out;
 }
 
+std::optional<RialAmount> addRials(RialAmount a, RialAmount b)
+{
+  qint64 sum = 0;
+  if (__builtin_add_overflow(a.thousandths, b.thousandths, &sum))
+    return std::nullopt;
+  return RialAmount{sum};
+}
+
+namespace {
+
+/// The whole rials of an amount, a half rounded away from zero, in integer arithmetic.
+qint64 roundedRials(RialAmount amount)
+{
+  const qint64 whole = amount.thousandths / 1000;
+  const qint64 rest = amount.thousandths % 1000; // the sign of the amount
+  if (rest >= 500)
+    return whole + 1;
+  if (rest <= -500)
+    return whole - 1;
+  return whole;
+}
+
+} // namespace
+
+QString formatRial(bool fa, qint64 rials)
+{
+  // The magnitude as unsigned: the most negative qint64 has no positive counterpart.
+  const quint64 magnitude = rials < 0 ? quint64(0) - quint64(rials) : quint64(rials);
+  const QString plain = QString::number(magnitude);
+  const QChar separator = fa ? QChar(0x066C) : QChar(u',');
+  QString grouped;
+  grouped.reserve(plain.size() + plain.size() / 3 + 1);
+  if (rials < 0)
+    grouped += u'-';
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0)
+      grouped += separator;
+    grouped += plain[i];
+  }
+  return fa ? persianDigits(grouped) + QStringLiteral(" ریال") : grouped + QStringLiteral(" IRR");
+}
+
+QString formatRial(bool fa, RialAmount amount)
+{
+  return formatRial(fa, roundedRials(amount));
+}
+
+QString drawnRial(bool fa, qint64 rials)
+{
+  QString text = formatRial(fa, rials);
+  if (fa && rials < 0) {
+    const qsizetype space = text.indexOf(u' ');
+    text.insert(space, QChar(0x2069));
+    text.prepend(QChar(0x2066));
+  }
+  return text;
+}
+
+QString drawnRial(bool fa, RialAmount amount)
+{
+  return drawnRial(fa, roundedRials(amount));
+}
+
 bool isImageMime(const QString& mime)
 {
   return mime.startsWith(u"image/") && !mime.contains(u"svg") && !mime.contains(u"photoshop");

@@ -47,6 +47,31 @@ QString initials(const QString& name);
 /// ",": "۱۲۳۴۵۶۷" gives "1,234,567"; every other character is dropped.
 QString groupThousands(const QString& text);
 
+/// An amount of money held exactly, in thousandths of a rial. Amounts that may carry fractions
+/// are read once where they enter (readRialAmount, net/json_read.h) and summed as integers, so
+/// a sum never picks up the error of adding reals.
+struct RialAmount
+{
+  qint64 thousandths = 0;
+
+  friend bool operator==(const RialAmount&, const RialAmount&) = default;
+};
+
+/// `a` + `b`, or none when the sum leaves the range of a qint64.
+std::optional<RialAmount> addRials(RialAmount a, RialAmount b);
+
+/// An amount of rials for display: the digits grouped by three from the right with "٬"
+/// (U+066C) and in Persian digits followed by " ریال" in Persian, with "," and followed by
+/// " IRR" otherwise. A minus sign stays in front of the grouped digits.
+QString formatRial(bool fa, qint64 rials);
+/// The amount rounded to whole rials (a half away from zero), then as above.
+QString formatRial(bool fa, RialAmount amount);
+/// formatRial's text as drawn: in Persian, a negative amount's sign and digits are wrapped in
+/// U+2066..U+2069, so right-to-left text keeps the minus in front of the digits; any other
+/// text unchanged.
+QString drawnRial(bool fa, qint64 rials);
+QString drawnRial(bool fa, RialAmount amount);
+
 /// True for an image type that can be shown as a picture (not SVG, not Photoshop).
 bool isImageMime(const QString& mime);
 /// True exactly for "audio/" types.

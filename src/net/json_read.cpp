@@ -1,5 +1,7 @@
 #include "net/json_read.h"
 
+#include "l10n/format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -45,6 +47,56 @@ std::optional<qint64> truncatedInteger(const QJsonValue& v)
   if (!std::isfinite(d) || d < -9.2e18 || d > 9.2e18)
     return std::nullopt;
   return qint64(d);
+}
+
+std::optional<RialAmount> readRialAmount(const QJsonValue& v)
+{
+  if (const std::optional<qint64> whole = exactInteger(v)) {
+    qint64 thousandths = 0;
+    if (__builtin_mul_overflow(*whole, qint64(1000), &thousandths))
+      return std::nullopt;
+    return RialAmount{thousandths};
+  }
+  if (!v.isDouble())
+    return std::nullopt;
+  const double d = v.toDouble();
+  if (!std::isfinite(d))
+    return std::nullopt;
+  // The shortest text that reads back as the same double, "-1.2345675e+06": the digits the
+  // server wrote, without the binary fraction's error.
+  const QString text = QString::number(d, 'e', QLocale::FloatingPointShortest);
+  const qsizetype e = text.indexOf(u'e');
+  if (e < 0)
+    return std::nullopt;
+  const bool negative = text.startsWith(u'-');
+  QString digits;
+  for (qsizetype i = negative ? 1 : 0; i < e; ++i)
+    if (text[i] != u'.')
+      digits += text[i];
+  bool ok = false;
+  const int exponent = text.mid(e + 1).toInt(&ok);
+  if (!ok || digits.isEmpty() || digits.size() > 18)
+    return std::nullopt;
+  // value = digits x 10^(exponent - (digits - 1)); in thousandths, three places more.
+  const qsizetype shift = qsizetype(exponent) - (digits.size() - 1) + 3;
+  qint64 thousandths = 0;
+  if (shift >= 0) {
+    if (shift > 18)
+      return std::nullopt;
+    thousandths = digits.toLongLong();
+    for (qsizetype i = 0; i < shift; ++i)
+      if (__builtin_mul_overflow(thousandths, qint64(10), &thousandths))
+        return std::nullopt;
+  } else {
+    const qsizetype kept = digits.size() + shift;
+    // Rounded at the thousandth: the digits dropped are exact, so a first dropped digit of 5
+    // or more is a half or more.
+    const bool up = kept >= 0 && kept < digits.size() ? digits[kept] >= u'5' : false;
+    thousandths = kept > 0 ? digits.left(kept).toLongLong() : 0;
+    if (up)
+      ++thousandths;
+  }
+  return RialAmount{negative ? -thousandths : thousandths};
 }
 
 QJsonObject object(const QJsonValue& v, QStringView what)

@@ -20,12 +20,22 @@
 #include <optional>
 #include <span>
 
+namespace quorel {
+struct RialAmount; // l10n/format.h
+}
+
 namespace quorel::json {
 
 /// The value when it is a whole number that fits a qint64 (42 and 42.0; not 4.2 or "42").
 std::optional<qint64> exactInteger(const QJsonValue& v);
 /// A number truncated toward zero (4.7 -> 4); none for anything but a finite number in range.
 std::optional<qint64> truncatedInteger(const QJsonValue& v);
+
+/// An amount of money as the server writes it, a JSON number of rials that may carry a
+/// fraction, in thousandths of a rial: the number's shortest decimal form is read exactly and
+/// rounded at the thousandth (a half away from zero), so 0.1 gives 100 and 1234567.5 gives
+/// 1234567500. None for anything but a number, or for an amount past the qint64 range.
+std::optional<RialAmount> readRialAmount(const QJsonValue& v);
 
 /// `v` as an object; throws when it is not one. `what` names it in the error.
 QJsonObject object(const QJsonValue& v, QStringView what);

@@ -1,4 +1,4 @@
-// Digits, sizes, durations, text rules, the interface language, preferences and the system's
+// Digits, money, sizes, durations, text rules, the interface language, preferences and the system's
 // appearance.
 #include "base/preferences.h"
 #include "base/prefs_store.h"
@@ -7,26 +7,44 @@
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "l10n/text_direction.h"
+#include "net/json_read.h"
 #include "platform/system_appearance.h"
 #include "ui/color_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+#include <optional>
+
 using namespace quorel;
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<RialAmount>)
 
 namespace {
 
 const QString kLri = QString(QChar(0x2066));
 const QString kPdi = QString(QChar(0x2069));
+
+QString isolated(const QString& text)
+{
+  return kLri + text + kPdi;
+}
+
+/// A JSON value written as text: a number, a string, null, an object.
+QJsonValue jsonValue(const QString& text)
+{
+  return QJsonDocument::fromJson(u"["_s.append(text).append(u']').toUtf8()).array().at(0);
+}
 
 QJsonObject readJson(const QString& path)
 {
@@ -203,6 +221,126 @@ private Q_SLOTS:
     QVERIFY(!isImageMime(u"image/vnd.adobe.photoshop"_s));
     QVERIFY(!isAudioMime(u"video/webm"_s));
     QVERIFY(isAudioMime(u"audio/ogg"_s));
+  }
+
+  // ---- money ----
+
+  void rials_data()
+  {
+    QTest::addColumn<bool>("fa");
+    QTest::addColumn<qint64>("thousandths");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1234567.5") << false << qint64(1234567500) << u"1,234,568 IRR"_s;
+    QTest::newRow("1234567.5 fa") << true << qint64(1234567500) << u"۱٬۲۳۴٬۵۶۸ ریال"_s;
+    QTest::newRow("999") << false << qint64(999000) << u"999 IRR"_s;
+    QTest::newRow("0") << false << qint64(0) << u"0 IRR"_s;
+    QTest::newRow("-2.5 rounds away from zero") << false << qint64(-2500) << u"-3 IRR"_s;
+    QTest::newRow("2.4999") << false << qint64(2499) << u"2 IRR"_s;
+    QTest::newRow("-0.4 has no minus") << false << qint64(-400) << u"0 IRR"_s;
+    QTest::newRow("-1500") << false << qint64(-1500000) << u"-1,500 IRR"_s;
+    QTest::newRow("-123456") << false << qint64(-123456000) << u"-123,456 IRR"_s;
+    QTest::newRow("-1500 fa") << true << qint64(-1500000) << u"-۱٬۵۰۰ ریال"_s;
+    QTest::newRow("largest") << false << std::numeric_limits<qint64>::max()
+                             << u"9,223,372,036,854,776 IRR"_s;
+    QTest::newRow("smallest") << false << std::numeric_limits<qint64>::min()
+                              << u"-9,223,372,036,854,776 IRR"_s;
+  }
+  void rials()
+  {
+    QFETCH(bool, fa);
+    QFETCH(qint64, thousandths);
+    QFETCH(QString, text);
+    QCOMPARE(formatRial(fa, RialAmount{thousandths}), text);
+  }
+
+  void wholeRials()
+  {
+    QCOMPARE(formatRial(false, qint64(1234567)), u"1,234,567 IRR"_s);
+    QCOMPARE(formatRial(false, std::numeric_limits<qint64>::max()),
+             u"9,223,372,036,854,775,807 IRR"_s);
+    QCOMPARE(formatRial(false, std::numeric_limits<qint64>::min()),
+             u"-9,223,372,036,854,775,808 IRR"_s);
+    QCOMPARE(formatRial(true, std::numeric_limits<qint64>::min()),
+             u"-۹٬۲۲۳٬۳۷۲٬۰۳۶٬۸۵۴٬۷۷۵٬۸۰۸ ریال"_s);
+    QCOMPARE(formatRial(false, qint64(-999)), u"-999 IRR"_s);
+    QCOMPARE(formatRial(false, qint64(-1000)), u"-1,000 IRR"_s);
+    // As drawn: in Persian the sign and digits of a negative amount are one left-to-right run.
+    QCOMPARE(drawnRial(true, qint64(-1500)), isolated(u"-۱٬۵۰۰"_s) + u" ریال"_s);
+    QCOMPARE(drawnRial(true, qint64(1500)), u"۱٬۵۰۰ ریال"_s);
+    QCOMPARE(drawnRial(false, qint64(-1500)), u"-1,500 IRR"_s);
+    QCOMPARE(drawnRial(true, RialAmount{-2500}), isolated(u"-۳"_s) + u" ریال"_s);
+  }
+
+  void amounts_data()
+  {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<std::optional<RialAmount>>("amount");
+    const auto some = [](qint64 t) { return std::optional<RialAmount>(RialAmount{t}); };
+    const std::optional<RialAmount> none;
+    QTest::newRow("0.1") << u"0.1"_s << some(100);
+    QTest::newRow("1234567.5") << u"1234567.5"_s << some(1234567500);
+    QTest::newRow("integer") << u"2"_s << some(2000);
+    QTest::newRow("2.0") << u"2.0"_s << some(2000);
+    QTest::newRow("-2.5") << u"-2.5"_s << some(-2500);
+    QTest::newRow("a half thousandth up") << u"0.0005"_s << some(1);
+    QTest::newRow("a half thousandth down") << u"-0.0005"_s << some(-1);
+    QTest::newRow("below a half") << u"0.00049"_s << some(0);
+    QTest::newRow("exponent") << u"1.5e3"_s << some(1500000);
+    QTest::newRow("largest integer") << u"9223372036854775"_s << some(9223372036854775000);
+    QTest::newRow("integer past the range") << u"9223372036854776"_s << none;
+    QTest::newRow("real past the range") << u"1e300"_s << none;
+    QTest::newRow("text") << u"\"1000\""_s << none;
+    QTest::newRow("null") << u"null"_s << none;
+    QTest::newRow("true") << u"true"_s << none;
+    QTest::newRow("object") << u"{}"_s << none;
+  }
+  void amounts()
+  {
+    QFETCH(QString, value);
+    QFETCH(std::optional<RialAmount>, amount);
+    const std::optional<RialAmount> read = json::readRialAmount(jsonValue(value));
+    QCOMPARE(read.has_value(), amount.has_value());
+    if (amount)
+      QCOMPARE(read->thousandths, amount->thousandths);
+  }
+
+  // Sums add thousandths: a sum of reals would be 2.4999999999999996 and show 2.
+  void amountSums()
+  {
+    const auto read = [](double d) { return *json::readRialAmount(QJsonValue(d)); };
+    QCOMPARE(addRials(read(0.1), read(0.2)), std::optional<RialAmount>(read(0.3)));
+    const std::optional<RialAmount> first = addRials(read(0.3), read(1.9));
+    QVERIFY(first);
+    const std::optional<RialAmount> sum = addRials(*first, read(0.3));
+    QVERIFY(sum);
+    QCOMPARE(formatRial(false, *sum), u"3 IRR"_s);
+    QVERIFY(0.3 + 1.9 + 0.3 < 2.5);
+    QVERIFY(!addRials(RialAmount{std::numeric_limits<qint64>::max()}, RialAmount{1}));
+    QVERIFY(!addRials(RialAmount{std::numeric_limits<qint64>::min()}, RialAmount{-1}));
+    QCOMPARE(addRials(RialAmount{std::numeric_limits<qint64>::max()}, RialAmount{-1}),
+             std::optional<RialAmount>(RialAmount{std::numeric_limits<qint64>::max() - 1}));
+  }
+
+  void typedDigits_data()
+  {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("latin");
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("Persian 1234567") << u"۱۲۳۴۵۶۷"_s << u"1234567"_s << u"1,234,567"_s;
+    QTest::newRow("mixed digits and letters") << u"۱٢3a۴ب"_s << u"123a4ب"_s << u"1,234"_s;
+    QTest::newRow("minus 500") << u"-500"_s << u"-500"_s << u"500"_s;
+    QTest::newRow("leading zeros") << u"0012"_s << u"0012"_s << u"0,012"_s;
+    QTest::newRow("no digits") << u"abc ,."_s << u"abc ,."_s << u""_s;
+    QTest::newRow("empty") << u""_s << u""_s << u""_s;
+    QTest::newRow("separators dropped") << u"۱٬۲۳۴,5"_s << u"1٬234,5"_s << u"12,345"_s;
+  }
+  void typedDigits()
+  {
+    QFETCH(QString, typed);
+    QFETCH(QString, latin);
+    QFETCH(QString, grouped);
+    QCOMPARE(persianToLatin(typed), latin);
+    QCOMPARE(groupThousands(typed), grouped);
   }
 
   void emojiOnlyCount_data()

@@ -41,6 +41,11 @@ QString SObject::formatDuration(qint64 milliseconds) const
   return quorel::formatDuration(std::chrono::milliseconds(milliseconds), isFa());
 }
 
+QString SObject::formatRial(qint64 rials) const
+{
+  return drawnRial(isFa(), rials);
+}
+
 QString SObject::ltrIsolate(const QString& text) const
 {
   return quorel::ltrIsolate(text);

@@ -7,6 +7,7 @@
 //   Text { text: S.cancel }                               // one of the keyed texts
 //   Text { text: S.digits(unread) }                       // Persian digits in Persian
 //   Text { text: S.t(S.count(n) + " members", S.count(n) + " عضو") }
+//   Text { text: S.formatRial(balance) }                  // "-1,500 IRR", "-۱٬۵۰۰ ریال"
 //
 // The window's root mirrors its layout with `LayoutMirroring.enabled: S.rtl`.
 
@@ -63,6 +64,9 @@ public:
   Q_INVOKABLE QString digitsOf(const QString& text) const;
   Q_INVOKABLE QString formatSize(qint64 bytes) const;
   Q_INVOKABLE QString formatDuration(qint64 milliseconds) const;
+  /// An amount of rials as drawn: "1,234 IRR", "۱٬۲۳۴ ریال"; in Persian a negative amount's
+  /// sign and digits stay one left-to-right run.
+  Q_INVOKABLE QString formatRial(qint64 rials) const;
   /// `text` wrapped in a left-to-right isolate (names and handles inside Persian text).
   Q_INVOKABLE QString ltrIsolate(const QString& text) const;
   /// `text` in a first-strong isolate: a name kept whole in its own direction.
