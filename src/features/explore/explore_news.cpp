@@ -137,19 +137,18 @@ void ExploreNews::markNewRooms()
     markQueued_ = false;
     if (!current())
       return;
-    const Split split =
-        ExploreNews::split(rooms_, session_.session()->profile.id, seen_.state());
+    const Split split = ExploreNews::split(rooms_, session_.session()->profile.id, seen_.state());
     if (!split.unmarked.isEmpty())
       seen_.seeAll(split.unmarked);
   });
 }
 
-const Provider<ExploreNews> exploreNewsProvider{
-    [](Scope& scope) {
-      return std::make_unique<ExploreNews>(scope, scope.read(sessionProvider),
-                                           scope.read(exploreSeenProvider),
-                                           scope.read(accountSlotProvider));
-    },
-    "exploreNews"};
+const Provider<ExploreNews> exploreNewsProvider{[](Scope& scope) {
+                                                  return std::make_unique<ExploreNews>(
+                                                      scope, scope.read(sessionProvider),
+                                                      scope.read(exploreSeenProvider),
+                                                      scope.read(accountSlotProvider));
+                                                },
+                                                "exploreNews"};
 
 } // namespace quorel

@@ -61,6 +61,8 @@ public:
   Q_INVOKABLE QString digits(const QVariant& value) const;
   /// A text with Persian digits in Persian.
   Q_INVOKABLE QString digitsOf(const QString& text) const;
+  /// A count in a few characters ("1.3K", "12K", "2.5M"), Persian digits in Persian.
+  Q_INVOKABLE QString compactCount(qint64 value) const;
   Q_INVOKABLE QString formatSize(qint64 bytes) const;
   Q_INVOKABLE QString formatDuration(qint64 milliseconds) const;
   /// `text` wrapped in a left-to-right isolate (names and handles inside Persian text).
