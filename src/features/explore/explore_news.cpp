@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +38,11 @@ ExploreNews::Split ExploreNews::split(const QList<db::Room>& rooms, qint64 me,
                                       const QHash<qint64, qint64>& seen)
 {
   Split out;
-  for (const db::Room& room : rooms) {
+  // The news are sorted by their times read once each: reading a stored time is dearer than a
+  // comparison.
+  std::vector<std::pair<qint64, qsizetype>> news;
+  for (qsizetype i = 0; i < rooms.size(); ++i) {
+    const db::Room& room = rooms.at(i);
     if (!room.feedOnly || room.personalOf == me)
       continue;
     if (!room.personalOf && room.type != u"community")
@@ -46,13 +51,13 @@ ExploreNews::Split ExploreNews::split(const QList<db::Room>& rooms, qint64 me,
     if (mark == seen.constEnd())
       out.unmarked.append(room);
     else if (*mark < room.lastSeq && room.unread > 0)
-      out.news.append(room);
+      news.emplace_back(room.lastMessageAt ? room.lastMessageAt->toMSecsSinceEpoch() : 0, i);
   }
-  const auto at = [](const db::Room& room) {
-    return room.lastMessageAt ? room.lastMessageAt->toMSecsSinceEpoch() : 0;
-  };
-  std::stable_sort(out.news.begin(), out.news.end(),
-                   [&at](const db::Room& a, const db::Room& b) { return at(a) > at(b); });
+  std::stable_sort(news.begin(), news.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  out.news.reserve(qsizetype(news.size()));
+  for (const auto& [at, i] : news)
+    out.news.append(rooms.at(i));
   return out;
 }
 
