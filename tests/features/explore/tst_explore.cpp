@@ -5,6 +5,7 @@
 
 #include "account/session_notifier.h"
 #include "base/prefs_store.h"
+#include "chat/api/post_records.h"
 #include "chat/chat_providers.h"
 #include "features/explore/explore_location.h"
 #include "features/explore/explore_news.h"
@@ -258,6 +259,20 @@ private slots:
     QCOMPARE(describe(ExploreLocation::parse(f.roomPath(50), f)), u"room id=50"_s);
   }
 
+  void backFallsBackToTheLastFeedSection()
+  {
+    SignedInWindow w;
+    Router& router = w.router();
+    w.scope.read(homeMemoryProvider).exploreAddress = u"/communities"_s;
+    appGo(w.scope, u"/tag/art"_s);
+    exploreBack(w.scope); // nothing before the tag
+    QCOMPARE(router.location(), u"/communities"_s);
+    appGo(w.scope, u"/explore/following"_s);
+    appGo(w.scope, u"/post/12/7"_s);
+    exploreBack(w.scope);
+    QCOMPARE(router.location(), u"/explore/following"_s);
+  }
+
   void equalityAndHash()
   {
     const ExploreLocation a = ExploreLocation::parse(u"/profile/42?tab=media"_s, *facts_);
@@ -279,10 +294,22 @@ private slots:
 
   void postsHandedToTheirPage()
   {
-    ExplorePosts posts;
+    const auto post = [](qint64 room, qint64 seq, const QString& body) {
+      return Post::fromJson(
+          QJsonObject{{"room_id", room}, {"message", QJsonObject{{"seq", seq}, {"body", body}}}},
+          QDateTime::currentDateTimeUtc());
+    };
+    ExplorePosts& posts = window_->scope.read(explorePostsProvider);
     QVERIFY(!posts.find(u"50/9"_s));
+    const QSharedPointer<Post> first = post(50, 9, u"first"_s);
+    QVERIFY(first);
+    posts.put(first);
+    QCOMPARE(posts.find(u"50/9"_s), first); // the same object, not a copy
+    posts.put(post(50, 9, u"again"_s));
+    QCOMPARE(posts.find(u"50/9"_s)->body(), u"again"_s);
+    posts.put(post(12, 7, u"other"_s));
     posts.put({});
-    QCOMPARE(posts.size(), 0);
+    QCOMPARE(posts.size(), 2);
   }
 
   // ---- seen marks ----
