@@ -189,7 +189,6 @@ private Q_SLOTS:
     QFETCH(QString, expected);
     QCOMPARE(quorel::compactCount(count, fa), expected);
   }
-
   void formatDuration_data()
   {
     QTest::addColumn<qint64>("ms");

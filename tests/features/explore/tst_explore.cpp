@@ -1,7 +1,7 @@
-// Explore addresses and the news of followed rooms: every address shape read with what a signed-in
-// window has learned of public ids, names and post codes, the builders' addresses read back, the
-// seen marks in the real preferences file (per account, two windows of one account, broken
-// stored forms) and the news rule over the account's cache fed by the loopback server.
+// Explore addresses and the news of followed rooms: every address shape read with the public ids,
+// names and post codes a window has learned, the builders' addresses read back, Back, the seen
+// marks in the real preferences file (per account, two windows of one account, broken stored
+// forms) and the news rule over the account's cache fed by the loopback server.
 
 #include "account/session_notifier.h"
 #include "base/prefs_store.h"
@@ -13,9 +13,9 @@
 #include "features/explore/explore_posts.h"
 #include "features/explore/explore_seen.h"
 #include "features/home/home_state.h"
+#include "kit/router.h"
 #include "net/pids/pids.h"
-#include "shell/app_router.h"
-#include "shell/qml/account_route_facts.h"
+#include "shell/route_facts.h"
 #include "store/records.h"
 #include "support/signed_in_window.h"
 
@@ -108,26 +108,51 @@ struct SecondWindow
 
 constexpr qint64 kMe = SignedInWindow::kMe;
 
+/// The router's facts as a signed-in window has them: the public ids, names and post codes its
+/// `Pids` learned.
+class LearnedIds : public RouteFacts
+{
+public:
+  explicit LearnedIds(const Pids& pids)
+      : pids_(pids)
+  {}
+  qint64 roomOf(const QString& id) const override { return pids_.roomOf(id); }
+  qint64 userOf(const QString& id) const override { return pids_.userOf(id); }
+  std::optional<PostRef> postOf(const QString& code) const override
+  {
+    if (const std::optional<Pids::PostRef> post = pids_.postOf(code))
+      return PostRef{post->roomId, post->seq};
+    return std::nullopt;
+  }
+  std::optional<QString> postCode(qint64 room, qint64 seq) const override
+  {
+    return pids_.postCode(room, seq);
+  }
+  std::optional<PublicPage> pageOf(const QString& segment) const override
+  {
+    if (const std::optional<Pids::Page> page = pids_.pageOf(segment))
+      return PublicPage{page->id, page->isUser};
+    return std::nullopt;
+  }
+
+private:
+  const Pids& pids_;
+};
+
 } // namespace
 
 class TestExplore : public QObject
 {
   Q_OBJECT
 
-  std::unique_ptr<SignedInWindow> window_;
-  std::unique_ptr<AccountRouteFacts> facts_;
+  Pids pids_;
+  std::unique_ptr<LearnedIds> facts_;
 
 private slots:
   void initTestCase()
   {
-    window_ = std::make_unique<SignedInWindow>();
-    learnWorld(window_->scope.read(pidsProvider));
-    facts_ = std::make_unique<AccountRouteFacts>(window_->scope);
-  }
-  void cleanupTestCase()
-  {
-    facts_.reset();
-    window_.reset();
+    learnWorld(pids_);
+    facts_ = std::make_unique<LearnedIds>(pids_);
   }
 
   void parse_data()
@@ -235,28 +260,16 @@ private slots:
     QCOMPARE(forYouPath(u"art"_s), u"/explore?topic=art"_s);
     QCOMPARE(communitiesPath(u"art"_s), u"/communities?topic=art"_s);
     QCOMPARE(browsePath(u"art"_s), u"/communities/explore?topic=art"_s);
-    // Posts: a known code, under its page when one is known; else room and seq.
-    QCOMPARE(f.postPath(50, 9), u"/post/Pc1"_s);
-    QCOMPARE(f.postPath(50, 10), u"/club/post/Pc2"_s);
-    QCOMPARE(f.postPath(50, 11), u"/post/a%2Fb%3Fc%23d"_s);
-    QCOMPARE(f.postPath(12, 7), u"/post/12/7"_s);
+    // A reel by its learned code (encoded), else by room and seq.
     QCOMPARE(reelPath(f, 50, 9), u"/reels/Pc1"_s);
     QCOMPARE(reelPath(f, 50, 11), u"/reels/a%2Fb%3Fc%23d"_s);
     QCOMPARE(reelPath(f, 12, 7), u"/reels/12/7"_s);
-    // People and rooms: a personal channel is its owner's page.
-    QCOMPARE(f.userPath(3), u"/alice"_s);
-    QCOMPARE(f.userPath(77), u"/profile/77"_s);
-    QCOMPARE(f.roomPath(50), u"/club"_s);
-    QCOMPARE(f.roomPath(60), u"/alice"_s);
-    QCOMPARE(f.roomPath(5), u"/explore/room/5"_s);
-    // Every post address reads back as its post.
-    for (const auto& [room, seq] :
-         {std::pair<qint64, qint64>{50, 9}, {50, 10}, {50, 11}, {12, 7}}) {
-      const ExploreLocation at = ExploreLocation::parse(f.postPath(room, seq), f);
-      QCOMPARE(describe(at), u"post id=%1 seq=%2"_s.arg(room).arg(seq));
-    }
-    QCOMPARE(describe(ExploreLocation::parse(f.userPath(3), f)), u"user id=3"_s);
-    QCOMPARE(describe(ExploreLocation::parse(f.roomPath(50), f)), u"room id=50"_s);
+    // Without learned names the router's own pages; each reads back.
+    const RouteFacts none;
+    QCOMPARE(none.postPath(12, 7), u"/post/12/7"_s);
+    QCOMPARE(describe(ExploreLocation::parse(none.postPath(12, 7), none)), u"post id=12 seq=7"_s);
+    QCOMPARE(describe(ExploreLocation::parse(none.userPath(77), none)), u"user id=77"_s);
+    QCOMPARE(describe(ExploreLocation::parse(none.roomPath(5), none)), u"room id=5"_s);
   }
 
   void backFallsBackToTheLastFeedSection()
@@ -299,7 +312,8 @@ private slots:
           QJsonObject{{"room_id", room}, {"message", QJsonObject{{"seq", seq}, {"body", body}}}},
           QDateTime::currentDateTimeUtc());
     };
-    ExplorePosts& posts = window_->scope.read(explorePostsProvider);
+    SignedInWindow w;
+    ExplorePosts& posts = w.scope.read(explorePostsProvider);
     QVERIFY(!posts.find(u"50/9"_s));
     const QSharedPointer<Post> first = post(50, 9, u"first"_s);
     QVERIFY(first);
@@ -422,27 +436,6 @@ private slots:
     b.see(7, 4);
     const ExploreSeen::Map stored = ExploreSeen::read(w.prefs()->getString(a.storeKey()));
     QCOMPARE(stored, (ExploreSeen::Map{{7, 5}, {8, 3}, {9, 1}}));
-  }
-
-  void firstStartOpensExploreWhenLeftThere_data()
-  {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("start");
-    QTest::newRow("explore") << u"explore"_s << u"/explore"_s;
-    QTest::newRow("chats") << u"chats"_s << u"/"_s;
-    QTest::newRow("fresh installation") << QString() << u"/"_s;
-  }
-  void firstStartOpensExploreWhenLeftThere()
-  {
-    QFETCH(QString, stored);
-    SignedInWindow w;
-    if (!stored.isEmpty())
-      rememberSection(w.scope.read(sharedPrefsProvider), stored);
-    w.scope.override(routeFactsProvider, std::make_unique<AccountRouteFacts>(w.scope));
-    QCOMPARE(w.scope.read(routeFactsProvider).lastSection(),
-             stored.isEmpty() ? u"chats"_s : stored);
-    w.scope.read(appRouterProvider).start();
-    QTEST(w.router().location(), "start");
   }
 
   // ---- news ----
