@@ -127,7 +127,10 @@ write("public_ids", "body", "/rooms/7/members\n" + compact({"user_id": 2, "room_
 for name, flags, location in [("home", 1, "/"), ("room", 1, "/chat/7?jump=4"),
                               ("pid", 1, "/chat/Ab12cd34"), ("name", 1, "/@sara"),
                               ("post", 1, "/news/Zq9"), ("signed-out", 0, "/chat/7"),
-                              ("setup", 3, "/settings"), ("explore", 1, "/explore/room/9?tab=posts")]:
+                              ("setup", 3, "/settings"), ("explore", 1, "/explore/room/9?tab=posts"),
+                              ("tag", 1, "/tag/a%2Fb"), ("ad", 1, "/a/ABCD2345/blue-bike"),
+                              ("profile", 1, "/profile/2?tab=media&review=1"),
+                              ("topic", 1, "/communities/explore?topic=a%26b")]:
     write("router", name, bytes([flags]) + location.encode())
 
 # ---- ID3 tags ----

@@ -1,10 +1,11 @@
 // The router's address parser: an address (the input's text after its first byte) through one
 // redirect step and into the pages it shows, signed in or out (the first byte), with the
-// public ids and room kinds of a small fixed world.
+// public ids and room kinds of a small fixed world; the same address read as an explore place.
 
 #include "kit/router.h"
 #include "base/clock.h"
 #include "base/prefs_store.h"
+#include "features/explore/explore_location.h"
 #include "fuzz_support.h"
 #include "kit/nav_trail.h"
 #include "shell/app_router.h"
@@ -109,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   SideList sideList;
   sideList.record(location, world.facts);
   (void)routePages(location, world.facts, sideList);
+  (void)ExploreLocation::parse(location, world.facts);
+  (void)isLink(location);
   (void)tabOfPath(location);
   return 0;
 }

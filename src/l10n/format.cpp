@@ -60,6 +60,27 @@ QString digitsOf(bool fa, const QString& text)
   return fa ? persianDigits(text) : text;
 }
 
+QString compactCount(qint64 count, bool fa)
+{
+  QString text;
+  if (count <= 999) {
+    text = QString::number(count);
+  } else {
+    const bool millions = count > 999'999;
+    const double value = double(count) / (millions ? 1'000'000.0 : 1'000.0);
+    QString number;
+    if (value >= 10) {
+      number = QString::number(std::llround(value));
+    } else {
+      number = QString::number(value, 'f', 1);
+      if (number.endsWith(u".0"))
+        number.chop(2);
+    }
+    text = number + (millions ? u'M' : u'K');
+  }
+  return fa ? persianDigits(text) : text;
+}
+
 QString formatSize(qint64 bytes, bool persian)
 {
   static const char* const units[] = {"B", "KB", "MB", "GB"};

@@ -31,6 +31,11 @@ QString digits(bool fa, const QVariant& value);
 /// `text` through persianDigits in the Persian interface, unchanged otherwise.
 QString digitsOf(bool fa, const QString& text);
 
+/// A count in a few characters: up to 999 as it is, then thousands with "K" and millions with
+/// "M", one decimal below 10 ("1.3K", "1K", "12K", "2.5M"); Persian digits with `fa`, the
+/// suffix stays Latin.
+QString compactCount(qint64 count, bool fa);
+
 /// A byte count as "512 B", "1.5 KB", "10 KB", "3.0 MB" (units up to GB).
 QString formatSize(qint64 bytes, bool persian);
 

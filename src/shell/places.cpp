@@ -30,9 +30,21 @@ bool isReservedSegment(const QString& segment)
   return std::find(kReserved.begin(), kReserved.end(), QStringView(segment)) != kReserved.end();
 }
 
-QStringList pathSegments(const QString& location)
+QStringList pathSegments(const QString& location, EmptySegments empty)
 {
-  return QUrl(location).path().split(u'/', Qt::SkipEmptyParts);
+  // The path is split while it is still encoded, so that an encoded "/" stays inside its
+  // segment.
+  const QString path = QUrl(location).path(QUrl::FullyEncoded);
+  const QStringView rest = path.startsWith(u'/') ? QStringView(path).mid(1) : QStringView(path);
+  QStringList segments;
+  if (rest.isEmpty())
+    return segments;
+  for (const QStringView part : rest.split(u'/')) {
+    if (part.isEmpty() && empty == EmptySegments::Skip)
+      continue;
+    segments << QUrl::fromPercentEncoding(part.toLatin1());
+  }
+  return segments;
 }
 
 bool isLink(const QString& location)

@@ -14,8 +14,17 @@ namespace quorel {
 /// The first path segments that name no public page ("login", "rooms", ...).
 bool isReservedSegment(const QString& lowerCaseSegment);
 
-/// The path segments of a location ("/rooms/4?jump=2" gives "rooms", "4").
-QStringList pathSegments(const QString& location);
+/// What pathSegments does with empty segments ("//", a trailing "/").
+enum class EmptySegments
+{
+  Skip,
+  Keep,
+};
+
+/// The path segments of a location, each percent-decoded on its own ("/rooms/4?jump=2" gives
+/// "rooms", "4"; "/tag/a%2Fb" gives "tag", "a/b"). With Keep, "/a/" gives "a", "" and "/"
+/// gives none.
+QStringList pathSegments(const QString& location, EmptySegments empty = EmptySegments::Skip);
 
 /// A location a signed-out user may want to come back to after signing in: a public name,
 /// or one of the public explore addresses.

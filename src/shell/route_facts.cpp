@@ -1,9 +1,7 @@
 #include "shell/route_facts.h"
 
-#include "kit/nav_trail.h"
-
-#include <QUrl>
-#include <QUrlQuery>
+#include "features/explore/explore_location.h"
+#include "net/pids/pids.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,12 +9,20 @@ namespace quorel {
 
 qint64 RouteFacts::roomOf(const QString& id) const
 {
-  bool ok = false;
-  const qint64 room = id.toLongLong(&ok);
-  return ok ? room : 0;
+  return Pids::parseInteger(id).value_or(0);
+}
+
+qint64 RouteFacts::userOf(const QString& id) const
+{
+  return Pids::parseInteger(id).value_or(0);
 }
 
 std::optional<PostRef> RouteFacts::postOf(const QString&) const
+{
+  return std::nullopt;
+}
+
+std::optional<QString> RouteFacts::postCode(qint64, qint64) const
 {
   return std::nullopt;
 }
@@ -68,29 +74,19 @@ QString RouteFacts::postPath(qint64 room, qint64 seq) const
 
 ExploreTarget RouteFacts::exploreTarget(const QString& location) const
 {
-  const QUrl url(location);
-  const QStringList segments = url.path().split(u'/', Qt::SkipEmptyParts);
-  const QUrlQuery query(url);
+  const ExploreLocation at = ExploreLocation::parse(location, *this);
   ExploreTarget target;
-  target.tab = query.queryItemValue(u"tab"_s);
-  target.review = query.queryItemValue(u"review"_s) == u"1";
-  target.apply = query.queryItemValue(u"apply"_s) == u"1";
-  qint64 user = 0;
-  if (segments.size() == 2 && segments.at(0) == u"profile")
-    user = roomOf(segments.at(1));
-  else if (segments.size() == 3 && segments.at(0) == u"explore" && segments.at(1) == u"user")
-    user = roomOf(segments.at(2));
-  if (user > 0) {
+  if (at.view == ExploreView::user) {
     target.kind = ExploreTarget::Kind::User;
-    target.id = user;
+    target.tab = at.tab;
+    target.review = at.review;
+    target.apply = at.apply;
+  } else if (at.view == ExploreView::room) {
+    target.kind = ExploreTarget::Kind::Room;
+  } else {
     return target;
   }
-  if (segments.size() == 1) {
-    if (const std::optional<PublicPage> page = pageOf(segments.constFirst())) {
-      target.kind = page->user ? ExploreTarget::Kind::User : ExploreTarget::Kind::Room;
-      target.id = page->id;
-    }
-  }
+  target.id = at.id.value_or(0);
   return target;
 }
 

@@ -56,7 +56,11 @@ public:
   // Public ids.
   /// The room a path segment names: a decimal number, else a learned public id, else 0.
   virtual qint64 roomOf(const QString& id) const;
+  /// The user a path segment names: a decimal number, else a learned public id, else 0.
+  virtual qint64 userOf(const QString& id) const;
   virtual std::optional<PostRef> postOf(const QString& code) const;
+  /// The learned public code of a post, or none.
+  virtual std::optional<QString> postCode(qint64 room, qint64 seq) const;
   virtual std::optional<PublicPage> pageOf(const QString& segment) const;
   virtual std::optional<QString> kindOf(qint64 room) const;
   virtual std::optional<QString> roomPid(qint64 room) const;
@@ -78,10 +82,11 @@ public:
   virtual QString roomPath(qint64 room) const;
   /// A person's page: "/" and the public name or id when known, else "/profile/<id>".
   virtual QString userPath(qint64 user) const;
-  /// A post's page.
+  /// A post's page: "/post/<room>/<seq>" here; with a learned code "/post/<code>", under the
+  /// post's learned page "/<page>/post/<code>".
   virtual QString postPath(qint64 room, qint64 seq) const;
-  /// The person or room of a profile or single-segment address.
-  virtual ExploreTarget exploreTarget(const QString& location) const;
+  /// The person or room an explore address names (ExploreLocation::parse over these facts).
+  ExploreTarget exploreTarget(const QString& location) const;
 
   // Sign-in.
   /// A referral link set the window's referral code (sent with the sign-in code check).

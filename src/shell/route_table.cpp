@@ -108,7 +108,7 @@ std::vector<PageSpec> routePages(const QString& location, const RouteFacts& fact
   const QUrl url(location);
   const QUrlQuery query(url);
   const QString path = url.path();
-  const QStringList s = path.split(u'/', Qt::SkipEmptyParts);
+  const QStringList s = pathSegments(location);
   const qsizetype n = s.size();
   const QString first = n ? s.at(0) : QString();
 

@@ -176,6 +176,37 @@ private Q_SLOTS:
     QCOMPARE(quorel::formatSize(bytes, persian), expected);
   }
 
+  void compactCount_data()
+  {
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<bool>("fa");
+    QTest::addColumn<QString>("expected");
+    const std::pair<qint64, const char16_t*> rows[] = {
+        {0, u"0"},
+        {999, u"999"},
+        {1'000, u"1K"},
+        {1'260, u"1.3K"},
+        {9'960, u"10K"},
+        {12'400, u"12K"},
+        {999'999, u"1000K"},
+        {1'000'000, u"1M"},
+        {2'500'000, u"2.5M"},
+        {45'000'000, u"45M"},
+    };
+    for (const auto& [count, text] : rows) {
+      const QString en = QString::fromUtf16(text);
+      QTest::addRow("%lld en", count) << count << false << en;
+      QTest::addRow("%lld fa", count) << count << true << quorel::persianDigits(en);
+    }
+    QTest::newRow("fa digits, Latin suffix") << qint64(1'260) << true << u"۱.۳K"_s;
+  }
+  void compactCount()
+  {
+    QFETCH(qint64, count);
+    QFETCH(bool, fa);
+    QFETCH(QString, expected);
+    QCOMPARE(quorel::compactCount(count, fa), expected);
+  }
   void formatDuration_data()
   {
     QTest::addColumn<qint64>("ms");

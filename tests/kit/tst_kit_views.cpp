@@ -15,6 +15,7 @@
 #include "l10n/s.h"
 #include "shell/qml/app_main.h"
 #include "text/qml/text_actions.h"
+#include "ui/qml/s_object.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -666,6 +667,24 @@ private Q_SLOTS:
     QTest::mouseClick(&s.window, Qt::LeftButton, {}, QPoint(140, 100 + 6 + 34 + 17));
     QTRY_COMPARE(s.root->property("answer").toString(), u"copy"_s);
     QCOMPARE(s.nav().depth(), 1);
+  }
+
+  void compactCountForQml()
+  {
+    // QML's S.compactCount follows the window's language.
+    QTemporaryDir dir;
+    Scope scope;
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"p.json"_s))));
+    Language& language = scope.read(languageProvider);
+    SObject s(language);
+    QCOMPARE(s.compactCount(1'260), u"۱.۳K"_s);
+    scope.read(preferencesProvider).patch([](Preferences p) {
+      p.language = u"en"_s;
+      return p;
+    });
+    QCOMPARE(s.compactCount(2'500'000), u"2.5M"_s);
+    QCOMPARE(s.compactCount(999), u"999"_s);
   }
 };
 

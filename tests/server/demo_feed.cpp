@@ -1,6 +1,8 @@
 // The demo's social feed: Leila's and Arman's personal channels and the community "Tehran
 // photo walks", with text, picture, video, poll, place, quote and reply posts, one of them
-// held for the administrators, served by an ExploreWorld over the demo's rooms.
+// held for the administrators, served by an ExploreWorld over the demo's rooms. A minute after
+// the first client signs in, Leila's channel and the community post: the Explore tab's badge
+// counts the two.
 
 #include "demo_workspace.h"
 
@@ -10,7 +12,11 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTimer>
 #include <QtGui/QRgb>
+
+#include <memory>
 
 namespace quorel::test {
 
@@ -150,6 +156,23 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                                           {"name", "Tehran photo walks"},
                                           {"root_room", kDemoPhotoWalks}}},
                  {"likes", 2}});
+
+  // New posts in two followed rooms, a minute after the first client is online.
+  auto live = std::make_shared<bool>(false);
+  world.server().onFrame([feed, live](QWebSocket*, const QString& text) {
+    if (*live || QJsonDocument::fromJson(text.toUtf8()).object().value("t").toString() !=
+                     QLatin1String("auth"))
+      return;
+    *live = true;
+    QTimer::singleShot(60'000, feed, [feed] {
+      feed->addPost(kDemoLeilaChannel,
+                    by(kLeila, "Leila Samadi", QStringLiteral("The bazaar at dusk #sketch"), 0),
+                    {{"views", 1}}, true);
+      feed->addPost(kDemoPhotoWalks,
+                    by(2, "Sara", QStringLiteral("Saturday's walk: we meet at the bridge at 7"), 0),
+                    {{"views", 1}}, true);
+    });
+  });
   return feed;
 }
 

@@ -1,9 +1,15 @@
 // What the shell takes from the signed-in account's repository: the main window's connection
 // banner follows the realtime link (with its 3 s grace), and the router's facts ask the
-// account's cache and the server for a room's kind.
+// account's cache and the server for a room's kind, give the pages of learned public names and
+// post codes, and start the first routing on Explore when the user left the app there.
 
 #include "await.h"
 #include "chat/repository_provider.h"
+#include "features/explore/explore_location.h"
+#include "features/home/home_state.h"
+#include "kit/router.h"
+#include "net/pids/pids.h"
+#include "shell/app_router.h"
 #include "shell/qml/account_route_facts.h"
 #include "shell/qml/shell_object.h"
 #include "support/signed_in_window.h"
@@ -120,6 +126,75 @@ private slots:
     QCOMPARE(await(facts.localRoomType(5)), std::optional<QString>());
     QCOMPARE(await(facts.remoteRoomKind(5)), std::optional<QString>());
     QCOMPARE(w.server.requests().size(), 0);
+  }
+
+  void learnedPagesReadBack()
+  {
+    // What the window learned: alice (user 3), the community club (room 50), alice's personal
+    // channel (room 60) and three posts of club, one under its page, one whose code holds "/",
+    // "?" and "#".
+    Window w;
+    Pids& pids = w.scope.read(pidsProvider);
+    pids.learn(QJsonObject{{"id", 3}, {"user_pid", "Us3rPid1"}, {"username", "alice"}});
+    pids.learn(QJsonObject{
+        {"id", 50}, {"room_pid", "RoomPid1"}, {"username", "club"}, {"type", "community"}});
+    pids.learn(QJsonObject{{"id", 60},
+                           {"room_pid", "ChanPid1"},
+                           {"username", "alicetv"},
+                           {"type", "channel"},
+                           {"personal_of", 3}});
+    pids.learn(QJsonObject{{"room_id", 50}, {"seq", 9}, {"code", "Pc1"}});
+    pids.learn(QJsonObject{
+        {"room_id", 50}, {"seq", 10}, {"code", "Pc2"}, {"home_id", 50}, {"page", "club"}});
+    pids.learn(QJsonObject{{"room_id", 50}, {"seq", 11}, {"code", "a/b?c#d"}});
+    AccountRouteFacts facts(w.scope);
+    QCOMPARE(facts.postPath(50, 9), u"/post/Pc1"_s);
+    QCOMPARE(facts.postPath(50, 10), u"/club/post/Pc2"_s);
+    QCOMPARE(facts.postPath(50, 11), u"/post/a%2Fb%3Fc%23d"_s);
+    QCOMPARE(facts.postPath(12, 7), u"/post/12/7"_s);
+    QCOMPARE(facts.userPath(3), u"/alice"_s);
+    QCOMPARE(facts.userPath(77), u"/profile/77"_s);
+    QCOMPARE(facts.roomPath(50), u"/club"_s);
+    QCOMPARE(facts.roomPath(60), u"/alice"_s); // a personal channel is its owner's page
+    QCOMPARE(facts.roomPath(5), u"/explore/room/5"_s);
+    // Every page reads back as its place.
+    for (const auto& [room, seq] :
+         {std::pair<qint64, qint64>{50, 9}, {50, 10}, {50, 11}, {12, 7}}) {
+      const ExploreLocation at = ExploreLocation::parse(facts.postPath(room, seq), facts);
+      QCOMPARE(at.view, ExploreView::post);
+      QCOMPARE(at.id, std::optional(room));
+      QCOMPARE(at.seq, std::optional(seq));
+    }
+    const ExploreLocation alice = ExploreLocation::parse(facts.userPath(3), facts);
+    QCOMPARE(alice.view, ExploreView::user);
+    QCOMPARE(alice.id, std::optional<qint64>(3));
+    const ExploreLocation club = ExploreLocation::parse(facts.roomPath(50), facts);
+    QCOMPARE(club.view, ExploreView::room);
+    QCOMPARE(club.id, std::optional<qint64>(50));
+    // A person's public id under /profile/, and not a room's.
+    QCOMPARE(ExploreLocation::parse(u"/profile/Us3rPid1"_s, facts).id, std::optional<qint64>(3));
+    QCOMPARE(ExploreLocation::parse(u"/profile/RoomPid1"_s, facts).view, ExploreView::forYou);
+  }
+
+  void firstStartOpensExploreWhenLeftThere_data()
+  {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("explore") << u"explore"_s << u"/explore"_s;
+    QTest::newRow("chats") << u"chats"_s << u"/"_s;
+    QTest::newRow("fresh installation") << QString() << u"/"_s;
+  }
+  void firstStartOpensExploreWhenLeftThere()
+  {
+    QFETCH(QString, stored);
+    Window w;
+    if (!stored.isEmpty())
+      rememberSection(w.scope.read(sharedPrefsProvider), stored);
+    w.scope.override(routeFactsProvider, std::make_unique<AccountRouteFacts>(w.scope));
+    QCOMPARE(w.scope.read(routeFactsProvider).lastSection(),
+             stored.isEmpty() ? u"chats"_s : stored);
+    w.scope.read(appRouterProvider).start();
+    QTEST(w.router().location(), "start");
   }
 };
 

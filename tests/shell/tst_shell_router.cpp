@@ -516,6 +516,15 @@ private Q_SLOTS:
         << u"/nobody"_s << true
         << u"home:home{side={key=missing-nobody,kind=missing,name=nobody}}"_s;
     QTest::newRow("no route") << u"/x/y/z"_s << true << u"notFound:not-found{path=/x/y/z}"_s;
+    // An encoded "/" stays inside its segment.
+    QTest::newRow("tag holding /") << u"/tag/a%2Fb"_s << true << u"home:home{explore=/tag/a%2Fb}"_s;
+    QTest::newRow("room id holding /") << u"/rooms/12%2F40"_s << true << u"home:home{roomId=0}"_s;
+    QTest::newRow("profile id holding /")
+        << u"/profile/9%2F1"_s << true
+        << u"home:home{side={key=missing-9/1,kind=missing,name=9/1}}"_s;
+    QTest::newRow("name holding /")
+        << u"/x%2Fy%2Fz"_s << true
+        << u"home:home{side={key=missing-x/y/z,kind=missing,name=x/y/z}}"_s;
   }
   void pages()
   {
@@ -612,6 +621,10 @@ private Q_SLOTS:
     QTest::newRow("post") << u"/post/ab"_s << true;
     QTest::newRow("upper-case explore is no link") << u"/Explore"_s << false;
     QTest::newRow("rooms") << u"/rooms/4"_s << false;
+    // An encoded "/" is part of its segment: a name, not a reserved word and more.
+    QTest::newRow("settings%2Fx is one name") << u"/settings%2Fx"_s << true;
+    QTest::newRow("rooms%2F4 is one name") << u"/rooms%2F4"_s << true;
+    QTest::newRow("reserved word then %2F") << u"/rooms/4%2F5"_s << false;
   }
   void linkLike()
   {

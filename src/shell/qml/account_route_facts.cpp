@@ -3,6 +3,7 @@
 #include "account/session_notifier.h"
 #include "chat/api/rooms_api.h"
 #include "chat/repository_provider.h"
+#include "features/home/home_state.h"
 #include "net/api_client.h"
 #include "net/json_read.h"
 #include "net/pids/pid_lookups.h"
@@ -44,6 +45,16 @@ bool AccountRouteFacts::needsSetup() const
 qint64 AccountRouteFacts::roomOf(const QString& id) const
 {
   return pids_.roomOf(id);
+}
+
+qint64 AccountRouteFacts::userOf(const QString& id) const
+{
+  return pids_.userOf(id);
+}
+
+std::optional<QString> AccountRouteFacts::postCode(qint64 room, qint64 seq) const
+{
+  return pids_.postCode(room, seq);
 }
 
 std::optional<PostRef> AccountRouteFacts::postOf(const QString& code) const
@@ -98,9 +109,16 @@ QString AccountRouteFacts::postPath(qint64 room, qint64 seq) const
   const std::optional<QString> code = pids_.postCode(room, seq);
   if (!code || code->isEmpty())
     return RouteFacts::postPath(room, seq);
-  if (const std::optional<QString> page = pids_.roomPage(room); page && !page->isEmpty())
+  if (const std::optional<QString> page = pids_.postPage(room, seq); page && !page->isEmpty())
     return u"/"_s + segment(*page) + u"/post/"_s + segment(*code);
   return u"/post/"_s + segment(*code);
+}
+
+QString AccountRouteFacts::lastSection() const
+{
+  if (!scope_.has(sharedPrefsProvider))
+    return u"chats"_s;
+  return quorel::lastSection(scope_.read(sharedPrefsProvider));
 }
 
 QCoro::Task<std::optional<QString>> AccountRouteFacts::canonicalLocation(const QString& location)

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the router knows of the signed-in account: the window's session, its public ids, its
-// API client (canonical addresses, a room's kind from the server) and the account's cache
-// through its repository (a stored room's type).
+// API client (canonical addresses, a room's kind from the server), the account's cache
+// through its repository (a stored room's type) and the section the window last showed.
 
 #include "base/scope.h"
 #include "shell/route_facts.h"
@@ -23,11 +23,14 @@ public:
   QCoro::Task<std::optional<QString>> localRoomType(qint64 room) override;
   QCoro::Task<std::optional<QString>> remoteRoomKind(qint64 room) override;
   qint64 roomOf(const QString& id) const override;
+  qint64 userOf(const QString& id) const override;
   std::optional<PostRef> postOf(const QString& code) const override;
+  std::optional<QString> postCode(qint64 room, qint64 seq) const override;
   std::optional<PublicPage> pageOf(const QString& segment) const override;
   std::optional<QString> kindOf(qint64 room) const override;
   std::optional<QString> roomPid(qint64 room) const override;
   QCoro::Task<std::optional<QString>> canonicalLocation(const QString& location) override;
+  QString lastSection() const override;
   QString roomPath(qint64 room) const override;
   QString userPath(qint64 user) const override;
   QString postPath(qint64 room, qint64 seq) const override;

@@ -31,6 +31,11 @@ QString SObject::digitsOf(const QString& text) const
   return quorel::digitsOf(isFa(), text);
 }
 
+QString SObject::compactCount(qint64 value) const
+{
+  return quorel::compactCount(value, isFa());
+}
+
 QString SObject::formatSize(qint64 bytes) const
 {
   return quorel::formatSize(bytes, isFa());

@@ -62,6 +62,8 @@ public:
   Q_INVOKABLE QString digits(const QVariant& value) const;
   /// A text with Persian digits in Persian.
   Q_INVOKABLE QString digitsOf(const QString& text) const;
+  /// A count in a few characters ("1.3K", "12K", "2.5M"), Persian digits in Persian.
+  Q_INVOKABLE QString compactCount(qint64 value) const;
   Q_INVOKABLE QString formatSize(qint64 bytes) const;
   Q_INVOKABLE QString formatDuration(qint64 milliseconds) const;
   /// An amount of rials as drawn: "1,234 IRR", "۱٬۲۳۴ ریال"; in Persian a negative amount's

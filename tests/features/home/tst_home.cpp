@@ -5,7 +5,7 @@
 #include "await.h"
 #include "base/method_channel.h"
 #include "base/prefs_store.h"
-#include "features/home/explore_place.h"
+#include "features/explore/explore_location.h"
 #include "features/home/home_rules.h"
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
@@ -478,9 +478,9 @@ private slots:
   {
     QFETCH(QString, location);
     KnownIds facts;
-    const ExplorePlace place = explorePlaceOf(location, facts);
-    QTEST(place.view, "view");
-    QTEST(place.code, "code");
+    const ExploreLocation at = ExploreLocation::parse(location, facts);
+    QTEST(exploreViewName(at.view), "view");
+    QTEST(at.code, "code");
   }
 
   void placeholdersNameTheirScreens()

@@ -1,6 +1,7 @@
 // The home screen's view model in a window's scope, its layouts on screen in both languages
 // and widths, and the standby cover.
 
+#include "account/account_prefs.h"
 #include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "audio/audio_controller.h"
@@ -396,6 +397,93 @@ private slots:
     host.reset();
     database.reset();
     db::detail::waitForAbandonedWorkers(5000);
+  }
+
+  // Followed rooms with unseen posts: the Explore button counts them, in both widths, languages
+  // and every theme; opening Explore marks them seen and the badge goes.
+  void exploreBadgeCountsTheNews()
+  {
+    QList<QImage> shots;
+    const QDateTime at(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    const QList<db::RoomsCompanion> rooms{
+        {.id = 10,
+         .type = u"channel"_s,
+         .name = u"Leila"_s,
+         .lastSeq = 5,
+         .lastMessageAt = std::optional(at),
+         .personalOf = std::optional<qint64>(9),
+         .feedOnly = true,
+         .unread = 2},
+        {.id = 11,
+         .type = u"community"_s,
+         .name = u"Walks"_s,
+         .lastSeq = 3,
+         .lastMessageAt = std::optional(at.addSecs(60)),
+         .feedOnly = true,
+         .unread = 1},
+        {.id = 12,
+         .type = u"group"_s,
+         .name = u"Team"_s,
+         .lastSeq = 8,
+         .feedOnly = true,
+         .unread = 4},
+    };
+    const std::pair<ThemeChoice, const char16_t*> themes[] = {{ThemeChoice::light, u"light"},
+                                                              {ThemeChoice::dark, u"dark"},
+                                                              {ThemeChoice::black, u"black"}};
+    for (const auto& [theme, themeName] : themes) {
+      for (const QString& language : {u"fa"_s, u"en"_s}) {
+        for (int width : {700, 1200}) {
+          QTemporaryDir dir;
+          auto database = std::make_unique<db::AppDb>(u"acc"_s, dir.path());
+          auto host =
+              test::showView(QFINDTESTDATA("HomeSample.qml"), theme, language, [&](Scope& scope) {
+                Session session;
+                session.server = u"https://chat.example"_s;
+                session.profile.id = 4;
+                session.profile.displayName = u"Sara Rahimi"_s;
+                session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+                scope.override(initialSessionProvider,
+                               std::make_unique<std::optional<Session>>(session));
+                scope.read(accountSlotProvider).set(database.get(), nullptr);
+                // Seen before the rooms' last posts.
+                scope.read(sharedPrefsProvider)
+                    ->set(accountPrefKey(u"explore_seen", session), u"{\"10\":3,\"11\":1}"_s);
+              });
+          QVERIFY(host);
+          host->window->resize(width, 760);
+          host->item()->setWidth(width);
+          db::AppDb* shown = nullptr;
+          QTRY_VERIFY((shown = host->scope.read(accountSlotProvider).db()));
+          for (const db::RoomsCompanion& room : rooms)
+            test::await(shown->rooms().insertOrUpdate(room));
+          auto* home = host->item()->findChild<QQuickItem*>(u"home"_s);
+          auto* view = home->property("view").value<HomeModel*>();
+          QVERIFY(view);
+          QTRY_COMPARE(view->exploreNews(), 2);
+          QTRY_VERIFY(!host->item()->findChildren<QQuickItem*>(u"tabBadge"_s).isEmpty());
+          QStringList badges;
+          for (QQuickItem* badge : host->item()->findChildren<QQuickItem*>(u"tabBadge"_s))
+            badges << badge->property("text").toString();
+          QVERIFY2(badges.contains(language == u"fa" ? u"۲"_s : u"2"_s),
+                   qPrintable(badges.join(u',')));
+          QTest::qWait(150);
+          QImage shot = host->window->grabWindow();
+          keepScreenshot(shot, u"home_explore_badge_%1_%2_%3"_s.arg(language).arg(width).arg(
+                                   QString::fromUtf16(themeName)));
+          shots << shot.scaled(1200, 760);
+          if (theme == ThemeChoice::light && language == u"en" && width == 700) {
+            view->select(home::ExploreTab);
+            QTRY_COMPARE(view->exploreNews(), 0);
+            QCOMPARE(host->scope.read(routerProvider).location(), u"/explore/following"_s);
+          }
+          host.reset();
+          database.reset();
+          db::detail::waitForAbandonedWorkers(5000);
+        }
+      }
+    }
+    test::keepSheet(shots, 4, u"home_explore_badge_sheet"_s);
   }
 
   // The narrow layout's drawer makes its panel the first time it opens (asked through the

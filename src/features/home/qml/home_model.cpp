@@ -9,7 +9,9 @@
 #include "base/scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
-#include "features/home/explore_place.h"
+#include "features/explore/explore_location.h"
+#include "features/explore/explore_news.h"
+#include "features/explore/explore_seen.h"
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
 #include "features/settings/settings_pages.h"
@@ -115,6 +117,10 @@ void HomeModel::attach(Scope& scope)
   connect(&scope.read(languageProvider), &Language::changed, this, &HomeModel::rebuild);
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, this,
           &HomeModel::changed);
+  // The news follow the window's session: a scope that has none yet (a view on its own) shows
+  // none.
+  if (scope.has(sessionProvider))
+    connect(&scope.read(exploreNewsProvider), &ExploreNews::changed, this, &HomeModel::rebuild);
   rebuild();
 }
 
@@ -180,9 +186,10 @@ std::optional<ExplorePlace> HomeModel::explorePlace() const
     const QString location = explore_.toString();
     if (location.isEmpty())
       return std::nullopt;
-    if (const RouteFacts* facts = scope_.read(routeFactsProvider))
-      return explorePlaceOf(location, *facts);
-    return explorePlaceOf(location, RouteFacts());
+    const RouteFacts* facts = scope_.read(routeFactsProvider);
+    const RouteFacts none;
+    const ExploreLocation at = ExploreLocation::parse(location, facts ? *facts : none);
+    return ExplorePlace{exploreViewName(at.view), at.code};
   }
   const QVariantMap map = explore_.toMap();
   if (map.isEmpty())
@@ -316,6 +323,20 @@ QString HomeModel::profileImage() const
   return s ? s->absolute(s->profile.avatarUrl) : QString();
 }
 
+const ExploreNews* HomeModel::news() const
+{
+  Scope* scope = scope_.get();
+  if (!scope || !scope->has(exploreNewsProvider))
+    return nullptr;
+  return &scope->read(exploreNewsProvider);
+}
+
+int HomeModel::exploreNews() const
+{
+  const ExploreNews* news = this->news();
+  return news ? int(news->count()) : 0;
+}
+
 int HomeModel::unread() const
 {
   const TotalUnread* unread = scope_.read(totalUnreadProvider);
@@ -393,6 +414,10 @@ void HomeModel::afterBuild()
   SidebarSettings& sidebar = scope->read(sidebarSettingsProvider);
   if (sidebar.state() && !explorePlace())
     sidebar.set(false);
+  // While the Explore tab is in front, its news are seen.
+  const ExploreNews* news = this->news();
+  if (news && news->count() > 0 && effective_ == ExploreTab && !behind_)
+    scope->read(exploreSeenProvider).seeAll(news->rooms());
 }
 
 void HomeModel::updateTray(Scope& scope)

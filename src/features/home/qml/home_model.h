@@ -19,6 +19,7 @@
 
 namespace quorel {
 
+class ExploreNews;
 struct Session;
 
 class HomeModel : public quorel::ScreenModel
@@ -129,7 +130,8 @@ public:
   QString username() const;
   QString profileImage() const;
   int unread() const;
-  int exploreNews() const { return 0; }
+  /// The followed explore rooms with unseen posts (the Explore tab's badge).
+  int exploreNews() const;
   QString adsAddress() const;
   QString exploreAddress() const;
   QString wallpaper() const;
@@ -164,6 +166,8 @@ signals:
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
+  /// The window's explore news; none before the window has its session.
+  const ExploreNews* news() const;
   home::DetailInputs detailInputs() const;
   /// The window's session; none while signed out or before the window read its session.
   const Session* session() const;
