@@ -7,6 +7,7 @@
 #include "features/chatpicker/picker_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/info_world.h"
+#include "ui/bundled_fonts.h"
 #include "ui/view_shots.h"
 
 #include <QJsonArray>
@@ -149,6 +150,10 @@ private slots:
   {
     QFETCH(QString, language);
     QFETCH(int, width);
+    // The shares are measured for the fonts the app ships; a build that could not bundle them
+    // draws with whatever the system has, whose widths nobody chose.
+    if (!loadBundledFonts())
+      QSKIP("fonts were not bundled in this build");
     Shown s = windowIn(language, ThemeChoice::light);
     HostOnScreen shown(*s.w, {width, 900}, "RoomInfoPage { roomId: 70 }",
                        "import Quorel.Features.RoomInfo");
