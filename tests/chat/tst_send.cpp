@@ -266,6 +266,7 @@ private slots:
     QTest::newRow("403 text") << 403 << false << 2;
     QTest::newRow("422 text") << 422 << false << 2;
     QTest::newRow("500 text waits") << 500 << false << 1;
+    QTest::newRow("401 text waits for a session") << 401 << false << 1;
     QTest::newRow("403 with a file") << 403 << true << 2;
     QTest::newRow("500 with a file") << 500 << true << 2;
   }
