@@ -1,6 +1,7 @@
 // ChatRepository: realtime frames, applied one after another on the serial chain.
 
 #include "base/log.h"
+#include "chat/attachment_facts.h"
 #include "chat/chat_repository.h"
 #include "chat/record_mapping.h"
 #include "chat/secret/secret.h"
@@ -123,7 +124,7 @@ NewMessageOutcome applyNewMessage(DbConnection& c, const NewMessage& m)
       if (loaded) {
         if (m.rowError)
           std::rethrow_exception(m.rowError);
-        c.upsertMessage(*m.row);
+        records::upsertServerMessage(c, *m.row);
       }
       if (!m.managersOnly) {
         if (m.previewError)

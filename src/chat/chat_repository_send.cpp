@@ -416,12 +416,14 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   }
   serverFailures_.remove(row.clientMsgId);
   linkPreviewOff_.remove(row.clientMsgId);
-  if (!attachmentIds.isEmpty()) {
-    // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
+  if (!attachmentIds.isEmpty())
     memoryFiles_.remove(row.clientMsgId);
-    removeKeptFiles(row.clientMsgId);
-  }
+  // Stored first: the server's row takes what the local one knew of its files (their sizes on
+  // disk among them).
   co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
+  // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
+  if (!attachmentIds.isEmpty())
+    removeKeptFiles(row.clientMsgId);
   co_return Delivery::Stored;
 }
 

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/pool_crew.h"
 #include "base/shared_result.h"
+#include "chat/attachment_facts.h"
 #include "chat/chat_repository.h"
 #include "chat/record_mapping.h"
 #include "chat/secret/secret.h"
@@ -438,7 +439,11 @@ QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message, json::ReceivedText 
 {
   // The row keeps the sealed body; the store keeps its plain text in memory.
   co_await learnPlain(message);
-  co_await live(db_->upsertMessage(records::messageRow(message, text)));
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [row = records::messageRow(message, text)](DbConnection& c) {
+    records::upsertServerMessage(c, row);
+  };
+  co_await live(db_->transaction(job));
 }
 
 QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::ReceivedText> texts,
@@ -454,7 +459,7 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::Receive
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [rows, then](DbConnection& c) {
     for (const db::MessagesCompanion& row : rows)
-      c.upsertMessage(row);
+      records::upsertServerMessage(c, row);
     if (then)
       then(c);
   };

@@ -258,6 +258,64 @@ private slots:
     QCOMPARE(rig.onServer(u"tick"_s), 1);
   }
 
+  // The server echoes a message's files as bare ids: the stored message keeps what the device
+  // sent of each file, also when the echo comes a second time.
+  void aSentFileKeepsWhatItWas_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a PDF from the disk") << u"pdf"_s;
+    QTest::newRow("a pasted picture") << u"png"_s;
+    QTest::newRow("a voice note") << u"voice"_s;
+  }
+  void aSentFileKeepsWhatItWas()
+  {
+    QFETCH(QString, kind);
+    SendRig rig;
+    Upload file;
+    QJsonObject expected;
+    if (kind == u"pdf") {
+      file = onDisk(rig.file(u"Plan.pdf"_s, 4000), u"application/pdf"_s);
+      expected = {{"name", "Plan.pdf"}, {"mime", "application/pdf"}, {"size", 4000}};
+    } else if (kind == u"png") {
+      file = Upload{.name = u"paste.png"_s,
+                    .bytes = QByteArray(3000, 'p'),
+                    .mime = u"image/png"_s,
+                    .preview = u"data:image/png;base64,AAAA"_s,
+                    .width = 640,
+                    .height = 480};
+      expected = {{"name", "paste.png"}, {"mime", "image/png"},
+                  {"size", 3000},        {"preview", "data:image/png;base64,AAAA"},
+                  {"width", 640},        {"height", 480}};
+    } else {
+      file = onDisk(rig.file(u"voice-1.m4a"_s, 2000), u"audio/mp4"_s);
+      file.durationMs = 4200;
+      file.waveform = u"AAEC"_s;
+      expected = {{"name", "voice-1.m4a"},
+                  {"mime", "audio/mp4"},
+                  {"size", 2000},
+                  {"duration_ms", 4200},
+                  {"waveform", "AAEC"}};
+    }
+    await(rig.repo->send(kRoom, QString(), u"Me"_s, {.files = {file}}));
+    QVERIFY(rig.locals().isEmpty());
+    const auto attachment = [&]() {
+      const QList<db::Message> stored = rig.messages(kRoom);
+      return stored.isEmpty() ? QJsonObject()
+                              : QJsonDocument::fromJson(stored.last().attachments.toUtf8())
+                                    .array()
+                                    .first()
+                                    .toObject();
+    };
+    const QJsonObject first = attachment();
+    QVERIFY2(first.value("id").isDouble(), qPrintable(QJsonDocument(first).toJson()));
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      QCOMPARE(first.value(it.key()), it.value());
+    // The room's first load stores the same echo again.
+    await(rig.repo->openRoom(kRoom));
+    QCOMPARE(rig.server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s).size(), 1);
+    QCOMPARE(attachment(), first);
+  }
+
   void answers_data()
   {
     QTest::addColumn<int>("status");
