@@ -181,13 +181,18 @@ void MessageWindow::saveOnClose(double offset)
 QCoro::Task<> MessageWindow::loadOlder()
 {
   loadingOlder_ = true;
-  emit changed();
   QPointer<MessageWindow> self(this);
+  emit changed();
+  // Whoever heard of it may have ended the account meanwhile (a sign-out takes the repository
+  // along), or this window.
+  if (!self)
+    co_return;
   QPointer<ChatRepository> repo = repo_;
   const qint64 roomId = roomId_;
   std::optional<bool> more;
   try {
-    more = co_await repo->loadOlder(roomId);
+    if (repo)
+      more = co_await repo->loadOlder(roomId);
   } catch (...) {
     // A failed page changes nothing; the next scroll near the top tries again.
   }
