@@ -761,9 +761,12 @@ QCoro::Task<> ChatRepository::firstLoad(qint64 roomId)
   }
 }
 
-QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
+QCoro::Task<> ChatRepository::openRoom(qint64 roomId, RoomOpening how)
 {
+  if (openRoomId_ != roomId)
+    seenWhileHidden_.reset();
   openRoomId_ = roomId;
+  openReadsAsSeen_ = how.readsAsSeen;
   const std::optional<db::Room> room = co_await live(db_->room(roomId));
   if (!room)
     co_return;
@@ -776,13 +779,24 @@ QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
                    {}});
     co_await live(waitFor(loaded));
   }
+  // A screen that marks what it shows leaves unread messages to it; a room only marked unread
+  // is read once opened either way.
+  if (how.readsAsSeen) {
+    const std::optional<db::Room> now = co_await live(db_->room(roomId));
+    if (now && now->unread == 0 && now->markedUnread)
+      co_await markRead(roomId, now->lastSeq);
+    co_return;
+  }
   co_await markReadIfUnread(roomId);
 }
 
 void ChatRepository::closeRoom(qint64 roomId)
 {
-  if (openRoomId_ == roomId)
+  if (openRoomId_ == roomId) {
     openRoomId_.reset();
+    openReadsAsSeen_ = false;
+    seenWhileHidden_.reset();
+  }
 }
 
 QCoro::Task<> ChatRepository::setVisible(bool visible)
@@ -790,8 +804,15 @@ QCoro::Task<> ChatRepository::setVisible(bool visible)
   if (visible == visible_)
     co_return;
   visible_ = visible;
-  if (visible && openRoomId_)
+  if (!visible || !openRoomId_)
+    co_return;
+  if (!openReadsAsSeen_) {
     co_await markReadIfUnread(*openRoomId_);
+    co_return;
+  }
+  // What the screen showed while the window was hidden is seen now.
+  if (const std::optional<qint64> seen = std::exchange(seenWhileHidden_, std::nullopt))
+    co_await markSeen(*openRoomId_, *seen);
 }
 
 QCoro::Task<bool> ChatRepository::loadOlder(qint64 roomId)
