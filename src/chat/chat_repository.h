@@ -322,6 +322,13 @@ public:
   /// Removes kept files older than an hour whose message has no local row any more (it was
   /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
   QCoro::Task<> sweepOutbox();
+  /// The account's own folder for recordings (voice notes) until their message is sent: made
+  /// private to the user (0700) beside the account's cache.
+  QString recordingsFolder() const;
+  /// Removes recordings older than an hour that no local message (waiting, uploading or
+  /// failed) names among its files: one delivered, discarded or left by an earlier run. Runs at
+  /// start.
+  QCoro::Task<> sweepRecordings();
   /// Takes up the messages with files an earlier run left unfinished (uploading, or uploaded
   /// and not yet posted; their files all on disk): each upload resumes from the server's
   /// offset and the message is then delivered with its own client id.

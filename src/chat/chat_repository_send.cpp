@@ -627,6 +627,42 @@ QCoro::Task<> ChatRepository::sweepOutbox()
   }
 }
 
+QString ChatRepository::recordingsFolder() const
+{
+  const QFileInfo cache(db_->filePath());
+  const QString folder = cache.absolutePath() + u"/recordings-"_s + cache.completeBaseName();
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
+}
+
+QCoro::Task<> ChatRepository::sweepRecordings()
+{
+  const QDir folder(recordingsFolder());
+  const QDateTime hourAgo = clock_.now().addSecs(-3600);
+  QFileInfoList old;
+  for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) {
+    // A young one may be recorded, or about to be sent, in another window right now.
+    if (f.lastModified() < hourAgo)
+      old.append(f);
+  }
+  if (old.isEmpty())
+    co_return;
+  const db::Query locals{u"\"seq\" < 0"_s};
+  const QList<db::Message> rows = co_await live(db_->messages().select(locals));
+  QSet<QString> named;
+  for (const db::Message& m : rows) {
+    for (const QJsonObject& file : localFileObjects(m.localFiles)) {
+      if (const QJsonValue path = file.value(u"path"); path.isString())
+        named.insert(QFileInfo(path.toString()).absoluteFilePath());
+    }
+  }
+  for (const QFileInfo& f : std::as_const(old)) {
+    if (!named.contains(f.absoluteFilePath()))
+      QFile::remove(f.filePath());
+  }
+}
+
 QCoro::Task<> ChatRepository::resumeUploads()
 {
   // Nothing uploads here yet: a row with files still uploading (3), or uploaded and waiting

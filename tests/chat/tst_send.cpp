@@ -982,6 +982,51 @@ private slots:
     QVERIFY(QFile::exists(failed)); // a retry still needs it
   }
 
+  // The account's recordings (voice notes) are private to it; those no waiting or failed
+  // message names any more go at start, once an hour old: a voice note delivered in an earlier
+  // run, or one whose message was discarded, is not kept for ever.
+  void recordingsNoMessageNamesAreSwept()
+  {
+    SendRig rig;
+    const QString folder = rig.repo->recordingsFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    QVERIFY(folder.startsWith(QFileInfo(rig.db().filePath()).absolutePath()));
+    const QString delivered = folder + u"/voice-1.m4a"_s;
+    const QString recording = folder + u"/voice-2.pcm"_s;
+    const QString waiting = folder + u"/voice-3.m4a"_s;
+    const QString failed = folder + u"/voice-4.m4a"_s;
+    for (const auto& [path, state] : {std::pair{waiting, 1}, std::pair{failed, 2}}) {
+      db::MessagesCompanion row = db::MessagesCompanion::insert(
+          kRoom, -5 - state, 1, u"Me"_s, QString(), u"cid-%1"_s.arg(state), rig.clock.now());
+      row.state = state;
+      row.localFiles = localFilesText({onDisk(path, u"audio/mp4"_s)});
+      await(rig.db().messages().insert(row));
+    }
+    for (const auto& [path, when] : {std::pair{delivered, rig.clock.now().addDays(-1)},
+                                     std::pair{recording, rig.clock.now().addSecs(-60)},
+                                     std::pair{waiting, rig.clock.now().addDays(-1)},
+                                     std::pair{failed, rig.clock.now().addDays(-1)}}) {
+      {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+      }
+      // File times follow the window's clock, not the machine's.
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    // A new run of the program.
+    rig.restart();
+    rig.repo->start();
+    QVERIFY(rig.waitUntil([&] { return !QFile::exists(delivered); }));
+    QVERIFY(QFile::exists(recording)); // being recorded, or about to be sent, somewhere
+    QVERIFY(QFile::exists(waiting));
+    QVERIFY(QFile::exists(failed)); // a retry still needs it
+  }
+
   void disposalDuringABackOff()
   {
     SendRig rig;
