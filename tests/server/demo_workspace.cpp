@@ -429,6 +429,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
     return !authorizer || (auth.startsWith("Bearer ") && authorizer(auth.mid(7)));
   };
   world->setAuthorizer(std::move(authorizer));
+  world->countsUnread = true;
   world->setMachine(QStringLiteral("demo-machine"));
   // The account itself: what it sends carries its name.
   world->addUser(demoUser());

@@ -1196,6 +1196,9 @@ void TstServer::demoAnswersAsAServerDoes()
     QCOMPARE(m.value("author_name").toString(), u"Demo"_s);
     const QJsonObject room = send("GET", "/api/v1/rooms/3", {}, auth).object();
     QCOMPARE(room.value("last_message_at").toString(), m.value("created_at").toString());
+    // What the user writes reads the room up to it.
+    QCOMPARE(room.value("last_read_seq"), m.value("seq"));
+    QCOMPARE(room.value("unread").toInteger(), 0);
     return;
   }
   if (what == u"file") {

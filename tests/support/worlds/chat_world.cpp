@@ -162,6 +162,20 @@ QJsonObject ChatWorld::addMessage(qint64 roomId, const QJsonObject& fields, bool
   const qint64 seq = lastSeq(roomId) + 1;
   const QJsonObject record = messageRecord(roomId, seq, fields);
   addEvent(roomId, QStringLiteral("message.new"), record, sendEvent);
+  // Someone else's message that comes live is unread until the user reads it; the user's own
+  // reads the room up to it. (Messages set up silently leave the counters to patchRoom.)
+  auto room = rooms_.find(roomId);
+  if (countsUnread && sendEvent && room != rooms_.end()) {
+    if (record.value("author_id").toInteger() == myId_) {
+      room->insert("last_read_seq", seq);
+      room->insert("unread", 0);
+      room->insert("mentions", 0);
+    } else {
+      room->insert("unread", room->value("unread").toInteger() + 1);
+      if (record.value("mentions").toArray().contains(QJsonValue(myId_)))
+        room->insert("mentions", room->value("mentions").toInteger() + 1);
+    }
+  }
   return record;
 }
 
@@ -501,6 +515,8 @@ void ChatWorld::installRoutes()
       fields.insert("meta", meta);
     datePosted(fields);
     const QJsonObject stored = addMessage(id, fields, sendMessageEvents);
+    if (countsUnread)
+      patchRoom(id, {{"last_read_seq", stored.value("seq")}, {"unread", 0}, {"mentions", 0}});
     emit posted(id, stored);
     return TestResponse::json(200, stored).withDelay(postDelayMs);
   });

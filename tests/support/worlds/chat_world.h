@@ -106,7 +106,8 @@ public:
   /// A full message record for `roomId` with `seq`; `fields` override the defaults.
   QJsonObject messageRecord(qint64 roomId, qint64 seq, const QJsonObject& fields = {}) const;
   /// Stores a new message as the room's next event ("message.new") and returns its record.
-  /// With `sendEvent`, the "evt" frame goes to every connected client.
+  /// With `sendEvent`, the "evt" frame goes to every connected client (and with countsUnread
+  /// the room's counters follow).
   QJsonObject addMessage(qint64 roomId, const QJsonObject& fields = {}, bool sendEvent = false);
   QJsonObject pushMessage(qint64 roomId, const QJsonObject& fields = {})
   {
@@ -243,6 +244,10 @@ public:
   bool autoReady = true;
   /// A message the client posts is announced over /rt as well.
   bool sendMessageEvents = true;
+  /// The rooms' counters follow what comes live, as a server's do: another's message is one
+  /// more unread (a mention too when it names the user), and what the user posts reads the room
+  /// up to it. Off, they stay as addRoom and patchRoom set them.
+  bool countsUnread = false;
   /// The attachment record a posted "attachment_ids" entry becomes, as the server keeps it
   /// (UploadWorld::attachmentRecord); {"id": id} when none is set or it knows none.
   std::function<QJsonObject(qint64 attachmentId)> attachmentRecord;
