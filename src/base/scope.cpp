@@ -24,6 +24,18 @@ Scope::FrameGuard::~FrameGuard()
   scope_.frames_.pop_back();
 }
 
+Scope::Untracked::Untracked(Scope& scope)
+    : scope_(scope)
+{
+  // A frame of no member: what is read inside lands here and is forgotten.
+  scope_.frames_.push_back(Frame{QStringLiteral("(untracked)"), nullptr, &ignored_, &stale_});
+}
+
+Scope::Untracked::~Untracked()
+{
+  scope_.frames_.pop_back();
+}
+
 Scope::Scope(QObject* parent)
     : QObject(parent)
 {}

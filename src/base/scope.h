@@ -237,6 +237,28 @@ public:
   /// True if someone still holds the object of `family` for `key`.
   template <class T, class K> bool has(const FamilyProvider<T, K>& family, const K& key) const;
 
+  /// While it lives, reads are not recorded as dependencies of a member being built: for work
+  /// that uses members only for the moment and keeps nothing of them (a navigation that asks
+  /// the account's client or cache), which may start while something else is being built.
+  /// Members built by such reads still record their own dependencies. Hold it around the
+  /// reads only, never across a wait.
+  ///
+  ///   Scope::Untracked untracked(scope);
+  ///   HttpClient& api = scope.read(apiClientProvider); // no dependency of what is being built
+  class Untracked
+  {
+  public:
+    explicit Untracked(Scope& scope);
+    ~Untracked();
+    Untracked(const Untracked&) = delete;
+    Untracked& operator=(const Untracked&) = delete;
+
+  private:
+    Scope& scope_;
+    detail::Dependencies ignored_;
+    bool stale_ = false;
+  };
+
   /// Destroys every member in reverse order of creation. Afterwards the scope creates
   /// nothing more. Called by the destructor.
   void dispose();

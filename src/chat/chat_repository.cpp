@@ -70,6 +70,7 @@ void ChatRepository::start()
   connect(flushTimer_.get(), &ClockTimer::timeout, this, [this] { ignoreFailure(flushPending()); });
   flushTimer_->start(flushIntervalMs);
   ignoreFailure(sweepOutbox());
+  ignoreFailure(sweepRecordings());
   ignoreFailure(resumeUploads());
 }
 

@@ -139,6 +139,15 @@ struct NewRoomOptions
   OrderedJson extra = OrderedJson::object();
 };
 
+/// How a chat screen takes its room (ChatRepository::openRoom).
+struct RoomOpening
+{
+  /// The screen marks read what it shows (markSeen) instead of the whole room at once: a room
+  /// with unread messages stays unread where the user has not read yet, and its new messages
+  /// are read at once only while nothing of it is unread.
+  bool readsAsSeen = false;
+};
+
 class ChatRepository : public QObject
 {
   Q_OBJECT
@@ -217,7 +226,7 @@ public:
   /// After every "ready": the list, gap repair of synced rooms, the outbox, presence.
   QCoro::Task<> resync();
   /// The chat screen shows `roomId`: first load (on the chain) and read marks.
-  QCoro::Task<> openRoom(qint64 roomId);
+  QCoro::Task<> openRoom(qint64 roomId, RoomOpening how = {});
   void closeRoom(qint64 roomId);
   QCoro::Task<> setVisible(bool visible);
   /// One page of 50 older messages; true when the page was full (there may be more).
@@ -237,6 +246,12 @@ public:
 
   // ---- read state, drafts, settings, typing, presence ----
   QCoro::Task<> markRead(qint64 roomId, qint64 seq);
+  /// The open room's chat screen (opened with `readsAsSeen`) shows its messages up to `seq`:
+  /// they are read, what is newer stays unread (the unread count falls to what is left after
+  /// `seq`, the marked-unread flag goes). Nothing for a room not open here or a seq read
+  /// already; while the window is hidden the seq waits for it to show. The server is told
+  /// the newest seq, one request at a time.
+  QCoro::Task<> markSeen(qint64 roomId, qint64 seq);
   QCoro::Task<> markUnread(qint64 roomId);
   QCoro::Task<> saveDraft(qint64 roomId, QString text);
   /// Patches the room's row at once, then the server. When the server refuses or cannot be
@@ -307,6 +322,13 @@ public:
   /// Removes kept files older than an hour whose message has no local row any more (it was
   /// stored by the server through the realtime event, or deleted meanwhile). Runs at start.
   QCoro::Task<> sweepOutbox();
+  /// The account's own folder for recordings (voice notes) until their message is sent: made
+  /// private to the user (0700) beside the account's cache.
+  QString recordingsFolder() const;
+  /// Removes recordings older than an hour that no local message (waiting, uploading or
+  /// failed) names among its files: one delivered, discarded or left by an earlier run. Runs at
+  /// start.
+  QCoro::Task<> sweepRecordings();
   /// Takes up the messages with files an earlier run left unfinished (uploading, or uploaded
   /// and not yet posted; their files all on disk): each upload resumes from the server's
   /// offset and the message is then delivered with its own client id.
@@ -662,6 +684,12 @@ private:
   std::unique_ptr<QObject> requests_;
 
   std::optional<qint64> openRoomId_;
+  /// The open room's screen marks read what it shows (RoomOpening::readsAsSeen).
+  bool openReadsAsSeen_ = false;
+  /// The newest seq the open room's screen showed while the window was hidden.
+  std::optional<qint64> seenWhileHidden_;
+  /// Rooms whose read mark is on its way to the server, and the seq to send after it.
+  QHash<qint64, std::optional<qint64>> seenPosts_;
   bool visible_ = true;
   std::unique_ptr<ClockTimer> flushTimer_;
   std::deque<ChainJob> chain_;

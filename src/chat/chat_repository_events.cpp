@@ -1,6 +1,7 @@
 // ChatRepository: realtime frames, applied one after another on the serial chain.
 
 #include "base/log.h"
+#include "chat/attachment_facts.h"
 #include "chat/chat_repository.h"
 #include "chat/record_mapping.h"
 #include "chat/secret/secret.h"
@@ -77,7 +78,8 @@ struct ChatRepository::NewMessage
   bool needsOpening = false; // a sealed body the store has not opened yet
   bool managersOnly = false;
   bool mine = false;
-  bool seen = false;
+  bool seen = false;        // the room is on screen in a visible window
+  bool readsAsSeen = false; // its screen marks read what it shows (RoomOpening::readsAsSeen)
   bool mentioned = false;
   bool loadedEmpty = false; // the room was loaded while it had no messages at all
 };
@@ -88,6 +90,9 @@ struct ChatRepository::NewMessageOutcome
   bool needsOpening = false;
   std::optional<db::Room> room;
   std::exception_ptr error;
+  /// Read as it came: seen, and when its screen marks what it shows, nothing of the room was
+  /// unread before it.
+  bool readNow = false;
 
   /// The event needs work off the worker before it can apply (a refresh, a repair, opening
   /// its body into the store's memory).
@@ -123,13 +128,14 @@ NewMessageOutcome applyNewMessage(DbConnection& c, const NewMessage& m)
       if (loaded) {
         if (m.rowError)
           std::rethrow_exception(m.rowError);
-        c.upsertMessage(*m.row);
+        records::upsertServerMessage(c, *m.row);
       }
       if (!m.managersOnly) {
         if (m.previewError)
           std::rethrow_exception(m.previewError);
         db::RoomsCompanion patch = m.preview;
-        const bool quiet = m.mine || m.seen;
+        out.readNow = m.seen && (!m.readsAsSeen || (r.unread == 0 && !r.markedUnread));
+        const bool quiet = m.mine || out.readNow;
         patch.unread = r.unread + (quiet ? 0 : 1);
         patch.mentions = r.mentions + (m.mentioned && !quiet ? 1 : 0);
         c.update(patch, u"\"id\" = ?"_s, {m.room});
@@ -245,6 +251,7 @@ ChatRepository::NewMessage ChatRepository::prepareNewMessage(qint64 roomId, qint
                    meta.toObject().value(u"managers_only") == QJsonValue(true);
   m.mine = json::exactInteger(d.value(u"author_id")) == myId_;
   m.seen = openRoomId_ == roomId && visible_;
+  m.readsAsSeen = m.seen && openReadsAsSeen_;
   m.mentioned = listContains(d.value(u"mentions"), myId_);
   m.loadedEmpty = loadedEmpty_.contains(roomId);
   const QJsonValue body = d.value(u"body");
@@ -371,7 +378,7 @@ void ChatRepository::announceNewMessage(const NewMessage& m, const NewMessageOut
                         (r.type == u"community" && !r.username.isEmpty());
   if (!m.mine && (parent.isNull() || parent.isUndefined()) && postKind && feedRoom && streamsOpen())
     emit feedPost(FeedPost{m.room, m.seq, r.name, r.avatarUrl.value_or(QString())});
-  if (m.seen && !m.mine)
+  if (out.readNow && !m.mine)
     ignoreFailure(markRead(m.room, m.seq));
   if (!m.mine && !m.seen && kind != u"system") {
     const bool muted = r.notifyLevel == u"none" || (r.notifyLevel == u"mentions" && !m.mentioned);

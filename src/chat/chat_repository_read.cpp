@@ -34,6 +34,50 @@ QCoro::Task<> ChatRepository::markRead(qint64 roomId, qint64 seq)
   }
 }
 
+QCoro::Task<> ChatRepository::markSeen(qint64 roomId, qint64 seq)
+{
+  if (openRoomId_ != roomId || !openReadsAsSeen_ || seq <= 0)
+    co_return;
+  if (!visible_) {
+    seenWhileHidden_ = std::max(seq, seenWhileHidden_.value_or(0));
+    co_return;
+  }
+  const std::optional<db::Room> room = co_await live(db_->room(roomId));
+  if (!room || (seq <= room->lastReadSeq && !room->markedUnread))
+    co_return;
+  // What is left unread is what came after the seq seen (as the unread divider counts it); a
+  // mention mark stays while anything is unread.
+  const qint64 readTo = std::max(seq, room->lastReadSeq);
+  const qint64 left = std::clamp<qint64>(room->lastSeq - readTo, 0, room->unread);
+  co_await live(db_->patchRoom(roomId, db::RoomsCompanion{.lastReadSeq = readTo,
+                                                          .unread = left,
+                                                          .mentions = left > 0 ? room->mentions : 0,
+                                                          .markedUnread = false}));
+  // One request at a time per room; a later seq goes once it is answered.
+  if (const auto posting = seenPosts_.find(roomId); posting != seenPosts_.end()) {
+    posting.value() = std::max(readTo, posting.value().value_or(0));
+    co_return;
+  }
+  seenPosts_.insert(roomId, std::nullopt);
+  std::optional<qint64> next = readTo;
+  while (next) {
+    try {
+      co_await live(api_.post(roomPath(roomId, u"/read"),
+                              OrderedJson::object().insert("seq", *next), requestOptions()));
+    } catch (const RepositoryDisposed&) {
+      throw;
+    } catch (const ApiError& e) {
+      if (!e.isHttpError()) {
+        seenPosts_.remove(roomId);
+        throw;
+      }
+    }
+    next = seenPosts_.take(roomId);
+    if (next)
+      seenPosts_.insert(roomId, std::nullopt);
+  }
+}
+
 QCoro::Task<> ChatRepository::markUnread(qint64 roomId)
 {
   co_await live(db_->patchRoom(roomId, db::RoomsCompanion{.markedUnread = true}));

@@ -7,7 +7,8 @@
 // Each room is one ordered queue: every post of a new message goes through drainRoom, which
 // holds the room's turn and posts the room's waiting rows oldest first, so the server receives
 // a room's messages in the order they were written. A row the server did not answer stops the
-// room (it and the rows behind it wait for the 15-second flush); a row it refused, or one that
+// room (it and the rows behind it wait for the 15-second flush; a 401, the session refused,
+// counts as no answer: they wait for the next session); a row it refused, or one that
 // cannot be sealed, ends failed and lets the rest go. A row the server keeps failing (500 and
 // above, outboxServerFailures times) ends failed too, where it stands, so it holds the rest
 // back only so long. A message whose files still upload here holds the rows behind it until
@@ -85,12 +86,13 @@ QString newClientId()
 const QString kSecretRoom = u"secret_room"_s;
 
 /// Whether a failed post went unanswered rather than refused: no answer, an answer that could
-/// not be read, the server failing (500 and above) or asking to come back later (429). The
-/// message then waits in its place.
+/// not be read, the server failing (500 and above), asking to come back later (429) or not
+/// taking the session (401: the client's refresh did not help either, and the window is being
+/// signed out). The message then waits in its place, for the next flush or the next session.
 bool unanswered(const ApiError& e)
 {
   return e.kind() != ApiError::Kind::BadResponse || e.status() < 400 || e.status() >= 500 ||
-         e.status() == 429;
+         e.status() == 429 || e.status() == 401;
 }
 
 /// The note a new local row keeps about its room: whether it is a secret chat, as far as the
@@ -404,8 +406,8 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
     failure = e;
   }
   if (failure) {
-    // 429 asks to come back later: the message waits, like one that did not reach the server,
-    // and keeps its place before the room's later messages.
+    // 429 asks to come back later and 401 refuses the session, not the message: it waits, like
+    // one that did not reach the server, and keeps its place before the room's later messages.
     if (unanswered(*failure))
       co_return co_await notTaken(row, *failure);
     serverFailures_.remove(row.clientMsgId);
@@ -414,12 +416,14 @@ QCoro::Task<ChatRepository::Delivery> ChatRepository::postRow(db::Message row,
   }
   serverFailures_.remove(row.clientMsgId);
   linkPreviewOff_.remove(row.clientMsgId);
-  if (!attachmentIds.isEmpty()) {
-    // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
+  if (!attachmentIds.isEmpty())
     memoryFiles_.remove(row.clientMsgId);
-    removeKeptFiles(row.clientMsgId);
-  }
+  // Stored first: the server's row takes what the local one knew of its files (their sizes on
+  // disk among them).
   co_await upsertMsg(json::object(reply.json, u"message record"), reply.text);
+  // Accepted: what was kept for a retry is no longer needed. A refusal keeps it all.
+  if (!attachmentIds.isEmpty())
+    removeKeptFiles(row.clientMsgId);
   co_return Delivery::Stored;
 }
 
@@ -619,6 +623,42 @@ QCoro::Task<> ChatRepository::sweepOutbox()
   for (const QFileInfo& f : files) {
     const QString id = f.fileName().section(u'-', 0, -2);
     if (f.lastModified() < hourAgo && !waiting.contains(id))
+      QFile::remove(f.filePath());
+  }
+}
+
+QString ChatRepository::recordingsFolder() const
+{
+  const QFileInfo cache(db_->filePath());
+  const QString folder = cache.absolutePath() + u"/recordings-"_s + cache.completeBaseName();
+  QDir().mkpath(folder);
+  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return folder;
+}
+
+QCoro::Task<> ChatRepository::sweepRecordings()
+{
+  const QDir folder(recordingsFolder());
+  const QDateTime hourAgo = clock_.now().addSecs(-3600);
+  QFileInfoList old;
+  for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) {
+    // A young one may be recorded, or about to be sent, in another window right now.
+    if (f.lastModified() < hourAgo)
+      old.append(f);
+  }
+  if (old.isEmpty())
+    co_return;
+  const db::Query locals{u"\"seq\" < 0"_s};
+  const QList<db::Message> rows = co_await live(db_->messages().select(locals));
+  QSet<QString> named;
+  for (const db::Message& m : rows) {
+    for (const QJsonObject& file : localFileObjects(m.localFiles)) {
+      if (const QJsonValue path = file.value(u"path"); path.isString())
+        named.insert(QFileInfo(path.toString()).absoluteFilePath());
+    }
+  }
+  for (const QFileInfo& f : std::as_const(old)) {
+    if (!named.contains(f.absoluteFilePath()))
       QFile::remove(f.filePath());
   }
 }

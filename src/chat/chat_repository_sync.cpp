@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/pool_crew.h"
 #include "base/shared_result.h"
+#include "chat/attachment_facts.h"
 #include "chat/chat_repository.h"
 #include "chat/record_mapping.h"
 #include "chat/secret/secret.h"
@@ -438,7 +439,11 @@ QCoro::Task<> ChatRepository::upsertMsg(QJsonObject message, json::ReceivedText 
 {
   // The row keeps the sealed body; the store keeps its plain text in memory.
   co_await learnPlain(message);
-  co_await live(db_->upsertMessage(records::messageRow(message, text)));
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  const auto job = [row = records::messageRow(message, text)](DbConnection& c) {
+    records::upsertServerMessage(c, row);
+  };
+  co_await live(db_->transaction(job));
 }
 
 QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::ReceivedText> texts,
@@ -454,7 +459,7 @@ QCoro::Task<> ChatRepository::storeMessages(QJsonArray list, QList<json::Receive
   // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
   const auto job = [rows, then](DbConnection& c) {
     for (const db::MessagesCompanion& row : rows)
-      c.upsertMessage(row);
+      records::upsertServerMessage(c, row);
     if (then)
       then(c);
   };
@@ -756,9 +761,12 @@ QCoro::Task<> ChatRepository::firstLoad(qint64 roomId)
   }
 }
 
-QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
+QCoro::Task<> ChatRepository::openRoom(qint64 roomId, RoomOpening how)
 {
+  if (openRoomId_ != roomId)
+    seenWhileHidden_.reset();
   openRoomId_ = roomId;
+  openReadsAsSeen_ = how.readsAsSeen;
   const std::optional<db::Room> room = co_await live(db_->room(roomId));
   if (!room)
     co_return;
@@ -771,13 +779,24 @@ QCoro::Task<> ChatRepository::openRoom(qint64 roomId)
                    {}});
     co_await live(waitFor(loaded));
   }
+  // A screen that marks what it shows leaves unread messages to it; a room only marked unread
+  // is read once opened either way.
+  if (how.readsAsSeen) {
+    const std::optional<db::Room> now = co_await live(db_->room(roomId));
+    if (now && now->unread == 0 && now->markedUnread)
+      co_await markRead(roomId, now->lastSeq);
+    co_return;
+  }
   co_await markReadIfUnread(roomId);
 }
 
 void ChatRepository::closeRoom(qint64 roomId)
 {
-  if (openRoomId_ == roomId)
+  if (openRoomId_ == roomId) {
     openRoomId_.reset();
+    openReadsAsSeen_ = false;
+    seenWhileHidden_.reset();
+  }
 }
 
 QCoro::Task<> ChatRepository::setVisible(bool visible)
@@ -785,8 +804,15 @@ QCoro::Task<> ChatRepository::setVisible(bool visible)
   if (visible == visible_)
     co_return;
   visible_ = visible;
-  if (visible && openRoomId_)
+  if (!visible || !openRoomId_)
+    co_return;
+  if (!openReadsAsSeen_) {
     co_await markReadIfUnread(*openRoomId_);
+    co_return;
+  }
+  // What the screen showed while the window was hidden is seen now.
+  if (const std::optional<qint64> seen = std::exchange(seenWhileHidden_, std::nullopt))
+    co_await markSeen(*openRoomId_, *seen);
 }
 
 QCoro::Task<bool> ChatRepository::loadOlder(qint64 roomId)

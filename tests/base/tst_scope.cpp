@@ -136,6 +136,19 @@ struct Holder : Recorded
   Recorded& base;
 };
 
+// Uses mid (and so base) while it is built, as a service that starts some work would: with
+// the reads untracked or as dependencies.
+bool starterReadsUntracked = true;
+inline const Provider<Recorded> starterProvider{[](Scope& s) {
+                                                  if (starterReadsUntracked) {
+                                                    const Scope::Untracked untracked(s);
+                                                    s.read(midProvider);
+                                                  } else {
+                                                    s.read(midProvider);
+                                                  }
+                                                  return std::make_unique<Recorded>("starter");
+                                                },
+                                                "starter"};
 inline const Provider<Holder> holderProvider{[](Scope& s) {
                                                Recorded& base = s.read(baseProvider);
                                                if (invalidateWhileBuilding)
@@ -292,6 +305,34 @@ private slots:
     QCOMPARE(holder.base.name, family ? "mid" : "base"); // the live one
     QCOMPARE(&holder.base,
              family ? static_cast<Recorded*>(&scope.read(midProvider)) : &scope.read(baseProvider));
+  }
+
+  void scope_untrackedReadsAreNoDependency_data()
+  {
+    QTest::addColumn<bool>("untracked");
+    QTest::addColumn<bool>("midBefore");
+    QTest::newRow("untracked, mid built by the read") << true << false;
+    QTest::newRow("untracked, mid there before") << true << true;
+    QTest::newRow("tracked, mid built by the read") << false << false;
+    QTest::newRow("tracked, mid there before") << false << true;
+  }
+  void scope_untrackedReadsAreNoDependency()
+  {
+    QFETCH(bool, untracked);
+    QFETCH(bool, midBefore);
+    Scope scope;
+    if (midBefore)
+      scope.read(midProvider);
+    starterReadsUntracked = untracked;
+    scope.read(starterProvider);
+    QVERIFY(scope.has(midProvider));
+
+    scope.invalidate(baseProvider);
+    // Mid keeps its own dependency on base, however it was built; the starter goes with them
+    // only when it read them as dependencies.
+    QVERIFY(!scope.has(midProvider));
+    QCOMPARE(scope.has(starterProvider), untracked);
+    QCOMPARE(journal.contains("-starter"), !untracked);
   }
 
   void scope_disposesInReverseOrderOfCreation()

@@ -1,5 +1,6 @@
 // Server records to cache rows, previews and the unread badge: pure functions, no server.
 
+#include "chat/attachment_facts.h"
 #include "chat/record_mapping.h"
 #include "chat/sealed_bodies.h"
 #include "net/api_error.h"
@@ -845,6 +846,57 @@ private slots:
   }
 
   // A sealed preview or body as shown: opened through the store's memory of its room.
+  // A server's echo of a message's files, completed from what the device knew of them.
+  void attachmentFactsKept_data()
+  {
+    QTest::addColumn<QString>("echo");
+    QTest::addColumn<QString>("localFiles");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("kept"); // empty: nothing to add
+    const QString pdf =
+        uR"([{"name":"Plan.pdf","path":"/f/Plan.pdf","mime":"application/pdf","size":null,"duration_ms":null,"waveform":null,"preview":null,"width":null,"height":null,"upload_id":"u1","attachment_id":900}])"_s;
+    QTest::newRow("a bare id takes the local file's facts, its size from the disk")
+        << uR"([{"id":900}])"_s << pdf << QString()
+        << uR"([{"id":900,"name":"Plan.pdf","mime":"application/pdf","size":48213}])"_s;
+    QTest::newRow("the server's own members win and keep their place")
+        << uR"([{"id":900,"url":"/media/900","name":"Final.pdf"}])"_s << pdf << QString()
+        << uR"([{"id":900,"url":"/media/900","name":"Final.pdf","mime":"application/pdf","size":48213}])"_s;
+    QTest::newRow("a null member is filled too")
+        << uR"([{"id":900,"name":null}])"_s << pdf << QString()
+        << uR"([{"id":900,"name":"Plan.pdf","mime":"application/pdf","size":48213}])"_s;
+    QTest::newRow("a voice note keeps its length and waveform")
+        << uR"([{"id":"901"}])"_s
+        << uR"([{"name":"voice-1.m4a","path":null,"mime":"audio/mp4","size":5000,"duration_ms":4200,"waveform":"AAEC","preview":null,"width":null,"height":null,"upload_id":"u2","attachment_id":901}])"_s
+        << QString()
+        << uR"([{"id":"901","name":"voice-1.m4a","mime":"audio/mp4","size":5000,"duration_ms":4200,"waveform":"AAEC"}])"_s;
+    QTest::newRow("a second echo keeps what the stored row has")
+        << uR"([{"id":900}])"_s << QString()
+        << uR"([{"id":900,"url":"/media/900","name":"Plan.pdf","size":48213}])"_s
+        << uR"([{"id":900,"url":"/media/900","name":"Plan.pdf","size":48213}])"_s;
+    QTest::newRow("only the same id counts")
+        << uR"([{"id":902}])"_s << pdf << uR"([{"id":903,"name":"x"}])"_s << QString();
+    QTest::newRow("an attachment without an id is left as it is")
+        << uR"([{"name":"x.bin"}])"_s << pdf << QString() << QString();
+    QTest::newRow("a whole echo needs nothing")
+        << uR"([{"id":900,"name":"Plan.pdf","mime":"application/pdf","size":48213}])"_s << pdf
+        << QString() << QString();
+    QTest::newRow("no files") << u"[]"_s << pdf << QString() << QString();
+    QTest::newRow("not a list") << uR"({"id":900})"_s << pdf << QString() << QString();
+  }
+  void attachmentFactsKept()
+  {
+    QFETCH(QString, echo);
+    QFETCH(QString, localFiles);
+    QFETCH(QString, stored);
+    QFETCH(QString, kept);
+    const auto sizeOnDisk = [](const QString& path) -> std::optional<qint64> {
+      return path == u"/f/Plan.pdf" ? std::optional<qint64>(48213) : std::nullopt;
+    };
+    const std::optional<QString> out =
+        records::withKnownAttachmentFacts(echo, localFiles, stored, sizeOnDisk);
+    QCOMPARE(out.value_or(QString()), kept);
+  }
+
   void shownTexts_data()
   {
     QTest::addColumn<qint64>("room");

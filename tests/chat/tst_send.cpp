@@ -258,6 +258,64 @@ private slots:
     QCOMPARE(rig.onServer(u"tick"_s), 1);
   }
 
+  // The server echoes a message's files as bare ids: the stored message keeps what the device
+  // sent of each file, also when the echo comes a second time.
+  void aSentFileKeepsWhatItWas_data()
+  {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a PDF from the disk") << u"pdf"_s;
+    QTest::newRow("a pasted picture") << u"png"_s;
+    QTest::newRow("a voice note") << u"voice"_s;
+  }
+  void aSentFileKeepsWhatItWas()
+  {
+    QFETCH(QString, kind);
+    SendRig rig;
+    Upload file;
+    QJsonObject expected;
+    if (kind == u"pdf") {
+      file = onDisk(rig.file(u"Plan.pdf"_s, 4000), u"application/pdf"_s);
+      expected = {{"name", "Plan.pdf"}, {"mime", "application/pdf"}, {"size", 4000}};
+    } else if (kind == u"png") {
+      file = Upload{.name = u"paste.png"_s,
+                    .bytes = QByteArray(3000, 'p'),
+                    .mime = u"image/png"_s,
+                    .preview = u"data:image/png;base64,AAAA"_s,
+                    .width = 640,
+                    .height = 480};
+      expected = {{"name", "paste.png"}, {"mime", "image/png"},
+                  {"size", 3000},        {"preview", "data:image/png;base64,AAAA"},
+                  {"width", 640},        {"height", 480}};
+    } else {
+      file = onDisk(rig.file(u"voice-1.m4a"_s, 2000), u"audio/mp4"_s);
+      file.durationMs = 4200;
+      file.waveform = u"AAEC"_s;
+      expected = {{"name", "voice-1.m4a"},
+                  {"mime", "audio/mp4"},
+                  {"size", 2000},
+                  {"duration_ms", 4200},
+                  {"waveform", "AAEC"}};
+    }
+    await(rig.repo->send(kRoom, QString(), u"Me"_s, {.files = {file}}));
+    QVERIFY(rig.locals().isEmpty());
+    const auto attachment = [&]() {
+      const QList<db::Message> stored = rig.messages(kRoom);
+      return stored.isEmpty() ? QJsonObject()
+                              : QJsonDocument::fromJson(stored.last().attachments.toUtf8())
+                                    .array()
+                                    .first()
+                                    .toObject();
+    };
+    const QJsonObject first = attachment();
+    QVERIFY2(first.value("id").isDouble(), qPrintable(QJsonDocument(first).toJson()));
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+      QCOMPARE(first.value(it.key()), it.value());
+    // The room's first load stores the same echo again.
+    await(rig.repo->openRoom(kRoom));
+    QCOMPARE(rig.server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s).size(), 1);
+    QCOMPARE(attachment(), first);
+  }
+
   void answers_data()
   {
     QTest::addColumn<int>("status");
@@ -266,6 +324,7 @@ private slots:
     QTest::newRow("403 text") << 403 << false << 2;
     QTest::newRow("422 text") << 422 << false << 2;
     QTest::newRow("500 text waits") << 500 << false << 1;
+    QTest::newRow("401 text waits for a session") << 401 << false << 1;
     QTest::newRow("403 with a file") << 403 << true << 2;
     QTest::newRow("500 with a file") << 500 << true << 2;
   }
@@ -920,6 +979,51 @@ private slots:
     await(rig.repo->sweepOutbox());
     QVERIFY(!QFile::exists(orphan));
     QVERIFY(QFile::exists(young));  // another window may be sending it right now
+    QVERIFY(QFile::exists(failed)); // a retry still needs it
+  }
+
+  // The account's recordings (voice notes) are private to it; those no waiting or failed
+  // message names any more go at start, once an hour old: a voice note delivered in an earlier
+  // run, or one whose message was discarded, is not kept for ever.
+  void recordingsNoMessageNamesAreSwept()
+  {
+    SendRig rig;
+    const QString folder = rig.repo->recordingsFolder();
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
+    QVERIFY(folder.startsWith(QFileInfo(rig.db().filePath()).absolutePath()));
+    const QString delivered = folder + u"/voice-1.m4a"_s;
+    const QString recording = folder + u"/voice-2.pcm"_s;
+    const QString waiting = folder + u"/voice-3.m4a"_s;
+    const QString failed = folder + u"/voice-4.m4a"_s;
+    for (const auto& [path, state] : {std::pair{waiting, 1}, std::pair{failed, 2}}) {
+      db::MessagesCompanion row = db::MessagesCompanion::insert(
+          kRoom, -5 - state, 1, u"Me"_s, QString(), u"cid-%1"_s.arg(state), rig.clock.now());
+      row.state = state;
+      row.localFiles = localFilesText({onDisk(path, u"audio/mp4"_s)});
+      await(rig.db().messages().insert(row));
+    }
+    for (const auto& [path, when] : {std::pair{delivered, rig.clock.now().addDays(-1)},
+                                     std::pair{recording, rig.clock.now().addSecs(-60)},
+                                     std::pair{waiting, rig.clock.now().addDays(-1)},
+                                     std::pair{failed, rig.clock.now().addDays(-1)}}) {
+      {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+      }
+      // File times follow the window's clock, not the machine's.
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::ReadWrite));
+      QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    // A new run of the program.
+    rig.restart();
+    rig.repo->start();
+    QVERIFY(rig.waitUntil([&] { return !QFile::exists(delivered); }));
+    QVERIFY(QFile::exists(recording)); // being recorded, or about to be sent, somewhere
+    QVERIFY(QFile::exists(waiting));
     QVERIFY(QFile::exists(failed)); // a retry still needs it
   }
 

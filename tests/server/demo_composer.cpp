@@ -146,7 +146,21 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId)
                  {"member_count", 3}});
   addSeedMessage(world, 65, 2, QStringLiteral("Sara"),
                  QStringLiteral("Try @picbot cats or @newsbot weather here."), at);
-  server.route("POST", "/api/v1/inline", [](const TestRequest& r) {
+  // The answers given, by their query id: a result chosen from one is posted as what it is.
+  struct Answered
+  {
+    QString bot;
+    qint64 botId = 0;
+    QJsonArray results;
+  };
+  auto answered = std::make_shared<QHash<QString, Answered>>();
+  const auto keep = [answered](const QString& bot, const QJsonObject& answer) {
+    answered->insert(
+        answer.value("id").toString(),
+        Answered{bot, answer.value("bot_id").toInteger(), answer.value("results").toArray()});
+    return TestResponse::json(200, answer);
+  };
+  server.route("POST", "/api/v1/inline", [keep](const TestRequest& r) {
     const QJsonObject body = r.jsonObject();
     const QString name = body.value("bot").toString().toLower();
     const QString query = body.value("query").toString();
@@ -158,27 +172,57 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId)
             {"type", i % 4 == 3 ? "gif" : "photo"},
             {"thumb_url", i % 6 == 5 ? QStringLiteral("/media/composer/missing.png")
                                      : QStringLiteral("/media/composer/pic%1.png").arg(i % 3)}});
-      return TestResponse::json(200,
-                                QJsonObject{{"id", "pics-" + query},
-                                            {"bot_id", kPicBot},
-                                            {"results", results},
-                                            {"button", QJsonObject{{"text", "More in the bot"},
-                                                                   {"start_parameter", "more"}}}});
+      return keep(name, QJsonObject{{"id", "pics-" + query},
+                                    {"bot_id", kPicBot},
+                                    {"results", results},
+                                    {"button", QJsonObject{{"text", "More in the bot"},
+                                                           {"start_parameter", "more"}}}});
     }
     if (name == QLatin1String("newsbot"))
-      return TestResponse::json(200, newsPage(query, body.value("offset").toString().toInt()));
+      return keep(name, newsPage(query, body.value("offset").toString().toInt()));
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such bot"));
   });
-  server.route("POST", "/api/v1/inline/<id>/send", [&world, myId](const TestRequest& r) {
-    const qint64 room = r.jsonObject().value("room_id").toInteger();
-    if (!world.hasRoom(room))
-      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No room"));
-    world.pushMessage(
-        room, {{"author_id", myId},
-               {"body",
-                QStringLiteral("(chosen: %1)").arg(r.jsonObject().value("result_id").toString())}});
-    return TestResponse::json(200, QJsonObject{{"ok", true}});
-  });
+  // The chosen result is the user's message, sent through the bot: a picture as a picture, an
+  // article as its title and description.
+  auto nextPicture = std::make_shared<qint64>(960);
+  server.route(
+      "POST", "/api/v1/inline/<id>/send",
+      [&world, myId, answered, nextPicture](const TestRequest& r) {
+        const QJsonObject body = r.jsonObject();
+        const qint64 room = body.value("room_id").toInteger();
+        if (!world.hasRoom(room))
+          return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No room"));
+        const auto answer = answered->constFind(r.params.value("id"));
+        QJsonObject result;
+        if (answer != answered->cend())
+          for (const QJsonValue v : answer->results)
+            if (v.toObject().value("id") == body.value("result_id"))
+              result = v.toObject();
+        if (result.isEmpty())
+          return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No result"));
+        QJsonObject message{{"author_id", myId},
+                            {"author_name", world.user(myId).value("display_name").toString()},
+                            {"meta", QJsonObject{{"via_bot", QJsonObject{{"username", answer->bot},
+                                                                         {"id", answer->botId}}}}}};
+        if (world.postedAt)
+          message.insert("created_at", world.postedAt());
+        const QString type = result.value("type").toString();
+        if (type == QLatin1String("photo") || type == QLatin1String("gif")) {
+          const QString url = result.value("thumb_url").toString();
+          message.insert("body", QString());
+          message.insert("attachments", QJsonArray{QJsonObject{{"id", (*nextPicture)++},
+                                                               {"name", url.section(u'/', -1)},
+                                                               {"mime", "image/png"},
+                                                               {"url", url},
+                                                               {"width", 160},
+                                                               {"height", 160}}});
+        } else {
+          message.insert("body", result.value("title").toString() + u'\n' +
+                                     result.value("description").toString());
+        }
+        world.pushMessage(room, message);
+        return TestResponse::json(200, QJsonObject{{"ok", true}});
+      });
 
   // The guide bot's chat: empty, so its introduction shows.
   world.addRoom(botRoom(66, kGuideBot, "guide_bot", "City guide"));

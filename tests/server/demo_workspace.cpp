@@ -429,6 +429,7 @@ ChatWorld* installDemoChat(TestServer& server, ChatWorld::Authorizer authorizer)
     return !authorizer || (auth.startsWith("Bearer ") && authorizer(auth.mid(7)));
   };
   world->setAuthorizer(std::move(authorizer));
+  world->countsUnread = true;
   world->setMachine(QStringLiteral("demo-machine"));
   // The account itself: what it sends carries its name.
   world->addUser(demoUser());
@@ -820,11 +821,13 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   server.route("POST", "/api/v1/promos/<id>/event", [authorized](const TestRequest& r) {
     return authorized(r) ? TestResponse::json(200, QJsonObject{}) : unauthorized();
   });
-  // Files sent with messages (shared in from outside, for one), and the account's quotas.
+  // Files sent with messages (shared in from outside, for one), and the account's quotas:
+  // posted, the files come back as the attachments the server keeps.
   auto* uploads = new UploadWorld(server, &server);
   uploads->usage = {{"storage_used", 734003200LL},  {"storage_limit", 5368709120LL},
                     {"upload_limit", 2147483648LL}, {"group_members_limit", 200000},
                     {"rooms_limit", 500},           {"rooms_created", 12}};
+  world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   installDemoSocial(server, kDemoUserId, authorized);
   installDemoFeed(*world, authorized);
   return DemoWorkspace(server, sessions);

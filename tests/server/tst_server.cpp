@@ -6,6 +6,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
+#include <QtCore/QUuid>
 #include <QtGui/QImage>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -15,6 +16,7 @@
 #include <QtWebSockets/QWebSocket>
 
 using namespace quorel::test;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(quorel::test::TestResponse)
 
@@ -154,6 +156,8 @@ private slots:
   void demoRejectsMissingOrUnknownToken_data();
   void demoRejectsMissingOrUnknownToken();
   void demoRoomsAndMessages();
+  void demoAnswersAsAServerDoes_data();
+  void demoAnswersAsAServerDoes();
   void demoNames();
   void demoSocial();
   void demoWeatherBotAnswersStart();
@@ -1129,6 +1133,151 @@ void TstServer::demoRoomsAndMessages()
       send("POST", "/api/v1/rooms/60/secret", R"({"action":"ttl","ttl_seconds":5})", auth).status,
       200);
   QCOMPARE(secretOf(60).value("ttl_seconds").toInt(), 5);
+}
+
+// What the client sends comes back as a server keeps it: its own time, the author's name, the
+// files' and places' records, where a forward came from, the inline result chosen; rooms tell
+// when their last message came and how many members they have.
+void TstServer::demoAnswersAsAServerDoes_data()
+{
+  QTest::addColumn<QString>("what");
+  QTest::newRow("rooms tell the time of their last message") << u"room times"_s;
+  QTest::newRow("rooms people post in have members") << u"member counts"_s;
+  QTest::newRow("a posted message has the time it was posted") << u"posted now"_s;
+  QTest::newRow("a posted file comes back as its record") << u"file"_s;
+  QTest::newRow("a posted place is a place") << u"place"_s;
+  QTest::newRow("a forward names its author and source") << u"forward"_s;
+  QTest::newRow("an inline result is posted as itself") << u"inline"_s;
+}
+
+void TstServer::demoAnswersAsAServerDoes()
+{
+  QFETCH(QString, what);
+  installDemoWorkspace(*m_server);
+  const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
+  const auto json = [](const QJsonObject& o) { return QJsonDocument(o).toJson(); };
+  const auto post = [&](qint64 room, QJsonObject body) {
+    body.insert("client_msg_id", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!body.contains("body"))
+      body.insert("body", "");
+    const HttpResult r = send("POST", u"/api/v1/rooms/%1/messages"_s.arg(room), json(body), auth);
+    return r.object();
+  };
+  const auto lastOf = [&](qint64 room) {
+    const QJsonArray list = send("GET", u"/api/v1/rooms/%1/messages"_s.arg(room), {}, auth).array();
+    return list.last().toObject();
+  };
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+  if (what == u"room times" || what == u"member counts") {
+    const QJsonArray rooms = send("GET", "/api/v1/rooms", {}, auth).array();
+    int checked = 0;
+    for (const QJsonValue& v : rooms) {
+      const QJsonObject room = v.toObject();
+      const QJsonObject last = room.value("last_message").toObject();
+      if (last.isEmpty())
+        continue;
+      ++checked;
+      const QString name = room.value("name").toString();
+      if (what == u"room times")
+        QCOMPARE(room.value("last_message_at").toString(), last.value("created_at").toString());
+      else
+        QVERIFY2(room.value("member_count").toInteger() >= 1, qPrintable(name));
+    }
+    QVERIFY(checked > 20);
+    return;
+  }
+  if (what == u"posted now") {
+    const QJsonObject m = post(3, {{"body", "hello"}});
+    const QDateTime at = QDateTime::fromString(m.value("created_at").toString(), Qt::ISODateWithMs);
+    QVERIFY2(at >= before && at <= QDateTime::currentDateTimeUtc().addSecs(1),
+             qPrintable(m.value("created_at").toString()));
+    QCOMPARE(m.value("author_id").toInteger(), 1);
+    QCOMPARE(m.value("author_name").toString(), u"Demo"_s);
+    const QJsonObject room = send("GET", "/api/v1/rooms/3", {}, auth).object();
+    QCOMPARE(room.value("last_message_at").toString(), m.value("created_at").toString());
+    // What the user writes reads the room up to it.
+    QCOMPARE(room.value("last_read_seq"), m.value("seq"));
+    QCOMPARE(room.value("unread").toInteger(), 0);
+    return;
+  }
+  if (what == u"file") {
+    const QByteArray bytes(3000, 'p');
+    const QJsonObject created =
+        send("POST", "/api/v1/uploads",
+             json({{"name", "Plan.pdf"}, {"mime", "application/pdf"}, {"size", bytes.size()}}),
+             auth)
+            .object();
+    const QString upload = created.value("id").toString();
+    QVERIFY(!upload.isEmpty());
+    HeaderList chunk = auth;
+    chunk.append(qMakePair(QByteArray("Upload-Offset"), QByteArray("0")));
+    QCOMPARE(send("PATCH", "/api/v1/uploads/" + upload, bytes, chunk).status, 200);
+    const qint64 attachment = send("POST", u"/api/v1/uploads/%1/complete"_s.arg(upload), {}, auth)
+                                  .object()
+                                  .value("id")
+                                  .toInteger();
+    QVERIFY(attachment > 0);
+    const QJsonObject m = post(3, {{"attachment_ids", QJsonArray{attachment}}});
+    const QJsonObject file = m.value("attachments").toArray().first().toObject();
+    QCOMPARE(file.value("id").toInteger(), attachment);
+    QCOMPARE(file.value("name").toString(), u"Plan.pdf"_s);
+    QCOMPARE(file.value("mime").toString(), u"application/pdf"_s);
+    QCOMPARE(file.value("size").toInteger(), bytes.size());
+    const QString url = file.value("url").toString();
+    QVERIFY(url.startsWith(u'/'));
+    QCOMPARE(send("GET", url, {}, auth).body, bytes);
+    QCOMPARE(lastOf(3).value("attachments"), m.value("attachments"));
+    return;
+  }
+  if (what == u"place") {
+    const QJsonObject m = post(3, {{"location", QJsonObject{{"lat", 35.7}, {"lng", 51.4}}}});
+    QCOMPARE(m.value("kind").toString(), u"location"_s);
+    QCOMPARE(m.value("meta").toObject().value("location").toObject(),
+             (QJsonObject{{"lat", 35.7}, {"lng", 51.4}}));
+    return;
+  }
+  if (what == u"forward") {
+    const QJsonObject source = lastOf(2);
+    QVERIFY(send("POST", "/api/v1/messages/forward",
+                 json({{"client_msg_id", "fw-1"},
+                       {"from_room", 2},
+                       {"seqs", QJsonArray{source.value("seq")}},
+                       {"to_rooms", QJsonArray{3}}}),
+                 auth)
+                .status == 200);
+    const QJsonObject m = lastOf(3);
+    QCOMPARE(m.value("author_name").toString(), u"Demo"_s);
+    QCOMPARE(m.value("body"), source.value("body"));
+    const QJsonObject from = m.value("meta").toObject().value("forwarded_from").toObject();
+    QCOMPARE(from.value("author_name"), source.value("author_name"));
+    QCOMPARE(from.value("room_id").toInteger(), 2);
+    QCOMPARE(from.value("seq"), source.value("seq"));
+    return;
+  }
+  if (what == u"inline") {
+    const QJsonObject answer =
+        send("POST", "/api/v1/inline",
+             json({{"bot", "picbot"}, {"query", "cats"}, {"offset", ""}, {"room_id", 65}}), auth)
+            .object();
+    const QJsonObject first = answer.value("results").toArray().first().toObject();
+    QCOMPARE(send("POST", u"/api/v1/inline/%1/send"_s.arg(answer.value("id").toString()),
+                  json({{"result_id", first.value("id")}, {"room_id", 65}}), auth)
+                 .status,
+             200);
+    const QJsonObject m = lastOf(65);
+    QVERIFY2(!m.value("body").toString().contains(u"chosen"_s),
+             qPrintable(m.value("body").toString()));
+    QCOMPARE(m.value("author_id").toInteger(), 1);
+    QCOMPARE(m.value("meta").toObject().value("via_bot").toObject().value("username").toString(),
+             u"picbot"_s);
+    const QJsonObject picture = m.value("attachments").toArray().first().toObject();
+    QVERIFY(picture.value("mime").toString().startsWith(u"image/"_s));
+    QCOMPARE(picture.value("url"), first.value("thumb_url"));
+    QVERIFY(send("GET", picture.value("url").toString(), {}, auth).status == 200);
+    return;
+  }
+  QFAIL("no such case");
 }
 
 void TstServer::demoRealtime()

@@ -119,6 +119,7 @@ void MessageWindow::take(const QList<db::Message>& messages)
   if (memory_)
     memory_->setRecent(roomId_, messages);
   revealPending();
+  placePending();
   if (!wasLoaded)
     emit changed();
 }
@@ -181,13 +182,18 @@ void MessageWindow::saveOnClose(double offset)
 QCoro::Task<> MessageWindow::loadOlder()
 {
   loadingOlder_ = true;
-  emit changed();
   QPointer<MessageWindow> self(this);
+  emit changed();
+  // Whoever heard of it may have ended the account meanwhile (a sign-out takes the repository
+  // along), or this window.
+  if (!self)
+    co_return;
   QPointer<ChatRepository> repo = repo_;
   const qint64 roomId = roomId_;
   std::optional<bool> more;
   try {
-    more = co_await repo->loadOlder(roomId);
+    if (repo)
+      more = co_await repo->loadOlder(roomId);
   } catch (...) {
     // A failed page changes nothing; the next scroll near the top tries again.
   }
@@ -222,15 +228,7 @@ QCoro::Task<> MessageWindow::jumpTo(qint64 seq)
     co_await repo->loadAround(roomId, seq);
   if (!self || !db_)
     co_return;
-  // The rows the query lists down to the target: local ones, and stored ones at or above it.
-  const qint64 through = co_await db_->run([roomId, seq](db::DbConnection& c) {
-    db::DbConnection::Statement st =
-        c.prepare("SELECT count(*) FROM \"messages\" WHERE \"room_id\" = ? AND \"deleted\" = 0 "
-                  "AND (\"seq\" < 0 OR \"seq\" >= ?)");
-    st.bindAll({roomId, seq});
-    st.step();
-    return db::DbConnection::columnInt(st, 0);
-  });
+  const qint64 through = co_await rowsThrough(seq);
   if (!self)
     co_return;
   // At least 400 rows, and a page of older ones beyond the target so it can sit in the middle.
@@ -242,6 +240,21 @@ QCoro::Task<> MessageWindow::jumpTo(qint64 seq)
   emit changed();
 }
 
+QCoro::Task<qint64> MessageWindow::rowsThrough(qint64 seq)
+{
+  const qint64 roomId = roomId_;
+  // The rows the query lists down to `seq`: local ones, and stored ones at or above it.
+  const auto count = [roomId, seq](db::DbConnection& c) {
+    db::DbConnection::Statement st =
+        c.prepare("SELECT count(*) FROM \"messages\" WHERE \"room_id\" = ? AND \"deleted\" = 0 "
+                  "AND (\"seq\" < 0 OR \"seq\" >= ?)");
+    st.bindAll({roomId, seq});
+    st.step();
+    return db::DbConnection::columnInt(st, 0);
+  };
+  co_return co_await db_->run(count);
+}
+
 void MessageWindow::revealPending()
 {
   if (!pendingReveal_)
@@ -251,6 +264,118 @@ void MessageWindow::revealPending()
     return;
   pendingReveal_.reset();
   emit reveal(row);
+  maybeStartReading();
+}
+
+QCoro::Task<> MessageWindow::openAtUnread(qint64 seq)
+{
+  QPointer<MessageWindow> self(this);
+  QPointer<db::AppDb> db = db_;
+  QPointer<ChatRepository> repo = repo_;
+  const qint64 roomId = roomId_;
+  if (!db)
+    co_return;
+  // Further back than a few pages, the chat opens at its newest message: nothing is fetched.
+  {
+    const std::optional<qint64> oldest = co_await db->oldestSeq(roomId);
+    if (!self || !db)
+      co_return;
+    if (!oldest || *oldest - seq > qint64(kUnreadPages) * kPage)
+      co_return;
+  }
+  // The unread messages from `seq` on are stored from the newest back: older pages, one at a
+  // time, until the oldest stored one is at or before it. The list's own paging waits.
+  bool held = false;
+  bool more = true;
+  std::exception_ptr failure;
+  loadingOlder_ = true;
+  emit changed();
+  try {
+    for (int page = 0; self && db && page <= kUnreadPages; ++page) {
+      const std::optional<qint64> oldest = co_await db->oldestSeq(roomId);
+      held = self && oldest && *oldest <= seq;
+      // A repository that went (a sign-out) fetches nothing more.
+      if (!self || held || page == kUnreadPages || !repo)
+        break;
+      more = co_await repo->loadOlder(roomId);
+      if (!more) {
+        held = true; // the room's history begins within the pages fetched
+        break;
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self)
+    co_return;
+  loadingOlder_ = false;
+  if (!more) {
+    hasMore_ = false;
+    model_.setHasMore(false);
+  }
+  emit changed();
+  if (failure)
+    std::rethrow_exception(failure);
+  if (!held || !self || !db_)
+    co_return;
+  const qint64 through = co_await rowsThrough(seq);
+  if (!self)
+    co_return;
+  setLimit(std::max(limit_, int(std::min<qint64>(through + kPage, INT_MAX))));
+  pendingTop_ = seq;
+  placePending();
+}
+
+void MessageWindow::placePending()
+{
+  if (!pendingTop_)
+    return;
+  // The oldest message listed at or after the first unread one (the seq itself may be an
+  // event that is no message).
+  int row = -1;
+  for (int i = model_.rowCount() - 1; i >= 0; --i) {
+    const chat::MessageRow& r = model_.row(i);
+    if (!r.loader && r.message.seq >= *pendingTop_) {
+      row = i;
+      break;
+    }
+  }
+  if (row < 0)
+    return;
+  pendingTop_.reset();
+  emit placeAtTop(row);
+  maybeStartReading();
+}
+
+void MessageWindow::startReading()
+{
+  readingAsked_ = true;
+  maybeStartReading();
+}
+
+void MessageWindow::maybeStartReading()
+{
+  if (reading_ || !readingAsked_ || pendingReveal_ || pendingTop_)
+    return;
+  reading_ = true;
+  emit readingStarted();
+}
+
+void MessageWindow::showing(int newestRow)
+{
+  if (!reading_ || !repo_ || newestRow < 0)
+    return;
+  // Local rows are the user's own: the newest server message at or above the row counts.
+  for (int i = newestRow; i < model_.rowCount(); ++i) {
+    const chat::MessageRow& r = model_.row(i);
+    if (r.loader || r.message.seq <= 0)
+      continue;
+    if (r.message.seq > seenSeq_) {
+      seenSeq_ = r.message.seq;
+      ignoreFailure(repo_->markSeen(roomId_, seenSeq_));
+    }
+    return;
+  }
 }
 
 void MessageWindow::setSelected(const QVariantList& seqs)

@@ -65,6 +65,8 @@ public:
   static constexpr double kShowDownPx = 400;
   static constexpr double kLoadAheadPx = 400;
   static constexpr int kHighlightMs = 2000;
+  /// Older pages fetched at most to hold a chat's unread messages.
+  static constexpr int kUnreadPages = 8;
 
   /// What the window works with. Without a database nothing is listed; without a repository no
   /// page is fetched (a jump only widens the window).
@@ -108,6 +110,19 @@ public:
   /// when the messages cannot be fetched; the window is then unchanged.
   QCoro::Task<> jumpTo(qint64 seq);
 
+  /// The chat opened with its messages unread from `seq` on: the window fetches the older
+  /// pages it takes to hold them (at most kUnreadPages), widens to hold them with a page of
+  /// older ones beyond, and the list starts with the first of them at its top (`placeAtTop`).
+  /// Further back than that, the chat opens at its newest message. Throws when a page cannot
+  /// be fetched; the window is then unchanged.
+  QCoro::Task<> openAtUnread(qint64 seq);
+  /// From now on, once the list stands where it opens (the unread placed, a jump revealed),
+  /// what it shows is read: `showing` tells the repository.
+  void startReading();
+  /// Every scroll change: the row at the newest end of what the list shows. The newest server
+  /// message at or above it is read (ChatRepository::markSeen).
+  Q_INVOKABLE void showing(int newestRow);
+
   /// The selected seqs (the page's selection mode).
   Q_INVOKABLE void setSelected(const QVariantList& seqs);
   void setSelectedSeqs(QSet<qint64> seqs);
@@ -119,6 +134,10 @@ signals:
   void changed();
   /// The row of the message jumped to is listed: the view brings it into view, centred.
   void reveal(int row);
+  /// The first unread message's row is listed: the view starts with it at the top.
+  void placeAtTop(int row);
+  /// What the list shows is read from now on: the view tells what it shows (`showing`).
+  void readingStarted();
 
 private:
   void watchWindow();
@@ -128,7 +147,12 @@ private:
   void setLimit(int limit);
   void updateContext(const std::function<void(chat::RowContext&)>& change);
   void revealPending();
+  void placePending();
+  /// Reading starts once it was asked for and nothing is still to be brought into view.
+  void maybeStartReading();
   QCoro::Task<> loadOlder();
+  /// How many rows the window lists from `seq` to the newest (local ones included).
+  QCoro::Task<qint64> rowsThrough(qint64 seq);
 
   QPointer<db::AppDb> db_;
   QPointer<ChatRepository> repo_;
@@ -144,6 +168,10 @@ private:
   bool loadingOlder_ = false;
   bool showDown_ = false;
   std::optional<qint64> pendingReveal_;
+  std::optional<qint64> pendingTop_;
+  bool readingAsked_ = false;
+  bool reading_ = false;
+  qint64 seenSeq_ = 0;
   QTimer highlightTimer_;
   using AuthorHandle = std::shared_ptr<Watched<std::optional<db::User>>>;
   std::function<AuthorHandle(qint64)> readAuthor_;

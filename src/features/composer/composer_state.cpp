@@ -451,8 +451,11 @@ void ComposerState::start()
     connect(app, &QCoreApplication::aboutToQuit, this, &ComposerState::savePendingDraft);
   const VoiceRecorderFactory& recorders = scope->read(voiceRecorderFactoryProvider);
   voice_ = std::make_unique<VoiceNotes>(scope->read(clockProvider), recorders.make);
+  // The account's own folder, which its repository sweeps of recordings no message names.
   if (!recorders.folder.isEmpty())
     voice_->setFolder(recorders.folder);
+  else if (repo_)
+    voice_->setFolder(repo_->recordingsFolder());
   playerFactory_ = recorders.player;
   connect(voice_.get(), &VoiceNotes::changed, this, [this] {
     setRecording(voice_->recording());

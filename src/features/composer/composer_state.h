@@ -54,8 +54,9 @@ private:
 
 extern const Provider<ComposerMemory> composerMemoryProvider;
 
-/// How a window's composers make their microphone recorders, and where takes go (the private
-/// voiceFolder() when empty). Tests put their own.
+/// How a window's composers make their microphone recorders, and where takes go (when empty,
+/// the account's recordings folder, ChatRepository::recordingsFolder; the private
+/// voiceFolder() without an account). Tests put their own.
 struct VoiceRecorderFactory
 {
   std::function<std::unique_ptr<VoiceRecorder>()> make;

@@ -121,18 +121,21 @@ QString AccountRouteFacts::lastSection() const
   return quorel::lastSection(scope_.read(sharedPrefsProvider));
 }
 
+// A navigation may start while a member of the window is being built (the main window's
+// services open the first address): the client and cache it asks are no part of that member,
+// so their reads are untracked, and a new client or repository does not take the member along.
 QCoro::Task<std::optional<QString>> AccountRouteFacts::canonicalLocation(const QString& location)
 {
   if (!signedIn())
     co_return std::nullopt;
-  HttpClient& api = scope_.read(apiClientProvider);
+  HttpClient& api = readUntracked(apiClientProvider);
   auto task = quorel::canonicalLocation(api, pids_, location);
   co_return co_await task;
 }
 
 QCoro::Task<std::optional<QString>> AccountRouteFacts::localRoomType(qint64 room)
 {
-  ChatRepository* repo = signedIn() ? scope_.read(repositoryProvider).get() : nullptr;
+  ChatRepository* repo = signedIn() ? readUntracked(repositoryProvider).get() : nullptr;
   if (!repo)
     co_return std::nullopt;
   // A repository that goes meanwhile takes its database along; this wait then never ends,
@@ -146,7 +149,7 @@ QCoro::Task<std::optional<QString>> AccountRouteFacts::remoteRoomKind(qint64 roo
 {
   if (!signedIn())
     co_return std::nullopt;
-  RoomsApi& rooms = scope_.read(roomsApiProvider);
+  RoomsApi& rooms = readUntracked(roomsApiProvider);
   try {
     auto request = rooms.roomPreview(room);
     const RoomPreview preview = co_await request;

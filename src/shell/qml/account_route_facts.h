@@ -37,6 +37,13 @@ public:
   void referralSet(const QString& code) override;
 
 private:
+  /// The window's member of `provider`, read as no dependency of whatever is being built.
+  template <class T> T& readUntracked(const Provider<T>& provider)
+  {
+    const Scope::Untracked untracked(scope_);
+    return scope_.read(provider);
+  }
+
   Scope& scope_;
   SessionNotifier& session_;
   Pids& pids_;

@@ -198,6 +198,141 @@ private slots:
     QVERIFY(!repo->openRoomId().has_value());
   }
 
+  // A chat with unread messages opens at the first of them: the window fetches the older
+  // pages it takes to hold it (up to eight), and nothing is read until it is shown. Too many
+  // unread to fetch, it opens at the newest.
+  void openedWithUnread_data()
+  {
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<qint64>("firstUnread"); // 0: not held, the chat opens at its newest
+    QTest::addColumn<int>("pages");          // older pages fetched after the first load
+    QTest::newRow("120 unread, the first load holds 50") << 150 << 120 << qint64(31) << 2;
+    QTest::newRow("5 unread, all in the first load") << 100 << 5 << qint64(96) << 0;
+    QTest::newRow("1000 unread, too many") << 1100 << 1000 << qint64(0) << 0;
+  }
+  void openedWithUnread()
+  {
+    QFETCH(int, messages);
+    QFETCH(int, unread);
+    QFETCH(qint64, firstUnread);
+    QFETCH(int, pages);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, messages);
+    w.world.patchRoom(7, {{"unread", unread}, {"last_read_seq", messages - unread}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] {
+      const std::optional<db::Room> row = await(repo->db().room(7));
+      return row && row->lastSeq == messages;
+    }));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    QVERIFY(model.window());
+    MessageWindow* window = model.window();
+    QVERIFY(w.waitUntil([&] { return repo->openRoomId() == 7 && window->loaded(); }));
+    const auto pagesAsked = [&] {
+      return int(w.server.requestsTo("GET", u"/api/v1/rooms/7/messages"_s).size()) - 1;
+    };
+    if (firstUnread > 0) {
+      QVERIFY2(w.waitUntil([&] { return window->model()->rowOfSeq(firstUnread) >= 0; }),
+               qPrintable(u"%1 older pages asked"_s.arg(pagesAsked())));
+    } else {
+      QTest::qWait(300);
+      QCOMPARE(window->model()->rowOfSeq(messages - unread + 1), -1);
+    }
+    QCOMPARE(pagesAsked(), pages);
+    // Opening read nothing: the room keeps its unread messages for the list to show.
+    QTest::qWait(100);
+    QCOMPARE(await(repo->db().room(7))->unread, unread);
+    QVERIFY(w.server.requestsTo("POST", u"/api/v1/rooms/7/read"_s).isEmpty());
+  }
+
+  // What the list shows of a chat's unread messages is read as it shows it: the unread count
+  // falls to what is left below, the server hears of the newest seq shown; what shows while
+  // the window is hidden is read once it shows. A new message is read at once only while
+  // nothing of the chat is unread.
+  void readAsShown_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("shown from the top down") << u"in order"_s;
+    QTest::newRow("shown while the window is hidden") << u"hidden"_s;
+    QTest::newRow("a new message while some are unread") << u"new, unread left"_s;
+    QTest::newRow("a new message once all is read") << u"new, all read"_s;
+  }
+  void readAsShown()
+  {
+    QFETCH(QString, how);
+    SignedInWindow w;
+    w.world.addRoom({{"id", 7}, {"name", "Team"}});
+    w.world.addSilentMessages(7, 150);
+    w.world.patchRoom(7, {{"unread", 120}, {"last_read_seq", 30}});
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.waitUntil([&] {
+      const std::optional<db::Room> row = await(repo->db().room(7));
+      return row && row->lastSeq == 150;
+    }));
+    ChatViewModel model;
+    model.setRoomId(7);
+    model.attach(w.scope);
+    MessageWindow* window = model.window();
+    QVERIFY(window);
+    QSignalSpy placed(window, &MessageWindow::placeAtTop);
+    QSignalSpy reading(window, &MessageWindow::readingStarted);
+    QVERIFY(w.waitUntil([&] { return !placed.isEmpty() && !reading.isEmpty(); }));
+    // The list starts with the first unread message at its top.
+    QCOMPARE(placed.first().first().toInt(), window->model()->rowOfSeq(31));
+    const auto unread = [&] { return await(repo->db().room(7))->unread; };
+    const auto readPosts = [&] {
+      QList<qint64> seqs;
+      for (const TestRequest& r : w.server.requestsTo("POST", u"/api/v1/rooms/7/read"_s))
+        seqs << r.jsonObject().value("seq").toInteger();
+      return seqs;
+    };
+    QCOMPARE(unread(), 120);
+
+    if (how == u"in order") {
+      window->showing(window->model()->rowOfSeq(40));
+      QVERIFY(w.waitUntil([&] { return unread() == 110; }));
+      QCOMPARE(await(repo->db().room(7))->lastReadSeq, 40);
+      QVERIFY(w.waitUntil([&] { return readPosts() == QList<qint64>{40}; }));
+      // Further up again: nothing more is read.
+      window->showing(window->model()->rowOfSeq(35));
+      QTest::qWait(100);
+      QCOMPARE(unread(), 110);
+      window->showing(window->model()->rowOfSeq(150));
+      QVERIFY(w.waitUntil([&] { return unread() == 0; }));
+      QVERIFY(w.waitUntil([&] { return readPosts() == (QList<qint64>{40, 150}); }));
+    } else if (how == u"hidden") {
+      await(repo->setVisible(false));
+      window->showing(window->model()->rowOfSeq(100));
+      QTest::qWait(100);
+      QCOMPARE(unread(), 120);
+      QVERIFY(readPosts().isEmpty());
+      await(repo->setVisible(true));
+      QVERIFY(w.waitUntil([&] { return unread() == 50; }));
+      QVERIFY(w.waitUntil([&] { return readPosts() == QList<qint64>{100}; }));
+    } else {
+      if (how == u"new, all read") {
+        window->showing(window->model()->rowOfSeq(150));
+        QVERIFY(w.waitUntil([&] { return unread() == 0; }));
+      }
+      const qint64 before = readPosts().size();
+      w.world.pushMessage(7, {{"author_id", 2}, {"body", "new"}});
+      QVERIFY(w.waitUntil([&] { return await(repo->db().room(7))->lastSeq == 151; }));
+      if (how == u"new, all read") {
+        QVERIFY(w.waitUntil([&] { return readPosts().size() == before + 1; }));
+        QCOMPARE(readPosts().last(), 151);
+        QCOMPARE(unread(), 0);
+      } else {
+        QCOMPARE(unread(), 121);
+        QTest::qWait(100);
+        QVERIFY(readPosts().isEmpty());
+      }
+    }
+  }
+
   void openedAtMessage_data()
   {
     QTest::addColumn<int>("status"); // of the messages around the target

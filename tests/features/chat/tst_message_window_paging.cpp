@@ -188,6 +188,24 @@ private slots:
     QVERIFY(!win.scope.read(chatMemoryProvider).left(kRoom));
   }
 
+  void repositoryGoneAsPagingStarts()
+  {
+    // Whoever hears that a page starts may end the account (a sign-out): no page is asked of
+    // the repository that went, and the window stays as it was.
+    auto r = rig(200, 101, 200);
+    auto w = open(*r);
+    const QMetaObject::Connection ending = connect(w.get(), &MessageWindow::changed, this, [&] {
+      if (w->loadingOlder() && r->repo)
+        r->repo.reset();
+    });
+    w->onScroll(3000, 0);
+    QVERIFY(!r->repo);
+    QTRY_VERIFY(!w->loadingOlder());
+    disconnect(ending);
+    QVERIFY(w->hasMore());
+    QCOMPARE(w->limit(), 200);
+  }
+
   void windowGoneWhilePaging()
   {
     // A page that lands after its chat closed touches nothing.

@@ -568,6 +568,23 @@ private slots:
     QVERIFY(!QFile::exists(running));
   }
 
+  // Takes are recorded into the account's own recordings folder, which the repository sweeps
+  // of recordings no message names.
+  void takesGoToTheAccountsRecordings()
+  {
+    Rig rig;
+    rig.w.scope.override(voiceRecorderFactoryProvider,
+                         std::make_unique<VoiceRecorderFactory>(VoiceRecorderFactory{
+                             [] { return std::make_unique<TestRecorder>(); }}));
+    TestRecorder::opens = true;
+    ComposerState& c = rig.make(kGroup, u"group"_s);
+    c.startRecording();
+    QVERIFY(TestRecorder::last);
+    const QString folder = rig.w.repo()->recordingsFolder() + u'/';
+    QVERIFY2(TestRecorder::last->path.startsWith(folder), qPrintable(TestRecorder::last->path));
+    c.stopRecording(true);
+  }
+
   // A voice note whose composer goes while it uploads (another chat opened) still goes, and
   // its file is removed once the server has it; one whose composer went before the message was
   // made goes nowhere and leaves no file.

@@ -8,6 +8,7 @@
 #include "account/stored_session.h"
 #include "base/prefs_store.h"
 #include "demo_workspace.h"
+#include "features/login/qml/credentials_model.h"
 #include "features/login/qml/login_flow_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
@@ -40,9 +41,10 @@ bool online(AppWindow& app)
 /// The main window signed in as the demo user on `server`, its link online and the sync that
 /// follows done (its last step asks who is online).
 std::unique_ptr<AppWindow> signedInWindow(TestServer& server, std::shared_ptr<PrefsStore> prefs,
-                                          const QString& service)
+                                          const QString& service,
+                                          const std::function<void(Scope&)>& prepare = {})
 {
-  auto app = showMainWindow(prefs, service);
+  auto app = showMainWindow(prefs, service, prepare);
   if (!app)
     return nullptr;
   SessionNotifier& session = app->scope().read(sessionProvider);
@@ -197,6 +199,87 @@ private slots:
       QCOMPARE(flow->error(), u"Your session has ended. Please sign in again."_s);
       SecureStore store(prefs, service);
       QTRY_VERIFY(!await(loadStoredSessionOrNone(store)));
+    }
+    SecureStore store(prefs, service);
+    try {
+      await(store.remove(storedSessionKey()));
+    } catch (...) {
+    }
+  }
+
+  // Signed out because the server restarted, the user signs in again, with a code or with a
+  // username and password: the window leaves the sign-in screen for the chats and is online,
+  // as after the first sign-in.
+  void signInAgainAfterTheSessionEnded_data()
+  {
+    QTest::addColumn<bool>("withPassword");
+    QTest::addColumn<bool>("startedSignedIn");
+    QTest::newRow("code") << false << false;
+    QTest::newRow("username and password") << true << false;
+    QTest::newRow("code, the window started signed in") << false << true;
+    QTest::newRow("username and password, the window started signed in") << true << true;
+  }
+  void signInAgainAfterTheSessionEnded()
+  {
+    QFETCH(bool, withPassword);
+    QFETCH(bool, startedSignedIn);
+    TestServer server;
+    QVERIFY(server.listen());
+    DemoWorkspace demo = installDemoWorkspace(server);
+    const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
+    QTemporaryDir dir;
+    auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+    prefs->set(u"language"_s, u"en"_s);
+    const QString service = u"Quorel again e2e %1"_s.arg(QCoreApplication::applicationPid());
+    {
+      const auto atDemo = [address](Scope& scope) {
+        scope.override(defaultServerProvider, std::make_unique<QString>(address));
+      };
+      auto app = signedInWindow(server, prefs, service, atDemo);
+      QVERIFY(app);
+      if (startedSignedIn) {
+        // The program started again with the session it keeps.
+        const std::optional<Session> kept = app->scope().read(sessionProvider).session();
+        app.reset();
+        app = showMainWindow(prefs, service, [&](Scope& scope) {
+          atDemo(scope);
+          scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(kept));
+        });
+        QVERIFY(app);
+        QTRY_VERIFY_WITH_TIMEOUT(online(*app), 5000);
+        QTRY_COMPARE(app->scope().read(routerProvider).location(), u"/"_s);
+      }
+      demo.restart();
+      Router& router = app->scope().read(routerProvider);
+      QTRY_COMPARE_WITH_TIMEOUT(router.location(), u"/login"_s, 8000);
+      QTRY_VERIFY(app->window()->findChild<QQuickItem*>(u"loginFlow"_s));
+      auto* flow = app->window()
+                       ->findChild<QQuickItem*>(u"loginFlow"_s)
+                       ->property("flow")
+                       .value<LoginFlowModel*>();
+      QVERIFY(flow);
+      QTRY_VERIFY(!flow->loading());
+      if (withPassword) {
+        flow->showServerStep();
+        flow->setAddress(address);
+        flow->connectServer();
+        QTRY_COMPARE(flow->step(), LoginFlowModel::Username);
+        CredentialsModel* form = nullptr;
+        QTRY_VERIFY((form = app->window()->findChild<CredentialsModel*>()));
+        form->setUser(u"demo"_s);
+        form->setPassword(demoPassword());
+        QTRY_VERIFY(form->canSubmit());
+        form->submit();
+      } else {
+        flow->setPhone(u"+4915112345678"_s);
+        flow->sendCode();
+        QTRY_COMPARE(flow->step(), LoginFlowModel::Code);
+        flow->verify(flow->devCode());
+      }
+      QTRY_VERIFY(app->scope().read(sessionProvider).signedIn());
+      QTRY_COMPARE_WITH_TIMEOUT(router.location(), u"/"_s, 5000);
+      QTRY_VERIFY(!app->window()->findChild<QQuickItem*>(u"loginFlow"_s));
+      QTRY_VERIFY_WITH_TIMEOUT(online(*app), 5000);
     }
     SecureStore store(prefs, service);
     try {

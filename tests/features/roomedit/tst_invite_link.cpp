@@ -37,6 +37,7 @@ struct Rig
                      {"type", "group"},
                      {"name", "Orchard crew"},
                      {"role", "owner"},
+                     {"member_count", 3},
                      {"invite_key", "ORCHARD1"},
                      {"invite_active", true}});
     w.scope.read(toastsProvider).addHost();
@@ -166,7 +167,7 @@ private slots:
     QTest::addColumn<QString>("members");
     QTest::addColumn<bool>("member");
     QTest::addColumn<qint64>("room");
-    QTest::newRow("member: Open") << u"ORCHARD1"_s << u"Orchard crew"_s << u"0 members"_s << true
+    QTest::newRow("member: Open") << u"ORCHARD1"_s << u"Orchard crew"_s << u"3 members"_s << true
                                   << kRoom;
     QTest::newRow("outsider: Join")
         << u"BOOK22"_s << u"Book club"_s << u"1,204 members"_s << false << qint64(72);

@@ -100,6 +100,24 @@ QJsonObject ChatWorld::roomRecord(qint64 roomId) const
   const QMap<qint64, QJsonObject>& messages = messages_[roomId];
   if (!record.contains("last_message") && !messages.isEmpty())
     record.insert("last_message", messages.last());
+  const QJsonObject last = record.value("last_message").toObject();
+  if (!record.contains("last_message_at") && last.value("created_at").isString())
+    record.insert("last_message_at", last.value("created_at"));
+  if (!record.contains("member_count")) {
+    const QString type = record.value("type").toString();
+    qsizetype count = members_.value(roomId).size();
+    if (count == 0 && (type == QLatin1String("dm") || type == QLatin1String("secret")))
+      count = 2;
+    else if (count == 0 && type == QLatin1String("saved"))
+      count = 1;
+    else if (count == 0) {
+      QSet<qint64> people{myId_};
+      for (const QJsonObject& m : messages)
+        people.insert(m.value("author_id").toInteger());
+      count = people.size();
+    }
+    record.insert("member_count", count);
+  }
   return record;
 }
 
@@ -144,6 +162,20 @@ QJsonObject ChatWorld::addMessage(qint64 roomId, const QJsonObject& fields, bool
   const qint64 seq = lastSeq(roomId) + 1;
   const QJsonObject record = messageRecord(roomId, seq, fields);
   addEvent(roomId, QStringLiteral("message.new"), record, sendEvent);
+  // Someone else's message that comes live is unread until the user reads it; the user's own
+  // reads the room up to it. (Messages set up silently leave the counters to patchRoom.)
+  auto room = rooms_.find(roomId);
+  if (countsUnread && sendEvent && room != rooms_.end()) {
+    if (record.value("author_id").toInteger() == myId_) {
+      room->insert("last_read_seq", seq);
+      room->insert("unread", 0);
+      room->insert("mentions", 0);
+    } else {
+      room->insert("unread", room->value("unread").toInteger() + 1);
+      if (record.value("mentions").toArray().contains(QJsonValue(myId_)))
+        room->insert("mentions", room->value("mentions").toInteger() + 1);
+    }
+  }
   return record;
 }
 
@@ -310,6 +342,18 @@ QString ChatWorld::userName(qint64 userId) const
   return name.isEmpty() ? QStringLiteral("User %1").arg(userId) : name;
 }
 
+void ChatWorld::datePosted(QJsonObject& fields) const
+{
+  if (postedAt)
+    fields.insert("created_at", postedAt());
+}
+
+QString ChatWorld::myName() const
+{
+  const QString name = users_.value(myId_).value("display_name").toString();
+  return name.isEmpty() ? QStringLiteral("Me") : name;
+}
+
 void ChatWorld::installPeopleRoutes()
 {
   const auto refused = [] {
@@ -443,13 +487,14 @@ void ChatWorld::installRoutes()
       if (m.value("client_msg_id").toString() == clientId)
         return TestResponse::json(200, m).withDelay(postDelayMs);
     }
+    // The files as the server keeps them, a place or a story's answer as what they are.
     QJsonArray attachments;
-    for (const QJsonValue a : body.value("attachment_ids").toArray())
-      attachments.append(QJsonObject{{"id", a}});
-    // The account's own name as addUser gave it, "Me" for an account the world was not told.
-    const QString myName = users_.value(myId_).value("display_name").toString();
+    for (const QJsonValue a : body.value("attachment_ids").toArray()) {
+      const QJsonObject known = attachmentRecord ? attachmentRecord(a.toInteger()) : QJsonObject();
+      attachments.append(known.isEmpty() ? QJsonObject{{"id", a}} : known);
+    }
     QJsonObject fields{{"author_id", myId_},
-                       {"author_name", myName.isEmpty() ? QStringLiteral("Me") : myName},
+                       {"author_name", myName()},
                        {"body", body.value("body")},
                        {"client_msg_id", clientId},
                        {"attachments", attachments}};
@@ -461,14 +506,17 @@ void ChatWorld::installRoutes()
     if (body.value("location").isObject()) {
       fields.insert("kind", "location");
       meta.insert("location", body.value("location"));
+    } else if (body.value("story").isObject()) {
+      meta.insert("story", body.value("story"));
     }
     if (body.value("quote").isObject())
       meta.insert("quote", quoteCard(body.value("quote").toObject()));
     if (!meta.isEmpty())
       fields.insert("meta", meta);
-    if (postedAt)
-      fields.insert("created_at", postedAt());
+    datePosted(fields);
     const QJsonObject stored = addMessage(id, fields, sendMessageEvents);
+    if (countsUnread)
+      patchRoom(id, {{"last_read_seq", stored.value("seq")}, {"unread", 0}, {"mentions", 0}});
     emit posted(id, stored);
     return TestResponse::json(200, stored).withDelay(postDelayMs);
   });
@@ -788,12 +836,15 @@ void ChatWorld::installRoutes()
         const QJsonObject m = messages_.value(from).value(seq.toInteger());
         if (m.isEmpty())
           continue;
-        addMessage(to.toInteger(),
-                   {{"author_id", myId_},
-                    {"body", m.value("body")},
-                    {"attachments", m.value("attachments")},
-                    {"meta", QJsonObject{{"forwarded_from", QJsonObject{{"room_id", from}}}}}},
-                   true);
+        const QJsonObject source{
+            {"author_name", m.value("author_name")}, {"room_id", from}, {"seq", m.value("seq")}};
+        QJsonObject fields{{"author_id", myId_},
+                           {"author_name", myName()},
+                           {"body", m.value("body")},
+                           {"attachments", m.value("attachments")},
+                           {"meta", QJsonObject{{"forwarded_from", source}}}};
+        datePosted(fields);
+        addMessage(to.toInteger(), fields, true);
       }
     }
     const TestResponse done = TestResponse::json(200, QJsonObject{{"ok", true}});

@@ -20,7 +20,8 @@
 // /rooms/<id>/messages/delete (each an update with "deleted"), /rooms/<id>/leave (refused to
 // the owner with 403), POST
 // /rooms/<id>/messages (deduplicated by client_msg_id; by the account, named as addUser gave
-// its record, "Me" without one; a "location" makes a message of that kind with it in its meta,
+// its record, "Me" without one; "attachment_ids" become attachment records (attachmentRecord),
+// a "story" a story's answer; a "location" makes a message of that kind with it in its meta,
 // a "quote" {"room_id", "seq"} puts the quoted message's card in its meta: room_id, seq,
 // room_name, body and its first attachment as "media"), POST
 // /rooms/<id>/read, /rooms/<id>/unread, PATCH /rooms/<id>/prefs (favorite, archived,
@@ -93,7 +94,10 @@ public:
   void patchRoom(qint64 roomId, const QJsonObject& members);
   void removeRoom(qint64 roomId);
   bool hasRoom(qint64 roomId) const { return rooms_.contains(roomId); }
-  /// The room record as the server sends it (with "last_seq" and "last_message").
+  /// The room record as the server sends it: with "last_seq", and unless the record sets them,
+  /// "last_message", "last_message_at" (its time) and "member_count" (the members set for the
+  /// room; else 2 in a direct or secret chat, 1 in Saved Messages, and otherwise everyone who
+  /// wrote in it and the user).
   QJsonObject roomRecord(qint64 roomId) const;
   QList<qint64> roomIds() const { return order_; }
   void setSavedRoom(qint64 roomId) { savedRoom_ = roomId; }
@@ -102,7 +106,8 @@ public:
   /// A full message record for `roomId` with `seq`; `fields` override the defaults.
   QJsonObject messageRecord(qint64 roomId, qint64 seq, const QJsonObject& fields = {}) const;
   /// Stores a new message as the room's next event ("message.new") and returns its record.
-  /// With `sendEvent`, the "evt" frame goes to every connected client.
+  /// With `sendEvent`, the "evt" frame goes to every connected client (and with countsUnread
+  /// the room's counters follow).
   QJsonObject addMessage(qint64 roomId, const QJsonObject& fields = {}, bool sendEvent = false);
   QJsonObject pushMessage(qint64 roomId, const QJsonObject& fields = {})
   {
@@ -239,10 +244,17 @@ public:
   bool autoReady = true;
   /// A message the client posts is announced over /rt as well.
   bool sendMessageEvents = true;
+  /// The rooms' counters follow what comes live, as a server's do: another's message is one
+  /// more unread (a mention too when it names the user), and what the user posts reads the room
+  /// up to it. Off, they stay as addRoom and patchRoom set them.
+  bool countsUnread = false;
+  /// The attachment record a posted "attachment_ids" entry becomes, as the server keeps it
+  /// (UploadWorld::attachmentRecord); {"id": id} when none is set or it knows none.
+  std::function<QJsonObject(qint64 attachmentId)> attachmentRecord;
   /// The reply to a posted message comes after this many milliseconds.
   int postDelayMs = 0;
-  /// When set, the time a message the client posts is dated with (ISO-8601); otherwise it is
-  /// dated by its seq, as the room's other messages.
+  /// When set, the time a message the client posts or forwards is dated with (ISO-8601);
+  /// otherwise it is dated by its seq, as the room's other messages.
   std::function<QString()> postedAt;
   bool answerPings = true;
   /// Sends {"t":"ready","machine":...} to every connected client.
@@ -268,6 +280,10 @@ private:
   qint64 nextRoomId() const;
   /// The user's name as addUser gave it ("User <id>" for someone unknown).
   QString userName(qint64 userId) const;
+  /// The signed-in user's name on what they post.
+  QString myName() const;
+  /// Sets "created_at" of what the client posts from postedAt, when set.
+  void datePosted(QJsonObject& fields) const;
   /// A route of one known room (`<id>` in the pattern), for a signed-in client: other requests
   /// get 401, an unknown room 404.
   using RoomHandler = std::function<TestResponse(const TestRequest&, qint64 roomId)>;

@@ -81,6 +81,24 @@ UploadWorld::Upload UploadWorld::byAttachment(qint64 attachmentId) const
   return {};
 }
 
+QJsonObject UploadWorld::attachmentRecord(qint64 attachmentId) const
+{
+  const Upload upload = byAttachment(attachmentId);
+  if (attachmentId <= 0 || upload.attachmentId != attachmentId)
+    return {};
+  QJsonObject record{{"id", attachmentId},
+                     {"name", upload.created.value("name")},
+                     {"mime", upload.created.value("mime")},
+                     {"size", upload.size},
+                     {"url", QStringLiteral("/media/uploads/%1").arg(attachmentId)}};
+  for (const char* key : {"duration_ms", "waveform", "preview", "width", "height"}) {
+    const QJsonValue told = upload.created.value(QLatin1String(key));
+    if (!told.isUndefined() && !told.isNull())
+      record.insert(QLatin1String(key), told);
+  }
+  return record;
+}
+
 void UploadWorld::installRoutes()
 {
   routes_ << server_.route("POST", "/api/v1/uploads", [this](const TestRequest& r) {
@@ -149,6 +167,14 @@ void UploadWorld::installRoutes()
     if (it->attachmentId == 0)
       it->attachmentId = nextAttachment_++;
     return TestResponse::json(200, QJsonObject{{"id", it->attachmentId}});
+  });
+
+  routes_ << server_.route("GET", "/media/uploads/<id>", [this](const TestRequest& r) {
+    const Upload upload = byAttachment(r.params.value("id").toLongLong());
+    if (upload.attachmentId == 0 || !keepBytes)
+      return missing();
+    const QByteArray mime = upload.created.value("mime").toString().toUtf8();
+    return TestResponse{200, {{"Content-Type", mime}}, upload.bytes};
   });
 
   routes_ << server_.route("PUT", "/api/v1/attachments/<id>/cover", [this](const TestRequest& r) {

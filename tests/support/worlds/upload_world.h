@@ -9,7 +9,8 @@
 // Routes (under /api/v1): POST /uploads {"name","mime","size",...} -> {"id","chunk"}; GET
 // /uploads/<id> -> {"received"}; PATCH /uploads/<id> (Upload-Offset, raw bytes) ->
 // {"received"}, 409 {"received"} when the offset is not what the server holds; POST
-// /uploads/<id>/complete -> {"id"} (the attachment id); PUT /attachments/<id>/cover; POST
+// /uploads/<id>/complete -> {"id"} (the attachment id); GET /media/uploads/<attachment id> (the
+// bytes received, when keepBytes); PUT /attachments/<id>/cover; POST
 // /attachments (multipart: file, width, height, duration_ms, preview) -> {"id", ...}; GET
 // /me/usage.
 //
@@ -83,6 +84,10 @@ public:
   QHash<QString, Upload> uploads() const { return uploads_; }
   /// The upload completed as `attachmentId`.
   Upload byAttachment(qint64 attachmentId) const;
+  /// The attachment as a message carries it: id, name, mime, size and url (its bytes on this
+  /// server), then what the upload told of it (duration_ms, waveform, preview, width,
+  /// height); empty for an id no upload completed as.
+  QJsonObject attachmentRecord(qint64 attachmentId) const;
   /// Covers stored, by attachment id.
   QHash<qint64, QByteArray> covers() const { return covers_; }
   /// Multipart forms of POST /attachments: field name -> value (the file's bytes for "file"),

@@ -295,8 +295,30 @@ Item {
 
                 // An empty list has nothing to scroll: it reports nothing (its layout moves it).
                 function report() {
-                    if (vm.window && count > 0)
+                    if (vm.window && count > 0) {
                         vm.window.onScroll(offset, contentY - (originY - topMargin))
+                        vm.window.showing(newestShown())
+                    }
+                }
+                // The row at the newest end of what shows above the bottom area (a few pixels
+                // up where the point falls between rows).
+                function newestShown() {
+                    const y = contentY + height - bottomMargin - 2
+                    for (let up = 0; up < 160; up += 8) {
+                        const row = indexAt(width / 2, y - up)
+                        if (row >= 0)
+                            return row
+                    }
+                    return -1
+                }
+                // The first unread message at the top of what shows, under the header (the list
+                // is reversed: its end is the top; the header's inset is kept clear).
+                function placeAtTop(row) {
+                    holding.stop()
+                    slide.toEnd = false
+                    slide.stop()
+                    positionViewAtIndex(row, ListView.End)
+                    contentY = Math.max(originY - topMargin, contentY - topMargin)
                 }
                 // Where the room's chat was left, once its rows are there. Rows not built yet
                 // count at an estimated height, so the place is kept while the rows around it
@@ -316,16 +338,19 @@ Item {
                 }
                 function toBottom() {
                     holding.stop()
+                    slide.toEnd = false
                     slide.stop()
                     slide.duration = 250
                     slide.from = contentY
                     slide.to = endY
+                    slide.toEnd = true
                     slide.start()
                 }
                 // Brings a row into view, centred. The rows between are built lazily and their
                 // heights are estimates until then, so the list goes there at once.
                 function reveal(row) {
                     holding.stop()
+                    slide.toEnd = false
                     slide.stop()
                     positionViewAtIndex(row, ListView.Center)
                 }
@@ -368,13 +393,24 @@ Item {
                 NumberAnimation {
                     id: slide
 
+                    // Going to the newest message: the rows built on the way have their real
+                    // heights by now, so the end it aimed at may have moved.
+                    property bool toEnd: false
+
                     target: list
                     property: "contentY"
                     easing.type: Easing.OutCubic
+                    onStopped: {
+                        if (toEnd)
+                            list.contentY = list.endY
+                        toEnd = false
+                    }
                 }
                 Connections {
                     target: vm.window
                     function onReveal(row) { list.reveal(row) }
+                    function onPlaceAtTop(row) { list.placeAtTop(row) }
+                    function onReadingStarted() { reporting.restart() }
                 }
 
                 delegate: Vanish {

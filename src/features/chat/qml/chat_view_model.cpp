@@ -336,7 +336,9 @@ QCoro::Task<> ChatViewModel::open(Scope* scope, qint64 roomId)
   opened_ = true;
   emit roomChanged();
   try {
-    auto opening = repo->openRoom(roomId);
+    // What the list shows is read as it shows it, so that a chat with unread messages keeps
+    // them until the user has seen them.
+    auto opening = repo->openRoom(roomId, {.readsAsSeen = true});
     co_await opening;
   } catch (const std::exception&) {
     // opening the room failed: the chat shows what the cache holds
@@ -354,7 +356,17 @@ QCoro::Task<> ChatViewModel::open(Scope* scope, qint64 roomId)
       co_await jumping;
     } catch (...) {
     }
+  } else if (firstUnread_ && window_) {
+    // With unread messages it opens at the first of them, under the divider.
+    try {
+      auto placing = window_->openAtUnread(*firstUnread_);
+      co_await placing;
+    } catch (...) {
+      // the older pages could not be fetched: the chat opens at its newest message
+    }
   }
+  if (self && window_)
+    window_->startReading();
 }
 
 void ChatViewModel::setSelectedText(const QString& text)
