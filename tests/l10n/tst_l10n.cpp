@@ -18,8 +18,8 @@ constexpr char16_t kZwnj = 0x200C;
 // a joined prefix or suffix.
 const QStringList kRealMi = {
     // starts with می but is not the verb prefix
-    u"میان"_s,   u"میانگین"_s, u"میز"_s,    u"میزان"_s,    u"میل"_s,
-    u"میلادی"_s, u"میلیون"_s,  u"میهمان"_s, u"میکروفون"_s, u"مینی"_s,
+    u"میان"_s,   u"میانگین"_s, u"میز"_s,      u"میزان"_s, u"میل"_s,     u"میلادی"_s,
+    u"میلیون"_s, u"میهمان"_s,  u"میکروفون"_s, u"مینی"_s,  u"مینیمال"_s,
 };
 const QStringList kRealHi = {
     // ends in هی with a sounded ه
