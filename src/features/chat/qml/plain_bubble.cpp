@@ -259,6 +259,7 @@ void BubbleLabel::setInitials(const QString& text, const QFont& font, const QCol
   if (initials_ && text_ == text && font_ == font && colour_ == top && bottom_ == bottom)
     return;
   initials_ = true;
+  outlined_ = initialsOutlined(text);
   glyph_.clear();
   indent_ = 0;
   text_ = text;
@@ -327,7 +328,7 @@ void BubbleLabel::paint(QPainter* painter)
   const ShapedLine& line = line_;
   if (initials_) {
     const QRectF circle(0, 0, width(), height());
-    paintInitials(painter, circle, line, colour_, bottom_);
+    paintInitials(painter, circle, line, colour_, bottom_, outlined_);
     if (pressed_) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(QColor::fromRgbF(0, 0, 0, float(kPressWash)));

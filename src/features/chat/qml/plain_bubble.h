@@ -109,6 +109,8 @@ private:
   qreal indent_ = 0;
   qreal lineHeight_ = 1;
   bool initials_ = false;
+  /// The initials with their outline (none on an emoji).
+  bool outlined_ = true;
   bool rightToLeft_ = false;
   bool pressed_ = false;
 };
