@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs one test program of the views on an X server of its own: a private Xvfb, the xcb platform
-# and Qt Quick's threaded render loop, as the application draws on a desktop. Items are then
-# drawn on the render thread while the items' thread goes on, and data they share with it is
-# exercised. Each test has its own server: tests running side by side do not take each other's
-# focus or activation. Without Xvfb the program runs on the offscreen platform instead.
+# Runs one test program of the views on an X server of its own: a private Xvfb and the xcb
+# platform, where Qt Quick draws through OpenGL on its threaded render loop, as the application
+# does on a desktop. Each window then has a render thread: painted items are drawn there, and
+# what they share with the items' thread is exercised. Each test has its own server: tests
+# running side by side do not take each other's focus or activation. Without Xvfb the program
+# runs on the offscreen platform instead.
 set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
   exec "$@"
@@ -30,5 +31,5 @@ if [ -z "$display" ]; then
   cat "$dir/log" >&2
   exit 1
 fi
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=threaded
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 "$@"
