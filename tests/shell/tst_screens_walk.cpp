@@ -259,15 +259,24 @@ struct Walk
   /// Back to the chats list from a chat (only the narrow window shows one in its place).
   bool backToList()
   {
-    if (!wide()) {
-      QQuickItem* back = item(u"pageBack"_s);
-      if (!back)
+    // A narrow window's chat page goes with its Back (asked again should a page that was
+    // closing over it have taken the first).
+    for (int attempt = 0; !wide() && item(u"chatScreen"_s) && attempt < 3; ++attempt) {
+      QQuickItem* back = nullptr;
+      for (QQuickItem* found : itemsNamed(item(u"chatScreen"_s), u"pageBack"_s))
+        if (found->isVisible())
+          back = found;
+      if (!back) {
+        qWarning("walk: the chat page has no Back");
         return false;
+      }
       QMetaObject::invokeMethod(back, "back");
+      (void)QTest::qWaitFor([&] { return item(u"chatScreen"_s) == nullptr; }, 3000);
     }
-    // The chat page of a narrow window has gone.
-    if (!QTest::qWaitFor([&] { return item(u"chatScreen"_s) == nullptr || wide(); }, kWait))
+    if (!wide() && item(u"chatScreen"_s)) {
+      qWarning("walk: the chat page stays");
       return false;
+    }
     // Search still open (beside the chat in a wide window, back over the list in a narrow one)
     // is closed, as its Back does.
     if (!QTest::qWaitFor(
@@ -280,8 +289,10 @@ struct Walk
               QQuickItem* view = item(u"roomsView"_s);
               return view && view->property("count").toInt() > 0 && !navigator().top()->floating();
             },
-            kWait))
+            kWait)) {
+      qWarning("walk: no chats list");
       return false;
+    }
     QTest::qWait(300); // the list settles
     return item(u"roomsView"_s) != nullptr;
   }
