@@ -259,42 +259,42 @@ struct Walk
   /// Back to the chats list from a chat (only the narrow window shows one in its place).
   bool backToList()
   {
-    // A narrow window's chat page goes with its Back (asked again should a page that was
-    // closing over it have taken the first).
-    for (int attempt = 0; !wide() && item(u"chatScreen"_s) && attempt < 3; ++attempt) {
-      QQuickItem* back = nullptr;
-      for (QQuickItem* found : itemsNamed(item(u"chatScreen"_s), u"pageBack"_s))
-        if (found->isVisible())
-          back = found;
-      if (!back) {
-        qWarning("walk: the chat page has no Back");
-        return false;
+    // Asked again while the list does not stay: a page that was closing over the chat may have
+    // taken the first Back, or the chat page may still be sliding in when it is looked for.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      // A narrow window's chat page goes with its Back.
+      if (!wide() && item(u"chatScreen"_s)) {
+        QQuickItem* back = nullptr;
+        for (QQuickItem* found : itemsNamed(item(u"chatScreen"_s), u"pageBack"_s))
+          if (found->isVisible())
+            back = found;
+        if (back)
+          QMetaObject::invokeMethod(back, "back");
+        (void)QTest::qWaitFor([&] { return item(u"chatScreen"_s) == nullptr; }, 3000);
       }
-      QMetaObject::invokeMethod(back, "back");
-      (void)QTest::qWaitFor([&] { return item(u"chatScreen"_s) == nullptr; }, 3000);
+      // Search still open (beside the chat in a wide window, back over the list in a narrow
+      // one) is closed, as its Back does.
+      (void)QTest::qWaitFor(
+          [&] {
+            if (QQuickItem* tab = item(u"searchTab"_s)) {
+              if (auto* search = tab->property("model").value<QObject*>())
+                QMetaObject::invokeMethod(search, "close");
+              return false;
+            }
+            QQuickItem* view = item(u"roomsView"_s);
+            return view && view->property("count").toInt() > 0 && !navigator().top()->floating();
+          },
+          kWait / 2);
+      QTest::qWait(300); // the list settles
+      if (item(u"roomsView"_s) && (wide() || !item(u"chatScreen"_s)))
+        return true;
     }
-    if (!wide() && item(u"chatScreen"_s)) {
-      qWarning("walk: the chat page stays");
-      return false;
-    }
-    // Search still open (beside the chat in a wide window, back over the list in a narrow one)
-    // is closed, as its Back does.
-    if (!QTest::qWaitFor(
-            [&] {
-              if (QQuickItem* tab = item(u"searchTab"_s)) {
-                if (auto* search = tab->property("model").value<QObject*>())
-                  QMetaObject::invokeMethod(search, "close");
-                return false;
-              }
-              QQuickItem* view = item(u"roomsView"_s);
-              return view && view->property("count").toInt() > 0 && !navigator().top()->floating();
-            },
-            kWait)) {
-      qWarning("walk: no chats list");
-      return false;
-    }
-    QTest::qWait(300); // the list settles
-    return item(u"roomsView"_s) != nullptr;
+    NavRoute* top = navigator().top();
+    qWarning("walk: no chats list at %s (top %s, depth %d, chat page %s)",
+             qPrintable(router().location()), top ? qPrintable(top->name()) : "none",
+             int(navigator().depth()), item(u"chatScreen"_s) ? "shown" : "gone");
+    shot(u"no-list"_s);
+    return false;
   }
   void shot(const QString& step)
   {
