@@ -565,6 +565,9 @@ private:
                      }),
                "the Chats tab");
     QVERIFY2(w.waitFor(u"folderBar"_s), "the chats list's folder bar");
+    // The pointer leaves the list's Contacts button, whose tooltip would stand over the chips.
+    QTest::mouseMove(w.window(), QPoint(w.window()->width() * 3 / 4, w.window()->height() / 2));
+    QTest::qWait(600); // the tooltip fades out
     QQuickItem* bar = w.item(u"folderBar"_s);
     QStringList inBar;
     for (const QVariant& folder : bar->property("folders").toList())
