@@ -49,7 +49,7 @@ bench: deps
 	  -DQUOREL_QML_CACHEGEN=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 
-# The sanitizer build of `make test` (clang, logic only) with its fuzz targets.
+# The sanitizer build of `make test` (clang, everything) with its fuzz targets.
 fuzz: deps
 	@scripts/configure-asan.sh $(BUILD)-asan >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS) --target fuzz

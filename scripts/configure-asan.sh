@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures the sanitizer build: logic only, AddressSanitizer and UndefinedBehaviorSanitizer,
-# compiled with clang and carrying the fuzz targets (see docs/slices/build.md).
+# Configures the sanitizer build: everything (logic, views, host, tests) under AddressSanitizer
+# and UndefinedBehaviorSanitizer, compiled with clang and carrying the fuzz targets (see
+# docs/slices/build.md). QML is loaded as is, as in the test build.
 #   scripts/configure-asan.sh <build dir>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,4 +12,4 @@ if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang
   rm -rf "$dir"
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUOREL_SANITIZE=ON -DQUOREL_FUZZ=ON
+  -DQUOREL_SANITIZE=ON -DQUOREL_FUZZ=ON -DQUOREL_QML_CACHEGEN=OFF

@@ -26,8 +26,9 @@ echo "== tests"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
-# Views draw through OpenGL on the offscreen platform when a display server is reachable: the
-# tests get a private Xvfb (llvmpipe), so shader effects such as glass render in screenshots.
+# Tests of the views (label ui) run on an X server of their own each, on the xcb platform and
+# the threaded render loop (tests/on-own-display.sh); the others get a private Xvfb here, so that
+# views any of them shows draw through OpenGL (llvmpipe) on the offscreen platform.
 run_tests() { # <build dir> [ctest arguments...]
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- bash -c '
     printf "quorel-test" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
@@ -54,19 +55,21 @@ run_tests() { # <build dir> [ctest arguments...]
 }
 run_tests "$build" -j "$jobs"
 
-# The logic layers again under AddressSanitizer and UndefinedBehaviorSanitizer: lifetimes of
-# coroutines, workers and replies are where faults hide. Leak checks are off (Qt's own
-# process-lifetime allocations would drown them). This build is made with clang so that the
-# same build serves the fuzz targets (libFuzzer): App carries the fuzzer's coverage hooks.
+# Everything again under AddressSanitizer and UndefinedBehaviorSanitizer, every test with it:
+# lifetimes of coroutines, workers and replies are where faults hide, and the views' items share
+# their data with the render thread. Leak checks are off (Qt's own process-lifetime allocations
+# would drown them); the suppressions name faults of system libraries only. This build is made
+# with clang so that the same build serves the fuzz targets (libFuzzer): App's logic carries the
+# fuzzer's coverage hooks.
 echo "== sanitizers"
 asan="${build}-asan"
 start=$(date +%s)
 scripts/configure-asan.sh "$asan" >/dev/null
 cmake --build "$asan" -j "$jobs"
 echo "sanitizer build took $(( $(date +%s) - start ))s"
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/tests/asan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_tests "$asan" -j "$jobs" -L "unit|net"
+run_tests "$asan" -j "$jobs" -L "unit|net|ui"
 
 # Every parser of outside input under libFuzzer for a short while (FUZZ_SECONDS each, 20 by
 # default); `make fuzz` runs them longer.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The real main window for end-to-end tests: its own preferences and credential items,
-// signed out at start, loaded and shown offscreen.
+// signed out at start, loaded and shown (offscreen, or on the test's display server).
 //
 //   auto app = showMainWindow(prefs, service);           // null when it does not load
 //   Router& router = app->scope().read(routerProvider);
@@ -34,8 +34,11 @@ inline std::unique_ptr<AppWindow> showMainWindow(std::shared_ptr<PrefsStore> pre
   if (!app->load())
     return nullptr;
   app->window()->show();
+  app->window()->requestActivate();
   if (!QTest::qWaitForWindowExposed(app->window()))
     return nullptr;
+  // Keys go to the active window (on a display server it must be activated).
+  (void)QTest::qWaitForWindowActive(app->window());
   return app;
 }
 

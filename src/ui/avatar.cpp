@@ -1,5 +1,7 @@
 #include "ui/avatar.h"
 
+#include <unicode/uchar.h>
+
 namespace quorel {
 
 namespace {
@@ -43,6 +45,26 @@ std::array<QColor, 2> avatarGradient(qint64 seed)
 qint64 avatarSeed(const QString& name, std::optional<qint64> seed)
 {
   return seed ? *seed : qint64(nameHash(name));
+}
+
+bool initialsOutlined(const QString& initials)
+{
+  for (qsizetype i = 0; i < initials.size(); ++i) {
+    char32_t c = initials.at(i).unicode();
+    if (initials.at(i).isHighSurrogate() && i + 1 < initials.size()) {
+      c = QChar::surrogateToUcs4(initials.at(i), initials.at(i + 1));
+      ++i;
+    }
+    // ASCII (digits, '#' and '*' included) is drawn from the text's own font; as a keycap emoji
+    // a digit carries U+FE0F or U+20E3.
+    if (c < 0x80)
+      continue;
+    const UChar32 u = UChar32(c);
+    if (u_hasBinaryProperty(u, UCHAR_EMOJI) || u_hasBinaryProperty(u, UCHAR_EMOJI_COMPONENT) ||
+        c == 0xFE0F || c == 0x20E3)
+      return false;
+  }
+  return true;
 }
 
 } // namespace quorel

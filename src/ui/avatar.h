@@ -24,4 +24,10 @@ std::array<QColor, 2> avatarGradient(qint64 seed);
 /// The seed of an avatar: the given one, else the hash of the name.
 qint64 avatarSeed(const QString& name, std::optional<qint64> seed = std::nullopt);
 
+/// Whether the initials are drawn with their faint outline: not when they hold an emoji. An
+/// emoji comes from the colour emoji font, whose pictures are no masks that an outline is made
+/// from (Qt Quick's outlined text takes each glyph as a mask, and writes a colour picture past
+/// the mask's memory).
+bool initialsOutlined(const QString& initials);
+
 } // namespace quorel

@@ -86,7 +86,12 @@ struct Screen
     window.resize(int(root->width()), int(root->height()));
     root->setParentItem(window.contentItem());
     window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    window.requestActivate();
+    if (!QTest::qWaitForWindowExposed(&window))
+      return false;
+    // Keys go to the active window (on a display server it must be activated).
+    (void)QTest::qWaitForWindowActive(&window);
+    return true;
   }
   ~Screen()
   {

@@ -202,6 +202,32 @@ private Q_SLOTS:
     QCOMPARE(avatarGradientIndex(avatarSeed(u"Ali"_s, seed)), gradient);
   }
 
+  // Initials keep their outline unless they hold an emoji, whatever its kind.
+  void initialsOutline_data()
+  {
+    QTest::addColumn<QString>("initials");
+    QTest::addColumn<bool>("outlined");
+    QTest::newRow("Latin") << u"A"_s << true;
+    QTest::newRow("Persian") << u"ع"_s << true;
+    QTest::newRow("a digit") << u"4"_s << true;
+    QTest::newRow("a hash sign") << u"#"_s << true;
+    QTest::newRow("the question mark of no name") << u"?"_s << true;
+    QTest::newRow("a face") << u"😀"_s << false;
+    QTest::newRow("a text-style pictograph") << u"\u263A"_s << false;
+    QTest::newRow("with its presentation selector") << u"\u2764\uFE0F"_s << false;
+    QTest::newRow("a keycap") << u"1\uFE0F\u20E3"_s << false;
+    QTest::newRow("a flag") << u"🇮🇷"_s << false;
+    QTest::newRow("a skin tone") << u"👋🏽"_s << false;
+    QTest::newRow("a family joined") << u"👩\u200D👧"_s << false;
+  }
+
+  void initialsOutline()
+  {
+    QFETCH(QString, initials);
+    QFETCH(bool, outlined);
+    QCOMPARE(initialsOutlined(initials), outlined);
+  }
+
   void gradients()
   {
     const auto first = avatarGradient(0);

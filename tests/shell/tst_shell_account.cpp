@@ -24,8 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kMe = 42;
-
 /// A main window's scope on the loopback server, signed in as `kMe` (or signed out).
 struct Window : SignedInWindow
 {

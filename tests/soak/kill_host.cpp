@@ -17,7 +17,7 @@
 #include "store/db_internal.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,10 +35,7 @@ void say(const QString& line)
 
 QCoro::Task<> pause(int ms)
 {
-  QTimer wait;
-  wait.setSingleShot(true);
-  wait.start(ms);
-  co_await qCoro(&wait, &QTimer::timeout);
+  co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
 }
 
 QCoro::Task<int> sendAll(ChatRepository& repo, int count)

@@ -44,7 +44,10 @@ struct QmlOnScreen
     root->setParentItem(window.contentItem());
     root->setSize(QSizeF(size));
     window.show();
+    window.requestActivate();
     (void)QTest::qWaitForWindowExposed(&window);
+    // Keys go to the active window (on a display server it must be activated).
+    (void)QTest::qWaitForWindowActive(&window);
   }
   ~QmlOnScreen()
   {

@@ -446,10 +446,7 @@ private Q_SLOTS:
     std::function<void()> answer;
     actions.setNameResolver([&](QString) -> QCoro::Task<std::optional<QJsonObject>> {
       asked = true;
-      QTimer timer;
-      timer.setSingleShot(true);
-      timer.start(0);
-      co_await qCoro(&timer, &QTimer::timeout);
+      co_await QCoro::sleepFor(std::chrono::milliseconds(0));
       co_return QJsonObject{{u"type"_s, u"user"_s}};
     });
     auto* item = new QQuickItem;

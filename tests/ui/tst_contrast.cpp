@@ -481,7 +481,9 @@ private slots:
         {"ResolveScreen { args: ({ name: \"nobody_here\" }) }", u"resolve"_s},
         {"MissingPage { name: \"nobody\" }", u"missing"_s},
         {"MissingPage { name: \"later\" }", u"missing"_s}};
-    for (const auto& [qml, model] : pages) {
+    for (const auto& page : pages) {
+      const QByteArray& qml = page.first;
+      const QString& model = page.second;
       QQmlEngine engine;
       attachScope(&engine, &w.scope);
       engine.addImportPath(u"qrc:/"_s);

@@ -37,6 +37,7 @@ private slots:
     QVERIFY(host);
     QTest::qWait(50);
     const QImage shot = host->window->grabWindow();
+    keepScreenshot(shot, u"initials-%1-%2"_s.arg(language).arg(int(theme)));
     QQuickItem* kit = test::itemNamed(host->item(), u"asText"_s);
     QQuickItem* disc = test::itemNamed(host->item(), u"asDisc"_s);
     QVERIFY(kit && disc);

@@ -26,12 +26,11 @@
 #include "text/message_markup.h"
 
 #include <QCoreApplication>
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -122,10 +121,7 @@ QCoro::Task<> removeWhenDelivered(QPointer<ChatRepository> repo, QString clientM
         QFile::remove(path);
       co_return;
     }
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(everyMs);
-    co_await qCoro(&wait, &QTimer::timeout);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(everyMs));
   }
 }
 

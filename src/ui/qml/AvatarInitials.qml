@@ -19,13 +19,16 @@ Rectangle {
     }
 
     Text {
+        id: letters
+
         anchors.centerIn: parent
         text: initials.visible ? Pictures.initials(initials.name) : ""
         textFormat: Text.PlainText
         font: Theme.ts(initials.size * 0.4, 700)
         lineHeight: 1.1
         color: "white"
-        style: Text.Outline
+        // An emoji has no outline (Pictures.initialsOutlined).
+        style: Pictures.initialsOutlined(letters.text) ? Text.Outline : Text.Normal
         styleColor: "#33000000"
     }
 }

@@ -22,7 +22,7 @@ const QColor kOutline(0, 0, 0, 0x33);
 } // namespace
 
 void paintInitials(QPainter* painter, const QRectF& box, const ShapedLine& line, const QColor& top,
-                   const QColor& bottom)
+                   const QColor& bottom, bool outlined)
 {
   QLinearGradient fill(0, box.top(), 0, box.bottom());
   fill.setColorAt(0, top);
@@ -37,9 +37,11 @@ void paintInitials(QPainter* painter, const QRectF& box, const ShapedLine& line,
   const qreal h = line.height * kLineHeight;
   const QPointF at(box.left() + std::round((box.width() - std::ceil(line.width)) / 2),
                    box.top() + std::round((box.height() - h) / 2 - (h - line.height) / 2));
-  painter->setPen(kOutline);
-  for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
-    line.draw(painter, at + shift);
+  if (outlined) {
+    painter->setPen(kOutline);
+    for (const QPointF& shift : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+      line.draw(painter, at + shift);
+  }
   painter->setPen(Qt::white);
   line.draw(painter, at);
 }
@@ -112,6 +114,7 @@ void InitialsDisc::updatePolish()
     return;
   dirty_ = false;
   const QString letters = initials(name_);
+  outlined_ = initialsOutlined(letters);
   const qreal size = size_ > 0 ? size_ : width();
   line_ = size > 0 ? shapedLine(letters, lookFont(theme_, size * 0.4, 700), letters.isRightToLeft())
                    : ShapedLine{};
@@ -131,7 +134,7 @@ QSGNode* InitialsDisc::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
 void InitialsDisc::paint(QPainter* painter)
 {
   painter->setRenderHint(QPainter::Antialiasing);
-  paintInitials(painter, QRectF(0, 0, width(), height()), line_, top_, bottom_);
+  paintInitials(painter, QRectF(0, 0, width(), height()), line_, top_, bottom_, outlined_);
 }
 
 } // namespace quorel

@@ -25,9 +25,9 @@ class ThemeObject;
 class SObject;
 
 /// The initials `line` (shaped in their font) on the gradient from `top` to `bottom`, in the
-/// circle that fills `box`.
+/// circle that fills `box`, with their faint outline when `outlined` (initialsOutlined, avatar.h).
 void paintInitials(QPainter* painter, const QRectF& box, const ShapedLine& line, const QColor& top,
-                   const QColor& bottom);
+                   const QColor& bottom, bool outlined);
 
 class InitialsDisc : public QQuickPaintedItem
 {
@@ -69,6 +69,7 @@ private:
   SObject* language_ = nullptr;
   bool dirty_ = true;
   ShapedLine line_;
+  bool outlined_ = true;
   QColor top_;
   QColor bottom_;
 };

@@ -313,6 +313,11 @@ QString Pictures::initials(const QString& name) const
   return quorel::initials(name);
 }
 
+bool Pictures::initialsOutlined(const QString& initials) const
+{
+  return quorel::initialsOutlined(initials);
+}
+
 QColor Pictures::presenceColor(const Tokens& tokens, bool online, const QString& presence) const
 {
   return quorel::presenceColor(tokens, online, presence);

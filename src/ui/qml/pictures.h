@@ -67,6 +67,8 @@ public:
   /// is a number.
   Q_INVOKABLE QList<QColor> avatarColors(const QString& name, const QVariant& seed = {}) const;
   Q_INVOKABLE QString initials(const QString& name) const;
+  /// Whether `initials` are drawn with their outline (avatar.h: not when they hold an emoji).
+  Q_INVOKABLE bool initialsOutlined(const QString& initials) const;
 
   Q_INVOKABLE QColor presenceColor(const quorel::Tokens& tokens, bool online,
                                    const QString& presence) const;

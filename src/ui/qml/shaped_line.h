@@ -6,6 +6,10 @@
 // most of what such a line costs (a colour emoji's picture is read from its font at every shaping),
 // and the same few come back in every bubble of a chat.
 //
+// Lines are shaped on the items' thread (a painted item shapes in its layout, never in paint(),
+// which runs on the render thread): glyphs hold the fonts of the thread that shaped them, and a
+// render thread's fonts end with it. Only the items' thread's lines are kept.
+//
 //   const ShapedLine line = shapedLine(name, font, rightToLeft);
 //   line.width; line.height;            // as Qt Quick's texts measure them
 //   line.draw(painter, QPointF(x, 0));  // the line's top left at the point

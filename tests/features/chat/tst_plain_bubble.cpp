@@ -211,6 +211,36 @@ class TestPlainBubble : public QObject
 private slots:
   void initTestCase() { startViewTest(); }
 
+  // A name too long for its bubble is cut with an ellipsis; the cut one is drawn again in the
+  // next window after the first has closed (and its render thread with it, the fonts that
+  // thread had shaped with gone too).
+  void cutNameInTheNextWindow()
+  {
+    db::Message m = textMessage(kShort);
+    m.authorName = u"Alexandria Konstantinopoulou Wetherspoon"_s;
+    for (int window = 0; window < 3; ++window) {
+      Page page(u"en"_s);
+      QVERIFY(show(page, m, false, true, false, 220, 640));
+      QQuickItem* name = page.part(u"bubbleName"_s);
+      QVERIFY(name);
+      QVERIFY2(name->width() + 1 < name->implicitWidth(), "the name is cut");
+      const QImage shot = page.host->window->grabWindow();
+      const QRect box = Page::rectIn(name, page.root()).toAlignedRect() & shot.rect();
+      QVERIFY(!box.isEmpty());
+      // Ink: pixels far from the label's background (its first pixel, above the letters).
+      const QColor ground = shot.pixelColor(box.topLeft());
+      int ink = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          ink += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                     std::abs(c.blue() - ground.blue()) >
+                 120;
+        }
+      QVERIFY2(ink > 40, qPrintable(u"window %1: %2 pixels of ink"_s.arg(window).arg(ink)));
+    }
+  }
+
   void layout_data()
   {
     QTest::addColumn<QString>("language");

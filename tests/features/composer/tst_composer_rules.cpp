@@ -26,11 +26,6 @@ QJsonObject member(qint64 id, const QString& name, const QString& username)
   return m;
 }
 
-QJsonObject command(const QString& name)
-{
-  return QJsonObject{{"command", name}, {"description", u"does "_s + name}};
-}
-
 QStringList namesOf(const QList<QJsonObject>& list, const char* key)
 {
   QStringList names;

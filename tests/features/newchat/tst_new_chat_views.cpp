@@ -89,7 +89,7 @@ private slots:
     QList<QImage> sheet;
     for (const QString& language : {u"en"_s, u"fa"_s}) {
       for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
-        for (const QString type : {u"channel"_s, u"community"_s}) {
+        for (const QString& type : {u"channel"_s, u"community"_s}) {
           auto w = windowIn(language, theme);
           HostOnScreen shown(*w, {420, 720}, "CreateRoomPage { type: \"" + type.toUtf8() + "\" }",
                              "import Quorel.Features.Newchat");

@@ -195,6 +195,22 @@ private slots:
     QCOMPARE(shown.item(u"searchInput"_s)->property("text").toString(), QString());
   }
 
+  // A chats list made again while search is open (a narrow window's, back from a chat opened
+  // from the results) shows search; closed there, the pill opens it again.
+  void chatsListMadeWhileSearchIsOpen()
+  {
+    Rig rig = rigIn(u"en"_s, ThemeChoice::light);
+    SignedInWindow& w = *rig.w;
+    w.scope.read(searchOpenProvider).setOpen(true);
+    HostOnScreen shown(w, {420, 640}, "RoomsList {}", "import Quorel.Features.Rooms");
+    QVERIFY(w.waitUntil([&] { return shown.item(u"searchTab"_s) != nullptr; }));
+    shown.click(shown.item(u"search-close"_s));
+    QVERIFY(w.waitUntil([&] { return !shown.item(u"searchTab"_s); }));
+    QVERIFY(w.waitUntil([&] { return shown.item(u"searchPill"_s) != nullptr; }));
+    shown.click(shown.item(u"searchPill"_s));
+    QVERIFY(w.waitUntil([&] { return shown.item(u"searchTab"_s) != nullptr; }));
+  }
+
   void openedFromTheChatsListAndClosed_data()
   {
     QTest::addColumn<QString>("way");

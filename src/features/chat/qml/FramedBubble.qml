@@ -68,13 +68,16 @@ Row {
                 }
 
                 Text {
+                    id: letters
+
                     anchors.centerIn: parent
                     text: Pictures.initials(part.row.b.name ?? "")
                     textFormat: Text.PlainText
                     font: Theme.ts(36 * 0.4, 700)
                     lineHeight: 1.1
                     color: "white"
-                    style: Text.Outline
+                    // An emoji has no outline (Pictures.initialsOutlined).
+                    style: Pictures.initialsOutlined(letters.text) ? Text.Outline : Text.Normal
                     styleColor: "#33000000"
                 }
                 Rectangle {

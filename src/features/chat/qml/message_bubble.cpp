@@ -577,9 +577,10 @@ void MessageBubble::observeTaps(QPointerEvent* event)
   }
   case QEventPoint::Updated:
   case QEventPoint::Stationary: {
-    const bool held =
-        (left && leftTap_->move(id, scene, inside)) | (right && rightTap_->move(id, scene, inside));
-    if (held)
+    // Both taps follow the point: neither move is skipped for the other's answer.
+    const bool leftHeld = left && leftTap_->move(id, scene, inside);
+    const bool rightHeld = right && rightTap_->move(id, scene, inside);
+    if (leftHeld || rightHeld)
       tapAt_ = at;
     if (!leftTap_->pressed() && !rightTap_->pressed())
       longPress_.stop();

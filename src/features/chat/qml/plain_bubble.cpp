@@ -248,6 +248,7 @@ void BubbleLabel::fill(const QString& text, const QFont& font, const QColor& col
   natural_ = line_.valid ? line_.width : 0;
   const qreal height = (line_.valid ? line_.height : QFontMetricsF(font).height()) * lineHeight;
   setImplicitSize(indent_ + natural_, height);
+  cutToWidth();
   update();
   emit changed();
 }
@@ -258,6 +259,7 @@ void BubbleLabel::setInitials(const QString& text, const QFont& font, const QCol
   if (initials_ && text_ == text && font_ == font && colour_ == top && bottom_ == bottom)
     return;
   initials_ = true;
+  outlined_ = initialsOutlined(text);
   glyph_.clear();
   indent_ = 0;
   text_ = text;
@@ -286,6 +288,33 @@ void BubbleLabel::layOutText()
   cutRoom_ = -1;
 }
 
+void BubbleLabel::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+  QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.width() != oldGeometry.width())
+    cutToWidth();
+}
+
+void BubbleLabel::cutToWidth()
+{
+  // Cut here, on the items' thread, whenever the width or the text changes: paint() runs on the
+  // render thread, and glyphs shaped there would belong to that thread's fonts, which end with
+  // it (a window closed takes them along) while the line would live on.
+  if (initials_)
+    return;
+  const qreal room = width() - indent_;
+  if (!line_.valid || natural_ <= room + 0.5) {
+    cut_ = {};
+    cutRoom_ = -1;
+    return;
+  }
+  if (cutRoom_ == room)
+    return;
+  cutRoom_ = room;
+  const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, room);
+  cut_ = shapedLine(cut, font_, text::directionOf(text_) == Qt::RightToLeft);
+}
+
 QSGNode* BubbleLabel::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
 {
   if (paintedStraight(this, old))
@@ -299,7 +328,7 @@ void BubbleLabel::paint(QPainter* painter)
   const ShapedLine& line = line_;
   if (initials_) {
     const QRectF circle(0, 0, width(), height());
-    paintInitials(painter, circle, line, colour_, bottom_);
+    paintInitials(painter, circle, line, colour_, bottom_, outlined_);
     if (pressed_) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(QColor::fromRgbF(0, 0, 0, float(kPressWash)));
@@ -323,13 +352,9 @@ void BubbleLabel::paint(QPainter* painter)
   const qreal start = rightToLeft_ ? 0 : indent_;
   painter->setPen(colour_);
   painter->setFont(font_);
-  // Cut with an ellipsis when it does not fit; it starts at the interface's reading side.
+  // Cut with an ellipsis when it does not fit (cut for this width by cutToWidth()); it starts at
+  // the interface's reading side.
   if (natural_ > room + 0.5) {
-    if (cutRoom_ != room) {
-      cutRoom_ = room;
-      const QString cut = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, room);
-      cut_ = shapedLine(cut, font_, text::directionOf(text_) == Qt::RightToLeft);
-    }
     if (cut_.valid)
       cut_.draw(painter, QPointF(rightToLeft_ ? room - cut_.width : start, 0));
     return;

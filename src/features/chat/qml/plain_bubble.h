@@ -86,11 +86,14 @@ signals:
 
 protected:
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
   void fill(const QString& text, const QFont& font, const QColor& colour, qreal lineHeight,
             bool rightToLeft);
   void layOutText();
+  /// Shapes the text cut with an ellipsis at the item's width, when it does not fit.
+  void cutToWidth();
 
   QString text_;
   /// The text shaped, and the cut one for the room it was cut for.
@@ -106,6 +109,8 @@ private:
   qreal indent_ = 0;
   qreal lineHeight_ = 1;
   bool initials_ = false;
+  /// The initials with their outline (none on an emoji).
+  bool outlined_ = true;
   bool rightToLeft_ = false;
   bool pressed_ = false;
 };

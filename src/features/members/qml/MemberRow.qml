@@ -65,7 +65,8 @@ Item {
             font: Theme.ts(16, 700)
             lineHeight: 1.1
             color: "white"
-            style: Text.Outline
+            // An emoji has no outline (Pictures.initialsOutlined).
+            style: Pictures.initialsOutlined(row.initials) ? Text.Outline : Text.Normal
             styleColor: "#33000000"
         }
     }

@@ -137,6 +137,10 @@ void RoomsModel::attach(Scope& scope)
   connect(selected_, &rooms::SelectedFolder::changed, sub, again);
   searchOpen_ = &scope.read(searchOpenProvider);
   connect(searchOpen_, &SearchOpen::changed, sub, [this] { emit searchOpenChanged(); });
+  // The window's search may be open already (a list made again while it is): the view, which
+  // read it closed before the scope came, follows.
+  if (searchOpen_->isOpen())
+    emit searchOpenChanged();
   // A sign-in or a change of account brings a new repository (on a later turn of the event
   // loop, which then fills the account slot): the rooms follow it.
   const auto followLater = [this] { QTimer::singleShot(0, this, [this] { follow(); }); };
