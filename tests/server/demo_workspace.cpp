@@ -827,6 +827,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   installDemoSocial(server, kDemoUserId, authorized);
   installDemoFeed(*world, authorized);
+  installDemoCalls(server);
   return DemoWorkspace(server, sessions);
 }
 
