@@ -39,7 +39,8 @@ QCoro::Task<> dispose(std::unique_ptr<MediaRoom> owned)
 {
   QPointer<MediaRoom> room(owned.release());
   try {
-    co_await room->disconnect();
+    QCoro::Task<> leaving = room->disconnect();
+    co_await std::move(leaving);
   } catch (...) {
     // Over either way.
   }
@@ -124,7 +125,8 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
     co_return;
   // 2. Another call (or a failed one) ends first.
   if (state_) {
-    co_await hangUp();
+    QCoro::Task<> ending = hangUp();
+    co_await std::move(ending);
     if (!self)
       co_return;
   }
@@ -134,7 +136,8 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
   // A start that went past step 2 meanwhile made its own room: it ends before this one
   // begins, so no room is left without a disconnect.
   if (state_) {
-    co_await hangUp();
+    QCoro::Task<> ending = hangUp();
+    co_await std::move(ending);
     if (!self)
       co_return;
   }
@@ -172,8 +175,11 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
 
   try {
     // 7. The server's answer, only for a call that is still this one.
-    const CallJoin join =
-        co_await scope_.read(callsApiProvider).joinCall(roomId, ring, video, this);
+    // Each wait's task is named first (GCC 12 may destroy a temporary of a co_await
+    // expression twice).
+    QCoro::Task<CallJoin> joining =
+        scope_.read(callsApiProvider).joinCall(roomId, ring, video, this);
+    const CallJoin join = co_await std::move(joining);
     if (!self || !isCurrent(mine))
       co_return;
     // 8.
@@ -184,7 +190,8 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
     connect(keepAlive_.get(), &ClockTimer::timeout, this, [this, roomId] { sendPing(roomId); });
     keepAlive_->start(keepAliveMs);
     // 10.-11.
-    co_await room->connect(join.url, join.token);
+    QCoro::Task<> connecting = room->connect(join.url, join.token);
+    co_await std::move(connecting);
     if (!self || !isCurrent(mine))
       co_return;
     // 12.-13.
@@ -193,7 +200,8 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
     patch({.connected = true, .since = clock_.now().toLocalTime()});
     // 14.
     try {
-      co_await room->startAudio();
+      QCoro::Task<> playing = room->startAudio();
+      co_await std::move(playing);
     } catch (const std::exception&) {
       // Blocked playback shows as audioBlocked.
     }
@@ -206,7 +214,8 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
     // 16.
     bool micOn = true;
     try {
-      co_await room->setMicrophoneEnabled(true);
+      QCoro::Task<> switching = room->setMicrophoneEnabled(true);
+      co_await std::move(switching);
     } catch (const std::exception&) {
       micOn = false;
     }
@@ -215,8 +224,10 @@ QCoro::Task<> CallController::start(qint64 roomId, bool ring, bool video)
     if (!micOn)
       patch({.mic = false});
     // 17. A refusal is silent here: the state shows the camera off.
-    if (video)
-      co_await setCamera(true);
+    if (video) {
+      QCoro::Task<bool> camera = setCamera(true);
+      co_await std::move(camera);
+    }
   } catch (const std::exception& error) {
     if (!self)
       co_return;
@@ -243,7 +254,8 @@ void CallController::sendEnd(qint64 roomId)
   // Not waited for; it goes out even when the window closes meanwhile.
   [](CallsApi& api, qint64 id) -> QCoro::Task<> {
     try {
-      co_await api.endCall(id);
+      QCoro::Task<> ending = api.endCall(id);
+      co_await std::move(ending);
     } catch (const std::exception&) {
       // Nothing to do: the call is over here.
     }
@@ -254,7 +266,8 @@ void CallController::sendPing(qint64 roomId)
 {
   [](CallsApi& api, qint64 id, QObject* owner) -> QCoro::Task<> {
     try {
-      co_await api.pingCall(id, owner);
+      QCoro::Task<> pinging = api.pingCall(id, owner);
+      co_await std::move(pinging);
     } catch (const std::exception&) {
       // The next one may get through.
     }
@@ -270,7 +283,8 @@ QCoro::Task<> CallController::setMic(bool on)
   QPointer<CallController> self(this);
   const quint64 mine = serial_;
   try {
-    co_await room_->setMicrophoneEnabled(on);
+    QCoro::Task<> switching = room_->setMicrophoneEnabled(on);
+    co_await std::move(switching);
   } catch (const std::exception&) {
     // The state shows what was asked for.
   }
@@ -295,7 +309,8 @@ QCoro::Task<bool> CallController::setCamera(bool on)
   const quint64 mine = serial_;
   bool value = on;
   try {
-    co_await room_->setCameraEnabled(on);
+    QCoro::Task<> switching = room_->setCameraEnabled(on);
+    co_await std::move(switching);
   } catch (const std::exception&) {
     value = false;
   }
@@ -317,7 +332,8 @@ QCoro::Task<> CallController::enableAudio()
   QPointer<CallController> self(this);
   const quint64 mine = serial_;
   try {
-    co_await room_->startAudio();
+    QCoro::Task<> playing = room_->startAudio();
+    co_await std::move(playing);
   } catch (const std::exception&) {
     // Still blocked: the flag below says so.
   }

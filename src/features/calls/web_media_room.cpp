@@ -29,16 +29,15 @@ WebMediaRoom::~WebMediaRoom()
     host_->release(admitted_);
 }
 
-QCoro::Task<> WebMediaRoom::command(std::function<void(MediaBridge&, int, int)> emitCommand)
+QCoro::Task<> WebMediaRoom::command(MediaCommand command)
 {
   QPointer<WebMediaRoom> self(this);
   if (gone_ || !host_)
     throw MediaError(MediaError::Kind::Other, u"PageGone"_s);
-  const int room = id_;
-  const MediaReply reply =
-      co_await host_->send(room, [room, emitCommand](MediaBridge& bridge, int request) {
-        emitCommand(bridge, room, request);
-      });
+  command.room = id_;
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  QCoro::Task<MediaReply> sent = host_->send(std::move(command));
+  const MediaReply reply = co_await std::move(sent);
   if (!self)
     throw MediaError(MediaError::Kind::Other, u"RoomGone"_s);
   if (!reply.ok)
@@ -59,31 +58,29 @@ QCoro::Task<> WebMediaRoom::connect(QString url, QString token)
     admitted_ = address;
     host_->admit(address);
   }
-  co_await command([url, token](MediaBridge& bridge, int room, int request) {
-    emit bridge.connectRoom(room, request, url, token);
-  });
+  QCoro::Task<> sent =
+      command({.op = MediaCommand::Op::Connect, .url = std::move(url), .token = std::move(token)});
+  co_await std::move(sent);
   if (self)
     connected_ = !gone_;
 }
 
 QCoro::Task<> WebMediaRoom::startAudio()
 {
-  co_await command(
-      [](MediaBridge& bridge, int room, int request) { emit bridge.startAudio(room, request); });
+  QCoro::Task<> sent = command({.op = MediaCommand::Op::StartAudio});
+  co_await std::move(sent);
 }
 
 QCoro::Task<> WebMediaRoom::setMicrophoneEnabled(bool on)
 {
-  co_await command([on](MediaBridge& bridge, int room, int request) {
-    emit bridge.setMicrophone(room, request, on);
-  });
+  QCoro::Task<> sent = command({.op = MediaCommand::Op::Microphone, .on = on});
+  co_await std::move(sent);
 }
 
 QCoro::Task<> WebMediaRoom::setCameraEnabled(bool on)
 {
-  co_await command([on](MediaBridge& bridge, int room, int request) {
-    emit bridge.setCamera(room, request, on);
-  });
+  QCoro::Task<> sent = command({.op = MediaCommand::Op::Camera, .on = on});
+  co_await std::move(sent);
 }
 
 QCoro::Task<> WebMediaRoom::disconnect()
@@ -92,9 +89,8 @@ QCoro::Task<> WebMediaRoom::disconnect()
   connected_ = false;
   if (host_ && !gone_) {
     try {
-      co_await command([](MediaBridge& bridge, int room, int request) {
-        emit bridge.disconnectRoom(room, request);
-      });
+      QCoro::Task<> sent = command({.op = MediaCommand::Op::Disconnect});
+      co_await std::move(sent);
     } catch (const MediaError&) {
       // Gone or not, the room is over.
     }

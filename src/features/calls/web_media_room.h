@@ -11,13 +11,12 @@
 // the page, and admits the address's host to the page's requests until disconnect().
 
 #include "features/calls/media_room.h"
+#include "platform/web/media_host.h"
 
 #include <QPointer>
 #include <QUrl>
 
 namespace quorel {
-
-class MediaHost;
 
 class WebMediaRoom final : public MediaRoom
 {
@@ -45,7 +44,7 @@ private:
   void onMessage(int room, const QJsonObject& message);
   void onPageLost();
   void takeSnapshot(const QJsonObject& message);
-  QCoro::Task<> command(std::function<void(class MediaBridge&, int, int)> emitCommand);
+  QCoro::Task<> command(MediaCommand command);
 
   QPointer<MediaHost> host_;
   int id_ = 0;

@@ -133,9 +133,12 @@ void MediaHost::rendererGone()
   failAll(u"PageGone"_s);
   auto gone = std::exchange(ready_, std::make_shared<SharedResult<bool>>());
   gone->setValue(false);
-  newPage();
   if (wasReady)
     emit readyChanged();
+  // The view loads again once the engine is done telling of the end (a load from within
+  // that notice brings the engine down).
+  key_ = newKey();
+  QMetaObject::invokeMethod(this, &MediaHost::pageUrlChanged, Qt::QueuedConnection);
 }
 
 void MediaHost::consoleMessage(int level, const QUrl& source, int line)
@@ -179,11 +182,12 @@ QCoro::Task<bool> MediaHost::whenReady()
   co_return co_await waiting;
 }
 
-QCoro::Task<MediaReply> MediaHost::send(int room, Command command)
+QCoro::Task<MediaReply> MediaHost::send(MediaCommand command)
 {
-  Q_UNUSED(room);
   QPointer<MediaHost> self(this);
-  const bool ready = co_await whenReady();
+  // Named before the wait (GCC 12 may destroy a temporary of a co_await expression twice).
+  QCoro::Task<bool> waitingForPage = whenReady();
+  const bool ready = co_await std::move(waitingForPage);
   if (!self)
     co_return MediaReply::failure(u"PageGone"_s);
   if (!ready)
@@ -197,7 +201,25 @@ QCoro::Task<MediaReply> MediaHost::send(int room, Command command)
   connect(pending.limit.get(), &ClockTimer::timeout, this,
           [this, request] { finish(request, MediaReply::failure(u"NoAnswer"_s)); });
   pending.limit->start(replyLimitMs);
-  command(*bridge_, request);
+  MediaBridge& bridge = *bridge_;
+  const int room = command.room;
+  switch (command.op) {
+  case MediaCommand::Op::Connect:
+    emit bridge.connectRoom(room, request, command.url, command.token);
+    break;
+  case MediaCommand::Op::StartAudio:
+    emit bridge.startAudio(room, request);
+    break;
+  case MediaCommand::Op::Microphone:
+    emit bridge.setMicrophone(room, request, command.on);
+    break;
+  case MediaCommand::Op::Camera:
+    emit bridge.setCamera(room, request, command.on);
+    break;
+  case MediaCommand::Op::Disconnect:
+    emit bridge.disconnectRoom(room, request);
+    break;
+  }
   // Nothing of the host is touched once the answer is there: it may be gone by then.
   SharedResult<MediaReply>::Awaiter waiting{result};
   co_return co_await waiting;
@@ -221,12 +243,6 @@ void MediaHost::failAll(const QString& errorClass)
   pending_.clear();
   for (const auto& reply : replies)
     reply->setValue(MediaReply::failure(errorClass));
-}
-
-void MediaHost::newPage()
-{
-  key_ = newKey();
-  emit pageUrlChanged();
 }
 
 void MediaHost::admit(const QUrl& address)

@@ -12,9 +12,8 @@
 //   MediaHost& host = scope.read(mediaHostProvider);
 //   const int room = host.openRoom();
 //   connect(&host, &MediaHost::roomMessage, this, [](int room, const QJsonObject& m) { ... });
-//   const MediaReply r = co_await host.send(room, [=](MediaBridge& b, int request) {
-//     emit b.startAudio(room, request);
-//   });
+//   QCoro::Task<MediaReply> sent = host.send({.op = MediaCommand::Op::StartAudio, .room = room});
+//   const MediaReply r = co_await std::move(sent);
 //
 // send() waits until the page is ready (at most readyLimitMs) and then for its answer (at
 // most replyLimitMs); a page that is not there, goes away or does not answer gives a failed
@@ -54,6 +53,27 @@ struct MediaReply
   static MediaReply failure(const QString& errorClass);
 };
 
+/// A command to one room of the page.
+struct MediaCommand
+{
+  enum class Op
+  {
+    Connect,
+    StartAudio,
+    Microphone,
+    Camera,
+    Disconnect,
+  };
+
+  Op op = Op::StartAudio;
+  int room = 0;
+  /// Connect: the media server's address and the token (an argument of the bridge only).
+  QString url{};
+  QString token{};
+  /// Microphone, Camera: on or off.
+  bool on = false;
+};
+
 class MediaHost : public QObject
 {
   Q_OBJECT
@@ -62,8 +82,6 @@ class MediaHost : public QObject
 public:
   static constexpr int readyLimitMs = 30'000;
   static constexpr int replyLimitMs = 60'000;
-
-  using Command = std::function<void(MediaBridge& bridge, int request)>;
 
   /// `profileName`: the storage name of the account's web profile ("" off the record).
   MediaHost(QString profileName, Clock& clock, QObject* parent = nullptr);
@@ -101,7 +119,7 @@ public:
   /// A new room id of this page.
   int openRoom() { return ++lastRoom_; }
   /// Sends a command to the page once it is ready and waits for its answer.
-  QCoro::Task<MediaReply> send(int room, Command command);
+  QCoro::Task<MediaReply> send(MediaCommand command);
   /// The page may reach `address`'s host until the same number of releases.
   void admit(const QUrl& address);
   void release(const QUrl& address);
@@ -127,7 +145,6 @@ private:
     std::unique_ptr<ClockTimer> limit;
   };
 
-  void newPage();
   void finish(int request, MediaReply reply);
   void failAll(const QString& errorClass);
   QCoro::Task<bool> whenReady();

@@ -81,7 +81,10 @@ void initWebEngine(const QStringList& extraSwitches)
   QWebEngineUrlScheme scheme(QByteArray(web::kPageScheme.data(), web::kPageScheme.size()));
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+  // Secure (capture works in it), local (no outside page reaches it) and allowed to load its
+  // own files (local content may load local content only with that flag).
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                  QWebEngineUrlScheme::LocalAccessAllowed);
   QWebEngineUrlScheme::registerScheme(scheme);
 
   // The calls' page goes on while the window is hidden in the tray.

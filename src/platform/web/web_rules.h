@@ -72,11 +72,11 @@ bool grants(const QUrl& securityOrigin, Feature feature);
 /// A request as the profile's interceptor sees it.
 struct Request
 {
-  QUrl url;
+  QUrl url{};
   /// The page that made it (the top frame's address), or the initiating origin when the
   /// engine gives no page.
-  QUrl firstParty;
-  QUrl initiator;
+  QUrl firstParty{};
+  QUrl initiator{};
 };
 
 /// The hosts a profile's media page may reach ("host:port" with a count of the calls that

@@ -81,7 +81,8 @@ public:
     if (allConnects)
       *allConnects << url + u' ' + token;
     const std::optional<MediaError> error = connectError;
-    co_await wait(connectGate_);
+    QCoro::Task<> held = wait(connectGate_); // named (GCC 12)
+    co_await std::move(held);
     if (!self)
       throw MediaError(MediaError::Kind::Other, QStringLiteral("RoomGone"));
     if (error)
@@ -109,7 +110,8 @@ public:
   {
     microphone << on;
     const bool fails = microphoneFails;
-    co_await wait(microphoneGate_);
+    QCoro::Task<> held = wait(microphoneGate_); // named (GCC 12)
+    co_await std::move(held);
     if (fails)
       throw MediaError(MediaError::Kind::Other, QStringLiteral("NotAllowedError"));
   }
@@ -117,7 +119,8 @@ public:
   {
     camera << on;
     const bool fails = cameraFails;
-    co_await wait(cameraGate_);
+    QCoro::Task<> held = wait(cameraGate_); // named (GCC 12)
+    co_await std::move(held);
     if (fails)
       throw MediaError(MediaError::Kind::Other, QStringLiteral("NotAllowedError"));
   }

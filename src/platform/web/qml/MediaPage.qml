@@ -12,7 +12,8 @@ WebEngineView {
     required property var host
 
     objectName: "media-page"
-    visible: false
+    // Not drawn, yet shown: a hidden view brings the engine down when its renderer ends.
+    opacity: 0
     url: host.pageUrl
     backgroundColor: "transparent"
     webChannel: WebChannel {
