@@ -16,9 +16,7 @@ Item {
         width: place.width
         height: place.height
         active: WebHost.media !== null
-        sourceComponent: MediaPage {
-            host: WebHost.media
-            profile: WebHost.mediaProfile
-        }
+        // By address: only this load brings in the web engine's types.
+        source: "MediaPage.qml"
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
-import QtWebChannel
 import QtWebEngine
+import Quorel.Web
 
 // The media page itself: the application's own page in the account's profile, with the
 // host's bridge on its web channel. What it may do is the host's to say: it goes nowhere but
@@ -9,16 +9,18 @@ import QtWebEngine
 WebEngineView {
     id: view
 
-    required property var host
+    readonly property var host: WebHost.media
+    // The web engine's objects, as WebHost hands them out.
+    readonly property var hostProfile: WebHost.mediaProfile
+    readonly property var hostChannel: WebHost.channelFor(view)
 
     objectName: "media-page"
     // Not drawn, yet shown: a hidden view brings the engine down when its renderer ends.
     opacity: 0
-    url: host.pageUrl
+    profile: hostProfile
+    url: host ? host.pageUrl : ""
     backgroundColor: "transparent"
-    webChannel: WebChannel {
-        id: channel
-    }
+    webChannel: hostChannel
     settings.playbackRequiresUserGesture: false
     // Servers on the local network may speak plain ws://.
     settings.allowRunningInsecureContent: true
@@ -30,7 +32,7 @@ WebEngineView {
     settings.pdfViewerEnabled: false
     settings.autoLoadImages: true
 
-    Component.onCompleted: host.attachView(view, channel)
+    Component.onCompleted: host.attachView(view, view.webChannel)
 
     onLoadingChanged: loadingInfo => {
         if (loadingInfo.status === WebEngineView.LoadSucceededStatus)

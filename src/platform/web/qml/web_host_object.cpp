@@ -23,6 +23,13 @@ QQuickWebEngineProfile* WebHostObject::mediaProfile() const
   return host ? webProfile(host->profileName()) : nullptr;
 }
 
+QObject* WebHostObject::channelFor(QObject* view) const
+{
+  auto* channel = new QQmlWebChannel(view);
+  QJSEngine::setObjectOwnership(channel, QJSEngine::CppOwnership);
+  return channel;
+}
+
 const Provider<WebHostObject> webHostObjectProvider{
     [](Scope& s) { return std::make_unique<WebHostObject>(s.read(webHostsProvider)); },
     "webHostObject"};

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlWebChannel>
 #include <QQuickWebEngineProfile>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,7 +28,9 @@ class WebHostObject : public QObject
   QML_NAMED_ELEMENT(WebHost)
   QML_SINGLETON
   Q_PROPERTY(QObject* media READ media NOTIFY mediaChanged)
-  Q_PROPERTY(QQuickWebEngineProfile* mediaProfile READ mediaProfile NOTIFY mediaChanged)
+  // Typed as objects: the module names no web engine types, so only the view that shows a
+  // page brings them in (Qt's web channel types make every importer of them warn).
+  Q_PROPERTY(QObject* mediaProfile READ mediaProfile NOTIFY mediaChanged)
 
 public:
   explicit WebHostObject(WebHosts& hosts, QObject* parent = nullptr);
@@ -35,6 +38,8 @@ public:
 
   QObject* media() const { return hosts_ ? hosts_->media() : nullptr; }
   QQuickWebEngineProfile* mediaProfile() const;
+  /// A web channel (a QQmlWebChannel) for `view`, which owns it: it goes with the view.
+  Q_INVOKABLE QObject* channelFor(QObject* view) const;
 
 signals:
   void mediaChanged();
