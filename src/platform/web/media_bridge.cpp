@@ -7,7 +7,7 @@ MediaBridge::MediaBridge(Receiver receiver, QObject* parent)
     , receiver_(std::move(receiver))
 {}
 
-void MediaBridge::post(const QString& origin, const QString& key, const QString& message)
+void MediaBridge::post(const QString& origin, const QString& key, const QJsonValue& message)
 {
   if (receiver_)
     receiver_(origin, key, message);

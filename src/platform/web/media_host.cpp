@@ -7,7 +7,6 @@
 #include "platform/web/web_rules.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QMetaEnum>
 #include <QRandomGenerator>
 
@@ -69,7 +68,7 @@ MediaHost::MediaHost(QString profileName, Clock& clock, QObject* parent)
     , profileName_(std::move(profileName))
     , clock_(clock)
     , bridge_(std::make_unique<MediaBridge>(
-          [this](const QString& origin, const QString& key, const QString& message) {
+          [this](const QString& origin, const QString& key, const QJsonValue& message) {
             receive(origin, key, message);
           }))
     , ready_(std::make_shared<SharedResult<bool>>())
@@ -263,7 +262,7 @@ void MediaHost::runScript(const QString& script)
     QMetaObject::invokeMethod(view_, "runJavaScript", Q_ARG(QString, script));
 }
 
-void MediaHost::receive(const QString& origin, const QString& key, const QString& message)
+void MediaHost::receive(const QString& origin, const QString& key, const QJsonValue& message)
 {
   const bool fromOurPage =
       !view_ || web::originOf(view_->property("url").toUrl()) == web::mediaOrigin();
@@ -271,8 +270,7 @@ void MediaHost::receive(const QString& origin, const QString& key, const QString
     logPage(u"a message from elsewhere was ignored"_s);
     return;
   }
-  const QJsonDocument doc = QJsonDocument::fromJson(message.toUtf8());
-  const QJsonObject m = doc.object();
+  const QJsonObject m = message.toObject();
   const QString type = m.value(u"t").toString();
   if (type == "ready"_L1 && m.value(u"library").isString()) {
     libraryVersion_ = m.value(u"library").toString();

@@ -127,7 +127,7 @@ public:
   void runScript(const QString& script);
 
   /// The page's message as the bridge passed it (tests post through here as the page would).
-  void receive(const QString& origin, const QString& key, const QString& message);
+  void receive(const QString& origin, const QString& key, const QJsonValue& message);
 
 signals:
   void pageUrlChanged();

@@ -72,8 +72,7 @@ struct FakePage
 
   void post(const QJsonObject& message)
   {
-    host.receive(web::mediaOrigin(), host.pageUrl().fragment(),
-                 QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    host.receive(web::mediaOrigin(), host.pageUrl().fragment(), message);
   }
   void ready() { post({{"t", "ready"}, {"library", "2.23.0"}}); }
   void answer(int request)
@@ -232,7 +231,7 @@ private slots:
     MediaHost host(u"p"_s, clock);
     Lines lines;
     host.receive(origin, rightKey ? host.pageUrl().fragment() : u"0123"_s,
-                 u"{\"t\":\"ready\",\"library\":\"2.23.0\"}"_s);
+                 QJsonObject{{"t", "ready"}, {"library", "2.23.0"}});
     QCOMPARE(host.isReady(), heard);
     QCOMPARE(lines.count(u"a message from elsewhere was ignored"_s), heard ? 0 : 1);
   }
@@ -240,7 +239,9 @@ private slots:
   void wrongShapesAreSkipped_data()
   {
     QTest::addColumn<QString>("message");
-    QTest::newRow("not JSON") << u"{\"t\": tr"_s;
+    // Each is the JSON of the value the page posts.
+    QTest::newRow("a text") << u"\"{\\\"t\\\": \\\"ready\\\"}\""_s;
+    QTest::newRow("a number") << u"1"_s;
     QTest::newRow("a list") << u"[1]"_s;
     QTest::newRow("no type") << u"{\"room\": 1}"_s;
     QTest::newRow("an unknown type") << u"{\"t\": \"hello\"}"_s;
@@ -282,7 +283,10 @@ private slots:
     QSignalSpy changed(&room, &MediaRoom::changed);
     QSignalSpy playback(&room, &MediaRoom::audioPlaybackChanged);
     Lines lines;
-    host.receive(web::mediaOrigin(), host.pageUrl().fragment(), message);
+    const QJsonValue posted =
+        QJsonDocument::fromJson(u"[%1]"_s.arg(message).toUtf8()).array().first();
+    QVERIFY(!posted.isUndefined());
+    host.receive(web::mediaOrigin(), host.pageUrl().fragment(), posted);
     QCOMPARE(lines.count(u"a message of the wrong shape was skipped"_s), 1);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(playback.size(), 0);

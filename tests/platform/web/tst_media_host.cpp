@@ -188,7 +188,7 @@ private slots:
           u"<script src='/qwebchannel.js'></script><script>"
           u"new QWebChannel(qt.webChannelTransport, ch => {"
           u"  ch.objects.quorelMedia.post('quorel-app://media', location.hash.slice(1),"
-          u"    JSON.stringify({t: 'ready', library: 'forged'}));"
+          u"    {t: 'ready', library: 'forged'});"
           u"  navigator.mediaDevices.getUserMedia({audio: true}).then("
           u"    () => { document.title = 'granted'; }, e => { document.title = 'refused ' + "
           u"e.name; });"

@@ -42,7 +42,7 @@
 
   function post(message) {
     if (bridge)
-      bridge.post(origin, key, JSON.stringify(message));
+      bridge.post(origin, key, message);
   }
 
   function failure(error, signalled) {
