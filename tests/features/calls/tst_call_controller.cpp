@@ -114,9 +114,11 @@ private slots:
     // Hanging up tells the server and stops the keep-alive.
     await(c.controller.hangUp());
     QVERIFY(!c.controller.state());
-    QVERIFY(c.waitFor([&] { return c.world.ends() == QList<qint64>{7}; }));
+    // Disconnected at once; the room goes once the event loop is back.
     QCOMPARE(room->disconnects, 1);
     QVERIFY(c.controller.participants().isEmpty());
+    QVERIFY(c.waitFor([&] { return c.world.ends() == QList<qint64>{7}; }));
+    QCOMPARE(c.rooms.live(), 0);
     c.w.clock->advance(3 * CallController::keepAliveMs);
     c.settle();
     QCOMPARE(c.world.pings().size(), 2);
