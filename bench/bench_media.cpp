@@ -112,10 +112,6 @@ int main(int argc, char** argv)
   QObject::connect(&room, &MediaRoom::changed, [&] { ++snapshots; });
   const QString text = snapshotOfTwelve();
   const QString key = host.pageUrl().fragment();
-  host.runScript(u"window.benchText = %1; window.benchSnapshot = JSON.parse(benchText);"_s.arg(
-      QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
-          .mid(1)
-          .chopped(1)));
   QTimer ping;
   QObject::connect(&ping, &QTimer::timeout, [&] {
     host.runScript(u"if (window.quorelMedia && quorelMedia.channel && "
@@ -125,6 +121,16 @@ int main(int argc, char** argv)
   ping.start(20);
   bench::spinUntil([&] { return sink.received > 0; });
   ping.stop();
+  // The snapshot goes into the page once its channel is up (a script run while the page
+  // loads again may land in the document it leaves).
+  sink.received = 0;
+  host.runScript(
+      u"window.benchText = %1; window.benchSnapshot = JSON.parse(benchText);"
+      u" quorelMedia.channel.objects.benchSink.post('set');"_s.arg(
+          QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+              .mid(1)
+              .chopped(1)));
+  bench::spinUntil([&] { return sink.received > 0; });
 
   std::vector<double> host_ms;
   std::vector<double> bare_ms;
