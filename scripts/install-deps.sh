@@ -40,6 +40,9 @@ packages=(
   qt6-pdf-dev
   # The device's position for the location sheet: Qt Positioning and its plugins.
   qt6-positioning-dev libqt6positioning6-plugins
+  # Web content inside the application (calls, the phone, mini apps, web sign-in pages): Qt
+  # WebEngine for Qt Quick and Qt WebChannel between its pages and the application.
+  qt6-webengine-dev qml6-module-qtwebengine qt6-webchannel-dev qml6-module-qtwebchannel
 )
 
 missing=()
@@ -77,5 +80,22 @@ if [ "$(cat "$fontdir/.done" 2>/dev/null)" != "${font_packages[*]}" ]; then
     echo "${font_packages[*]}" >"$fontdir/.done"
   else
     echo "install-deps: fonts unavailable, using system fonts"
+  fi
+fi
+
+# The call library of the media page comes from the npm registry as the fonts do, at the
+# versions third_party/livekit/package-lock.json pins; npm ci checks every package against the
+# lock's integrity hashes and runs no install scripts. The build checks the bundle it takes
+# against third_party/livekit/bundle.sha256 once more.
+calldir="$here/third_party/livekit"
+calllock="$(sha256sum "$calldir/package-lock.json" | cut -d' ' -f1)"
+if [ "$(cat "$calldir/node_modules/.done" 2>/dev/null)" != "$calllock" ]; then
+  echo "install-deps: fetching the call library"
+  npm_opts=(--fetch-timeout=20000 --fetch-retries=1 --no-audit --no-fund --silent --ignore-scripts)
+  if command -v npm >/dev/null 2>&1 &&
+    ( cd "$calldir" && timeout 180 npm ci "${npm_opts[@]}" >/dev/null 2>&1 ); then
+    echo "$calllock" >"$calldir/node_modules/.done"
+  else
+    echo "install-deps: the call library is unavailable: calls cannot connect in this build"
   fi
 fi

@@ -24,6 +24,9 @@ cmake --build "$build" --target all_qmllint
 
 echo "== tests"
 export QT_QPA_PLATFORM=offscreen
+# The web engine's tests (label "media") run Chromium as the suite's user, root on CI, where its
+# sandbox cannot start; only the test run turns it off, never the application.
+export QTWEBENGINE_DISABLE_SANDBOX=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 # Tests of the views (label ui) run on an X server of their own each, on the xcb platform and

@@ -9,7 +9,8 @@
 //
 // They bypass the audio player and its media focus: they sound over whatever plays. Each sound
 // has its own player, made on first use and kept. Failures never reach the caller; they are
-// logged as "message sound: ", "ringtone: " or "ringback: ".
+// logged as "message sound: ", "ringtone: " or "ringback: ". The tones are virtual, so a test
+// can count them with a Sounds of its own.
 
 #include "base/clock.h"
 #include "base/scope.h"
@@ -38,11 +39,11 @@ public:
   /// The new-message sound at 0.6, unless one played less than 3 s ago (a failed play counts).
   void message();
   /// Loops the ring tone from its start; a ring already sounding starts over.
-  void startRing();
-  void stopRing();
+  virtual void startRing();
+  virtual void stopRing();
   /// Loops the ringback tone from its start at 0.7.
-  void startRingback();
-  void stopRingback();
+  virtual void startRingback();
+  virtual void stopRingback();
 
   /// The players, once made (tests look at them).
   QSoundEffect* messagePlayer() const { return message_.get(); }

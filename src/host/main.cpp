@@ -1,6 +1,7 @@
 #include "host/host.h"
 #include "host/host_ids.h"
 #include "host/single_instance.h"
+#include "platform/web/web_engine.h"
 #include "shell/qml/app_main.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 int main(int argc, char* argv[])
 {
   quorel::initApplication();
+  // The web engine (the calls' page) is set up before the application object.
+  quorel::initWebEngine();
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(quorel::host::kDesktopId);
   QApplication::setQuitOnLastWindowClosed(false);

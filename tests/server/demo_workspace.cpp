@@ -830,6 +830,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   installDemoSocial(server, kDemoUserId, authorized);
   installDemoFeed(*world, authorized);
+  installDemoCalls(server);
   return DemoWorkspace(server, sessions);
 }
 

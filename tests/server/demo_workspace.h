@@ -83,6 +83,8 @@ private:
 //   user is an administrator)
 //   the social feed: two personal channels and a community with their posts (110 to 112, see
 //   installDemoFeed)
+//   POST /api/v1/rooms/<id>/call, .../ping, .../end: calls whose media server refuses them
+//   (see installDemoCalls)
 //   websocket /rt: {"t":"auth"} with an issued token gets "ready", pings get "pong", any
 //   other token closes the socket with 4401; a few seconds after the first client is online,
 //   a typing notice and two live messages, and Mina (room 46) types and then goes offline.
@@ -276,6 +278,13 @@ constexpr qint64 kDemoFeedPoll = 6;
 // picture), served by an ExploreWorld over `world`; what the user posts to any room is dated
 // now (ChatWorld::postedAt). The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
+
+class CallWorld;
+
+// The demo's room calls (demo_calls.cpp): joins answer a media server that refuses every
+// connection, so calls fail with the network error; ping and end are answered. The server owns
+// what it returns.
+CallWorld* installDemoCalls(TestServer& server);
 
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();

@@ -7,13 +7,14 @@ import Quorel.Features.Contacts
 import Quorel.Features.Notifications
 import Quorel.Features.Standby
 import Quorel.Features.Update
+import Quorel.Web
 
 // The main window (`App`). From the outside in: the text scale (Theme.ts), Escape and a press
 // outside a text field, the pointer guard (NavigatorHost), the arrow keys of right-to-left
 // fields (AppWindow), the screen lock, update watcher, contact sync, share-in, incoming calls,
 // save toasts (C++, SaveToasts), in-app notifications and the phone, around a stack of the
 // router's page under the keyring banner, the connection banner, the mini-app layer and the
-// standby cover.
+// standby cover. The media page of calls sits at the bottom, showing nothing of its own.
 ApplicationWindow {
     id: root
 
@@ -36,6 +37,9 @@ ApplicationWindow {
             duration: 200
         }
     }
+
+    // The page that runs the call libraries, while the window has calls.
+    MediaHostView {}
 
     // The stack, bottom to top.
     Item {

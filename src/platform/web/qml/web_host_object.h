@@ -1,0 +1,53 @@
+#pragma once
+
+// The window's web hosts for QML: the singleton `WebHost` of module Quorel.Web.
+//
+//   import Quorel.Web
+//   MediaHostView {}          // in the main window's root: the media page while there is one
+//
+// `media` is the window's MediaHost while it exists (made on the first call, new with each
+// account), `mediaProfile` the web profile of its account.
+
+#include "base/scope.h"
+#include "platform/web/media_host.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlWebChannel>
+#include <QQuickWebEngineProfile>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quorel {
+
+class WebHostObject : public QObject
+{
+  Q_OBJECT
+  QML_NAMED_ELEMENT(WebHost)
+  QML_SINGLETON
+  Q_PROPERTY(QObject* media READ media NOTIFY mediaChanged)
+  // Typed as objects: the module names no web engine types, so only the view that shows a
+  // page brings them in (Qt's web channel types make every importer of them warn).
+  Q_PROPERTY(QObject* mediaProfile READ mediaProfile NOTIFY mediaChanged)
+
+public:
+  explicit WebHostObject(WebHosts& hosts, QObject* parent = nullptr);
+  static WebHostObject* create(QQmlEngine* engine, QJSEngine*);
+
+  QObject* media() const { return hosts_ ? hosts_->media() : nullptr; }
+  QQuickWebEngineProfile* mediaProfile() const;
+  /// A web channel (a QQmlWebChannel) for `view`, which owns it: it goes with the view.
+  Q_INVOKABLE QObject* channelFor(QObject* view) const;
+
+signals:
+  void mediaChanged();
+
+private:
+  QPointer<WebHosts> hosts_;
+};
+
+extern const Provider<WebHostObject> webHostObjectProvider;
+
+} // namespace quorel
