@@ -50,9 +50,10 @@ Session sessionOn(const QString& server, const QDateTime& now, int expiresInSeco
   return s;
 }
 
-NotifierFixture::NotifierFixture(std::optional<Session> initial)
+NotifierFixture::NotifierFixture(std::optional<Session> initial,
+                                 std::shared_ptr<CredentialBackend> backend)
     : prefs(PrefsStore::open(dir.filePath(u"preferences.json"_s)))
-    , store(prefs, testService())
+    , store(prefs, testService(), std::move(backend))
 {
   await(store.remove(storedSessionKey()));
   if (initial) {

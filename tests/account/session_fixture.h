@@ -30,10 +30,12 @@ Session sessionOn(const QString& server, const QDateTime& now, int expiresInSeco
                   const QString& access = QStringLiteral("a1"),
                   const QString& refresh = QStringLiteral("r1"));
 
-/// A notifier over a fresh preferences file, this run's credential store and a FakeClock.
+/// A notifier over a fresh preferences file, this run's credential store and a FakeClock. The
+/// store is the session's keyring unless `backend` stands in for it.
 struct NotifierFixture
 {
-  explicit NotifierFixture(std::optional<Session> initial = std::nullopt);
+  explicit NotifierFixture(std::optional<Session> initial = std::nullopt,
+                           std::shared_ptr<CredentialBackend> backend = nullptr);
   ~NotifierFixture();
 
   QTemporaryDir dir;

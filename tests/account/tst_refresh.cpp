@@ -4,6 +4,7 @@
 #include "account/session_notifier.h"
 #include "account/stored_session.h"
 #include "await.h"
+#include "fake_keyring.h"
 #include "net/api_client.h"
 #include "net/pids/pids.h"
 #include "outcome.h"
@@ -84,6 +85,9 @@ private:
   TestServer other_;
   TokenServer tokens_;
   Pids pids_;
+  // The session is kept in a credential store held in memory: these tests are about renewing
+  // it, and tests running side by side do not queue on the keyring (tst_keyring tests that).
+  std::shared_ptr<FakeKeyring> keyring_ = std::make_shared<FakeKeyring>();
   std::unique_ptr<NotifierFixture> f_;
   std::unique_ptr<HttpClient> api_;
 
@@ -94,13 +98,13 @@ private:
   void signedIn(int expiresIn = 3600, const QString& access = u"a1"_s)
   {
     const QDateTime now = FakeClock::defaultStart();
-    f_ = std::make_unique<NotifierFixture>(sessionOn(base(), now, expiresIn, access));
+    f_ = std::make_unique<NotifierFixture>(sessionOn(base(), now, expiresIn, access), keyring_);
     api_ = makeApiClient(notifier(), pids_, f_->clock);
   }
 
   void signedOut()
   {
-    f_ = std::make_unique<NotifierFixture>();
+    f_ = std::make_unique<NotifierFixture>(std::nullopt, keyring_);
     api_ = makeApiClient(notifier(), pids_, f_->clock);
   }
 

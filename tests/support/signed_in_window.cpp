@@ -1,10 +1,12 @@
 #include "support/signed_in_window.h"
+#include "support/window_store.h"
 
 #include "account/session_notifier.h"
 #include "account/stored_session.h"
 #include "await.h"
 #include "base/preferences.h"
 #include "chat/repository_provider.h"
+#include "fake_keyring.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -40,6 +42,17 @@ QString windowStoreService()
   return name;
 }
 
+std::shared_ptr<CredentialBackend> windowKeyring()
+{
+  static const auto keyring = std::make_shared<FakeKeyring>();
+  return keyring;
+}
+
+SecureStore windowStore(std::shared_ptr<PrefsStore> prefs)
+{
+  return SecureStore(std::move(prefs), windowStoreService(), windowKeyring());
+}
+
 Session SignedInWindow::sessionOn(const QString& server, const Options& options,
                                   const QDateTime& now)
 {
@@ -70,7 +83,7 @@ FakeClock& SignedInWindow::prepare(Scope& scope, const QString& prefsPath, const
       p.language = options.language;
       return p;
     });
-  scope.override(secureStoreProvider, std::make_unique<SecureStore>(prefs, windowStoreService()));
+  scope.override(secureStoreProvider, std::make_unique<SecureStore>(windowStore(prefs)));
   if (options.signedIn)
     scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(
                                                sessionOn(server, options, clock.now())));
@@ -108,7 +121,7 @@ SignedInWindow::SignedInWindow(Options o)
 
 SignedInWindow::~SignedInWindow()
 {
-  SecureStore store(prefs_, windowStoreService());
+  SecureStore store = windowStore(prefs_);
   scope.dispose();
   db::detail::waitForAbandonedWorkers(10'000);
   removeAccountDatabases(server.baseUrl());

@@ -5,6 +5,7 @@
 #include "await.h"
 #include "base/prefs_store.h"
 #include "chat/secret/secret.h"
+#include "fake_keyring.h"
 #include "net/api_error.h"
 #include "platform/secure_store.h"
 #include "repo_fixture.h"
@@ -86,13 +87,18 @@ class TestSecretChats : public QObject
 {
   Q_OBJECT
 
-  // Every run keeps its keys under a service of its own and removes them at the end.
+  // Every run keeps its keys under a service of its own and removes them at the end, in a
+  // credential store held in memory: tests running side by side do not queue on the keyring.
   QString service_ = u"quorel-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  std::shared_ptr<test::FakeKeyring> keyring_ = std::make_shared<test::FakeKeyring>();
   QTemporaryDir prefsDir_;
   std::shared_ptr<PrefsStore> prefs_ = PrefsStore::open(prefsDir_.filePath(u"prefs.json"_s));
   QStringList written_;
 
-  quorel::SecureStore credentials() const { return quorel::SecureStore(prefs_, service_); }
+  quorel::SecureStore credentials() const
+  {
+    return quorel::SecureStore(prefs_, service_, keyring_);
+  }
 
   secret::SecretStore* attachStore(ChatRepository& repo, const QString& device)
   {

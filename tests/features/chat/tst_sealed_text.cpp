@@ -5,6 +5,7 @@
 #include "await.h"
 #include "base/prefs_store.h"
 #include "chat/secret/secret.h"
+#include "fake_keyring.h"
 #include "features/chat/sealed_text.h"
 #include "platform/secure_store.h"
 #include "repo_fixture.h"
@@ -30,8 +31,10 @@ class TestSealedText : public QObject
 {
   Q_OBJECT
 
-  // Keys live under a service of this run only and are removed at the end.
+  // Keys live under a service of this run only and are removed at the end, in a credential
+  // store held in memory: tests running side by side do not queue on the keyring.
   QString service_ = u"quorel-test-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  std::shared_ptr<test::FakeKeyring> keyring_ = std::make_shared<test::FakeKeyring>();
   QTemporaryDir prefsDir_;
   std::shared_ptr<PrefsStore> prefs_ = PrefsStore::open(prefsDir_.filePath(u"prefs.json"_s));
   QStringList written_;
@@ -39,7 +42,7 @@ class TestSealedText : public QObject
   secret::SecretStore* attachStore(ChatRepository& repo)
   {
     repo.setSecrets(std::make_unique<secret::SecretStore>(
-        repo, quorel::SecureStore(prefs_, service_), prefs_, deviceA));
+        repo, quorel::SecureStore(prefs_, service_, keyring_), prefs_, deviceA));
     return repo.secrets();
   }
 
@@ -85,7 +88,7 @@ private slots:
   void cleanupTestCase()
   {
     for (const QString& item : std::as_const(written_))
-      await(quorel::SecureStore(prefs_, service_).remove(item));
+      await(quorel::SecureStore(prefs_, service_, keyring_).remove(item));
   }
 
   void knownTextAtOnce()

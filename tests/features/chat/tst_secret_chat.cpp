@@ -15,6 +15,7 @@
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
 #include "support/signed_in_window.h"
+#include "support/window_store.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -98,8 +99,7 @@ struct KeyCleanup
   ~KeyCleanup()
   {
     try {
-      await(SecureStore(w.prefs(), windowStoreService())
-                .remove(secret::SecretStore::itemKey(w.base(), me, kRoom)));
+      await(windowStore(w.prefs()).remove(secret::SecretStore::itemKey(w.base(), me, kRoom)));
     } catch (...) {
       // nothing was kept
     }

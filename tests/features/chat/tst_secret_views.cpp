@@ -22,6 +22,7 @@
 #include "shell/qml/app_main.h"
 #include "store/db_internal.h"
 #include "support/signed_in_window.h"
+#include "support/window_store.h"
 #include "ui/view_shots.h"
 
 #include <QtTest>
@@ -305,8 +306,7 @@ private slots:
     const auto removeKeys = [&] {
       for (qint64 me : {kMe, kPeer})
         try {
-          await(SecureStore(a.prefs(), windowStoreService())
-                    .remove(secret::SecretStore::itemKey(a.base(), me, kRoom)));
+          await(windowStore(a.prefs()).remove(secret::SecretStore::itemKey(a.base(), me, kRoom)));
         } catch (...) {
         }
     };
