@@ -99,6 +99,13 @@ struct Page
   int evals = 0;
 };
 
+// Whether this build carries the call library: a machine whose npm could not reach its registry
+// builds without it, and calls cannot connect there.
+bool hasCallLibrary()
+{
+  return QFile::exists(u":/web/media/livekit-client.umd.js"_s);
+}
+
 } // namespace
 
 class TestMediaHost : public QObject
@@ -113,6 +120,8 @@ private slots:
   // throws.
   void theBundleLoads()
   {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
     AllLines log;
     Page p;
     QVERIFY(p.ready());
@@ -253,6 +262,8 @@ private slots:
   // hang-up ends the call on the server.
   void theRealLibraryFailsAsNetwork()
   {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
     Page p;
     QVERIFY(p.ready());
     CallController& call = p.w.scope.read(callControllerProvider);
@@ -289,6 +300,8 @@ private slots:
   // others joining with theirs, speaking, the user joining elsewhere.
   void connectedCall()
   {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
     Page p;
     QVERIFY(p.ready());
     p.script(u"scripted_room.js"_s);
@@ -339,6 +352,8 @@ private slots:
   // loads again and the next call connects.
   void rendererEnds()
   {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
     Page p;
     QVERIFY(p.ready());
     p.script(u"scripted_room.js"_s);
