@@ -871,8 +871,10 @@ private slots:
     QCOMPARE(join.members(), u"1,234 members"_s);
     join.open();
     QVERIFY(server_.waitUntil([&] { return router.location() == u"/rooms/32"; }, 5000));
+    // The account's cache opens on its own turn: a loaded machine may show the room first.
+    QVERIFY(server_.waitUntil(
+        [&] { return window.scope.read(repositoryProvider).get() != nullptr; }, 5000));
     ChatRepository* repo = window.scope.read(repositoryProvider).get();
-    QVERIFY(repo);
     const std::optional<db::Room> stored = await(repo->db().room(32));
     QVERIFY(stored);
     QCOMPARE(stored->name, u"Readers"_s);

@@ -30,9 +30,19 @@ TestResponse ok()
 InfoWorld::InfoWorld(ChatWorld& world, Options options, QObject* parent)
     : QObject(parent)
     , world_(world)
+    , serverAlive_(&world.server())
     , authorized_(std::move(options.authorized))
 {
   installRoutes(options.directChats);
+}
+
+InfoWorld::~InfoWorld()
+{
+  if (!serverAlive_)
+    return;
+  auto* server = static_cast<TestServer*>(serverAlive_.data());
+  for (const int route : std::as_const(routes_))
+    server->removeRoute(route);
 }
 
 void InfoWorld::setProfile(qint64 userId, const QJsonObject& record)
@@ -48,11 +58,11 @@ void InfoWorld::installRoutes(bool directChats)
   // Every route checks the caller, then answers.
   const auto route = [this, &server](const QByteArray& method, const QString& pattern,
                                      std::function<TestResponse(const TestRequest&)> answer) {
-    server.route(method, pattern, [this, answer](const TestRequest& r) {
+    routes_.append(server.route(method, pattern, [this, answer](const TestRequest& r) {
       if (authorized_ && !authorized_(r))
         return unauthorized();
       return answer(r);
-    });
+    }));
   };
   const auto id = [](const TestRequest& r, const char* name) {
     return r.params.value(QString::fromLatin1(name)).toLongLong();

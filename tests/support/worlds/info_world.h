@@ -24,6 +24,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -52,6 +53,8 @@ public:
 
   /// Installs the routes on the world's server.
   explicit InfoWorld(ChatWorld& world, Options options = {}, QObject* parent = nullptr);
+  /// Takes its routes off the server, which may outlive it and still hear a late request.
+  ~InfoWorld() override;
 
   void setProfile(qint64 userId, const QJsonObject& record);
   QJsonObject profile(qint64 userId) const { return profiles_.value(userId); }
@@ -76,6 +79,8 @@ private:
   void installRoutes(bool directChats);
 
   ChatWorld& world_;
+  QPointer<QObject> serverAlive_;
+  QList<int> routes_;
   Authorized authorized_;
   QHash<qint64, QJsonObject> profiles_;
   QHash<qint64, QList<QJsonObject>> stories_;
