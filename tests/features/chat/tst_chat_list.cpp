@@ -108,11 +108,19 @@ private slots:
     QSignalSpy changes(window->model(), &QAbstractItemModel::dataChanged);
     page.chat()->toggleSelect(18);
     page.chat()->deleteSelected();
-    // The row stays while it animates out, then goes from the model.
+    // The row stays while it animates out, then goes from the model. A slow machine may look
+    // only after the animation: the model's change of the row's vanishing mark tells it then.
+    const auto markedVanishing = [&] {
+      for (const QList<QVariant>& change : std::as_const(changes))
+        if (change.at(2).value<QList<int>>().contains(MessageWindowModel::VanishingRole))
+          return true;
+      return false;
+    };
     QVERIFY(w.waitUntil([&] {
       const int row = window->model()->rowOfSeq(18);
-      return row >= 0 &&
-             window->model()->index(row).data(MessageWindowModel::VanishingRole).toBool();
+      return (row >= 0 &&
+              window->model()->index(row).data(MessageWindowModel::VanishingRole).toBool()) ||
+             markedVanishing();
     }));
     QVERIFY(w.waitUntil([&] { return window->model()->rowOfSeq(18) < 0; }));
     QVERIFY(window->model()->rowOfSeq(17) >= 0);

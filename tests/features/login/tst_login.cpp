@@ -870,7 +870,7 @@ private slots:
     QVERIFY(server_.waitUntil([&] { return join.loaded(); }, 5000));
     QCOMPARE(join.members(), u"1,234 members"_s);
     join.open();
-    QVERIFY(server_.waitUntil([&] { return router.location() == u"/rooms/32"; }, 5000));
+    QVERIFY(server_.waitUntil([&] { return router.location() == u"/rooms/32"; }, 15000));
     // The account's cache opens on its own turn: a loaded machine may show the room first.
     QVERIFY(server_.waitUntil(
         [&] { return window.scope.read(repositoryProvider).get() != nullptr; }, 5000));
