@@ -23,7 +23,7 @@ QString ratingText(const S& s, double rating);
 /// rating that is not a finite number.
 double starFraction(double rating, int index);
 
-/// The part of a star's box that its filled layer shows: `fraction` of its width, from the
+/// The share of a star's box that its filled layer shows: `fraction` of its width, from the
 /// left edge in left-to-right text and from the right edge in right-to-left text; always the
 /// full height.
 QRectF starClip(double fraction, bool rightToLeft, QSizeF box);

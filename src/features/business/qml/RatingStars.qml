@@ -5,7 +5,7 @@ import Quorel.Ui
 import Quorel.Features.Business
 
 // Five stars for a rating from 0 to 5: each an empty star in the outline colour with an amber
-// one over it, clipped to the part the rating fills (from the left, from the right in
+// one over it, clipped to the share the rating fills (from the left, from the right in
 // right-to-left text). One accessible name for the row, "4.3 of 5 stars".
 //
 //   RatingStars { rating: 3.5; size: 16 }
