@@ -168,7 +168,7 @@ void blurAlpha(std::vector<quint8>& alpha, int w, int h, qreal sigma)
   }
 }
 
-/// What of the painter's device transform that the world transform does not hold (the
+/// The rest of the painter's device transform, which the world transform does not hold (the
 /// device pixel ratio, a QQuickPaintedItem's contents scale).
 QTransform deviceOnly(const QPainter& painter)
 {
