@@ -31,7 +31,6 @@ struct DemoSessions
 
 namespace {
 
-constexpr qint64 kDemoUserId = 1;
 constexpr qint64 kShowcaseRoom = 27;
 constexpr qint64 kShopBotId = 4;
 constexpr qint64 kShopBotRoom = 4;

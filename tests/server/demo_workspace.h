@@ -265,6 +265,9 @@ SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
 
 class ExploreWorld;
 
+// The account every token of the demo belongs to: its /me names this id.
+constexpr qint64 kDemoUserId = 1;
+
 // The feed's rooms and polls (demo_feed.cpp): Leila's (46) personal channel, followed, Arman's
 // (47), not followed, and the community "Tehran photo walks", followed.
 constexpr qint64 kDemoLeilaChannel = 110;

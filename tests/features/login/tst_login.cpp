@@ -672,12 +672,14 @@ private slots:
   }
 
   /// A new account's session on the test server: suggested username "sara5", no name yet.
-  void signInNewAccount(SignedInWindow& window)
+  /// Signs in as `id`; the server's /me answers for the demo's own user, so an account of
+  /// another id becomes that one (a new cache) once the answer is in.
+  void signInNewAccount(SignedInWindow& window, qint64 id = 5)
   {
     Session s;
     s.server = address();
     s.info.url = address();
-    s.profile.id = 5;
+    s.profile.id = id;
     s.profile.username = u"sara5"_s;
     s.accessToken = u"a5"_s;
     s.refreshToken = u"r5"_s;
@@ -840,7 +842,9 @@ private slots:
   void invite()
   {
     SignedInWindow window(signedOutWindow());
-    signInNewAccount(window);
+    // The server's own account: a joined room is kept in this account's cache, not one
+    // replaced when the server's profile comes in.
+    signInNewAccount(window, kDemoUserId);
     Router& router = window.scope.read(routerProvider);
 
     server_.replyJson("GET", u"/api/v1/invites/member"_s, 200,
