@@ -32,14 +32,15 @@ WindowRole WindowRole::fromArguments(const QStringList& arguments, QString* erro
       *error = u"the launch argument does not decode"_s;
     return role;
   }
-  QJsonParseError parseError;
-  const QJsonDocument json = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+  const QJsonDocument json = QJsonDocument::fromJson(text->toUtf8());
   if (!json.isObject()) {
     if (error)
       *error = u"the launch is not a JSON object"_s;
     return role;
   }
-  role.miniAppLaunch = *text;
+  role.miniAppLaunch = MiniAppLaunch::fromJson(json.object());
+  if (!role.miniAppLaunch && error)
+    *error = u"the launch has a member of the wrong type"_s;
   return role;
 }
 

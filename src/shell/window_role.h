@@ -4,6 +4,7 @@
 // shell/windows/window_args.h): the main window, a room window or the mini-app window.
 
 #include "base/scope.h"
+#include "shell/windows/mini_app_launch.h"
 #include "shell/windows/window_args.h"
 
 #include <QString>
@@ -25,16 +26,16 @@ struct WindowRole
   Kind kind = Kind::Main;
   /// The room of a room window.
   qint64 roomId = 0;
-  /// The launch of the mini-app window (a JSON object's text).
-  QString miniAppLaunch;
+  /// The launch of the mini-app window; none when its argument is unusable.
+  std::optional<MiniAppLaunch> miniAppLaunch;
 
   bool isRoomWindow() const { return kind == Kind::Room; }
   bool isMain() const { return kind == Kind::Main; }
 
   /// Decides the role from the engine's argument list. A room argument wins; a mini-app
   /// argument counts only without one. `error` (when given) tells why a mini-app argument
-  /// could not be used: it does not decode, or is not a JSON object; the role is then MiniApp
-  /// with an empty launch, and the caller ends that window.
+  /// could not be used: it does not decode, is not a JSON object or not a launch; the role is
+  /// then MiniApp with no launch, and the caller ends that window.
   static WindowRole fromArguments(const QStringList& arguments, QString* error = nullptr);
 };
 

@@ -177,8 +177,12 @@ private Q_SLOTS:
     QTest::addColumn<qint64>("room");
     QTest::addColumn<QString>("launch");
     QTest::addColumn<bool>("error");
-    const QString launch = u"{\"bot_id\":4,\"url\":\"https://a.example/app\"}"_s;
-    const QString encoded = miniAppWindowArgument(launch);
+    // The launch as the role holds it, written back in full.
+    const QString launch = u"{\"bot_id\":4,\"url\":\"https://a.example/app\",\"bot_name\":\"\","
+                           u"\"room_id\":null,\"from\":\"inline_button\",\"start_param\":\"\","
+                           u"\"button_text\":\"\"}"_s;
+    const QString encoded =
+        miniAppWindowArgument(u"{\"bot_id\":4,\"url\":\"https://a.example/app\"}"_s);
     const int main = int(WindowRole::Kind::Main), room = int(WindowRole::Kind::Room),
               miniApp = int(WindowRole::Kind::MiniApp);
     QTest::newRow("main window") << QStringList{} << main << qint64(0) << QString() << false;
@@ -204,6 +208,9 @@ private Q_SLOTS:
     QTest::newRow("not a JSON object: that window ends")
         << QStringList{miniAppWindowArgument(u"[1,2]"_s)} << miniApp << qint64(0) << QString()
         << true;
+    QTest::newRow("not a launch: that window ends")
+        << QStringList{miniAppWindowArgument(u"{\"bot_id\":\"4\",\"url\":\"u\"}"_s)} << miniApp
+        << qint64(0) << QString() << true;
   }
   void windowRole()
   {
@@ -216,7 +223,8 @@ private Q_SLOTS:
     const WindowRole role = WindowRole::fromArguments(arguments, &why);
     QCOMPARE(int(role.kind), kind);
     QCOMPARE(role.roomId, room);
-    QCOMPARE(role.miniAppLaunch, launch);
+    QCOMPARE(role.miniAppLaunch ? QString::fromUtf8(role.miniAppLaunch->toJson()) : QString(),
+             launch);
     QCOMPARE(!why.isEmpty(), error);
     QCOMPARE(role.isRoomWindow(), kind == int(WindowRole::Kind::Room));
   }

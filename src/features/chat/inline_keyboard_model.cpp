@@ -278,7 +278,7 @@ void InlineKeyboardModel::openApp(const QJsonObject& button)
                                            .url = url,
                                            .botName = keyboard_->botName,
                                            .roomId = keyboard_->roomId,
-                                           .from = u"inline_button"_s,
+                                           .from = MiniAppFrom::inlineButton,
                                            .startParam = QString(),
                                            .buttonText = button.value("text"_L1).toString()});
 }

@@ -176,7 +176,7 @@ void openAttachBot(Scope& scope, const AttachMenuBot& bot, qint64 room)
             .url = bot.url,
             .botName = bot.name,
             .roomId = room,
-            .from = u"attach"_s,
+            .from = MiniAppFrom::attach,
             .startParam = QString(),
             .buttonText = QString()});
 }

@@ -165,7 +165,7 @@ QCoro::Task<bool> openBotApp(Scope& scope, qint64 bot, BotApp app, QString botNa
                                         .url = *address,
                                         .botName = botName,
                                         .roomId = roomId,
-                                        .from = u"menu"_s,
+                                        .from = MiniAppFrom::menu,
                                         .startParam = QString(),
                                         .buttonText = app.text});
   co_return co_await launching;

@@ -181,7 +181,7 @@ BotKeyboardController::KeyPress BotKeyboardController::press(const QString& labe
                              .url = url,
                              .botName = {},
                              .roomId = std::nullopt,
-                             .from = u"keyboard"_s,
+                             .from = MiniAppFrom::keyboard,
                              .startParam = {},
                              .buttonText = label});
     }

@@ -977,7 +977,7 @@ void ComposerState::openMenuApp()
                        .url = menuApp_->value("web_app").toObject().value("url").toString(),
                        .botName = {},
                        .roomId = roomId_,
-                       .from = u"menu"_s,
+                       .from = MiniAppFrom::menu,
                        .buttonText = menuApp_->value("text").toString()});
 }
 

@@ -56,7 +56,11 @@ public:
 
   bool isRoomWindow() const { return role_.isRoomWindow(); }
   bool isMiniAppWindow() const { return role_.kind == WindowRole::Kind::MiniApp; }
-  QString miniAppLaunch() const { return role_.miniAppLaunch; }
+  /// The launch's JSON text; empty outside the mini-app window.
+  QString miniAppLaunch() const
+  {
+    return role_.miniAppLaunch ? QString::fromUtf8(role_.miniAppLaunch->toJson()) : QString();
+  }
   qint64 roomId() const;
   qint64 jump() const;
   int roomIdValue() const { return int(roomId()); }

@@ -11,6 +11,7 @@
 #include "base/scope.h"
 #include "platform/tray_io.h"
 #include "shell/windows/local_lines.h"
+#include "shell/windows/mini_app_launch.h"
 #include "shell/windows/window_args.h"
 #include "shell/windows/window_links.h"
 #include "shell/windows/windows_io.h"
@@ -393,6 +394,154 @@ private Q_SLOTS:
     QVERIFY(opened);
     QTRY_COMPARE(launches, QStringList{launch});
     QCOMPARE(host.created.size(), 1);
+  }
+
+  // ---- the launch record ----
+
+  // Decoding an encoded launch gives it back: with a room, without one, every origin, texts
+  // that need escaping.
+  void launchRoundTrip()
+  {
+    const std::array launches{
+        MiniAppLaunch{.botId = 9,
+                      .url = u"https://shop.example/app?x=1#frag"_s,
+                      .botName = u"فروشگاه"_s,
+                      .roomId = 77,
+                      .from = MiniAppFrom::attach,
+                      .startParam = u"ref"_s,
+                      .buttonText = u"Buy"_s},
+        MiniAppLaunch{.botId = 9, .url = u"https://a.example"_s, .botName = {}, .roomId = {}},
+        MiniAppLaunch{.botId = std::numeric_limits<qint64>::max(),
+                      .url = u"\"</script>\u2028"_s,
+                      .botName = u"\n"_s,
+                      .roomId = -1,
+                      .from = MiniAppFrom::tab},
+    };
+    for (const MiniAppLaunch& launch : launches) {
+      for (int f = 0; f <= int(MiniAppFrom::tab); ++f) {
+        MiniAppLaunch other = launch;
+        other.from = MiniAppFrom(f);
+        const std::optional<MiniAppLaunch> back = MiniAppLaunch::fromJson(other.toJson());
+        QVERIFY2(back && *back == other, other.toJson().constData());
+      }
+    }
+  }
+
+  void launchBytes()
+  {
+    const MiniAppLaunch none{.botId = 5, .url = u"https://a.example/"_s, .botName = {}, .roomId = {}};
+    QCOMPARE(none.toJson(), QByteArray(R"({"bot_id":5,"url":"https://a.example/","bot_name":"",)"
+                                       R"("room_id":null,"from":"inline_button","start_param":"",)"
+                                       R"("button_text":""})"));
+    const MiniAppLaunch room{.botId = 5,
+                             .url = u"u"_s,
+                             .botName = u"b"_s,
+                             .roomId = 3,
+                             .from = MiniAppFrom::inline_,
+                             .startParam = u"s"_s,
+                             .buttonText = u"t"_s};
+    QCOMPARE(room.toJson(), QByteArray(R"({"bot_id":5,"url":"u","bot_name":"b","room_id":3,)"
+                                       R"("from":"inline","start_param":"s","button_text":"t"})"));
+  }
+
+  void launchFromJson_data()
+  {
+    QTest::addColumn<QByteArray>("json");
+    // The launch's toJson(), or "" when the decoding fails.
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray bare = R"({"bot_id":1,"url":"u","bot_name":"","room_id":null,)"
+                            R"("from":"inline_button","start_param":"","button_text":""})";
+    auto with = [&bare](const char* from, const char* to) {
+      QByteArray b = bare;
+      return b.replace(from, to);
+    };
+    QTest::newRow("only the required members") << QByteArray(R"({"bot_id":1,"url":"u"})") << bare;
+    QTest::newRow("room null") << QByteArray(R"({"bot_id":1,"url":"u","room_id":null})") << bare;
+    QTest::newRow("room given")
+        << QByteArray(R"({"bot_id":1,"url":"u","room_id":12})")
+        << with(R"("room_id":null)", R"("room_id":12)");
+    QTest::newRow("side_menu")
+        << QByteArray(R"({"bot_id":1,"url":"u","from":"side_menu"})")
+        << with("inline_button", "side_menu");
+    QTest::newRow("menu") << QByteArray(R"({"bot_id":1,"url":"u","from":"menu"})")
+                          << with("inline_button", "menu");
+    QTest::newRow("unknown from") << QByteArray(R"({"bot_id":1,"url":"u","from":"other"})")
+                                  << bare;
+    QTest::newRow("from as a number") << QByteArray(R"({"bot_id":1,"url":"u","from":3})") << bare;
+    QTest::newRow("from null") << QByteArray(R"({"bot_id":1,"url":"u","from":null})") << bare;
+    QTest::newRow("texts null")
+        << QByteArray(R"({"bot_id":1,"url":"u","bot_name":null,"start_param":null,)"
+                      R"("button_text":null})")
+        << bare;
+    QTest::newRow("members in another order")
+        << QByteArray(R"({"button_text":"t","url":"u","bot_id":1})")
+        << with(R"("button_text":"")", R"("button_text":"t")");
+    QTest::newRow("bot_id as text") << QByteArray(R"({"bot_id":"1","url":"u"})") << QByteArray();
+    QTest::newRow("bot_id missing") << QByteArray(R"({"url":"u"})") << QByteArray();
+    QTest::newRow("bot_id a fraction") << QByteArray(R"({"bot_id":1.5,"url":"u"})") << QByteArray();
+    QTest::newRow("url missing") << QByteArray(R"({"bot_id":1})") << QByteArray();
+    QTest::newRow("url a number") << QByteArray(R"({"bot_id":1,"url":2})") << QByteArray();
+    QTest::newRow("bot_name a number")
+        << QByteArray(R"({"bot_id":1,"url":"u","bot_name":2})") << QByteArray();
+    QTest::newRow("start_param a list")
+        << QByteArray(R"({"bot_id":1,"url":"u","start_param":[]})") << QByteArray();
+    QTest::newRow("button_text an object")
+        << QByteArray(R"({"bot_id":1,"url":"u","button_text":{}})") << QByteArray();
+    QTest::newRow("room_id as text")
+        << QByteArray(R"({"bot_id":1,"url":"u","room_id":"12"})") << QByteArray();
+    QTest::newRow("not an object") << QByteArray("[1,2]") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{bot_id:1") << QByteArray();
+  }
+  void launchFromJson()
+  {
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    const std::optional<MiniAppLaunch> launch = MiniAppLaunch::fromJson(json);
+    QCOMPARE(launch ? launch->toJson() : QByteArray(), expected);
+  }
+
+  void launchFromText()
+  {
+    QCOMPARE(miniAppFromText(MiniAppFrom::inlineButton), u"MiniAppFrom.inlineButton"_s);
+    QCOMPARE(miniAppFromText(MiniAppFrom::sideMenu), u"MiniAppFrom.sideMenu"_s);
+    QCOMPARE(miniAppFromText(MiniAppFrom::inline_), u"MiniAppFrom.inline"_s);
+    QCOMPARE(miniAppFromWire(MiniAppFrom::tab), u"tab"_s);
+  }
+
+  void launchWindowArgument()
+  {
+    // Base64url with its padding: bytes whose encoding needs "=" and the URL-safe letters.
+    const MiniAppLaunch launch{.botId = 1, .url = u"?>?"_s, .botName = u"ab"_s, .roomId = {}};
+    const QString argument = miniAppWindowArgument(QString::fromUtf8(launch.toJson()));
+    const QString encoded = argument.mid(QStringLiteral("--quorel-miniapp=").size());
+    QCOMPARE(encoded, QString::fromLatin1(launch.toJson().toBase64(QByteArray::Base64UrlEncoding)));
+    QVERIFY(encoded.endsWith(u'='));
+    QVERIFY(!encoded.contains(u'+') && !encoded.contains(u'/'));
+    const std::optional<QString> text = miniAppWindowArg({argument});
+    QVERIFY(text);
+    QVERIFY(MiniAppLaunch::fromJson(text->toUtf8()) == launch);
+  }
+
+  // openMiniApp writes the launch's bytes as one line onto the listening window's socket.
+  void openMiniAppReachesTheListener()
+  {
+    Window main(folder(), true);
+    Window miniApp(folder(), false);
+    QStringList lines;
+    QVERIFY(miniApp.io().listenMiniAppLaunches([&](const QString& line) { lines << line; }));
+    const MiniAppLaunch launch{.botId = 3,
+                               .url = u"https://a.example/"_s,
+                               .botName = u"بازی"_s,
+                               .roomId = 8,
+                               .from = MiniAppFrom::link,
+                               .startParam = u"go"_s};
+    bool opened = false;
+    auto open = [&]() -> QCoro::Task<> { opened = co_await openMiniApp(main.scope, launch); };
+    auto task = open();
+    QTRY_VERIFY(opened);
+    QTRY_COMPARE(lines.size(), 1);
+    QCOMPARE(lines.front().toUtf8(), launch.toJson());
+    QVERIFY(MiniAppLaunch::fromJson(lines.front().toUtf8()) == launch);
   }
 
   void laterMiniAppWindowKeepsTheSocket()

@@ -280,7 +280,7 @@ void ComposerAidsModel::pressInlineButton()
                          .url = button.webAppUrl,
                          .botName = inline_->bot().value_or(QString()),
                          .roomId = roomId_,
-                         .from = u"inline"_s,
+                         .from = MiniAppFrom::inline_,
                          .startParam = {},
                          .buttonText = button.text});
     return;

@@ -134,7 +134,7 @@ void MessageNotifier::onCallbackAnswer(const QJsonObject& answer)
                            .url = url,
                            .botName = answer.value(u"bot_name"_s).toString(),
                            .roomId = std::nullopt,
-                           .from = u"inline_button"_s});
+                           .from = MiniAppFrom::inlineButton});
     else
       QDesktopServices::openUrl(QUrl(url));
   }

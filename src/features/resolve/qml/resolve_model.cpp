@@ -251,7 +251,7 @@ QCoro::Task<> ResolveModel::openBotApp(QPointer<ChatRepository> repo, ResolveReq
                                          .url = url,
                                          .botName = QString(),
                                          .roomId = room,
-                                         .from = u"link"_s,
+                                         .from = MiniAppFrom::link,
                                          .startParam = r.startapp});
   const bool opened = co_await launching;
   if (Scope* shown = window.get(); shown && !opened)
@@ -313,7 +313,7 @@ QCoro::Task<> ResolveModel::startAttach(QPointer<ChatRepository> repo, ResolveRe
                                          .url = attachBot->url,
                                          .botName = attachBot->name,
                                          .roomId = room,
-                                         .from = u"attach"_s,
+                                         .from = MiniAppFrom::attach,
                                          .startParam = r.startattach});
   const bool opened = co_await launching;
   if (Scope* shown = window.get(); shown && !opened)

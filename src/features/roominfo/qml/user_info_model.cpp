@@ -504,7 +504,7 @@ void UserInfoModel::openBotApp()
                        .url = url,
                        .botName = name.isString() ? name.toString() : QString(),
                        .roomId = std::nullopt,
-                       .from = u"link"_s});
+                       .from = MiniAppFrom::link});
 }
 
 void UserInfoModel::setInAttachMenu(bool added)
