@@ -212,7 +212,8 @@ private Q_SLOTS:
 
   void miniAppWindow()
   {
-    Window good({u"multi_window"_s, u"3"_s, miniAppWindowArgument(u"{\"bot_id\":1,\"url\":\"https://a.example/\"}"_s)});
+    Window good({u"multi_window"_s, u"3"_s,
+                 miniAppWindowArgument(u"{\"bot_id\":1,\"url\":\"https://a.example/\"}"_s)});
     QVERIFY(good.app.load());
     QVERIFY(good.window()->findChild<QQuickItem*>(u"placeholder:miniApp"_s));
     // A launch that is not a JSON object ends that window only, logged.

@@ -35,7 +35,9 @@ public:
     const web::Request request{.url = info.requestUrl(),
                                .firstParty = info.firstPartyUrl(),
                                .initiator = info.initiator()};
-    if (web::admitsRequest(request, web::Admissions::instance().hostsOf(profile_)))
+    const web::Admissions& admissions = web::Admissions::instance();
+    if (web::admitsRequest(request, admissions.hostsOf(profile_),
+                           admissions.showsOutside(profile_)))
       return;
     // The address may carry a token: only its scheme is named.
     logFailure(u"web: ", u"refused a request of "_s + info.requestUrl().scheme());

@@ -1,5 +1,7 @@
 #include "platform/web/web_rules.h"
 
+#include "text/link_target.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
@@ -121,14 +123,25 @@ bool grants(const QUrl& securityOrigin, Feature feature)
   return false;
 }
 
-bool admitsRequest(const Request& request, const AdmittedHosts& hosts)
+bool admitsRequest(const Request& request, const AdmittedHosts& hosts, bool outsidePages)
 {
   const QString requester = requesterOf(request);
   if (isOwnPage(request.url))
     // An own page loads itself and its files; no other page reaches into them.
     return requester.isEmpty() || requester.startsWith(kPageScheme + "://"_L1);
-  if (requester != mediaOrigin())
-    return false;
+  if (requester != mediaOrigin()) {
+    if (!outsidePages)
+      return false;
+    // The page that asks is a web page, or there is none (the view loads its address).
+    const QUrl& by = request.firstParty.isEmpty() ? request.initiator : request.firstParty;
+    const QString from = by.scheme().toLower();
+    if (!by.isEmpty() && from != "http"_L1 && from != "https"_L1)
+      return false;
+    const QString scheme = request.url.scheme().toLower();
+    if (scheme == "data"_L1 || scheme == "blob"_L1)
+      return true;
+    return isWebScheme(scheme) && !request.url.host().isEmpty();
+  }
   const QString key = hostKey(request.url);
   return !key.isEmpty() && hosts.value(key) > 0;
 }
@@ -136,6 +149,20 @@ bool admitsRequest(const Request& request, const AdmittedHosts& hosts)
 bool admitsNavigation(const QUrl& url, bool mainFrame, const QUrl& page)
 {
   return mainFrame && url.adjusted(QUrl::RemoveFragment) == page.adjusted(QUrl::RemoveFragment);
+}
+
+OutsideNavigation outsideNavigation(const QUrl& url, bool mainFrame)
+{
+  if (url.isEmpty())
+    return OutsideNavigation::Load;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http"_L1 || scheme == "https"_L1 || scheme == "about"_L1 || scheme == "data"_L1 ||
+      scheme == "blob"_L1)
+    return OutsideNavigation::Load;
+  // A frame hands nothing to the system: only the page the person sees may open a handler.
+  if (mainFrame && text::isOpenableLink(url.toString(QUrl::FullyEncoded)))
+    return OutsideNavigation::HandOver;
+  return OutsideNavigation::Cancel;
 }
 
 QString consoleLine(int level, const QUrl& source, int line)
@@ -173,6 +200,18 @@ void Admissions::release(const QString& profile, const QUrl& address)
     hosts->erase(count);
   if (hosts->isEmpty())
     hosts_.erase(hosts);
+}
+
+void Admissions::openOutside(const QString& profile)
+{
+  ++outside_[profile];
+}
+
+void Admissions::closeOutside(const QString& profile)
+{
+  auto count = outside_.find(profile);
+  if (count != outside_.end() && --*count <= 0)
+    outside_.erase(count);
 }
 
 } // namespace quorel::web

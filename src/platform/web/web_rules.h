@@ -16,6 +16,10 @@
 // the calls running in it (plain ws:// of a server on the local network too). Capture (camera,
 // microphone, screen) is granted to the media page's own origin only; no other feature is
 // granted to anyone. The views navigate only to their own page and open no windows.
+//
+// Outside pages (mini apps, the Apps page) share an account's profile while their views are
+// open: they reach the web but no own page and no file, are granted nothing, and navigate by
+// outsideNavigation().
 
 #include <QHash>
 #include <QLatin1StringView>
@@ -84,12 +88,29 @@ struct Request
 using AdmittedHosts = QHash<QString, int>;
 
 /// Own pages reach their own scheme; the media page also the admitted hosts over ws, wss,
-/// http and https. Everything else is refused.
-bool admitsRequest(const Request& request, const AdmittedHosts& hosts);
+/// http and https. While the profile shows outside pages (`outsidePages`: mini apps, the Apps
+/// page), a request of such a page, or one the view makes itself (no page, no initiator),
+/// reaches http, https, ws and wss addresses with a host, and data and blob content; never
+/// an own page or a file. Everything else is refused.
+bool admitsRequest(const Request& request, const AdmittedHosts& hosts, bool outsidePages = false);
 
 /// A view loads only its own page (`page`, compared without the fragment) into its main
 /// frame; every other navigation is refused.
 bool admitsNavigation(const QUrl& url, bool mainFrame, const QUrl& page);
+
+/// What a view of outside pages does with a navigation.
+enum class OutsideNavigation
+{
+  /// Loads in the view.
+  Load,
+  /// Handed to the window's link opener (mailto, tel, our own scheme); cancelled in the view.
+  HandOver,
+  /// Cancelled, opened nowhere (file, javascript, other handlers; any of them in a frame).
+  Cancel,
+};
+/// http, https, about, data and blob load, as does a navigation without an address; in the
+/// main frame, what text::isOpenableLink allows is handed over; everything else is cancelled.
+OutsideNavigation outsideNavigation(const QUrl& url, bool mainFrame);
 
 /// The one line logged for a console message of a page: its level and where it was written,
 /// never the message (it may carry a token).
@@ -107,8 +128,14 @@ public:
   void release(const QString& profile, const QUrl& address);
   AdmittedHosts hostsOf(const QString& profile) const { return hosts_.value(profile); }
 
+  /// A view of outside pages opens in the profile (counted), and goes.
+  void openOutside(const QString& profile);
+  void closeOutside(const QString& profile);
+  bool showsOutside(const QString& profile) const { return outside_.value(profile) > 0; }
+
 private:
   QHash<QString, AdmittedHosts> hosts_;
+  QHash<QString, int> outside_;
 };
 
 } // namespace quorel::web

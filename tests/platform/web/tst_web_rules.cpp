@@ -53,6 +53,92 @@ private slots:
     QCOMPARE(admitsRequest({.url = QUrl(url), .initiator = QUrl(firstParty)}, hosts), admitted);
   }
 
+  // While a profile shows outside pages, their requests reach the web, never an own page or a
+  // file; the media page keeps its own rule.
+  void outsideRequests_data()
+  {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("firstParty");
+    QTest::addColumn<bool>("admitted");
+    const QString app = u"https://shop.example/app"_s;
+    QTest::newRow("the view loads a page") << u"https://shop.example/app"_s << u""_s << true;
+    QTest::newRow("plain http of the loopback") << u"http://127.0.0.1:8080/p"_s << u""_s << true;
+    QTest::newRow("a page's script") << u"https://cdn.example/x.js"_s << app << true;
+    QTest::newRow("a page's websocket") << u"wss://live.example/ws"_s << app << true;
+    QTest::newRow("a page's data") << u"data:image/png;base64,AA=="_s << app << true;
+    QTest::newRow("a page's blob") << u"blob:https://shop.example/1"_s << app << true;
+    QTest::newRow("a page to an own page") << u"quorel-app://media/media.js"_s << app << false;
+    QTest::newRow("a page to a file") << u"file:///etc/passwd"_s << app << false;
+    QTest::newRow("a page to ftp") << u"ftp://files.example/"_s << app << false;
+    QTest::newRow("the view loads a file") << u"file:///etc/passwd"_s << u""_s << false;
+    QTest::newRow("a file page to the web") << u"https://a.example/"_s << u"file:///x"_s << false;
+    QTest::newRow("the media page to an unnamed host")
+        << u"https://tracker.example/x.js"_s << u"quorel-app://media/call.html"_s << false;
+    QTest::newRow("the media page to a named host")
+        << u"wss://lk.example:7880/rtc"_s << u"quorel-app://media/call.html"_s << true;
+  }
+
+  void outsideRequests()
+  {
+    QFETCH(QString, url);
+    QFETCH(QString, firstParty);
+    QFETCH(bool, admitted);
+    AdmittedHosts hosts{{u"lk.example:7880"_s, 1}};
+    QCOMPARE(admitsRequest({.url = QUrl(url), .firstParty = QUrl(firstParty)}, hosts, true),
+             admitted);
+    // Without outside pages in the profile none of the outside requests is admitted.
+    if (!firstParty.startsWith(u"quorel-app"_s))
+      QVERIFY(!admitsRequest({.url = QUrl(url), .firstParty = QUrl(firstParty)}, hosts, false));
+  }
+
+  void outsideCounts()
+  {
+    Admissions& admissions = Admissions::instance();
+    QVERIFY(!admissions.showsOutside(u"p"_s));
+    admissions.openOutside(u"p"_s);
+    admissions.openOutside(u"p"_s);
+    admissions.closeOutside(u"p"_s);
+    QVERIFY(admissions.showsOutside(u"p"_s));
+    QVERIFY(!admissions.showsOutside(u"q"_s));
+    admissions.closeOutside(u"p"_s);
+    QVERIFY(!admissions.showsOutside(u"p"_s));
+    admissions.closeOutside(u"p"_s);
+    QVERIFY(!admissions.showsOutside(u"p"_s));
+  }
+
+  void outsideNavigation_data()
+  {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("mainFrame");
+    QTest::addColumn<int>("action");
+    const int load = int(OutsideNavigation::Load), handOver = int(OutsideNavigation::HandOver),
+              cancel = int(OutsideNavigation::Cancel);
+    QTest::newRow("https") << u"https://shop.example/"_s << true << load;
+    QTest::newRow("http") << u"http://127.0.0.1:9/"_s << true << load;
+    QTest::newRow("about") << u"about:blank"_s << true << load;
+    QTest::newRow("data") << u"data:text/html,hi"_s << true << load;
+    QTest::newRow("blob") << u"blob:https://shop.example/1"_s << true << load;
+    QTest::newRow("no address") << u""_s << true << load;
+    QTest::newRow("a frame of the web") << u"https://ads.example/"_s << false << load;
+    QTest::newRow("mailto") << u"mailto:a@b.example"_s << true << handOver;
+    QTest::newRow("tel") << u"tel:+989121234567"_s << true << handOver;
+    QTest::newRow("our scheme") << u"quorel://resolve?domain=x"_s << true << handOver;
+    QTest::newRow("mailto in a frame") << u"mailto:a@b.example"_s << false << cancel;
+    QTest::newRow("mailto without an address") << u"mailto:"_s << true << cancel;
+    QTest::newRow("file") << u"file:///etc/passwd"_s << true << cancel;
+    QTest::newRow("javascript") << u"javascript:alert(1)"_s << true << cancel;
+    QTest::newRow("a custom handler") << u"steam://run/1"_s << true << cancel;
+    QTest::newRow("an own page") << u"quorel-app://media/call.html"_s << true << cancel;
+  }
+
+  void outsideNavigation()
+  {
+    QFETCH(QString, url);
+    QFETCH(bool, mainFrame);
+    QFETCH(int, action);
+    QCOMPARE(int(web::outsideNavigation(QUrl(url), mainFrame)), action);
+  }
+
   void permissions_data()
   {
     QTest::addColumn<QString>("origin");

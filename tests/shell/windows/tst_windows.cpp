@@ -429,7 +429,8 @@ private Q_SLOTS:
 
   void launchBytes()
   {
-    const MiniAppLaunch none{.botId = 5, .url = u"https://a.example/"_s, .botName = {}, .roomId = {}};
+    const MiniAppLaunch none{
+        .botId = 5, .url = u"https://a.example/"_s, .botName = {}, .roomId = {}};
     QCOMPARE(none.toJson(), QByteArray(R"({"bot_id":5,"url":"https://a.example/","bot_name":"",)"
                                        R"("room_id":null,"from":"inline_button","start_param":"",)"
                                        R"("button_text":""})"));
@@ -457,16 +458,13 @@ private Q_SLOTS:
     };
     QTest::newRow("only the required members") << QByteArray(R"({"bot_id":1,"url":"u"})") << bare;
     QTest::newRow("room null") << QByteArray(R"({"bot_id":1,"url":"u","room_id":null})") << bare;
-    QTest::newRow("room given")
-        << QByteArray(R"({"bot_id":1,"url":"u","room_id":12})")
-        << with(R"("room_id":null)", R"("room_id":12)");
-    QTest::newRow("side_menu")
-        << QByteArray(R"({"bot_id":1,"url":"u","from":"side_menu"})")
-        << with("inline_button", "side_menu");
+    QTest::newRow("room given") << QByteArray(R"({"bot_id":1,"url":"u","room_id":12})")
+                                << with(R"("room_id":null)", R"("room_id":12)");
+    QTest::newRow("side_menu") << QByteArray(R"({"bot_id":1,"url":"u","from":"side_menu"})")
+                               << with("inline_button", "side_menu");
     QTest::newRow("menu") << QByteArray(R"({"bot_id":1,"url":"u","from":"menu"})")
                           << with("inline_button", "menu");
-    QTest::newRow("unknown from") << QByteArray(R"({"bot_id":1,"url":"u","from":"other"})")
-                                  << bare;
+    QTest::newRow("unknown from") << QByteArray(R"({"bot_id":1,"url":"u","from":"other"})") << bare;
     QTest::newRow("from as a number") << QByteArray(R"({"bot_id":1,"url":"u","from":3})") << bare;
     QTest::newRow("from null") << QByteArray(R"({"bot_id":1,"url":"u","from":null})") << bare;
     QTest::newRow("texts null")

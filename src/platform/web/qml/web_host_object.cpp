@@ -1,13 +1,18 @@
 #include "platform/web/qml/web_host_object.h"
 
+#include "account/account_prefs.h"
+#include "account/session_notifier.h"
 #include "base/qml_scope.h"
 #include "platform/web/web_engine.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quorel {
 
-WebHostObject::WebHostObject(WebHosts& hosts, QObject* parent)
+WebHostObject::WebHostObject(WebHosts& hosts, Scope& scope, QObject* parent)
     : QObject(parent)
     , hosts_(&hosts)
+    , scope_(scope)
 {
   connect(&hosts, &WebHosts::mediaChanged, this, &WebHostObject::mediaChanged);
 }
@@ -30,8 +35,27 @@ QObject* WebHostObject::channelFor(QObject* view) const
   return channel;
 }
 
+QString WebHostObject::outsideProfileName(bool site) const
+{
+  const std::optional<Session>& session = scope_.read(sessionProvider).session();
+  if (!session)
+    return {};
+  return accountPrefKey(site ? u"web_apps"_s : u"web"_s, *session);
+}
+
+QObject* WebHostObject::outsideProfile(bool site, const QString& userAgentSuffix) const
+{
+  QQuickWebEngineProfile* profile = webProfile(outsideProfileName(site));
+  if (site && !userAgentSuffix.isEmpty()) {
+    const QString agent = profile->httpUserAgent();
+    if (!agent.endsWith(u' ' + userAgentSuffix))
+      profile->setHttpUserAgent(agent + u' ' + userAgentSuffix);
+  }
+  return profile;
+}
+
 const Provider<WebHostObject> webHostObjectProvider{
-    [](Scope& s) { return std::make_unique<WebHostObject>(s.read(webHostsProvider)); },
+    [](Scope& s) { return std::make_unique<WebHostObject>(s.read(webHostsProvider), s); },
     "webHostObject"};
 
 } // namespace quorel

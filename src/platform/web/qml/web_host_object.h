@@ -6,7 +6,9 @@
 //   MediaHostView {}          // in the main window's root: the media page while there is one
 //
 // `media` is the window's MediaHost while it exists (made on the first call, new with each
-// account), `mediaProfile` the web profile of its account.
+// account), `mediaProfile` the web profile of its account. `outsideProfile` is the profile a
+// view of outside pages uses: mini apps share the account's profile with the media page; the
+// Apps page has one of its own per account, whose user agent carries the application's name.
 
 #include "base/scope.h"
 #include "platform/web/media_host.h"
@@ -33,19 +35,25 @@ class WebHostObject : public QObject
   Q_PROPERTY(QObject* mediaProfile READ mediaProfile NOTIFY mediaChanged)
 
 public:
-  explicit WebHostObject(WebHosts& hosts, QObject* parent = nullptr);
+  WebHostObject(WebHosts& hosts, Scope& scope, QObject* parent = nullptr);
   static WebHostObject* create(QQmlEngine* engine, QJSEngine*);
 
   QObject* media() const { return hosts_ ? hosts_->media() : nullptr; }
   QQuickWebEngineProfile* mediaProfile() const;
   /// A web channel (a QQmlWebChannel) for `view`, which owns it: it goes with the view.
   Q_INVOKABLE QObject* channelFor(QObject* view) const;
+  /// The profile of the signed-in account (off the record when signed out) for outside pages:
+  /// the Apps page's own when `site`, with `userAgentSuffix` added to its user agent.
+  Q_INVOKABLE QObject* outsideProfile(bool site, const QString& userAgentSuffix) const;
+  /// The storage name of that profile.
+  Q_INVOKABLE QString outsideProfileName(bool site) const;
 
 signals:
   void mediaChanged();
 
 private:
   QPointer<WebHosts> hosts_;
+  Scope& scope_;
 };
 
 extern const Provider<WebHostObject> webHostObjectProvider;

@@ -1,0 +1,449 @@
+// The mini-app view in the real web engine, over pages of the loopback server on two origins
+// (127.0.0.1 and localhost): the bridge both ways, who is heard and who is answered, where the
+// page may go, what it is granted, the windows it asks for, and the pointer while the view is
+// covered.
+
+#include "features/miniapps/mini_app_pointer.h"
+#include "features/miniapps/qml/mini_app_view_controller.h"
+#include "platform/web/web_engine.h"
+#include "support/qml_on_screen.h"
+#include "support/signed_in_window.h"
+#include "text/qml/text_actions.h"
+#include "ui/screenshot.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::test;
+
+namespace {
+
+constexpr int kPageMs = 30'000;
+
+/// A page that posts "ready", answers "echo" events with "echoed" and every other event with
+/// "heard" (its type and data), and posts what the test asks it to through `window.say`.
+QString pageHtml(const QString& body = {})
+{
+  return u"<!doctype html><html><head><meta charset='utf-8'><title>app</title></head>"
+         u"<body style='margin:0;background:#2a7ae2;color:white;font:24px sans-serif'>"
+         u"<h1 style='margin:24px'>Mini app</h1>"
+         u"<button id='b' style='position:fixed;left:0;top:0;width:100%;height:100%;opacity:0'"
+         u" onclick=\"say('clicked')\"></button>"
+         u"<script>"
+         u"window.say = (t, d) => window.TelegramWebviewProxy.postEvent(t, d === undefined ? "
+         u"undefined : JSON.stringify(d));"
+         u"Telegram.WebView.onEvent('echo', (t, d) => say('echoed', d));"
+         u"Telegram.WebView.onEvent('boom', () => { throw new Error('boom'); });"
+         u"Telegram.WebView.onEvent('boom', (t, d) => say('after-boom', d));"
+         u"say('ready', {origin: location.origin, native: window.__quorelNative === true,"
+         u" key: typeof __quorelKey, channel: typeof QWebChannel});"
+         u"</script>"_s +
+         body + u"</body></html>"_s;
+}
+
+struct Shown;
+void servePage(TestServer& server, const QString& path, const QString& html);
+
+struct Shown
+{
+  /// The view on `path` (of localhost with `otherOrigin`), the server's pages routed first by
+  /// `routes` (by default: pageHtml() at /app.html).
+  explicit Shown(const QString& path, std::function<void(Shown&)> routes = {},
+                 QSize size = QSize(480, 640), bool otherOrigin = false)
+      : routed(route(routes))
+      , shown(w, document(address(path, otherOrigin)), size)
+  {
+    w.scope.read(textActionsProvider).setUrlOpener([this](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    QVERIFY(shown.rootItem());
+    controller = shown.rootItem()->property("controller").value<MiniAppViewController*>();
+    QObject::connect(controller, &MiniAppViewController::received,
+                     [this](const QString& type, const QJsonObject& data) {
+                       events << type;
+                       datas << data;
+                     });
+  }
+
+  bool route(const std::function<void(Shown&)>& routes)
+  {
+    if (routes)
+      routes(*this);
+    else
+      servePage(w.server, u"/app.html"_s, pageHtml());
+    return true;
+  }
+  QUrl address(const QString& path, bool otherOrigin = false) const
+  {
+    QUrl url = w.server.url(path);
+    if (otherOrigin)
+      url.setHost(u"localhost"_s);
+    return url;
+  }
+  static QByteArray document(const QUrl& url)
+  {
+    return "import QtQuick\nimport Quorel.Features.MiniApps\n"
+           "Item {\n"
+           "  property alias controller: c\n"
+           "  property alias view: v\n"
+           "  property QtObject nav: QtObject { property var top: null }\n"
+           "  MiniAppViewController { id: c }\n"
+           "  MiniAppView { id: v; anchors.fill: parent; controller: c; route: null;"
+           " navigator: nav; url: \"" +
+           url.toEncoded() + "\" }\n}\n";
+  }
+  QObject* view() const { return shown.rootItem()->findChild<QObject*>(u"mini-app-view"_s); }
+  void run(const QString& script) const
+  {
+    QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script));
+  }
+  bool waitFor(const QString& type, int count = 1)
+  {
+    return w.waitUntil([&] { return events.count(type) >= count; }, kPageMs);
+  }
+  QJsonObject last(const QString& type) const
+  {
+    const qsizetype i = events.lastIndexOf(type);
+    return i < 0 ? QJsonObject() : datas.at(i);
+  }
+  /// The page's round trip: an "echo" it answers, after everything sent before it.
+  bool settle()
+  {
+    const int n = events.count(u"echoed"_s);
+    controller->send(u"echo"_s, {{u"n"_s, n}});
+    return waitFor(u"echoed"_s, n + 1);
+  }
+
+  SignedInWindow w;
+  bool routed;
+  QmlOnScreen shown;
+  MiniAppViewController* controller = nullptr;
+  QStringList events;
+  QList<QJsonObject> datas;
+  QList<QUrl> opened;
+};
+
+} // namespace
+
+namespace {
+
+void servePage(TestServer& server, const QString& path, const QString& html)
+{
+  server.route("GET", path, [html](const TestRequest&) {
+    return TestResponse::text(200, html, "text/html; charset=utf-8");
+  });
+}
+
+} // namespace
+
+class TestMiniAppView : public QObject
+{
+  Q_OBJECT
+
+public:
+  static void initMain() { initWebEngine(); }
+
+private slots:
+  // Before the web view exists send() does nothing, reload() nothing, goBack() at once.
+  void nothingBeforeTheView()
+  {
+    MiniAppViewController controller;
+    QVERIFY(!controller.hasView());
+    controller.send(u"t"_s, {{u"a"_s, 1}});
+    controller.reload();
+    bool done = false;
+    auto back = [&]() -> QCoro::Task<> {
+      co_await controller.goBack();
+      done = true;
+    };
+    auto task = back();
+    QVERIFY(done);
+    QCOMPARE(controller.origin(), QString());
+  }
+
+  void sendScriptIsJson()
+  {
+    QCOMPARE(MiniAppViewController::sendScript(u"a\"b"_s, {{u"k"_s, u"</script>"_s}}),
+             u"window.Telegram&&window.Telegram.WebView&&window.Telegram.WebView.receiveEvent("
+             u"\"a\\\"b\",{\"k\":\"</script>\"});"_s);
+    const QString script = MiniAppViewController::userScript(u"KEY"_s);
+    QVERIFY(script.startsWith(u"window.__quorelNative=true;\n"_s));
+    QVERIFY(script.contains(u"QWebChannel"_s));
+    QVERIFY(script.endsWith(u"})(\"KEY\");\n"_s));
+  }
+
+  // The page's events reach the owner; the owner's events reach the page, texts intact; a
+  // handler that throws stops neither the page nor the others.
+  void bothWays()
+  {
+    Shown s(u"/app.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    const QJsonObject ready = s.last(u"ready"_s);
+    QCOMPARE(ready.value(u"origin"_s).toString(), s.w.server.baseUrl().toString());
+    QCOMPARE(ready.value(u"native"_s).toBool(), true);
+    // The key and the channel stay in the bridge's closure.
+    QCOMPARE(ready.value(u"key"_s).toString(), u"undefined"_s);
+    QCOMPARE(ready.value(u"channel"_s).toString(), u"undefined"_s);
+    QCOMPARE(s.controller->origin(), s.w.server.baseUrl().toString());
+
+    const QJsonObject awkward{{u"s"_s, u"'\"</script>\u2028\\ بازی"_s}, {u"n"_s, 1.5}};
+    s.controller->send(u"echo"_s, awkward);
+    QVERIFY(s.waitFor(u"echoed"_s));
+    QCOMPARE(s.last(u"echoed"_s), awkward);
+    s.controller->send(u"boom"_s, {{u"x"_s, 1}});
+    QVERIFY(s.waitFor(u"after-boom"_s));
+    QCOMPARE(s.last(u"after-boom"_s), (QJsonObject{{u"x"_s, 1}}));
+
+    // Posts of any shape arrive coerced.
+    s.run(u"TelegramWebviewProxy.postEvent('only-type');"
+          u"TelegramWebviewProxy.postEvent('list', '[1,2]');"
+          u"TelegramWebviewProxy.postEvent('object', {a: 1});"
+          u"TelegramWebviewProxy.postEvent();"_s);
+    QVERIFY(s.waitFor(QString()));
+    QCOMPARE(s.last(u"only-type"_s), QJsonObject());
+    QCOMPARE(s.last(u"list"_s), QJsonObject());
+    QCOMPARE(s.last(u"object"_s), (QJsonObject{{u"a"_s, 1}}));
+  }
+
+  // The origin is the one the first load ended at, after the server's redirect.
+  void originAfterARedirect()
+  {
+    Shown s(
+        u"/start"_s,
+        [](Shown& s) {
+          const QUrl app = s.w.server.url(u"/app.html"_s);
+          s.w.server.route("GET", u"/start"_s, [app](const TestRequest&) {
+            return TestResponse::empty(302).withHeader("Location", app.toEncoded());
+          });
+          servePage(s.w.server, u"/app.html"_s, pageHtml());
+        },
+        QSize(480, 640), true);
+    QVERIFY(s.waitFor(u"ready"_s));
+    QCOMPARE(s.controller->origin(), s.w.server.baseUrl().toString());
+  }
+
+  // A site the app goes to is shown but not heard, and hears nothing; back on the app's origin
+  // both work again.
+  void anotherOriginIsNotHeard()
+  {
+    Shown s(u"/app.html"_s, [](Shown& s) {
+      servePage(s.w.server, u"/app.html"_s, pageHtml());
+      servePage(s.w.server, u"/back.html"_s, pageHtml());
+      // The other site: it posts, and calls the server when it hears anything.
+      servePage(s.w.server, u"/away.html"_s,
+                u"<!doctype html><script>"
+                u"Telegram.WebView.onEvent('probe', () => { const x = new XMLHttpRequest();"
+                u" x.open('GET', '/heard', false); x.send(); });"
+                u"TelegramWebviewProxy.postEvent('forged', '{}');"
+                u"</script>"_s);
+    });
+    const QUrl back = s.w.server.url(u"/back.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    const QUrl away = s.address(u"/away.html"_s, true);
+    s.run(u"location.href = '%1';"_s.arg(away.toString()));
+    QVERIFY(s.w.waitUntil(
+        [&] {
+          return s.view()->property("url").toUrl() == away &&
+                 !s.view()->property("loading").toBool();
+        },
+        kPageMs));
+    s.controller->send(u"probe"_s, {});
+    s.run(u"location.href = '%1';"_s.arg(back.toString()));
+    QVERIFY(s.waitFor(u"ready"_s, 2));
+    QVERIFY(!s.events.contains(u"forged"_s));
+    QVERIFY(s.w.server.requestsTo("GET", u"/heard"_s).isEmpty());
+    QVERIFY(s.settle());
+  }
+
+  // A frame of another origin inside the app gets nothing through to the host.
+  void aCrossOriginFrameIsIgnored()
+  {
+    Shown s(u"/app.html"_s, [](Shown& s) {
+      QFile channelScript(u":/qtwebchannel/qwebchannel.js"_s);
+      QVERIFY(channelScript.open(QIODevice::ReadOnly));
+      const QString js = QString::fromUtf8(channelScript.readAll());
+      s.w.server.route("GET", u"/qwebchannel.js"_s, [js](const TestRequest&) {
+        return TestResponse::text(200, js, "text/javascript");
+      });
+      const QUrl frame = s.address(u"/frame.html"_s, true);
+      servePage(s.w.server, u"/app.html"_s,
+                pageHtml(u"<iframe src='%1'></iframe><script>"
+                         u"addEventListener('message', e => say('frame-done', {how: e.data}));"
+                         u"</script>"_s.arg(frame.toString())));
+      servePage(s.w.server, u"/frame.html"_s,
+                u"<!doctype html><script src='/qwebchannel.js'></script><script>"
+                u"const done = how => parent.postMessage(how, '*');"
+                u"try { parent.TelegramWebviewProxy.postEvent('forged'); } catch (e) {}"
+                u"if (window.TelegramWebviewProxy) TelegramWebviewProxy.postEvent('forged');"
+                u"if (typeof qt !== 'undefined' && qt.webChannelTransport) {"
+                u"  new QWebChannel(qt.webChannelTransport, ch => {"
+                u"    const b = ch.objects.quorelMiniApp;"
+                u"    if (b) { b.post('', ['forged']); b.post('guess', ['forged']); }"
+                u"    done('channel'); });"
+                u"} else { done('no channel'); }"
+                u"</script>"_s);
+    });
+    QVERIFY(s.waitFor(u"frame-done"_s));
+    QVERIFY(s.settle());
+    QVERIFY(!s.events.contains(u"forged"_s));
+  }
+
+  // An answer goes to the document that asked; after a load it is dropped.
+  void anAnswerAfterALoadIsDropped()
+  {
+    Shown s(u"/app.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    const int asker = s.controller->document();
+    s.controller->answer(asker, u"echo"_s, {{u"to"_s, u"asker"_s}});
+    QVERIFY(s.waitFor(u"echoed"_s));
+    s.controller->reload();
+    QVERIFY(s.waitFor(u"ready"_s, 2));
+    QVERIFY(s.controller->document() != asker);
+    s.controller->answer(asker, u"echo"_s, {{u"to"_s, u"old"_s}});
+    QVERIFY(s.settle());
+    QCOMPARE(s.events.count(u"echoed"_s), 2);
+    QVERIFY(s.last(u"echoed"_s).value(u"to"_s).isUndefined());
+  }
+
+  // mailto goes to the window's opener and the page stays; file, custom schemes and windows
+  // of other schemes go nowhere; a window of the web opens in the browser.
+  void navigation()
+  {
+    // A mail link over the top half of the page: the engine hands a scheme of the system only
+    // to a person's click.
+    Shown s(u"/app.html"_s, [](Shown& s) {
+      servePage(s.w.server, u"/app.html"_s,
+                pageHtml(u"<a href='mailto:a@b.example' style='position:fixed;left:0;top:0;"
+                         u"width:100%;height:50%;z-index:2;display:block'>mail</a>"_s));
+    });
+    QVERIFY(s.waitFor(u"ready"_s));
+    const QUrl page = s.view()->property("url").toUrl();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          QTest::mouseClick(&s.shown.window, Qt::LeftButton, {}, QPoint(240, 100));
+          return s.w.waitUntil([&] { return !s.opened.isEmpty(); }, 500);
+        }(),
+        kPageMs);
+    QVERIFY(s.settle());
+    s.opened = {s.opened.front()};
+    QTRY_COMPARE_WITH_TIMEOUT(s.opened, QList<QUrl>{QUrl(u"mailto:a@b.example"_s)}, kPageMs);
+    // The engine itself keeps a web page off file: and unclicked handlers; the rule cancels them
+    // too (tst_web_rules): either way nothing opens and the page stays.
+    s.run(u"location.href = 'file:///etc/passwd';"_s);
+    s.run(u"location.href = 'steam://run/1';"_s);
+    const QUrl window = s.address(u"/window.html"_s, true);
+    s.run(u"window.open('%1'); window.open('steam://run/2');"_s.arg(window.toString()));
+    QTRY_COMPARE_WITH_TIMEOUT(s.opened.size(), 2, kPageMs);
+    QVERIFY(s.settle());
+    QCOMPARE(s.opened.at(1), window);
+    QCOMPARE(s.opened.size(), 2);
+    QCOMPARE(s.view()->property("url").toUrl(), page);
+    QVERIFY(s.w.server.requestsTo("GET", u"/window.html"_s).isEmpty());
+    // A link to another site loads in the view.
+    const QUrl other = s.w.server.url(u"/other.html"_s);
+    servePage(s.w.server, u"/other.html"_s, pageHtml());
+    s.run(u"location.href = '%1';"_s.arg(other.toString()));
+    QVERIFY(s.waitFor(u"ready"_s, 2));
+    QCOMPARE(s.view()->property("url").toUrl(), other);
+  }
+
+  // Camera, microphone, location and the clipboard are refused.
+  void permissionsDenied()
+  {
+    Shown s(u"/app.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    s.run(u"navigator.mediaDevices.getUserMedia({audio: true, video: true})"
+          u".then(() => say('capture', {got: 'granted'}), e => say('capture', {got: e.name}));"
+          u"navigator.geolocation.getCurrentPosition(() => say('where', {got: 'granted'}),"
+          u" e => say('where', {got: 'refused'}));"
+          u"navigator.clipboard.readText().then(() => say('clip', {got: 'granted'}),"
+          u" e => say('clip', {got: 'refused'}));"_s);
+    QVERIFY(s.waitFor(u"capture"_s));
+    QVERIFY(s.waitFor(u"where"_s));
+    QVERIFY(s.waitFor(u"clip"_s));
+    QVERIFY(s.last(u"capture"_s).value(u"got"_s).toString() != u"granted"_s);
+    QCOMPARE(s.last(u"where"_s).value(u"got"_s).toString(), u"refused"_s);
+    QCOMPARE(s.last(u"clip"_s).value(u"got"_s).toString(), u"refused"_s);
+  }
+
+  // Clicks do not reach the page while the pointer is busy or another route is on top; they
+  // do again afterwards.
+  void clicksWhileCovered()
+  {
+    Shown s(u"/app.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    QQuickWindow* window = &s.shown.window;
+    const QPoint middle(240, 320);
+    MiniAppPointerBusy& pointer = s.w.scope.read(miniAppPointerBusyProvider);
+    pointer.setBusy(true);
+    QVERIFY(!s.view()->property("enabled").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, middle);
+    QVERIFY(s.settle());
+    QVERIFY(!s.events.contains(u"clicked"_s));
+    pointer.setBusy(false);
+    QVERIFY(s.view()->property("enabled").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          QTest::mouseClick(window, Qt::LeftButton, {}, middle);
+          return s.w.waitUntil([&] { return s.events.contains(u"clicked"_s); }, 500);
+        }(),
+        kPageMs);
+
+    // Clicks still on their way arrive before the view is covered.
+    QVERIFY(s.settle());
+    // Another route on top of the view's navigator.
+    QObject* nav = s.shown.rootItem()->property("nav").value<QObject*>();
+    QObject* root = s.shown.rootItem()->property("view").value<QObject*>();
+    QObject ours;
+    QObject other;
+    root->setProperty("route", QVariant::fromValue(&ours));
+    nav->setProperty("top", QVariant::fromValue(&other));
+    QVERIFY(!s.view()->property("enabled").toBool());
+    const int clicks = s.events.count(u"clicked"_s);
+    QTest::mouseClick(window, Qt::LeftButton, {}, middle);
+    QVERIFY(s.settle());
+    QCOMPARE(s.events.count(u"clicked"_s), clicks);
+    nav->setProperty("top", root->property("route"));
+    QVERIFY(s.view()->property("enabled").toBool());
+  }
+
+  // Zoom stays at 1.
+  void zoomStays()
+  {
+    Shown s(u"/app.html"_s);
+    QVERIFY(s.waitFor(u"ready"_s));
+    s.view()->setProperty("zoomFactor", 2.0);
+    QCOMPARE(s.view()->property("zoomFactor").toDouble(), 1.0);
+  }
+
+  void screenshots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void screenshots()
+  {
+    QFETCH(int, width);
+    Shown s(
+        u"/app.html"_s,
+        [](Shown& s) {
+          servePage(s.w.server, u"/app.html"_s,
+                    pageHtml(u"<p style='margin:24px'>سلام، این یک برنامهٔ کوچک است. Hello "
+                             u"from a mini app.</p>"_s));
+        },
+        QSize(width, 520));
+    QVERIFY(s.waitFor(u"ready"_s));
+    QVERIFY(s.settle());
+    const QImage image = s.shown.window.grabWindow();
+    QCOMPARE(image.width() > 0, true);
+    keepScreenshot(image, u"mini_app_view_%1"_s.arg(width));
+  }
+};
+
+QTEST_MAIN(TestMiniAppView)
+#include "tst_mini_app_view.moc"
