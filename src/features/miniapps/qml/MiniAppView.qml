@@ -1,7 +1,5 @@
 import QtQuick
-import QtWebEngine
 import Quorel.Kit
-import Quorel.Web
 import Quorel.Features.MiniApps
 
 // One outside page in the web view: a mini app's page, or the Apps page (`siteMode`). The
@@ -26,84 +24,28 @@ Item {
     readonly property bool pointerOpen: !MiniAppPointer.busy && onTop
     readonly property string script: controller ? controller.viewScript() : ""
 
+    // The page, once: made with its profile's choices before its first binding runs.
+    function open() {
+        if (page.active && page.status === Loader.Null)
+            page.setSource("MiniAppPage.qml", {
+                controller: root.controller,
+                siteMode: root.siteMode,
+                userAgentSuffix: root.userAgentSuffix
+            });
+    }
+
+    Component.onCompleted: root.open()
+
     Loader {
         id: page
 
         anchors.fill: parent
         active: root.controller !== null && root.script !== ""
-        sourceComponent: webView
-    }
-
-    Component {
-        id: webView
-
-        WebEngineView {
-            id: view
-
-            readonly property var hostChannel: WebHost.channelFor(view)
-
-            objectName: "mini-app-view"
-            enabled: root.pointerOpen
-            profile: WebHost.outsideProfile(root.siteMode, root.userAgentSuffix)
-            webChannel: hostChannel
-            settings.playbackRequiresUserGesture: false
-            settings.javascriptCanOpenWindows: true
-            settings.javascriptCanAccessClipboard: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.localContentCanAccessFileUrls: false
-            settings.pluginsEnabled: false
-            settings.pdfViewerEnabled: false
-
-            Component.onCompleted: {
-                // The bridge, at the start of every main-frame document, before the page's own
-                // scripts, in the page's world.
-                const bridge = WebEngine.script();
-                bridge.name = "quorel-bridge";
-                bridge.sourceCode = root.script;
-                bridge.injectionPoint = WebEngineScript.DocumentCreation;
-                bridge.worldId = WebEngineScript.MainWorld;
-                bridge.runsOnSubFrames = false;
-                view.userScripts.insert(bridge);
-                root.controller.attach(view, view.webChannel, WebHost.outsideProfileName(root.siteMode));
-                view.url = root.url;
-            }
-            Component.onDestruction: root.controller.detach(view)
-
-            // Zoom is off: Ctrl+wheel and pinch change nothing.
-            onZoomFactorChanged: if (zoomFactor !== 1.0)
-                zoomFactor = 1.0
-            onLoadingChanged: loadingInfo => {
-                if (loadingInfo.status === WebEngineView.LoadStartedStatus)
-                    root.controller.loadStarted();
-                else
-                    root.controller.loadEnded(loadingInfo.url);
-            }
-            onNavigationRequested: request => {
-                if (!root.controller.navigate(request.url, request.isMainFrame))
-                    request.reject();
-            }
-            onNewWindowRequested: request => root.controller.openWindow(request.requestedUrl)
-            onCanGoBackChanged: root.controller.setCanGoBack(view.canGoBack)
-            onUrlChanged: root.controller.moved()
-            onCertificateError: error => error.rejectCertificate()
-            onFeaturePermissionRequested: (securityOrigin, feature) => {
-                view.grantFeaturePermission(securityOrigin, feature, false);
-            }
-            onRegisterProtocolHandlerRequested: request => request.reject()
-            onContextMenuRequested: request => {
-                // The Apps page has no long-press menu on links.
-                if (root.siteMode && request.linkUrl.toString() !== "")
-                    request.accepted = true;
-            }
-
-            // Ctrl+wheel and pinch stay out of the page's zoom.
-            WheelHandler {
-                acceptedModifiers: Qt.ControlModifier
-                onWheel: event => event.accepted = true
-            }
-            PinchHandler {
-                target: null
-            }
+        onActiveChanged: root.open()
+        onLoaded: {
+            const shown = page.item as MiniAppPage;
+            shown.enabled = Qt.binding(() => root.pointerOpen);
+            shown.start(root.url);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QWebEngineScript>
 
 #include <chrono>
 
@@ -123,6 +124,17 @@ void MiniAppViewController::attach(QObject* view, QObject* channel, const QStrin
   web::Admissions::instance().openOutside(profile_);
   outsideOpen_ = true;
   view_ = view;
+  // The bridge, at the start of every main-frame document, before the page's own scripts, in
+  // the page's world.
+  QWebEngineScript bridge;
+  bridge.setName(u"quorel-bridge"_s);
+  bridge.setSourceCode(viewScript());
+  bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  bridge.setWorldId(QWebEngineScript::MainWorld);
+  bridge.setRunsOnSubFrames(false);
+  auto* scripts = view ? view->property("userScripts").value<QObject*>() : nullptr;
+  if (!scripts || !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, bridge)))
+    logFailure(u"mini app: ", u"the view takes no bridge script"_s);
   // A new web view loads the initial address again: its first load sets the origin anew.
   pinned_ = false;
   origin_.clear();
