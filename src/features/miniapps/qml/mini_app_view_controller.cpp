@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QWebEngineScript>
 
 #include <chrono>
@@ -22,6 +23,9 @@ namespace {
 /// the oldest.
 constexpr std::size_t kHeldLimit = 64;
 constexpr auto kBackLimit = std::chrono::seconds(5);
+/// How long events to the page are gathered into one script: the page's own events come in
+/// bursts, and each script costs the page a compilation.
+constexpr auto kSendGather = std::chrono::milliseconds(2);
 
 /// The bridge script's text with Qt's channel script before it, read once per process; empty
 /// when either is missing.
@@ -92,7 +96,26 @@ void MiniAppViewController::send(const QString& type, const QJsonObject& data)
 {
   if (!view_ || !pinned_ || viewOrigin() != origin_)
     return;
-  QMetaObject::invokeMethod(view_, "runJavaScript", Q_ARG(QString, sendScript(type, data)));
+  // The events of a few milliseconds go as one script; each runs on its own, so one that throws
+  // does not stop the next.
+  if (queuedDocument_ != document_) {
+    queued_.clear();
+    queuedDocument_ = document_;
+  }
+  const bool first = queued_.isEmpty();
+  queued_ += u"try{"_s + sendScript(type, data) + u"}catch(e){}"_s;
+  if (first)
+    QTimer::singleShot(kSendGather, this, &MiniAppViewController::flush);
+}
+
+void MiniAppViewController::flush()
+{
+  QString script;
+  script.swap(queued_);
+  // The page may have gone to another document or origin since: then nothing goes.
+  if (script.isEmpty() || !view_ || queuedDocument_ != document_ || viewOrigin() != origin_)
+    return;
+  QMetaObject::invokeMethod(view_, "runJavaScript", Q_ARG(QString, script));
 }
 
 void MiniAppViewController::answer(int document, const QString& type, const QJsonObject& data)

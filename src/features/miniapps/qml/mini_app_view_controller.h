@@ -108,6 +108,7 @@ private:
   };
 
   void receive(const QString& key, const QJsonValue& arguments);
+  void flush();
   QString viewOrigin() const;
   bool opensLink(const QUrl& url) const;
 
@@ -120,6 +121,9 @@ private:
   bool canGoBack_ = false;
   /// Events that arrived before the first load ended, with the origin shown then.
   std::vector<Held> held_;
+  /// Scripts of send() waiting for the next turn of the loop, for `queuedDocument_`.
+  QString queued_;
+  int queuedDocument_ = -1;
   bool outsideOpen_ = false;
   QString profile_;
 };

@@ -1,0 +1,173 @@
+// A mini app's page in the real web engine.
+//
+// bridge.roundtrip_ratio: 1,000 events posted by the page to the host and sent back into the
+// page by the host (through the view's controller), against 1,000 calls of a page to a plain
+// object on a bare web channel that returns the same text, in the same run (medians of five
+// runs each; target at most 2).
+
+#include "bench_common.h"
+#include "features/miniapps/qml/mini_app_view_controller.h"
+#include "platform/web/web_engine.h"
+#include "support/qml_on_screen.h"
+#include "support/signed_in_window.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quorel;
+using namespace quorel::test;
+
+namespace {
+
+constexpr int kEvents = 1000;
+constexpr int kRuns = 5;
+
+/// The plain object of the bare channel: it returns what it gets.
+class Echo : public QObject
+{
+  Q_OBJECT
+public:
+  bool ready = false;
+  bool finished = false;
+  Q_INVOKABLE QString echo(const QString& text) { return text; }
+  Q_INVOKABLE void up() { ready = true; }
+  Q_INVOKABLE void done() { finished = true; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  // Chromium's sandbox does not start for root; only the suite's runs turn it off.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+    std::printf("bench_miniapps: left out as root without QTWEBENGINE_DISABLE_SANDBOX=1\n");
+    return 0;
+  }
+  initWebEngine();
+  QGuiApplication app(argc, argv);
+  SignedInWindow w;
+
+  QFile channelScript(u":/qtwebchannel/qwebchannel.js"_s);
+  channelScript.open(QIODevice::ReadOnly);
+  const QString js = QString::fromUtf8(channelScript.readAll());
+  w.server.route("GET", u"/qwebchannel.js"_s, [js](const TestRequest&) {
+    return TestResponse::text(200, js, "text/javascript");
+  });
+  w.server.route("GET", u"/app.html"_s, [](const TestRequest&) {
+    return TestResponse::text(
+        200,
+        u"<!doctype html><script>"
+        u"let got = 0, want = 0;"
+        u"Telegram.WebView.onEvent('echoed', () => { if (++got === want) "
+        u"TelegramWebviewProxy.postEvent('done'); });"
+        u"window.run = (n, text) => { got = 0; want = n; for (let i = 0; i < n; ++i) "
+        u"TelegramWebviewProxy.postEvent('echo', text); };"
+        u"TelegramWebviewProxy.postEvent('ready');"
+        u"</script>"_s,
+        "text/html");
+  });
+  w.server.route("GET", u"/bare.html"_s, [](const TestRequest&) {
+    return TestResponse::text(
+        200,
+        u"<!doctype html><script src='/qwebchannel.js'></script><script>"
+        u"new QWebChannel(qt.webChannelTransport, ch => { const e = ch.objects.echo;"
+        u"window.run = (n, text) => { let got = 0; for (let i = 0; i < n; ++i) e.echo(text, "
+        u"r => { if (++got === n) e.done(); }); }; e.up(); });"
+        u"</script>"_s,
+        "text/html");
+  });
+
+  const QByteArray app_url = w.server.url(u"/app.html"_s).toEncoded();
+  const QByteArray bare_url = w.server.url(u"/bare.html"_s).toEncoded();
+  QmlOnScreen shown(w,
+                    "import QtQuick\nimport QtWebEngine\nimport Quorel.Web\n"
+                    "import Quorel.Features.MiniApps\n"
+                    "Item {\n property alias controller: c\n property alias bare: b\n"
+                    " MiniAppViewController { id: c }\n"
+                    " MiniAppView { width: 300; height: 200; controller: c; url: \"" +
+                        app_url +
+                        "\" }\n"
+                        " WebEngineView { id: b; y: 200; width: 300; height: 100;"
+                        " webChannel: WebHost.channelFor(b) }\n}\n",
+                    QSize(300, 300));
+  auto* controller = shown.rootItem()->property("controller").value<MiniAppViewController*>();
+  QObject* bare = shown.rootItem()->property("bare").value<QObject*>();
+  QObject* view = shown.rootItem()->findChild<QObject*>(u"mini-app-view"_s);
+
+  bool ready = false;
+  bool done = false;
+  int pings = 0;
+  QObject::connect(controller, &MiniAppViewController::received,
+                   [&](const QString& type, const QJsonObject& data) {
+                     if (type == "echo"_L1)
+                       controller->send(u"echoed"_s, data);
+                     else if (type == "ping"_L1)
+                       ++pings;
+                     else if (type == "ready"_L1)
+                       ready = true;
+                     else if (type == "done"_L1)
+                       done = true;
+                   });
+  Echo echo;
+  QMetaObject::invokeMethod(bare->property("webChannel").value<QObject*>(), "registerObject",
+                            Q_ARG(QString, u"echo"_s), Q_ARG(QObject*, &echo));
+  bare->setProperty("url", QUrl::fromEncoded(bare_url));
+  bench::spinUntil([&] { return ready && echo.ready; });
+
+  // The text of a typical event: a small object.
+  const QJsonObject data{{u"data"_s, u"order 42: two coffees, one tea"_s},
+                         {u"button_text"_s, u"Pay"_s},
+                         {u"query_id"_s, u"AAHdF6IQAAAAAN0XohDhrOrc"_s}};
+  const QByteArray text =
+      QJsonDocument(
+          QJsonArray{QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))})
+          .toJson(QJsonDocument::Compact)
+          .mid(1)
+          .chopped(1);
+  const QString call = u"run(%1, %2);"_s.arg(kEvents).arg(QString::fromUtf8(text));
+
+  std::vector<double> host_ms;
+  std::vector<double> bare_ms;
+  for (int run = 0; run < kRuns; ++run) {
+    done = false;
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, call));
+    bench::spinUntil([&] { return done; });
+    host_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+    echo.finished = false;
+    timer.restart();
+    QMetaObject::invokeMethod(bare, "runJavaScript", Q_ARG(QString, call));
+    bench::spinUntil([&] { return echo.finished; });
+    bare_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  // One way only: the page's posts reaching the owner.
+  std::vector<double> post_ms;
+  for (int run = 0; run < kRuns; ++run) {
+    pings = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(
+        view, "runJavaScript",
+        Q_ARG(QString, u"for (let i = 0; i < %1; ++i) TelegramWebviewProxy.postEvent('ping', %2);"_s
+                           .arg(kEvents)
+                           .arg(QString::fromUtf8(text))));
+    bench::spinUntil([&] { return pings >= kEvents; });
+    post_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::printf("BENCH bridge.post_ms %.1f\n", bench::median(post_ms));
+  std::printf("BENCH bridge.roundtrip_host_ms %.1f\n", bench::median(host_ms));
+  std::printf("BENCH bridge.roundtrip_bare_ms %.1f\n", bench::median(bare_ms));
+  std::printf("BENCH bridge.roundtrip_ratio %.2f\n",
+              bench::median(host_ms) / bench::median(bare_ms));
+  return 0;
+}
+
+#include "bench_miniapps.moc"
