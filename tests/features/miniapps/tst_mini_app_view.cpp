@@ -11,8 +11,10 @@
 #include "text/qml/text_actions.h"
 #include "ui/screenshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +33,7 @@ QString pageHtml(const QString& body = {})
          u"<body style='margin:0;background:#2a7ae2;color:white;font:24px sans-serif'>"
          u"<h1 style='margin:24px'>Mini app</h1>"
          u"<button id='b' style='position:fixed;left:0;top:0;width:100%;height:100%;opacity:0'"
-         u" onclick=\"say('clicked')\"></button>"
+         u" onclick=\"say('clicked', {x: event.clientX, y: event.clientY})\"></button>"
          u"<script>"
          u"window.say = (t, d) => window.TelegramWebviewProxy.postEvent(t, d === undefined ? "
          u"undefined : JSON.stringify(d));"
@@ -130,6 +132,17 @@ struct Shown
 } // namespace
 
 namespace {
+
+/// Whether the page heard a click at `at`.
+bool clickedAt(const Shown& s, QPoint at)
+{
+  for (qsizetype i = 0; i < s.events.size(); ++i) {
+    if (s.events.at(i) == u"clicked"_s && s.datas.at(i).value(u"x"_s).toInt() == at.x() &&
+        s.datas.at(i).value(u"y"_s).toInt() == at.y())
+      return true;
+  }
+  return false;
+}
 
 void servePage(TestServer& server, const QString& path, const QString& html)
 {
@@ -322,25 +335,31 @@ private slots:
     });
     QVERIFY(s.waitFor(u"ready"_s));
     const QUrl page = s.view()->property("url").toUrl();
-    QTRY_VERIFY_WITH_TIMEOUT(
+    const QUrl mail(u"mailto:a@b.example"_s);
+    // The first clicks may come before the page takes input; later ones open the link again.
+    QVERIFY(s.w.waitUntil(
         [&] {
           QTest::mouseClick(&s.shown.window, Qt::LeftButton, {}, QPoint(240, 100));
           return s.w.waitUntil([&] { return !s.opened.isEmpty(); }, 500);
-        }(),
-        kPageMs);
+        },
+        kPageMs));
     QVERIFY(s.settle());
-    s.opened = {s.opened.front()};
-    QTRY_COMPARE_WITH_TIMEOUT(s.opened, QList<QUrl>{QUrl(u"mailto:a@b.example"_s)}, kPageMs);
+    QCOMPARE(s.opened.front(), mail);
+    QCOMPARE(s.view()->property("url").toUrl(), page);
     // The engine itself keeps a web page off file: and unclicked handlers; the rule cancels them
     // too (tst_web_rules): either way nothing opens and the page stays.
     s.run(u"location.href = 'file:///etc/passwd';"_s);
     s.run(u"location.href = 'steam://run/1';"_s);
     const QUrl window = s.address(u"/window.html"_s, true);
     s.run(u"window.open('%1'); window.open('steam://run/2');"_s.arg(window.toString()));
-    QTRY_COMPARE_WITH_TIMEOUT(s.opened.size(), 2, kPageMs);
+    auto others = [&] {
+      QList<QUrl> left = s.opened;
+      left.removeAll(mail);
+      return left;
+    };
+    QVERIFY(s.w.waitUntil([&] { return !others().isEmpty(); }, kPageMs));
     QVERIFY(s.settle());
-    QCOMPARE(s.opened.at(1), window);
-    QCOMPARE(s.opened.size(), 2);
+    QCOMPARE(others(), QList<QUrl>{window});
     QCOMPARE(s.view()->property("url").toUrl(), page);
     QVERIFY(s.w.server.requestsTo("GET", u"/window.html"_s).isEmpty());
     // A link to another site loads in the view.
@@ -349,6 +368,27 @@ private slots:
     s.run(u"location.href = '%1';"_s.arg(other.toString()));
     QVERIFY(s.waitFor(u"ready"_s, 2));
     QCOMPARE(s.view()->property("url").toUrl(), other);
+  }
+
+  // A download is cancelled: the page stays and no file is written.
+  void downloadsAreCancelled()
+  {
+    Shown s(u"/app.html"_s, [](Shown& s) {
+      servePage(s.w.server, u"/app.html"_s, pageHtml());
+      s.w.server.route("GET", u"/file.bin"_s, [](const TestRequest&) {
+        return TestResponse::text(200, u"data"_s, "application/octet-stream")
+            .withHeader("Content-Disposition", "attachment; filename=\"mini-app-file.bin\"");
+      });
+    });
+    QVERIFY(s.waitFor(u"ready"_s));
+    const QUrl page = s.view()->property("url").toUrl();
+    s.run(u"location.href = '/file.bin';"_s);
+    QVERIFY(s.w.waitUntil([&] { return !s.w.server.requestsTo("GET", u"/file.bin"_s).isEmpty(); },
+                          kPageMs));
+    QVERIFY(s.settle());
+    QCOMPARE(s.view()->property("url").toUrl(), page);
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QVERIFY(!QFile::exists(QDir(downloads).filePath(u"mini-app-file.bin"_s)));
   }
 
   // Camera, microphone, location and the clipboard are refused.
@@ -377,24 +417,30 @@ private slots:
     Shown s(u"/app.html"_s);
     QVERIFY(s.waitFor(u"ready"_s));
     QQuickWindow* window = &s.shown.window;
-    const QPoint middle(240, 320);
+    // Clicks at `at` reach the page (the first ones may come before it takes input).
+    auto reaches = [&](QPoint at) {
+      return s.w.waitUntil(
+          [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return s.w.waitUntil([&] { return clickedAt(s, at); }, 500);
+          },
+          kPageMs);
+    };
+    // A click at `at` while the view is covered; the page's round trip comes after it.
+    auto refused = [&](QPoint at) {
+      QTest::mouseClick(window, Qt::LeftButton, {}, at);
+      return s.settle() && !clickedAt(s, at);
+    };
+    QVERIFY(reaches(QPoint(240, 320)));
+
     MiniAppPointerBusy& pointer = s.w.scope.read(miniAppPointerBusyProvider);
     pointer.setBusy(true);
     QVERIFY(!s.view()->property("enabled").toBool());
-    QTest::mouseClick(window, Qt::LeftButton, {}, middle);
-    QVERIFY(s.settle());
-    QVERIFY(!s.events.contains(u"clicked"_s));
+    QVERIFY(refused(QPoint(50, 50)));
     pointer.setBusy(false);
     QVERIFY(s.view()->property("enabled").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-          QTest::mouseClick(window, Qt::LeftButton, {}, middle);
-          return s.w.waitUntil([&] { return s.events.contains(u"clicked"_s); }, 500);
-        }(),
-        kPageMs);
+    QVERIFY(reaches(QPoint(60, 60)));
 
-    // Clicks still on their way arrive before the view is covered.
-    QVERIFY(s.settle());
     // Another route on top of the view's navigator.
     QObject* nav = s.shown.rootItem()->property("nav").value<QObject*>();
     QObject* root = s.shown.rootItem()->property("view").value<QObject*>();
@@ -403,12 +449,10 @@ private slots:
     root->setProperty("route", QVariant::fromValue(&ours));
     nav->setProperty("top", QVariant::fromValue(&other));
     QVERIFY(!s.view()->property("enabled").toBool());
-    const int clicks = s.events.count(u"clicked"_s);
-    QTest::mouseClick(window, Qt::LeftButton, {}, middle);
-    QVERIFY(s.settle());
-    QCOMPARE(s.events.count(u"clicked"_s), clicks);
-    nav->setProperty("top", root->property("route"));
+    QVERIFY(refused(QPoint(100, 100)));
+    nav->setProperty("top", QVariant::fromValue(&ours));
     QVERIFY(s.view()->property("enabled").toBool());
+    QVERIFY(reaches(QPoint(110, 110)));
   }
 
   // Zoom stays at 1.
