@@ -58,10 +58,10 @@ MiniAppBridge::MiniAppBridge(Receiver receiver, QObject* parent)
     , receiver_(std::move(receiver))
 {}
 
-void MiniAppBridge::post(const QString& key, const QJsonValue& arguments)
+void MiniAppBridge::post(const QString& key, const QString& document, const QJsonValue& arguments)
 {
   if (receiver_)
-    receiver_(key, arguments);
+    receiver_(key, document, arguments);
 }
 
 } // namespace quorel

@@ -3,9 +3,10 @@
 // MiniAppBridge: the one object a mini app's page sees over its web channel ("quorelMiniApp").
 //
 // The page side (assets/miniapp/miniapps.js, injected before the page's own scripts) calls
-// post(key, arguments) for every event the page posts: `key` is the view's secret that only
-// the script of the view's main frame holds, `arguments` the list the page gave its poster
-// (the type, then the data as JSON text or as an object). The bridge hands both to its
+// post(key, document, arguments) for every event the page posts: `key` is the view's secret
+// that only the script of the view's main frame holds, `document` the name the script gave the
+// document it runs in, `arguments` the list the page gave its poster (the type, then the data
+// as JSON text or as an object). The bridge hands both to its
 // receiver, which checks the key and the page before anything counts; miniAppEventOf() turns
 // the list into the event.
 //
@@ -44,13 +45,14 @@ public:
   /// The name the bridge has on the page's channel.
   static constexpr const char* channelName = "quorelMiniApp";
 
-  using Receiver = std::function<void(const QString& key, const QJsonValue& arguments)>;
+  using Receiver =
+      std::function<void(const QString& key, const QString& document, const QJsonValue& arguments)>;
 
   explicit MiniAppBridge(Receiver receiver, QObject* parent = nullptr);
 
-  /// An event of the page: the key it holds and its poster's arguments (a list; anything else
-  /// counts as no arguments).
-  Q_INVOKABLE void post(const QString& key, const QJsonValue& arguments);
+  /// An event of the page: the key it holds, its document's name and its poster's arguments (a
+  /// list; anything else counts as no arguments).
+  Q_INVOKABLE void post(const QString& key, const QString& document, const QJsonValue& arguments);
 
 private:
   Receiver receiver_;

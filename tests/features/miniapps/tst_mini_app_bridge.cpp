@@ -65,14 +65,18 @@ private slots:
   void bridgeHandsOn()
   {
     QStringList keys;
+    QStringList documents;
     QList<QJsonValue> posted;
-    MiniAppBridge bridge([&](const QString& key, const QJsonValue& arguments) {
-      keys << key;
-      posted << arguments;
-    });
-    bridge.post(u"k1"_s, QJsonArray{u"t"_s});
-    bridge.post(QString(), QJsonValue(3));
+    MiniAppBridge bridge(
+        [&](const QString& key, const QString& document, const QJsonValue& arguments) {
+          keys << key;
+          documents << document;
+          posted << arguments;
+        });
+    bridge.post(u"k1"_s, u"d1"_s, QJsonArray{u"t"_s});
+    bridge.post(QString(), QString(), QJsonValue(3));
     QCOMPARE(keys, (QStringList{u"k1"_s, QString()}));
+    QCOMPARE(documents, (QStringList{u"d1"_s, QString()}));
     QCOMPARE(posted, (QList<QJsonValue>{QJsonArray{u"t"_s}, QJsonValue(3)}));
     // Nothing else of the bridge is visible to the page.
     const QMetaObject* meta = bridge.metaObject();

@@ -310,7 +310,8 @@ private slots:
   {
     Shown s(u"/app.html"_s);
     QVERIFY(s.waitFor(u"ready"_s));
-    const int asker = s.controller->document();
+    const QString asker = s.controller->document();
+    QVERIFY(!asker.isEmpty());
     s.controller->answer(asker, u"echo"_s, {{u"to"_s, u"asker"_s}});
     QVERIFY(s.waitFor(u"echoed"_s));
     s.controller->reload();
@@ -326,12 +327,15 @@ private slots:
   // of other schemes go nowhere; a window of the web opens in the browser.
   void navigation()
   {
-    // A mail link over the top half of the page: the engine hands a scheme of the system only
-    // to a person's click.
+    // A mail link over the top half of the page (the engine hands a scheme of the system only
+    // to a person's click) and a link to a window of the web below it.
     Shown s(u"/app.html"_s, [](Shown& s) {
       servePage(s.w.server, u"/app.html"_s,
                 pageHtml(u"<a href='mailto:a@b.example' style='position:fixed;left:0;top:0;"
-                         u"width:100%;height:50%;z-index:2;display:block'>mail</a>"_s));
+                         u"width:100%;height:50%;z-index:2;display:block'>mail</a>"
+                         u"<a href='%1' target='_blank' style='position:fixed;left:0;top:50%;"
+                         u"width:100%;height:25%;z-index:2;display:block'>window</a>"_s.arg(
+                             s.address(u"/window.html"_s, true).toString())));
     });
     QVERIFY(s.waitFor(u"ready"_s));
     const QUrl page = s.view()->property("url").toUrl();
@@ -350,16 +354,22 @@ private slots:
     // too (tst_web_rules): either way nothing opens and the page stays.
     s.run(u"location.href = 'file:///etc/passwd';"_s);
     s.run(u"location.href = 'steam://run/1';"_s);
+    // Windows the page's script opens alone go nowhere; a click on a link to one opens it in
+    // the browser.
     const QUrl window = s.address(u"/window.html"_s, true);
+    QTest::ignoreMessage(QtWarningMsg, "mini app: opened no window the page asked for alone");
     s.run(u"window.open('%1'); window.open('steam://run/2');"_s.arg(window.toString()));
     auto others = [&] {
       QList<QUrl> left = s.opened;
       left.removeAll(mail);
       return left;
     };
+    QVERIFY(s.settle());
+    QVERIFY(others().isEmpty());
+    QTest::mouseClick(&s.shown.window, Qt::LeftButton, {}, QPoint(240, 400));
     QVERIFY(s.w.waitUntil([&] { return !others().isEmpty(); }, kPageMs));
     QVERIFY(s.settle());
-    QCOMPARE(others(), QList<QUrl>{window});
+    QCOMPARE(others().front(), window);
     QCOMPARE(s.view()->property("url").toUrl(), page);
     QVERIFY(s.w.server.requestsTo("GET", u"/window.html"_s).isEmpty());
     // A link to another site loads in the view.

@@ -39,16 +39,14 @@ WebEngineView {
     onZoomFactorChanged: if (view.zoomFactor !== 1.0)
         view.zoomFactor = 1.0
     onLoadingChanged: loadingInfo => {
-        if (loadingInfo.status === WebEngineView.LoadStartedStatus)
-            view.controller.loadStarted();
-        else
+        if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
             view.controller.loadEnded(loadingInfo.url);
     }
     onNavigationRequested: request => {
         if (!view.controller.navigate(request.url, request.isMainFrame))
             request.reject();
     }
-    onNewWindowRequested: request => view.controller.openWindow(request.requestedUrl)
+    onNewWindowRequested: request => view.controller.openWindow(request.requestedUrl, request.userInitiated)
     onCanGoBackChanged: view.controller.setCanGoBack(view.canGoBack)
     onUrlChanged: view.controller.moved()
     onCertificateError: error => error.rejectCertificate()

@@ -55,7 +55,9 @@ QString newKey()
 
 MiniAppViewController::MiniAppViewController(QObject* parent)
     : QObject(parent)
-    , bridge_([this](const QString& key, const QJsonValue& arguments) { receive(key, arguments); })
+    , bridge_([this](const QString& key, const QString& document, const QJsonValue& arguments) {
+      receive(key, document, arguments);
+    })
     , key_(newKey())
 {}
 
@@ -94,16 +96,26 @@ QString MiniAppViewController::viewScript() const
 
 void MiniAppViewController::send(const QString& type, const QJsonObject& data)
 {
+  queue(u"try{"_s + sendScript(type, data) + u"}catch(e){}"_s);
+}
+
+void MiniAppViewController::answer(const QString& document, const QString& type,
+                                   const QJsonObject& data)
+{
+  QByteArray name = QJsonDocument(QJsonArray{document}).toJson(QJsonDocument::Compact);
+  name = name.mid(1, name.size() - 2);
+  queue(u"try{if(window.__quorelDocument==="_s + QString::fromUtf8(name) + u"){"_s +
+        sendScript(type, data) + u"}}catch(e){}"_s);
+}
+
+void MiniAppViewController::queue(const QString& script)
+{
   if (!view_ || !pinned_ || viewOrigin() != origin_)
     return;
   // The events of a few milliseconds go as one script; each runs on its own, so one that throws
   // does not stop the next.
-  if (queuedDocument_ != document_) {
-    queued_.clear();
-    queuedDocument_ = document_;
-  }
   const bool first = queued_.isEmpty();
-  queued_ += u"try{"_s + sendScript(type, data) + u"}catch(e){}"_s;
+  queued_ += script;
   if (first)
     QTimer::singleShot(kSendGather, this, &MiniAppViewController::flush);
 }
@@ -112,16 +124,10 @@ void MiniAppViewController::flush()
 {
   QString script;
   script.swap(queued_);
-  // The page may have gone to another document or origin since: then nothing goes.
-  if (script.isEmpty() || !view_ || queuedDocument_ != document_ || viewOrigin() != origin_)
+  // The page may have gone to another origin since: then nothing goes.
+  if (script.isEmpty() || !view_ || viewOrigin() != origin_)
     return;
   QMetaObject::invokeMethod(view_, "runJavaScript", Q_ARG(QString, script));
-}
-
-void MiniAppViewController::answer(int document, const QString& type, const QJsonObject& data)
-{
-  if (document == document_)
-    send(type, data);
 }
 
 void MiniAppViewController::reload()
@@ -162,7 +168,8 @@ void MiniAppViewController::attach(QObject* view, QObject* channel, const QStrin
   pinned_ = false;
   origin_.clear();
   held_.clear();
-  ++document_;
+  queued_.clear();
+  document_.clear();
   if (channel)
     QMetaObject::invokeMethod(channel, "registerObject",
                               Q_ARG(QString, QString::fromLatin1(MiniAppBridge::channelName)),
@@ -180,11 +187,6 @@ void MiniAppViewController::detach(QObject* view)
   }
 }
 
-void MiniAppViewController::loadStarted()
-{
-  ++document_;
-}
-
 void MiniAppViewController::loadEnded(const QUrl& url)
 {
   if (pinned_)
@@ -199,7 +201,7 @@ void MiniAppViewController::loadEnded(const QUrl& url)
     if (!self)
       return;
     if (!origin_.isEmpty() && h.origin == origin_)
-      emit received(h.event.type, h.event.data);
+      deliver(h.document, h.event);
   }
 }
 
@@ -219,11 +221,15 @@ bool MiniAppViewController::navigate(const QUrl& url, bool mainFrame)
   return false;
 }
 
-void MiniAppViewController::openWindow(const QUrl& url)
+void MiniAppViewController::openWindow(const QUrl& url, bool userInitiated)
 {
   const QString scheme = url.scheme().toLower();
-  if (scheme == "http"_L1 || scheme == "https"_L1)
+  if (userInitiated && (scheme == "http"_L1 || scheme == "https"_L1)) {
     opensLink(url);
+    return;
+  }
+  logFailure(u"mini app: "_s, userInitiated ? u"opened no window of "_s + scheme
+                                            : u"opened no window the page asked for alone"_s);
 }
 
 void MiniAppViewController::setCanGoBack(bool can)
@@ -234,7 +240,8 @@ void MiniAppViewController::setCanGoBack(bool can)
   emit canGoBackChanged();
 }
 
-void MiniAppViewController::receive(const QString& key, const QJsonValue& arguments)
+void MiniAppViewController::receive(const QString& key, const QString& document,
+                                    const QJsonValue& arguments)
 {
   if (key != key_ || !view_)
     return;
@@ -243,11 +250,17 @@ void MiniAppViewController::receive(const QString& key, const QJsonValue& argume
   if (!pinned_) {
     if (held_.size() >= kHeldLimit)
       held_.erase(held_.begin());
-    held_.push_back({shown, event});
+    held_.push_back({shown, document, event});
     return;
   }
   if (origin_.isEmpty() || shown != origin_)
     return;
+  deliver(document, event);
+}
+
+void MiniAppViewController::deliver(const QString& document, const MiniAppEvent& event)
+{
+  document_ = document;
   emit received(event.type, event.data);
 }
 

@@ -6,7 +6,7 @@
 //   auto* controller = new MiniAppViewController(this);
 //   connect(controller, &MiniAppViewController::received, this,
 //           [controller](const QString& type, const QJsonObject& data) {
-//             const int asker = controller->document();
+//             const QString asker = controller->document();
 //             ... later: controller->answer(asker, u"theme_changed"_s, {});
 //           });
 //   // QML: MiniAppView { url: "https://shop.example/app"; controller: theController }
@@ -19,7 +19,8 @@
 // first load of the initial address ended at (after the server's redirects). So a frame of
 // another origin, or a site the app navigated to, is not heard; it still loads, bridgeless.
 // Events into the page run as a script of the main frame while it shows that origin; an
-// answer (answer()) goes only to the document that asked: a load since then drops it.
+// answer (answer()) runs only in the document that asked (the page checks the name its bridge
+// script gave the document): a load since then drops it.
 
 #include "features/miniapps/mini_app_bridge.h"
 
@@ -50,10 +51,10 @@ public:
   /// Runs the page's receiving function with `type` and `data` (as JSON, never spliced
   /// text) while the page shows the app's origin; nothing otherwise. Does not wait.
   Q_INVOKABLE void send(const QString& type, const QJsonObject& data);
-  /// send() to `document` only: nothing once the page has loaded another document.
-  void answer(int document, const QString& type, const QJsonObject& data);
-  /// The main frame's document: a new number with each load.
-  int document() const { return document_; }
+  /// send() to `document` only: nothing once the page shows another document.
+  void answer(const QString& document, const QString& type, const QJsonObject& data);
+  /// The document the event being handled came from (the last one heard).
+  QString document() const { return document_; }
   Q_INVOKABLE void reload();
   /// One step back in the page's history; completes when the view has gone (at most a few
   /// seconds), at once without a view.
@@ -80,14 +81,14 @@ public:
   Q_INVOKABLE void attach(QObject* view, QObject* channel, const QString& profile);
   /// The view goes (its web view with it).
   Q_INVOKABLE void detach(QObject* view);
-  /// A main-frame load started or ended (`url`: where it ended, after redirects).
-  Q_INVOKABLE void loadStarted();
+  /// A main-frame load ended (`url`: where it ended, after redirects).
   Q_INVOKABLE void loadEnded(const QUrl& url);
   /// What a navigation does: true loads it; false cancels it (a handed-over link, through the
   /// window's link opener, or a cancelled one).
   Q_INVOKABLE bool navigate(const QUrl& url, bool mainFrame);
-  /// A window the page asks for: http and https open in the browser, anything else nowhere.
-  Q_INVOKABLE void openWindow(const QUrl& url);
+  /// A window the page asks for: http and https open in the browser when a person's click
+  /// asked for it; a page's own script opens nothing, nor does any other scheme.
+  Q_INVOKABLE void openWindow(const QUrl& url, bool userInitiated);
   Q_INVOKABLE void setCanGoBack(bool can);
   /// The main frame's address changed (a load, or a step in its history).
   Q_INVOKABLE void moved() { emit historyMoved(); }
@@ -104,10 +105,13 @@ private:
   struct Held
   {
     QString origin;
+    QString document;
     MiniAppEvent event;
   };
 
-  void receive(const QString& key, const QJsonValue& arguments);
+  void receive(const QString& key, const QString& document, const QJsonValue& arguments);
+  void deliver(const QString& document, const MiniAppEvent& event);
+  void queue(const QString& script);
   void flush();
   QString viewOrigin() const;
   bool opensLink(const QUrl& url) const;
@@ -117,13 +121,12 @@ private:
   QPointer<QObject> view_;
   QString origin_;
   bool pinned_ = false;
-  int document_ = 0;
+  QString document_;
   bool canGoBack_ = false;
   /// Events that arrived before the first load ended, with the origin shown then.
   std::vector<Held> held_;
-  /// Scripts of send() waiting for the next turn of the loop, for `queuedDocument_`.
+  /// Scripts of send() and answer() gathered for the page.
   QString queued_;
-  int queuedDocument_ = -1;
   bool outsideOpen_ = false;
   QString profile_;
 };

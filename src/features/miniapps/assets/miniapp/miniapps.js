@@ -4,16 +4,24 @@
 //
 // It defines window.Telegram.WebView.receiveEvent (the host's events reach the page through
 // it) and window.TelegramWebviewProxy.postEvent (the page's poster); what the page posts goes
-// to the host's bridge with the key, queued until the channel is up.
+// to the host's bridge with the key and the document's name, queued until the channel is up.
 
 "use strict";
 
 var bridge = null;
 var queue = [];
 
+// This document's own name: the host answers an event only in the document that posted it.
+var ids = new Uint32Array(4);
+window.crypto.getRandomValues(ids);
+var documentId = Array.prototype.map.call(ids, function (n) {
+  return n.toString(16);
+}).join("-");
+Object.defineProperty(window, "__quorelDocument", { value: documentId });
+
 function post(args) {
   if (bridge) {
-    bridge.post(__quorelKey, args);
+    bridge.post(__quorelKey, documentId, args);
   } else {
     queue.push(args);
   }
@@ -82,7 +90,7 @@ if (typeof qt !== "undefined" && qt.webChannelTransport) {
     var waiting = queue;
     queue = [];
     waiting.forEach(function (args) {
-      bridge.post(__quorelKey, args);
+      bridge.post(__quorelKey, documentId, args);
     });
   });
 }
