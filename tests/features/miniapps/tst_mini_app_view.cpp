@@ -465,6 +465,42 @@ private slots:
     QVERIFY(reaches(QPoint(110, 110)));
   }
 
+  // Back goes one step in the page's history and completes there; the owner hears whether
+  // the page can go back.
+  void backAndReload()
+  {
+    // A person's click leads on: the engine skips entries a page left on its own.
+    Shown s(u"/app.html"_s, [](Shown& s) {
+      servePage(s.w.server, u"/app.html"_s,
+                pageHtml(u"<a href='/next.html' style='position:fixed;left:0;top:0;width:100%;"
+                         u"height:50%;z-index:2;display:block'>next</a>"_s));
+      servePage(s.w.server, u"/next.html"_s, pageHtml());
+    });
+    QVERIFY(s.waitFor(u"ready"_s));
+    const QUrl first = s.view()->property("url").toUrl();
+    QVERIFY(!s.controller->canGoBack());
+    QVERIFY(s.w.waitUntil(
+        [&] {
+          if (s.events.count(u"ready"_s) < 2)
+            QTest::mouseClick(&s.shown.window, Qt::LeftButton, {}, QPoint(240, 100));
+          return s.w.waitUntil([&] { return s.events.count(u"ready"_s) >= 2; }, 1000);
+        },
+        kPageMs));
+    QVERIFY(s.w.waitUntil([&] { return s.controller->canGoBack(); }, kPageMs));
+    bool done = false;
+    auto back = [&]() -> QCoro::Task<> {
+      co_await s.controller->goBack();
+      done = true;
+    };
+    auto task = back();
+    QVERIFY(s.w.waitUntil([&] { return done; }, kPageMs));
+    QCOMPARE(s.view()->property("url").toUrl(), first);
+    QVERIFY(s.waitFor(u"ready"_s, 3));
+    s.controller->reload();
+    QVERIFY(s.waitFor(u"ready"_s, 4));
+    QCOMPARE(s.w.server.requestsTo("GET", u"/app.html"_s).size() >= 2, true);
+  }
+
   // Zoom stays at 1.
   void zoomStays()
   {

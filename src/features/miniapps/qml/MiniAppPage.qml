@@ -41,6 +41,7 @@ WebEngineView {
     onLoadingChanged: loadingInfo => {
         if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
             view.controller.loadEnded(loadingInfo.url);
+        view.controller.setCanGoBack(view.canGoBack);
     }
     onNavigationRequested: request => {
         if (!view.controller.navigate(request.url, request.isMainFrame))
@@ -48,7 +49,10 @@ WebEngineView {
     }
     onNewWindowRequested: request => view.controller.openWindow(request.requestedUrl, request.userInitiated)
     onCanGoBackChanged: view.controller.setCanGoBack(view.canGoBack)
-    onUrlChanged: view.controller.moved()
+    onUrlChanged: {
+        view.controller.setCanGoBack(view.canGoBack);
+        view.controller.moved();
+    }
     onCertificateError: error => error.rejectCertificate()
     onFeaturePermissionRequested: (securityOrigin, feature) => {
         view.grantFeaturePermission(securityOrigin, feature, false);
