@@ -33,23 +33,33 @@ WebEngineView {
     settings.pluginsEnabled: false
     settings.pdfViewerEnabled: false
 
-    Component.onDestruction: view.controller.detach(view)
+    Component.onDestruction: if (view.controller)
+        view.controller.detach(view)
 
     // Zoom is off: Ctrl+wheel and pinch change nothing.
     onZoomFactorChanged: if (view.zoomFactor !== 1.0)
         view.zoomFactor = 1.0
     onLoadingChanged: loadingInfo => {
+        if (!view.controller)
+            return;
         if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
             view.controller.loadEnded(loadingInfo.url);
         view.controller.setCanGoBack(view.canGoBack);
     }
+    // Without its controller the view goes nowhere.
     onNavigationRequested: request => {
-        if (!view.controller.navigate(request.url, request.isMainFrame))
+        if (!view.controller || !view.controller.navigate(request.url, request.isMainFrame))
             request.reject();
     }
-    onNewWindowRequested: request => view.controller.openWindow(request.requestedUrl, request.userInitiated)
-    onCanGoBackChanged: view.controller.setCanGoBack(view.canGoBack)
+    onNewWindowRequested: request => {
+        if (view.controller)
+            view.controller.openWindow(request.requestedUrl, request.userInitiated);
+    }
+    onCanGoBackChanged: if (view.controller)
+        view.controller.setCanGoBack(view.canGoBack)
     onUrlChanged: {
+        if (!view.controller)
+            return;
         view.controller.setCanGoBack(view.canGoBack);
         view.controller.moved();
     }
