@@ -81,6 +81,21 @@ std::optional<QString> resolveLink(const QString& location)
   return target;
 }
 
+/// A call page opened from outside: it neither rings nor turns the camera on, and asks before
+/// it joins ("outside=1"). Any other location as it is.
+QString outsideLocation(const QString& location)
+{
+  QUrl url(location);
+  if (!url.path(QUrl::FullyEncoded).startsWith(u"/call/"))
+    return location;
+  QUrlQuery query(url);
+  for (const QString& key : {u"ring"_s, u"video"_s, u"outside"_s})
+    query.removeAllQueryItems(key);
+  query.addQueryItem(u"outside"_s, u"1"_s);
+  url.setQuery(query);
+  return url.toString(QUrl::FullyEncoded);
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> textWithin(QCoro::Task<std::optional<QString>> task,
@@ -128,9 +143,10 @@ void AppRouter::start()
   navigate(lastPlace(*store_, clock_.now()));
 }
 
-void AppRouter::openLink(const QString& location)
+void AppRouter::openLink(const QString& link)
 {
   firstNavigation_ = false;
+  const QString location = outsideLocation(link);
   // A link from outside was meant: signed out, it waits for the sign-in whatever it names,
   // not only the links the redirect keeps. Guest links need no sign-in and a referral link has
   // done its work once its code is kept.

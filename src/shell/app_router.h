@@ -50,8 +50,9 @@ public:
 
   /// Goes to the initial location: the last place of the last day, else "/".
   void start();
-  /// A link from outside: the explore start no longer applies; goes to `location`.
-  void openLink(const QString& location);
+  /// A link from outside: the explore start no longer applies; goes to `link` (a call page
+  /// marked as opened from outside, without its ring and video flags).
+  void openLink(const QString& link);
   /// Runs the redirect again for the current location (after a change of the session).
   void refresh();
 

@@ -165,7 +165,8 @@ std::vector<PageSpec> routePages(const QString& location, const RouteFacts& fact
     return {plain(Kind::Call, u"call"_s,
                   {{u"roomId"_s, facts.roomOf(s.at(1))},
                    {u"ring"_s, query.queryItemValue(u"ring"_s) == u"1"},
-                   {u"video"_s, query.queryItemValue(u"video"_s) == u"1"}})};
+                   {u"video"_s, query.queryItemValue(u"video"_s) == u"1"},
+                   {u"outside"_s, query.queryItemValue(u"outside"_s) == u"1"}})};
   if ((n == 2 && first == u"profile") || (n == 3 && first == u"explore" && s.at(1) == u"user"))
     return {publicPage(location, s, facts, sideList)};
   if (n == 2 && first == u"preview") {

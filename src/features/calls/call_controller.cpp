@@ -325,6 +325,30 @@ void CallController::setScreen(bool on)
   patch({.screen = on});
 }
 
+QCoro::Task<> CallController::shareScreen(bool on)
+{
+  if (!room_ || !room_->localParticipant())
+    co_return;
+  QPointer<CallController> self(this);
+  const quint64 mine = serial_;
+  bool value = on;
+  try {
+    QCoro::Task<> switching = room_->setScreenShareEnabled(on);
+    co_await std::move(switching);
+  } catch (const std::exception&) {
+    value = false;
+  }
+  if (!self || !isCurrent(mine))
+    co_return;
+  setScreen(value);
+}
+
+void CallController::showTiles(const QJsonObject& layout)
+{
+  if (room_)
+    room_->showTiles(layout);
+}
+
 QCoro::Task<> CallController::enableAudio()
 {
   if (!room_)

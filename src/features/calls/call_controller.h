@@ -31,6 +31,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -113,6 +114,11 @@ public:
   QCoro::Task<bool> setCamera(bool on);
   /// Records only that the screen is shared (the call page shares it).
   void setScreen(bool on);
+  /// Switches the room's screen share (without screen audio) and records it with setScreen;
+  /// a failure records it as off. Nothing without a room or before the room connected.
+  QCoro::Task<> shareScreen(bool on);
+  /// Has the room's page draw the call's tiles (calls::tilesLayout); nothing without a room.
+  void showTiles(const QJsonObject& layout);
   /// Asks again to play the call's audio.
   QCoro::Task<> enableAudio();
 

@@ -117,6 +117,11 @@ public:
   /// Throw MediaError.
   virtual QCoro::Task<> setMicrophoneEnabled(bool on) = 0;
   virtual QCoro::Task<> setCameraEnabled(bool on) = 0;
+  /// Shares the screen (no screen audio) or stops sharing it. Throws MediaError.
+  virtual QCoro::Task<> setScreenShareEnabled(bool on) = 0;
+  /// Where the room's media is drawn, has it draw these tiles ({"columns", "tiles"}); a room
+  /// drawn nowhere ignores it.
+  virtual void showTiles(const QJsonObject& layout) { Q_UNUSED(layout) }
   virtual QCoro::Task<> disconnect() = 0;
 
 signals:

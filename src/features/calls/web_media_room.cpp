@@ -83,6 +83,18 @@ QCoro::Task<> WebMediaRoom::setCameraEnabled(bool on)
   co_await std::move(sent);
 }
 
+QCoro::Task<> WebMediaRoom::setScreenShareEnabled(bool on)
+{
+  QCoro::Task<> sent = command({.op = MediaCommand::Op::Screen, .on = on});
+  co_await std::move(sent);
+}
+
+void WebMediaRoom::showTiles(const QJsonObject& layout)
+{
+  if (host_ && !gone_)
+    host_->showTiles(id_, layout);
+}
+
 QCoro::Task<> WebMediaRoom::disconnect()
 {
   QPointer<WebMediaRoom> self(this);

@@ -35,6 +35,8 @@ public:
   bool canPlaybackAudio() const override { return canPlay_; }
   QCoro::Task<> setMicrophoneEnabled(bool on) override;
   QCoro::Task<> setCameraEnabled(bool on) override;
+  QCoro::Task<> setScreenShareEnabled(bool on) override;
+  void showTiles(const QJsonObject& layout) override;
   QCoro::Task<> disconnect() override;
 
   /// The room's id in its page.

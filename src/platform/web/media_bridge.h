@@ -11,6 +11,7 @@
 // Everything the channel publishes of this object is what the page may use, so it has no
 // properties and no other methods: what arrives goes to the receiver the host set.
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
@@ -41,6 +42,10 @@ signals:
   void startAudio(int room, int request);
   void setMicrophone(int room, int request, bool on);
   void setCamera(int room, int request, bool on);
+  /// Shares the screen without its sound, or stops sharing it.
+  void setScreenShare(int room, int request, bool on);
+  /// Draws the room's tiles ({"columns", "tiles"}) in the page; not answered.
+  void showTiles(int room, const QJsonObject& layout);
   /// Disconnects the room and forgets it; answered also when the page knows no such room.
   void disconnectRoom(int room, int request);
 

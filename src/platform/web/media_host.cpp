@@ -215,6 +215,9 @@ QCoro::Task<MediaReply> MediaHost::send(MediaCommand command)
   case MediaCommand::Op::Camera:
     emit bridge.setCamera(room, request, command.on);
     break;
+  case MediaCommand::Op::Screen:
+    emit bridge.setScreenShare(room, request, command.on);
+    break;
   case MediaCommand::Op::Disconnect:
     emit bridge.disconnectRoom(room, request);
     break;
@@ -222,6 +225,13 @@ QCoro::Task<MediaReply> MediaHost::send(MediaCommand command)
   // Nothing of the host is touched once the answer is there: it may be gone by then.
   SharedResult<MediaReply>::Awaiter waiting{result};
   co_return co_await waiting;
+}
+
+void MediaHost::showTiles(int room, const QJsonObject& layout)
+{
+  // Only the latest layout matters: a page that is not up yet draws the next one.
+  if (isReady())
+    emit bridge_->showTiles(room, layout);
 }
 
 void MediaHost::finish(int request, MediaReply reply)

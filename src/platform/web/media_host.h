@@ -62,6 +62,7 @@ struct MediaCommand
     StartAudio,
     Microphone,
     Camera,
+    Screen,
     Disconnect,
   };
 
@@ -70,7 +71,7 @@ struct MediaCommand
   /// Connect: the media server's address and the token (an argument of the bridge only).
   QString url{};
   QString token{};
-  /// Microphone, Camera: on or off.
+  /// Microphone, Camera, Screen: on or off.
   bool on = false;
 };
 
@@ -120,6 +121,9 @@ public:
   int openRoom() { return ++lastRoom_; }
   /// Sends a command to the page once it is ready and waits for its answer.
   QCoro::Task<MediaReply> send(MediaCommand command);
+  /// Has the page draw a room's tiles where the view is placed (no answer; nothing before
+  /// the page is ready).
+  void showTiles(int room, const QJsonObject& layout);
   /// The page may reach `address`'s host until the same number of releases.
   void admit(const QUrl& address);
   void release(const QUrl& address);

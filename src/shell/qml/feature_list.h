@@ -24,7 +24,8 @@ const ShellRegistry& shellFeatures();
   X(Login)                                                                                         \
   X(Onboarding)                                                                                    \
   X(Guest)                                                                                         \
-  X(Invite)
+  X(Invite)                                                                                        \
+  X(Calls)
 
 #define QUOREL_DECLARE_SHELL_FEATURE(name) void add##name##ToShell(ShellRegistry& shell);
 QUOREL_SHELL_FEATURES(QUOREL_DECLARE_SHELL_FEATURE)

@@ -35,6 +35,9 @@ public:
   int* allDisconnects = nullptr;
   QList<bool> microphone;
   QList<bool> camera;
+  QList<bool> screen;
+  /// Every layout the page was given to draw.
+  QList<QJsonObject> layouts;
   int audioStarts = 0;
   int disconnects = 0;
 
@@ -43,6 +46,7 @@ public:
   bool audioFails = false;
   bool microphoneFails = false;
   bool cameraFails = false;
+  bool screenFails = false;
   bool canPlay = true;
   QList<MediaParticipant> remote;
 
@@ -124,6 +128,14 @@ public:
     if (fails)
       throw MediaError(MediaError::Kind::Other, QStringLiteral("NotAllowedError"));
   }
+  QCoro::Task<> setScreenShareEnabled(bool on) override
+  {
+    screen << on;
+    if (screenFails)
+      throw MediaError(MediaError::Kind::Other, QStringLiteral("NotAllowedError"));
+    co_return;
+  }
+  void showTiles(const QJsonObject& layout) override { layouts << layout; }
   QCoro::Task<> disconnect() override
   {
     ++disconnects;

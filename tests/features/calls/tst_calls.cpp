@@ -4,14 +4,23 @@
 // outside the chats list inert, the people a new call can ring, the new-call sheet's choice
 // (a hidden chosen person is still called), a new call with one person (the direct chat) and
 // with five (a group named after the first four, those not added named first), and failures.
+// The call page's model over rooms the test steers against CallWorld: the title and running
+// time, the body by state, the controls without a call, listen-only, the camera toast, screen
+// sharing, closing once, the chat on a narrow window and the question of an outside link.
 
 #include "await.h"
+#include "fake_media_room.h"
+#include "features/calls/call_controller.h"
+#include "features/calls/qml/call_screen_model.h"
 #include "features/calls/qml/calls_model.h"
 #include "features/calls/qml/pick_people_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "kit/nav_trail.h"
+#include "l10n/language.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/call_world.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -79,6 +88,67 @@ QVariantMap answer(const QList<std::pair<qint64, QString>>& people, bool video)
   for (const auto& [id, name] : people)
     list.append(QVariantMap{{u"userId"_s, double(id)}, {u"name"_s, name}});
   return {{u"people"_s, list}, {u"video"_s, video}};
+}
+
+/// A signed-in window with Sara's chat (5) and a group (6), its calls on rooms the test steers,
+/// and a call page made by hand.
+struct CallPage
+{
+  CallPage()
+      : world(w.server)
+      , rooms(w.scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>()))
+      , sounds(w.scope.override(soundsProvider, std::make_unique<FakeSounds>(*w.clock)))
+      , controller(w.scope.read(callControllerProvider))
+  {
+    w.world.addRoom({{"id", 5}, {"type", "dm"}, {"peer_id", 2}, {"peer_name", "Sara"}});
+    w.world.addRoom({{"id", 6}, {"type", "group"}, {"name", "Team"}});
+    await(w.repo()->refreshRooms());
+  }
+  /// The page of `room`, opened from `from` (the trail's last page) as the router would.
+  std::unique_ptr<CallScreenModel> open(qint64 room, bool ring = false, bool video = false,
+                                        bool outside = false, const QString& from = u"/rooms/5"_s)
+  {
+    if (!from.isEmpty())
+      w.router().go(from);
+    w.router().go(u"/call/"_s + QString::number(room));
+    auto page = std::make_unique<CallScreenModel>();
+    page->setRoomId(room);
+    page->setRing(ring);
+    page->setVideo(video);
+    page->setOutside(outside);
+    page->setGridWidth(1000);
+    page->attach(w.scope);
+    return page;
+  }
+  bool connected(qint64 room)
+  {
+    return w.waitUntil([&] {
+      const std::optional<CallState>& s = controller.state();
+      return s && s->roomId == room && s->connected;
+    });
+  }
+  QString location() { return w.router().location(); }
+  void setLanguage(const QString& code)
+  {
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.language = code;
+      return p;
+    });
+  }
+
+  SignedInWindow w;
+  CallWorld world;
+  FakeRooms& rooms;
+  FakeSounds& sounds;
+  CallController& controller;
+};
+
+MediaParticipant caller(const QString& identity, bool camera = false)
+{
+  MediaParticipant p{.identity = identity, .name = identity};
+  if (camera)
+    p.tracks << MediaTrack{u"TR_"_s + identity, u"video"_s, u"camera"_s, false, true};
+  return p;
 }
 
 } // namespace
@@ -377,6 +447,267 @@ private slots:
     QTest::qWait(400);
     QCOMPARE(w.router().location(), u"/calls"_s);
     QCOMPARE(w.scope.read(toastsProvider).message(), QString());
+  }
+
+  // ---- the call page ----
+
+  void pageFollowsTheCall()
+  {
+    CallPage c;
+    c.rooms.setUp = [](FakeMediaRoom& r) { r.holdConnect(); };
+    auto page = c.open(5, /*ring=*/true, /*video=*/false);
+    // Nothing is asked while the page is built: the start comes on the next turn.
+    QVERIFY(c.world.joins().isEmpty());
+    QCOMPARE(page->body(), u"connecting"_s);
+    QVERIFY(c.w.waitUntil([&] { return c.rooms.last() != nullptr; }));
+    QCOMPARE(c.world.joins().size(), 1);
+    QVERIFY(c.world.joins().first().ring);
+    QVERIFY(!c.world.joins().first().video);
+    QCOMPARE(page->title(), u"Sara"_s);
+    QCOMPARE(page->body(), u"connecting"_s);
+    c.rooms.last()->finishConnect();
+    QVERIFY(c.connected(5));
+    QCOMPARE(page->body(), u"grid"_s);
+    QCOMPARE(page->people(), 1);
+    QCOMPARE(page->subtitle(), u"00:00 • 1 people"_s);
+    QSignalSpy ticked(page.get(), &CallScreenModel::ticked);
+    c.w.clock->advance(1000);
+    QVERIFY(ticked.size() >= 1);
+    QCOMPARE(page->subtitle(), u"00:01 • 1 people"_s);
+    // People join: tiles keyed by identity, the columns by the grid's width; the media page
+    // gets each new layout once.
+    c.rooms.last()->join(caller(u"sara"_s, true));
+    QCOMPARE(page->people(), 2);
+    QCOMPARE(page->columns(), 2);
+    page->setGridWidth(700);
+    QCOMPARE(page->columns(), 1);
+    const QList<QJsonObject>& layouts = c.rooms.last()->layouts;
+    QCOMPARE(layouts.last().value(u"columns"_s).toInt(), 1);
+    QCOMPARE(layouts.last().value(u"tiles"_s).toArray().at(1).toObject().value(u"video"_s),
+             u"TR_sara"_s);
+    const qsizetype sent = layouts.size();
+    emit c.rooms.last()->changed();
+    QCOMPARE(layouts.size(), sent);
+    // Persian digits.
+    c.setLanguage(u"fa"_s);
+    QCOMPARE(page->subtitle(), u"۰۰:۰۱ • ۲ نفر"_s);
+    // Returning to the running call's page neither rings nor rejoins.
+    auto again = c.open(5, true, true, false, QString());
+    QTest::qWait(100);
+    QCOMPARE(c.world.joins().size(), 1);
+    QCOMPARE(again->body(), u"grid"_s);
+  }
+
+  void pageBodyByError_data()
+  {
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("network") << u"network"_s
+                             << u"The call could not connect. Check your internet connection and "
+                                "try again."_s;
+    QTest::newRow("closed") << u"closed"_s
+                            << u"This person does not take calls from you. You can send them a "
+                               "message."_s;
+    QTest::newRow("failed") << u"failed"_s << u"The call could not be started. Please try again."_s;
+    QTest::newRow("no room") << u"room 0"_s << u"The call could not be started. Please try again."_s;
+  }
+  void pageBodyByError()
+  {
+    QFETCH(QString, error);
+    QFETCH(QString, message);
+    CallPage c;
+    qint64 room = 6;
+    if (error == u"network")
+      c.rooms.setUp = [](FakeMediaRoom& r) {
+        r.connectError = MediaError(MediaError::Kind::Signal, u"ConnectionError"_s);
+      };
+    else if (error == u"closed")
+      c.world.callsClosed = true;
+    else if (error == u"failed")
+      c.world.failStatus = 500;
+    else
+      room = 0;
+    auto page = c.open(room);
+    QVERIFY(c.w.waitUntil([&] { return page->body() == u"failed"_s; }));
+    QCOMPARE(page->message(), message);
+    // The controls stay; Hang up ends the call and closes the page.
+    QVERIFY(page->hasState());
+    page->leave();
+    QVERIFY(c.w.waitUntil([&] { return c.location() == u"/rooms/5"_s; }));
+    QVERIFY(!c.controller.state());
+  }
+
+  void pageControlsWithoutACall()
+  {
+    CallPage c;
+    // An outside link's page asks first: there is no call yet.
+    auto page = c.open(5, false, false, /*outside=*/true);
+    QVERIFY(page->asking());
+    QVERIFY(!page->hasState());
+    QVERIFY(page->micActive());
+    QVERIFY(!page->cameraActive());
+    QVERIFY(!page->screenActive());
+    page->toggleMic();
+    page->toggleCamera();
+    page->toggleScreen();
+    QTest::qWait(100);
+    QVERIFY(!c.controller.state());
+    QVERIFY(c.rooms.made.isEmpty());
+    QVERIFY(c.world.joins().isEmpty());
+    QVERIFY(c.w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  void pageListenOnly()
+  {
+    CallPage c;
+    c.world.listenOnly = true;
+    auto page = c.open(6);
+    QVERIFY(c.connected(6));
+    c.rooms.last()->join(caller(u"sara"_s));
+    QVERIFY(page->listenOnly());
+    QCOMPARE(page->people(), 1);
+    QCOMPARE(page->tiles().first().identity, u"sara"_s);
+    QCOMPARE(page->subtitle(), u"00:00 • 1 people"_s);
+  }
+
+  void pageCameraToast()
+  {
+    CallPage c;
+    c.w.scope.read(toastsProvider).addHost();
+    auto page = c.open(6);
+    QVERIFY(c.connected(6));
+    for (int i = 0; i < 5; ++i)
+      c.rooms.last()->join(caller(u"p"_s + QString::number(i), true));
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      c.setLanguage(language);
+      page->toggleCamera();
+      const QString expected = language == u"en"_s ? u"At most 5 cameras can be on at once."_s
+                                                   : u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s;
+      QVERIFY(c.w.waitUntil(
+          [&] { return c.w.scope.read(toastsProvider).message() == expected; }));
+    }
+    QVERIFY(!page->cameraActive());
+  }
+
+  void pageSharesTheScreen()
+  {
+    CallPage c;
+    auto page = c.open(6);
+    QVERIFY(c.connected(6));
+    FakeMediaRoom* room = c.rooms.last();
+    page->toggleScreen();
+    QVERIFY(c.w.waitUntil([&] { return page->screenActive(); }));
+    page->toggleScreen();
+    QVERIFY(c.w.waitUntil([&] { return !page->screenActive(); }));
+    QCOMPARE(room->screen, (QList<bool>{true, false}));
+    room->screenFails = true;
+    page->toggleScreen();
+    QVERIFY(c.w.waitUntil([&] { return room->screen.size() == 3; }));
+    QTest::qWait(50);
+    QVERIFY(!page->screenActive());
+  }
+
+  void pageCloses_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("hang up here") << u"leave"_s;
+    QTest::newRow("hang up elsewhere") << u"hangUp"_s;
+    QTest::newRow("connection lost") << u"drop"_s;
+    QTest::newRow("moved elsewhere") << u"moved"_s;
+  }
+  void pageCloses()
+  {
+    QFETCH(QString, how);
+    CallPage c;
+    c.w.router().go(u"/explore"_s);
+    auto page = c.open(6);
+    QVERIFY(c.connected(6));
+    QStringList went;
+    connect(&c.w.router(), &Router::locationChanged, page.get(),
+            [&](const QString& l) { went << l; });
+    if (how == u"leave")
+      page->leave();
+    else if (how == u"hangUp")
+      c.controller.hangUp();
+    else
+      c.rooms.last()->drop(how == u"moved" ? u"DUPLICATE_IDENTITY"_s : u"SIGNAL_CLOSE"_s);
+    QVERIFY(c.w.waitUntil([&] { return !went.isEmpty(); }));
+    QTest::qWait(100);
+    // Back to the page before the call, once.
+    QCOMPARE(went, QStringList{u"/rooms/5"_s});
+  }
+
+  void pageWithoutATrailGoesToTheChat()
+  {
+    CallPage c;
+    c.w.scope.read(navTrailProvider).clear();
+    auto page = c.open(6, false, false, false, QString());
+    QVERIFY(c.connected(6));
+    page->leave();
+    QVERIFY(c.w.waitUntil([&] { return c.location() == u"/rooms/6"_s; }));
+  }
+
+  void pageOfAnotherRoomStays()
+  {
+    CallPage c;
+    auto a = c.open(5);
+    QVERIFY(c.connected(5));
+    a.reset();
+    // Room 6's page while room 5's call runs: the old call ends, the page stays for its own.
+    auto b = c.open(6, false, false, false, QString());
+    QVERIFY(c.connected(6));
+    QCOMPARE(c.location(), u"/call/6"_s);
+    QCOMPARE(c.world.ends(), QList<qint64>{5});
+    QCOMPARE(b->body(), u"grid"_s);
+  }
+
+  void pageNarrowChat()
+  {
+    CallPage c;
+    auto page = c.open(6);
+    QVERIFY(c.connected(6));
+    page->chat(/*wide=*/true);
+    QVERIFY(page->sideChat());
+    QCOMPARE(c.location(), u"/call/6"_s);
+    page->chat(/*wide=*/false);
+    QCOMPARE(c.location(), u"/rooms/6"_s);
+    page.reset();
+    QTest::qWait(50);
+    QVERIFY(c.controller.state() && c.controller.state()->connected);
+    QVERIFY(c.world.ends().isEmpty());
+  }
+
+  void pageAsksForAnOutsideLink_data()
+  {
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("join") << true;
+    QTest::newRow("cancel") << false;
+  }
+  void pageAsksForAnOutsideLink()
+  {
+    QFETCH(bool, joins);
+    CallPage c;
+    auto page = c.open(6, true, true, /*outside=*/true);
+    QVERIFY(page->asking());
+    QTest::qWait(100);
+    QVERIFY(c.world.joins().isEmpty());
+    if (!joins) {
+      page->cancel();
+      QCOMPARE(c.location(), u"/rooms/5"_s);
+      QTest::qWait(100);
+      QVERIFY(c.world.joins().isEmpty());
+      return;
+    }
+    page->join();
+    QCOMPARE(c.location(), u"/call/6"_s);
+    // The router gives the kept page its new address's flags.
+    page->setRing(false);
+    page->setVideo(false);
+    page->setOutside(false);
+    QVERIFY(c.connected(6));
+    QCOMPARE(c.world.joins().size(), 1);
+    QVERIFY(!c.world.joins().first().ring);
+    QVERIFY(!c.world.joins().first().video);
   }
 };
 

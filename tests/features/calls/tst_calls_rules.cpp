@@ -1,7 +1,9 @@
 // The calls list's rules: the call log read with its bad members, call lengths in both digit
 // sets, the rows against the chats list (texts, pictures, the search), the people a new call
-// can ring, the chosen ones in order and the name of a new group.
+// can ring, the chosen ones in order and the name of a new group. The call page's rules: grid
+// columns, the tiles and what each shows, the body by state and the page's texts.
 
+#include "features/calls/call_page_rules.h"
 #include "features/calls/calls_rules.h"
 #include "l10n/app_calendar.h"
 
@@ -11,6 +13,26 @@
 using namespace Qt::StringLiterals;
 using namespace quorel;
 using namespace quorel::calls;
+
+Q_DECLARE_METATYPE(std::optional<quorel::CallState>)
+
+namespace {
+
+quorel::MediaParticipant participant(const QString& identity, const QString& name = {},
+                                     QList<quorel::MediaTrack> tracks = {}, double level = 0,
+                                     bool speaking = false, bool local = false)
+{
+  quorel::MediaParticipant p;
+  p.identity = identity;
+  p.name = name;
+  p.tracks = std::move(tracks);
+  p.audioLevel = level;
+  p.speaking = speaking;
+  p.local = local;
+  return p;
+}
+
+} // namespace
 
 namespace {
 
@@ -281,6 +303,164 @@ private slots:
   {
     QCOMPARE(callAddress(81, false), u"/call/81?ring=1"_s);
     QCOMPARE(callAddress(81, true), u"/call/81?ring=1&video=1"_s);
+  }
+
+  // ---- the call page ----
+
+  void gridColumns_data()
+  {
+    QTest::addColumn<int>("tiles");
+    QTest::addColumn<QList<int>>("columns"); // at 700, 900, 901 and 1200 px
+    QTest::newRow("one") << 1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("two") << 2 << QList<int>{1, 1, 2, 2};
+    QTest::newRow("four") << 4 << QList<int>{2, 2, 2, 2};
+    QTest::newRow("five") << 5 << QList<int>{2, 2, 3, 3};
+    QTest::newRow("twelve") << 12 << QList<int>{2, 2, 3, 3};
+  }
+  void gridColumns()
+  {
+    QFETCH(int, tiles);
+    QFETCH(QList<int>, columns);
+    const QList<qreal> widths{700, 900, 901, 1200};
+    for (qsizetype i = 0; i < widths.size(); ++i)
+      QCOMPARE(callGridColumns(tiles, widths.at(i)), columns.at(i));
+    // No tiles, or a width that is not a number: the narrow rules.
+    QCOMPARE(callGridColumns(0, 1200), 1);
+    QCOMPARE(callGridColumns(tiles, qQNaN()), tiles >= 3 ? 2 : 1);
+  }
+
+  void tileVideo_data()
+  {
+    QTest::addColumn<QList<MediaTrack>>("tracks");
+    QTest::addColumn<QString>("video");
+    const MediaTrack camera{u"TC"_s, u"video"_s, u"camera"_s, false, true};
+    const MediaTrack screen{u"TS"_s, u"video"_s, u"screen_share"_s, false, true};
+    const MediaTrack mic{u"TA"_s, u"audio"_s, u"microphone"_s, false, true};
+    MediaTrack mutedCamera = camera;
+    mutedCamera.muted = true;
+    MediaTrack trackless = screen;
+    trackless.subscribed = false;
+    const MediaTrack odd{u"TU"_s, u"video"_s, u"hologram"_s, false, true};
+    QTest::newRow("screen and camera") << QList<MediaTrack>{mic, camera, screen} << u"TS"_s;
+    QTest::newRow("camera") << QList<MediaTrack>{mic, camera} << u"TC"_s;
+    QTest::newRow("muted camera") << QList<MediaTrack>{mic, mutedCamera} << QString();
+    QTest::newRow("trackless screen") << QList<MediaTrack>{trackless, camera} << u"TC"_s;
+    QTest::newRow("unknown source") << QList<MediaTrack>{odd, camera} << u"TU"_s;
+    QTest::newRow("audio only") << QList<MediaTrack>{mic} << QString();
+    QTest::newRow("nothing") << QList<MediaTrack>{} << QString();
+  }
+  void tileVideo()
+  {
+    QFETCH(QList<MediaTrack>, tracks);
+    QFETCH(QString, video);
+    const CallTile tile = callTile(participant(u"sara"_s, u"sara"_s, tracks));
+    QCOMPARE(tile.videoSid, video);
+    QCOMPARE(tile.initial, u"S"_s);
+  }
+
+  void tileFacts()
+  {
+    const MediaTrack mic{u"TA"_s, u"audio"_s, u"microphone"_s, false, true};
+    MediaTrack mutedMic = mic;
+    mutedMic.muted = true;
+    struct Row
+    {
+      const char* name;
+      MediaParticipant p;
+      QString shown;
+      QString initial;
+      bool muted;
+      double level;
+    };
+    const QString longName(5000, u'x');
+    const QList<Row> rows{
+        {"named", participant(u"u1"_s, u"ali"_s, {mic}), u"ali"_s, u"A"_s,
+         false, 0},
+        {"empty name", participant(u"u2"_s, {}, {mic}), u"u2"_s, u"U"_s, false, 0},
+        {"nothing at all", participant({}), QString(), QString(), true, 0},
+        {"persian", participant(u"u3"_s, u"سارا"_s, {mutedMic, mic}),
+         u"سارا"_s, u"س"_s, true, 0},
+        {"emoji", participant(u"u4"_s, u"\U0001F600 hi"_s), u"\U0001F600 hi"_s,
+         u"\U0001F600"_s, true, 0},
+        {"long", participant(u"u5"_s, longName), longName, u"X"_s, true, 0},
+        {"loud", participant(u"u6"_s, {}, {}, 3, true), u"u6"_s, u"U"_s, true,
+         1},
+        {"negative", participant(u"u7"_s, {}, {}, -2), u"u7"_s, u"U"_s, true, 0},
+        {"not a number", participant(u"u8"_s, {}, {}, qQNaN()), u"u8"_s, u"U"_s, true, 0},
+        {"half", participant(u"u9"_s, {}, {}, 0.5), u"u9"_s, u"U"_s, true, 0.5},
+    };
+    for (const Row& row : rows) {
+      const CallTile tile = callTile(row.p);
+      QVERIFY2(tile.name == row.shown, row.name);
+      QVERIFY2(tile.initial == row.initial, row.name);
+      QVERIFY2(tile.muted == row.muted, row.name);
+      QVERIFY2(qFuzzyCompare(tile.level + 1, row.level + 1), row.name);
+    }
+  }
+
+  void tileList()
+  {
+    const QList<MediaParticipant> people{participant(u"me"_s, {}, {}, 0, false, true),
+                                         participant(u"sara"_s, {}, {}, 0, true),
+                                         participant(u"ali"_s),
+                                         participant(u"sara"_s)};
+    const auto identities = [](const QList<CallTile>& tiles) {
+      QStringList out;
+      for (const CallTile& t : tiles)
+        out << t.identity;
+      return out;
+    };
+    QCOMPARE(identities(callTiles(people, false)), (QStringList{u"me"_s, u"sara"_s, u"ali"_s}));
+    // Listen-only: the user's own tile is left out.
+    QCOMPARE(identities(callTiles(people, true)), (QStringList{u"sara"_s, u"ali"_s}));
+    QVERIFY(callTiles({}, true).isEmpty());
+    QVERIFY(callTiles(people, false).at(1).speaking);
+    const QJsonObject layout = tilesLayout(callTiles(people, false), 2);
+    QCOMPARE(layout.value(u"columns"_s).toInt(), 2);
+    QCOMPARE(layout.value(u"tiles"_s).toArray().size(), 3);
+    QCOMPARE(layout.value(u"tiles"_s).toArray().at(0).toObject().value(u"local"_s).toBool(), true);
+  }
+
+  void bodyByState_data()
+  {
+    QTest::addColumn<std::optional<CallState>>("state");
+    QTest::addColumn<int>("body");
+    QTest::newRow("none") << std::optional<CallState>() << int(CallBody::connecting);
+    QTest::newRow("joining") << std::optional<CallState>(CallState{.roomId = 3})
+                             << int(CallBody::connecting);
+    for (const QString& error : {u"network"_s, u"closed"_s, u"failed"_s})
+      QTest::addRow("%s", qPrintable(error))
+          << std::optional<CallState>(CallState{.roomId = 3, .error = error})
+          << int(CallBody::failed);
+    QTest::newRow("failed after connecting")
+        << std::optional<CallState>(CallState{.roomId = 3, .connected = true, .error = u"x"_s})
+        << int(CallBody::failed);
+    QTest::newRow("connected") << std::optional<CallState>(CallState{.roomId = 3, .connected = true})
+                               << int(CallBody::grid);
+  }
+  void bodyByState()
+  {
+    QFETCH(std::optional<CallState>, state);
+    QFETCH(int, body);
+    QCOMPARE(int(callBody(state)), body);
+  }
+
+  void pageTexts()
+  {
+    QCOMPARE(callErrorMessage(u"network"_s, en),
+             u"The call could not connect. Check your internet connection and try again."_s);
+    QCOMPARE(callErrorMessage(u"closed"_s, en),
+             u"This person does not take calls from you. You can send them a message."_s);
+    QCOMPARE(callErrorMessage(u"failed"_s, en), u"The call could not be started. Please try again."_s);
+    QCOMPARE(callErrorMessage(u"anything"_s, fa), u"تماس شروع نشد. لطفاً دوباره امتحان کنید."_s);
+    QCOMPARE(cameraLimitText(en), u"At most 5 cameras can be on at once."_s);
+    QCOMPARE(cameraLimitText(fa), u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s);
+    const QDateTime since(QDate(2026, 3, 1), QTime(10, 0));
+    QCOMPARE(callSubtitle(std::nullopt, since, 1, en), u"1 people"_s);
+    QCOMPARE(callSubtitle(since, since.addSecs(75), 3, en), u"01:15 • 3 people"_s);
+    QCOMPARE(callSubtitle(since, since.addSecs(3725), 1200, fa), u"۱:۰۲:۰۵ • ۱٬۲۰۰ نفر"_s);
+    // A clock behind the call's start shows no negative time.
+    QCOMPARE(callSubtitle(since, since.addSecs(-5), 2, en), u"00:00 • 2 people"_s);
   }
 };
 

@@ -10,6 +10,10 @@
 //   {"t": "event", "room": n, "event": "playback", "playing": bool}
 //   {"t": "event", "room": n, "event": "participantConnected"}
 //
+// The page also draws a room's tiles where the application places its view (showTiles: one
+// layout {"columns", "tiles": [{identity, name, initial, local, speaking, level, muted,
+// video}]} at a time, the latest winning; an empty list clears the grid).
+//
 // A person is {"identity", "name", "speaking", "level", "tracks": [{"sid", "kind", "source",
 // "muted", "subscribed"}]}. An error names its kind ("signal" before the signalling connection
 // was up, "media" after it, "other" for anything but the library's connection errors), the
@@ -181,9 +185,174 @@
     changed(id);
   }
 
+  // Screen sharing as a desktop without a source picker: the library asks the engine for the
+  // screen (granted to this page's origin only), at most 1920 x 1080 and 15 frames a second,
+  // sent at most at 2.5 Mbit/s, never with the screen's sound.
+  const screenCapture = {audio: false, resolution: {width: 1920, height: 1080, frameRate: 15}};
+  const screenPublish = {screenShareEncoding: {maxBitrate: 2500000, maxFramerate: 15}};
+
+  // ---- the tiles ----
+
+  const green = '74, 222, 128';
+  // The drawn tiles by identity: {element, video, avatar, initial, mark, name, sid}.
+  const tiles = new Map();
+  let grid = null;
+  let drawnRoom = 0;
+
+  function gridElement() {
+    if (!grid) {
+      grid = document.createElement('div');
+      grid.id = 'grid';
+      grid.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;overflow-y:auto;' +
+          'box-sizing:border-box;padding:8px;display:grid;gap:8px;align-content:start;';
+      document.body.appendChild(grid);
+    }
+    return grid;
+  }
+
+  function mutedMark() {
+    const ns = 'http://www.w3.org/2000/svg';
+    const svg = document.createElementNS(ns, 'svg');
+    svg.setAttribute('viewBox', '0 0 24 24');
+    svg.setAttribute('width', '14');
+    svg.setAttribute('height', '14');
+    svg.style.cssText = 'flex:none;margin-inline-end:4px;';
+    for (const d of ['M12 14a3 3 0 0 0 3-3V5a3 3 0 0 0-6 0v6a3 3 0 0 0 3 3z',
+                     'M19 11a7 7 0 0 1-14 0M12 18v3', 'M4 4l16 16']) {
+      const path = document.createElementNS(ns, 'path');
+      path.setAttribute('d', d);
+      path.setAttribute('fill', 'none');
+      path.setAttribute('stroke', 'white');
+      path.setAttribute('stroke-width', '2');
+      path.setAttribute('stroke-linecap', 'round');
+      svg.appendChild(path);
+    }
+    return svg;
+  }
+
+  function makeTile() {
+    const element = document.createElement('div');
+    element.className = 'tile';
+    element.style.cssText = 'position:relative;aspect-ratio:1.6;box-sizing:border-box;' +
+        'border-radius:12px;border:2.5px solid transparent;overflow:hidden;' +
+        'transition:border-color 160ms,box-shadow 160ms;';
+    const inner = document.createElement('div');
+    inner.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;' +
+        'border-radius:10px;background:#232832;overflow:hidden;display:flex;' +
+        'align-items:center;justify-content:center;';
+    const video = document.createElement('video');
+    video.autoplay = true;
+    video.muted = true;
+    video.playsInline = true;
+    video.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;' +
+        'object-fit:contain;display:none;';
+    const avatar = document.createElement('div');
+    avatar.style.cssText = 'width:68px;height:68px;border-radius:34px;background:#3b4452;' +
+        'display:flex;align-items:center;justify-content:center;color:white;' +
+        'font:26px sans-serif;transition:transform 160ms;';
+    const label = document.createElement('div');
+    label.style.cssText = 'position:absolute;inset-inline-start:8px;bottom:6px;display:flex;' +
+        'align-items:center;max-width:calc(100% - 16px);color:white;font:12px sans-serif;';
+    const mark = mutedMark();
+    const name = document.createElement('span');
+    name.style.cssText = 'white-space:nowrap;overflow:hidden;text-overflow:ellipsis;' +
+        'text-shadow:0 0 3px rgba(0,0,0,0.8);';
+    label.append(mark, name);
+    inner.append(video, avatar, label);
+    element.appendChild(inner);
+    return {element, video, avatar, mark, name, sid: '', track: null};
+  }
+
+  function participantOf(room, tile) {
+    if (!room)
+      return null;
+    if (tile.local)
+      return room.localParticipant || null;
+    return room.remoteParticipants.get(tile.identity) || null;
+  }
+
+  function trackOf(participant, sid) {
+    if (!participant || !sid)
+      return null;
+    const pub = participant.trackPublications.get(sid);
+    return pub && pub.track ? pub.track : null;
+  }
+
+  function showVideo(drawn, track) {
+    if (drawn.track === track)
+      return;
+    if (drawn.track)
+      drawn.track.detach(drawn.video);
+    drawn.track = track;
+    if (track)
+      track.attach(drawn.video);
+    drawn.video.style.display = track ? 'block' : 'none';
+    drawn.avatar.style.display = track ? 'none' : 'flex';
+  }
+
+  function clearTiles() {
+    for (const drawn of tiles.values())
+      showVideo(drawn, null);
+    tiles.clear();
+    if (grid)
+      grid.replaceChildren();
+  }
+
+  function showTiles(id, layout) {
+    const entry = rooms.get(id);
+    const list = layout && Array.isArray(layout.tiles) ? layout.tiles : [];
+    if (id !== drawnRoom) {
+      clearTiles();
+      drawnRoom = id;
+    }
+    const area = gridElement();
+    const columns = Math.max(1, Math.floor(Number(layout && layout.columns)) || 1);
+    area.style.gridTemplateColumns = 'repeat(' + columns + ', minmax(0, 1fr))';
+    const keep = new Set();
+    let previous = null;
+    for (const tile of list) {
+      const identity = String(tile.identity);
+      if (keep.has(identity))
+        continue;
+      keep.add(identity);
+      let drawn = tiles.get(identity);
+      if (!drawn) {
+        drawn = makeTile();
+        tiles.set(identity, drawn);
+      }
+      const next = previous ? previous.element.nextSibling : area.firstChild;
+      if (next !== drawn.element)
+        area.insertBefore(drawn.element, next);
+      previous = drawn;
+      const level = Math.min(1, Math.max(0, Number(tile.level) || 0));
+      const speaking = !!tile.speaking;
+      drawn.element.style.borderColor = speaking ? 'rgb(' + green + ')' : 'transparent';
+      drawn.element.style.boxShadow = speaking
+          ? '0 0 ' + (8 + 18 * level) + 'px ' + (1 + 4 * level) + 'px rgba(' + green + ', 0.55)'
+          : 'none';
+      drawn.avatar.style.transform = 'scale(' + (speaking ? 1.04 + 0.12 * level : 1) + ')';
+      drawn.avatar.textContent = String(tile.initial || '');
+      drawn.name.textContent = String(tile.name || '');
+      drawn.name.style.fontWeight = speaking ? 'bold' : 'normal';
+      drawn.mark.style.display = tile.muted ? 'block' : 'none';
+      const sid = String(tile.video || '');
+      drawn.element.dataset.video = sid;
+      showVideo(drawn, trackOf(participantOf(entry && entry.room, tile), sid));
+    }
+    for (const [identity, drawn] of tiles) {
+      if (keep.has(identity))
+        continue;
+      showVideo(drawn, null);
+      drawn.element.remove();
+      tiles.delete(identity);
+    }
+  }
+
   async function disconnectRoom(id, request) {
     const entry = rooms.get(id);
     rooms.delete(id);
+    if (id === drawnRoom)
+      clearTiles();
     if (entry) {
       try {
         await entry.room.disconnect();
@@ -199,6 +368,14 @@
   window.quorelMedia = {
     useRoomFactory(factory) { makeRoom = factory; },
     post,
+    // The tiles drawn: [{identity, video (the sid shown), playing (a track is attached)}].
+    drawn() {
+      const out = [];
+      for (const [identity, drawn] of tiles)
+        out.push({identity, video: drawn.element.dataset.video || '', playing: !!drawn.track,
+                  border: drawn.element.style.borderColor});
+      return out;
+    },
   };
 
   function start() {
@@ -211,6 +388,10 @@
         act(id, request, room => room.localParticipant.setMicrophoneEnabled(on)));
       bridge.setCamera.connect((id, request, on) =>
         act(id, request, room => room.localParticipant.setCameraEnabled(on)));
+      bridge.setScreenShare.connect((id, request, on) =>
+        act(id, request, room => room.localParticipant.setScreenShareEnabled(
+            on, screenCapture, screenPublish)));
+      bridge.showTiles.connect(showTiles);
       bridge.disconnectRoom.connect(disconnectRoom);
       post({t: 'ready', library: lib && typeof lib.version === 'string' ? lib.version : ''});
     });

@@ -15,8 +15,9 @@ WebEngineView {
     readonly property var hostChannel: WebHost.channelFor(view)
 
     objectName: "media-page"
-    // Not drawn, yet shown: a hidden view brings the engine down when its renderer ends.
-    opacity: 0
+    // Not drawn unless a call page placed it, yet always shown: a hidden view brings the
+    // engine down when its renderer ends.
+    opacity: WebHost.mediaArea !== null ? 1 : 0
     profile: hostProfile
     url: host ? host.pageUrl : ""
     backgroundColor: "transparent"

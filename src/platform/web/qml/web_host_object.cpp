@@ -54,6 +54,26 @@ QObject* WebHostObject::outsideProfile(bool site, const QString& userAgentSuffix
   return profile;
 }
 
+void WebHostObject::placeMediaIn(QQuickItem* area)
+{
+  if (area == mediaArea_)
+    return;
+  disconnect(areaGone_);
+  mediaArea_ = area;
+  if (area)
+    areaGone_ = connect(area, &QObject::destroyed, this, [this] {
+      mediaArea_ = nullptr;
+      emit mediaAreaChanged();
+    });
+  emit mediaAreaChanged();
+}
+
+void WebHostObject::releaseMediaArea(QQuickItem* area)
+{
+  if (area && area == mediaArea_)
+    placeMediaIn(nullptr);
+}
+
 const Provider<WebHostObject> webHostObjectProvider{
     [](Scope& s) { return std::make_unique<WebHostObject>(s.read(webHostsProvider), s); },
     "webHostObject"};

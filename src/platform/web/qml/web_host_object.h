@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlWebChannel>
+#include <QQuickItem>
 #include <QQuickWebEngineProfile>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +34,9 @@ class WebHostObject : public QObject
   // Typed as objects: the module names no web engine types, so only the view that shows a
   // page brings them in (Qt's web channel types make every importer of them warn).
   Q_PROPERTY(QObject* mediaProfile READ mediaProfile NOTIFY mediaChanged)
+  /// Where the media page is drawn: the item a call page placed it in, or none (the page then
+  /// stays in the window's root, not drawn).
+  Q_PROPERTY(QQuickItem* mediaArea READ mediaArea NOTIFY mediaAreaChanged)
 
 public:
   WebHostObject(WebHosts& hosts, Scope& scope, QObject* parent = nullptr);
@@ -48,12 +52,22 @@ public:
   /// The storage name of that profile.
   Q_INVOKABLE QString outsideProfileName(bool site) const;
 
+  QQuickItem* mediaArea() const { return mediaArea_; }
+  /// Draws the media page inside `area` (the latest caller wins) until releaseMediaArea(area)
+  /// or the area goes.
+  Q_INVOKABLE void placeMediaIn(QQuickItem* area);
+  /// Gives the media page back to the root when `area` still holds it.
+  Q_INVOKABLE void releaseMediaArea(QQuickItem* area);
+
 signals:
   void mediaChanged();
+  void mediaAreaChanged();
 
 private:
   QPointer<WebHosts> hosts_;
   Scope& scope_;
+  QPointer<QQuickItem> mediaArea_;
+  QMetaObject::Connection areaGone_;
 };
 
 extern const Provider<WebHostObject> webHostObjectProvider;
