@@ -89,11 +89,16 @@ private Q_SLOTS:
                             << u"/Quorel/Features/Invite/InviteScreen.qml"_s
                             << QVariantMap{{u"key"_s, u"k2"_s}};
     QTest::newRow("call") << u"/call/7?video=1"_s << int(Kind::Call)
-                          << u"/Quorel/Shell/PlaceholderPage.qml"_s
-                          << QVariantMap{{u"screen"_s, u"call"_s},
-                                         {u"args"_s, QVariantMap{{u"roomId"_s, 7},
-                                                                 {u"ring"_s, false},
-                                                                 {u"video"_s, true}}}};
+                          << u"/Quorel/Features/Calls/CallScreen.qml"_s
+                          << QVariantMap{{u"roomId"_s, 7},
+                                         {u"ring"_s, false},
+                                         {u"video"_s, true},
+                                         {u"outside"_s, false}};
+    QTest::newRow("call from outside")
+        << u"/call/7?outside=1&ring=2"_s << int(Kind::Call)
+        << u"/Quorel/Features/Calls/CallScreen.qml"_s
+        << QVariantMap{
+               {u"roomId"_s, 7}, {u"ring"_s, false}, {u"video"_s, false}, {u"outside"_s, true}};
     QTest::newRow("reel") << u"/reels/7/3"_s << int(Kind::Reel)
                           << u"/Quorel/Shell/PlaceholderPage.qml"_s
                           << QVariantMap{{u"screen"_s, u"reel"_s},

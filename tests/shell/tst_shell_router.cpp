@@ -378,7 +378,10 @@ private Q_SLOTS:
     // Addresses the redirect alone would drop once the window was signed in.
     QTest::newRow("a chat") << u"/rooms/5"_s << u"/rooms/5"_s;
     QTest::newRow("the settings") << u"/settings"_s << u"/settings"_s;
-    QTest::newRow("a call") << u"/call/5?video=1"_s << u"/call/5?video=1"_s;
+    // A call from outside neither rings nor films: its page asks first.
+    QTest::newRow("a call") << u"/call/5?video=1"_s << u"/call/5?outside=1"_s;
+    QTest::newRow("a ringing video call")
+        << u"/call/7?ring=1&video=1"_s << u"/call/7?outside=1"_s;
     // A referral link keeps its code and needs nothing more.
     QTest::newRow("referral") << u"/r/AB12cd"_s << QString();
   }
@@ -401,6 +404,28 @@ private Q_SLOTS:
     QCOMPARE(w.app().rememberedLink(), remembered);
     w.facts->signIn(u"Sara"_s);
     QTRY_COMPARE(w.router().location(), remembered.isEmpty() ? u"/"_s : remembered);
+  }
+
+  void outsideCallLinks_data()
+  {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("ring and video") << u"/call/7?ring=1&video=1"_s << u"/call/7?outside=1"_s;
+    QTest::newRow("plain") << u"/call/7"_s << u"/call/7?outside=1"_s;
+    QTest::newRow("other items kept") << u"/call/7?x=2&ring=1"_s << u"/call/7?x=2&outside=1"_s;
+    QTest::newRow("not a call") << u"/rooms/7?ring=1"_s << u"/rooms/7?ring=1"_s;
+  }
+  void outsideCallLinks()
+  {
+    QFETCH(QString, link);
+    QFETCH(QString, location);
+    World w;
+    w.facts->session = true;
+    QCOMPARE(w.go(u"/"_s), u"/"_s);
+    w.app().openLink(link);
+    QTRY_COMPARE(w.router().location(), location);
+    // Inside the application the same address goes straight in.
+    QCOMPARE(w.go(u"/call/7?ring=1&video=1"_s), u"/call/7?ring=1&video=1"_s);
   }
 
   void firstStartOpensExploreWhenLeftThere()
@@ -509,7 +534,10 @@ private Q_SLOTS:
     QTest::newRow("guest") << u"/guest/k1"_s << true << u"guest:guest{key=k1}"_s;
     QTest::newRow("invite") << u"/invite/k2"_s << true << u"invite:invite{key=k2}"_s;
     QTest::newRow("call") << u"/call/7?ring=1"_s << true
-                          << u"call:call{ring=true,roomId=7,video=false}"_s;
+                          << u"call:call{outside=false,ring=true,roomId=7,video=false}"_s;
+    QTest::newRow("call, flags not 1")
+        << u"/call/7?ring=yes&video=2"_s << true
+        << u"call:call{outside=false,ring=false,roomId=7,video=false}"_s;
     QTest::newRow("profile beside the list")
         << u"/profile/9?tab=posts"_s << true
         << u"home:home{side={apply=false,key=profile-9,kind=profile,review=false,tab=posts,userId=9}}"_s;

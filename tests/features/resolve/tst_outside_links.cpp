@@ -12,6 +12,7 @@
 #include "base/method_channel.h"
 #include "base/prefs_store.h"
 #include "demo_workspace.h"
+#include "features/calls/qml/call_screen_model.h"
 #include "features/home/screen_names.h"
 #include "features/invite/qml/invite_model.h"
 #include "features/resolve/deep_links.h"
@@ -160,7 +161,8 @@ private slots:
          u"placeholder:reels"_s},
         {"web app, a short video", webApp(u"/reels/3/7"_s), u"en"_s, u"/reels/3/7"_s,
          u"placeholder:reel"_s},
-        {"web app, a call", webApp(u"/call/3"_s), u"en"_s, u"/call/3"_s, u"placeholder:call"_s},
+        {"web app, a call", webApp(u"/call/3?ring=1&video=1"_s), u"en"_s, u"/call/3?outside=1"_s,
+         u"callJoinQuestion"_s},
         {"web app, starred", webApp(u"/system/starred"_s), u"en"_s, u"/system/starred"_s,
          u"systemRoom"_s},
         {"web app, settings", webApp(u"/settings"_s), u"fa"_s, u"/settings"_s, u"settingsTab"_s},
@@ -270,6 +272,22 @@ private slots:
         QTRY_VERIFY(invite && invite->loaded());
         QVERIFY(!invite->name().isEmpty());
         QVERIFY(!invite->members().isEmpty());
+      }
+      if (marker == u"callJoinQuestion") {
+        // A call link from outside asks first: nothing is asked of the server until Join,
+        // which joins without ringing and with the camera off.
+        const QString joins = u"/api/v1/rooms/3/call"_s;
+        QTest::qWait(150);
+        QVERIFY(server.requestsTo("POST", joins).isEmpty());
+        auto* call = view->findChild<CallScreenModel*>();
+        QVERIFY(call && call->asking());
+        call->join();
+        QTRY_COMPARE(router.location(), u"/call/3"_s);
+        QTRY_COMPARE(server.requestsTo("POST", joins).size(), 1);
+        const QJsonObject body =
+            QJsonDocument::fromJson(server.requestsTo("POST", joins).first().body).object();
+        QCOMPARE(body.value("ring").toBool(true), false);
+        QCOMPARE(body.value("video").toBool(true), false);
       }
       if (!toast.isEmpty() && !malformed)
         QTRY_COMPARE(toasts.message(), toast);

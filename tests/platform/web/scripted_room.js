@@ -56,6 +56,14 @@
     setCameraEnabled(on) {
       return this.switchOn('TR_cam', 'video', 'camera', () => lib.createLocalVideoTrack(), on);
     }
+    // The screen through the engine's capture, as the library asks for it; what it was given.
+    setScreenShareEnabled(on, capture, publish) {
+      window.scripted.screenOptions = {capture, publish};
+      return this.switchOn('TR_screen', 'video', 'screen_share', async () => {
+        const tracks = await lib.createLocalScreenTracks(capture);
+        return tracks.find(t => t.kind === 'video');
+      }, on);
+    }
   }
 
   class ScriptedRoom extends Emitter {
@@ -102,7 +110,9 @@
       return true;
     },
     speak(identity, level) {
-      const p = this.room().remoteParticipants.get(identity);
+      const room = this.room();
+      const p = room.localParticipant.identity === identity
+        ? room.localParticipant : room.remoteParticipants.get(identity);
       p.isSpeaking = level > 0;
       p.audioLevel = level;
       this.room().emit('activeSpeakersChanged', [p]);

@@ -16,8 +16,11 @@
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/call_world.h"
+#include "ui/screenshot.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QQuickItem>
 #include <QQuickWebEngineProfile>
 #include <QtTest>
 
@@ -67,7 +70,31 @@ struct Page
     return ok;
   }
   QObject* view() const { return shown.rootItem()->findChild<QObject*>(u"media-page"_s); }
-  /// Runs a script in the page and waits for what it gives (a JSON text of it).
+  /// Runs a script in the page and waits for what it gives.
+  struct Eval
+  {
+    MediaHost& host;
+    SignedInWindow& w;
+    QJsonValue run(const QString& script)
+    {
+      static int evals = 1000;
+      const int id = ++evals;
+      host.runScript(u"Promise.resolve((async () => { %1 })()).then(v => quorelMedia.post({t:"
+                     u"'event', room: 0, event: 'eval', id: %2, value: v === undefined ? null : "
+                     u"v}), e => quorelMedia.post({t: 'event', room: 0, event: 'eval', id: %2, "
+                     u"value: 'threw ' + e}));"_s.arg(script)
+                         .arg(id));
+      QJsonValue out = QJsonValue::Undefined;
+      QMetaObject::Connection c =
+          QObject::connect(&host, &MediaHost::roomMessage, [&](int, const QJsonObject& m) {
+            if (m.value(u"event").toString() == "eval"_L1 && m.value(u"id").toInt() == id)
+              out = m.value(u"value");
+          });
+      w.waitUntil([&] { return !out.isUndefined(); }, kPageMs);
+      QObject::disconnect(c);
+      return out;
+    }
+  };
   QJsonValue eval(const QString& script)
   {
     const int id = ++evals;
@@ -346,6 +373,74 @@ private slots:
     QCOMPARE(ended.first().first().value<CallEnd>(), CallEnd::movedElsewhere);
     QVERIFY(!call.state());
     QCOMPARE(p.eval(u"return scripted.rooms.length"_s).toInt(), 1);
+  }
+
+  // The call page places the media page in its grid, which draws a tile per person (the
+  // user's screen share shown on their own tile, the speaker's border green) and, once the
+  // page goes, nothing; the call goes on.
+  void callPageDrawsTiles()
+  {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
+    SignedInWindow w;
+    CallWorld world(w.server);
+    w.world.addRoom({{"id", 6}, {"type", "group"}, {"name", "Design"}});
+    await(w.repo()->refreshRooms());
+    MediaHost& host = w.scope.read(mediaHostProvider);
+    auto shown = std::make_unique<QmlOnScreen>(
+        w,
+        "import QtQuick\nimport Quorel.Web\nimport Quorel.Features.Calls\n"
+        "Item { CallScreen { objectName: 'page'; anchors.fill: parent; roomId: 6 }\n"
+        "MediaHostView {} }",
+        QSize(1000, 640));
+    QVERIFY(shown->rootItem());
+    QVERIFY(w.waitUntil([&] { return host.isReady(); }, kPageMs));
+    QFile file(QFINDTESTDATA("scripted_room.js"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    host.runScript(QString::fromUtf8(file.readAll()));
+    CallController& call = w.scope.read(callControllerProvider);
+    // The page started the call before the script was in: start it again on the scripted room.
+    QVERIFY(w.waitUntil([&] { return call.state() && (call.state()->connected || call.state()->error); }, kPageMs));
+    if (call.state()->error) {
+      await(call.hangUp());
+      await(call.start(6, false, false));
+    }
+    QVERIFY(w.waitUntil([&] { return call.state() && call.state()->connected; }, kPageMs));
+    const auto eval = [&](const QString& script) {
+      Page::Eval e{host, w};
+      return e.run(script);
+    };
+    QCOMPARE(eval(u"return scripted.join('sara', {name: 'Sara', camera: true})"_s).toBool(), true);
+    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 2; }, kPageMs));
+    auto* page = shown->rootItem()->findChild<QQuickItem*>(u"page"_s);
+    QVERIFY(page);
+    QObject* view = shown->rootItem()->findChild<QObject*>(u"media-page"_s);
+    QVERIFY(view);
+    QCOMPARE(view->property("opacity").toReal(), 1.0);
+    // The screen share reaches the user's own tile.
+    QMetaObject::invokeMethod(page->property("call").value<QObject*>(), "toggleScreen");
+    QVERIFY(w.waitUntil([&] { return call.state()->screen; }, kPageMs));
+    QVERIFY(w.waitUntil([&] {
+      const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
+      return !drawn.isEmpty() && drawn.at(0).toObject().value(u"video").toString() == u"TR_screen" &&
+             drawn.at(0).toObject().value(u"playing").toBool();
+    }, kPageMs));
+    const QJsonObject options = eval(u"return scripted.screenOptions"_s).toObject();
+    QCOMPARE(options.value(u"capture").toObject().value(u"audio").toBool(true), false);
+    QCOMPARE(options.value(u"publish").toObject().value(u"screenShareEncoding").toObject()
+                 .value(u"maxBitrate").toInt(), 2500000);
+    host.runScript(u"scripted.speak('sara', 0.6)"_s);
+    QVERIFY(w.waitUntil([&] {
+      const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
+      return drawn.size() == 2 && drawn.at(1).toObject().value(u"border").toString() != u"transparent";
+    }, kPageMs));
+    keepScreenshot(shown->window.grabWindow(), u"call_page_screen_share"_s);
+    // The page goes: the view is back in the root, not drawn, and the call goes on.
+    shown->rootItem()->findChild<QQuickItem*>(u"page"_s)->deleteLater();
+    QVERIFY(w.waitUntil([&] { return view->property("opacity").toReal() == 0.0; }, kPageMs));
+    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 0; }, kPageMs));
+    QVERIFY(call.state() && call.state()->connected);
+    await(call.hangUp());
   }
 
   // The page's renderer ends during a call: the call has ended ("disconnected"), the page
