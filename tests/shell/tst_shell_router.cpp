@@ -380,8 +380,7 @@ private Q_SLOTS:
     QTest::newRow("the settings") << u"/settings"_s << u"/settings"_s;
     // A call from outside neither rings nor films: its page asks first.
     QTest::newRow("a call") << u"/call/5?video=1"_s << u"/call/5?outside=1"_s;
-    QTest::newRow("a ringing video call")
-        << u"/call/7?ring=1&video=1"_s << u"/call/7?outside=1"_s;
+    QTest::newRow("a ringing video call") << u"/call/7?ring=1&video=1"_s << u"/call/7?outside=1"_s;
     // A referral link keeps its code and needs nothing more.
     QTest::newRow("referral") << u"/r/AB12cd"_s << QString();
   }

@@ -91,7 +91,7 @@ QList<CallTile> callTiles(const QList<MediaParticipant>& participants, bool list
   return tiles;
 }
 
-QJsonObject tilesLayout(const QList<CallTile>& tiles, int columns)
+QJsonObject tilesLayout(const QList<CallTile>& tiles, int columns, bool rtl)
 {
   QJsonArray list;
   for (const CallTile& t : tiles) {
@@ -104,7 +104,7 @@ QJsonObject tilesLayout(const QList<CallTile>& tiles, int columns)
                             {u"muted"_s, t.muted},
                             {u"video"_s, t.videoSid}});
   }
-  return {{u"columns"_s, columns}, {u"tiles"_s, list}};
+  return {{u"columns"_s, columns}, {u"rtl"_s, rtl}, {u"tiles"_s, list}};
 }
 
 CallBody callBody(const std::optional<CallState>& state)
@@ -122,8 +122,9 @@ QString callErrorMessage(const QString& error, const S& s)
     return s.t(u"The call could not connect. Check your internet connection and try again."_s,
                u"تماس برقرار نشد. اتصال اینترنت را بررسی کنید و دوباره امتحان کنید."_s);
   if (error == u"closed")
-    return s.t(u"This person does not take calls from you. You can send them a message."_s,
-               u"این شخص اجازه نداده است که با او تماس بگیرید. می‌توانید به او پیام بدهید."_s);
+    return s.t(
+        u"This person does not take calls from you. You can send them a message."_s,
+        u"این شخص اجازه نداده است که با او تماس بگیرید. می‌توانید به او پیام بدهید."_s);
   return s.t(u"The call could not be started. Please try again."_s,
              u"تماس شروع نشد. لطفاً دوباره امتحان کنید."_s);
 }
@@ -144,7 +145,8 @@ QString cameraLimitText(const S& s)
 {
   const QString n = s.count(CallController::maxOtherCameras + 1);
   return s.t(u"At most "_s, u"حداکثر "_s) + n +
-         s.t(u" cameras can be on at once."_s, u" دوربین همزمان روشن می‌شود."_s);
+         s.t(u" cameras can be on at once."_s,
+             u" دوربین همزمان روشن می‌شود."_s);
 }
 
 } // namespace quorel::calls

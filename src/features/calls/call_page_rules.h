@@ -55,9 +55,9 @@ CallTile callTile(const MediaParticipant& participant);
 /// user's own). Repeated identities keep their first tile.
 QList<CallTile> callTiles(const QList<MediaParticipant>& participants, bool listenOnly);
 
-/// The tiles as the media page draws them: {"columns": n, "tiles": [{identity, name,
-/// initial, speaking, level, muted, video, local}]}.
-QJsonObject tilesLayout(const QList<CallTile>& tiles, int columns);
+/// The tiles as the media page draws them: {"columns": n, "rtl": bool, "tiles": [{identity,
+/// name, initial, speaking, level, muted, video, local}]}; `rtl` lays them out right to left.
+QJsonObject tilesLayout(const QList<CallTile>& tiles, int columns, bool rtl = false);
 
 /// What the page's body shows.
 enum class CallBody

@@ -14,10 +14,10 @@
 #include "features/calls/qml/call_screen_model.h"
 #include "features/calls/qml/calls_model.h"
 #include "features/calls/qml/pick_people_model.h"
+#include "kit/nav_trail.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
-#include "kit/nav_trail.h"
 #include "l10n/language.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/call_world.h"
@@ -509,7 +509,8 @@ private slots:
                             << u"This person does not take calls from you. You can send them a "
                                "message."_s;
     QTest::newRow("failed") << u"failed"_s << u"The call could not be started. Please try again."_s;
-    QTest::newRow("no room") << u"room 0"_s << u"The call could not be started. Please try again."_s;
+    QTest::newRow("no room") << u"room 0"_s
+                             << u"The call could not be started. Please try again."_s;
   }
   void pageBodyByError()
   {
@@ -581,10 +582,11 @@ private slots:
     for (const QString& language : {u"en"_s, u"fa"_s}) {
       c.setLanguage(language);
       page->toggleCamera();
-      const QString expected = language == u"en"_s ? u"At most 5 cameras can be on at once."_s
-                                                   : u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s;
-      QVERIFY(c.w.waitUntil(
-          [&] { return c.w.scope.read(toastsProvider).message() == expected; }));
+      const QString expected =
+          language == u"en"_s
+              ? u"At most 5 cameras can be on at once."_s
+              : u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s;
+      QVERIFY(c.w.waitUntil([&] { return c.w.scope.read(toastsProvider).message() == expected; }));
     }
     QVERIFY(!page->cameraActive());
   }

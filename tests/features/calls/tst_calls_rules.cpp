@@ -374,17 +374,14 @@ private slots:
     };
     const QString longName(5000, u'x');
     const QList<Row> rows{
-        {"named", participant(u"u1"_s, u"ali"_s, {mic}), u"ali"_s, u"A"_s,
-         false, 0},
+        {"named", participant(u"u1"_s, u"ali"_s, {mic}), u"ali"_s, u"A"_s, false, 0},
         {"empty name", participant(u"u2"_s, {}, {mic}), u"u2"_s, u"U"_s, false, 0},
         {"nothing at all", participant({}), QString(), QString(), true, 0},
-        {"persian", participant(u"u3"_s, u"سارا"_s, {mutedMic, mic}),
-         u"سارا"_s, u"س"_s, true, 0},
-        {"emoji", participant(u"u4"_s, u"\U0001F600 hi"_s), u"\U0001F600 hi"_s,
-         u"\U0001F600"_s, true, 0},
+        {"persian", participant(u"u3"_s, u"سارا"_s, {mutedMic, mic}), u"سارا"_s, u"س"_s, true, 0},
+        {"emoji", participant(u"u4"_s, u"\U0001F600 hi"_s), u"\U0001F600 hi"_s, u"\U0001F600"_s,
+         true, 0},
         {"long", participant(u"u5"_s, longName), longName, u"X"_s, true, 0},
-        {"loud", participant(u"u6"_s, {}, {}, 3, true), u"u6"_s, u"U"_s, true,
-         1},
+        {"loud", participant(u"u6"_s, {}, {}, 3, true), u"u6"_s, u"U"_s, true, 1},
         {"negative", participant(u"u7"_s, {}, {}, -2), u"u7"_s, u"U"_s, true, 0},
         {"not a number", participant(u"u8"_s, {}, {}, qQNaN()), u"u8"_s, u"U"_s, true, 0},
         {"half", participant(u"u9"_s, {}, {}, 0.5), u"u9"_s, u"U"_s, true, 0.5},
@@ -402,8 +399,7 @@ private slots:
   {
     const QList<MediaParticipant> people{participant(u"me"_s, {}, {}, 0, false, true),
                                          participant(u"sara"_s, {}, {}, 0, true),
-                                         participant(u"ali"_s),
-                                         participant(u"sara"_s)};
+                                         participant(u"ali"_s), participant(u"sara"_s)};
     const auto identities = [](const QList<CallTile>& tiles) {
       QStringList out;
       for (const CallTile& t : tiles)
@@ -417,6 +413,8 @@ private slots:
     QVERIFY(callTiles(people, false).at(1).speaking);
     const QJsonObject layout = tilesLayout(callTiles(people, false), 2);
     QCOMPARE(layout.value(u"columns"_s).toInt(), 2);
+    QCOMPARE(layout.value(u"rtl"_s).toBool(), false);
+    QCOMPARE(tilesLayout({}, 1, true).value(u"rtl"_s).toBool(), true);
     QCOMPARE(layout.value(u"tiles"_s).toArray().size(), 3);
     QCOMPARE(layout.value(u"tiles"_s).toArray().at(0).toObject().value(u"local"_s).toBool(), true);
   }
@@ -435,7 +433,8 @@ private slots:
     QTest::newRow("failed after connecting")
         << std::optional<CallState>(CallState{.roomId = 3, .connected = true, .error = u"x"_s})
         << int(CallBody::failed);
-    QTest::newRow("connected") << std::optional<CallState>(CallState{.roomId = 3, .connected = true})
+    QTest::newRow("connected") << std::optional<CallState>(
+                                      CallState{.roomId = 3, .connected = true})
                                << int(CallBody::grid);
   }
   void bodyByState()
@@ -451,10 +450,12 @@ private slots:
              u"The call could not connect. Check your internet connection and try again."_s);
     QCOMPARE(callErrorMessage(u"closed"_s, en),
              u"This person does not take calls from you. You can send them a message."_s);
-    QCOMPARE(callErrorMessage(u"failed"_s, en), u"The call could not be started. Please try again."_s);
+    QCOMPARE(callErrorMessage(u"failed"_s, en),
+             u"The call could not be started. Please try again."_s);
     QCOMPARE(callErrorMessage(u"anything"_s, fa), u"تماس شروع نشد. لطفاً دوباره امتحان کنید."_s);
     QCOMPARE(cameraLimitText(en), u"At most 5 cameras can be on at once."_s);
-    QCOMPARE(cameraLimitText(fa), u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s);
+    QCOMPARE(cameraLimitText(fa),
+             u"حداکثر ۵ دوربین همزمان روشن می‌شود."_s);
     const QDateTime since(QDate(2026, 3, 1), QTime(10, 0));
     QCOMPARE(callSubtitle(std::nullopt, since, 1, en), u"1 people"_s);
     QCOMPARE(callSubtitle(since, since.addSecs(75), 3, en), u"01:15 • 3 people"_s);

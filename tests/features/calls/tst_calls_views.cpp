@@ -1,10 +1,15 @@
 // The calls list on screen, in English and Persian, light and dark: calls of every kind (missed,
 // outgoing, incoming, video, of a room outside the chats list), the call button, the new-call
 // sheet from "New call" to the call screen, and the chats list's "calls" folder showing the
-// list; sheets of screenshots to look at.
+// list; the call page in each of its states at 700 and 1200 px (connecting, each error, a
+// listen-only call, the side chat, the question of an outside link); sheets of screenshots to
+// look at.
 
 #include "await.h"
 #include "base/preferences.h"
+#include "fake_media_room.h"
+#include "features/calls/call_controller.h"
+#include "features/calls/qml/call_screen_model.h"
 #include "features/calls/qml/calls_model.h"
 #include "features/calls/qml/pick_people_model.h"
 #include "features/chatpicker/picker_on_screen.h"
@@ -12,6 +17,7 @@
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/call_world.h"
 #include "ui/view_shots.h"
 
 #include <QJsonArray>
@@ -205,6 +211,94 @@ private slots:
       QVERIFY(w->waitUntil([&] { return shown.item(u"callsView"_s) == nullptr; }));
     }
     keepSheet(sheet, 2, u"calls-folder"_s);
+  }
+  // The call page in its states, in both languages and at both widths (the page is dark in
+  // every theme). Without the media page the grid itself stays empty here; its tiles are
+  // drawn and shot by the media page's own test.
+  void callPage()
+  {
+    struct State
+    {
+      const char* name;
+      std::function<void(CallWorld&, FakeRooms&)> setUp;
+      bool outside = false;
+      bool sideChat = false;
+      QString body;
+    };
+    const QList<State> states{
+        {"connecting",
+         [](CallWorld&, FakeRooms& r) {
+           r.setUp = [](FakeMediaRoom& room) { room.holdConnect(); };
+         },
+         false, false, u"connecting"_s},
+        {"network",
+         [](CallWorld&, FakeRooms& r) {
+           r.setUp = [](FakeMediaRoom& room) {
+             room.connectError = MediaError(MediaError::Kind::Media, u"ConnectionError"_s);
+           };
+         },
+         false, false, u"failed"_s},
+        {"closed", [](CallWorld& c, FakeRooms&) { c.callsClosed = true; }, false, false,
+         u"failed"_s},
+        {"failed", [](CallWorld& c, FakeRooms&) { c.failStatus = 500; }, false, false, u"failed"_s},
+        {"listen-only", [](CallWorld& c, FakeRooms&) { c.listenOnly = true; }, false, false,
+         u"grid"_s},
+        {"side-chat", [](CallWorld&, FakeRooms&) {}, false, true, u"grid"_s},
+        {"join-question", [](CallWorld&, FakeRooms&) {}, true, false, u"connecting"_s},
+    };
+    for (const State& state : states) {
+      QHash<int, QList<QImage>> sheets; // by width: English, then Persian
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (const int width : {700, 1200}) {
+          QList<QImage>& sheet = sheets[width];
+          auto w = windowIn(language, ThemeChoice::light);
+          CallWorld world(w->server);
+          auto& rooms = w->scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>());
+          w->scope.override(soundsProvider, std::make_unique<FakeSounds>(*w->clock));
+          state.setUp(world, rooms);
+          const QByteArray page =
+              "CallScreen { anchors.fill: parent; roomId: 6; outside: " +
+              QByteArray(state.outside ? "true" : "false") +
+              "; Component.onCompleted: Nav.windowWidth = " + QByteArray::number(width) + " }";
+          HostOnScreen shown(*w, {width, 640}, page, "import Quorel.Features.Calls");
+          QQuickItem* screen = nullptr;
+          QVERIFY(w->waitUntil([&] { return (screen = shown.item(u"callScreen"_s)) != nullptr; }));
+          auto* model = screen->property("call").value<CallScreenModel*>();
+          QVERIFY(model);
+          if (state.outside) {
+            QVERIFY(shown.item(u"callJoinQuestion"_s));
+          } else if (state.body == u"connecting") {
+            QVERIFY(w->waitUntil([&] { return rooms.last() != nullptr; }));
+            QVERIFY(shown.item(u"callConnecting"_s));
+          } else {
+            QVERIFY2(w->waitUntil([&] { return model->body() == state.body; }), state.name);
+          }
+          if (state.body == u"failed")
+            QVERIFY(shown.item(u"callMessage"_s));
+          if (QByteArrayView(state.name) == "listen-only") {
+            QVERIFY(shown.item(u"callListenOnly"_s));
+            QCOMPARE(shown.item(u"callMicrophone"_s), nullptr);
+            QCOMPARE(shown.item(u"callCamera"_s), nullptr);
+            QCOMPARE(shown.item(u"callShareScreen"_s), nullptr);
+          }
+          if (state.sideChat) {
+            shown.click(shown.item(u"callChat"_s));
+            if (width >= 750)
+              QVERIFY(w->waitUntil([&] { return shown.item(u"call-chat-6"_s) != nullptr; }));
+            else
+              QVERIFY(w->waitUntil([&] { return w->router().location() == u"/rooms/6"_s; }));
+          }
+          // The title is the room's name once its row is read.
+          QVERIFY(w->waitUntil([&] { return !model->title().isEmpty(); }));
+          sheet << shown.shot();
+          if (CallController* call = &w->scope.read(callControllerProvider); call->state())
+            await(call->hangUp());
+        }
+      }
+      for (const int width : {700, 1200})
+        keepSheet(sheets.value(width), 2,
+                  u"call-page-%1-%2"_s.arg(QString::fromUtf8(state.name)).arg(width));
+    }
   }
 };
 

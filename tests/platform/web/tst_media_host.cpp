@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWebEngineProfile>
 #include <QtTest>
@@ -400,7 +401,8 @@ private slots:
     host.runScript(QString::fromUtf8(file.readAll()));
     CallController& call = w.scope.read(callControllerProvider);
     // The page started the call before the script was in: start it again on the scripted room.
-    QVERIFY(w.waitUntil([&] { return call.state() && (call.state()->connected || call.state()->error); }, kPageMs));
+    QVERIFY(w.waitUntil(
+        [&] { return call.state() && (call.state()->connected || call.state()->error); }, kPageMs));
     if (call.state()->error) {
       await(call.hangUp());
       await(call.start(6, false, false));
@@ -411,7 +413,8 @@ private slots:
       return e.run(script);
     };
     QCOMPARE(eval(u"return scripted.join('sara', {name: 'Sara', camera: true})"_s).toBool(), true);
-    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 2; }, kPageMs));
+    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 2; },
+                        kPageMs));
     auto* page = shown->rootItem()->findChild<QQuickItem*>(u"page"_s);
     QVERIFY(page);
     QObject* view = shown->rootItem()->findChild<QObject*>(u"media-page"_s);
@@ -420,27 +423,103 @@ private slots:
     // The screen share reaches the user's own tile.
     QMetaObject::invokeMethod(page->property("call").value<QObject*>(), "toggleScreen");
     QVERIFY(w.waitUntil([&] { return call.state()->screen; }, kPageMs));
-    QVERIFY(w.waitUntil([&] {
-      const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
-      return !drawn.isEmpty() && drawn.at(0).toObject().value(u"video").toString() == u"TR_screen" &&
-             drawn.at(0).toObject().value(u"playing").toBool();
-    }, kPageMs));
+    QVERIFY(w.waitUntil(
+        [&] {
+          const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
+          return !drawn.isEmpty() &&
+                 drawn.at(0).toObject().value(u"video").toString() == u"TR_screen" &&
+                 drawn.at(0).toObject().value(u"playing").toBool();
+        },
+        kPageMs));
     const QJsonObject options = eval(u"return scripted.screenOptions"_s).toObject();
     QCOMPARE(options.value(u"capture").toObject().value(u"audio").toBool(true), false);
-    QCOMPARE(options.value(u"publish").toObject().value(u"screenShareEncoding").toObject()
-                 .value(u"maxBitrate").toInt(), 2500000);
+    QCOMPARE(options.value(u"publish")
+                 .toObject()
+                 .value(u"screenShareEncoding")
+                 .toObject()
+                 .value(u"maxBitrate")
+                 .toInt(),
+             2500000);
     host.runScript(u"scripted.speak('sara', 0.6)"_s);
-    QVERIFY(w.waitUntil([&] {
-      const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
-      return drawn.size() == 2 && drawn.at(1).toObject().value(u"border").toString() != u"transparent";
-    }, kPageMs));
+    QVERIFY(w.waitUntil(
+        [&] {
+          const QJsonArray drawn = eval(u"return quorelMedia.drawn()"_s).toArray();
+          return drawn.size() == 2 &&
+                 drawn.at(1).toObject().value(u"border").toString() != u"transparent";
+        },
+        kPageMs));
     keepScreenshot(shown->window.grabWindow(), u"call_page_screen_share"_s);
     // The page goes: the view is back in the root, not drawn, and the call goes on.
     shown->rootItem()->findChild<QQuickItem*>(u"page"_s)->deleteLater();
     QVERIFY(w.waitUntil([&] { return view->property("opacity").toReal() == 0.0; }, kPageMs));
-    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 0; }, kPageMs));
+    QVERIFY(w.waitUntil([&] { return eval(u"return quorelMedia.drawn().length"_s).toInt() == 0; },
+                        kPageMs));
     QVERIFY(call.state() && call.state()->connected);
     await(call.hangUp());
+  }
+
+  // The call page's grid with 1, 2, 5 and 12 people, one of them speaking, at 1200 and 700 px,
+  // in English and Persian: screenshots to look at.
+  void callPageShots()
+  {
+    if (!hasCallLibrary())
+      QSKIP("the call library was not fetched for this build");
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      const bool fa = language == u"fa";
+      SignedInWindow w({.language = language});
+      CallWorld world(w.server);
+      w.world.addRoom(
+          {{"id", 6}, {"type", "group"}, {"name", fa ? u"تیم طراحی"_s : u"Design team"_s}});
+      await(w.repo()->refreshRooms());
+      MediaHost& host = w.scope.read(mediaHostProvider);
+      QVERIFY(w.waitUntil([&] { return host.isReady() || true; }));
+      QmlOnScreen shown(w,
+                        "import QtQuick\nimport Quorel.Web\nimport Quorel.Features.Calls\n"
+                        "Item { MediaHostView {} }",
+                        QSize(1200, 700));
+      QVERIFY(w.waitUntil([&] { return host.isReady(); }, kPageMs));
+      QFile file(QFINDTESTDATA("scripted_room.js"));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      host.runScript(QString::fromUtf8(file.readAll()));
+      // The page comes once the scripted room is in, and starts the call.
+      QQmlComponent component(&shown.engine);
+      component.setData("import QtQuick\nimport Quorel.Features.Calls\n"
+                        "CallScreen { anchors.fill: parent; roomId: 6 }",
+                        QUrl());
+      std::unique_ptr<QObject> made(component.create());
+      auto* page = qobject_cast<QQuickItem*>(made.get());
+      QVERIFY2(page, qPrintable(component.errorString()));
+      page->setParentItem(shown.rootItem());
+      page->setZ(-1);
+      CallController& call = w.scope.read(callControllerProvider);
+      QVERIFY(w.waitUntil([&] { return call.state() && call.state()->connected; }, kPageMs));
+      Page::Eval eval{host, w};
+      const QStringList names =
+          fa ? QStringList{u"سارا"_s,  u"علی"_s,  u"مینا"_s, u"دارا"_s, u"بهار"_s, u"کوروش"_s,
+                           u"الهام"_s, u"نیما"_s, u"رها"_s,  u"پویا"_s, u"شیرین"_s}
+             : QStringList{u"Sara"_s,  u"Ali"_s,  u"Mina"_s, u"Dara"_s,  u"Bahar"_s, u"Cyrus"_s,
+                           u"Elham"_s, u"Nima"_s, u"Raha"_s, u"Pouya"_s, u"Shirin"_s};
+      int joined = 0;
+      for (const int n : {1, 2, 5, 12}) {
+        for (; joined < n - 1; ++joined)
+          eval.run(u"return scripted.join('p%1', {name: '%2', camera: %3})"_s.arg(joined).arg(
+              names.at(joined), joined % 3 == 1 ? u"false"_s : u"true"_s));
+        if (n > 1)
+          host.runScript(u"scripted.speak('p0', 0.7)"_s);
+        QVERIFY(w.waitUntil(
+            [&] { return eval.run(u"return quorelMedia.drawn().length"_s).toInt() == n; },
+            kPageMs));
+        for (const int width : {1200, 700}) {
+          shown.window.resize(width, 700);
+          shown.rootItem()->setSize(QSizeF(width, 700));
+          QTest::qWait(600);
+          keepScreenshot(shown.window.grabWindow(),
+                         u"call_page_%1_%2_%3"_s.arg(language).arg(n).arg(width));
+        }
+      }
+      made.reset();
+      await(call.hangUp());
+    }
   }
 
   // The page's renderer ends during a call: the call has ended ("disconnected"), the page

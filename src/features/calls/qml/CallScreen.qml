@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -23,6 +21,8 @@ Rectangle {
 
     objectName: "callScreen"
     color: "#12151A"
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
 
     CallScreenModel {
         id: model
@@ -102,8 +102,6 @@ Rectangle {
             width: main.width - 16
             height: 48
             spacing: 4
-            LayoutMirroring.enabled: S.isFa
-            LayoutMirroring.childrenInherit: true
 
             Rectangle {
                 width: 40
@@ -170,7 +168,7 @@ Rectangle {
             width: visible ? playRow.width + 32 : 0
             height: visible ? 40 : 0
             radius: 20
-            color: Theme.tokens.primary
+            color: Theme.tokens.link
 
             Row {
                 id: playRow
@@ -286,7 +284,6 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitControlsWidth, main.width - 28)
             spacing: 14
-            layoutDirection: S.isFa ? Qt.RightToLeft : Qt.LeftToRight
 
             readonly property int count: (model.listenOnly ? 1 : (model.hasState ? 3 : 2)) + 2
             readonly property real implicitControlsWidth: model.listenOnly
@@ -379,11 +376,13 @@ Rectangle {
         width: screen.chatShown ? 380 : 0
         height: parent.height
         active: screen.chatShown
+        // A chat view of its own, beside the one the room's address shows.
         sourceComponent: Component {
-            ChatScreen {
-                objectName: "call-chat-" + screen.roomId
-                roomId: screen.roomId
-            }
+            ChatScreen {}
+        }
+        onLoaded: {
+            item.objectName = "call-chat-" + screen.roomId;
+            item.roomId = Qt.binding(() => screen.roomId);
         }
     }
 }

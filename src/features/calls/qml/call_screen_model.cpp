@@ -43,6 +43,7 @@ void CallScreenModel::attach(Scope& scope)
     readTitle();
     emit changed();
     emit ticked();
+    sendTiles();
   });
   tick_ = scope.read(clockProvider).createTimer();
   tick_->setSingleShot(false);
@@ -88,7 +89,7 @@ void CallScreenModel::setGridWidth(qreal width)
   if (width == gridWidth_)
     return;
   gridWidth_ = width;
-  emit changed();
+  emit gridChanged();
   sendTiles();
 }
 
@@ -181,6 +182,7 @@ void CallScreenModel::callChanged()
                         : QList<calls::CallTile>{};
   emit changed();
   emit ticked();
+  emit gridChanged();
   sendTiles();
   if (ended)
     close();
@@ -190,7 +192,8 @@ void CallScreenModel::sendTiles()
 {
   if (!call_ || !attached_ || body() != u"grid")
     return;
-  const QJsonObject layout = calls::tilesLayout(tiles_, columns());
+  const S* s = texts();
+  const QJsonObject layout = calls::tilesLayout(tiles_, columns(), s && s->isFa());
   if (sentLayout_ == layout)
     return;
   sentLayout_ = layout;

@@ -45,7 +45,7 @@ class CallScreenModel : public quorel::ScreenModel
   /// Opened by a link from outside: the page asks before it joins.
   Q_PROPERTY(bool outside READ outside WRITE setOutside NOTIFY changed)
   /// The width the grid has (it decides the columns).
-  Q_PROPERTY(qreal gridWidth READ gridWidth WRITE setGridWidth NOTIFY changed)
+  Q_PROPERTY(qreal gridWidth READ gridWidth WRITE setGridWidth NOTIFY gridChanged)
 
   /// The join question is shown.
   Q_PROPERTY(bool asking READ asking NOTIFY changed)
@@ -63,7 +63,7 @@ class CallScreenModel : public quorel::ScreenModel
   Q_PROPERTY(bool cameraActive READ cameraActive NOTIFY changed)
   Q_PROPERTY(bool screenActive READ screenActive NOTIFY changed)
   Q_PROPERTY(int people READ people NOTIFY changed)
-  Q_PROPERTY(int columns READ columns NOTIFY changed)
+  Q_PROPERTY(int columns READ columns NOTIFY gridChanged)
   Q_PROPERTY(bool sideChat READ sideChat NOTIFY changed)
 
 public:
@@ -115,6 +115,9 @@ public:
 
 signals:
   void ticked();
+  /// The grid's width or its columns changed (apart from `changed`: the width follows the
+  /// layout that the other properties decide).
+  void gridChanged();
 
 private:
   void inputsChanged();

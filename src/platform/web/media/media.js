@@ -11,7 +11,7 @@
 //   {"t": "event", "room": n, "event": "participantConnected"}
 //
 // The page also draws a room's tiles where the application places its view (showTiles: one
-// layout {"columns", "tiles": [{identity, name, initial, local, speaking, level, muted,
+// layout {"columns", "rtl", "tiles": [{identity, name, initial, local, speaking, level, muted,
 // video}]} at a time, the latest winning; an empty list clears the grid).
 //
 // A person is {"identity", "name", "speaking", "level", "tracks": [{"sid", "kind", "source",
@@ -233,8 +233,9 @@
   function makeTile() {
     const element = document.createElement('div');
     element.className = 'tile';
-    element.style.cssText = 'position:relative;aspect-ratio:1.6;box-sizing:border-box;' +
-        'border-radius:12px;border:2.5px solid transparent;overflow:hidden;' +
+    // 1.6 times as wide as high: the height follows the width through the padding.
+    element.style.cssText = 'position:relative;height:0;padding-bottom:62.5%;' +
+        'box-sizing:border-box;border-radius:12px;border:2.5px solid transparent;' +
         'transition:border-color 160ms,box-shadow 160ms;';
     const inner = document.createElement('div');
     inner.style.cssText = 'position:absolute;left:0;top:0;right:0;bottom:0;' +
@@ -308,6 +309,7 @@
     const area = gridElement();
     const columns = Math.max(1, Math.floor(Number(layout && layout.columns)) || 1);
     area.style.gridTemplateColumns = 'repeat(' + columns + ', minmax(0, 1fr))';
+    area.dir = layout && layout.rtl ? 'rtl' : 'ltr';
     const keep = new Set();
     let previous = null;
     for (const tile of list) {

@@ -29,6 +29,8 @@ WebEngineView {
     settings.javascriptCanAccessClipboard: false
     settings.localContentCanAccessRemoteUrls: false
     settings.localContentCanAccessFileUrls: false
+    // Screen sharing: the engine asks the host, which grants capture to this page's origin only.
+    settings.screenCaptureEnabled: true
     settings.pluginsEnabled: false
     settings.pdfViewerEnabled: false
     settings.autoLoadImages: true
