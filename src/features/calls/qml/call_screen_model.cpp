@@ -101,6 +101,7 @@ void CallScreenModel::inputsChanged()
     return;
   }
   closing_ = false;
+  shownOnce_ = false;
   asking_ = outside_;
   watchRoom();
   const std::optional<CallState>* s = state();
@@ -178,11 +179,19 @@ void CallScreenModel::callChanged()
   const bool own = s && *s && (*s)->roomId == roomId_;
   const bool ended = ownCall_ && !(s && *s);
   ownCall_ = own;
+  const qsizetype people = tiles_.size();
   tiles_ = call_ && own ? calls::callTiles(call_->participants(), (*s)->listenOnly)
                         : QList<calls::CallTile>{};
-  emit changed();
-  emit ticked();
-  emit gridChanged();
+  // Speaking and levels change many times a second: they reach the media page alone, the
+  // view hears only of what it shows.
+  const std::optional<CallState> now = s ? *s : std::nullopt;
+  if (now != shownState_ || people != tiles_.size() || !shownOnce_) {
+    shownState_ = now;
+    shownOnce_ = true;
+    emit changed();
+    emit ticked();
+    emit gridChanged();
+  }
   sendTiles();
   if (ended)
     close();

@@ -39,7 +39,8 @@ class CallScreenModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY changed)
+  // As an int: the views know no 64-bit type; room ids fit.
+  Q_PROPERTY(int roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
   Q_PROPERTY(bool ring READ ring WRITE setRing NOTIFY changed)
   Q_PROPERTY(bool video READ video WRITE setVideo NOTIFY changed)
   /// Opened by a link from outside: the page asks before it joins.
@@ -74,6 +75,8 @@ public:
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);
+  int roomIdValue() const { return int(roomId_); }
+  void setRoomIdValue(int roomId) { setRoomId(roomId); }
   bool ring() const { return ring_; }
   void setRing(bool ring);
   bool video() const { return video_; }
@@ -150,6 +153,9 @@ private:
   QString title_;
   QList<calls::CallTile> tiles_;
   std::optional<QJsonObject> sentLayout_;
+  /// The call's state the view was last told of.
+  std::optional<CallState> shownState_;
+  bool shownOnce_ = false;
   QPointer<CallController> call_;
   std::shared_ptr<Watched<std::optional<db::Room>>> row_;
   std::unique_ptr<ClockTimer> tick_;

@@ -101,13 +101,14 @@
     });
   }
 
-  // Changes that come together go out as one snapshot.
+  // Changes that come together (in one task of the page) go out as one snapshot, as soon as
+  // that task is done.
   function changed(id) {
     const entry = rooms.get(id);
     if (!entry || entry.queued)
       return;
     entry.queued = true;
-    setTimeout(() => snapshot(id), 0);
+    queueMicrotask(() => snapshot(id));
   }
 
   // Remote sound plays through elements of the page; video is drawn elsewhere.
@@ -261,7 +262,8 @@
     label.append(mark, name);
     inner.append(video, avatar, label);
     element.appendChild(inner);
-    return {element, video, avatar, mark, name, sid: '', track: null};
+    return {element, video, avatar, mark, name, sid: '', track: null, speaking: null,
+            level: 0, muted: null};
   }
 
   function participantOf(room, tile) {
@@ -328,17 +330,31 @@
       previous = drawn;
       const level = Math.min(1, Math.max(0, Number(tile.level) || 0));
       const speaking = !!tile.speaking;
-      drawn.element.style.borderColor = speaking ? 'rgb(' + green + ')' : 'transparent';
-      drawn.element.style.boxShadow = speaking
-          ? '0 0 ' + (8 + 18 * level) + 'px ' + (1 + 4 * level) + 'px rgba(' + green + ', 0.55)'
-          : 'none';
-      drawn.avatar.style.transform = 'scale(' + (speaking ? 1.04 + 0.12 * level : 1) + ')';
-      drawn.avatar.textContent = String(tile.initial || '');
-      drawn.name.textContent = String(tile.name || '');
-      drawn.name.style.fontWeight = speaking ? 'bold' : 'normal';
-      drawn.mark.style.display = tile.muted ? 'block' : 'none';
+      // Only what changed is written: levels change many times a second.
+      if (drawn.speaking !== speaking || (speaking && drawn.level !== level)) {
+        drawn.element.style.borderColor = speaking ? 'rgb(' + green + ')' : 'transparent';
+        drawn.element.style.boxShadow = speaking
+            ? '0 0 ' + (8 + 18 * level) + 'px ' + (1 + 4 * level) + 'px rgba(' + green + ', 0.55)'
+            : 'none';
+        drawn.avatar.style.transform = 'scale(' + (speaking ? 1.04 + 0.12 * level : 1) + ')';
+        drawn.name.style.fontWeight = speaking ? 'bold' : 'normal';
+        drawn.speaking = speaking;
+        drawn.level = speaking ? level : 0;
+      }
+      const initial = String(tile.initial || '');
+      if (drawn.avatar.textContent !== initial)
+        drawn.avatar.textContent = initial;
+      const name = String(tile.name || '');
+      if (drawn.name.textContent !== name)
+        drawn.name.textContent = name;
+      const muted = !!tile.muted;
+      if (drawn.muted !== muted) {
+        drawn.mark.style.display = muted ? 'block' : 'none';
+        drawn.muted = muted;
+      }
       const sid = String(tile.video || '');
-      drawn.element.dataset.video = sid;
+      if (drawn.element.dataset.video !== sid)
+        drawn.element.dataset.video = sid;
       showVideo(drawn, trackOf(participantOf(entry && entry.room, tile), sid));
     }
     for (const [identity, drawn] of tiles) {
@@ -348,6 +364,8 @@
       drawn.element.remove();
       tiles.delete(identity);
     }
+    if (typeof window.quorelMedia.onDrawn === 'function')
+      window.quorelMedia.onDrawn();
   }
 
   async function disconnectRoom(id, request) {
@@ -370,12 +388,13 @@
   window.quorelMedia = {
     useRoomFactory(factory) { makeRoom = factory; },
     post,
-    // The tiles drawn: [{identity, video (the sid shown), playing (a track is attached)}].
+    // The tiles drawn: [{identity, video (the sid shown), playing (a track is attached),
+    // border, level}]; `onDrawn`, when a script sets it, runs after each layout is drawn.
     drawn() {
       const out = [];
       for (const [identity, drawn] of tiles)
         out.push({identity, video: drawn.element.dataset.video || '', playing: !!drawn.track,
-                  border: drawn.element.style.borderColor});
+                  border: drawn.element.style.borderColor, level: drawn.level || 0});
       return out;
     },
   };
