@@ -105,7 +105,8 @@ int main(int argc, char** argv)
   if (auto* item = qobject_cast<QQuickItem*>(page.get()))
     item->setParentItem(shown.rootItem());
   CallController& call = w.scope.read(callControllerProvider);
-  bench::spinUntil([&] { return call.state() && (call.state()->connected || call.state()->error); });
+  bench::spinUntil(
+      [&] { return call.state() && (call.state()->connected || call.state()->error); });
   if (!call.state()->connected) {
     std::fprintf(stderr, "bench_calls: the call did not connect\n");
     return 1;

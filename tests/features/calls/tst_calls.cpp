@@ -460,10 +460,10 @@ private slots:
     QVERIFY(c.world.joins().isEmpty());
     QCOMPARE(page->body(), u"connecting"_s);
     QVERIFY(c.w.waitUntil([&] { return c.rooms.last() != nullptr; }));
-    QCOMPARE(c.world.joins().size(), 1);
+    QVERIFY(c.w.waitUntil([&] { return c.world.joins().size() == 1; }));
     QVERIFY(c.world.joins().first().ring);
     QVERIFY(!c.world.joins().first().video);
-    QCOMPARE(page->title(), u"Sara"_s);
+    QVERIFY(c.w.waitUntil([&] { return page->title() == u"Sara"_s; }));
     QCOMPARE(page->body(), u"connecting"_s);
     c.rooms.last()->finishConnect();
     QVERIFY(c.connected(5));
@@ -707,7 +707,7 @@ private slots:
     page->setVideo(false);
     page->setOutside(false);
     QVERIFY(c.connected(6));
-    QCOMPARE(c.world.joins().size(), 1);
+    QVERIFY(c.w.waitUntil([&] { return c.world.joins().size() == 1; }));
     QVERIFY(!c.world.joins().first().ring);
     QVERIFY(!c.world.joins().first().video);
   }
