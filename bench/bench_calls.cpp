@@ -3,7 +3,8 @@
 // call.update_ratio: 1,000 speaking-level updates among 12 people (the scripted room's event in
 // the media page, one after another), each timed until the tiles the page draws show it,
 // against the same updates echoed by a bare object over the same web channel and set on 12
-// plain <div>s, in the same run (medians of five runs each; target at most 2).
+// plain <div>s shown in the same page, in the same run (medians of five runs each; target at most
+// 2).
 
 #include "bench_common.h"
 #include "features/calls/call_controller.h"
@@ -88,8 +89,12 @@ int main(int argc, char** argv)
   }
   host.runScript(QString::fromUtf8(scripted.readAll()));
   // Twelve plain <div>s, and the echo's answers set on them.
+  // Drawn where the page shows, as the tiles are: a change shows in the next frame.
   host.runScript(u"window.benchDivs = [];"
                  u"for (let i = 0; i < 12; ++i) { const d = document.createElement('div');"
+                 u" d.style.cssText = 'position:fixed;top:' + (10 + 60 * (i % 6)) + 'px;left:' +"
+                 u" (10 + 120 * Math.floor(i / 6)) + 'px;width:100px;height:50px;"
+                 u"background:#232832;color:white'; d.textContent = 'p' + i;"
                  u" document.body.appendChild(d); benchDivs.push(d); }"
                  u"quorelMedia.channel.objects.benchEcho.echoed.connect((id, level) => {"
                  u" const d = benchDivs[Number(id.slice(1)) % 12];"
