@@ -63,6 +63,19 @@ QCoro::Task<Profile> AccountApi::updateProfile(OrderedJson fields, QObject* owne
   return api::readReply(http_.patch(u"/me"_s, std::move(fields), {.owner = owner}), &profileOf);
 }
 
+QCoro::Task<QJsonObject> AccountApi::personal(QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/me/personal"_s, {.owner = owner}),
+      [](const QJsonValue& reply) { return json::object(reply, u"personal details"); });
+}
+
+QCoro::Task<> AccountApi::setPersonal(const QJsonObject& details, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.put(u"/me/personal"_s, OrderedJson(QJsonValue(details)), {.owner = owner}));
+}
+
 QCoro::Task<Profile> AccountApi::setUsername(const QString& name, QObject* owner)
 {
   return api::readReply(http_.put(u"/me/username"_s,
