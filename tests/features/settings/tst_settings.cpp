@@ -54,7 +54,7 @@ private slots:
     auto page = [](const char* key, const QString& file, const QString& standIn = {}) {
       QTest::newRow(key) << std::optional<QString>(QString::fromLatin1(key)) << file << standIn;
     };
-    page("profile", kStandIn, u"profile"_s);
+    page("profile", kPages + u"ProfilePage.qml"_s);
     page("resume", kStandIn, u"resume"_s);
     page("display", kPages + u"DisplayPage.qml"_s);
     page("folders", u"qrc:/Quorel/Features/Rooms/FoldersPage.qml"_s);
@@ -76,7 +76,7 @@ private slots:
     page("invite", kStandIn, u"invite"_s);
     page("notifications", kPages + u"NotificationsPage.qml"_s);
     page("browser", kPages + u"BrowserPage.qml"_s);
-    page("username", kStandIn, u"username"_s);
+    page("username", kPages + u"UsernamePage.qml"_s);
     page("twostep", kStandIn, u"twoStep"_s);
     // Keys are compared exactly; anything else is the page of no size.
     const QString empty = kPages + u"EmptyPage.qml"_s;
