@@ -40,7 +40,7 @@ Usage Usage::fromJson(const QJsonValue& json)
 HandleCheck HandleCheck::fromJson(const QJsonValue& json)
 {
   const QJsonObject o = json::object(json, u"handle check");
-  HandleCheck out{.available = json::isTrue(o, u"available")};
+  HandleCheck out{.available = json::isTrue(o, u"available"), .reason = {}};
   if (!out.available) {
     out.reason = json::optText(o, u"reason");
     if (out.reason.isEmpty())

@@ -51,7 +51,9 @@ QString contactRowTitle(const QString& value, const QString& prefix, const S& s)
 {
   if (value.isEmpty())
     return s.t(u"Not set"_s, u"تعیین نشده"_s);
-  return u"\u2066"_s + prefix + value + u"\u2069"_s;
+  // The mark after the isolate's start holds a leading "+" to the number where the text
+  // layout does not isolate.
+  return u"\u2066\u200E"_s + prefix + value + u"\u2069"_s;
 }
 
 QString usernameLinkLine(const QString& name, const S& s)

@@ -48,8 +48,8 @@ bool profileChanged(const ProfileValues& values, const Profile& profile);
 /// there is one.
 QString contactLine(const Profile& profile);
 
-/// A contact row's title: `value` (with `prefix` before it) kept left to right inside the line,
-/// or "Not set".
+/// A contact row's title: `value` (with `prefix` before it) kept left to right inside the line
+/// (between U+2066 and U+2069, a left-to-right mark first), or "Not set".
 QString contactRowTitle(const QString& value, const QString& prefix, const S& s);
 
 /// The username page's link line: "Your link: " and the address of the @ID `name` on the

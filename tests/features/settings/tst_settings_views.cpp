@@ -27,6 +27,7 @@
 #include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -1426,6 +1427,194 @@ private slots:
     }
     QCOMPARE(account.password, done ? next : u"old secret"_s);
     QCOMPARE(form.next(), next); // the typed values stay
+  }
+
+  // On screen: the profile page opened from the card, Enter in a one-line field saving only
+  // when Save is on, the @ID row leading to the username page, the password page's hidden
+  // fields.
+  void accountPagesOnScreen()
+  {
+    auto w = window();
+    QJsonObject me = meRecord();
+    me.insert("bio", "Hi");
+    AccountWorld account(w->server, me);
+    account.personal = QJsonObject{{"birth_date", "1990-04-02"}, {"gender", ""}};
+    w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+    HostOnScreen shown(*w, {700, 1250}, "ProfilePage {}", "import Quorel.Features.Settings");
+    QQuickItem* page = nullptr;
+    QVERIFY(w->waitUntil([&] { return (page = shown.item(u"profilePage"_s)) != nullptr; }));
+    auto* vm = page->property("profile").value<ProfilePageModel*>();
+    QVERIFY(vm);
+    QVERIFY(w->waitUntil([&] { return vm->personalLoaded(); }));
+    QVERIFY(shown.item(u"personal-birthdate"_s)->property("interactive").toBool() ||
+            !shown.item(u"personal-birthdate"_s)->property("disabled").toBool());
+    QQuickItem* first = shown.item(u"profile-first"_s);
+    QVERIFY(first);
+    QQuickItem* input = first->property("input").value<QQuickItem*>();
+    QVERIFY(input);
+    input->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 0); // nothing changed
+    QTest::keyClick(&shown.window, Qt::Key_H);
+    QVERIFY(w->waitUntil([&] { return vm->canSave(); }));
+    QVERIFY(shown.item(u"profile-save"_s));
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil([&] { return sent(*w, "PATCH", u"/me"_s) == 1; }));
+    QVERIFY(w->waitUntil([&] { return !vm->saving(); }));
+    QVERIFY(!vm->canSave());
+    QCOMPARE(vm->first().size(), 5);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.firstName, vm->first());
+    // "About me" takes Enter as a new line.
+    QQuickItem* bio = shown.item(u"profile-bio"_s)->property("input").value<QQuickItem*>();
+    bio->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(vm->bio(), u"Hi\n"_s);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 1);
+    // The gender chip.
+    tap(shown, shown.item(u"personal-female"_s));
+    QVERIFY(w->waitUntil([&] { return vm->gender() == u"female"; }));
+    // The @ID row pushes the username page.
+    QCOMPARE(shown.item(u"profile-username"_s)->property("title").toString(),
+             u"\u2066\u200E@sara\u2069"_s);
+    QCOMPARE(shown.item(u"profile-phone"_s)->property("title").toString(), u"Not set"_s);
+    tap(shown, shown.item(u"profile-username"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"usernamePage"_s) != nullptr; }));
+  }
+
+  void passwordFieldsOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    HostOnScreen shown(*w, {700, 760}, "ChangePasswordPage {}", "import Quorel.Features.Settings");
+    QQuickItem* page = nullptr;
+    QVERIFY(w->waitUntil([&] { return (page = shown.item(u"changePasswordPage"_s)) != nullptr; }));
+    auto* form = page->property("form").value<ChangePasswordModel*>();
+    QVERIFY(form);
+    QQuickItem* field = shown.item(u"password-new"_s)->property("input").value<QQuickItem*>();
+    QVERIFY(field);
+    QCOMPARE(field->property("echoMode").toInt(), int(2) /* TextInput.Password */);
+    field->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_A);
+    QTest::keyClick(&shown.window, Qt::Key_Space);
+    QTest::keyClick(&shown.window, Qt::Key_B);
+    QCOMPARE(form->next(), u"a b"_s);
+    QVERIFY(field->property("displayText").toString() != u"a b"_s);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil(
+        [&] { return w->scope.read(toastsProvider).message() == u"At least 8 characters"; }));
+  }
+
+  // Profile, password and username (each status) at 700 and 1200 pixels, in both languages,
+  // light and dark.
+  void accountScreenshots()
+  {
+    QJsonObject me = meRecord();
+    me.insert("last_name", "Ahmadi");
+    me.insert("display_name", "Sara Ahmadi");
+    me.insert("email", "sara@example.org");
+    me.insert("bio", "Designer in Tehran. Coffee, maps and long walks.");
+    me.insert("phone", "+989120000042");
+    me.insert("avatar_url", "/media/me.png");
+    QImage portrait(128, 128, QImage::Format_RGB32);
+    portrait.fill(QColor(0xE0, 0x8A, 0x5B));
+    QByteArray png;
+    {
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      portrait.save(&buffer, "PNG");
+    }
+    struct Status
+    {
+      const char* name;
+      QString typed;
+      QJsonObject reply;
+    };
+    const QList<Status> statuses = {
+        {"own", QString(), {}},
+        {"available", u"sara_designs"_s, {{"available", true}}},
+        {"taken", u"sara_rad"_s, {{"available", false}, {"reason", "taken"}}},
+        {"reserved", u"admin1"_s, {{"available", false}, {"reason", "reserved"}}},
+        {"invalid", u"1sara"_s, {{"available", false}, {"reason", "invalid"}}},
+        {"empty", QString(), {}},
+        {"failed", u"sara_x"_s, {}},
+    };
+    QHash<QString, QList<QImage>> sheets;
+    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (int width : {700, 1200}) {
+          const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
+              theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            account.personal = QJsonObject{{"birth_date", "1994-03-21"}, {"gender", "female"}};
+            w->server.route("GET", u"/media/me.png"_s, [png](const TestRequest&) {
+              TestResponse r;
+              r.body = png;
+              return r.withHeader("Content-Type", "image/png");
+            });
+            w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+            HostOnScreen shown(*w, {width, 1250}, "ProfilePage {}",
+                               "import Quorel.Features.Settings");
+            QQuickItem* page = nullptr;
+            QVERIFY(w->waitUntil([&] { return (page = shown.item(u"profilePage"_s)) != nullptr; }));
+            auto* vm = page->property("profile").value<ProfilePageModel*>();
+            QVERIFY(w->waitUntil([&] { return vm->personalLoaded(); }));
+            vm->setBio(vm->bio() + u" "_s); // a trailing space: still nothing to save
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_profile_"_s + suffix);
+            sheets[u"profile"_s] << shot.scaled(1200, 1250);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            HostOnScreen shown(*w, {width, 600}, "ChangePasswordPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"changePasswordPage"_s) != nullptr; }));
+            auto* form =
+                shown.item(u"changePasswordPage"_s)->property("form").value<ChangePasswordModel*>();
+            QQuickItem* current =
+                shown.item(u"password-current"_s)->property("input").value<QQuickItem*>();
+            current->setProperty("text", u"old secret"_s);
+            form->setCurrent(u"old secret"_s);
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_password_"_s + suffix);
+            sheets[u"password"_s] << shot.scaled(1200, 600);
+          }
+          for (const Status& status : statuses) {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            if (QByteArray(status.name) == "failed")
+              w->server.reply("GET", u"/api/v1/handles/<name>"_s,
+                              TestResponse::error(500, u"x"_s, u"x"_s));
+            else
+              w->server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, status.reply);
+            w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+            HostOnScreen shown(*w, {width, 520}, "UsernamePage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"usernamePage"_s) != nullptr; }));
+            auto* page =
+                shown.item(u"usernamePage"_s)->property("model").value<UsernamePageModel*>();
+            QVERIFY(page);
+            const QString name = QString::fromLatin1(status.name);
+            if (name != u"own") {
+              page->field()->edit(status.typed);
+              w->clock->advance(UsernameFieldModel::kCheckDelayMs);
+              const QString expected = name;
+              QVERIFY(w->waitUntil([&] { return page->field()->state() == expected; }));
+            }
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_username_%1_"_s.arg(name) + suffix);
+            sheets[u"username_"_s + name] << shot.scaled(1200, 520);
+          }
+        }
+      }
+    }
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+      keepSheet(it.value(), 4, u"settings_%1_sheet"_s.arg(it.key()));
   }
 };
 

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Settings

@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Settings
 
 // Stands in for the personal-detail rows until they land: the birth date (typed as
 // YYYY-MM-DD) and the gender (Female, Male, tapped again: none), each change handed to the
@@ -8,7 +11,7 @@ import Quorel.Kit
 Column {
     id: rows
 
-    property var model
+    property ProfilePageModel model
 
     width: parent ? parent.width : implicitWidth
 
@@ -39,43 +42,44 @@ Column {
         disabled: !rows.model.personalLoaded
         opacity: disabled ? 0.5 : 1
 
-        Row {
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            spacing: 6
+        trailing: [
+            Row {
+                spacing: 6
 
-            Repeater {
-                model: [{ value: "female", en: "Female", fa: "خانم" }, { value: "male", en: "Male", fa: "آقا" }]
+                Repeater {
+                    model: [{ value: "female", en: "Female", fa: "خانم" }, { value: "male", en: "Male", fa: "آقا" }]
 
-                Rectangle {
-                    id: chip
+                    Rectangle {
+                        id: chip
 
-                    required property var modelData
-                    readonly property bool chosen: rows.model.gender === modelData.value
+                        required property var modelData
+                        readonly property bool chosen: rows.model.gender === modelData.value
 
-                    objectName: "personal-" + modelData.value
-                    width: chipText.implicitWidth + 24
-                    height: 30
-                    radius: 15
-                    color: chosen ? Theme.tokens.accent : "transparent"
-                    border.width: chosen ? 0 : 1
-                    border.color: Theme.tokens.separator
+                        objectName: "personal-" + modelData.value
+                        width: chipText.implicitWidth + 24
+                        height: 30
+                        radius: 15
+                        color: chosen ? Theme.tokens.accent : "transparent"
+                        border.width: chosen ? 0 : 1
+                        border.color: Theme.tokens.separator
 
-                    Text {
-                        id: chipText
+                        Text {
+                            id: chipText
 
-                        anchors.centerIn: parent
-                        text: S.t(chip.modelData.en, chip.modelData.fa)
-                        textFormat: Text.PlainText
-                        font: Theme.ts(13, 500)
-                        color: chip.chosen ? "white" : Theme.tokens.text
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: rows.model.personalLoaded
-                        onClicked: rows.model.setPersonalText("gender", chip.chosen ? "" : chip.modelData.value)
+                            anchors.centerIn: parent
+                            text: S.t(chip.modelData.en, chip.modelData.fa)
+                            textFormat: Text.PlainText
+                            font: Theme.ts(13, 500)
+                            color: chip.chosen ? "white" : Theme.tokens.text
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: rows.model.personalLoaded
+                            onClicked: rows.model.setPersonalText("gender", chip.chosen ? "" : chip.modelData.value)
+                        }
                     }
                 }
             }
-        }
+        ]
     }
 }

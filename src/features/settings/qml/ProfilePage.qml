@@ -25,13 +25,13 @@ Rectangle {
         id: vm
 
         onClosed: Nav.pop(page)
-        onPendingPhotoChanged: if (pendingPhoto !== "") page.confirmPhoto()
+        onPhotoPicked: page.confirmPhoto()
     }
 
     function photoMenu(at: point) {
-        const options = [{ label: S.t("Edit", "ویرایش"), icon: "photo_camera", id: "edit" }];
-        if (vm.photoMenu.indexOf("remove") >= 0)
-            options.push({ label: S.t("Remove photo", "حذف عکس"), icon: "delete", danger: true, id: "remove" });
+        const edit = { label: S.t("Edit", "ویرایش"), icon: "photo_camera", id: "edit" };
+        const remove = { label: S.t("Remove photo", "حذف عکس"), icon: "delete", danger: true, id: "remove" };
+        const options = vm.hasPhoto ? [edit, remove] : [edit];
         Nav.showActions(page, options, { at: at }).then(id => {
             if (id === "edit")
                 vm.editPhoto();
@@ -327,13 +327,13 @@ Rectangle {
                     title: vm.phoneTitle
                     subtitle: S.t("Mobile", "موبایل")
                     icon: "phone"
-
-                    Icon {
-                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        name: "lock"
-                        size: 18
-                        color: Theme.tokens.textSecondary
-                    }
+                    trailing: [
+                        Icon {
+                            name: "lock"
+                            size: 18
+                            color: Theme.tokens.textSecondary
+                        }
+                    ]
                 }
             }
             ListInfo {

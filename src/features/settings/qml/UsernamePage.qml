@@ -46,7 +46,8 @@ SettingsScaffold {
             objectName: "username-link"
             width: parent.width
             height: Math.max(implicitHeight, 18)
-            text: vm.linkLine
+            // A left-to-right line whatever language its label is in.
+            text: vm.linkLine !== "" ? "\u200E" + vm.linkLine : ""
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             font: Theme.ts(13)

@@ -17,7 +17,7 @@
 
 namespace quorel {
 
-class ChangePasswordModel : public ScreenModel
+class ChangePasswordModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT

@@ -277,6 +277,8 @@ void ProfilePageModel::showPreview(Upload picture, QByteArray encoded)
         }
         pending_ = std::move(picture);
         pendingPreview_ = u"data:image/png;base64,"_s + QString::fromLatin1(png->toBase64());
+        emit changed();
+        emit photoPicked();
       },
       {.busy = false, .lane = kPhotoLane});
 }

@@ -34,7 +34,7 @@ namespace quorel {
 
 struct Profile;
 
-class ProfilePageModel : public ScreenModel
+class ProfilePageModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -118,6 +118,8 @@ public:
 signals:
   /// The account signed out: the page has nothing to show.
   void closed();
+  /// A picked picture waits in `pendingPhoto` to be confirmed.
+  void photoPicked();
 
 private:
   void setText(QString& field, const QString& value);

@@ -18,7 +18,7 @@
 
 namespace quorel {
 
-class UsernamePageModel : public ScreenModel
+class UsernamePageModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
