@@ -88,9 +88,9 @@ QJsonObject demoUser()
 {
   return {{"id", kDemoUserId},
           {"username", "demo"},
-          {"display_name", "Demo User"},
+          {"display_name", "Demo"},
           {"first_name", "Demo"},
-          {"last_name", "User"},
+          {"last_name", ""},
           {"email", "demo@example.org"},
           {"bio", "Trying everything out."},
           {"avatar_url", "/media/demo/me.png"},
