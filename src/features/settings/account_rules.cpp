@@ -8,6 +8,19 @@ using namespace Qt::StringLiterals;
 
 namespace quorel::settings {
 
+QString privacyKey(PrivacyWhat what)
+{
+  switch (what) {
+  case PrivacyWhat::calls:
+    return u"calls"_s;
+  case PrivacyWhat::adds:
+    return u"adds"_s;
+  case PrivacyWhat::stories:
+    return u"stories"_s;
+  }
+  return {};
+}
+
 OrderedJson ProfileValues::body() const
 {
   return OrderedJson::object()

@@ -20,6 +20,19 @@ struct Profile;
 
 namespace settings {
 
+/// A privacy rule of the account: who may call the user, add them to groups and channels, or
+/// see their stories. Its key is the rule's member in the privacy record (GET and PUT
+/// /me/privacy).
+enum class PrivacyWhat
+{
+  calls,
+  adds,
+  stories
+};
+
+/// "calls", "adds" or "stories".
+QString privacyKey(PrivacyWhat what);
+
 /// The profile page's four texts, each trimmed.
 struct ProfileValues
 {

@@ -1253,6 +1253,24 @@ private slots:
     QCOMPARE(sent(*w, "PATCH", u"/me"_s), 3);
   }
 
+  // A reply that is no user record saves nothing and says so; the page stays usable.
+  void profileMistypedReply()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    w->server.once(
+        "PATCH", u"/api/v1/me"_s,
+        TestResponse::json(200, QJsonObject{{"id", SignedInWindow::kMe}, {"first_name", 5}}));
+    ProfilePageModel page;
+    page.attach(w->scope);
+    page.setBio(u"Runner"_s);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.firstName, QString());
+    QVERIFY(page.canSave());
+  }
+
   // The personal details go back whole, each member as it came: a number stays a number,
   // members the page does not show stay too.
   void personalRoundTrip_data()

@@ -219,10 +219,15 @@ void ProfilePageModel::save()
           if (scope && scope->isLive())
             scope->read(sessionProvider).updateProfile(saved);
         }
-        if (details) {
-          auto putting = account->setPersonal(*details, owner.data());
-          co_await std::move(putting);
-        }
+        if (!details)
+          co_return;
+        // After a wait the account's client is read again: the window may have gone, and the
+        // page with it.
+        if (body && (!owner || !scope || !scope->isLive()))
+          co_return;
+        AccountApi& now = body ? scope->read(accountApiProvider) : *account;
+        auto putting = now.setPersonal(*details, owner.data());
+        co_await std::move(putting);
       },
       [this, details] {
         if (details)
