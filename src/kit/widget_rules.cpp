@@ -20,6 +20,23 @@ QString handleLineText(const QString& handle)
   return trimmed.isEmpty() ? QString() : QStringLiteral("@") + trimmed;
 }
 
+FieldValue handleEdit(const FieldValue& edited)
+{
+  QString kept;
+  kept.reserve(edited.text.size());
+  for (const QChar c : edited.text) {
+    const char16_t u = c.unicode();
+    if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+        u == u'_')
+      kept.append(c);
+  }
+  if (kept.size() == edited.text.size() && kept.size() <= kMaxHandleLength)
+    return edited;
+  kept.truncate(kMaxHandleLength);
+  const int end = int(kept.size());
+  return {.text = kept, .caret = end, .anchor = end};
+}
+
 QString codeFieldText(const QString& input, int length)
 {
   QString out;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small rules of the kit's widgets: the unread badge's text, the handle line, the one-time-code
-// field's input, the icon tile's colours and the text menu's entries.
+// Small rules of the kit's widgets: the unread badge's text, the handle line, the @ID fields'
+// input, the one-time-code field's input, the icon tile's colours and the text menu's entries.
 
 #include <QColor>
 #include <QString>
@@ -14,6 +14,26 @@ QString badgeText(qint64 count, bool fa);
 
 /// The handle line's text: "@" and the trimmed handle, or empty (no line) for a blank handle.
 QString handleLineText(const QString& handle);
+
+/// The most characters an @ID field keeps.
+inline constexpr int kMaxHandleLength = 32;
+
+/// A text field's content as an edit left it: the text, and the selection from `anchor` to
+/// `caret` (equal when nothing is selected).
+struct FieldValue
+{
+  QString text;
+  int caret = 0;
+  int anchor = 0;
+
+  bool operator==(const FieldValue&) const = default;
+};
+
+/// An edit of an @ID field: every character outside A-Z, a-z, 0-9 and "_" is taken out. When
+/// nothing was taken out and at most 32 are left, the edit stands as it was made (caret and
+/// selection too); otherwise the first 32 that are left stay, the caret after them and nothing
+/// selected. The first character and the least length are the server's to judge.
+FieldValue handleEdit(const FieldValue& edited);
 
 /// The code field's text for `input`: only Latin, Persian and Arabic-Indic digits kept, the
 /// latter two as Latin digits, cut to `length`.

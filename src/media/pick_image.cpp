@@ -71,11 +71,11 @@ std::optional<QByteArray> pictureToPng(const QByteArray& encoded, int maxWidth, 
   return png;
 }
 
-QCoro::Task<std::optional<QByteArray>> toPng(QByteArray encoded)
+QCoro::Task<std::optional<QByteArray>> toPng(QByteArray encoded, int maxWidth)
 {
   try {
-    QFuture<std::optional<QByteArray>> converting =
-        QtConcurrent::run([bytes = std::move(encoded)] { return pictureToPng(bytes); });
+    QFuture<std::optional<QByteArray>> converting = QtConcurrent::run(
+        [bytes = std::move(encoded), maxWidth] { return pictureToPng(bytes, maxWidth); });
     co_return co_await converting;
   } catch (...) {
   }

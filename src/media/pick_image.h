@@ -40,7 +40,7 @@ std::optional<QByteArray> pictureToPng(const QByteArray& encoded, int maxWidth =
                                        qint64 maxPixels = -1);
 
 /// pictureToPng on a worker thread. Never throws.
-QCoro::Task<std::optional<QByteArray>> toPng(QByteArray encoded);
+QCoro::Task<std::optional<QByteArray>> toPng(QByteArray encoded, int maxWidth = kPickedPngWidth);
 
 /// The Upload of a picked file: a HEIC or HEIF read and converted (none when it does not
 /// decode), anything else by its path. Throws UploadFailed when the file cannot be read.

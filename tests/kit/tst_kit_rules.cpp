@@ -13,6 +13,8 @@
 using namespace quorel;
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(quorel::FieldValue)
+
 class TestKitRules : public QObject
 {
   Q_OBJECT
@@ -396,6 +398,52 @@ private Q_SLOTS:
     QFETCH(qint64, count);
     QCOMPARE(badgeText(count, false), en);
     QCOMPARE(badgeText(count, true), fa);
+  }
+
+  // The @ID fields' input rule: an edit that keeps only allowed characters and at most 32 stands
+  // as made; any other is cleaned, cut to 32 and ends with the caret behind the text.
+  void handleEdit_data()
+  {
+    QTest::addColumn<FieldValue>("edited");
+    QTest::addColumn<FieldValue>("shown");
+    const QString full = u"abcdefghij"_s.repeated(3) + u"kl"_s; // 32
+    auto value = [](const QString& text, int caret, int anchor) {
+      return FieldValue{.text = text, .caret = caret, .anchor = anchor};
+    };
+    auto atEnd = [](const QString& text) {
+      return FieldValue{.text = text, .caret = int(text.size()), .anchor = int(text.size())};
+    };
+    QTest::newRow("a Persian letter typed") << value(u"aliپ"_s, 4, 4) << atEnd(u"ali"_s);
+    QTest::newRow("a Persian letter in the middle") << value(u"alپi"_s, 3, 3) << atEnd(u"ali"_s);
+    QTest::newRow("a space") << value(u"al i"_s, 3, 3) << atEnd(u"ali"_s);
+    QTest::newRow("a dot") << value(u"a.li"_s, 2, 2) << atEnd(u"ali"_s);
+    QTest::newRow("an @") << value(u"@ali"_s, 1, 1) << atEnd(u"ali"_s);
+    QTest::newRow("a name pasted") << value(u"ali.reza_99!"_s, 12, 12) << atEnd(u"alireza_99"_s);
+    QTest::newRow("one typed after 32") << value(full + u"z"_s, 33, 33) << atEnd(full);
+    QTest::newRow("one typed in the middle of 32")
+        << value(full.left(5) + u"Z"_s + full.mid(5), 6, 6)
+        << atEnd(full.left(5) + u"Z"_s + full.mid(5, 26));
+    QTest::newRow("40 pasted") << value(u"abcdefghij"_s.repeated(4), 40, 40)
+                               << atEnd(u"abcdefghij"_s.repeated(3) + u"ab"_s);
+    QTest::newRow("33 with a space")
+        << value(u"a "_s + QString(32, u'b'), 34, 34) << atEnd(u"a"_s + QString(31, u'b'));
+    QTest::newRow("accented letters") << value(u"caf\u00E9_bar"_s, 8, 8) << atEnd(u"caf_bar"_s);
+    QTest::newRow("Persian digits") << value(u"run\u06F1\u06F2"_s, 5, 5) << atEnd(u"run"_s);
+    QTest::newRow("the caret moved") << value(u"Team_42"_s, 2, 2) << value(u"Team_42"_s, 2, 2);
+    QTest::newRow("a selection") << value(u"Team_42"_s, 1, 5) << value(u"Team_42"_s, 1, 5);
+    QTest::newRow("a backwards selection of 32") << value(full, 0, 32) << value(full, 0, 32);
+    QTest::newRow("upper case and a leading digit kept")
+        << value(u"9_Ab"_s, 4, 4) << value(u"9_Ab"_s, 4, 4);
+    QTest::newRow("empty") << value(QString(), 0, 0) << value(QString(), 0, 0);
+  }
+  void handleEdit()
+  {
+    QFETCH(FieldValue, edited);
+    QFETCH(FieldValue, shown);
+    const FieldValue out = quorel::handleEdit(edited);
+    QCOMPARE(out.text, shown.text);
+    QCOMPARE(out.caret, shown.caret);
+    QCOMPARE(out.anchor, shown.anchor);
   }
 
   void codeField_data()

@@ -86,7 +86,15 @@ QByteArray randomToken()
 // The demo user is one of the workspace's operators, so the settings list shows "Admin panel".
 QJsonObject demoUser()
 {
-  return {{"id", kDemoUserId}, {"username", "demo"}, {"display_name", "Demo"}, {"is_admin", true}};
+  return {{"id", kDemoUserId},
+          {"username", "demo"},
+          {"display_name", "Demo"},
+          {"first_name", "Demo"},
+          {"last_name", ""},
+          {"email", "demo@example.org"},
+          {"bio", "Trying everything out."},
+          {"avatar_url", "/media/demo/me.png"},
+          {"is_admin", true}};
 }
 
 // A new token pair for the demo user, as the sign-in and refresh calls answer it.
@@ -830,6 +838,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   installDemoSocial(server, kDemoUserId, authorized);
   installDemoFeed(*world, authorized);
   installDemoCalls(server);
+  installDemoAccount(server, demoUser(), authorized);
   return DemoWorkspace(server, sessions);
 }
 

@@ -289,6 +289,15 @@ class CallWorld;
 // what it returns.
 CallWorld* installDemoCalls(TestServer& server);
 
+class AccountWorld;
+
+// The demo account's own records (demo_account.cpp): a profile with a first and last name, an
+// email, an "About me", a photo (served at /media/demo/me.png) and personal details, no phone
+// (it signs in with a password); the @ID routes know the demo's taken names. `user` is the
+// record the sign-in answers with. The server owns what it returns.
+AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
+                                 std::function<bool(const TestRequest&)> authorized);
+
 // The demo account's password: $QUOREL_DEMO_PASSWORD when set, else "demo".
 QString demoPassword();
 

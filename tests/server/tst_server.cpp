@@ -787,9 +787,15 @@ void TstServer::demoLogin()
 
   const HttpResult me = send("GET", "/api/v1/me", {}, {{"Authorization", bearer(access)}});
   QCOMPARE(me.status, 200);
-  QCOMPARE(
-      me.object(),
-      QJsonObject({{"id", 1}, {"username", "demo"}, {"display_name", "Demo"}, {"is_admin", true}}));
+  QCOMPARE(me.object(), QJsonObject({{"id", 1},
+                                     {"username", "demo"},
+                                     {"display_name", "Demo"},
+                                     {"first_name", "Demo"},
+                                     {"last_name", ""},
+                                     {"email", "demo@example.org"},
+                                     {"bio", "Trying everything out."},
+                                     {"avatar_url", "/media/demo/me.png"},
+                                     {"is_admin", true}}));
 
   // Every login is a new session with its own tokens.
   const HttpResult again = send("POST", "/api/v1/auth/login", body);

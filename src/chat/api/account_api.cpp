@@ -40,7 +40,7 @@ Usage Usage::fromJson(const QJsonValue& json)
 HandleCheck HandleCheck::fromJson(const QJsonValue& json)
 {
   const QJsonObject o = json::object(json, u"handle check");
-  HandleCheck out{.available = json::isTrue(o, u"available")};
+  HandleCheck out{.available = json::isTrue(o, u"available"), .reason = {}};
   if (!out.available) {
     out.reason = json::optText(o, u"reason");
     if (out.reason.isEmpty())
@@ -61,6 +61,19 @@ QCoro::Task<Profile> AccountApi::me(QObject* owner)
 QCoro::Task<Profile> AccountApi::updateProfile(OrderedJson fields, QObject* owner)
 {
   return api::readReply(http_.patch(u"/me"_s, std::move(fields), {.owner = owner}), &profileOf);
+}
+
+QCoro::Task<QJsonObject> AccountApi::personal(QObject* owner)
+{
+  return api::readReply(
+      http_.get(u"/me/personal"_s, {.owner = owner}),
+      [](const QJsonValue& reply) { return json::object(reply, u"personal details"); });
+}
+
+QCoro::Task<> AccountApi::setPersonal(const QJsonObject& details, QObject* owner)
+{
+  return api::ignoreReply(
+      http_.put(u"/me/personal"_s, OrderedJson(QJsonValue(details)), {.owner = owner}));
 }
 
 QCoro::Task<Profile> AccountApi::setUsername(const QString& name, QObject* owner)

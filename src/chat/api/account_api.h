@@ -1,8 +1,8 @@
 #pragma once
 
-// AccountApi: the signed-in account's own records, one request each: the profile, the
-// username and its checks, the profile picture, the push token, the signed-in devices, the
-// password, privacy, blocked users, starred messages and the quotas. Nothing here touches the
+// AccountApi: the signed-in account's own records, one request each: the profile, the personal
+// details, the username and its checks, the profile picture, the push token, the signed-in devices,
+// the password, privacy, blocked users, starred messages and the quotas. Nothing here touches the
 // cache.
 //
 //   AccountApi& account = scope.read(accountApiProvider);
@@ -63,6 +63,11 @@ public:
   QCoro::Task<Profile> me(QObject* owner = nullptr);
   /// PATCH /me with the members given; the updated profile.
   QCoro::Task<Profile> updateProfile(OrderedJson fields, QObject* owner = nullptr);
+  /// GET /me/personal: the personal details (birth date, gender, ...) as the server keeps them,
+  /// apart from the profile; every member as it came, texts or not.
+  QCoro::Task<QJsonObject> personal(QObject* owner = nullptr);
+  /// PUT /me/personal with the whole record; nothing is read from the reply.
+  QCoro::Task<> setPersonal(const QJsonObject& details, QObject* owner = nullptr);
   /// PUT /me/username; the updated profile.
   QCoro::Task<Profile> setUsername(const QString& name, QObject* owner = nullptr);
   QCoro::Task<HandleCheck> checkHandle(const QString& name, QObject* owner = nullptr);

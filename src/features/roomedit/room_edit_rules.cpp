@@ -10,17 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace quorel::roomedit {
 
-namespace {
-
-bool handleChar(QChar c)
-{
-  const char16_t u = c.unicode();
-  return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-         u == u'_';
-}
-
-} // namespace
-
 RoomForm formOf(const db::Room& room)
 {
   return {.type = room.type,
@@ -48,20 +37,6 @@ Layout layoutOf(const RoomForm& form)
           .topic = form.category.has_value(),
           .publicSwitch = !community,
           .handle = form.isPublic || community};
-}
-
-HandleEdit formatHandle(const QString& typed)
-{
-  QString kept;
-  kept.reserve(typed.size());
-  for (const QChar c : typed) {
-    if (handleChar(c))
-      kept.append(c);
-  }
-  const bool removed = kept.size() != typed.size();
-  if (!removed && kept.size() <= kMaxHandleLength)
-    return {.text = kept, .asTyped = true};
-  return {.text = kept.left(kMaxHandleLength), .asTyped = false};
 }
 
 std::optional<QString> saveProblem(const RoomForm& form, const S& s)

@@ -1,12 +1,11 @@
 #pragma once
 
 // Rules of the room-editing page that hold without a screen: the form a room's row starts,
-// which rows show for which kind of room, the ID field's filter, the body a save sends and the
-// sentence a refused save shows.
+// which rows show for which kind of room, the body a save sends and the sentence a refused save
+// shows. The ID field's input is the kit's @ID rule (handleEdit, kit/widget_rules.h).
 //
 //   RoomForm form = roomedit::formOf(row);          // a snapshot of the row
 //   const roomedit::Layout shown = roomedit::layoutOf(form);
-//   const roomedit::HandleEdit edit = roomedit::formatHandle(typed);
 //   if (const auto problem = roomedit::saveProblem(form, s)) toast(*problem);
 //   else co_await repo->updateRoom(id, roomedit::saveBody(form));
 //   ...catch (const ApiError& e) { toast(roomedit::saveErrorText(e, s)); }
@@ -27,9 +26,6 @@ struct Room;
 }
 
 namespace roomedit {
-
-/// The most characters the ID field keeps.
-inline constexpr int kMaxHandleLength = 32;
 
 /// What the page edits: a snapshot of the room's row, then the user's changes.
 struct RoomForm
@@ -70,16 +66,6 @@ struct Layout
 };
 
 Layout layoutOf(const RoomForm& form);
-
-/// An edit of the ID field: only A-Z, a-z, 0-9 and "_" stay, at most 32 of them. `asTyped`
-/// when nothing was taken out (the caret stays where it was); else the caret goes to the end.
-struct HandleEdit
-{
-  QString text;
-  bool asTyped = true;
-};
-
-HandleEdit formatHandle(const QString& typed);
 
 /// Why the form cannot be saved ("Enter a name", "A public room needs an ID"); none when it can.
 std::optional<QString> saveProblem(const RoomForm& form, const S& s);

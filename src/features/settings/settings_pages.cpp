@@ -19,7 +19,7 @@ struct Entry
 constexpr const char16_t* kSettings = u"qrc:/Quorel/Features/Settings/";
 
 constexpr std::array kPages{
-    Entry{u"profile", nullptr, u"profile"},
+    Entry{u"profile", u"ProfilePage.qml", nullptr},
     Entry{u"resume", nullptr, u"resume"},
     Entry{u"display", u"DisplayPage.qml", nullptr},
     Entry{u"folders", u"qrc:/Quorel/Features/Rooms/FoldersPage.qml", nullptr},
@@ -41,7 +41,7 @@ constexpr std::array kPages{
     Entry{u"invite", nullptr, u"invite"},
     Entry{u"notifications", u"NotificationsPage.qml", nullptr},
     Entry{u"browser", u"BrowserPage.qml", nullptr},
-    Entry{u"username", nullptr, u"username"},
+    Entry{u"username", u"UsernamePage.qml", nullptr},
     Entry{u"twostep", nullptr, u"twoStep"},
 };
 

@@ -26,9 +26,11 @@ MouseArea {
         const entries = [];
         const selected = field.selectedText.length > 0;
         const editable = !field.readOnly;
-        if (selected && editable)
+        // A hidden text (a password) is never taken out of its field.
+        const hidden = field.echoMode !== undefined && field.echoMode !== TextInput.Normal;
+        if (selected && editable && !hidden)
             entries.push(entry(0, "cut", () => field.cut()));
-        if (selected)
+        if (selected && !hidden)
             entries.push(entry(1, "copy", () => field.copy()));
         if (editable && field.canPaste)
             entries.push(entry(2, "paste", () => field.paste()));

@@ -21,35 +21,6 @@ class TestRoomEditRules : public QObject
   Q_OBJECT
 
 private slots:
-  void handleFormatter_data()
-  {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    QTest::addColumn<bool>("asTyped");
-    QTest::newRow("letters, digits and _") << u"Team_42"_s << u"Team_42"_s << true;
-    QTest::newRow("a space") << u"team room"_s << u"teamroom"_s << false;
-    QTest::newRow("punctuation") << u"team.room!"_s << u"teamroom"_s << false;
-    QTest::newRow("Persian letters") << u"team\u062A\u06CC\u0645"_s << u"team"_s << false;
-    QTest::newRow("accented letters") << u"caf\u00E9_bar"_s << u"caf_bar"_s << false;
-    QTest::newRow("Persian digits") << u"run\u06F1\u06F2"_s << u"run"_s << false;
-    QTest::newRow("32 typed") << QString(32, u'a') << QString(32, u'a') << true;
-    QTest::newRow("40 pasted") << u"abcdefghij"_s.repeated(4)
-                               << u"abcdefghij"_s.repeated(3) + u"ab"_s << false;
-    QTest::newRow("33 with a space")
-        << u"a "_s + QString(32, u'b') << u"a"_s + QString(31, u'b') << false;
-    QTest::newRow("empty") << QString() << QString() << true;
-  }
-
-  void handleFormatter()
-  {
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    QFETCH(bool, asTyped);
-    const roomedit::HandleEdit edit = roomedit::formatHandle(typed);
-    QCOMPARE(edit.text, kept);
-    QCOMPARE(edit.asTyped, asTyped);
-  }
-
   void refusedBeforeRequest_data()
   {
     QTest::addColumn<QString>("type");

@@ -6,12 +6,14 @@
 #include "base/prefs_store.h"
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
+#include "features/settings/account_rules.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_state.h"
 #include "kit/router.h"
 #include "l10n/s.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,7 +56,7 @@ private slots:
     auto page = [](const char* key, const QString& file, const QString& standIn = {}) {
       QTest::newRow(key) << std::optional<QString>(QString::fromLatin1(key)) << file << standIn;
     };
-    page("profile", kStandIn, u"profile"_s);
+    page("profile", kPages + u"ProfilePage.qml"_s);
     page("resume", kStandIn, u"resume"_s);
     page("display", kPages + u"DisplayPage.qml"_s);
     page("folders", u"qrc:/Quorel/Features/Rooms/FoldersPage.qml"_s);
@@ -76,7 +78,7 @@ private slots:
     page("invite", kStandIn, u"invite"_s);
     page("notifications", kPages + u"NotificationsPage.qml"_s);
     page("browser", kPages + u"BrowserPage.qml"_s);
-    page("username", kStandIn, u"username"_s);
+    page("username", kPages + u"UsernamePage.qml"_s);
     page("twostep", kStandIn, u"twoStep"_s);
     // Keys are compared exactly; anything else is the page of no size.
     const QString empty = kPages + u"EmptyPage.qml"_s;
@@ -359,6 +361,102 @@ private slots:
     QFETCH(QString, fa);
     QCOMPARE(sendKeyNote(key, SEn()), en);
     QCOMPARE(sendKeyNote(key, SFa()), fa);
+  }
+
+  // The account pages' rules.
+  void contactLines_data()
+  {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("usernameRow");
+    QTest::addColumn<QString>("phoneRow");
+    QTest::newRow("both") << u"+989120000042"_s << u"sara"_s << u"+989120000042  ·  @sara"_s
+                          << u"\u2066\u200E@sara\u2069"_s << u"\u2066\u200E+989120000042\u2069"_s;
+    QTest::newRow("phone only") << u"+989120000042"_s << QString() << u"+989120000042"_s
+                                << u"Not set"_s << u"\u2066\u200E+989120000042\u2069"_s;
+    QTest::newRow("neither") << QString() << QString() << QString() << u"Not set"_s << u"Not set"_s;
+  }
+  void contactLines()
+  {
+    QFETCH(QString, phone);
+    QFETCH(QString, username);
+    QFETCH(QString, line);
+    QFETCH(QString, usernameRow);
+    QFETCH(QString, phoneRow);
+    Profile p;
+    p.phone = phone;
+    p.username = username;
+    const SEn en;
+    QCOMPARE(contactLine(p), line);
+    QCOMPARE(contactRowTitle(username, u"@"_s, en), usernameRow);
+    QCOMPARE(contactRowTitle(phone, {}, en), phoneRow);
+    QCOMPARE(contactRowTitle({}, {}, SFa()), u"تعیین نشده"_s);
+  }
+
+  void profileValues_data()
+  {
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<QString>("typedBio");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("as stored") << u"Sara"_s << u"Sara R"_s << u"Sara"_s << u"Hi"_s << false;
+    QTest::newRow("spaces around")
+        << u"Sara"_s << u"Sara R"_s << u"  Sara "_s << u"Hi \n"_s << false;
+    QTest::newRow("the display name for an empty first name")
+        << QString() << u"Sara R"_s << u"Sara R"_s << u"Hi"_s << false;
+    QTest::newRow("the first name against the display name")
+        << QString() << u"Sara R"_s << u"Sara"_s << u"Hi"_s << true;
+    QTest::newRow("another bio") << u"Sara"_s << u"Sara R"_s << u"Sara"_s << u"Hello"_s << true;
+    QTest::newRow("case counts") << u"Sara"_s << u"Sara R"_s << u"sara"_s << u"Hi"_s << true;
+  }
+  void profileValues()
+  {
+    QFETCH(QString, firstName);
+    QFETCH(QString, displayName);
+    QFETCH(QString, typedFirst);
+    QFETCH(QString, typedBio);
+    QFETCH(bool, changed);
+    Profile p;
+    p.firstName = firstName;
+    p.displayName = displayName;
+    p.lastName = u"Rad"_s;
+    p.bio = u"Hi"_s;
+    const ProfileValues v = settings::profileValues(typedFirst, u"Rad "_s, QString(), typedBio);
+    QCOMPARE(profileChanged(v, p), changed);
+    QCOMPARE(v.body().toJsonValue().toObject().keys().size(), 4);
+    QCOMPARE(v.body().toJson(), QByteArray(R"({"first_name":")") + typedFirst.trimmed().toUtf8() +
+                                    R"(","last_name":"Rad","email":"","bio":")" +
+                                    typedBio.trimmed().toUtf8() + "\"}");
+  }
+
+  void passwordChecks_data()
+  {
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("7 characters") << u"1234567"_s << u"1234567"_s << u"At least 8 characters"_s;
+    QTest::newRow("8 spaces") << u"        "_s << u"        "_s << QString();
+    QTest::newRow("7 characters, one outside the basic plane")
+        << u"123456\U0001F600"_s << u"123456\U0001F600"_s << u"At least 8 characters"_s;
+    QTest::newRow("a repeat with a trailing space")
+        << u"12345678"_s << u"12345678 "_s << u"The new passwords do not match"_s;
+    QTest::newRow("empty") << QString() << QString() << u"At least 8 characters"_s;
+  }
+  void passwordChecks()
+  {
+    QFETCH(QString, next);
+    QFETCH(QString, repeated);
+    QFETCH(QString, problem);
+    QCOMPARE(passwordProblem(next, repeated, SEn()).value_or(QString()), problem);
+  }
+
+  void privacyKeys()
+  {
+    QCOMPARE(privacyKey(PrivacyWhat::calls), u"calls"_s);
+    QCOMPARE(privacyKey(PrivacyWhat::adds), u"adds"_s);
+    QCOMPARE(privacyKey(PrivacyWhat::stories), u"stories"_s);
   }
 };
 

@@ -5,21 +5,29 @@
 // screenshots in both languages, both widths, light and dark.
 
 #include "account/session_notifier.h"
+#include "await.h"
 #include "base/app_info.h"
 #include "base/preferences.h"
 #include "features/chatpicker/picker_on_screen.h"
 #include "features/home/home_state.h"
 #include "features/home/qml/home_model.h"
+#include "features/onboarding/qml/save_username.h"
 #include "features/resolve/deep_links.h"
+#include "features/settings/qml/change_password_model.h"
+#include "features/settings/qml/profile_page_model.h"
 #include "features/settings/qml/settings_prefs_model.h"
 #include "features/settings/qml/settings_tab_model.h"
+#include "features/settings/qml/username_page_model.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_state.h"
+#include "kit/file_picker.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/account_world.h"
 #include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +43,7 @@ using namespace quorel::test;
 
 using Choice = std::function<void(SettingsPrefsModel&)>;
 Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(std::function<void(quorel::ProfilePageModel&)>)
 
 namespace {
 
@@ -115,6 +124,45 @@ void tap(HostOnScreen& shown, QQuickItem* item)
 /// The document of the home screen on the settings tab.
 const QByteArray kHome = "HomeScreen { tab: 6 }";
 const QByteArray kHomeImports = "import Quorel.Features.Home";
+
+/// The account's record on the server, as the window's session starts with it.
+QJsonObject meRecord()
+{
+  return {{"id", SignedInWindow::kMe},
+          {"username", "sara"},
+          {"display_name", "Sara"},
+          {"first_name", "Sara"}};
+}
+
+/// The window's file picker, answering `picture` (none: dismissed).
+struct OnePicture : FilePicker
+{
+  std::optional<QUrl> picture;
+  int asked = 0;
+  QCoro::Task<std::optional<QUrl>> pickImageFile() override
+  {
+    ++asked;
+    // A copy: the task takes what it returns.
+    std::optional<QUrl> answer = picture;
+    co_return answer;
+  }
+};
+
+/// A small picture file in the window's folder.
+QString pictureFile(const SignedInWindow& w, const QString& name = u"me.png"_s)
+{
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  const QString path = w.dir.filePath(name);
+  picture.save(path);
+  return path;
+}
+
+/// The requests of `method` to `path` under /api/v1 the server saw.
+qsizetype sent(SignedInWindow& w, const QByteArray& method, const QString& path)
+{
+  return w.server.requestsTo(method, u"/api/v1"_s + path).size();
+}
 
 } // namespace
 
@@ -257,9 +305,9 @@ private slots:
     QCOMPARE(shown.item(u"cardUsername"_s) != nullptr, !username.isEmpty());
     if (!username.isEmpty())
       QVERIFY(shown.item(u"cardUsername"_s)->property("text").toString().contains(u"@sara"_s));
-    // The card opens the profile page (a stand-in until it comes).
+    // The card opens the profile page.
     tap(shown, card);
-    QVERIFY(w->waitUntil([&] { return shown.item(u"placeholder:profile"_s) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"profilePage"_s) != nullptr; }));
   }
 
   // A profile missing every field: the list stands, with an empty name.
@@ -875,6 +923,716 @@ private slots:
       }
       keepSheet(shots, 6, u"settings_page_%1"_s.arg(QString::fromLatin1(page)));
     }
+  }
+
+  // ---- the account's pages ----
+
+  // The @ID field: one check 350 ms after the last change of a burst, none for an empty field
+  // or the account's own @ID, and the server's verdict as the status line and Save.
+  void usernameField_data()
+  {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("canSave");
+    QTest::addColumn<int>("checks");
+    const QJsonObject free{{"available", true}};
+    QTest::newRow("a burst, one check")
+        << QStringList{u"m"_s, u"mi"_s, u"min"_s, u"mina"_s, u"mina_7"_s} << free << u"available"_s
+        << u"Available"_s << true << 1;
+    QTest::newRow("emptied") << QStringList{u"sar"_s, QString()} << free << u"empty"_s
+                             << u"The username cannot be empty"_s << false << 0;
+    QTest::newRow("the own @ID typed back")
+        << QStringList{u"sar"_s, u"sara"_s} << free << QString() << QString() << false << 0;
+    QTest::newRow("a check that fails")
+        << QStringList{u"mina_7"_s} << QJsonObject() << u"failed"_s
+        << u"Not checked. See your internet connection and type it again."_s << false << 1;
+    QTest::newRow("not available, no reason")
+        << QStringList{u"mina_7"_s} << QJsonObject{{"available", false}} << u"taken"_s
+        << u"This ID is taken"_s << false << 1;
+    QTest::newRow("invalid") << QStringList{u"1mina"_s}
+                             << QJsonObject{{"available", false}, {"reason", "invalid"}}
+                             << u"invalid"_s
+                             << u"5–32 letters, digits or _, starting with a letter"_s << false
+                             << 1;
+    QTest::newRow("a reason of its own")
+        << QStringList{u"mina_7"_s} << QJsonObject{{"available", false}, {"reason", "frozen"}}
+        << u"frozen"_s << QString() << false << 1;
+    QTest::newRow("available as a text")
+        << QStringList{u"mina_7"_s} << QJsonObject{{"available", "yes"}} << u"taken"_s
+        << u"This ID is taken"_s << false << 1;
+  }
+  void usernameField()
+  {
+    QFETCH(QStringList, typed);
+    QFETCH(QJsonObject, reply);
+    QFETCH(QString, state);
+    QFETCH(QString, status);
+    QFETCH(bool, canSave);
+    QFETCH(int, checks);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    if (reply.isEmpty())
+      w->server.reply("GET", u"/api/v1/handles/<name>"_s, TestResponse::error(500, u"x"_s, u"x"_s));
+    else
+      w->server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, reply);
+    UsernamePageModel page;
+    page.attach(w->scope);
+    UsernameFieldModel& field = *page.field();
+    QCOMPARE(field.text(), u"sara"_s);
+    QVERIFY(!page.canSave());
+    for (const QString& text : typed) {
+      field.edit(text);
+      w->clock->advance(100);
+    }
+    if (typed.last().isEmpty()) {
+      QCOMPARE(field.state(), u"empty"_s); // at once
+      QCOMPARE(field.statusText(), status);
+    }
+    w->clock->advance(UsernameFieldModel::kCheckDelayMs - 101);
+    QTest::qWait(20);
+    QCOMPARE(sent(*w, "GET", u"/handles/"_s + typed.last()), 0);
+    w->clock->advance(1);
+    if (checks > 0)
+      QVERIFY(w->waitUntil([&] { return field.state() == state; }));
+    else
+      QTest::qWait(50);
+    QCOMPARE(field.state(), state);
+    QCOMPARE(field.statusText(), status);
+    QCOMPARE(page.canSave(), canSave);
+    // The link shows for a name that can be used, the account's own too.
+    QCOMPARE(page.linkLine().isEmpty(), !field.ok());
+    if (!page.linkLine().isEmpty())
+      QCOMPARE(page.linkLine(), u"Your link: "_s + siteLink(u"/@"_s + typed.last()));
+    int handleChecks = 0;
+    for (const TestRequest& r : w->server.requests())
+      handleChecks += r.path.startsWith(u"/api/v1/handles/") ? 1 : 0;
+    QCOMPARE(handleChecks, checks);
+  }
+
+  // A check that comes back after the text changed is dropped.
+  void usernameLateCheck()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    bool release = false;
+    w->server.once("GET", u"/api/v1/handles/mina_7"_s,
+                   TestResponse::json(200, QJsonObject{{"available", false}}).heldUntil([&] {
+                     return release;
+                   }));
+    UsernamePageModel page;
+    page.attach(w->scope);
+    UsernameFieldModel& field = *page.field();
+    field.edit(u"mina_7"_s);
+    w->clock->advance(UsernameFieldModel::kCheckDelayMs);
+    QVERIFY(w->server.waitForRequest("GET", u"/api/v1/handles/mina_7"_s));
+    field.edit(u"mina_78"_s);
+    w->clock->advance(UsernameFieldModel::kCheckDelayMs);
+    QVERIFY(w->waitUntil([&] { return field.state() == u"available"; }));
+    release = true;
+    QTest::qWait(100);
+    QCOMPARE(field.state(), u"available"_s);
+    QVERIFY(page.canSave());
+  }
+
+  // saveUsername: the own @ID without a request; each refusal its toast; a saved name is the
+  // session's.
+  void saveUsername_data()
+  {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("the own @ID") << u"sara"_s << 0 << QString() << true << QString() << 0;
+    QTest::newRow("saved") << u"mina_7"_s << 0 << QString() << true << QString() << 1;
+    QTest::newRow("409 reserved") << u"mina_7"_s << 409 << u"reserved"_s << false
+                                  << u"This ID is reserved"_s << 1;
+    QTest::newRow("409") << u"mina_7"_s << 409 << u"taken"_s << false << u"This ID is taken"_s << 1;
+    QTest::newRow("409 without a code")
+        << u"mina_7"_s << 409 << QString() << false << u"This ID is taken"_s << 1;
+    QTest::newRow("400") << u"mina_7"_s << 400 << u"invalid"_s << false
+                         << u"5–32 letters, digits or _, starting with a letter"_s << 1;
+    QTest::newRow("500") << u"mina_7"_s << 500 << u"failed"_s << false << u"Something went wrong"_s
+                         << 1;
+  }
+  void saveUsername()
+  {
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(bool, saved);
+    QFETCH(QString, toast);
+    QFETCH(int, requests);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    if (status)
+      account.failNext("PUT", u"/me/username"_s, status, code);
+    QObject owner;
+    QCOMPARE(await(quorel::saveUsername(w->scope, name, &owner)), saved);
+    QCOMPARE(sent(*w, "PUT", u"/me/username"_s), requests);
+    QCOMPARE(w->scope.read(toastsProvider).message(), toast);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.username, saved ? name : u"sara"_s);
+  }
+
+  // The username page: Save only for a usable new name; a saved one says so and closes.
+  void usernamePageSaves()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    UsernamePageModel page;
+    page.attach(w->scope);
+    QSignalSpy closed(&page, &UsernamePageModel::saved);
+    page.submit(); // nothing to save
+    QTest::qWait(20);
+    QCOMPARE(sent(*w, "PUT", u"/me/username"_s), 0);
+    page.field()->edit(u"mina_7"_s);
+    w->clock->advance(UsernameFieldModel::kCheckDelayMs);
+    QVERIFY(w->waitUntil([&] { return page.canSave(); }));
+    account.taken.insert(u"mina_7"_s); // taken meanwhile
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"This ID is taken"_s);
+    QCOMPARE(closed.size(), 0);
+    account.taken.clear();
+    page.submit();
+    QVERIFY(w->waitUntil([&] { return closed.size() == 1; }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Saved"_s);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.username, u"mina_7"_s);
+    QVERIFY(!page.canSave()); // the name is the account's now
+  }
+
+  // What the profile page sends: nothing while every value equals the profile (trimmed, the
+  // first name through the display name when the profile has none), only the PATCH for the
+  // profile's values, only the PUT for the personal details.
+  void profileChanged_data()
+  {
+    using Edit = std::function<void(ProfilePageModel&)>;
+    QTest::addColumn<QJsonObject>("me");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("canSave");
+    QTest::addColumn<int>("patches");
+    QTest::addColumn<int>("puts");
+    const QJsonObject nameOnly{{"id", SignedInWindow::kMe},
+                               {"username", "sara"},
+                               {"display_name", "Sara Ahmadi"},
+                               {"first_name", ""}};
+    QJsonObject full = meRecord();
+    full.insert("last_name", "Ahmadi");
+    full.insert("bio", "Hi");
+    QTest::newRow("a display name only, untouched")
+        << nameOnly << Edit([](ProfilePageModel&) {}) << false << 0 << 0;
+    QTest::newRow("a trailing space")
+        << full << Edit([](ProfilePageModel& m) { m.setLast(u"Ahmadi "_s); }) << false << 0 << 0;
+    QTest::newRow("a space typed and taken back") << full << Edit([](ProfilePageModel& m) {
+      m.setLast(u"Ahmadi "_s);
+      m.setLast(u"Ahmadi"_s);
+    }) << false << 0 << 0;
+    QTest::newRow("only the birth date") << full << Edit([](ProfilePageModel& m) {
+      m.setPersonalText(u"birth_date"_s, u"1990-04-02"_s);
+    }) << true << 0 << 1;
+    QTest::newRow("only the gender")
+        << full << Edit([](ProfilePageModel& m) { m.setPersonalText(u"gender"_s, u"female"_s); })
+        << true << 0 << 1;
+    QTest::newRow("only the bio") << full
+                                  << Edit([](ProfilePageModel& m) { m.setBio(u"Hello there"_s); })
+                                  << true << 1 << 0;
+    QTest::newRow("both") << full << Edit([](ProfilePageModel& m) {
+      m.setFirst(u" Sarah "_s);
+      m.setPersonalText(u"gender"_s, u"female"_s);
+    }) << true << 1 << 1;
+  }
+  void profileChanged()
+  {
+    using Edit = std::function<void(ProfilePageModel&)>;
+    QFETCH(QJsonObject, me);
+    QFETCH(Edit, edit);
+    QFETCH(bool, canSave);
+    QFETCH(int, patches);
+    QFETCH(int, puts);
+    auto w = window();
+    AccountWorld account(w->server, me);
+    account.personal = QJsonObject{{"birth_date", ""}, {"gender", ""}};
+    w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+    ProfilePageModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.personalLoaded(); }));
+    QCOMPARE(page.first(), me.value("first_name").toString().isEmpty()
+                               ? me.value("display_name").toString()
+                               : me.value("first_name").toString());
+    QVERIFY(!page.canSave());
+    edit(page);
+    QCOMPARE(page.canSave(), canSave);
+    page.submit(); // Enter saves only when Save could be pressed
+    if (canSave)
+      QVERIFY(w->waitUntil([&] { return w->scope.read(toastsProvider).message() == u"Saved"; }));
+    else
+      QTest::qWait(50);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), patches);
+    QCOMPARE(sent(*w, "PUT", u"/me/personal"_s), puts);
+    QVERIFY(!page.canSave()); // what was saved is what is stored now
+    if (patches) {
+      const QJsonObject body = w->server.requestsTo("PATCH", u"/api/v1/me"_s).last().jsonObject();
+      QCOMPARE(body.keys().size(), 4);
+      QCOMPARE(body.value("first_name").toString(), page.first().trimmed());
+    }
+  }
+
+  // The PATCH keeps its members in order and trimmed; an empty first name is refused first.
+  void profileSaveBody()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    ProfilePageModel page;
+    page.attach(w->scope);
+    page.setFirst(u"  "_s);
+    page.save();
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"First name cannot be empty"_s);
+    page.setFirst(u" Sarah "_s);
+    page.setEmail(u" s@example.org "_s);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    const TestRequest patch = w->server.requestsTo("PATCH", u"/api/v1/me"_s).last();
+    QCOMPARE(
+        patch.body,
+        QByteArray(R"({"first_name":"Sarah","last_name":"","email":"s@example.org","bio":""})"));
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.firstName, u"Sarah"_s);
+    QCOMPARE(page.first(), u" Sarah "_s); // the field keeps what was typed
+  }
+
+  // Failures of the save: the server's email refusal, a PUT that fails after the PATCH went
+  // through (the profile stays saved), a failed load of the personal details (their rows off,
+  // only the PATCH).
+  void profileSaveFailures()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.personal = QJsonObject{{"birth_date", "1990-04-02"}, {"gender", "female"}};
+    ProfilePageModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.personalLoaded(); }));
+    QCOMPARE(page.birthDate(), u"1990-04-02"_s);
+
+    page.setEmail(u"not an address"_s);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"This email address is not right"_s);
+    QVERIFY(page.canSave());
+
+    page.setEmail(u"sara@example.org"_s);
+    page.setPersonalText(u"gender"_s, u"male"_s);
+    account.failNext("PUT", u"/me/personal"_s, 500);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.email, u"sara@example.org"_s);
+    QVERIFY(!page.profileChanged());
+    QVERIFY(page.personalChanged());
+    QVERIFY(page.canSave());
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Saved"_s);
+    QCOMPARE(account.personal.toObject().value("gender").toString(), u"male"_s);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 2); // the second save sent only the details
+
+    // The details do not load: their rows stay off and never count.
+    account.failNext("GET", u"/me/personal"_s, 500);
+    ProfilePageModel other;
+    other.attach(w->scope);
+    QVERIFY(w->server.waitUntil([&] { return sent(*w, "GET", u"/me/personal"_s) == 2; }, 5000));
+    QTest::qWait(50);
+    QVERIFY(!other.personalLoaded());
+    other.setPersonalText(u"gender"_s, u"female"_s);
+    QVERIFY(!other.personalChanged());
+    other.setBio(u"Runner"_s);
+    other.save();
+    QVERIFY(w->waitUntil([&] { return !other.saving(); }));
+    QCOMPARE(sent(*w, "PUT", u"/me/personal"_s), 2);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 3);
+  }
+
+  // A reply that is no user record saves nothing and says so; the page stays usable.
+  void profileMistypedReply()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    w->server.once(
+        "PATCH", u"/api/v1/me"_s,
+        TestResponse::json(200, QJsonObject{{"id", SignedInWindow::kMe}, {"first_name", 5}}));
+    ProfilePageModel page;
+    page.attach(w->scope);
+    page.setBio(u"Runner"_s);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.firstName, QString());
+    QVERIFY(page.canSave());
+  }
+
+  // The personal details go back whole, each member as it came: a number stays a number,
+  // members the page does not show stay too.
+  void personalRoundTrip_data()
+  {
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("a number and a member of its own")
+        << QJsonValue(QJsonObject{{"birth_date", ""}, {"height_cm", 172}, {"note", "x"}}) << true;
+    QTest::newRow("not an object") << QJsonValue(QJsonArray{1, 2}) << false;
+    QTest::newRow("a text") << QJsonValue(u"hello"_s) << false;
+  }
+  void personalRoundTrip()
+  {
+    QFETCH(QJsonValue, stored);
+    QFETCH(bool, loaded);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.personal = stored;
+    ProfilePageModel page;
+    page.attach(w->scope);
+    QVERIFY(w->server.waitUntil([&] { return sent(*w, "GET", u"/me/personal"_s) == 1; }, 5000));
+    QVERIFY(w->waitUntil([&] { return page.personalLoaded() || !loaded; }));
+    QTest::qWait(20);
+    QCOMPARE(page.personalLoaded(), loaded);
+    if (!loaded)
+      return;
+    page.setPersonalText(u"birth_date"_s, u"1990-04-02"_s);
+    page.save();
+    QVERIFY(w->waitUntil([&] { return !page.saving(); }));
+    QJsonObject expected = stored.toObject();
+    expected.insert("birth_date", "1990-04-02");
+    QCOMPARE(account.personal.toObject(), expected);
+    QVERIFY(account.personal.toObject().value("height_cm").isDouble());
+  }
+
+  // The photo: no viewer and "Edit" alone without one; a dismissed pick or preview sends
+  // nothing; a confirmed one is uploaded; Remove goes at once; a failed upload or removal says
+  // nothing and keeps the old photo.
+  void profilePhoto()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    auto* picker = new OnePicture;
+    w->scope.override(filePickerProvider, std::unique_ptr<FilePicker>(picker));
+    ProfilePageModel page;
+    page.attach(w->scope);
+    QVERIFY(!page.hasPhoto());
+    QCOMPARE(page.avatarUrl(), QString());
+    QCOMPARE(page.photoMenu(), QStringList{u"edit"_s});
+    page.removePhoto(); // nothing to remove
+    page.editPhoto();   // dismissed
+    QVERIFY(w->waitUntil([&] { return picker->asked == 1; }));
+    QTest::qWait(50);
+    QCOMPARE(page.pendingPhoto(), QString());
+
+    picker->picture = QUrl::fromLocalFile(pictureFile(*w));
+    page.editPhoto();
+    QVERIFY(w->waitUntil([&] { return !page.pendingPhoto().isEmpty(); }));
+    QVERIFY(page.pendingPhoto().startsWith(u"data:image/png;base64,"));
+    page.cancelPhoto();
+    QCOMPARE(page.pendingPhoto(), QString());
+    QTest::qWait(50);
+    QCOMPARE(sent(*w, "PUT", u"/me/avatar"_s) + sent(*w, "DELETE", u"/me/avatar"_s), 0);
+
+    page.editPhoto();
+    QVERIFY(w->waitUntil([&] { return !page.pendingPhoto().isEmpty(); }));
+    page.confirmPhoto();
+    QVERIFY(w->waitUntil([&] { return page.hasPhoto(); }));
+    QCOMPARE(page.avatarUrl(), w->base() + u"/media/avatars/1.png"_s);
+    QCOMPARE(page.photoMenu(), (QStringList{u"edit"_s, u"remove"_s}));
+    QCOMPARE(account.avatars.size(), 1);
+
+    // Refused: nothing said, the photo stays.
+    w->scope.read(toastsProvider).hide();
+    const QString before = w->scope.read(toastsProvider).message();
+    account.failNext("PUT", u"/me/avatar"_s, 500);
+    page.editPhoto();
+    QVERIFY(w->waitUntil([&] { return !page.pendingPhoto().isEmpty(); }));
+    page.confirmPhoto();
+    QVERIFY(w->server.waitUntil([&] { return sent(*w, "PUT", u"/me/avatar"_s) == 2; }, 5000));
+    account.failNext("DELETE", u"/me/avatar"_s, 500);
+    page.removePhoto();
+    QVERIFY(w->server.waitUntil([&] { return sent(*w, "DELETE", u"/me/avatar"_s) == 1; }, 5000));
+    QTest::qWait(50);
+    QCOMPARE(page.avatarUrl(), w->base() + u"/media/avatars/1.png"_s);
+    QCOMPARE(w->scope.read(toastsProvider).message(), before);
+    QVERIFY(!w->scope.read(toastsProvider).visible());
+
+    // A file that is no picture never reaches the preview.
+    const QString notes = w->dir.filePath(u"notes.png"_s);
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("just words");
+    file.close();
+    picker->picture = QUrl::fromLocalFile(notes);
+    page.editPhoto();
+    QVERIFY(w->waitUntil([&] { return picker->asked == 5; }));
+    QTest::qWait(100);
+    QCOMPARE(page.pendingPhoto(), QString());
+
+    page.removePhoto(); // at once, no question
+    QVERIFY(w->waitUntil([&] { return !page.hasPhoto(); }));
+    QCOMPARE(sent(*w, "DELETE", u"/me/avatar"_s), 2);
+  }
+
+  // The page closes when the account signs out.
+  void profileClosesWithoutSession()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    ProfilePageModel page;
+    QSignalSpy closed(&page, &ProfilePageModel::closed);
+    page.attach(w->scope);
+    QCOMPARE(closed.size(), 0);
+    await(w->scope.read(sessionProvider).logout());
+    QVERIFY(closed.size() >= 1);
+    QCOMPARE(page.displayName(), QString());
+  }
+
+  // The password form: checked before anything goes, sent exactly as typed, each answer its toast.
+  void changePassword_data()
+  {
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("sentOne");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("7 characters") << u"old secret"_s << u"1234567"_s << u"1234567"_s << 0
+                                  << u"At least 8 characters"_s << false << false;
+    QTest::newRow("mismatch") << u"old secret"_s << u"12345678"_s << u"12345679"_s << 0
+                              << u"The new passwords do not match"_s << false << false;
+    QTest::newRow("wrong current one") << u"guess"_s << u"12345678"_s << u"12345678"_s << 0
+                                       << u"The current password is wrong"_s << true << false;
+    QTest::newRow("500") << u"old secret"_s << u"12345678"_s << u"12345678"_s << 500
+                         << u"Something went wrong"_s << true << false;
+    QTest::newRow("8 spaces") << u"old secret"_s << u"        "_s << u"        "_s << 0
+                              << u"Password changed"_s << true << true;
+    QTest::newRow("changed") << u"old secret"_s << u" new secret "_s << u" new secret "_s << 0
+                             << u"Password changed"_s << true << true;
+  }
+  void changePassword()
+  {
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    QFETCH(QString, repeated);
+    QFETCH(int, failure);
+    QFETCH(QString, toast);
+    QFETCH(bool, sentOne);
+    QFETCH(bool, done);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    if (failure)
+      account.failNext("PUT", u"/me/password"_s, failure);
+    ChangePasswordModel form;
+    form.attach(w->scope);
+    QSignalSpy closed(&form, &ChangePasswordModel::done);
+    form.setCurrent(current);
+    form.setNext(next);
+    form.setRepeated(repeated);
+    form.submit();
+    QVERIFY(w->waitUntil([&] { return !form.busy(); }));
+    QTest::qWait(sentOne ? 0 : 20);
+    QCOMPARE(w->scope.read(toastsProvider).message(), toast);
+    QCOMPARE(sent(*w, "PUT", u"/me/password"_s), sentOne ? 1 : 0);
+    QCOMPARE(closed.size(), done ? 1 : 0);
+    if (sentOne) {
+      const QJsonObject body =
+          w->server.requestsTo("PUT", u"/api/v1/me/password"_s).last().jsonObject();
+      QCOMPARE(body, (QJsonObject{{"old_password", current}, {"new_password", next}}));
+    }
+    QCOMPARE(account.password, done ? next : u"old secret"_s);
+    QCOMPARE(form.next(), next); // the typed values stay
+  }
+
+  // On screen: the profile page opened from the card, Enter in a one-line field saving only
+  // when Save is on, the @ID row leading to the username page, the password page's hidden
+  // fields.
+  void accountPagesOnScreen()
+  {
+    auto w = window();
+    QJsonObject me = meRecord();
+    me.insert("bio", "Hi");
+    AccountWorld account(w->server, me);
+    account.personal = QJsonObject{{"birth_date", "1990-04-02"}, {"gender", ""}};
+    w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+    HostOnScreen shown(*w, {700, 1250}, "ProfilePage {}", "import Quorel.Features.Settings");
+    QQuickItem* page = nullptr;
+    QVERIFY(w->waitUntil([&] { return (page = shown.item(u"profilePage"_s)) != nullptr; }));
+    auto* vm = page->property("profile").value<ProfilePageModel*>();
+    QVERIFY(vm);
+    QVERIFY(w->waitUntil([&] { return vm->personalLoaded(); }));
+    QVERIFY(shown.item(u"personal-birthdate"_s)->property("interactive").toBool() ||
+            !shown.item(u"personal-birthdate"_s)->property("disabled").toBool());
+    QQuickItem* first = shown.item(u"profile-first"_s);
+    QVERIFY(first);
+    QQuickItem* input = first->property("input").value<QQuickItem*>();
+    QVERIFY(input);
+    input->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 0); // nothing changed
+    QTest::keyClick(&shown.window, Qt::Key_H);
+    QVERIFY(w->waitUntil([&] { return vm->canSave(); }));
+    QVERIFY(shown.item(u"profile-save"_s));
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil([&] { return sent(*w, "PATCH", u"/me"_s) == 1; }));
+    QVERIFY(w->waitUntil([&] { return !vm->saving(); }));
+    QVERIFY(!vm->canSave());
+    QCOMPARE(vm->first().size(), 5);
+    QCOMPARE(w->scope.read(sessionProvider).session()->profile.firstName, vm->first());
+    // "About me" takes Enter as a new line.
+    QQuickItem* bio = shown.item(u"profile-bio"_s)->property("input").value<QQuickItem*>();
+    bio->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(vm->bio(), u"Hi\n"_s);
+    QCOMPARE(sent(*w, "PATCH", u"/me"_s), 1);
+    // The gender chip.
+    tap(shown, shown.item(u"personal-female"_s));
+    QVERIFY(w->waitUntil([&] { return vm->gender() == u"female"; }));
+    // The @ID row pushes the username page.
+    QCOMPARE(shown.item(u"profile-username"_s)->property("title").toString(),
+             u"\u2066\u200E@sara\u2069"_s);
+    QCOMPARE(shown.item(u"profile-phone"_s)->property("title").toString(), u"Not set"_s);
+    tap(shown, shown.item(u"profile-username"_s));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"usernamePage"_s) != nullptr; }));
+  }
+
+  void passwordFieldsOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    HostOnScreen shown(*w, {700, 760}, "ChangePasswordPage {}", "import Quorel.Features.Settings");
+    QQuickItem* page = nullptr;
+    QVERIFY(w->waitUntil([&] { return (page = shown.item(u"changePasswordPage"_s)) != nullptr; }));
+    auto* form = page->property("form").value<ChangePasswordModel*>();
+    QVERIFY(form);
+    QQuickItem* field = shown.item(u"password-new"_s)->property("input").value<QQuickItem*>();
+    QVERIFY(field);
+    QCOMPARE(field->property("echoMode").toInt(), int(2) /* TextInput.Password */);
+    field->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_A);
+    QTest::keyClick(&shown.window, Qt::Key_Space);
+    QTest::keyClick(&shown.window, Qt::Key_B);
+    QCOMPARE(form->next(), u"a b"_s);
+    QVERIFY(field->property("displayText").toString() != u"a b"_s);
+    QTest::keyClick(&shown.window, Qt::Key_Return);
+    QVERIFY(w->waitUntil(
+        [&] { return w->scope.read(toastsProvider).message() == u"At least 8 characters"; }));
+  }
+
+  // Profile, password and username (each status) at 700 and 1200 pixels, in both languages,
+  // light and dark.
+  void accountScreenshots()
+  {
+    QJsonObject me = meRecord();
+    me.insert("last_name", "Ahmadi");
+    me.insert("display_name", "Sara Ahmadi");
+    me.insert("email", "sara@example.org");
+    me.insert("bio", "Designer in Tehran. Coffee, maps and long walks.");
+    me.insert("phone", "+989120000042");
+    me.insert("avatar_url", "/media/me.png");
+    QImage portrait(128, 128, QImage::Format_RGB32);
+    portrait.fill(QColor(0xE0, 0x8A, 0x5B));
+    QByteArray png;
+    {
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      portrait.save(&buffer, "PNG");
+    }
+    struct Status
+    {
+      const char* name;
+      QString typed;
+      QJsonObject reply;
+    };
+    const QList<Status> statuses = {
+        {"own", QString(), {}},
+        {"available", u"sara_designs"_s, {{"available", true}}},
+        {"taken", u"sara_rad"_s, {{"available", false}, {"reason", "taken"}}},
+        {"reserved", u"admin1"_s, {{"available", false}, {"reason", "reserved"}}},
+        {"invalid", u"1sara"_s, {{"available", false}, {"reason", "invalid"}}},
+        {"empty", QString(), {}},
+        {"failed", u"sara_x"_s, {}},
+    };
+    QHash<QString, QList<QImage>> sheets;
+    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (int width : {700, 1200}) {
+          const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
+              theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            account.personal = QJsonObject{{"birth_date", "1994-03-21"}, {"gender", "female"}};
+            w->server.route("GET", u"/media/me.png"_s, [png](const TestRequest&) {
+              TestResponse r;
+              r.body = png;
+              return r.withHeader("Content-Type", "image/png");
+            });
+            w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+            HostOnScreen shown(*w, {width, 1250}, "ProfilePage {}",
+                               "import Quorel.Features.Settings");
+            QQuickItem* page = nullptr;
+            QVERIFY(w->waitUntil([&] { return (page = shown.item(u"profilePage"_s)) != nullptr; }));
+            auto* vm = page->property("profile").value<ProfilePageModel*>();
+            QVERIFY(w->waitUntil([&] { return vm->personalLoaded(); }));
+            vm->setBio(vm->bio() + u" "_s); // a trailing space: still nothing to save
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_profile_"_s + suffix);
+            sheets[u"profile"_s] << shot.scaled(1200, 1250);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            HostOnScreen shown(*w, {width, 600}, "ChangePasswordPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"changePasswordPage"_s) != nullptr; }));
+            auto* form =
+                shown.item(u"changePasswordPage"_s)->property("form").value<ChangePasswordModel*>();
+            QQuickItem* current =
+                shown.item(u"password-current"_s)->property("input").value<QQuickItem*>();
+            current->setProperty("text", u"old secret"_s);
+            form->setCurrent(u"old secret"_s);
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_password_"_s + suffix);
+            sheets[u"password"_s] << shot.scaled(1200, 600);
+          }
+          for (const Status& status : statuses) {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, me);
+            if (QByteArray(status.name) == "failed")
+              w->server.reply("GET", u"/api/v1/handles/<name>"_s,
+                              TestResponse::error(500, u"x"_s, u"x"_s));
+            else
+              w->server.replyJson("GET", u"/api/v1/handles/<name>"_s, 200, status.reply);
+            w->scope.read(sessionProvider).updateProfile(Profile::fromJson(me));
+            HostOnScreen shown(*w, {width, 520}, "UsernamePage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"usernamePage"_s) != nullptr; }));
+            auto* page =
+                shown.item(u"usernamePage"_s)->property("model").value<UsernamePageModel*>();
+            QVERIFY(page);
+            const QString name = QString::fromLatin1(status.name);
+            if (name != u"own") {
+              page->field()->edit(status.typed);
+              w->clock->advance(UsernameFieldModel::kCheckDelayMs);
+              const QString expected = name;
+              QVERIFY(w->waitUntil([&] { return page->field()->state() == expected; }));
+            }
+            const QImage shot = shown.shot();
+            keepScreenshot(shot, u"settings_username_%1_"_s.arg(name) + suffix);
+            sheets[u"username_"_s + name] << shot.scaled(1200, 520);
+          }
+        }
+      }
+    }
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+      keepSheet(it.value(), 4, u"settings_%1_sheet"_s.arg(it.key()));
   }
 };
 

@@ -5,6 +5,7 @@
 #include "base/ordered_json.h"
 #include "chat/api/account_api.h"
 #include "features/onboarding/qml/profile_photo.h"
+#include "features/onboarding/qml/save_username.h"
 #include "kit/file_picker.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -116,38 +117,14 @@ void OnboardingModel::toastFailure(const QString& en, const QString& fa)
 
 void OnboardingModel::saveUsername()
 {
-  SessionNotifier* session = scope_.read(sessionProvider);
-  if (!session || busy() || !usernameOk_)
+  Scope* scope = scope_.get();
+  if (!scope || busy() || !usernameOk_)
     return;
   const QString name = usernameField_.text().trimmed();
-  if (session->session() && name == session->session()->profile.username) {
-    // The suggested name kept as it is: nothing to store.
-    namePage_ = true;
-    emit changed();
-    return;
-  }
-  AccountApi* account = scope_.read(accountApiProvider);
-  run([account, name] { return account->setUsername(name); },
-      [this](const Profile& profile) {
-        if (SessionNotifier* now = scope_.read(sessionProvider))
-          now->updateProfile(profile);
-        namePage_ = true;
-      },
-      {.failed = [this](const std::exception& failure) {
-        const auto* e = dynamic_cast<const ApiError*>(&failure);
-        const int status = e ? e->status() : 0;
-        if (status == 409 && e->code() == u"reserved")
-          toastFailure(u"This ID is reserved"_s,
-                       u"این نام رزرو شده است و نمی\u200Cشود آن را برداشت"_s);
-        else if (status == 409)
-          toastFailure(u"This ID is taken"_s, u"قبلاً گرفته شده است"_s);
-        else if (status == 400)
-          toastFailure(u"5–32 letters, digits or _, starting with a letter"_s,
-                       u"۵ تا ۳۲ حرف انگلیسی، عدد یا _ و شروع با حرف"_s);
-        else
-          toastFailure(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-        namePage_ = false;
-      }});
+  // The suggested name kept as it is is not sent again.
+  run([scope, name,
+       owner = QPointer<QObject>(this)] { return quorel::saveUsername(*scope, name, owner); },
+      [this](bool saved) { namePage_ = saved; });
 }
 
 void OnboardingModel::backToUsername()

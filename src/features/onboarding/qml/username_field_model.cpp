@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "chat/api/account_api.h"
 #include "kit/toasts.h"
+#include "kit/widget_rules.h"
 #include "l10n/language.h"
 #include "net/api_client.h"
 #include "net/api_error.h"
@@ -51,16 +52,7 @@ QString UsernameFieldModel::ownName() const
 
 QString UsernameFieldModel::filter(const QString& text)
 {
-  QString kept;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-        u == u'_')
-      kept.append(c);
-    if (kept.size() == kMaxLength)
-      break;
-  }
-  return kept;
+  return handleEdit({.text = text}).text;
 }
 
 bool UsernameFieldModel::ok() const

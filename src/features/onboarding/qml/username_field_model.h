@@ -42,7 +42,6 @@ class UsernameFieldModel : public quorel::ScreenModel
 
 public:
   static constexpr int kCheckDelayMs = 350;
-  static constexpr int kMaxLength = 32;
 
   explicit UsernameFieldModel(QObject* parent = nullptr);
   ~UsernameFieldModel() override;
@@ -60,7 +59,7 @@ public:
   /// A suggestion is asked for (the one call that shows as busy).
   bool suggesting() const { return busy(); }
 
-  /// Only the allowed characters of `text`, at most 32.
+  /// Only the allowed characters of `text`, at most 32 (the kit's @ID rule).
   static QString filter(const QString& text);
 
   /// Takes the field's new text; gives back the text to show.

@@ -5,6 +5,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "kit/toasts.h"
+#include "kit/widget_rules.h"
 #include "l10n/s.h"
 
 using namespace Qt::StringLiterals;
@@ -155,12 +156,12 @@ QString EditRoomModel::topicText() const
 
 QString EditRoomModel::editHandle(const QString& typed)
 {
-  const roomedit::HandleEdit edit = roomedit::formatHandle(typed);
-  if (edit.text != form_.handle) {
-    form_.handle = edit.text;
+  const QString kept = handleEdit({.text = typed}).text;
+  if (kept != form_.handle) {
+    form_.handle = kept;
     emit changed();
   }
-  return edit.text;
+  return kept;
 }
 
 void EditRoomModel::toast(const QString& text)

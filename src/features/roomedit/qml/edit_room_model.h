@@ -97,7 +97,7 @@ public:
 
   const roomedit::RoomForm& form() const { return form_; }
 
-  /// Takes the ID field's new text; gives back the text to show (see roomedit::formatHandle).
+  /// Takes the ID field's new text; gives back the text to show (the kit's handleEdit).
   Q_INVOKABLE QString editHandle(const QString& typed);
   Q_INVOKABLE void save();
 

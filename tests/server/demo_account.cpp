@@ -1,0 +1,67 @@
+#include "demo_workspace.h"
+#include "support/worlds/account_world.h"
+#include "test_server.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+namespace quorel::test {
+
+namespace {
+
+/// A round-ish portrait: a warm background with a lighter head and shoulders.
+QByteArray portrait()
+{
+  QImage picture(256, 256, QImage::Format_RGB32);
+  picture.fill(QColor(0xE0, 0x8A, 0x5B));
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xFB, 0xE3, 0xD0));
+  painter.drawEllipse(QRectF(88, 52, 80, 80));
+  painter.drawEllipse(QRectF(48, 150, 160, 150));
+  painter.end();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return png;
+}
+
+} // namespace
+
+AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
+                                 std::function<bool(const TestRequest&)> authorized)
+{
+  auto* account = new AccountWorld(server, user, &server);
+  account->authorized = std::move(authorized);
+  account->password = demoPassword();
+  account->personal = QJsonObject{{"birth_date", "1994-03-21"}, {"gender", "female"}};
+  account->taken = {QStringLiteral("sara_rad"), QStringLiteral("teamroom"),
+                    QStringLiteral("design_notes")};
+  account->reserved = {QStringLiteral("admin"), QStringLiteral("support")};
+  account->suggestion = QStringLiteral("demo_2026");
+  const QByteArray photo = portrait();
+  server.route("GET", QStringLiteral("/media/demo/me.png"), [photo](const TestRequest&) {
+    TestResponse reply;
+    reply.status = 200;
+    reply.body = photo;
+    return reply.withHeader("Content-Type", "image/png");
+  });
+  // A photo the demo's user uploads is served back at the address the world gives it.
+  server.route("GET", QStringLiteral("/media/avatars/<n>"), [account](const TestRequest& r) {
+    const QString n = r.params.value(QStringLiteral("n"));
+    const int index = n.section(u'.', 0, 0).toInt() - 1;
+    if (index < 0 || index >= account->avatars.size())
+      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no photo"));
+    TestResponse reply;
+    reply.status = 200;
+    reply.body = account->avatars.at(index);
+    return reply;
+  });
+  return account;
+}
+
+} // namespace quorel::test
