@@ -611,6 +611,8 @@ private slots:
     QImage previous;
     QVERIFY(w.waitUntil(
         [&] {
+          if (!behind.isNull())
+            return true; // taken: asked once more as the wait ends
           const QColor given = text->property("dangerColor").value<QColor>();
           if (given.alpha() != 0) {
             ink = given;
