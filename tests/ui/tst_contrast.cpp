@@ -601,7 +601,38 @@ private slots:
       text = ChatOnScreen::visibleNamed(row, u"bubbleText"_s);
       return text && text->width() > 0;
     }));
-    QTest::qWait(300);
+    // What lies behind the mention's letters: the window drawn with their ink made clear. The
+    // bubble gives its text the theme's colours again whenever one of its inputs changes (a
+    // read mark or the account's name may come after the first frame, later still in a slower
+    // build), so the picture counts once the ink was still clear after it was drawn and the
+    // bubble looked the same twice running.
+    QColor ink = text->property("dangerColor").value<QColor>();
+    QImage behind;
+    QImage previous;
+    QVERIFY(w.waitUntil(
+        [&] {
+          if (!behind.isNull())
+            return true; // taken: asked once more as the wait ends
+          const QColor given = text->property("dangerColor").value<QColor>();
+          if (given.alpha() != 0) {
+            ink = given;
+            text->setProperty("dangerColor", QColor(Qt::transparent));
+          }
+          const QImage shot = page.window.grabWindow();
+          if (text->property("dangerColor").value<QColor>().alpha() != 0) {
+            previous = QImage();
+            return false;
+          }
+          const QImage part =
+              shot.copy(row->mapRectToScene(row->boundingRect()).toAlignedRect() & shot.rect());
+          const bool settled = !previous.isNull() && part == previous;
+          previous = part;
+          if (settled)
+            behind = shot;
+          return settled;
+        },
+        10000));
+    QVERIFY(ink.alpha() > 0);
     // The mention is the first run: where the text finds it.
     QRectF chip;
     for (qreal y = 0.5; y < text->height(); y += 1)
@@ -613,11 +644,6 @@ private slots:
           chip |= QRectF(x - 0.5, y - 0.5, 1, 1);
       }
     QVERIFY(chip.width() > 20);
-    const QColor ink = text->property("dangerColor").value<QColor>();
-    // What lies behind the mention's letters: the window drawn with their ink made clear.
-    text->setProperty("dangerColor", QColor(Qt::transparent));
-    QTest::qWait(200);
-    const QImage behind = page.window.grabWindow();
     const QRect box = text->mapRectToScene(chip).toAlignedRect().adjusted(1, 1, -1, -1);
     int passing = 0, all = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)

@@ -217,7 +217,10 @@ private slots:
     AccountNotifier a;
     a.w.world.addRoom({{"id", kBotRoom}, {"type", "dm"}, {"name", "Shop"}, {"peer_id", kBot}});
     InlineKeyboardModel keyboard;
-    const QJsonArray rows{QJsonArray{QJsonObject{{"text", "Go"}, {"callback_data", "go"}}}};
+    const QJsonArray row{QJsonObject{{"text", "Go"}, {"callback_data", "go"}}};
+    // The row goes in as a value: braces around one array alone copy it under clang (they
+    // make a list of it under gcc), which would leave a keyboard of no rows.
+    const QJsonArray rows{QJsonValue(row)};
     keyboard.setMeta(QString::fromUtf8(
         QJsonDocument(QJsonObject{{"reply_markup", QJsonObject{{"inline_keyboard", rows}}}})
             .toJson(QJsonDocument::Compact)));
@@ -226,6 +229,7 @@ private slots:
     keyboard.setRoomId(kBotRoom);
     keyboard.setSeq(kBotSeq);
     keyboard.attach(a.w.scope);
+    QCOMPARE(keyboard.rows().size(), 1);
     if (press) {
       keyboard.press(0, 0);
       // The request has ended once the busy mark's clear waits on the clock.
