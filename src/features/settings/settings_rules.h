@@ -50,9 +50,10 @@ struct Section
   bool operator==(const Section&) const = default;
 };
 
-/// The sections of the list, in order; the administrator's section only for an operator.
-/// `version` is the application's version as the version row shows it.
-QList<Section> listSections(bool admin, const QString& version, const S& s);
+/// The sections of the list, in order; the administrator's section only for an operator, and
+/// "Other messengers" (row "bridges", after the stickers) only while the account may connect an
+/// outside network. `version` is the application's version as the version row shows it.
+QList<Section> listSections(bool admin, const QString& version, const S& s, bool bridges = false);
 
 /// The profile card's lines: the name, the phone and "@" + the username, each "" when the
 /// profile has none (the view leaves an empty line out).
