@@ -961,13 +961,17 @@ private slots:
             p.messageStyle = MessageStyle::compact;
             return p;
           });
+          const bool list = QByteArray(page) == "SettingsTab";
+          // The list with outside networks to connect.
+          std::unique_ptr<BridgeWorld> bridges =
+              list ? std::make_unique<BridgeWorld>(w->server) : nullptr;
           HostOnScreen shown(*w, {420, 1500}, QByteArray(page) + " {}",
                              "import Quorel.Features.Settings");
-          const bool list = QByteArray(page) == "SettingsTab";
           if (list)
             changeProfile(*w, [](Profile& p) { p.isAdmin = true; });
           QVERIFY(w->waitUntil([&] {
-            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr;
+            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr &&
+                   (!list || shown.item(u"settings-bridges"_s) != nullptr);
           }));
           const QImage shot = shown.shot();
           QVERIFY(!shot.isNull());
