@@ -171,7 +171,8 @@ public:
   BridgeLoginsNotifier(Scope& scope, ChatRepository* repo, QObject* parent = nullptr);
   ~BridgeLoginsNotifier() override;
 
-  /// The accounts of `network`; the first ask starts their load.
+  /// The accounts of `network`; the first ask starts their load. The reference holds until
+  /// the next call: read what is needed at once.
   const BridgeLoginsEntry& entry(const QString& network);
   /// Loads `network` again if it was asked for.
   void invalidate(const QString& network);

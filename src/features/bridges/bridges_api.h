@@ -20,7 +20,6 @@
 #include "features/bridges/bridges.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonObject>
 #include <QList>
 
 namespace quorel {
