@@ -30,9 +30,12 @@ BridgeWorld* installDemoBridges(ChatWorld& world,
                  {"role", "member"},
                  {"bridge_network", "instagram"},
                  {"member_count", 2}});
+  // The people on the other side, as their bridges name them.
+  world.addUser({{"id", 9130}, {"display_name", QStringLiteral("مامان")}});
+  world.addUser({{"id", 9131}, {"display_name", "Nika"}, {"username", "nika.k"}});
   const QString today = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate);
-  addSeedMessage(world, 130, 2, QStringLiteral("مامان"), QStringLiteral("شام میای؟"), today);
-  addSeedMessage(world, 131, 3, QStringLiteral("Sara Shop"),
+  addSeedMessage(world, 130, 9130, QStringLiteral("مامان"), QStringLiteral("شام میای؟"), today);
+  addSeedMessage(world, 131, 9131, QStringLiteral("Nika"),
                  QStringLiteral("Is the blue scarf still in stock?"), today);
   return bridges;
 }
