@@ -70,6 +70,8 @@ QList<Section> listSections(bool admin, const QString& version, const S& s, bool
     // Its page is not one of the keyed pages: never drawn selected.
     Row other = pageRow(u"bridges"_s, s.t(u"Other messengers"_s, u"پیام\u200cرسان\u200cهای دیگر"_s),
                         u"hub"_s);
+    other.subtitle = s.t(u"Telegram, WhatsApp, Instagram, Bale, Rubika, Eitaa"_s,
+                         u"تلگرام، واتساپ، اینستاگرام، بله، روبیکا، ایتا"_s);
     other.opensPage = false;
     sections[1].rows.append(other);
   }

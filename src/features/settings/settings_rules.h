@@ -28,6 +28,8 @@ struct Row
 {
   QString id;
   QString title;
+  /// A second line under the title ("" for none).
+  QString subtitle;
   QString icon;
   bool chevron = true;
   /// An icon at the row's end ("open_in_new" for About), "" for none.

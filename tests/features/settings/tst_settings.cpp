@@ -238,9 +238,13 @@ private slots:
     const Row bridges = listSections(false, u"26.7.0"_s, fa, true).at(1).rows.last();
     QCOMPARE(bridges.title, u"پیام\u200cرسان\u200cهای دیگر"_s);
     QCOMPARE(bridges.icon, u"hub"_s);
+    QCOMPARE(bridges.subtitle, u"تلگرام، واتساپ، اینستاگرام، بله، روبیکا، ایتا"_s);
     QVERIFY(bridges.chevron && !bridges.opensPage);
     QCOMPARE(listSections(false, u"26.7.0"_s, en, true).at(1).rows.last().title,
              u"Other messengers"_s);
+    QCOMPARE(listSections(false, u"26.7.0"_s, en, true).at(1).rows.last().subtitle,
+             u"Telegram, WhatsApp, Instagram, Bale, Rubika, Eitaa"_s);
+    QVERIFY(english.first().rows.first().subtitle.isEmpty());
   }
 
   void card_data()

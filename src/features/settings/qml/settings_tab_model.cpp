@@ -27,6 +27,7 @@ QVariantList rowMaps(const QList<settings::Row>& rows)
   for (const settings::Row& row : rows)
     out.append(QVariantMap{{u"id"_s, row.id},
                            {u"title"_s, row.title},
+                           {u"subtitle"_s, row.subtitle},
                            {u"icon"_s, row.icon},
                            {u"chevron"_s, row.chevron},
                            {u"trailingIcon"_s, row.trailingIcon},
