@@ -242,14 +242,16 @@ quint64 roomListOrderColumns()
 
 quint64 roomListColumns()
 {
-  // Shown by a row (name, picture, presence, marks, ticks, time, preview, draft), sorted by
-  // (activity, name), filtered by (listed, folders, archive) and counted by (unread).
+  // Shown by a row (name, picture, presence, marks, a bridged room's network, ticks, time,
+  // preview, draft), sorted by (activity, name), filtered by (listed, folders, archive) and
+  // counted by (unread).
   static const quint64 mask = roomMask({"id",
                                         "type",
                                         "name",
                                         "verified",
                                         "peer_verified",
                                         "business_badge",
+                                        "bridge_network",
                                         "last_seq",
                                         "last_message_at",
                                         "created_at",

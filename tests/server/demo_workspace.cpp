@@ -839,6 +839,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   installDemoFeed(*world, authorized);
   installDemoCalls(server);
   installDemoAccount(server, demoUser(), authorized);
+  installDemoBridges(*world, authorized);
   return DemoWorkspace(server, sessions);
 }
 

@@ -282,6 +282,14 @@ constexpr qint64 kDemoFeedPoll = 6;
 // now (ChatWorld::postedAt). The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
 
+class BridgeWorld;
+
+// The outside messengers (demo_bridges.cpp): the networks of a BridgeWorld as the account may
+// connect them (telegram, whatsapp, instagram, bale) and two rooms bridged from whatsapp and
+// instagram beside the header's telegram room. The server owns what it returns.
+BridgeWorld* installDemoBridges(ChatWorld& world,
+                                std::function<bool(const TestRequest&)> authorized);
+
 class CallWorld;
 
 // The demo's room calls (demo_calls.cpp): joins answer a media server that refuses every

@@ -1,11 +1,14 @@
 // Avatars, presence dots, badges and network pictures in views: the presence table, image
-// sources at decode widths, a photo fetched through the window's loader, and a screenshot.
+// sources at decode widths, a photo fetched through the window's loader, outside networks'
+// names and badges, and screenshots.
 #include "account/session_notifier.h"
 #include "base/clock.h"
 #include "base/qml_scope.h"
+#include "l10n/s.h"
 #include "media/images/image_loader.h"
 #include "shell/qml/app_main.h"
 #include "test_server.h"
+#include "ui/networks.h"
 #include "ui/qml/pictures.h"
 #include "ui/qml/presence.h"
 #include "view_shots.h"
@@ -404,6 +407,150 @@ private Q_SLOTS:
     delete picture;
     QTest::qWait(300);
     (void)host->window->grabWindow();
+  }
+
+  void networkNames_data()
+  {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("fa");
+    QTest::newRow("telegram") << u"telegram"_s << u"Telegram"_s << u"تلگرام"_s;
+    QTest::newRow("instagram") << u"instagram"_s << u"Instagram Direct"_s << u"دایرکت اینستاگرام"_s;
+    QTest::newRow("splus") << u"splus"_s << u"Soroush Plus"_s << u"سروش پلاس"_s;
+    QTest::newRow("a style without a name") << u"slack"_s << u"Slack"_s << u"Slack"_s;
+    QTest::newRow("outside the table") << u"matrix"_s << u"Matrix"_s << u"Matrix"_s;
+    QTest::newRow("exact case") << u"Telegram"_s << u"Telegram"_s << u"Telegram"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+  }
+
+  void networkNames()
+  {
+    QFETCH(QString, id);
+    QFETCH(QString, en);
+    QFETCH(QString, fa);
+    QCOMPARE(networkName(SEn(), id), en);
+    QCOMPARE(networkName(SFa(), id), fa);
+  }
+
+  void networkStyles_data()
+  {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("logo");
+    QTest::newRow("telegram") << u"telegram"_s << QRgb(0xFF2AABEE) << u"send"_s << true;
+    QTest::newRow("slack") << u"slack"_s << QRgb(0xFF4A154B) << u"tag"_s << false;
+    QTest::newRow("bale: a logo on grey") << u"bale"_s << QRgb(0xFF8E8E93) << u"link"_s << true;
+    QTest::newRow("unknown") << u"matrix"_s << QRgb(0xFF8E8E93) << u"link"_s << false;
+    QTest::newRow("empty") << QString() << QRgb(0xFF8E8E93) << u"link"_s << false;
+  }
+
+  void networkStyles()
+  {
+    QFETCH(QString, id);
+    QFETCH(QRgb, colour);
+    QFETCH(QString, icon);
+    QFETCH(bool, logo);
+    const NetworkStyle style = networkStyle(id);
+    QCOMPARE(style.colour.rgba(), colour);
+    QCOMPARE(style.icon.name, icon);
+    QVERIFY(!style.mark.isEmpty());
+    QCOMPARE(!networkLogo(id).isEmpty(), logo);
+    if (logo)
+      QVERIFY2(QImage(networkLogo(id)).width() >= 64, qPrintable(networkLogo(id)));
+  }
+
+  void networkBadges_data()
+  {
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<bool>("ringed");
+    QTest::addColumn<bool>("logoShown");
+    QTest::addColumn<QRgb>("disc");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("bale: its logo on grey")
+        << u"bale"_s << QString() << false << true << QRgb(0xFF8E8E93) << QString();
+    QTest::newRow("bale without its picture")
+        << u"bale"_s << u"qrc:/quorel/assets/networks/none.png"_s << false << false
+        << QRgb(0xFF8E8E93) << u"link"_s;
+    QTest::newRow("slack") << u"slack"_s << QString() << false << false << QRgb(0xFF4A154B)
+                           << u"tag"_s;
+    QTest::newRow("unknown") << u"matrix"_s << QString() << false << false << QRgb(0xFF8E8E93)
+                             << u"link"_s;
+    QTest::newRow("slack ringed") << u"slack"_s << QString() << true << false << QRgb(0xFF4A154B)
+                                  << u"tag"_s;
+  }
+
+  void networkBadges()
+  {
+    QFETCH(QString, network);
+    QFETCH(QString, logo);
+    QFETCH(bool, ringed);
+    QFETCH(bool, logoShown);
+    QFETCH(QRgb, disc);
+    QFETCH(QString, icon);
+    auto host = showView(QFINDTESTDATA("NetworkBadgeSample.qml"), ThemeChoice::light, u"en"_s);
+    QVERIFY(host);
+    QQuickItem* probe = itemNamed(host->item(), u"probe"_s);
+    QVERIFY(probe);
+    probe->setProperty("network", network);
+    if (!logo.isEmpty())
+      probe->setProperty("logo", logo);
+    if (ringed)
+      probe->setProperty("ring", QColor(Qt::red));
+    QQuickItem* logoItem = itemNamed(probe, u"networkLogo"_s);
+    QQuickItem* iconItem = itemNamed(probe, u"networkIcon"_s);
+    QQuickItem* discItem = itemNamed(probe, u"networkDisc"_s);
+    QVERIFY(logoItem && iconItem && discItem);
+    if (logoShown)
+      QTRY_VERIFY(logoItem->property("ready").toBool());
+    else if (!logo.isEmpty())
+      QTRY_VERIFY(logoItem->property("failed").toBool());
+    QCOMPARE(probe->property("logoShown").toBool(), logoShown);
+    QCOMPARE(iconItem->isVisible(), !logoShown);
+    if (!logoShown) {
+      QCOMPARE(iconItem->property("name").toString(), icon);
+      QCOMPARE(iconItem->property("color").value<QColor>(), QColor(Qt::white));
+      QCOMPARE(iconItem->width(), 64 * 0.58);
+    }
+    QCOMPARE(discItem->property("color").value<QColor>().rgba(), disc);
+    // A ring is drawn inside the badge's own size.
+    QCOMPARE(probe->width(), 64.0);
+    QCOMPARE(probe->height(), 64.0);
+    QCOMPARE(discItem->width(), ringed ? 60.0 : 64.0);
+
+    QTest::qWait(100);
+    const QImage shot = host->window->grabWindow();
+    // Within a few levels: the edges are smoothed.
+    const auto near = [](QRgb got, QRgb want) {
+      return qAbs(qRed(got) - qRed(want)) < 12 && qAbs(qGreen(got) - qGreen(want)) < 12 &&
+             qAbs(qBlue(got) - qBlue(want)) < 12;
+    };
+    const QPoint at = probe->mapToScene(QPointF(32, 8)).toPoint();
+    const QPoint ring = probe->mapToScene(QPointF(32, 0.5)).toPoint();
+    if (!logoShown)
+      QVERIFY(near(shot.pixel(at), disc));
+    if (ringed)
+      QVERIFY(qRed(shot.pixel(ring)) > 180 && qGreen(shot.pixel(ring)) < 90);
+  }
+
+  // Every badge at the sizes of its callers, plain and ringed, beside its name.
+  void networkBadgeShots()
+  {
+    const QString source = QFINDTESTDATA("NetworkBadgeSample.qml");
+    QList<QImage> shots;
+    for (const auto& [theme, language] :
+         {std::pair{ThemeChoice::light, u"en"_s}, std::pair{ThemeChoice::dark, u"en"_s},
+          std::pair{ThemeChoice::light, u"fa"_s}, std::pair{ThemeChoice::dark, u"fa"_s}}) {
+      auto host = showView(source, theme, language);
+      QVERIFY(host);
+      QQuickItem* probe = itemNamed(host->item(), u"probe"_s);
+      probe->setProperty("network", u"instagram"_s);
+      QTRY_VERIFY(itemNamed(probe, u"networkLogo"_s)->property("ready").toBool());
+      QTest::qWait(150);
+      shots << host->window->grabWindow();
+    }
+    keepSheet(shots, 4, u"network-badges"_s);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "chat/secret/secret.h"
 #include "features/rooms/rooms_rules.h"
 #include "l10n/s.h"
+#include "ui/networks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,12 +31,6 @@ bool isPersonChat(const db::Room& room)
 bool managesRoom(const db::Room& room)
 {
   return room.role == u"owner"_s || room.role == u"admin"_s;
-}
-
-QString networkName(const QString& network)
-{
-  // Networks have no names of their own yet: the bridge's id stands for it.
-  return network;
 }
 
 QString headerTitle(const std::optional<db::Room>& room, const S& s)
@@ -99,7 +94,7 @@ HeaderSubtitle headerSubtitle(const HeaderInputs& in, const S& s)
     return out;
   const db::Room& room = *in.room;
   if (room.type == u"bridged"_s && !typing)
-    out.text = s.t(u"via "_s, u"از طریق "_s) + networkName(room.bridgeNetwork);
+    out.text = s.t(u"via "_s, u"از طریق "_s) + networkName(s, room.bridgeNetwork);
   if (room.type == u"secret"_s) {
     const QString state = secret::SecretStore::stateOf(room);
     if (state == u"pending"_s)

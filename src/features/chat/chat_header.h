@@ -93,9 +93,6 @@ bool isPersonChat(const db::Room& room);
 /// "owner" and "admin" manage a room.
 bool managesRoom(const db::Room& room);
 
-/// The name of an outside network as the header shows it after "via ".
-QString networkName(const QString& network);
-
 /// The title: the peer's name in direct and secret chats, the title of Saved Messages, else
 /// the room's name; "" without a row.
 QString headerTitle(const std::optional<db::Room>& room, const S& s);

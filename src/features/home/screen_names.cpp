@@ -46,6 +46,7 @@ constexpr std::array kNames{
     Entry{u"autoDownload", u"Media auto-download", u"دانلود خودکار رسانه"},
     Entry{u"security", u"Security and privacy", u"امنیت و حریم خصوصی"},
     Entry{u"sessions", u"Active sessions", u"نشست\u200cهای فعال"},
+    Entry{u"bridges", u"Other messengers", u"پیام\u200cرسان\u200cهای دیگر"},
     Entry{u"serverAdmin", u"Organisation administration", u"مدیریت سازمان"},
     Entry{u"adminPanel", u"Admin panel", u"پنل مدیریت"},
     Entry{u"storage", u"Data and storage", u"داده و فضای ذخیره\u200cسازی"},

@@ -422,6 +422,8 @@ ShownRow shownRow(const db::Room& room, qint64 me, const QDateTime& now, bool lo
   row.mentions = room.mentions >= 1;
   row.verified = room.type == u"dm" ? room.peerVerified : room.verified;
   row.business = room.businessBadge;
+  if (room.type == u"bridged")
+    row.network = room.bridgeNetwork;
   row.locked = locked;
   row.iconKind = iconKindOf(room);
   const Preview p = preview(room, me, locked, s, sealed);

@@ -179,6 +179,8 @@ struct ShownRow
   bool mentions = false;
   QString verified;
   QString business;
+  /// A bridged room's outside network; "" for every other room.
+  QString network;
   bool locked = false;
   QString iconKind;
   QString previewKind;

@@ -31,7 +31,7 @@ Row actionRow(const QString& id, const QString& title, const QString& icon)
 
 } // namespace
 
-QList<Section> listSections(bool admin, const QString& version, const S& s)
+QList<Section> listSections(bool admin, const QString& version, const S& s, bool bridges)
 {
   QList<Section> sections{
       {u"account"_s,
@@ -66,6 +66,15 @@ QList<Section> listSections(bool admin, const QString& version, const S& s)
         pageRow(u"storage"_s, s.t(u"Data and storage"_s, u"داده و فضای ذخیره\u200cسازی"_s),
                 u"pie_chart"_s)}},
   };
+  if (bridges) {
+    // Its page is not one of the keyed pages: never drawn selected.
+    Row other = pageRow(u"bridges"_s, s.t(u"Other messengers"_s, u"پیام\u200cرسان\u200cهای دیگر"_s),
+                        u"hub"_s);
+    other.subtitle = s.t(u"Telegram, WhatsApp, Instagram, Bale, Rubika, Eitaa"_s,
+                         u"تلگرام، واتساپ، اینستاگرام، بله، روبیکا، ایتا"_s);
+    other.opensPage = false;
+    sections[1].rows.append(other);
+  }
   if (admin)
     sections.append({u"admin"_s,
                      {},

@@ -28,6 +28,8 @@ struct Row
 {
   QString id;
   QString title;
+  /// A second line under the title ("" for none).
+  QString subtitle;
   QString icon;
   bool chevron = true;
   /// An icon at the row's end ("open_in_new" for About), "" for none.
@@ -50,9 +52,10 @@ struct Section
   bool operator==(const Section&) const = default;
 };
 
-/// The sections of the list, in order; the administrator's section only for an operator.
-/// `version` is the application's version as the version row shows it.
-QList<Section> listSections(bool admin, const QString& version, const S& s);
+/// The sections of the list, in order; the administrator's section only for an operator, and
+/// "Other messengers" (row "bridges", after the stickers) only while the account may connect an
+/// outside network. `version` is the application's version as the version row shows it.
+QList<Section> listSections(bool admin, const QString& version, const S& s, bool bridges = false);
 
 /// The profile card's lines: the name, the phone and "@" + the username, each "" when the
 /// profile has none (the view leaves an empty line out).

@@ -6,6 +6,7 @@
 #include "media/images/image_address.h"
 #include "ui/avatar.h"
 #include "ui/badges.h"
+#include "ui/networks.h"
 #include "ui/qml/presence.h"
 
 #include <QImage>
@@ -360,6 +361,16 @@ QVariantMap Pictures::roomTypeIcon(const QString& kind, bool bot) const
   if (!icon)
     return {};
   return {{QStringLiteral("name"), icon->name}, {QStringLiteral("variant"), icon->variant}};
+}
+
+QVariantMap Pictures::networkStyle(const QString& id) const
+{
+  const NetworkStyle style = quorel::networkStyle(id);
+  const QString logo = networkLogo(id);
+  return {{QStringLiteral("colour"), style.colour},
+          {QStringLiteral("icon"), style.icon.name},
+          {QStringLiteral("variant"), style.icon.variant},
+          {QStringLiteral("logo"), logo.isEmpty() ? QString() : QStringLiteral("qrc") + logo}};
 }
 
 const Provider<Pictures> picturesProvider{[](Scope& scope) {

@@ -83,6 +83,9 @@ public:
   Q_INVOKABLE QVariantMap businessBadge(const QString& code, bool fa) const;
   /// {name, variant} of a room kind's icon; empty for a kind without one.
   Q_INVOKABLE QVariantMap roomTypeIcon(const QString& kind, bool bot) const;
+  /// {colour, icon, variant, logo} of an outside network's badge (ui/networks.h); `logo` is
+  /// the picture's address, "" for a network without one.
+  Q_INVOKABLE QVariantMap networkStyle(const QString& id) const;
 
 private:
   PreviewCache& previews_;

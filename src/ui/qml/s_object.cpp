@@ -3,6 +3,7 @@
 #include "base/qml_scope.h"
 #include "l10n/format.h"
 #include "l10n/text_direction.h"
+#include "ui/networks.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -24,6 +25,11 @@ SObject* SObject::create(QQmlEngine* engine, QJSEngine*)
 QString SObject::digits(const QVariant& value) const
 {
   return quorel::digits(isFa(), value);
+}
+
+QString SObject::networkName(const QString& id) const
+{
+  return quorel::networkName(s(), id);
 }
 
 QString SObject::digitsOf(const QString& text) const

@@ -74,6 +74,8 @@ public:
   /// `text` in a first-strong isolate: a name kept whole in its own direction.
   Q_INVOKABLE QString isolate(const QString& text) const;
   Q_INVOKABLE QString isolateHandles(const QString& text) const;
+  /// An outside network's name by its id (ui/networks.h).
+  Q_INVOKABLE QString networkName(const QString& id) const;
 
 signals:
   void changed();

@@ -174,9 +174,9 @@ private slots:
                             << none << u""_s << false;
     // Bridged rooms name their network instead of the count, unless someone types.
     QTest::newRow("bridged") << u"en"_s << u"bridged"_s << false << 8LL << u""_s << 0 << u""_s
-                             << u""_s << none << u"via telegram"_s << false;
+                             << u""_s << none << u"via Telegram"_s << false;
     QTest::newRow("bridged fa") << u"fa"_s << u"bridged"_s << false << 8LL << u""_s << 0 << u""_s
-                                << u""_s << none << u"از طریق telegram"_s << false;
+                                << u""_s << none << u"از طریق تلگرام"_s << false;
     QTest::newRow("bridged typing")
         << u"en"_s << u"bridged"_s << false << 8LL << u""_s << 0 << u""_s << u""_s
         << QStringList{u"Nika"_s} << u"Nika is typing…"_s << true;
@@ -516,7 +516,6 @@ private slots:
   {
     QCOMPARE(callPath(46, false), u"/call/46?ring=1"_s);
     QCOMPARE(callPath(46, true), u"/call/46?ring=1&video=1"_s);
-    QCOMPARE(networkName(u"telegram"_s), u"telegram"_s);
   }
 };
 

@@ -172,8 +172,11 @@ private slots:
     Page page(*w, kBridged);
     QVERIFY(w->waitUntil([&] { return page.loaded(); }));
     QVERIFY(w->server.waitForWebSocket());
-    QVERIFY2(w->waitUntil([&] { return page.subtitle() == u"via telegram"_s; }),
+    QVERIFY2(w->waitUntil([&] { return page.subtitle() == u"via Telegram"_s; }),
              qPrintable(page.subtitle()));
+    // Its network's badge on the avatar.
+    QCOMPARE(page.model()->network(), u"telegram"_s);
+    QVERIFY(page.shown(u"chatNetworkBadge"_s));
     QVERIFY(!page.model()->accent());
     w->server.sendFrame(profileFrame(2, u"Sara"_s));
     w->server.sendFrame(profileFrame(3, u"Kian"_s));
@@ -185,7 +188,7 @@ private slots:
              qPrintable(page.subtitle()));
     QVERIFY(page.model()->accent());
     w->clock->advance(5'001);
-    QVERIFY2(w->waitUntil([&] { return page.subtitle() == u"via telegram"_s; }),
+    QVERIFY2(w->waitUntil([&] { return page.subtitle() == u"via Telegram"_s; }),
              qPrintable(page.subtitle()));
   }
 
@@ -237,7 +240,8 @@ private slots:
     QVERIFY(w->waitUntil([&] { return page.loaded(); }));
     QCOMPARE(page.item(u"chatTitle"_s)->property("text").toString(), u"Saved Messages"_s);
     QCOMPARE(page.subtitle(), u"Notes, links and files for yourself"_s);
-    for (const QString& name : {u"chat-profile"_s, u"chatCall"_s, u"chatVideoCall"_s})
+    for (const QString& name :
+         {u"chat-profile"_s, u"chatCall"_s, u"chatVideoCall"_s, u"chatNetworkBadge"_s})
       QVERIFY2(!page.shown(name), qPrintable(name));
     QVERIFY(page.shown(u"chatSearch"_s));
     QVERIFY(!page.model()->tappable());

@@ -1369,6 +1369,9 @@ void TestRoomsRules::listColumnsSuffice_data()
   saved.draft = u"  "_s;
   saved.preview = QString();
   QTest::newRow("saved") << saved;
+  db::Room bridged = make(u"bridged"_s);
+  bridged.bridgeNetwork = u"whatsapp"_s;
+  QTest::newRow("bridged from another network") << bridged;
 }
 
 void TestRoomsRules::listColumnsSuffice()
@@ -1421,6 +1424,7 @@ void TestRoomsRules::listColumnsSuffice()
                        QString::number(r.mentions),
                        r.verified,
                        r.business,
+                       r.network,
                        QString::number(r.locked),
                        r.iconKind,
                        r.previewKind,

@@ -228,6 +228,65 @@ private slots:
     test::keepSheet(shots, 2, avatars ? u"rooms_lead_avatars"_s : u"rooms_lead_no_avatars"_s);
   }
 
+  void bridgedRows_data() { test::languageThemeRows(); }
+
+  // A bridged room carries its network's badge at its avatar's bottom end corner; no other row
+  // has one, nor does it without avatars.
+  void bridgedRows()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa";
+    QList<db::Room> rooms = sampleRooms(fa);
+    db::Room bridged = room(9, u"bridged"_s, fa ? u"گروه تلگرام"_s : u"Telegram group"_s, 2);
+    bridged.bridgeNetwork = u"telegram"_s;
+    db::Room whatsapp = room(10, u"bridged"_s, fa ? u"مادر"_s : u"Mum"_s, 3);
+    whatsapp.bridgeNetwork = u"whatsapp"_s;
+    rooms.prepend(whatsapp);
+    rooms.prepend(bridged);
+    for (const int width : {700, 1200}) {
+      QList<QImage> shots;
+      for (const bool avatars : {true, false}) {
+        auto host =
+            showSample(theme, language, [avatars](Preferences& p) { p.showAvatars = avatars; });
+        QVERIFY(host);
+        host->window->resize(width, 760);
+        host->item()->setWidth(width);
+        auto* model = host->item()->findChild<RoomsModel*>();
+        QVERIFY(model);
+        model->setRooms(rooms);
+        QTRY_VERIFY(named(host->item(), u"roomTile:3"_s));
+        const auto mark = [&](qint64 id) -> QQuickItem* {
+          QQuickItem* tile = named(host->item(), u"roomTile:"_s + QString::number(id));
+          return tile ? named(tile, u"networkMark"_s) : nullptr;
+        };
+        for (qint64 id : {1, 3, 4, 6})
+          QVERIFY(!mark(id));
+        if (!avatars) {
+          QVERIFY(!mark(9));
+          continue;
+        }
+        QVERIFY(mark(9) && mark(10));
+        QCOMPARE(mark(9)->property("network").toString(), u"telegram"_s);
+        QCOMPARE(mark(10)->property("network").toString(), u"whatsapp"_s);
+        // On the end side of the avatar, reaching 2 pixels past its bottom.
+        QQuickItem* badge = mark(9)->childItems().first();
+        const QRectF lead = mark(9)->mapRectToScene(QRectF(QPointF(), mark(9)->size()));
+        const QRectF at = badge->mapRectToScene(QRectF(QPointF(), badge->size()));
+        QCOMPARE(at.width(), 20.0);
+        QCOMPARE(at.bottom(), lead.bottom() + 2);
+        if (fa)
+          QCOMPARE(at.left(), lead.left() - 2);
+        else
+          QCOMPARE(at.right(), lead.right() + 2);
+        QTest::qWait(200);
+        shots.append(host->window->grabWindow().copy(0, 0, width, 330));
+      }
+      test::keepSheet(shots, 1,
+                      u"rooms_bridged_%1_%2_%3"_s.arg(language).arg(int(theme)).arg(width));
+    }
+  }
+
   void rareParts_data()
   {
     QTest::addColumn<bool>("avatars");

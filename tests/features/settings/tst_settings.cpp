@@ -181,22 +181,27 @@ private slots:
   void rows_data()
   {
     QTest::addColumn<bool>("admin");
+    QTest::addColumn<bool>("bridges");
     QTest::addColumn<QStringList>("ids");
     const QStringList before{u"username"_s,     u"wallet"_s,   u"coins"_s,         u"invite"_s,
                              u"chat"_s,         u"folders"_s,  u"stickers"_s,      u"businesses"_s,
                              u"quickreplies"_s, u"replybot"_s, u"notifications"_s, u"security"_s,
                              u"sessions"_s,     u"theme"_s,    u"language"_s,      u"storage"_s};
     const QStringList after{u"version"_s, u"about"_s, u"signOut"_s};
-    QTest::newRow("a member") << false << before + after;
-    QTest::newRow("an operator") << true << before + QStringList{u"adminpanel"_s} + after;
+    QTest::newRow("a member") << false << false << before + after;
+    QTest::newRow("an operator") << true << false << before + QStringList{u"adminpanel"_s} + after;
+    QStringList withBridges = before;
+    withBridges.insert(withBridges.indexOf(u"stickers"_s) + 1, u"bridges"_s);
+    QTest::newRow("with outside networks") << false << true << withBridges + after;
   }
 
   void rows()
   {
     QFETCH(bool, admin);
+    QFETCH(bool, bridges);
     QFETCH(QStringList, ids);
     const SEn en;
-    const QList<Section> sections = listSections(admin, u"26.7.0"_s, en);
+    const QList<Section> sections = listSections(admin, u"26.7.0"_s, en, bridges);
     QCOMPARE(rowIds(sections), ids);
     // Every keyed row opens a page of the registry (none of them the page of no size).
     for (const Section& section : sections)
@@ -230,6 +235,16 @@ private slots:
     QCOMPARE(persian.last().rows.at(0).title, u"خروج از حساب"_s);
     QVERIFY(signOut.danger && !signOut.chevron);
     QVERIFY(english.first().rows.first().chevron);
+    const Row bridges = listSections(false, u"26.7.0"_s, fa, true).at(1).rows.last();
+    QCOMPARE(bridges.title, u"پیام\u200cرسان\u200cهای دیگر"_s);
+    QCOMPARE(bridges.icon, u"hub"_s);
+    QCOMPARE(bridges.subtitle, u"تلگرام، واتساپ، اینستاگرام، بله، روبیکا، ایتا"_s);
+    QVERIFY(bridges.chevron && !bridges.opensPage);
+    QCOMPARE(listSections(false, u"26.7.0"_s, en, true).at(1).rows.last().title,
+             u"Other messengers"_s);
+    QCOMPARE(listSections(false, u"26.7.0"_s, en, true).at(1).rows.last().subtitle,
+             u"Telegram, WhatsApp, Instagram, Bale, Rubika, Eitaa"_s);
+    QVERIFY(english.first().rows.first().subtitle.isEmpty());
   }
 
   void card_data()

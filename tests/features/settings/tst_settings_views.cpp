@@ -8,6 +8,7 @@
 #include "await.h"
 #include "base/app_info.h"
 #include "base/preferences.h"
+#include "features/bridges/bridges.h"
 #include "features/chatpicker/picker_on_screen.h"
 #include "features/home/home_state.h"
 #include "features/home/qml/home_model.h"
@@ -24,6 +25,7 @@
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/account_world.h"
+#include "support/worlds/bridge_world.h"
 #include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
@@ -274,6 +276,57 @@ private slots:
     QCOMPARE(list.selectedKey(), u"theme"_s);
     w->scope.read(settingsPageProvider).open();
     QCOMPARE(list.selectedKey(), QString());
+  }
+
+  // "Other messengers" is there only while the account may connect a network: not while the
+  // list of networks loads, nor when it is empty or could not be read; it comes when the list
+  // does, without a new settings list.
+  void otherMessengersRow_data()
+  {
+    QTest::addColumn<QJsonValue>("reply");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("one network")
+        << QJsonValue(QJsonObject{{"networks", QJsonArray{QJsonObject{{"network", "telegram"}}}}})
+        << false << true;
+    QTest::newRow("empty") << QJsonValue(QJsonObject{{"networks", QJsonArray{}}}) << false << false;
+    QTest::newRow("a reply of the wrong shape") << QJsonValue(QJsonArray{}) << false << false;
+    QTest::newRow("a failure") << QJsonValue() << true << false;
+  }
+
+  void otherMessengersRow()
+  {
+    QFETCH(QJsonValue, reply);
+    QFETCH(bool, fails);
+    QFETCH(bool, shown);
+    auto w = window();
+    BridgeWorld bridges(w->server);
+    // The list is held until the settings list was seen without the row.
+    bool loadingSeen = false;
+    w->server.route("GET", u"/api/v1/bridges"_s, [&](const TestRequest&) {
+      const TestResponse answer = fails ? BridgeWorld::bridgeFailure(500, u"down"_s, u"M_UNKNOWN"_s)
+                                        : TestResponse::json(200, reply);
+      return answer.heldUntil([&] { return loadingSeen; });
+    });
+    SettingsTabModel list;
+    QSignalSpy pages(&list, &SettingsTabModel::openPage);
+    list.attach(w->scope);
+    QVERIFY(
+        w->waitUntil([&] { return !w->server.requestsTo("GET", u"/api/v1/bridges"_s).isEmpty(); }));
+    QVERIFY(!rowIds(list).contains(u"bridges"_s));
+    loadingSeen = true;
+    BridgesNotifier& networks = w->scope.read(bridgesProvider);
+    QVERIFY(w->waitUntil([&] { return networks.value().has_value(); }));
+    QCOMPARE(rowIds(list).contains(u"bridges"_s), shown);
+    if (!shown)
+      return;
+    // In the chats' section, after the stickers.
+    const QStringList ids = rowIds(list);
+    QCOMPARE(ids.indexOf(u"bridges"_s), ids.indexOf(u"stickers"_s) + 1);
+    list.tap(u"bridges"_s);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().at(0).toString(), u"qrc:/Quorel/Features/Home/Placeholder.qml"_s);
+    QCOMPARE(pages.first().at(1).toMap().value(u"screen"_s).toString(), u"bridges"_s);
   }
 
   void card_data()
@@ -908,13 +961,17 @@ private slots:
             p.messageStyle = MessageStyle::compact;
             return p;
           });
+          const bool list = QByteArray(page) == "SettingsTab";
+          // The list with outside networks to connect.
+          std::unique_ptr<BridgeWorld> bridges =
+              list ? std::make_unique<BridgeWorld>(w->server) : nullptr;
           HostOnScreen shown(*w, {420, 1500}, QByteArray(page) + " {}",
                              "import Quorel.Features.Settings");
-          const bool list = QByteArray(page) == "SettingsTab";
           if (list)
             changeProfile(*w, [](Profile& p) { p.isAdmin = true; });
           QVERIFY(w->waitUntil([&] {
-            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr;
+            return shown.item(list ? u"settings-signOut"_s : u"settingsPageBar"_s) != nullptr &&
+                   (!list || shown.item(u"settings-bridges"_s) != nullptr);
           }));
           const QImage shot = shown.shot();
           QVERIFY(!shot.isNull());

@@ -192,6 +192,8 @@ Item {
                     height: 48
 
                     Avatar {
+                        id: avatar
+
                         objectName: "chatAvatar"
                         visible: vm.hasRoom
                         anchors.left: parent.left
@@ -202,6 +204,18 @@ Item {
                         imageUrl: vm.avatarUrl
                         presence: vm.presence
                         online: vm.online
+                    }
+                    // A bridged room's network, 3 pixels over the avatar's bottom end corner.
+                    NetworkBadge {
+                        objectName: "chatNetworkBadge"
+                        visible: vm.hasRoom && vm.network !== ""
+                        network: vm.network
+                        size: 18
+                        ring: Theme.tokens.background
+                        anchors.right: avatar.right
+                        anchors.bottom: avatar.bottom
+                        anchors.rightMargin: -3
+                        anchors.bottomMargin: -3
                     }
                     Column {
                         id: texts

@@ -37,6 +37,9 @@ class ChatHeaderModel : public quorel::ScreenModel
   /// The room row has loaded.
   Q_PROPERTY(bool hasRoom READ hasRoom NOTIFY headerChanged)
   Q_PROPERTY(QString type READ type NOTIFY headerChanged)
+  /// The outside network of a bridged room ("" for every other room): its badge is on the
+  /// avatar.
+  Q_PROPERTY(QString network READ network NOTIFY headerChanged)
   Q_PROPERTY(QString title READ title NOTIFY headerChanged)
   /// The status line under the title ("" for none) and whether it takes the accent colour.
   Q_PROPERTY(QString subtitle READ subtitle NOTIFY headerChanged)
@@ -75,6 +78,7 @@ public:
 
   bool hasRoom() const { return inputs_.room.has_value(); }
   QString type() const { return inputs_.room ? inputs_.room->type : QString(); }
+  QString network() const { return type() == u"bridged" ? inputs_.room->bridgeNetwork : QString(); }
   QString title() const { return title_; }
   QString subtitle() const { return subtitle_.text; }
   bool accent() const { return subtitle_.accent; }

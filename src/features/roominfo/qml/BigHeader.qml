@@ -18,8 +18,10 @@ Column {
     property string title
     property string avatarUrl
     property string subtitle
-    /// An outside network's name: its badge shows on the avatar.
+    /// An outside network's id: its badge shows on the avatar.
     property string network
+    /// The colour under the header (its card's), which the network's badge is ringed with.
+    property color ground: Theme.tokens.background
     property bool editable: false
     /// The type icon's kind ("" for none) and whether it is a bot's.
     property string roomKind
@@ -78,26 +80,17 @@ Column {
             x: avatar.x + avatar.width - width - 6
             y: avatar.y + avatar.height - height - 6
         }
-        // Stands in until the networks' own badge lands: the network's initial on a disc.
-        Rectangle {
+        // Ringed in the colour under the header, so that it stands out from the picture.
+        NetworkBadge {
             objectName: "networkBadge"
             visible: header.network !== ""
-            width: 36
-            height: 36
-            radius: 18
-            x: avatar.x + avatar.width - width + 4
-            y: avatar.y + avatar.height - height + 4
-            color: Theme.tokens.info
-            border.width: 3
-            border.color: Theme.tokens.background
-
-            Text {
-                anchors.centerIn: parent
-                textFormat: Text.PlainText
-                text: header.network.charAt(0).toUpperCase()
-                font: Theme.ts(15, 700)
-                color: Theme.tokens.textOnAccent
-            }
+            network: header.network
+            size: 36
+            ring: header.ground
+            anchors.right: avatar.right
+            anchors.bottom: avatar.bottom
+            anchors.rightMargin: -4
+            anchors.bottomMargin: -4
         }
     }
     Item {

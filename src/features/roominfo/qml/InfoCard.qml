@@ -4,7 +4,13 @@ import Quorel.Ui
 // The card of an info page that holds the header and the action row, drawn as the list
 // sections are: a soft shadow under it in a light theme, a lighter tint in a dark one.
 Item {
+    id: infoCard
+
     default property alias content: column.data
+    /// The card's own colour: what marks laid over its content are ringed with.
+    readonly property color surface: Theme.dark
+                                     ? Qt.tint(Theme.tokens.background, Qt.rgba(1, 1, 1, 0.06))
+                                     : Theme.tokens.background
 
     implicitHeight: column.implicitHeight + 32
 
@@ -22,8 +28,7 @@ Item {
 
         anchors.fill: parent
         radius: 20
-        color: Theme.dark ? Qt.tint(Theme.tokens.background, Qt.rgba(1, 1, 1, 0.06))
-                          : Theme.tokens.background
+        color: infoCard.surface
     }
     Column {
         id: column

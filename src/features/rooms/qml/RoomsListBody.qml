@@ -216,6 +216,8 @@ Item {
             }
 
             delegate: RoomTile {
+                required network
+
                 condensed: body.roomsModel.condensed
                 showAvatars: body.roomsModel.showAvatars
                 wide: body.wide

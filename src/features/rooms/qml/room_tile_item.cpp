@@ -172,6 +172,7 @@ void RoomTileItem::apply()
   p.setAvatarSize(avatarSize());
   p.setInCall(inCall_);
   p.setBusiness(business_);
+  p.setNetwork(network_);
   p.setIconKind(iconKind_);
   p.setCondensed(condensed_);
   p.setBadge(badge_.toInt());

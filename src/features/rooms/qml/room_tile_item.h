@@ -55,6 +55,8 @@ class RoomTileItem : public QQuickPaintedItem
   Q_PROPERTY(bool mentions READ mentions WRITE setMentions NOTIFY changed REQUIRED)
   Q_PROPERTY(QString verified READ verified WRITE setVerified NOTIFY changed REQUIRED)
   Q_PROPERTY(QString business READ business WRITE setBusiness NOTIFY changed REQUIRED)
+  /// A bridged room's outside network ("" for none; lists without the role leave it out).
+  Q_PROPERTY(QString network READ network WRITE setNetwork NOTIFY changed)
   Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY changed REQUIRED)
   Q_PROPERTY(QString iconKind READ iconKind WRITE setIconKind NOTIFY changed REQUIRED)
   Q_PROPERTY(QString previewKind READ previewKind WRITE setPreviewKind NOTIFY changed REQUIRED)
@@ -113,6 +115,8 @@ public:
   void setVerified(const QString& v) { set(verified_, v); }
   QString business() const { return business_; }
   void setBusiness(const QString& v) { set(business_, v); }
+  QString network() const { return network_; }
+  void setNetwork(const QString& v) { set(network_, v); }
   bool locked() const { return locked_; }
   void setLocked(bool v) { set(locked_, v); }
   QString iconKind() const { return iconKind_; }
@@ -202,6 +206,7 @@ private:
   bool mentions_ = false;
   QString verified_;
   QString business_;
+  QString network_;
   bool locked_ = false;
   QString iconKind_;
   QString previewKind_;

@@ -111,6 +111,10 @@ QUrl RoomTileParts::wanted(Part part) const
     if (kind_ == u"secret"_s)
       return QUrl(u"qrc:/Quorel/Features/Rooms/RoomLockMark.qml"_s);
     return {};
+  case networkPart:
+    return avatarShown && kind_ == u"bridged"_s && !network_.isEmpty()
+               ? QUrl(u"qrc:/Quorel/Features/Rooms/RoomNetworkMark.qml"_s)
+               : QUrl();
   case businessPart:
     return business_.isEmpty() ? QUrl() : QUrl(u"qrc:/Quorel/Ui/BusinessBadgeIcon.qml"_s);
   case badgePart:
@@ -135,6 +139,8 @@ QVariantMap RoomTileParts::values(Part part) const
     if (kind_ == u"saved"_s)
       return {{u"avatarSize"_s, avatarSize_}};
     return {};
+  case networkPart:
+    return {{u"network"_s, network_}};
   case businessPart:
     return {{u"code"_s, business_}, {u"size"_s, 16}};
   case badgePart:
@@ -154,6 +160,7 @@ QQuickItem* RoomTileParts::host(Part part) const
   case photoPart:
   case callPart:
   case markPart:
+  case networkPart:
     return lead_;
   case businessPart:
     return texts_;
@@ -213,8 +220,12 @@ void RoomTileParts::make(Part part, const QUrl& url)
   for (auto it = now.cbegin(); it != now.cend(); ++it)
     item->setProperty(it.key().toUtf8().constData(), it.value());
   // Above the initials, in the order the lead's parts overlap: the photo, the call disc, the
-  // mark.
-  item->setZ(part == photoPart ? 1 : part == callPart ? 2 : part == markPart ? 3 : 0);
+  // mark, the network's badge.
+  item->setZ(part == photoPart     ? 1
+             : part == callPart    ? 2
+             : part == markPart    ? 3
+             : part == networkPart ? 4
+                                   : 0);
   item->setParent(into);
   item->setParentItem(into);
   file->completeCreate();
@@ -244,7 +255,7 @@ void RoomTileParts::place()
 {
   if (lead_) {
     const qreal w = lead_->width(), h = lead_->height();
-    for (Part part : {photoPart, markPart}) {
+    for (Part part : {photoPart, markPart, networkPart}) {
       if (QQuickItem* item = parts_[part].item) {
         item->setPosition({0, 0});
         item->setSize({w, h});

@@ -2,10 +2,10 @@
 
 // The rare parts of a chats-list row, made only for the rows that show them: the photo, the
 // call disc, the lead mark (the Saved Messages disc, a secret chat's lock badge or, without
-// avatars, the room type's icon), the business badge, the condensed mode's unread badge and a
-// bot's "Open". One object per row tells from the row's properties which it needs and makes
-// those from files shared by every row; a row then makes no item at all for the parts it does
-// not show (a Loader per part made one each).
+// avatars, the room type's icon), a bridged room's network badge, the business badge, the condensed
+// mode's unread badge and a bot's "Open". One object per row tells from the row's properties which
+// it needs and makes those from files shared by every row; a row then makes no item at all for the
+// parts it does not show (a Loader per part made one each).
 //
 //   RoomTileParts { lead: lead; texts: texts; trail: trail; kind: tile.kind ... }
 //
@@ -39,6 +39,8 @@ class RoomTileParts : public QObject, public QQmlParserStatus
   Q_PROPERTY(qreal avatarSize READ avatarSize WRITE setAvatarSize NOTIFY changed)
   Q_PROPERTY(bool inCall READ inCall WRITE setInCall NOTIFY changed)
   Q_PROPERTY(QString business READ business WRITE setBusiness NOTIFY changed)
+  /// A bridged room's outside network.
+  Q_PROPERTY(QString network READ network WRITE setNetwork NOTIFY changed)
   Q_PROPERTY(QString iconKind READ iconKind WRITE setIconKind NOTIFY changed)
   Q_PROPERTY(bool condensed READ condensed WRITE setCondensed NOTIFY changed)
   Q_PROPERTY(int badge READ badge WRITE setBadge NOTIFY changed)
@@ -72,6 +74,8 @@ public:
   void setInCall(bool v) { set(inCall_, v); }
   QString business() const { return business_; }
   void setBusiness(const QString& v) { set(business_, v); }
+  QString network() const { return network_; }
+  void setNetwork(const QString& v) { set(network_, v); }
   QString iconKind() const { return iconKind_; }
   void setIconKind(const QString& v) { set(iconKind_, v); }
   bool condensed() const { return condensed_; }
@@ -97,6 +101,7 @@ private:
     photoPart,
     callPart,
     markPart,
+    networkPart,
     businessPart,
     badgePart,
     botPart,
@@ -136,6 +141,7 @@ private:
   qreal avatarSize_ = 52;
   bool inCall_ = false;
   QString business_;
+  QString network_;
   QString iconKind_;
   bool condensed_ = false;
   int badge_ = 0;

@@ -73,6 +73,7 @@ RoomsModel::RoomsModel(QObject* parent)
            {MentionsRole, "mentions", [this](const Row& r) { return QVariant(shown(r).mentions); }},
            {VerifiedRole, "verified", [this](const Row& r) { return QVariant(shown(r).verified); }},
            {BusinessRole, "business", [this](const Row& r) { return QVariant(shown(r).business); }},
+           {NetworkRole, "network", [this](const Row& r) { return QVariant(shown(r).network); }},
            {LockedRole, "locked", [this](const Row& r) { return QVariant(shown(r).locked); }},
            {IconKindRole, "iconKind", [this](const Row& r) { return QVariant(shown(r).iconKind); }},
            {PreviewKindRole, "previewKind",

@@ -11,9 +11,10 @@
 //
 // Roles: roomId, name (one line, isolated), kind (the room's type), avatarUrl (absolute, "" when
 // none), presence, inCall, muted, unread, badge (the count, 0 for none), pinned, ticks (0 none,
-// 1 single, 2 double), stamp, mentions, verified, business, locked, iconKind ("bot", "group",
-// "channel", "community" or ""), previewKind ("locked", "draft", "saved", "message", "none"),
-// previewLabel, previewText, previewRtl.
+// 1 single, 2 double), stamp, mentions, verified, business, network (a bridged room's outside
+// network, else ""), locked, iconKind ("bot", "group", "channel", "community" or ""),
+// previewKind ("locked", "draft", "saved", "message", "none"), previewLabel, previewText,
+// previewRtl.
 //
 // New rows from the cache diff by room id into moves and changes: a new message moves one row.
 // A secret chat's sealed preview shows "🔒" until the secret-chat store opens it: a row drawn
@@ -84,6 +85,7 @@ public:
     MentionsRole,
     VerifiedRole,
     BusinessRole,
+    NetworkRole,
     LockedRole,
     IconKindRole,
     PreviewKindRole,

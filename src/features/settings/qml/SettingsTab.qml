@@ -131,6 +131,7 @@ Rectangle {
                                     objectName: "settings-" + modelData.id
                                     width: rows.width
                                     title: modelData.title
+                                    subtitle: modelData.subtitle
                                     icon: modelData.icon
                                     chevron: modelData.chevron
                                     trailingIcon: modelData.trailingIcon

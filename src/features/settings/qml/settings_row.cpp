@@ -20,6 +20,9 @@ namespace {
 
 // As the kit's ListItem: its height, the start box, the title's place and the end's margins.
 constexpr qreal kHeight = 48;
+// A row with a second line, and the gap between its two lines.
+constexpr qreal kTwoLineHeight = 60;
+constexpr qreal kLineGap = 2;
 constexpr qreal kStart = 12;
 constexpr qreal kBox = 30;
 constexpr qreal kTitleX = kStart + kBox + 14;
@@ -84,6 +87,13 @@ void SettingsRowItem::setTitle(const QString& v)
 {
   set(title_, v);
 }
+void SettingsRowItem::setSubtitle(const QString& v)
+{
+  if (v.isEmpty() != subtitle_.isEmpty())
+    setImplicitHeight(v.isEmpty() ? kHeight : kTwoLineHeight);
+  set(subtitle_, v);
+}
+
 void SettingsRowItem::setIcon(const QString& v)
 {
   set(icon_, v);
@@ -183,6 +193,14 @@ void SettingsRowItem::updatePolish()
   const QFont font = lookFont(theme_, 15.5, 500);
   const QString shown = QFontMetricsF(font).elidedText(title_, Qt::ElideRight, room);
   titleLine_ = shapedLine(shown, font, shown.isRightToLeft());
+  if (subtitle_.isEmpty()) {
+    subtitleLine_ = ShapedLine{};
+  } else {
+    const QFont small = lookFont(theme_, 12.5, 400);
+    const QString line = QFontMetricsF(small).elidedText(subtitle_, Qt::ElideRight, room);
+    subtitleLine_ = shapedLine(line, small, line.isRightToLeft());
+    subtitleInk_ = t.textSecondary();
+  }
   update();
 }
 
@@ -244,11 +262,19 @@ void SettingsRowItem::paint(QPainter* painter)
     painter->setPen(danger_ ? ink_ : QColor(Qt::white));
     iconLine_.draw(painter, centred(iconLine_, box));
   }
+  // The title, and the second line under it, centred together across the row.
+  const qreal lines =
+      titleLine_.height + (subtitleLine_.valid ? kLineGap + subtitleLine_.height : 0);
+  const qreal top = std::round((h - lines) / 2);
   if (titleLine_.valid) {
     painter->setPen(ink_);
-    const qreal y = std::round((h - titleLine_.height) / 2);
     const qreal x = rightToLeft_ ? w - kTitleX - titleLine_.width : kTitleX;
-    titleLine_.draw(painter, QPointF(x, y));
+    titleLine_.draw(painter, QPointF(x, top));
+  }
+  if (subtitleLine_.valid) {
+    painter->setPen(subtitleInk_);
+    const qreal x = rightToLeft_ ? w - kTitleX - subtitleLine_.width : kTitleX;
+    subtitleLine_.draw(painter, QPointF(x, top + titleLine_.height + kLineGap));
   }
   if (endLine_.valid) {
     const qreal size = chevron_ ? kChevron : kTrailing;

@@ -25,6 +25,8 @@ class SettingsRowItem : public QQuickPaintedItem
   Q_OBJECT
   QML_NAMED_ELEMENT(SettingsRow)
   Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY lookChanged)
+  /// A second line under the title in the secondary colour ("" for none: one line).
+  Q_PROPERTY(QString subtitle READ subtitle WRITE setSubtitle NOTIFY lookChanged)
   Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY lookChanged)
   Q_PROPERTY(bool chevron READ chevron WRITE setChevron NOTIFY lookChanged)
   /// An icon at the end instead of the chevron ("" for none).
@@ -43,6 +45,8 @@ public:
 
   QString title() const { return title_; }
   void setTitle(const QString& v);
+  QString subtitle() const { return subtitle_; }
+  void setSubtitle(const QString& v);
   QString icon() const { return icon_; }
   void setIcon(const QString& v);
   bool chevron() const { return chevron_; }
@@ -88,6 +92,7 @@ private:
   void setPressed(bool on);
 
   QString title_;
+  QString subtitle_;
   QString icon_;
   QString trailingIcon_;
   bool chevron_ = false;
@@ -104,9 +109,11 @@ private:
   // What paint() draws, worked out in updatePolish().
   bool rightToLeft_ = false;
   ShapedLine titleLine_;
+  ShapedLine subtitleLine_;
   ShapedLine iconLine_;
   ShapedLine endLine_;
   QColor ink_;
+  QColor subtitleInk_;
   QColor tileTop_;
   QColor tileBottom_;
   QColor endColour_;

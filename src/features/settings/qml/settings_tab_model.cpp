@@ -2,6 +2,7 @@
 
 #include "account/session_notifier.h"
 #include "base/app_info.h"
+#include "features/bridges/bridges.h"
 #include "features/resolve/deep_links.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_state.h"
@@ -26,6 +27,7 @@ QVariantList rowMaps(const QList<settings::Row>& rows)
   for (const settings::Row& row : rows)
     out.append(QVariantMap{{u"id"_s, row.id},
                            {u"title"_s, row.title},
+                           {u"subtitle"_s, row.subtitle},
                            {u"icon"_s, row.icon},
                            {u"chevron"_s, row.chevron},
                            {u"trailingIcon"_s, row.trailingIcon},
@@ -62,7 +64,30 @@ void SettingsTabModel::attach(Scope& scope)
           &SettingsTabModel::rebuild);
   connect(&scope.read(settingsOpenProvider), &SettingsOpen::changed, this,
           &SettingsTabModel::rebuild);
+  // The networks' list is made anew with the account: the new one is watched once it is.
+  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+    if (provider == &bridgesProvider)
+      QTimer::singleShot(0, this, [this] {
+        watchBridges();
+        rebuild();
+      });
+  });
+  watchBridges();
   rebuild();
+}
+
+void SettingsTabModel::watchBridges()
+{
+  BridgesNotifier* bridges = scope_.read(bridgesProvider);
+  if (!bridges || bridges == bridges_)
+    return;
+  bridges_ = bridges;
+  connect(bridges, &BridgesNotifier::changed, this, &SettingsTabModel::rebuild);
+}
+
+bool SettingsTabModel::bridgesOffered() const
+{
+  return bridges_ && bridges_->value() && !bridges_->value()->isEmpty();
 }
 
 void SettingsTabModel::setWide(bool wide)
@@ -107,7 +132,8 @@ void SettingsTabModel::rebuild()
   if (signedIn) {
     card_ = settings::profileCard(signedIn->profile);
     avatarUrl_ = signedIn->absolute(signedIn->profile.avatarUrl);
-    sections_->setSections(settings::listSections(signedIn->profile.isAdmin, appVersion(), *s));
+    sections_->setSections(
+        settings::listSections(signedIn->profile.isAdmin, appVersion(), *s, bridgesOffered()));
   } else {
     card_ = {};
     avatarUrl_.clear();
@@ -169,8 +195,17 @@ void SettingsTabModel::tap(const QString& id)
     openAbout();
   else if (id == u"signOut")
     emit signOutAsked();
+  else if (id == u"bridges")
+    openBridges();
   else
     go(id);
+}
+
+void SettingsTabModel::openBridges()
+{
+  // Stands in until the page of the outside messengers lands.
+  emit openPage(u"qrc:/Quorel/Features/Home/Placeholder.qml"_s,
+                {{u"screen"_s, u"bridges"_s}, {u"back"_s, true}, {u"pushed"_s, true}});
 }
 
 void SettingsTabModel::toast(const QString& en, const QString& fa)

@@ -9,6 +9,7 @@
 //                      onSignOutAsked: Nav.confirm(...).then(yes => { if (yes) list.signOut() }) }
 //   Repeater { model: list.sections }         // roles: sectionId, caption, entries
 //   list.tap("theme")                          // a row: opens its page, copies the version, ...
+//   list.tap("bridges")                        // "Other messengers", while the account has any
 //   list.go("profile")                         // the card
 //
 // Without a session the list has no rows and no card.
@@ -25,6 +26,7 @@
 
 namespace quorel {
 
+class BridgesNotifier;
 struct Session;
 
 /// The sections of the list. Roles: sectionId, caption ("" for none), entries (a list of {id,
@@ -94,6 +96,8 @@ public:
   Q_INVOKABLE void tap(const QString& id);
   /// Puts the version alone on the clipboard and says so.
   Q_INVOKABLE void copyVersion();
+  /// Opens the page of the outside messengers.
+  Q_INVOKABLE void openBridges();
   /// Opens the service's public web site.
   Q_INVOKABLE void openAbout();
   /// Signs out (after the view's confirmation): at once here, then the server is told.
@@ -108,6 +112,10 @@ signals:
 private:
   const Session* session() const;
   void rebuild();
+  /// Watches the networks' list of the scope as it is now.
+  void watchBridges();
+  /// The account may connect an outside network (the list has come and holds one).
+  bool bridgesOffered() const;
   /// Every build that sees a pending request checks it again after the next frame.
   void checkAfterFrame(const QString& seen);
   void checkRequests();
@@ -118,6 +126,7 @@ private:
   QString avatarUrl_;
   bool wide_ = false;
   QPointer<QQuickWindow> window_;
+  QPointer<BridgesNotifier> bridges_;
   /// The keys builds saw pending since the last frame, in order.
   QStringList seen_;
   bool checkQueued_ = false;
