@@ -241,8 +241,9 @@ private slots:
     // the locked room, the room of reactions, the link previews and the two secret chats, the media
     // viewer's room, the composer's three, the poll and place rooms, the five of search, the
     // room menu's three, the three the user manages, the group of 600 members, the info
-    // pages' five, and the four archived rooms and the bot with a menu app).
-    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 59; }, 5000));
+    // pages' five, the four archived rooms and the bot with a menu app, and the two rooms bridged
+    // from other messengers).
+    QVERIFY(server.waitUntil([&] { return rooms.watch()->value().size() == 61; }, 5000));
     await(repo->openRoom(2));
     const QList<db::Message> history =
         await(repo->db().messages().select({u"\"room_id\" = 2"_s, {}, u"\"seq\" ASC"_s}));
