@@ -220,8 +220,10 @@ inline std::vector<Probe> shownTexts(QQuickWindow* window)
 
 } // namespace contrast_detail
 
-/// Every visible text of `window` whose contrast with what lies behind it is below its minimum.
-inline QList<ContrastFinding> lowContrastTexts(QQuickWindow* window)
+/// Every visible text of `window` whose contrast with what lies behind it is below its minimum;
+/// with `within`, only the texts inside that item are judged (all are still made clear for the
+/// picture behind them).
+inline QList<ContrastFinding> lowContrastTexts(QQuickWindow* window, QQuickItem* within = nullptr)
 {
   using contrast_detail::Probe;
   const std::vector<Probe> probes = contrast_detail::shownTexts(window);
@@ -245,6 +247,8 @@ inline QList<ContrastFinding> lowContrastTexts(QQuickWindow* window)
   QList<ContrastFinding> findings;
   const qreal scale = behind.width() / qMax<qreal>(1, window->width());
   for (const Probe& p : probes) {
+    if (within && (!p.item || !within->isAncestorOf(p.item)))
+      continue;
     const QRect area =
         QRectF(p.box.topLeft() * scale, p.box.size() * scale).toAlignedRect() & behind.rect();
     if (area.isEmpty())

@@ -95,7 +95,8 @@ private:
 
   /// Walks the window as it stands once transitions have run; findings are gathered and the
   /// test fails at its end with all of them.
-  void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr)
+  void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr,
+            QQuickItem* within = nullptr)
   {
     QTest::qWait(450);
     // On a loaded machine a transition may still be running: wait until two frames agree.
@@ -112,10 +113,10 @@ private:
     qDebug().noquote() << screen << u"texts measured:"_s << measured;
     // A transition starved of frames can still look settled: a finding counts only when it
     // stays, measured again after the screen had time (a real one never goes away).
-    QString found = describe(screen, lowContrastTexts(window));
+    QString found = describe(screen, lowContrastTexts(window, within));
     for (int again = 0; !found.isEmpty() && again < 5; ++again) {
       QTest::qWait(1000);
-      found = describe(screen, lowContrastTexts(window));
+      found = describe(screen, lowContrastTexts(window, within));
     }
     failures_ += found;
     ++screens_;
@@ -548,11 +549,13 @@ private slots:
         auto* banner = window->findChild<QQuickItem*>(u"keyringBanner"_s);
         QVERIFY(banner);
         QTRY_VERIFY(banner->isVisible());
+        // Over the home, the banner's own texts: the chats arrive at their own pace, and the
+        // home itself is walked on its own.
         walk(window,
              u"%1 %2 keyring banner %3 at %4"_s
                  .arg(themeName(theme), language, signedIn ? u"home"_s : u"sign-in"_s)
                  .arg(width),
-             &shots);
+             &shots, signedIn ? banner : nullptr);
       }
       // The two widths side by side (the narrow shot padded to the wide one).
       QImage sheet(shots[0].width() + shots[1].width(),
