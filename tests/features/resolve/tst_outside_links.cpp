@@ -36,6 +36,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// A call link opens the call page, whose media page is a real web view. Qt WebEngine's own
+// teardown deletes one of Chromium's objects through a type of another size (Debian's build of
+// the engine, not instrumented here), which the address sanitizer would stop this program for;
+// that one check is off in this program only.
+extern "C" const char* __asan_default_options()
+{
+  return "new_delete_type_mismatch=0";
+}
+#endif
+#endif
+
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
