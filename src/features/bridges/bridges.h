@@ -72,7 +72,7 @@ struct LoginStep
   static LoginStep fromJson(const OrderedJson& json);
   /// The member `name` of the reply when it is an object, else an empty object.
   OrderedJson part(const QString& name) const;
-  /// The `fields` of the part `name`, in order; none when absent or null. Throws
+  /// The `fields` of the reply's member `name`, in order; none when absent or null. Throws
   /// ApiError::format when it is not a list of objects.
   QList<OrderedJson> list(const QString& name) const;
 };
