@@ -306,17 +306,10 @@ QCoro::Task<bool> CallController::setCamera(bool on)
     }
   }
   QPointer<CallController> self(this);
-  const quint64 mine = serial_;
-  bool value = on;
-  try {
-    QCoro::Task<> switching = room_->setCameraEnabled(on);
-    co_await std::move(switching);
-  } catch (const std::exception&) {
-    value = false;
-  }
-  if (!self || !isCurrent(mine))
-    co_return true;
-  patch({.camera = value});
+  QCoro::Task<std::optional<bool>> switching = switchOwn(room_->setCameraEnabled(on), on);
+  const std::optional<bool> value = co_await std::move(switching);
+  if (self && value)
+    self->patch({.camera = *value});
   co_return true;
 }
 
@@ -330,17 +323,25 @@ QCoro::Task<> CallController::shareScreen(bool on)
   if (!room_ || !room_->localParticipant())
     co_return;
   QPointer<CallController> self(this);
+  QCoro::Task<std::optional<bool>> switching = switchOwn(room_->setScreenShareEnabled(on), on);
+  const std::optional<bool> value = co_await std::move(switching);
+  if (self && value)
+    self->setScreen(*value);
+}
+
+QCoro::Task<std::optional<bool>> CallController::switchOwn(QCoro::Task<> switching, bool on)
+{
+  QPointer<CallController> self(this);
   const quint64 mine = serial_;
   bool value = on;
   try {
-    QCoro::Task<> switching = room_->setScreenShareEnabled(on);
     co_await std::move(switching);
   } catch (const std::exception&) {
     value = false;
   }
-  if (!self || !isCurrent(mine))
-    co_return;
-  setScreen(value);
+  if (!self || !self->isCurrent(mine))
+    co_return std::nullopt;
+  co_return value;
 }
 
 void CallController::showTiles(const QJsonObject& layout)

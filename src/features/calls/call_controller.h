@@ -137,6 +137,9 @@ signals:
 
 private:
   bool isCurrent(quint64 serial) const { return room_ && serial_ == serial; }
+  /// Awaits a switch of one of the user's own tracks: whether it is on afterwards (off when
+  /// the switch failed), or none when the call it was asked in is over or the controller went.
+  QCoro::Task<std::optional<bool>> switchOwn(QCoro::Task<> switching, bool on);
   void setState(std::optional<CallState> state);
   void patch(const CallState::Changes& changes);
   void teardown();
