@@ -59,7 +59,7 @@ run_tests() { # <build dir> [ctest arguments...]
   ' run-tests "$@"
 }
 # The normal build's default target holds only the tests that need it (see tests/CMakeLists.txt).
-run_tests "$build" -j "$jobs" -L "soak|unsanitized"
+run_tests "$build" -j "$jobs" -L "soak|unsanitized|media"
 
 # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer, every test with it:
 # lifetimes of coroutines, workers and replies are where faults hide, and the views' items share
