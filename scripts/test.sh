@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks formatting and QML, builds everything and runs the whole
-# suite. Tests that need a keyring get a real Secret Service on a private session bus.
+# Installs what is missing, checks formatting and QML, builds the program and runs the whole
+# suite: the sanitizer build carries every test, the normal build the soak runs and the tests
+# that need a build without the sanitizers. Tests that need a keyring get a real Secret Service
+# on a private session bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD:-build}"
@@ -56,7 +58,8 @@ run_tests() { # <build dir> [ctest arguments...]
     exit "$status"
   ' run-tests "$@"
 }
-run_tests "$build" -j "$jobs"
+# The normal build's default target holds only the tests that need it (see tests/CMakeLists.txt).
+run_tests "$build" -j "$jobs" -L "soak|unsanitized|media"
 
 # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer, every test with it:
 # lifetimes of coroutines, workers and replies are where faults hide, and the views' items share
