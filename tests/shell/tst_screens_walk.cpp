@@ -22,6 +22,7 @@
 #include "main_window.h"
 #include "platform/secure_store.h"
 #include "shell/qml/app_main.h"
+#include "support/frame_gate.h"
 #include "test_server.h"
 #include "ui/view_shots.h"
 
@@ -490,9 +491,10 @@ private:
     const int from = w.row.width;
     const int to = w.wide() ? 700 : 1200;
     const int steps = 6;
+    FrameGate gate(w.window());
     for (int i = 1; i <= 2 * steps; ++i) {
       const int k = i <= steps ? i : 2 * steps - i;
-      w.window()->resize(from + (to - from) * k / steps, 800);
+      gate.resize({from + (to - from) * k / steps, 800});
       QTest::qWait(40);
     }
     QTRY_COMPARE(w.window()->width(), from);

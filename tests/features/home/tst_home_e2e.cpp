@@ -16,6 +16,7 @@
 #include "main_window.h"
 #include "platform/secure_store.h"
 #include "shell/qml/app_main.h"
+#include "support/frame_gate.h"
 #include "test_server.h"
 
 #include "ui/screenshot.h"
@@ -524,14 +525,15 @@ private slots:
     QTRY_VERIFY(onePage(380));
 
     // Narrow: a page over the chat, the width of the window.
-    w.window()->resize(700, 760);
+    FrameGate gate(w.window());
+    gate.resize({700, 760});
     QTRY_VERIFY(onePage(700) && !onePage(699));
     QTest::qWait(300);
     QVERIFY(onePage(700));
     keepScreenshot(w.window()->grabWindow(), shotName(u"members_narrowed"_s));
 
     // Wide again: in the side panel beside the chat, and no page left over the window.
-    w.window()->resize(1200, 760);
+    gate.resize({1200, 760});
     QTRY_VERIFY(chatOnScreen(w.window(), 3));
     QTRY_VERIFY(onePage(380));
     QTest::qWait(300);
