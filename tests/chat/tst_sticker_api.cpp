@@ -99,12 +99,12 @@ private slots:
         << QByteArray(R"({"name":"New","kind":"gif","is_default":true})")
         << QJsonValue(QJsonObject{{"id", 7}, {"name", "New"}, {"kind", "gif"}}) << u"7:New:gif:0"_s;
     QTest::newRow("rename a pack") << Call([](StickerApi& a) -> QCoro::Task<QString> {
-      co_return raw(co_await a.updateStickerPack(7, {.name = u"Old"_s}));
+      co_return raw(co_await a.updateStickerPack(7, {.name = u"Old"_s, .isDefault = std::nullopt}));
     }) << QByteArray("PATCH") << u"/admin/sticker-packs/7"_s
                                    << QByteArray(R"({"name":"Old"})") << QJsonValue(QJsonObject{})
                                    << u"{}"_s;
     QTest::newRow("mark a pack default only") << Call([](StickerApi& a) -> QCoro::Task<QString> {
-      co_return raw(co_await a.updateStickerPack(7, {.isDefault = false}));
+      co_return raw(co_await a.updateStickerPack(7, {.name = std::nullopt, .isDefault = false}));
     }) << QByteArray("PATCH") << u"/admin/sticker-packs/7"_s
                                               << QByteArray(R"({"is_default":false})")
                                               << QJsonValue(QJsonObject{}) << u"{}"_s;
