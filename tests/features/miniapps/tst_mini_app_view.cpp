@@ -534,9 +534,16 @@ private slots:
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(240, 600)); // outside ClosesMenu
     QCOMPARE(closed, 1);
 
+    // A finger on the chrome.
+    QPointingDevice* touch = QTest::createTouchDevice();
+    QTest::touchEvent(window, touch).press(0, QPoint(100, 30), window);
+    QTest::touchEvent(window, touch).release(0, QPoint(100, 30), window);
+    QCOMPARE(closed, 2);
+
+    open();
     pageThere = false; // the page went: any press closes
     QVERIFY(reaches(QPoint(240, 340)));
-    QCOMPARE(closed, 2);
+    QCOMPARE(closed, 3);
   }
 
   // Back goes one step in the page's history and completes there; the owner hears whether

@@ -50,14 +50,20 @@ void ClosesMenuItem::watch(QQuickWindow* window)
 
 bool ClosesMenuItem::eventFilter(QObject* watched, QEvent* event)
 {
-  if (watched != window_ || !event->isPointerEvent())
+  if (watched != window_)
     return QQuickItem::eventFilter(watched, event);
-  const auto* pointer = static_cast<const QPointerEvent*>(event);
-  if (pointer->isBeginEvent() || event->type() == QEvent::TouchUpdate) {
-    for (const QEventPoint& point : pointer->points()) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate: // another finger may come down
+  case QEvent::TabletPress:
+    for (const QEventPoint& point : static_cast<const QPointerEvent*>(event)->points()) {
       if (point.state() == QEventPoint::Pressed)
         pressAt(point.scenePosition());
     }
+    break;
+  default:
+    break;
   }
   return false;
 }
