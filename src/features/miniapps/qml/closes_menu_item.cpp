@@ -56,12 +56,15 @@ bool ClosesMenuItem::eventFilter(QObject* watched, QEvent* event)
   case QEvent::MouseButtonPress:
   case QEvent::TouchBegin:
   case QEvent::TouchUpdate: // another finger may come down
-  case QEvent::TabletPress:
+  case QEvent::TabletPress: {
+    // Closing a menu may take this item away with its page.
+    const QPointer<ClosesMenuItem> self(this);
     for (const QEventPoint& point : static_cast<const QPointerEvent*>(event)->points()) {
-      if (point.state() == QEventPoint::Pressed)
+      if (self && point.state() == QEventPoint::Pressed)
         pressAt(point.scenePosition());
     }
     break;
+  }
   default:
     break;
   }
