@@ -1,9 +1,11 @@
 #include "audio/mpris_now_playing.h"
 #include "base/method_channel.h"
 #include "features/away/away_watch.h"
+#include "features/miniapps/mini_apps.h"
 #include "host/single_instance.h"
 #include "host/window_control.h"
 #include "shell/qml/app_main.h"
+#include "shell/windows/window_calls.h"
 
 #include <QProcess>
 #include <QQuickWindow>
@@ -134,6 +136,59 @@ private Q_SLOTS:
     QTRY_VERIFY(f.host->extraAppWindows().isEmpty());
     QVERIFY(mainWindow->isVisible());
     QCOMPARE(f.exits, 0);
+  }
+
+  // A window's mini apps take it full screen and follow it out, whoever made it leave; the
+  // window calls reach the window they belong to.
+  void miniAppsFollowTheirWindow()
+  {
+    HostFixture f;
+    QVERIFY(f.start());
+    f.mainChannel(channel_names::multiWindow).invoke(u"create"_s, u"a"_s);
+    AppWindow& extra = *f.host->extraAppWindows().constFirst();
+    QWindow* window = extra.window();
+    MiniAppsNotifier& apps = extra.scope().read(miniAppsProvider);
+    WindowCalls& calls = extra.scope().read(windowCallsProvider);
+    QSignalSpy changes(&apps, &MiniAppsNotifier::changed);
+    QSignalSpy exits(&f.channel(extra, channel_names::window), &MethodChannel::received);
+    const auto session = apps.open({.botId = 7,
+                                    .url = u"https://shop.example/"_s,
+                                    .botName = u"Shop"_s,
+                                    .roomId = std::nullopt});
+
+    apps.setFullscreen(true);
+    QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowFullScreen));
+    QVERIFY(!f.host->mainQWindow()->windowStates().testFlag(Qt::WindowFullScreen));
+    // The user leaves full screen by the window's own means: the apps follow, once, and the
+    // window is not sent back.
+    changes.clear();
+    window->showNormal();
+    QTRY_COMPARE(exits.size(), 1);
+    QVERIFY(!apps.state().fullscreen);
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(!window->windowStates().testFlag(Qt::WindowFullScreen));
+
+    // Closing the last app while full screen takes the window out.
+    apps.setFullscreen(true);
+    QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowFullScreen));
+    changes.clear();
+    apps.close(*session);
+    QTRY_COMPARE(exits.size(), 2);
+    QVERIFY(!window->windowStates().testFlag(Qt::WindowFullScreen));
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(apps.state().apps.isEmpty());
+
+    calls.setOwnWindowTitle(u"Shop"_s);
+    QCOMPARE(window->title(), u"Shop - Quorel"_s);
+    calls.setOwnWindowTitle(QString());
+    QCOMPARE(window->title(), u"Quorel"_s);
+    QCOMPARE(f.host->mainQWindow()->title(), u"Quorel"_s);
+
+    f.channel(extra, channel_names::window).invoke(u"miniaturize"_s);
+    QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+    calls.activateOwnWindow();
+    QTRY_VERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
+    QVERIFY(window->isVisible());
   }
 
   void windowGoneAnswersNull()

@@ -1,8 +1,8 @@
 // The demo's archived rooms and the bot whose chats-list row offers its app: a muted group
 // (95, "Old project"), a channel (96, "Weekly deals"), a person's chat (97, Nima) and a Persian
 // group (98), all archived; and the chat of "Ticket bot" (user 99, room 99), whose menu button
-// opens a web app ("Book" at https://tickets.example/app), served by GET
-// /bots/99/menu-button.
+// (GET /bots/99/menu-button) opens a web app ("Book"): a page this server serves at
+// /demo/tickets/, given as a path of the server.
 
 #include "demo_workspace.h"
 #include "support/worlds/chat_world.h"
@@ -63,7 +63,25 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
   server.replyJson("GET", QStringLiteral("/api/v1/bots/99/menu-button"), 200,
                    QJsonObject{{"type", "web_app"},
                                {"text", "Book"},
-                               {"web_app", QJsonObject{{"url", "https://tickets.example/app"}}}});
+                               {"web_app", QJsonObject{{"url", "/demo/tickets/"}}}});
+  // The app's page: a timetable to book from, which tells the bridge it is ready.
+  server.route("GET", QStringLiteral("/demo/tickets/"), [](const TestRequest&) {
+    return TestResponse::text(
+        200,
+        QStringLiteral(
+            "<!doctype html><html><head><meta charset='utf-8'>"
+            "<meta name='viewport' content='width=device-width'><title>Tickets</title></head>"
+            "<body style='margin:0;font:16px sans-serif;background:#f4f6fa;color:#1b2330'>"
+            "<h1 style='margin:0;padding:20px;background:#2a7ae2;color:white'>Tickets</h1>"
+            "<ul style='list-style:none;margin:0;padding:8px 20px'>"
+            "<li style='padding:12px 0'>Tehran &rarr; Mashhad, train, 08:30</li>"
+            "<li style='padding:12px 0'>Tehran &rarr; Isfahan, bus, 10:15</li>"
+            "<li style='padding:12px 0'>Shiraz &rarr; Yazd, bus, 14:00</li></ul>"
+            "<script>if (window.TelegramWebviewProxy)"
+            " window.TelegramWebviewProxy.postEvent('web_app_ready');</script>"
+            "</body></html>"),
+        "text/html; charset=utf-8");
+  });
 
   const auto say = [&](qint64 room, qint64 author, const char* name, const char* body,
                        int minutes) {

@@ -233,7 +233,7 @@ void installDemoPeople(ChatWorld& world, qint64 myId);
 
 // The archived rooms (95 to 98: a muted group, a channel, Nima's chat and a Persian group) and
 // the chat of a bot whose menu button opens a web app (99, "Ticket bot", user 99; GET
-// /bots/99/menu-button) (demo_archive.cpp).
+// /bots/99/menu-button; its page at /demo/tickets/) (demo_archive.cpp).
 void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId);
 
 // Adds a seeded message to `room`, written by `author` (`name`) at `createdAt`, and marks the

@@ -2,6 +2,7 @@
 // QNetworkAccessManager and QWebSocket talking to it over 127.0.0.1.
 
 #include "demo_workspace.h"
+#include "features/composer/bot_apps.h"
 #include "test_server.h"
 
 #include <QtCore/QElapsedTimer>
@@ -1155,6 +1156,7 @@ void TstServer::demoAnswersAsAServerDoes_data()
   QTest::newRow("a posted place is a place") << u"place"_s;
   QTest::newRow("a forward names its author and source") << u"forward"_s;
   QTest::newRow("an inline result is posted as itself") << u"inline"_s;
+  QTest::newRow("a bot's menu-button app is a page of the server") << u"bot app"_s;
 }
 
 void TstServer::demoAnswersAsAServerDoes()
@@ -1235,6 +1237,19 @@ void TstServer::demoAnswersAsAServerDoes()
     QVERIFY(url.startsWith(u'/'));
     QCOMPARE(send("GET", url, {}, auth).body, bytes);
     QCOMPARE(lastOf(3).value("attachments"), m.value("attachments"));
+    return;
+  }
+  if (what == u"bot app") {
+    const QJsonObject button =
+        send("GET", "/api/v1/bots/99/menu-button?room_id=99", {}, auth).object();
+    const std::optional<QString> address = quorel::composer::openableAppAddress(
+        button.value("web_app").toObject().value("url").toString(), m_server->baseUrl().toString());
+    QVERIFY(address);
+    QVERIFY2(address->startsWith(m_server->baseUrl().toString() + u'/'), qPrintable(*address));
+    const HttpResult page = send("GET", QUrl(*address).path(), {}, {});
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.header("Content-Type").startsWith("text/html"));
+    QVERIFY(page.body.contains("<title>Tickets</title>"));
     return;
   }
   if (what == u"place") {

@@ -1,11 +1,11 @@
 #include "shell/qml/shell_object.h"
 
 #include "account/session_notifier.h"
-#include "base/method_channel.h"
 #include "base/qml_scope.h"
 #include "chat/repository_provider.h"
 #include "kit/router.h"
 #include "l10n/language.h"
+#include "shell/windows/window_calls.h"
 
 #include <QQmlEngine>
 #include <QTimer>
@@ -123,9 +123,7 @@ void ShellObject::showRoomTitle(const QString& type, const QString& name, const 
     return;
   const QString title = roomWindowTitle(type, name, peerName, savedMessagesTitle_);
   if (const std::optional<QString> change = roomRouter_->titleChange(title))
-    scope_.read(methodChannelsProvider)
-        .channel(channel_names::window)
-        .invoke(u"setTitle"_s, ownWindowTitle(*change));
+    scope_.read(windowCallsProvider).setOwnWindowTitle(*change);
 }
 
 void ShellObject::updateSavedMessagesTitle()

@@ -3,6 +3,7 @@
 // page may go, what it is granted, the windows it asks for, and the pointer while the view is
 // covered.
 
+#include "features/miniapps/mini_app_menus.h"
 #include "features/miniapps/mini_app_pointer.h"
 #include "features/miniapps/qml/mini_app_view_controller.h"
 #include "platform/web/web_engine.h"
@@ -54,9 +55,10 @@ struct Shown
   /// The view on `path` (of localhost with `otherOrigin`), the server's pages routed first by
   /// `routes` (by default: pageHtml() at /app.html).
   explicit Shown(const QString& path, std::function<void(Shown&)> routes = {},
-                 QSize size = QSize(480, 640), bool otherOrigin = false)
+                 QSize size = QSize(480, 640), bool otherOrigin = false, bool inChrome = false)
       : routed(route(routes))
-      , shown(w, document(address(path, otherOrigin)), size)
+      , shown(w, inChrome ? chromeDocument(address(path)) : document(address(path, otherOrigin)),
+              size)
   {
     w.scope.read(textActionsProvider).setUrlOpener([this](const QUrl& url) {
       opened << url;
@@ -97,6 +99,25 @@ struct Shown
            "  MiniAppView { id: v; anchors.fill: parent; controller: c; route: null;"
            " navigator: nav; url: \"" +
            url.toEncoded() + "\" }\n}\n";
+  }
+  /// The view under a strip of chrome (60 pixels, counting its presses), both in ClosesMenu,
+  /// above 80 pixels of window outside it.
+  static QByteArray chromeDocument(const QUrl& url)
+  {
+    return "import QtQuick\nimport Quorel.Features.MiniApps\n"
+           "Item {\n"
+           "  property alias controller: c\n"
+           "  property alias view: v\n"
+           "  property alias strip: strip\n"
+           "  property QtObject nav: QtObject { property var top: null }\n"
+           "  MiniAppViewController { id: c }\n"
+           "  ClosesMenu {\n"
+           "    width: parent.width; height: parent.height - 80\n"
+           "    Rectangle { id: strip; property int presses: 0; width: parent.width; height: 60;"
+           " color: \"gray\"; MouseArea { anchors.fill: parent; onPressed: strip.presses++ } }\n"
+           "    MiniAppView { id: v; y: 60; width: parent.width; height: parent.height - 60;"
+           " controller: c; route: null; navigator: nav; url: \"" +
+           url.toEncoded() + "\" }\n  }\n}\n";
   }
   QObject* view() const { return shown.rootItem()->findChild<QObject*>(u"mini-app-view"_s); }
   void run(const QString& script) const
@@ -463,6 +484,66 @@ private slots:
     nav->setProperty("top", QVariant::fromValue(&ours));
     QVERIFY(s.view()->property("enabled").toBool());
     QVERIFY(reaches(QPoint(110, 110)));
+  }
+
+  // Around the page, a press outside the open menu's page closes the menu; one on the page is
+  // the menu's own. Every press goes on to what lies beneath.
+  void pressesCloseAnOpenMenu()
+  {
+    Shown s(u"/app.html"_s, {}, QSize(480, 640), false, true);
+    QVERIFY(s.waitFor(u"ready"_s));
+    QQuickWindow* window = &s.shown.window;
+    auto reaches = [&](QPoint at) {
+      return s.w.waitUntil(
+          [&] {
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return s.w.waitUntil([&] { return clickedAt(s, at - QPoint(0, 60)); }, 500);
+          },
+          kPageMs);
+    };
+    QVERIFY(reaches(QPoint(240, 300)));
+
+    MiniAppMenus& menus = s.w.scope.read(miniAppMenusProvider);
+    const quint64 page = menus.setPageMenu(1, [](QPointF) {});
+    auto* view = qobject_cast<QQuickItem*>(s.shown.rootItem()->property("view").value<QObject*>());
+    QVERIFY(view);
+    bool pageThere = true;
+    int closed = 0;
+    auto open = [&] {
+      menus.menuOpened(
+          page,
+          [&]() -> std::optional<QRectF> {
+            return pageThere ? std::optional(view->mapRectToScene(view->boundingRect()))
+                             : std::nullopt;
+          },
+          [&] { ++closed; });
+    };
+    QObject* strip = s.shown.rootItem()->property("strip").value<QObject*>();
+
+    open();
+    QVERIFY(reaches(QPoint(240, 320)));
+    QCOMPARE(closed, 0);
+    QVERIFY(menus.hasOpenMenu());
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(240, 30)); // the chrome
+    QCOMPARE(closed, 1);
+    QVERIFY(!menus.hasOpenMenu());
+    QCOMPARE(strip->property("presses").toInt(), 1);
+
+    open();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(240, 600)); // outside ClosesMenu
+    QCOMPARE(closed, 1);
+
+    // A finger on the chrome.
+    QPointingDevice* touch = QTest::createTouchDevice();
+    QTest::touchEvent(window, touch).press(0, QPoint(100, 30), window);
+    QTest::touchEvent(window, touch).release(0, QPoint(100, 30), window);
+    QCOMPARE(closed, 2);
+
+    open();
+    pageThere = false; // the page went: any press closes
+    QVERIFY(reaches(QPoint(240, 340)));
+    QCOMPARE(closed, 3);
   }
 
   // Back goes one step in the page's history and completes there; the owner hears whether
