@@ -66,11 +66,9 @@ qint64 storageSizeInside(int folder, const QByteArray& path, int depth, const St
     return 0;
   qint64 total = 0;
   for (const QByteArray& name : storageNames(folder)) {
-    const QByteArray child = path + '/' + name;
     if (visit)
-      visit(QFile::decodeName(child));
-    struct stat st
-    {};
+      visit(QFile::decodeName(path + '/' + name));
+    struct stat st = {};
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
       continue; // gone meanwhile
     if (S_ISREG(st.st_mode)) {
@@ -81,7 +79,7 @@ qint64 storageSizeInside(int folder, const QByteArray& path, int depth, const St
           ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (inner < 0)
         continue;
-      total += storageSizeInside(inner, child, depth + 1, visit);
+      total += storageSizeInside(inner, path + '/' + name, depth + 1, visit);
       ::close(inner);
     }
   }
@@ -113,8 +111,7 @@ qint64 sizeOf(const QString& path, const std::function<void(const QString&)>& be
   if (path.isEmpty())
     return 0;
   const QByteArray native = QFile::encodeName(path);
-  struct stat st
-  {};
+  struct stat st = {};
   if (::lstat(native.constData(), &st) != 0)
     return 0;
   if (!S_ISDIR(st.st_mode))
@@ -154,8 +151,7 @@ void removeTree(const QString& path)
   if (path.isEmpty())
     return;
   const QByteArray native = QFile::encodeName(path);
-  struct stat st
-  {};
+  struct stat st = {};
   if (::lstat(native.constData(), &st) != 0)
     return;
   if (!S_ISDIR(st.st_mode)) {
