@@ -1,6 +1,5 @@
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Settings
 
 // "Media auto-download": the auto-download switches alone.
