@@ -829,9 +829,10 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
     return authorized(r) ? TestResponse::json(200, QJsonObject{}) : unauthorized();
   });
   // Files sent with messages (shared in from outside, for one), and the account's quotas:
-  // posted, the files come back as the attachments the server keeps.
+  // posted, the files come back as the attachments the server keeps; the space used is near
+  // its limit (95 %), so the storage page shows its ring in the danger colour.
   auto* uploads = new UploadWorld(server, &server);
-  uploads->usage = {{"storage_used", 734003200LL},  {"storage_limit", 5368709120LL},
+  uploads->usage = {{"storage_used", 5100273664LL}, {"storage_limit", 5368709120LL},
                     {"upload_limit", 2147483648LL}, {"group_members_limit", 200000},
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };

@@ -440,6 +440,17 @@ void Downloads::cancel(const QString& key)
     QFile::remove(*now->path + kPart);
 }
 
+void Downloads::forgetAll()
+{
+  const QStringList running = transfers_.keys();
+  for (const QString& key : running)
+    stopTransfer(key);
+  const QStringList keys = state_.keys();
+  state_.clear();
+  for (const QString& key : keys)
+    emit changed(key);
+}
+
 const Provider<DownloadFolders> downloadFoldersProvider{
     [](Scope&) { return std::make_unique<DownloadFolders>(DownloadFolders::standard()); },
     "downloadFolders"};

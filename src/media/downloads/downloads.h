@@ -140,6 +140,9 @@ public:
   void pause(const QString& key);
   /// Stops the transfer, forgets the entry and deletes its ".part" file.
   void cancel(const QString& key);
+  /// Stops every transfer and forgets every entry, finished ones too (the storage page's clear,
+  /// which then removes the folder): a file asked for again is fetched anew.
+  void forgetAll();
   /// Hands a finished file to the user. Throws SaveFailed when the copy into the Downloads
   /// folder failed.
   QCoro::Task<> handFile(QString path);

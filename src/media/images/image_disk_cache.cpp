@@ -106,6 +106,20 @@ void ImageDiskCache::remove(const QString& key)
   }
 }
 
+void ImageDiskCache::clear()
+{
+  std::lock_guard lock(mutex_);
+  const QDir dir(folder_);
+  // The cache makes no folders; it leaves any it finds to whoever made them.
+  const QFileInfoList files =
+      dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QFileInfo& info : files)
+    QFile::remove(info.filePath());
+  entries_.clear();
+  total_ = 0;
+  loaded_ = true;
+}
+
 void ImageDiskCache::trim()
 {
   if (total_ <= maxBytes_)

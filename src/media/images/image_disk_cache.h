@@ -25,6 +25,9 @@ public:
   /// files until the folder is back within its budget. Failures leave the cache as it was.
   void write(const QString& key, const QByteArray& bytes);
   void remove(const QString& key);
+  /// Deletes every file directly in the folder (its pictures and any half-written ones; a link
+  /// as a link) and forgets them; the folder stays. Failures are passed over.
+  void clear();
 
   qint64 totalBytes();
   int count();

@@ -92,10 +92,16 @@ public:
   /// "images" in the user's cache folder.
   static QString defaultFolder();
 
+  /// Empties the memory cache: pictures already handed out stay with their holders, every
+  /// later load decodes anew (the storage page's clear).
+  void clearMemory() { memory_.clear(); }
+
   int memoryCount() const { return int(memory_.count()); }
   /// Bytes of the decoded pictures held in memory.
   qint64 memoryBytes() const { return memory_.totalCost() * 1024LL; }
   ImageDiskCache* disk() const { return disk_.get(); }
+  /// The disk cache for work on another thread, which must not outlive it with the loader.
+  std::shared_ptr<ImageDiskCache> diskCache() const { return disk_; }
   int runningFetches() const { return int(fetches_.size()); }
 
 private:

@@ -62,12 +62,12 @@ private slots:
     page("folders", u"qrc:/Quorel/Features/Rooms/FoldersPage.qml"_s);
     page("language", kPages + u"LanguagePage.qml"_s);
     page("theme", kPages + u"ThemePage.qml"_s);
-    page("media", kStandIn, u"autoDownload"_s);
+    page("media", kPages + u"AutoDownloadPage.qml"_s);
     page("security", kStandIn, u"security"_s);
     page("sessions", kStandIn, u"sessions"_s);
     page("admin", kStandIn, u"serverAdmin"_s);
     page("adminpanel", kStandIn, u"adminPanel"_s);
-    page("storage", kStandIn, u"storage"_s);
+    page("storage", kPages + u"StoragePage.qml"_s);
     page("chat", kPages + u"ChatSettingsPage.qml"_s);
     page("stickers", kStandIn, u"stickerPacks"_s);
     page("replybot", kStandIn, u"replyBot"_s);

@@ -99,6 +99,15 @@ QJsonObject UploadWorld::attachmentRecord(qint64 attachmentId) const
   return record;
 }
 
+qint64 UploadWorld::addFile(const QString& name, const QString& mime, const QByteArray& bytes)
+{
+  const QString id = QStringLiteral("up-%1").arg(nextUpload_++);
+  const qint64 attachmentId = nextAttachment_++;
+  uploads_.insert(id, Upload{QJsonObject{{"name", name}, {"mime", mime}, {"size", bytes.size()}},
+                             bytes.size(), bytes.size(), bytes, attachmentId});
+  return attachmentId;
+}
+
 void UploadWorld::installRoutes()
 {
   routes_ << server_.route("POST", "/api/v1/uploads", [this](const TestRequest& r) {
@@ -174,7 +183,12 @@ void UploadWorld::installRoutes()
     if (upload.attachmentId == 0 || !keepBytes)
       return missing();
     const QByteArray mime = upload.created.value("mime").toString().toUtf8();
-    return TestResponse{200, {{"Content-Type", mime}}, upload.bytes};
+    TestResponse reply{200, {{"Content-Type", mime}}, upload.bytes};
+    if (mediaPace > 0) {
+      reply.paceBytes = mediaPace;
+      reply.paceMs = 50;
+    }
+    return reply;
   });
 
   routes_ << server_.route("PUT", "/api/v1/attachments/<id>/cover", [this](const TestRequest& r) {
@@ -193,8 +207,11 @@ void UploadWorld::installRoutes()
                                                {"size", parts.value("file").size()}});
   });
 
-  routes_ << server_.route("GET", "/api/v1/me/usage",
-                           [this](const TestRequest&) { return TestResponse::json(200, usage); });
+  routes_ << server_.route("GET", "/api/v1/me/usage", [this](const TestRequest&) {
+    if (usageStatus != 200)
+      return TestResponse::error(usageStatus, QStringLiteral("failed"), QStringLiteral("failed"));
+    return TestResponse::json(200, usage);
+  });
 }
 
 } // namespace quorel::test

@@ -80,6 +80,10 @@ public:
   QList<FaultStep> faults;
   /// GET /me/usage.
   QJsonObject usage{{"upload_limit", 0}, {"storage_limit", 0}, {"storage_used", 0}};
+  /// Not 200: GET /me/usage fails with this status.
+  int usageStatus = 200;
+  /// Above 0: GET /media/uploads/<id> sends this many bytes every 50 ms (a download that runs).
+  qsizetype mediaPace = 0;
 
   QHash<QString, Upload> uploads() const { return uploads_; }
   /// The upload completed as `attachmentId`.
@@ -93,6 +97,9 @@ public:
   /// Multipart forms of POST /attachments: field name -> value (the file's bytes for "file"),
   /// plus "filename" and "file-type".
   QList<QHash<QString, QByteArray>> attachments() const { return attachments_; }
+  /// A completed upload of `bytes` as if it had been sent: its attachment id, whose bytes GET
+  /// /media/uploads/<id> serves.
+  qint64 addFile(const QString& name, const QString& mime, const QByteArray& bytes);
   /// Forgets an upload (its next request gets 404).
   void forget(const QString& id) { uploads_.remove(id); }
 

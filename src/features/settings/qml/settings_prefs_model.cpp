@@ -215,4 +215,40 @@ void SettingsPrefsModel::chooseInAppBrowser(bool on)
   replace([&](Preferences& p) { p.inAppBrowser = on; });
 }
 
+namespace {
+
+QVariantList autoDownloadFlags(const AutoDownload& flags)
+{
+  return {flags.images, flags.audio, flags.video};
+}
+
+} // namespace
+
+QVariantList SettingsPrefsModel::autoDownloadWifi() const
+{
+  return autoDownloadFlags(built_.autoDownloadWifi);
+}
+
+QVariantList SettingsPrefsModel::autoDownloadCellular() const
+{
+  return autoDownloadFlags(built_.autoDownloadCellular);
+}
+
+void SettingsPrefsModel::chooseAutoDownload(const QString& network, const QString& kind, bool on)
+{
+  const bool cellular = network == u"cellular";
+  if (!cellular && network != u"wifi")
+    return;
+  bool AutoDownload::*flag = kind == u"images"  ? &AutoDownload::images
+                             : kind == u"audio" ? &AutoDownload::audio
+                             : kind == u"video" ? &AutoDownload::video
+                                                : nullptr;
+  if (!flag)
+    return;
+  replace([&](Preferences& p) {
+    AutoDownload& flags = cellular ? p.autoDownloadCellular : p.autoDownloadWifi;
+    flags.*flag = on;
+  });
+}
+
 } // namespace quorel

@@ -61,6 +61,9 @@ class SettingsPrefsModel : public quorel::ScreenModel
   Q_PROPERTY(QString quickEmoji READ quickEmoji NOTIFY changed)
   Q_PROPERTY(bool messageSound READ messageSound NOTIFY changed)
   Q_PROPERTY(bool inAppBrowser READ inAppBrowser NOTIFY changed)
+  // Media auto-download: [images, audio, video] per network.
+  Q_PROPERTY(QVariantList autoDownloadWifi READ autoDownloadWifi NOTIFY changed)
+  Q_PROPERTY(QVariantList autoDownloadCellular READ autoDownloadCellular NOTIFY changed)
 
 public:
   explicit SettingsPrefsModel(QObject* parent = nullptr);
@@ -94,6 +97,8 @@ public:
   QString quickEmoji() const { return built_.quickEmoji; }
   bool messageSound() const { return built_.messageSound; }
   bool inAppBrowser() const { return built_.inAppBrowser; }
+  QVariantList autoDownloadWifi() const;
+  QVariantList autoDownloadCellular() const;
 
   // One choice per control. Names that are no value of their field change nothing.
   Q_INVOKABLE void chooseTheme(const QString& name);
@@ -115,6 +120,9 @@ public:
   Q_INVOKABLE void chooseEmoji(const QString& emoji);
   Q_INVOKABLE void chooseMessageSound(bool on);
   Q_INVOKABLE void chooseInAppBrowser(bool on);
+  /// One flag of one network: `network` "wifi" or "cellular", `kind` "images", "audio" or
+  /// "video".
+  Q_INVOKABLE void chooseAutoDownload(const QString& network, const QString& kind, bool on);
 
 private:
   void rebuild();
