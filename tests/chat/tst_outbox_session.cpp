@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kMe = 42;
 constexpr qint64 kRoom = 7;
 
 /// A window signed in with the token "a1" on a server that keeps its own set of tokens: a
@@ -23,6 +22,8 @@ constexpr qint64 kRoom = 7;
 /// is the refresh), and a sign-in by password hands out new ones.
 struct Window : SignedInWindow
 {
+  static constexpr qint64 kMe = 42;
+
   Window()
       : SignedInWindow({.signedIn = true, .me = kMe})
   {
