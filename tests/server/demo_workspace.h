@@ -297,6 +297,12 @@ class CallWorld;
 // what it returns.
 CallWorld* installDemoCalls(TestServer& server);
 
+class SipWorld;
+
+// The demo's desk phone (demo_phone.cpp): extension 101 on a registrar of its own (kamailio),
+// started by the standalone server only. The server owns what it returns.
+SipWorld* installDemoPhone(TestServer& server);
+
 class AccountWorld;
 
 // The demo account's own records (demo_account.cpp): a profile with a first and last name, an
