@@ -254,8 +254,7 @@ QCoro::Task<> PhoneController::start()
     QCoro::Task<QJsonObject> fetching = calls_->sipAccount(this); // named (GCC 12)
     account = co_await std::move(fetching);
   } catch (...) {
-    if (self)
-      logPhone(u"the SIP account could not be read"_s);
+    // No phone, silently: nothing asks again until the account changes.
     co_return;
   }
   if (!self)

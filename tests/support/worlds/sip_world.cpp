@@ -15,6 +15,7 @@ namespace quorel::test {
 namespace {
 
 constexpr auto kSipLinePrefix = "SIPREQ ";
+constexpr auto kSipReplyPrefix = "SIPREPLY ";
 
 /// The registrar's configuration; @PORT@, @SECRETS@ and @MODULES@ are filled in.
 constexpr auto kRegistrarConfig = R"cfg(#!KAMAILIO
@@ -66,7 +67,9 @@ event_route[xhttp:request] {
 request_route {
   $var(so) = "";
   if (has_body() && search_body("a=sendonly")) $var(so) = " sendonly";
-  xlog("L_ALERT", "SIPREQ $rm $fU $tU [$cT]$var(so)\n");
+  $var(au) = "";
+  if (is_present_hf("Authorization") || is_present_hf("Proxy-Authorization")) $var(au) = " auth";
+  xlog("L_ALERT", "SIPREQ $rm $fU $tU [$cT]$var(so)$var(au)\n");
   if (!mf_process_maxfwd_header("10")) { sl_send_reply("483", "Too Many Hops"); exit; }
   force_rport();
   if (nat_uac_test("64") && !is_method("REGISTER")) add_contact_alias();
@@ -113,6 +116,10 @@ request_route {
   }
   t_on_reply("WSREPLY");
   t_relay();
+}
+
+onreply_route {
+  xlog("L_ALERT", "SIPREPLY $rs $rm\n");
 }
 
 onreply_route[WSREPLY] {
@@ -261,9 +268,11 @@ void SipWorld::readRegistrar()
   while ((end = pending_.indexOf('\n')) >= 0) {
     const QByteArray line = pending_.left(end);
     pending_.remove(0, end + 1);
-    const qsizetype at = line.indexOf(kSipLinePrefix);
-    if (at >= 0)
+    if (const qsizetype at = line.indexOf(kSipLinePrefix); at >= 0)
       requests_.append(QString::fromUtf8(line.mid(at + qstrlen(kSipLinePrefix))).trimmed());
+    else if (const qsizetype reply = line.indexOf(kSipReplyPrefix); reply >= 0)
+      requests_.append(QStringLiteral("reply ") +
+                       QString::fromUtf8(line.mid(reply + qstrlen(kSipReplyPrefix))).trimmed());
   }
 }
 

@@ -20,8 +20,9 @@
 // folder: SIP over WebSocket (subprotocol "sip") on 127.0.0.1, locations in memory, digest
 // passwords of `extensions` (401 for REGISTER, 407 for INVITE), requests between WebSocket
 // clients relayed through their connection aliases, and one log line per request: its
-// method, the From and To users, the content type in brackets and " sendonly" when the body
-// says so ("INFO 101 102 [application/dtmf-relay]"). startRegistrar() fails (never skips)
+// method, the From and To users, the content type in brackets, " sendonly" when the body says
+// so and " auth" when it carries credentials ("INFO 101 102 [application/dtmf-relay]"), and
+// one per reply it passes on ("reply 486 INVITE"). startRegistrar() fails (never skips)
 // when kamailio is missing or does not come up. The process ends with the world.
 
 #include <QtCore/QElapsedTimer>
