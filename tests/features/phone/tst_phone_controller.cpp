@@ -10,6 +10,9 @@
 #include "chat/repository_provider.h"
 #include "fake_sip_agent.h"
 #include "features/phone/phone_controller.h"
+#include "features/phone/web_sip_agent.h"
+#include "platform/web/media_host.h"
+#include "platform/web/web_rules.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/sip_world.h"
 
@@ -80,6 +83,69 @@ struct Phone
   FakeSipAgents& agents;
   FakeRing& ring;
 };
+
+/// Warnings of the application while it lives.
+struct PhoneLines
+{
+  PhoneLines()
+  {
+    lines().clear();
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; });
+  }
+  ~PhoneLines() { qInstallMessageHandler(previous_); }
+  static QStringList& lines()
+  {
+    static QStringList all;
+    return all;
+  }
+
+private:
+  QtMessageHandler previous_;
+};
+
+/// A media host without a view, whose page the test plays: it hears the phone commands and
+/// posts the page's reports.
+struct PlayedPage
+{
+  PlayedPage()
+      : host(QString(), clock)
+  {
+    QObject::connect(host.bridge(), &MediaBridge::phone, host.bridge(),
+                     [this](int agent, const QJsonObject& command) {
+                       commands << QJsonObject{{u"agent"_s, agent}, {u"command"_s, command}};
+                     });
+  }
+  void post(const QJsonObject& message)
+  {
+    host.receive(web::mediaOrigin(), host.pageUrl().fragment(), message);
+  }
+  void ready() { post({{u"t"_s, u"ready"_s}, {u"library"_s, u""_s}}); }
+  QStringList ops() const
+  {
+    QStringList out;
+    for (const QJsonObject& c : commands)
+      out << c.value(u"command").toObject().value(u"op").toString();
+    return out;
+  }
+
+  FakeClock clock;
+  MediaHost host;
+  QList<QJsonObject> commands;
+};
+
+SipSettings webSettings(const QString& url)
+{
+  SipSettings s;
+  s.webSocketUrl = url;
+  s.uri = u"sip:101@quorel.test"_s;
+  s.authorizationUser = u"101"_s;
+  s.password = u"pw-101"_s;
+  s.displayName = u"Sara"_s;
+  s.userAgent = u"Quorel"_s;
+  s.iceServers = {u"stun:stun.quorel.test"_s};
+  return s;
+}
 
 CallLogEntry entry(const QString& number, int minute)
 {
@@ -688,6 +754,133 @@ private slots:
     QVERIFY(p.started());
     QVERIFY(!p.state().call);
     QCOMPARE(p.state().status, PhoneStatus::connecting);
+  }
+
+  void webAgentRefusesAddresses_data()
+  {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("ws") << u"ws://127.0.0.1:5066/"_s << true;
+    QTest::newRow("wss") << u"wss://pbx.quorel.test/ws"_s << true;
+    QTest::newRow("http") << u"http://pbx.quorel.test/"_s << false;
+    QTest::newRow("file") << u"file:///etc/passwd"_s << false;
+    QTest::newRow("no host") << u"wss:///ws"_s << false;
+    QTest::newRow("not an address") << u"pbx"_s << false;
+  }
+
+  void webAgentRefusesAddresses()
+  {
+    QFETCH(QString, url);
+    QFETCH(bool, starts);
+    PlayedPage page;
+    WebSipAgent agent(&page.host);
+    bool threw = false;
+    try {
+      agent.start(webSettings(url));
+    } catch (const SipStartError&) {
+      threw = true;
+    }
+    QCOMPARE(threw, !starts);
+    page.ready();
+    QCOMPARE(page.ops(), starts ? QStringList{u"start"_s} : QStringList());
+    const auto admitted = [&] {
+      const QString host = web::hostKey(QUrl(url));
+      return !host.isEmpty() && web::Admissions::instance().hostsOf(QString()).contains(host);
+    };
+    QCOMPARE(admitted(), starts);
+    agent.stop();
+    QVERIFY(!admitted());
+  }
+
+  void webAgentCommands()
+  {
+    PlayedPage page;
+    auto agent = std::make_unique<WebSipAgent>(&page.host);
+    agent->start(webSettings(u"ws://127.0.0.1:5066/"_s));
+    agent->call(u"102"_s);
+    // Nothing reaches the page before it is ready; then everything, in order.
+    QVERIFY(page.commands.isEmpty());
+    page.ready();
+    agent->answer(u"c1"_s);
+    agent->terminate(u"c1"_s, 486);
+    agent->sendDtmf(u"c1"_s, u"5#"_s);
+    agent->setHeld(u"c1"_s, true);
+    agent->setMuted(u"c1"_s, false);
+    QCOMPARE(page.ops(), (QStringList{u"start"_s, u"call"_s, u"answer"_s, u"terminate"_s, u"dtmf"_s,
+                                      u"hold"_s, u"mute"_s}));
+    const QJsonObject start = page.commands.first().value(u"command").toObject();
+    QCOMPARE(start.value(u"ws_url").toString(), u"ws://127.0.0.1:5066/"_s);
+    QCOMPARE(start.value(u"uri").toString(), u"sip:101@quorel.test"_s);
+    QCOMPARE(start.value(u"password").toString(), u"pw-101"_s);
+    QCOMPARE(start.value(u"user_agent").toString(), u"Quorel"_s);
+    QCOMPARE(start.value(u"dtmf").toString(), u"INFO"_s);
+    QCOMPARE(start.value(u"ice_servers").toArray(),
+             (QJsonArray{QJsonObject{{u"urls"_s, u"stun:stun.quorel.test"_s}}}));
+    const QJsonObject terminate = page.commands.at(3).value(u"command").toObject();
+    QCOMPARE(terminate.value(u"status").toInt(), 486);
+    QCOMPARE(terminate.value(u"call").toString(), u"c1"_s);
+    // An agent that goes stops its page agent.
+    agent.reset();
+    QCOMPARE(page.ops().last(), u"stop"_s);
+  }
+
+  void webAgentReports()
+  {
+    PhoneLines log;
+    PlayedPage page;
+    WebSipAgent agent(&page.host);
+    agent.start(webSettings(u"ws://127.0.0.1:5066/"_s));
+    page.ready();
+    QSignalSpy registration(&agent, &SipUserAgent::registrationChanged);
+    QSignalSpy transport(&agent, &SipUserAgent::transportChanged);
+    QSignalSpy calls(&agent, &SipUserAgent::callStateChanged);
+    const QJsonObject call{
+        {u"id"_s, u"c1"_s}, {u"incoming"_s, true}, {u"user"_s, u"102"_s}, {u"name"_s, u"Reza"_s}};
+    const auto report = [&](QJsonObject m, int to = 0) {
+      m.insert(u"t"_s, u"phone"_s);
+      m.insert(u"agent"_s, to ? to : agent.pageAgent());
+      page.post(m);
+    };
+    report({{u"kind"_s, u"transport"_s}, {u"state"_s, u"connected"_s}});
+    report({{u"kind"_s, u"registration"_s}, {u"state"_s, u"registered"_s}});
+    report({{u"kind"_s, u"call"_s}, {u"call"_s, call}, {u"event"_s, u"newCall"_s}});
+    report({{u"kind"_s, u"call"_s},
+            {u"call"_s, call},
+            {u"event"_s, u"remoteStream"_s},
+            {u"stream"_s, QJsonObject{{u"id"_s, u"s1"_s}, {u"local"_s, false}}}});
+    QCOMPARE(transport.size(), 1);
+    QCOMPARE(registration.size(), 1);
+    QCOMPARE(registration.first().first().value<SipRegistration>(), SipRegistration::registered);
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.first().at(0).value<SipCall>(), FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s));
+    QCOMPARE(calls.at(1).at(1).value<SipCallEvent>(), SipCallEvent::remoteStream);
+    QCOMPARE(calls.at(1).at(2).value<SipStream>().id, u"s1"_s);
+
+    // Odd reports: one line each, no signal, no crash.
+    const int lines = int(PhoneLines::lines().size());
+    report({{u"kind"_s, u"registration"_s}, {u"state"_s, u"sleeping"_s}});
+    report({{u"kind"_s, u"call"_s},
+            {u"call"_s, QJsonObject{{u"id"_s, 5}}},
+            {u"event"_s, u"newCall"_s}});
+    report({{u"kind"_s, u"call"_s}, {u"call"_s, call}, {u"event"_s, u"exploded"_s}});
+    report({{u"kind"_s, u"call"_s}, {u"call"_s, u"c1"_s}, {u"event"_s, u"ended"_s}});
+    report({{u"kind"_s, 7}});
+    QCOMPARE(PhoneLines::lines().size() - lines, 5);
+    // Another agent's reports are not this one's.
+    report({{u"kind"_s, u"registration"_s}, {u"state"_s, u"failed"_s}}, agent.pageAgent() + 1);
+    QCOMPARE(registration.size(), 1);
+    QCOMPARE(calls.size(), 2);
+
+    // The page goes: its call fails, the socket and the registration went, and the agent
+    // starts again in the next page.
+    page.commands.clear();
+    page.host.rendererGone();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.last().at(1).value<SipCallEvent>(), SipCallEvent::failed);
+    QCOMPARE(transport.last().first().value<SipTransport>(), SipTransport::disconnected);
+    QCOMPARE(registration.last().first().value<SipRegistration>(), SipRegistration::unregistered);
+    page.ready();
+    QCOMPARE(page.ops(), QStringList{u"start"_s});
   }
 
   void copyWithClearsTheCall()
