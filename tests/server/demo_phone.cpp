@@ -14,7 +14,13 @@ namespace quorel::test {
 SipWorld* installDemoPhone(TestServer& server)
 {
   auto* sip = new SipWorld(server, &server);
+  sip->account.insert(QStringLiteral("display_name"), QStringLiteral("Demo"));
   sip->names.insert(QStringLiteral("102"), QStringLiteral("Reza"));
+  // What the registrar hears goes to the output, so a registration can be seen.
+  QObject::connect(sip, &SipWorld::request, sip, [](const QString& line) {
+    std::printf("quorel-test-server: sip %s\n", qPrintable(line));
+    std::fflush(stdout);
+  });
   QString why;
   if (!sip->startRegistrar(&why))
     std::fprintf(stderr, "quorel-test-server: no desk phone: %s\n", qPrintable(why));

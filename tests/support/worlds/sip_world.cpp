@@ -10,6 +10,9 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace quorel::test {
 
 namespace {
@@ -225,6 +228,8 @@ bool SipWorld::startRegistrar(QString* why)
 
   registrar_ = std::make_unique<QProcess>();
   registrar_->setProcessChannelMode(QProcess::MergedChannels);
+  // The registrar ends with this process, also when it is killed (the demo server is).
+  registrar_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   connect(registrar_.get(), &QProcess::readyRead, this, &SipWorld::readRegistrar);
   registrar_->start(program,
                     {QStringLiteral("-f"), path, QStringLiteral("-DD"), QStringLiteral("-E"),
@@ -268,11 +273,16 @@ void SipWorld::readRegistrar()
   while ((end = pending_.indexOf('\n')) >= 0) {
     const QByteArray line = pending_.left(end);
     pending_.remove(0, end + 1);
+    QString seen;
     if (const qsizetype at = line.indexOf(kSipLinePrefix); at >= 0)
-      requests_.append(QString::fromUtf8(line.mid(at + qstrlen(kSipLinePrefix))).trimmed());
+      seen = QString::fromUtf8(line.mid(at + qstrlen(kSipLinePrefix))).trimmed();
     else if (const qsizetype reply = line.indexOf(kSipReplyPrefix); reply >= 0)
-      requests_.append(QStringLiteral("reply ") +
-                       QString::fromUtf8(line.mid(reply + qstrlen(kSipReplyPrefix))).trimmed());
+      seen = QStringLiteral("reply ") +
+             QString::fromUtf8(line.mid(reply + qstrlen(kSipReplyPrefix))).trimmed();
+    if (!seen.isEmpty()) {
+      requests_.append(seen);
+      emit request(seen);
+    }
   }
 }
 

@@ -23,7 +23,8 @@
 // method, the From and To users, the content type in brackets, " sendonly" when the body says
 // so and " auth" when it carries credentials ("INFO 101 102 [application/dtmf-relay]"), and
 // one per reply it passes on ("reply 486 INVITE"). startRegistrar() fails (never skips)
-// when kamailio is missing or does not come up. The process ends with the world.
+// when kamailio is missing or does not come up. The process ends with the world, or with
+// this process however it ends.
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
@@ -78,6 +79,10 @@ public:
   bool waitForRequest(const QString& prefix, int ms = 15000) const;
   /// Request lines that start with `prefix`.
   QStringList requestsStartingWith(const QString& prefix) const;
+
+signals:
+  /// A line of the registrar's log, as requests() gets it.
+  void request(const QString& line);
 
 private:
   void readRegistrar();
