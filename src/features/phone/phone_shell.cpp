@@ -19,21 +19,27 @@ public:
       : scope_(scope)
   {
     connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
-      if (provider != &phoneProvider)
-        return;
       // Built again once the change that disposed it is over.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            if (scope_.isLive())
-              scope_.read(phoneProvider);
-          },
-          Qt::QueuedConnection);
+      if (provider == &phoneProvider)
+        buildLater();
     });
-    scope.read(phoneProvider);
+    // Not from within the making of the window's services: what the phone is built on (the
+    // account) must not become theirs.
+    buildLater();
   }
 
 private:
+  void buildLater()
+  {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (scope_.isLive())
+            scope_.read(phoneProvider);
+        },
+        Qt::QueuedConnection);
+  }
+
   Scope& scope_;
 };
 

@@ -5,10 +5,12 @@
 // as a send-only re-offer, hang-up as BYE, and a declined incoming call as 486.
 
 #include "await.h"
+#include "chat/repository_provider.h"
 #include "fake_sip_agent.h"
 #include "features/phone/phone_controller.h"
 #include "platform/web/media_host.h"
 #include "platform/web/web_engine.h"
+#include "shell/qml/feature_list.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/sip_world.h"
@@ -73,6 +75,23 @@ struct Side
   QmlOnScreen shown;
   int evals = 0;
 };
+
+/// The main window's services as the window starts them: within one provider's making.
+struct WindowServices
+{
+  std::vector<std::shared_ptr<void>> running;
+};
+
+const Provider<WindowServices> windowServicesProvider{
+    [](Scope& scope) {
+      auto services = std::make_unique<WindowServices>();
+      for (const WindowService& service : shellFeatures().mainWindowServices()) {
+        if (service.name == "phone"_L1)
+          services->running.push_back(service.start(scope));
+      }
+      return services;
+    },
+    "windowServices"};
 
 } // namespace
 
@@ -192,6 +211,26 @@ private slots:
     QCOMPARE(a.state().log.first().seconds, 0);
     QCOMPARE(b.state().log.size(), 1);
     QVERIFY(!b.state().log.first().missed);
+  }
+
+  // The main window keeps its phone: built after the window's services start, and again after
+  // the account changes, while the services themselves stay.
+  void theMainWindowKeepsItsPhone()
+  {
+    SignedInWindow w;
+    SipWorld sip(w.server);
+    sip.account.insert("ws_url", "ws://127.0.0.1:9/");
+    auto& agents = w.scope.override(sipAgentFactoryProvider, std::make_unique<FakeSipAgents>());
+    w.scope.override(soundsProvider, std::make_unique<FakeRing>(*w.clock));
+    w.scope.read(windowServicesProvider);
+    QVERIFY(w.waitUntil([&] { return agents.made.size() == 1; }));
+    SessionNotifier& session = w.scope.read(sessionProvider);
+    Profile other = session.session()->profile;
+    other.id = 77;
+    session.updateProfile(other);
+    QVERIFY(w.waitUntil([&] { return agents.made.size() == 2; }));
+    QVERIFY(w.scope.has(windowServicesProvider));
+    QCOMPARE(agents.ops, (QStringList{u"1: start"_s, u"1: stop"_s, u"2: start"_s}));
   }
 
 private:
