@@ -11,9 +11,10 @@
 
 namespace quorel::test {
 
-SipWorld* installDemoPhone(TestServer& server)
+SipWorld* installDemoPhone(TestServer& server, const DemoWorkspace& workspace)
 {
   auto* sip = new SipWorld(server, &server);
+  sip->authorized = workspace.authorizer();
   sip->account.insert(QStringLiteral("display_name"), QStringLiteral("Demo"));
   sip->names.insert(QStringLiteral("102"), QStringLiteral("Reza"));
   // What the registrar hears goes to the output, so a registration can be seen.

@@ -161,7 +161,9 @@ SipWorld::SipWorld(TestServer& server, QObject* parent)
                         {"password", "pw-101"},
                         {"display_name", "Sara"},
                         {"ice_servers", QJsonValue::Null}};
-  routes_ << server.route("GET", "/api/v1/me/sip", [this](const TestRequest&) {
+  routes_ << server.route("GET", "/api/v1/me/sip", [this](const TestRequest& r) {
+    if (authorized && !authorized(r))
+      return TestResponse::error(401, "unauthorized", "Missing or unknown access token");
     ++accountReads_;
     if (accountStatus != 200)
       return TestResponse::error(accountStatus, "sip_failed", "No phone");
@@ -171,6 +173,8 @@ SipWorld::SipWorld(TestServer& server, QObject* parent)
     return TestResponse::json(200, answer);
   });
   routes_ << server.route("GET", "/api/v1/sip/extensions/<n>", [this](const TestRequest& r) {
+    if (authorized && !authorized(r))
+      return TestResponse::error(401, "unauthorized", "Missing or unknown access token");
     const QString number = r.params.value("n");
     lookups_.append(number);
     if (whoStatus != 200)

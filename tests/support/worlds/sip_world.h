@@ -37,11 +37,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace quorel::test {
 
 class TestServer;
+struct TestRequest;
 
 class SipWorld : public QObject
 {
@@ -64,6 +66,9 @@ public:
   /// The registrar's extensions and their passwords (set before it starts).
   QHash<QString, QString> extensions{{QStringLiteral("101"), QStringLiteral("pw-101")},
                                      {QStringLiteral("102"), QStringLiteral("pw-102")}};
+
+  /// When set, requests it refuses are answered 401 (the demo's signed-in requests only).
+  std::function<bool(const TestRequest&)> authorized;
 
   /// The numbers looked up so far.
   QStringList lookups() const { return lookups_; }
