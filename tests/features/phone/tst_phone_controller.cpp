@@ -453,8 +453,9 @@ private slots:
     QCOMPARE(p.ring.stops, 1);
     QCOMPARE(p.state(), before);
     QVERIFY(p.stored().isEmpty());
-    // Other events of other calls change nothing either.
+    // Other events of other calls change nothing either, nor does their audio.
     agent.event(FakeSipAgent::in(u"c2"_s), SipCallEvent::hold);
+    agent.event(FakeSipAgent::in(u"c2"_s), SipCallEvent::remoteStream, {.id = u"s2"_s});
     QCOMPARE(p.state(), before);
   }
 
