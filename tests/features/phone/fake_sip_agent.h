@@ -5,7 +5,7 @@
 //   auto& agents = w.scope.override(sipAgentFactoryProvider, std::make_unique<FakeSipAgents>());
 //   ... the phone starts ...
 //   agents.last()->registered();
-//   agents.last()->incoming(u"c1"_s, u"102"_s, u"Reza"_s);
+//   agents.last()->report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
 //   QCOMPARE(agents.last()->ops, (QStringList{u"start"_s, u"terminate c1 486"_s}));
 //
 // An agent records what it was asked, one line each: "start", "stop", "call <target>",
@@ -76,7 +76,7 @@ public:
 
   // ---- what the agent reports ----
   void registered() { emit registrationChanged(SipRegistration::registered); }
-  void event(const SipCall& call, SipCallEvent e, const SipStream& stream = {})
+  void report(const SipCall& call, SipCallEvent e, const SipStream& stream = {})
   {
     emit callStateChanged(call, e, stream);
   }

@@ -368,7 +368,7 @@ private slots:
     QVERIFY(!p.state().incoming);
     QVERIFY(!p.state().call);
     // The call itself comes with the agent's event, keeping the dial's number and name.
-    agent.event(FakeSipAgent::out(u"o1"_s, u"ignored"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::out(u"o1"_s, u"ignored"_s), SipCallEvent::newCall);
     QCOMPARE(p.state().call->id, u"o1"_s);
     QCOMPARE(p.state().number, dialled);
     QCOMPARE(p.state().callState, SipCallEvent::newCall);
@@ -379,7 +379,7 @@ private slots:
   {
     Phone p;
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
     await(p.phone().dial(u"103"_s));
     QCOMPARE(agent.ops, QStringList{u"start"_s});
     QCOMPARE(p.state().number, u"102"_s);
@@ -390,7 +390,7 @@ private slots:
     Phone p;
     p.sip.names.insert(u"102"_s, u"Reza Karimi"_s);
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
     QVERIFY(p.state().incoming);
     QCOMPARE(p.state().number, u"102"_s);
     QCOMPARE(p.state().name, u"Reza"_s);
@@ -398,23 +398,23 @@ private slots:
     QVERIFY(!p.state().since);
     // The server's name replaces the signalling's.
     QVERIFY(p.w.waitUntil([&] { return p.state().name == u"Reza Karimi"_s; }));
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::progress);
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::progress);
     QCOMPARE(p.state().callState, SipCallEvent::progress);
     p.phone().answer();
     QCOMPARE(agent.ops.last(), u"answer c1"_s);
     QVERIFY(!p.ring.ringing);
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::remoteStream,
-                {.id = u"local-1"_s, .local = true});
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::remoteStream,
+                 {.id = u"local-1"_s, .local = true});
     QVERIFY(!p.state().remote);
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::remoteStream, {.id = u"s1"_s});
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::remoteStream, {.id = u"s1"_s});
     QCOMPARE(p.state().remote, std::optional<QString>(u"s1"_s));
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::accepted);
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::accepted);
     const QDateTime answered = p.w.clock->now().toLocalTime();
     QCOMPARE(p.state().since, answered);
     QCOMPARE(p.state().callState, SipCallEvent::accepted);
     // Confirmed later changes nothing more.
     p.w.clock->advance(2000);
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::confirmed);
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::confirmed);
     QCOMPARE(p.state().since, answered);
     QCOMPARE(p.state().callState, SipCallEvent::accepted);
     p.phone().dtmf(u"5#"_s);
@@ -429,9 +429,9 @@ private slots:
     p.sip.names.insert(u"102"_s, u"Reza Karimi"_s);
     p.sip.whoDelayMs = 300;
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::failed);
-    agent.event(FakeSipAgent::in(u"c2"_s, u"103"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::failed);
+    agent.report(FakeSipAgent::in(u"c2"_s, u"103"_s), SipCallEvent::newCall);
     QVERIFY(p.w.waitUntil([&] { return p.sip.lookups().size() == 2; }));
     p.settle(500);
     QCOMPARE(p.state().call->id, u"c2"_s);
@@ -442,20 +442,20 @@ private slots:
   {
     Phone p;
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
     const PhoneState before = p.state();
-    agent.event(FakeSipAgent::in(u"c2"_s, u"103"_s, u"Nika"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c2"_s, u"103"_s, u"Nika"_s), SipCallEvent::newCall);
     QCOMPARE(agent.ops.last(), u"terminate c2 486"_s);
     QCOMPARE(p.ring.starts, 1);
     QCOMPARE(p.state(), before);
     // Its failure stops the tone even while the current call still rings, and nothing else.
-    agent.event(FakeSipAgent::in(u"c2"_s), SipCallEvent::failed);
+    agent.report(FakeSipAgent::in(u"c2"_s), SipCallEvent::failed);
     QCOMPARE(p.ring.stops, 1);
     QCOMPARE(p.state(), before);
     QVERIFY(p.stored().isEmpty());
     // Other events of other calls change nothing either, nor does their audio.
-    agent.event(FakeSipAgent::in(u"c2"_s), SipCallEvent::hold);
-    agent.event(FakeSipAgent::in(u"c2"_s), SipCallEvent::remoteStream, {.id = u"s2"_s});
+    agent.report(FakeSipAgent::in(u"c2"_s), SipCallEvent::hold);
+    agent.report(FakeSipAgent::in(u"c2"_s), SipCallEvent::remoteStream, {.id = u"s2"_s});
     QCOMPARE(p.state(), before);
   }
 
@@ -481,14 +481,14 @@ private slots:
         incoming ? FakeSipAgent::in(u"c1"_s, u"102"_s) : FakeSipAgent::out(u"c1"_s);
     if (!incoming)
       await(p.phone().dial(u"102"_s));
-    agent.event(call, SipCallEvent::newCall);
+    agent.report(call, SipCallEvent::newCall);
     if (answered)
-      agent.event(call, SipCallEvent::confirmed);
+      agent.report(call, SipCallEvent::confirmed);
     p.phone().hangUp();
     QCOMPARE(agent.ops.last(), u"terminate c1 "_s + QString::number(status));
     // The state clears when the agent says the call ended, not before.
     QVERIFY(p.state().call);
-    agent.event(call, SipCallEvent::ended);
+    agent.report(call, SipCallEvent::ended);
     QVERIFY(!p.state().call);
   }
 
@@ -517,17 +517,17 @@ private slots:
         incoming ? FakeSipAgent::in(u"c1"_s, u"102"_s) : FakeSipAgent::out(u"c1"_s);
     if (!incoming)
       await(p.phone().dial(u"102"_s));
-    agent.event(call, SipCallEvent::newCall);
+    agent.report(call, SipCallEvent::newCall);
     QVERIFY(p.w.waitUntil([&] { return p.state().name == u"Reza"_s; }));
     if (answeredForMs >= 0) {
-      agent.event(call, SipCallEvent::accepted);
+      agent.report(call, SipCallEvent::accepted);
       p.w.clock->advance(answeredForMs);
     } else {
       p.w.clock->advance(5000);
       if (incoming)
         p.phone().hangUp();
     }
-    agent.event(call, answeredForMs >= 0 ? SipCallEvent::ended : SipCallEvent::failed);
+    agent.report(call, answeredForMs >= 0 ? SipCallEvent::ended : SipCallEvent::failed);
     const PhoneState& s = p.state();
     QVERIFY(!s.call && !s.callState && !s.since && !s.incoming && s.number.isEmpty());
     QCOMPARE(s.log.size(), 1);
@@ -556,8 +556,8 @@ private slots:
     p.w.prefs()->set(p.logKey(), QString::fromUtf8(callLogText(old)));
     FakeSipAgent& agent = p.ready();
     QCOMPARE(p.state().log, old);
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
-    agent.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::failed);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::failed);
     QCOMPARE(p.state().log.size(), PhoneController::logLimit);
     QCOMPARE(p.state().log.first().number, u"102"_s);
     QCOMPARE(p.state().log.last().number, u"1098"_s);
@@ -633,15 +633,15 @@ private slots:
     Phone p;
     FakeSipAgent& agent = p.ready();
     const SipCall call = FakeSipAgent::in(u"c1"_s, u"102"_s);
-    agent.event(call, SipCallEvent::newCall);
-    agent.event(call, SipCallEvent::confirmed);
+    agent.report(call, SipCallEvent::newCall);
+    agent.report(call, SipCallEvent::confirmed);
     p.phone().toggleHold();
     QVERIFY(p.state().held);
     p.phone().toggleHold();
     QVERIFY(!p.state().held);
     QCOMPARE(agent.ops.mid(agent.ops.size() - 2), (QStringList{u"hold c1 1"_s, u"hold c1 0"_s}));
     // What the agent reports later changes only the call's last event.
-    agent.event(call, SipCallEvent::hold);
+    agent.report(call, SipCallEvent::hold);
     QVERIFY(!p.state().held);
     QCOMPARE(p.state().callState, SipCallEvent::hold);
   }
@@ -672,7 +672,7 @@ private slots:
     }();
     QVERIFY(p.w.waitUntil([&] { return p.sip.lookups() == QStringList{u"103"_s}; }));
     // A call comes in while the dial's look-up runs: it stays, with its own number.
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
     QVERIFY(p.w.waitUntil([&] { return dialled; }));
     QCOMPARE(agent.ops, QStringList{u"start"_s});
     QCOMPARE(p.state().call->id, u"c1"_s);
@@ -695,7 +695,7 @@ private slots:
   {
     Phone p;
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
     QVERIFY(p.state().call);
     await(p.w.scope.read(sessionProvider).logout());
     QVERIFY(p.w.waitUntil([&] { return !p.w.scope.read(repositoryProvider).get(); }));
@@ -711,8 +711,8 @@ private slots:
   {
     Phone p;
     FakeSipAgent* first = &p.ready();
-    first->event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
-    first->event(FakeSipAgent::in(u"c1"_s), SipCallEvent::failed);
+    first->report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
+    first->report(FakeSipAgent::in(u"c1"_s), SipCallEvent::failed);
     QCOMPARE(p.state().log.size(), 1);
 
     p.switchTo(77);
@@ -720,8 +720,8 @@ private slots:
     FakeSipAgent* second = p.started();
     QVERIFY(second && second != first);
     second->registered();
-    second->event(FakeSipAgent::in(u"d1"_s, u"105"_s), SipCallEvent::newCall);
-    second->event(FakeSipAgent::in(u"d1"_s), SipCallEvent::failed);
+    second->report(FakeSipAgent::in(u"d1"_s, u"105"_s), SipCallEvent::newCall);
+    second->report(FakeSipAgent::in(u"d1"_s), SipCallEvent::failed);
     QCOMPARE(p.state().log.first().number, u"105"_s);
 
     p.switchTo(SignedInWindow::kMe);
@@ -737,12 +737,12 @@ private slots:
     p.agents.setUp = [](FakeSipAgent& a) {
       a.onStop = [](FakeSipAgent& self) {
         emit self.registrationChanged(SipRegistration::unregistered);
-        self.event(FakeSipAgent::in(u"c1"_s), SipCallEvent::ended);
-        self.event(FakeSipAgent::in(u"c9"_s, u"109"_s), SipCallEvent::newCall);
+        self.report(FakeSipAgent::in(u"c1"_s), SipCallEvent::ended);
+        self.report(FakeSipAgent::in(u"c9"_s, u"109"_s), SipCallEvent::newCall);
       };
     };
     FakeSipAgent& agent = p.ready();
-    agent.event(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::newCall);
     QList<PhoneStatus> seen;
     QObject::connect(&p.phone(), &PhoneController::changed, &p.phone(),
                      [&seen, phone = &p.phone()] { seen << phone->state().status; });
