@@ -43,6 +43,9 @@ packages=(
   # Web content inside the application (calls, the phone, mini apps, web sign-in pages): Qt
   # WebEngine for Qt Quick and Qt WebChannel between its pages and the application.
   qt6-webengine-dev qml6-module-qtwebengine qt6-webchannel-dev qml6-module-qtwebchannel
+  # The desk phone: esbuild bundles its SIP library into the media page; the tests and the
+  # demo register with kamailio, a SIP registrar over WebSocket.
+  esbuild kamailio kamailio-websocket-modules
 )
 
 missing=()
@@ -83,7 +86,7 @@ if [ "$(cat "$fontdir/.done" 2>/dev/null)" != "${font_packages[*]}" ]; then
   fi
 fi
 
-# The call library of the media page comes from the npm registry as the fonts do, at the
+# The call library and the SIP library of the media page come from the npm registry as the fonts do, at the
 # versions third_party/livekit/package-lock.json pins; npm ci checks every package against the
 # lock's integrity hashes and runs no install scripts. The build checks the bundle it takes
 # against third_party/livekit/bundle.sha256 once more.

@@ -692,6 +692,15 @@ DemoWorkspace::DemoWorkspace(TestServer& server, std::shared_ptr<DemoSessions> s
     , sessions_(std::move(sessions))
 {}
 
+std::function<bool(const TestRequest&)> DemoWorkspace::authorizer() const
+{
+  return [sessions = sessions_](const TestRequest& r) {
+    const QByteArray auth = r.header("Authorization");
+    const QByteArray prefix = "Bearer ";
+    return auth.startsWith(prefix) && sessions->accessTokens.contains(auth.mid(prefix.size()));
+  };
+}
+
 void DemoWorkspace::expireAccessTokens()
 {
   sessions_->accessTokens.clear();

@@ -31,6 +31,8 @@ public:
   // Takes a session a test made up as issued by this server: its access token is accepted
   // (HTTP and websocket) and its refresh token renewed.
   void acceptTokens(const QByteArray& accessToken, const QByteArray& refreshToken);
+  // Whether a request carries an access token this server issued and still takes.
+  std::function<bool(const TestRequest&)> authorizer() const;
 
 private:
   QPointer<TestServer> server_;
@@ -296,6 +298,13 @@ class CallWorld;
 // connection, so calls fail with the network error; ping and end are answered. The server owns
 // what it returns.
 CallWorld* installDemoCalls(TestServer& server);
+
+class SipWorld;
+
+// The demo's desk phone (demo_phone.cpp): extension 101 on a registrar of its own (kamailio),
+// started by the standalone server only, its routes for signed-in requests only. The server
+// owns what it returns.
+SipWorld* installDemoPhone(TestServer& server, const DemoWorkspace& workspace);
 
 class AccountWorld;
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
   }
 
   quorel::test::TestServer server;
-  quorel::test::installDemoWorkspace(server);
+  const quorel::test::DemoWorkspace workspace = quorel::test::installDemoWorkspace(server);
+  quorel::test::installDemoPhone(server, workspace);
   if (!server.listen(quint16(port))) {
     std::fprintf(stderr, "quorel-test-server: cannot listen on 127.0.0.1:%u\n", port);
     return 1;

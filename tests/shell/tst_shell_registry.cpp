@@ -133,9 +133,10 @@ private Q_SLOTS:
       QVERIFY(service.start);
       names << service.name;
     }
-    // The pages are shown before the router starts; links from outside come after it.
+    // The pages are shown before the router starts; links from outside come after it. The
+    // desk phone starts last.
     QCOMPARE(names, (QStringList{u"pages"_s, u"saveToasts"_s, u"router"_s, u"shareIn"_s, u"links"_s,
-                                 u"roomWindows"_s}));
+                                 u"roomWindows"_s, u"phone"_s}));
   }
 };
 

@@ -48,6 +48,9 @@ signals:
   void showTiles(int room, const QJsonObject& layout);
   /// Disconnects the room and forgets it; answered also when the page knows no such room.
   void disconnectRoom(int room, int request);
+  /// A command to one of the page's phone agents ({"op", ...}: start with the settings, stop,
+  /// call, answer, terminate, dtmf, hold, mute); not answered: the agent reports what follows.
+  void phone(int agent, const QJsonObject& command);
 
 private:
   Receiver receiver_;

@@ -128,6 +128,7 @@ void MediaHost::rendererGone()
   const bool wasReady = isReady();
   libraryVersion_.clear();
   // The rooms first (a connected call has ended), then what was waiting.
+  phoneQueue_.clear();
   emit pageLost();
   failAll(u"PageGone"_s);
   auto gone = std::exchange(ready_, std::make_shared<SharedResult<bool>>());
@@ -266,6 +267,14 @@ void MediaHost::release(const QUrl& address)
     web::Admissions::instance().release(profileName_, address);
 }
 
+void MediaHost::phoneCommand(int agent, const QJsonObject& command)
+{
+  if (isReady())
+    emit bridge_->phone(agent, command);
+  else
+    phoneQueue_.append({agent, command});
+}
+
 void MediaHost::runScript(const QString& script)
 {
   if (view_)
@@ -289,6 +298,8 @@ void MediaHost::receive(const QString& origin, const QString& key, const QJsonVa
       ready_->setValue(true);
       emit readyChanged();
     }
+    for (const auto& [agent, command] : std::exchange(phoneQueue_, {}))
+      emit bridge_->phone(agent, command);
     return;
   }
   if (type == "reply"_L1) {
@@ -296,6 +307,11 @@ void MediaHost::receive(const QString& origin, const QString& key, const QJsonVa
     const QJsonValue ok = m.value(u"ok");
     if (request && ok.isBool() && (ok.toBool() || m.value(u"error").isObject())) {
       finish(*request, MediaReply{.ok = ok.toBool(), .message = m});
+      return;
+    }
+  } else if (type == "phone"_L1) {
+    if (const std::optional<int> agent = integerOf(m.value(u"agent"))) {
+      emit phoneMessage(*agent, m);
       return;
     }
   } else if (type == "snapshot"_L1 || type == "event"_L1) {

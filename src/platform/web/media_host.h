@@ -127,6 +127,14 @@ public:
   /// The page may reach `address`'s host until the same number of releases.
   void admit(const QUrl& address);
   void release(const QUrl& address);
+  // ---- phone agents ----
+
+  /// A new phone agent id of this page.
+  int openPhone() { return ++lastPhone_; }
+  /// Sends a command to a phone agent of the page; commands wait in order until the page is
+  /// ready (a page that goes drops those still waiting).
+  void phoneCommand(int agent, const QJsonObject& command);
+
   /// Runs a script in the page (tests script the page with it); nothing without a view.
   void runScript(const QString& script);
 
@@ -141,6 +149,8 @@ signals:
   void roomMessage(int room, const QJsonObject& message);
   /// The page went away: the media of every room is gone.
   void pageLost();
+  /// A report of one phone agent ({"t": "phone", "agent", "kind", ...}).
+  void phoneMessage(int agent, const QJsonObject& message);
 
 private:
   struct Pending
@@ -163,6 +173,9 @@ private:
   std::unique_ptr<ClockTimer> readyLimit_;
   QString libraryVersion_;
   int lastRoom_ = 0;
+  int lastPhone_ = 0;
+  /// Phone commands waiting for the page.
+  QList<std::pair<int, QJsonObject>> phoneQueue_;
   int lastRequest_ = 0;
   std::unordered_map<int, Pending> pending_;
   QList<QUrl> admitted_;

@@ -63,7 +63,8 @@ QString pageResource(const QUrl& url)
   const QString path = url.path();
   if (path == "/qwebchannel.js"_L1)
     return u":/qtwebchannel/qwebchannel.js"_s;
-  static const QStringList files{u"/call.html"_s, u"/media.js"_s, u"/livekit-client.umd.js"_s};
+  static const QStringList files{u"/call.html"_s, u"/media.js"_s, u"/livekit-client.umd.js"_s,
+                                 u"/phone.js"_s, u"/jssip.js"_s};
   return files.contains(path) ? u":/web/media"_s + path : QString();
 }
 

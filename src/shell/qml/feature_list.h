@@ -25,7 +25,8 @@ const ShellRegistry& shellFeatures();
   X(Onboarding)                                                                                    \
   X(Guest)                                                                                         \
   X(Invite)                                                                                        \
-  X(Calls)
+  X(Calls)                                                                                         \
+  X(Phone)
 
 #define QUOREL_DECLARE_SHELL_FEATURE(name) void add##name##ToShell(ShellRegistry& shell);
 QUOREL_SHELL_FEATURES(QUOREL_DECLARE_SHELL_FEATURE)

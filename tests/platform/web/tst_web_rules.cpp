@@ -198,6 +198,8 @@ private slots:
     QTest::newRow("bridge") << u"quorel-app://media/media.js"_s << u":/web/media/media.js"_s;
     QTest::newRow("library") << u"quorel-app://media/livekit-client.umd.js"_s
                              << u":/web/media/livekit-client.umd.js"_s;
+    QTest::newRow("phone") << u"quorel-app://media/phone.js"_s << u":/web/media/phone.js"_s;
+    QTest::newRow("SIP library") << u"quorel-app://media/jssip.js"_s << u":/web/media/jssip.js"_s;
     QTest::newRow("channel") << u"quorel-app://media/qwebchannel.js"_s
                              << u":/qtwebchannel/qwebchannel.js"_s;
     QTest::newRow("another file") << u"quorel-app://media/secret.txt"_s << u""_s;

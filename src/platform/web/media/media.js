@@ -414,6 +414,8 @@
             on, screenCapture, screenPublish)));
       bridge.showTiles.connect(showTiles);
       bridge.disconnectRoom.connect(disconnectRoom);
+      if (window.quorelPhone)
+        window.quorelPhone.attach(bridge);
       post({t: 'ready', library: lib && typeof lib.version === 'string' ? lib.version : ''});
     });
   }
