@@ -63,7 +63,7 @@ private slots:
     page("language", kPages + u"LanguagePage.qml"_s);
     page("theme", kPages + u"ThemePage.qml"_s);
     page("media", kPages + u"AutoDownloadPage.qml"_s);
-    page("security", kStandIn, u"security"_s);
+    page("security", kPages + u"SecurityStandIn.qml"_s);
     page("sessions", kStandIn, u"sessions"_s);
     page("admin", kStandIn, u"serverAdmin"_s);
     page("adminpanel", kStandIn, u"adminPanel"_s);
