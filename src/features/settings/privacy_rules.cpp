@@ -82,7 +82,8 @@ QString privacyValue(const QJsonValue& value, const S& s)
   const bool rule = value.isObject();
   const QJsonObject o = value.toObject();
   const QJsonValue modeValue = rule ? o.value(u"mode") : value;
-  const QString label = privacyModeLabel(modeValue.isString() ? modeValue.toString() : QString(), s);
+  const QString label =
+      privacyModeLabel(modeValue.isString() ? modeValue.toString() : QString(), s);
   if (label.isEmpty())
     return {};
   const qsizetype count =

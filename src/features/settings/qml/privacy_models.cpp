@@ -23,7 +23,8 @@ namespace {
 /// id are left out.
 QList<PrivacyPerson> pickedPrivacyPeople(const QVariant& chosen)
 {
-  const QVariant list = chosen.canConvert<QJSValue>() ? chosen.value<QJSValue>().toVariant() : chosen;
+  const QVariant list =
+      chosen.canConvert<QJSValue>() ? chosen.value<QJSValue>().toVariant() : chosen;
   QList<PrivacyPerson> people;
   for (const QVariant& entry : list.toList()) {
     const QVariantMap m = entry.toMap();
@@ -73,12 +74,12 @@ bool isPrivacyMode(const QString& mode)
 
 PrivacyPeopleModel::PrivacyPeopleModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this, &PrivacyPerson::id,
-            {{UserIdRole, "userId", [](const PrivacyPerson& p) { return QVariant(double(p.id)); }},
-             {NameRole, "name", [](const PrivacyPerson& p) { return QVariant(p.displayName); }},
-             {AvatarRole, "avatarUrl", [](const PrivacyPerson& p) { return QVariant(p.avatarUrl); }},
-             {UsernameRole, "username",
-              [](const PrivacyPerson& p) { return QVariant(p.username); }}})
+    , rows_(
+          this, &PrivacyPerson::id,
+          {{UserIdRole, "userId", [](const PrivacyPerson& p) { return QVariant(double(p.id)); }},
+           {NameRole, "name", [](const PrivacyPerson& p) { return QVariant(p.displayName); }},
+           {AvatarRole, "avatarUrl", [](const PrivacyPerson& p) { return QVariant(p.avatarUrl); }},
+           {UsernameRole, "username", [](const PrivacyPerson& p) { return QVariant(p.username); }}})
 {}
 
 PrivacyPeopleModel::~PrivacyPeopleModel() = default;
@@ -121,8 +122,7 @@ QList<PrivacyPerson> PrivacyPageModel::shownPeople(QList<PrivacyPerson> people) 
 {
   const SessionNotifier* session = scope_.read(sessionProvider);
   for (PrivacyPerson& p : people) {
-    if (!p.avatarUrl.isEmpty() && !p.avatarUrl.startsWith(u"http") && session &&
-        session->session())
+    if (!p.avatarUrl.isEmpty() && !p.avatarUrl.startsWith(u"http") && session && session->session())
       p.avatarUrl = session->session()->absolute(p.avatarUrl);
   }
   return people;
@@ -135,7 +135,9 @@ template <class Job> void PrivacyPageModel::save(Job job, bool applyAnswer)
         if (applyAnswer)
           apply(record);
       },
-      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); }, .lane = kSaveLane});
+      {.busy = false,
+       .failed = [this](const std::exception&) { toastFailure(); },
+       .lane = kSaveLane});
 }
 
 void PrivacyPageModel::toastFailure()
@@ -254,12 +256,13 @@ void PrivacyRuleModel::saveRule()
     toastFailure();
     return;
   }
-  save([api, owner = QPointer<QObject>(this), key = rule_,
-        value = settings::privacyRuleValue(mode_, settings::privacyIds(allowed_.people()),
-                                           settings::privacyIds(denied_.people()))] {
-    return api->setPrivacyRule(key, value, owner);
-  },
-       true);
+  save(
+      [api, owner = QPointer<QObject>(this), key = rule_,
+       value = settings::privacyRuleValue(mode_, settings::privacyIds(allowed_.people()),
+                                          settings::privacyIds(denied_.people()))] {
+        return api->setPrivacyRule(key, value, owner);
+      },
+      true);
 }
 
 // ---- last activity ----
@@ -337,10 +340,8 @@ void LastSeenPrivacyModel::saveLastSeen()
     toastFailure();
     return;
   }
-  save([api, owner = QPointer<QObject>(this), mode = mode_,
-        hide = settings::privacyIds(hideFrom_), show = settings::privacyIds(showTo_)] {
-    return api->setPrivacy(mode, hide, show, owner);
-  },
+  save([api, owner = QPointer<QObject>(this), mode = mode_, hide = settings::privacyIds(hideFrom_),
+        show = settings::privacyIds(showTo_)] { return api->setPrivacy(mode, hide, show, owner); },
        true);
 }
 
@@ -405,8 +406,8 @@ QString PhonePrivacyModel::note() const
 
 void PhonePrivacyModel::apply(const QJsonObject& record)
 {
-  mode_ = settings::privacyMode(record.value(member()),
-                                forMessages_ ? u"everyone"_s : u"contacts"_s);
+  mode_ =
+      settings::privacyMode(record.value(member()), forMessages_ ? u"everyone"_s : u"contacts"_s);
   emit changed();
 }
 
@@ -494,7 +495,8 @@ void BlockedUsersModel::unblock(double userId)
           s->read(profileProvider, id)->refresh();
         reload();
       },
-      {.busy = false, .failed = [this](const std::exception&) { toastFailure(); },
+      {.busy = false,
+       .failed = [this](const std::exception&) { toastFailure(); },
        .lane = kSaveLane});
 }
 

@@ -31,8 +31,13 @@ QList<PrivacyRowSpec> privacyRowSpecs()
   return {
       {u"phone", u"Phone number", u"شماره\u200cی موبایل", u"phone", u"PhonePrivacyPage.qml",
        "forMessages", false},
-      {u"last_seen", u"Last active and online", u"آخرین فعالیت و آنلاین بودن", u"schedule",
-       u"LastSeenPrivacyPage.qml", nullptr, {}},
+      {u"last_seen",
+       u"Last active and online",
+       u"آخرین فعالیت و آنلاین بودن",
+       u"schedule",
+       u"LastSeenPrivacyPage.qml",
+       nullptr,
+       {}},
       {u"messages", u"Messages", u"پیام\u200cها", u"chat", u"PhonePrivacyPage.qml", "forMessages",
        true},
       {u"calls", u"Calls", u"تماس\u200cها", u"call", u"PrivacyRulePage.qml", "rule", u"calls"_s},
@@ -40,8 +45,13 @@ QList<PrivacyRowSpec> privacyRowSpecs()
        u"PrivacyRulePage.qml", "rule", u"adds"_s},
       {u"stories", u"Stories", u"استوری\u200cها", u"auto_stories", u"PrivacyRulePage.qml", "rule",
        u"stories"_s},
-      {u"blocked", u"Blocked users", u"کاربران مسدودشده", u"block", u"BlockedUsersPage.qml",
-       nullptr, {}},
+      {u"blocked",
+       u"Blocked users",
+       u"کاربران مسدودشده",
+       u"block",
+       u"BlockedUsersPage.qml",
+       nullptr,
+       {}},
   };
 }
 
