@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -59,59 +61,48 @@ SettingsScaffold {
         Repeater {
             model: vm.people
 
-            delegate: ListItem {
+            delegate: PrivacyPersonRow {
                 id: row
 
                 required property var userId
-                required property string name
-                required property string avatarUrl
-                required property string username
+                required name
+                required avatarUrl
+                required username
 
                 objectName: "blocked-" + userId
-                title: name
-                subtitle: Widgets.handleText(username) !== "" ? "\u2066" + Widgets.handleText(username) + "\u2069" : ""
-                minHeight: 60
-                leading: Component {
-                    Avatar {
-                        size: 40
-                        name: row.name
-                        imageUrl: row.avatarUrl
+                handle: true
+                avatarSize: 40
+
+                Rectangle {
+                    objectName: "unblock-" + row.userId
+                    implicitWidth: unblockLabel.implicitWidth + 28
+                    implicitHeight: 32
+                    radius: 16
+                    color: unblockMouse.containsMouse ? Theme.tokens.hover : "transparent"
+                    border.width: 1
+                    border.color: Theme.tokens.accent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: unblockLabel.text
+                    Accessible.onPressAction: vm.unblock(row.userId)
+
+                    Text {
+                        id: unblockLabel
+
+                        anchors.centerIn: parent
+                        text: S.t("Unblock", "رفع مسدودی")
+                        textFormat: Text.PlainText
+                        font: Theme.ts(13, 600)
+                        color: Theme.tokens.accent
+                    }
+                    MouseArea {
+                        id: unblockMouse
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: vm.unblock(row.userId)
                     }
                 }
-                trailing: [
-                    Rectangle {
-                        id: unblock
-
-                        objectName: "unblock-" + row.userId
-                        implicitWidth: unblockLabel.implicitWidth + 28
-                        implicitHeight: 32
-                        radius: 16
-                        color: unblockMouse.containsMouse ? Theme.tokens.hover : "transparent"
-                        border.width: 1
-                        border.color: Theme.tokens.accent
-                        Accessible.role: Accessible.Button
-                        Accessible.name: unblockLabel.text
-                        Accessible.onPressAction: vm.unblock(row.userId)
-
-                        Text {
-                            id: unblockLabel
-
-                            anchors.centerIn: parent
-                            text: S.t("Unblock", "رفع مسدودی")
-                            textFormat: Text.PlainText
-                            font: Theme.ts(13, 600)
-                            color: Theme.tokens.accent
-                        }
-                        MouseArea {
-                            id: unblockMouse
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: vm.unblock(row.userId)
-                        }
-                    }
-                ]
             }
         }
     }

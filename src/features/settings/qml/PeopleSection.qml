@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -20,31 +22,22 @@ ListSection {
     Repeater {
         model: section.people
 
-        delegate: ListItem {
+        delegate: PrivacyPersonRow {
             id: row
 
             required property var userId
-            required property string name
-            required property string avatarUrl
+            required name
+            required avatarUrl
 
             objectName: section.name + "-person-" + userId
-            title: name
-            minHeight: 52
-            leading: Component {
-                Avatar {
-                    size: 36
-                    name: row.name
-                    imageUrl: row.avatarUrl
-                }
+            avatarSize: 36
+
+            HeaderIcon {
+                objectName: section.name + "-delete-" + row.userId
+                icon: "close"
+                tooltip: S.t("Delete", "حذف")
+                onPressed: section.remove(row.userId)
             }
-            trailing: [
-                HeaderIcon {
-                    objectName: section.name + "-delete-" + row.userId
-                    icon: "close"
-                    tooltip: S.t("Delete", "حذف")
-                    onPressed: section.remove(row.userId)
-                }
-            ]
         }
     }
     ListItem {
