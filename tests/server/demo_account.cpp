@@ -55,8 +55,10 @@ AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
   account->privacy = QJsonObject{
       {"last_seen", "contacts"},
       {"show_to", QJsonArray{2}},
-      {"calls", QJsonObject{{"mode", "contacts"}, {"allow", QJsonArray{2}}, {"deny", QJsonArray{22}}}},
-      {"stories", QJsonObject{{"mode", "everyone"}, {"allow", QJsonArray{}}, {"deny", QJsonArray{31}}}},
+      {"calls",
+       QJsonObject{{"mode", "contacts"}, {"allow", QJsonArray{2}}, {"deny", QJsonArray{22}}}},
+      {"stories",
+       QJsonObject{{"mode", "everyone"}, {"allow", QJsonArray{}}, {"deny", QJsonArray{31}}}},
   };
   account->blocked = {21, 22};
   const QByteArray photo = portrait();
