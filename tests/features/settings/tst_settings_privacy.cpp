@@ -613,6 +613,23 @@ private slots:
     QCOMPARE(privacyReads(*w), 4);
   }
 
+  // Signed out, the rows still shown watch the new, empty record; nothing more is asked.
+  void providerFollowsTheAccount()
+  {
+    auto w = privacyWindow();
+    AccountWorld account(w->server, meOfPrivacy());
+    account.privacy = {{"phone", "nobody"}};
+    PrivacyRowsModel rows;
+    rows.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return rows.rows()->rows().at(0).value == u"Nobody"; }));
+    auto leaving = w->scope.read(sessionProvider).logout();
+    QVERIFY(w->waitUntil([&] { return !w->scope.read(sessionProvider).signedIn(); }));
+    QVERIFY(w->waitUntil([&] { return rows.rows()->rows().at(0).value.isEmpty(); }));
+    QVERIFY(w->scope.read(privacyProvider).value().has_value());
+    QCOMPARE(w->scope.read(privacyProvider).watchers(), 1);
+    QCOMPARE(privacyReads(*w), 1);
+  }
+
   // Without a repository the record is empty at once and nothing is asked.
   void providerSignedOut()
   {
