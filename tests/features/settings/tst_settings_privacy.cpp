@@ -770,7 +770,8 @@ private slots:
   }
 
   // Screenshots: the rule page (contacts), the last activity, the blocked users (list and
-  // empty) and the privacy rows; 700 and 1200 wide, English and Persian, light and dark.
+  // empty), the privacy rows and the message and number pages; 700 and 1200 wide, English and
+  // Persian, light and dark.
   void screenshots()
   {
     struct Shot
@@ -786,6 +787,8 @@ private slots:
         {"blocked", "BlockedUsersPage {}", 600, "unblock-9"},
         {"blocked_empty", "BlockedUsersPage {}", 500, "blockedEmpty"},
         {"rows", "SecurityStandIn {}", 700, "privacy-blocked"},
+        {"messages", "PhonePrivacyPage { forMessages: true }", 600, "mode-nobody"},
+        {"number", "PhonePrivacyPage {}", 600, "mode-nobody"},
     };
     QHash<QString, QList<QImage>> sheets;
     for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
