@@ -193,6 +193,20 @@ private slots:
         u"/me/blocks"_s, QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 5}}}, u"2"_s,
         QJsonObject{{"id", 4}});
     row(
+        "blocks leaves out entries that are no record or have no integer id",
+        [](RepoRig& r) { return shown(AccountApi(*r.api).blocks(), count); }, "GET",
+        u"/me/blocks"_s,
+        QJsonArray{QJsonObject{{"id", 4}}, u"5"_s, QJsonObject{{"id", "6"}}, QJsonObject(),
+                   QJsonObject{{"id", 7}}},
+        u"2"_s, QJsonValue(u"none"_s));
+    row(
+        "setPrivacyRule",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).setPrivacyRule(u"phone"_s, u"nobody"),
+                       [](const QJsonObject& o) { return o.value(u"phone").toString(); });
+        },
+        "PUT", u"/me/privacy"_s, QJsonObject{{"phone", "nobody"}}, u"nobody"_s, QJsonArray());
+    row(
         "remove the profile picture",
         [](RepoRig& r) {
           return shown(AccountApi(*r.api).setAvatar(std::nullopt),

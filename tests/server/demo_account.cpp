@@ -3,6 +3,7 @@
 #include "test_server.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QJsonArray>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -43,6 +44,23 @@ AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
                     QStringLiteral("design_notes")};
   account->reserved = {QStringLiteral("admin"), QStringLiteral("support")};
   account->suggestion = QStringLiteral("demo_2026");
+  // Privacy: the last activity shown to contacts (and Sara), exceptions on calls and stories,
+  // and two blocked people.
+  account->people = {
+      {2, QJsonObject{{"id", 2}, {"display_name", "Sara"}, {"username", "sara"}}},
+      {21, QJsonObject{{"id", 21}, {"display_name", "Reza"}, {"username", "reza"}}},
+      {22, QJsonObject{{"id", 22}, {"display_name", "Nika"}, {"username", "nika"}}},
+      {31, QJsonObject{{"id", 31}, {"display_name", "Omid"}, {"username", "omid"}}},
+  };
+  account->privacy = QJsonObject{
+      {"last_seen", "contacts"},
+      {"show_to", QJsonArray{2}},
+      {"calls",
+       QJsonObject{{"mode", "contacts"}, {"allow", QJsonArray{2}}, {"deny", QJsonArray{22}}}},
+      {"stories",
+       QJsonObject{{"mode", "everyone"}, {"allow", QJsonArray{}}, {"deny", QJsonArray{31}}}},
+  };
+  account->blocked = {21, 22};
   const QByteArray photo = portrait();
   server.route("GET", QStringLiteral("/media/demo/me.png"), [photo](const TestRequest&) {
     TestResponse reply;

@@ -175,10 +175,25 @@ QCoro::Task<QJsonObject> AccountApi::setPrivacy(const QString& lastSeen,
   return api::readReply(http_.put(u"/me/privacy"_s, body, {.owner = owner}), &privacyOf);
 }
 
+QCoro::Task<QJsonObject> AccountApi::setPrivacyRule(const QString& key, OrderedJson value,
+                                                    QObject* owner)
+{
+  const OrderedJson body = OrderedJson::object().insert(key, std::move(value));
+  return api::readReply(http_.put(u"/me/privacy"_s, body, {.owner = owner}), &privacyOf);
+}
+
 QCoro::Task<QList<QJsonObject>> AccountApi::blocks(QObject* owner)
 {
   return api::readReply(http_.get(u"/me/blocks"_s, {.owner = owner}), [](const QJsonValue& reply) {
-    return api::readObjects(reply, u"blocked users");
+    if (!reply.isArray())
+      throw ApiError::format(u"blocked users is not a list"_s);
+    // One odd entry does not hide the others: it is left out.
+    QList<QJsonObject> people;
+    for (const QJsonValue entry : reply.toArray()) {
+      if (entry.isObject() && json::exactInteger(entry.toObject().value(u"id"_s)))
+        people << entry.toObject();
+    }
+    return people;
   });
 }
 

@@ -95,7 +95,12 @@ public:
   /// `lastSeen`: "everyone", "contacts" or "nobody"; the saved privacy record.
   QCoro::Task<QJsonObject> setPrivacy(const QString& lastSeen, const QList<qint64>& hideFrom,
                                       const QList<qint64>& showTo, QObject* owner = nullptr);
-  /// GET /me/blocks: the blocked users' records.
+  /// PUT /me/privacy with the one member `key` (a mode text, or a rule {mode, allow, deny});
+  /// the saved privacy record.
+  QCoro::Task<QJsonObject> setPrivacyRule(const QString& key, OrderedJson value,
+                                          QObject* owner = nullptr);
+  /// GET /me/blocks: the blocked users' records, in the server's order. An entry that is no
+  /// record or has no integer `id` is left out; a reply that is not a list fails.
   QCoro::Task<QList<QJsonObject>> blocks(QObject* owner = nullptr);
   /// GET /me/starred: the account's starred messages in every room.
   QCoro::Task<QList<QJsonObject>> starredAll(QObject* owner = nullptr);

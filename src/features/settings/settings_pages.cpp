@@ -26,7 +26,7 @@ constexpr std::array kPages{
     Entry{u"language", u"LanguagePage.qml", nullptr},
     Entry{u"theme", u"ThemePage.qml", nullptr},
     Entry{u"media", u"AutoDownloadPage.qml", nullptr},
-    Entry{u"security", nullptr, u"security"},
+    Entry{u"security", u"SecurityStandIn.qml", nullptr},
     Entry{u"sessions", nullptr, u"sessions"},
     Entry{u"admin", nullptr, u"serverAdmin"},
     Entry{u"adminpanel", nullptr, u"adminPanel"},

@@ -49,7 +49,21 @@ private slots:
         << u"en"_s << QStringList{u"Sara"_s, u"Reza"_s}
         << u"Not added because of their privacy settings: Sara, Reza. You can send them the "
            u"invite link."_s;
+    QTest::newRow("one name, no separator")
+        << u"en"_s << QStringList{u"Sara"_s}
+        << u"Not added because of their privacy settings: Sara. You can send them the invite "
+           u"link."_s;
+    QTest::newRow("three names")
+        << u"en"_s << QStringList{u"Sara"_s, u"Reza"_s, u"Mina"_s}
+        << u"Not added because of their privacy settings: Sara, Reza, Mina. You can send them "
+           u"the invite link."_s;
     // clang-format off
+    QTest::newRow("one name, Persian")
+        << u"fa"_s << QStringList{u"سارا"_s}
+        << u"سارا اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. می‌توانید لینک دعوت را برایش بفرستید."_s;
+    QTest::newRow("three names, Persian")
+        << u"fa"_s << QStringList{u"سارا"_s, u"رضا"_s, u"مینا"_s}
+        << u"سارا، رضا، مینا اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. می‌توانید لینک دعوت را برایش بفرستید."_s;
     QTest::newRow("persian")
         << u"fa"_s << QStringList{u"سارا"_s, u"رضا"_s}
         << u"سارا، رضا اضافه نشد، چون در تنظیمات حریم خصوصی اجازه‌ی این کار را به شما نداده است. می‌توانید لینک دعوت را برایش بفرستید."_s;

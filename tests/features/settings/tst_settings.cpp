@@ -7,12 +7,14 @@
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
 #include "features/settings/account_rules.h"
+#include "features/settings/privacy_rules.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_state.h"
 #include "kit/router.h"
 #include "l10n/s.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@ using namespace quorel::settings;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(quorel::SendKey)
+Q_DECLARE_METATYPE(QList<qint64>)
 
 namespace {
 
@@ -47,6 +50,139 @@ class TestSettings : public QObject
   Q_OBJECT
 
 private slots:
+  // What a privacy row says of a mode or a rule: the label, and the exceptions counted in the
+  // interface's digits.
+  void privacyValueText_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("text");
+    const QJsonArray two{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}};
+    const QJsonArray one{QJsonObject{{"id", 3}}};
+    const QJsonObject nobody{{"mode", "nobody"}, {"allow", two}, {"deny", one}};
+    QTest::newRow("contacts") << u"en"_s << QJsonValue(u"contacts"_s) << u"My contacts"_s;
+    QTest::newRow("everyone") << u"en"_s << QJsonValue(u"everyone"_s) << u"Everyone"_s;
+    QTest::newRow("nobody, Persian") << u"fa"_s << QJsonValue(u"nobody"_s) << u"هیچ\u200cکس"_s;
+    QTest::newRow("nobody, 2 allowed, 1 denied")
+        << u"en"_s << QJsonValue(nobody) << u"Nobody (3+)"_s;
+    QTest::newRow("nobody, 2 allowed, 1 denied, Persian")
+        << u"fa"_s << QJsonValue(nobody) << u"هیچ\u200cکس (۳+)"_s;
+    QTest::newRow("contacts with three exceptions")
+        << u"en"_s << QJsonValue(QJsonObject{{"mode", "contacts"}, {"allow", two}, {"deny", one}})
+        << u"My contacts (3+)"_s;
+    QTest::newRow("a rule without lists")
+        << u"en"_s << QJsonValue(QJsonObject{{"mode", "everyone"}}) << u"Everyone"_s;
+    QTest::newRow("lists that are not lists")
+        << u"en"_s << QJsonValue(QJsonObject{{"mode", "contacts"}, {"allow", 4}, {"deny", "x"}})
+        << u"My contacts"_s;
+    QTest::newRow("an unknown mode") << u"en"_s << QJsonValue(u"friends"_s) << QString();
+    QTest::newRow("a rule of an unknown mode")
+        << u"en"_s << QJsonValue(QJsonObject{{"mode", "friends"}, {"allow", two}}) << QString();
+    QTest::newRow("a numeric mode") << u"en"_s << QJsonValue(2) << QString();
+    QTest::newRow("a rule with a numeric mode")
+        << u"en"_s << QJsonValue(QJsonObject{{"mode", 1}}) << QString();
+    QTest::newRow("absent") << u"en"_s << QJsonValue(QJsonValue::Undefined) << QString();
+    QTest::newRow("null") << u"en"_s << QJsonValue() << QString();
+  }
+  void privacyValueText()
+  {
+    QFETCH(QString, language);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, text);
+    SEn en;
+    SFa fa;
+    const S& s = language == u"fa" ? static_cast<const S&>(fa) : en;
+    QCOMPARE(privacyValue(value, s), text);
+  }
+
+  // A security row's value: the member, except that last_seen counts the list it uses.
+  void privacyRowValues_data()
+  {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QJsonArray two{QJsonObject{{"id", 1}}, QJsonObject{{"id", 2}}};
+    QJsonArray five;
+    for (int i = 10; i < 15; ++i)
+      five << QJsonObject{{"id", i}};
+    QTest::newRow("everyone hides from 2")
+        << QJsonObject{{"last_seen", "everyone"}, {"hide_from", two}, {"show_to", five}}
+        << u"last_seen"_s << u"Everyone (2+)"_s;
+    QTest::newRow("nobody shows to 2, 5 hidden from")
+        << QJsonObject{{"last_seen", "nobody"}, {"show_to", two}, {"hide_from", five}}
+        << u"last_seen"_s << u"Nobody (2+)"_s;
+    QTest::newRow("contacts shows to none")
+        << QJsonObject{{"last_seen", "contacts"}, {"hide_from", five}} << u"last_seen"_s
+        << u"My contacts"_s;
+    QTest::newRow("no last_seen") << QJsonObject{{"hide_from", two}} << u"last_seen"_s << QString();
+    QTest::newRow("a numeric last_seen")
+        << QJsonObject{{"last_seen", 3}, {"show_to", two}} << u"last_seen"_s << QString();
+    QTest::newRow("phone") << QJsonObject{{"phone", "nobody"}} << u"phone"_s << u"Nobody"_s;
+    QTest::newRow("no phone") << QJsonObject{} << u"phone"_s << QString();
+    QTest::newRow("calls") << QJsonObject{{"calls",
+                                           QJsonObject{{"mode", "contacts"}, {"deny", two}}}}
+                           << u"calls"_s << u"My contacts (2+)"_s;
+  }
+  void privacyRowValues()
+  {
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QCOMPARE(privacyValue(privacyRowValue(record, key), SEn()), text);
+  }
+
+  // The people of a list: entries that are no person are left out, a person listed twice is
+  // shown once, and anything but a list is nobody.
+  void privacyPeopleOfALists_data()
+  {
+    QTest::addColumn<QJsonValue>("list");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("people") << QJsonValue(
+                                   QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"id", 2}}})
+                            << QList<qint64>{4, 2};
+    QTest::newRow("odd entries") << QJsonValue(QJsonArray{7, u"x"_s, QJsonObject{{"id", "5"}},
+                                                          QJsonObject{{"id", 1.5}}, QJsonObject(),
+                                                          QJsonObject{{"id", 3}}})
+                                 << QList<qint64>{3};
+    QTest::newRow("listed twice") << QJsonValue(QJsonArray{
+                                         QJsonObject{{"id", 3}, {"display_name", "first"}},
+                                         QJsonObject{{"id", 3}, {"display_name", "again"}}})
+                                  << QList<qint64>{3};
+    QTest::newRow("not a list") << QJsonValue(QJsonObject{{"id", 3}}) << QList<qint64>{};
+    QTest::newRow("a text") << QJsonValue(u"3"_s) << QList<qint64>{};
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QList<qint64>{};
+  }
+  void privacyPeopleOfALists()
+  {
+    QFETCH(QJsonValue, list);
+    QFETCH(QList<qint64>, ids);
+    QCOMPARE(privacyIds(privacyPeople(list)), ids);
+  }
+
+  void privacyPersonFields()
+  {
+    const auto p = PrivacyPerson::fromJson(QJsonObject{
+        {"id", 9}, {"display_name", "Reza"}, {"avatar_url", "/a.png"}, {"username", "reza"}});
+    QVERIFY(p);
+    QCOMPARE(*p, (PrivacyPerson{9, u"Reza"_s, u"/a.png"_s, u"reza"_s}));
+    // Members of the wrong type are empty; the person stays.
+    const auto odd = PrivacyPerson::fromJson(
+        QJsonObject{{"id", 9}, {"display_name", 4}, {"avatar_url", QJsonArray()}});
+    QCOMPARE(*odd, (PrivacyPerson{9, {}, {}, {}}));
+  }
+
+  // The member one rule's save sends: the mode and the ids as integers, in order.
+  void privacyRuleBody()
+  {
+    QCOMPARE(privacyRuleValue(u"contacts"_s, {5, 2}, {}).toJson(),
+             QByteArray(R"({"mode":"contacts","allow":[5,2],"deny":[]})"));
+    QCOMPARE(privacyMode(QJsonValue(3), u"everyone"_s), u"everyone"_s);
+    QCOMPARE(privacyMode(QJsonValue(QJsonValue::Undefined), u"contacts"_s), u"contacts"_s);
+    QCOMPARE(privacyMode(QJsonValue(u"friends"_s), u"everyone"_s), u"friends"_s);
+    QCOMPARE(privacyWhatOf(u"adds"_s), std::optional(PrivacyWhat::adds));
+    QCOMPARE(privacyWhatOf(u"phone"_s), std::nullopt);
+  }
+
   void registry_data()
   {
     QTest::addColumn<std::optional<QString>>("key");
@@ -63,7 +199,7 @@ private slots:
     page("language", kPages + u"LanguagePage.qml"_s);
     page("theme", kPages + u"ThemePage.qml"_s);
     page("media", kPages + u"AutoDownloadPage.qml"_s);
-    page("security", kStandIn, u"security"_s);
+    page("security", kPages + u"SecurityStandIn.qml"_s);
     page("sessions", kStandIn, u"sessions"_s);
     page("admin", kStandIn, u"serverAdmin"_s);
     page("adminpanel", kStandIn, u"adminPanel"_s);

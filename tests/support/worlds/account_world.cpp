@@ -3,6 +3,8 @@
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
 
+#include <QtCore/QJsonArray>
+
 namespace quorel::test {
 
 namespace {
@@ -52,20 +54,95 @@ QString AccountWorld::reasonAgainst(const QString& name) const
   return {};
 }
 
+void AccountWorld::slowNext(const QByteArray& method, const QString& path, int ms)
+{
+  slow_[QString::fromLatin1(method) + u' ' + path] << ms;
+}
+
+void AccountWorld::answerNext(const QByteArray& method, const QString& path, const QJsonValue& body)
+{
+  routes_ << server_.once(method, kApi + path, TestResponse::json(200, body));
+}
+
 void AccountWorld::serve(const QByteArray& method, const QString& path,
                          std::function<TestResponse(const TestRequest&)> handler)
 {
+  const QString slowKey = QString::fromLatin1(method) + u' ' + path;
   routes_ << server_.route(method, kApi + path,
-                           [this, handler = std::move(handler)](const TestRequest& r) {
+                           [this, slowKey, handler = std::move(handler)](const TestRequest& r) {
                              if (authorized && !authorized(r))
                                return TestResponse::error(401, QStringLiteral("unauthorized"),
                                                           QStringLiteral("not signed in"));
-                             return handler(r);
+                             QList<int>& delays = slow_[slowKey];
+                             const int delay = delays.isEmpty() ? 0 : delays.takeFirst();
+                             TestResponse response = handler(r);
+                             return delay > 0 ? response.withDelay(delay) : response;
                            });
+}
+
+QJsonObject AccountWorld::person(qint64 id) const
+{
+  return people.value(id, QJsonObject{{"id", id}});
+}
+
+QJsonObject AccountWorld::privacyReply() const
+{
+  // Ids become people; whatever else a list or the record holds goes as it is.
+  const auto shown = [this](const QJsonValue& list) -> QJsonValue {
+    if (!list.isArray())
+      return list;
+    QJsonArray out;
+    for (const QJsonValue entry : list.toArray())
+      out << (entry.isDouble() ? QJsonValue(person(entry.toInteger())) : entry);
+    return out;
+  };
+  QJsonObject reply = privacy;
+  for (auto it = reply.begin(); it != reply.end(); ++it) {
+    if (it.value().isArray()) {
+      it.value() = shown(it.value());
+    } else if (it.value().isObject()) {
+      QJsonObject rule = it.value().toObject();
+      for (const char* key : {"allow", "deny"}) {
+        if (rule.contains(QLatin1String(key)))
+          rule.insert(QLatin1String(key), shown(rule.value(QLatin1String(key))));
+      }
+      it.value() = rule;
+    }
+  }
+  return reply;
+}
+
+void AccountWorld::installPrivacyRoutes()
+{
+  serve("GET", QStringLiteral("/me/privacy"),
+        [this](const TestRequest&) { return TestResponse::json(200, privacyReply()); });
+  serve("PUT", QStringLiteral("/me/privacy"), [this](const TestRequest& r) {
+    const QJsonObject sent = r.jsonObject();
+    for (auto it = sent.begin(); it != sent.end(); ++it)
+      privacy.insert(it.key(), it.value());
+    return TestResponse::json(200, privacyReply());
+  });
+  serve("GET", QStringLiteral("/me/blocks"), [this](const TestRequest&) {
+    QJsonArray list;
+    for (const qint64 id : std::as_const(blocked))
+      list << person(id);
+    return TestResponse::json(200, list);
+  });
+  serve("PUT", QStringLiteral("/users/<id>/block"), [this](const TestRequest& r) {
+    const qint64 id = r.params.value(QStringLiteral("id")).toLongLong();
+    if (!blocked.contains(id))
+      blocked << id;
+    return TestResponse::empty(204);
+  });
+  serve("DELETE", QStringLiteral("/users/<id>/block"), [this](const TestRequest& r) {
+    blocked.removeAll(r.params.value(QStringLiteral("id")).toLongLong());
+    return TestResponse::empty(204);
+  });
 }
 
 void AccountWorld::installRoutes()
 {
+  installPrivacyRoutes();
   serve("GET", QStringLiteral("/me"),
         [this](const TestRequest&) { return TestResponse::json(200, me); });
   serve("PATCH", QStringLiteral("/me"), [this](const TestRequest& r) {

@@ -21,8 +21,20 @@
 // letter); GET /me/username/suggest ({"username": `suggestion`}); PUT /me/username {username}
 // (409 "reserved", 409 "taken", 400 "invalid", else the record with the name). Every route
 // fails on demand with failNext(); with `authorized` set, a request it refuses gets 401.
+//
+// Privacy and blocks: GET /me/privacy (`privacy`, every integer in a list answered as the
+// person of `people`, anything else as it is); PUT /me/privacy (the members sent replace the
+// record's, lists kept as the ids sent; the whole record back as GET gives it); GET /me/blocks
+// (`blocked` as people, in order); PUT and DELETE /users/<id>/block (the id joins or leaves
+// `blocked`). A request is answered late on demand with slowNext(), and once with anything
+// with answerNext().
+//
+//   account.people = {{7, QJsonObject{{"id", 7}, {"display_name", "Reza"}}}};
+//   account.privacy = QJsonObject{{"last_seen", "everyone"}, {"hide_from", QJsonArray{7}}};
+//   account.slowNext("PUT", "/me/privacy", 400);
 
 #include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
@@ -61,6 +73,23 @@ public:
   /// The pictures PUT /me/avatar received, oldest first.
   QList<QByteArray> avatars;
 
+  /// The privacy record as stored: lists hold ids (or whatever a test puts there).
+  QJsonObject privacy;
+  /// The people the privacy lists and the blocked list name, by id.
+  QHash<qint64, QJsonObject> people;
+  /// The blocked people's ids, in order.
+  QList<qint64> blocked;
+
+  /// The next request of `method` to `path` is answered only after `ms` milliseconds (it is
+  /// served, and the record changed, when it arrives).
+  void slowNext(const QByteArray& method, const QString& path, int ms);
+  /// The next request of `method` to `path` is answered 200 with `body`.
+  void answerNext(const QByteArray& method, const QString& path, const QJsonValue& body);
+  /// The person of `id` as the server names them ({"id"} alone for one it does not know).
+  QJsonObject person(qint64 id) const;
+  /// `privacy` as GET /me/privacy answers it.
+  QJsonObject privacyReply() const;
+
   /// The next request of `method` to `path` (under /api/v1, "<name>" segments allowed) is
   /// answered `status` with the error `code`; later ones reach the world again.
   void failNext(const QByteArray& method, const QString& path, int status,
@@ -72,10 +101,13 @@ private:
   void serve(const QByteArray& method, const QString& path,
              std::function<TestResponse(const TestRequest&)> handler);
   QString reasonAgainst(const QString& name) const;
+  void installPrivacyRoutes();
 
   TestServer& server_;
   QPointer<QObject> serverAlive_;
   QList<int> routes_;
+  /// Per method and path, the delays of the next requests, oldest first.
+  QHash<QString, QList<int>> slow_;
 };
 
 } // namespace quorel::test
