@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char16_t* kPrivacyPages = u"qrc:/Quorel/Features/Settings/";
 
-struct PrivacyRowSpec
+struct PrivacyRowKind
 {
   const char16_t* key;
   const char16_t* en;
@@ -26,7 +26,7 @@ struct PrivacyRowSpec
   QVariant argument;
 };
 
-QList<PrivacyRowSpec> privacyRowSpecs()
+QList<PrivacyRowKind> privacyRowKinds()
 {
   return {
       {u"phone", u"Phone number", u"شماره\u200cی موبایل", u"phone", u"PhonePrivacyPage.qml",
@@ -117,16 +117,16 @@ void PrivacyRowsModel::rebuild()
     return;
   const QJsonObject record = privacy_ ? privacy_->record() : QJsonObject();
   QList<PrivacyRow> rows;
-  for (const PrivacyRowSpec& spec : privacyRowSpecs()) {
-    const QString key = QString::fromUtf16(spec.key);
+  for (const PrivacyRowKind& kind : privacyRowKinds()) {
+    const QString key = QString::fromUtf16(kind.key);
     PrivacyRow row{.key = key,
-                   .title = s->t(QString::fromUtf16(spec.en), QString::fromUtf16(spec.fa)),
-                   .icon = QString::fromUtf16(spec.icon),
+                   .title = s->t(QString::fromUtf16(kind.en), QString::fromUtf16(kind.fa)),
+                   .icon = QString::fromUtf16(kind.icon),
                    .value = {},
-                   .file = QString::fromUtf16(kPrivacyPages) + QString::fromUtf16(spec.file),
+                   .file = QString::fromUtf16(kPrivacyPages) + QString::fromUtf16(kind.file),
                    .properties = {}};
-    if (spec.property)
-      row.properties.insert(QString::fromLatin1(spec.property), spec.argument);
+    if (kind.property)
+      row.properties.insert(QString::fromLatin1(kind.property), kind.argument);
     if (key != u"blocked")
       row.value = settings::privacyValue(settings::privacyRowValue(record, key), *s);
     rows << row;
