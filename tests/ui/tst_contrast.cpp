@@ -672,10 +672,10 @@ private slots:
         for (const int scrolled : {400, 435}) {
           list->setProperty("contentY", top + scrolled);
           QTRY_VERIFY(rowUnder(tabBar) && rowUnder(header));
-          const QString at = name + u"scrolled %1 "_s.arg(scrolled);
+          const QString place = name + u"scrolled %1 "_s.arg(scrolled);
           // The unread badges are white on their own accent pill, not on the bar.
-          walk(host->window.get(), at + u"tab bar"_s, &shots, tabBar, u"tabBadge"_s);
-          walk(host->window.get(), at + u"header"_s, nullptr, header);
+          walk(host->window.get(), place + u"tab bar"_s, &shots, tabBar, u"tabBadge"_s);
+          walk(host->window.get(), place + u"header"_s, nullptr, header);
           QCOMPARE(list->property("contentY").toReal(), top + scrolled);
         }
         keepSheet(shots, 2,
