@@ -3,8 +3,10 @@
 // window. Screens: the sign-in steps (address, number, invite code, country sheet, code, second
 // factor, username and password), first-run setup, home narrow and wide with the settings
 // sidebar, the resolve and missing pages, the kit's pages, sheets, menus, dialogs, toasts
-// and pickers, and the main window's keyring banner over the sign-in screen and over home.
+// and pickers, the main window's keyring banner over the sign-in screen and over home, and the
+// home's frosted bars over a full chats list.
 
+#include "account/account_slot.h"
 #include "account/server_address.h"
 #include "account/session_notifier.h"
 #include "await.h"
@@ -19,6 +21,8 @@
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
 #include "shell/qml/app_main.h"
+#include "store/app_db.h"
+#include "store/db_internal.h"
 #include "support/signed_in_window.h"
 #include "test_server.h"
 #include "view_shots.h"
@@ -75,6 +79,16 @@ QQuickItem* shownLoginFlow(QQuickItem* root)
   return nullptr;
 }
 
+/// The shown item named `name` (a layout may keep a copy of it elsewhere, hidden).
+QQuickItem* shownNamed(QQuickItem* root, const QString& name)
+{
+  for (QQuickItem* item : itemsNamed(root, name)) {
+    if (item->isVisible())
+      return item;
+  }
+  return nullptr;
+}
+
 } // namespace
 
 class TestContrast : public QObject
@@ -94,10 +108,18 @@ private:
   }
 
   /// Walks the window as it stands once transitions have run; findings are gathered and the
-  /// test fails at its end with all of them.
+  /// test fails at its end with all of them. With `within` only the texts inside it are judged,
+  /// and with `besides` not those inside an item of that name.
   void walk(QQuickWindow* window, const QString& screen, QList<QImage>* shots = nullptr,
-            QQuickItem* within = nullptr)
+            QQuickItem* within = nullptr, const QString& besides = {})
   {
+    const auto judged = [&] {
+      QList<ContrastFinding> low = lowContrastTexts(window, within);
+      if (!besides.isEmpty())
+        low.removeIf(
+            [&](const ContrastFinding& f) { return f.item.contains(u'#' + besides + u'/'); });
+      return describe(screen, low);
+    };
     QTest::qWait(450);
     // On a loaded machine a transition may still be running: wait until two frames agree.
     QImage last = window->grabWindow();
@@ -113,10 +135,10 @@ private:
     qDebug().noquote() << screen << u"texts measured:"_s << measured;
     // A transition starved of frames can still look settled: a finding counts only when it
     // stays, measured again after the screen had time (a real one never goes away).
-    QString found = describe(screen, lowContrastTexts(window, within));
+    QString found = judged();
     for (int again = 0; !found.isEmpty() && again < 5; ++again) {
       QTest::qWait(1000);
-      found = describe(screen, lowContrastTexts(window, within));
+      found = judged();
     }
     failures_ += found;
     ++screens_;
@@ -567,6 +589,100 @@ private slots:
       painter.end();
       keepScreenshot(sheet, u"contrast_keyring_%1_%2_%3"_s.arg(themeName(theme), language,
                                                                signedIn ? u"home"_s : u"login"_s));
+    }
+    reportFailures();
+  }
+
+  // A full chats list passes under the floating tab bar, and scrolled, under the list's frosted
+  // header: the rows' titles, texts and unread pills are frosted away enough that the bars' own
+  // texts stay readable over them.
+  void barsOverAFullList_data() { themes(); }
+
+  void barsOverAFullList()
+  {
+    QFETCH(int, themeIndex);
+    const auto theme = ThemeChoice(themeIndex);
+    QFETCH(QString, language);
+    const QDateTime at = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    constexpr int kRooms = 30;
+    QList<db::RoomsCompanion> rooms;
+    for (int i = 0; i < kRooms; ++i) {
+      const qint64 id = 100 + i;
+      const bool fa = language == u"fa";
+      rooms.append(
+          {.id = id,
+           .type = i % 3 == 0 ? u"group"_s : u"dm"_s,
+           .name = (fa ? u"گروه طراحی و برنامه‌ریزی %1"_s
+                       : u"Design and planning %1"_s)
+                       .arg(i + 1),
+           .lastSeq = 40,
+           .lastMessageAt = std::optional(at.addSecs(-60 * i)),
+           .unread = i % 2 == 0 ? 120 : 0,
+           .peerName = i % 3 == 0 ? std::nullopt
+                                  : std::optional(fa ? u"سارا رحیمی %1"_s.arg(i + 1)
+                                                     : u"Sara Rahimi %1"_s.arg(i + 1)),
+           .preview =
+               fa ? u"فردا ساعت ده جلسه داریم، لطفاً پیش‌نویس را بفرستید"_s
+                  : u"We meet tomorrow at ten, please send the draft before"_s,
+           .previewAuthorName = fa ? u"کیان"_s : u"Kian"_s});
+    }
+    for (const int width : {700, 1200}) {
+      const QString name = u"%1 %2 full list at %3 "_s.arg(themeName(theme), language).arg(width);
+      QList<QImage> shots;
+      QTemporaryDir dir;
+      auto database = std::make_unique<db::AppDb>(u"acc"_s, dir.path());
+      {
+        auto host = showView(QFINDTESTDATA("../features/home/HomeSample.qml"), theme, language,
+                             [&](Scope& scope) {
+                               Session session;
+                               session.server = u"https://chat.example"_s;
+                               session.profile.id = 4;
+                               session.profile.displayName = u"Sara Rahimi"_s;
+                               session.expiresAt = QDateTime::currentDateTimeUtc().addSecs(3600);
+                               scope.override(initialSessionProvider,
+                                              std::make_unique<std::optional<Session>>(session));
+                               scope.read(accountSlotProvider).set(database.get(), nullptr);
+                             });
+        QVERIFY(host);
+        host->window->resize(width, 760);
+        host->item()->setWidth(width);
+        // The chats list builds the account's repository, which may hold a database of its own.
+        db::AppDb* shown = nullptr;
+        QTRY_VERIFY((shown = host->scope.read(accountSlotProvider).db()));
+        for (const db::RoomsCompanion& room : std::as_const(rooms))
+          await(shown->rooms().insertOrUpdate(room));
+        QQuickItem* root = host->window->contentItem();
+        QQuickItem *list = nullptr, *tabBar = nullptr, *header = nullptr;
+        QTRY_VERIFY((list = shownNamed(root, u"roomsView"_s)) &&
+                    list->property("count").toInt() == kRooms);
+        QTRY_VERIFY((tabBar = shownNamed(root, u"tabBar"_s)) &&
+                    (header = shownNamed(root, u"roomsBar"_s)));
+        // Rows under the header too: the list scrolled down by a few rows, then by half a row
+        // more (what passes under each label changes: an avatar, a title, a pill, a gap).
+        const qreal top = list->property("originY").toReal() - list->property("topMargin").toReal();
+        // Rows lie under the middle of both bars once the list has laid them out there.
+        const auto rowUnder = [&](QQuickItem* bar) {
+          const QPointF centre = list->mapFromItem(bar, QPointF(bar->width(), bar->height()) / 2);
+          QQuickItem* row = nullptr;
+          QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, row),
+                                    Q_ARG(qreal, centre.x() + list->property("contentX").toReal()),
+                                    Q_ARG(qreal, centre.y() + list->property("contentY").toReal()));
+          return row && row->isVisible();
+        };
+        for (const int scrolled : {400, 435}) {
+          list->setProperty("contentY", top + scrolled);
+          QTRY_VERIFY(rowUnder(tabBar) && rowUnder(header));
+          const QString place = name + u"scrolled %1 "_s.arg(scrolled);
+          // The unread badges are white on their own accent pill, not on the bar.
+          walk(host->window.get(), place + u"tab bar"_s, &shots, tabBar, u"tabBadge"_s);
+          walk(host->window.get(), place + u"header"_s, nullptr, header);
+          QCOMPARE(list->property("contentY").toReal(), top + scrolled);
+        }
+        keepSheet(shots, 2,
+                  u"contrast_full_list_%1_%2_%3"_s.arg(themeName(theme), language).arg(width));
+      }
+      database.reset();
+      db::detail::waitForAbandonedWorkers(5000);
     }
     reportFailures();
   }

@@ -144,11 +144,15 @@ private Q_SLOTS:
   void barsAndButtons()
   {
     const GlassSettings lightBar = glassBarSettings(Tokens::light());
-    QCOMPARE(hex(lightBar.glassColor), u"A8FFFFFF"_s); // white at 0.66
+    QCOMPARE(hex(lightBar.glassColor), u"D9FFFFFF"_s); // white at 0.85
     QVERIFY(qFuzzyCompare(lightBar.frost, 15.6));
     QVERIFY(!lightBar.hasShadow());
+    QCOMPARE(lightBar.edgeAbsorption, 0.0);
     const GlassSettings darkBar = glassBarSettings(Tokens::dark());
-    QCOMPARE(hex(darkBar.glassColor), u"9E1F2329"_s); // background at 0.62
+    QCOMPARE(hex(darkBar.glassColor), u"EB1F2329"_s); // background at 0.92
+    QCOMPARE(darkBar.edgeAbsorption, glassBase(true).edgeAbsorption);
+    const GlassSettings blackBar = glassBarSettings(Tokens::black());
+    QCOMPARE(hex(blackBar.glassColor), u"B3000000"_s); // background at 0.70
     const GlassSettings button = glassIconButtonSettings(Tokens::light());
     QCOMPARE(hex(button.glassColor), u"87F8F8F8"_s);
     QVERIFY(qFuzzyCompare(button.frost, 10.8));

@@ -114,8 +114,16 @@ GlassSettings glassSettings(const Tokens& tokens, qreal frostSize, std::optional
 GlassSettings glassBarSettings(const Tokens& tokens)
 {
   const bool dark = tokens.isDark();
-  return glassSettings(tokens, 26, dark ? tokens.background() : QColor(Qt::white),
-                       dark ? 0.62 : 0.66, false);
+  const qreal opacity = tokens.isBlack() ? GlassSettings::kBlackBarTint
+                        : dark           ? GlassSettings::kDarkBarTint
+                                         : GlassSettings::kLightBarTint;
+  GlassSettings s =
+      glassSettings(tokens, 26, dark ? tokens.background() : QColor(Qt::white), opacity, false);
+  // The light bars' grey labels have little to spare on white: a rim darkened towards the
+  // edge would take the lower ones (the tab bar's) under what reads.
+  if (!dark)
+    s.edgeAbsorption = 0;
+  return s;
 }
 
 GlassSettings glassIconButtonSettings(const Tokens& tokens)

@@ -7,7 +7,7 @@
 // tint, the frost and, without a shadow, the shadow:
 //
 //   GlassSettings s = glassSettings(tokens, 20);                     // a pill: frost 12
-//   GlassSettings bar = glassSettings(tokens, 26, tint, 0.62, false); // a bar, no shadow
+//   GlassSettings bar = glassSettings(tokens, 26, tint, 0.92, false); // a bar, no shadow
 //
 // In QML the window's `Surfaces` singleton hands them out (`Surfaces.glass(20)`), and the
 // glass views draw them with the kit's own shaders (shaders/glass.frag).
@@ -89,6 +89,12 @@ public:
 
   /// The lowest opacity of `solidColor`.
   static constexpr qreal kSolidOpacity = 0.95;
+  /// The tint opacities of the full-width bars. Rows pass under them (avatars, titles, unread
+  /// pills), frosted only over the bar's own height: the tint hides enough of the brightest of
+  /// them that the bars' labels keep 4.5:1 over a full list.
+  static constexpr qreal kLightBarTint = 0.85;
+  static constexpr qreal kDarkBarTint = 0.92;
+  static constexpr qreal kBlackBarTint = 0.70;
   /// `glassColor` at kSolidOpacity at least.
   QColor solidColor() const;
 
@@ -114,7 +120,8 @@ GlassSettings glassSettings(const Tokens& tokens, qreal frostSize,
                             std::optional<QColor> tint = std::nullopt,
                             std::optional<qreal> opacity = std::nullopt, bool shadow = true);
 
-/// Full-width bars: frost size 26, no shadow, `background` at 0.62 (dark) or white at 0.66.
+/// Full-width bars: frost size 26, no shadow, `background` at kDarkBarTint (kBlackBarTint in
+/// the black theme), or white at kLightBarTint with no darkening towards the rim.
 GlassSettings glassBarSettings(const Tokens& tokens);
 /// Round icon buttons: frost size 18, no shadow.
 GlassSettings glassIconButtonSettings(const Tokens& tokens);
