@@ -70,9 +70,8 @@ bool CookieJarMirror::sends(const QNetworkCookie& cookie, const QUrl& address)
   }
   const QString path = address.path().isEmpty() ? u"/"_s : address.path();
   const QString cookiePath = cookieLoginPathOf(cookie);
-  if (path != cookiePath &&
-      !(path.startsWith(cookiePath) &&
-        (cookiePath.endsWith(u'/') || path.at(cookiePath.size()) == u'/')))
+  if (path != cookiePath && !(path.startsWith(cookiePath) &&
+                              (cookiePath.endsWith(u'/') || path.at(cookiePath.size()) == u'/')))
     return false;
   const QString scheme = address.scheme().toLower();
   return !cookie.isSecure() || scheme == u"https"_s || scheme == u"wss"_s;

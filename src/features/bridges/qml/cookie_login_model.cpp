@@ -264,8 +264,8 @@ QString CookieLoginModel::extractStartScript(const QString& name, const QString&
   const QString key = cookieLoginJsonString(name);
   // The step's expression goes in as the body of an async function; what it settles to is
   // written as JSON under the page-side name, the poll reads it.
-  return u"(function(){var n="_s + key +
-         u";window[n]=\"\";(async function(){return await ("_s + extractJs +
+  return u"(function(){var n="_s + key + u";window[n]=\"\";(async function(){return await ("_s +
+         extractJs +
          u"\n);})().then(function(v){var t;try{t=JSON.stringify({v:v===undefined?null:v});}"
          u"catch(e){t='{\"e\":1}';}window[n]=t;},function(){window[n]='{\"e\":1}';});"
          u"return true;})()"_s;
@@ -284,9 +284,9 @@ void CookieLoginModel::startExtraction()
   extracting_ = true;
   quint32 words[2];
   QRandomGenerator::system()->fillRange(words);
-  extractName_ = u"__quorelExtract"_s +
-                 QString::fromLatin1(
-                     QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+  extractName_ =
+      u"__quorelExtract"_s +
+      QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
   const QString name = extractName_;
   evaluate(extractStartScript(name, part_.value(u"extract_js"_s).toString()),
            [this, alive = alive_, name](const QVariant& started) {
@@ -378,8 +378,7 @@ void CookieLoginModel::finish()
   emit finished(values);
 }
 
-void CookieLoginModel::evaluate(const QString& script,
-                                std::function<void(const QVariant&)> done)
+void CookieLoginModel::evaluate(const QString& script, std::function<void(const QVariant&)> done)
 {
   if (!page_) {
     done(QVariant());
@@ -391,8 +390,9 @@ void CookieLoginModel::evaluate(const QString& script,
   if (clock_) {
     pending.limit = clock_->createTimer();
     pending.limit->setSingleShot(true);
-    connect(pending.limit.get(), &ClockTimer::timeout, this,
-            [this, ticket] { scriptDone(ticket, QVariant()); }, Qt::QueuedConnection);
+    connect(
+        pending.limit.get(), &ClockTimer::timeout, this,
+        [this, ticket] { scriptDone(ticket, QVariant()); }, Qt::QueuedConnection);
     pending.limit->start(kScriptLimitMs);
   }
   page_->run(ticket, script);

@@ -82,7 +82,8 @@ void CookieLoginModel::attachView(QObject* view)
   releaseView();
   if (!view)
     return;
-  auto* profile = qobject_cast<QQuickWebEngineProfile*>(view->property("profile").value<QObject*>());
+  auto* profile =
+      qobject_cast<QQuickWebEngineProfile*>(view->property("profile").value<QObject*>());
   if (!profile || SignInProfiles::instance().jar(profile) == nullptr) {
     logFailure(u"bridges: ", u"the sign-in view has no sign-in profile"_s);
     return;
@@ -99,8 +100,7 @@ void CookieLoginModel::attachView(QObject* view)
   recorder.setWorldId(QWebEngineScript::MainWorld);
   recorder.setRunsOnSubFrames(false);
   auto* scripts = view->property("userScripts").value<QObject*>();
-  if (!scripts ||
-      !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, recorder)))
+  if (!scripts || !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, recorder)))
     logFailure(u"bridges: ", u"the sign-in view takes no recorder"_s);
   ownPage_ = std::make_unique<SignInWebPage>(view, profile);
   setPage(ownPage_.get());
