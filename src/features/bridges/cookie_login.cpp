@@ -136,7 +136,10 @@ QString cookieLoginStorageScript(const QString& name)
 {
   QByteArray literal = QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact);
   literal = literal.mid(1, literal.size() - 2);
-  return u"localStorage.getItem("_s + QString::fromUtf8(literal) + u")"_s;
+  // A document without storage (the blank page before the first load) gives null, not an
+  // exception in the console.
+  return u"(function(){try{return localStorage.getItem("_s + QString::fromUtf8(literal) +
+         u");}catch(e){return null;}})()"_s;
 }
 
 std::optional<QString> cookieLoginNewestHeader(const QJsonArray& log, const QString& name,

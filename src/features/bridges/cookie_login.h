@@ -69,8 +69,9 @@ std::optional<QUrl> cookieLoginSiteOf(const QString& pattern);
 /// `pattern` when it has one that compiles (case-sensitive).
 bool cookieLoginValid(const QJsonObject& field, const QString& value);
 
-/// The script that reads the local-storage item `name`: its value, or null. The name goes as a
-/// JSON string literal, so quotes, backslashes and line breaks in it stay its own.
+/// The script that reads the local-storage item `name`: its value, or null (also where the
+/// document has no storage). The name goes as a JSON string literal, so quotes, backslashes and
+/// line breaks in it stay its own.
 QString cookieLoginStorageScript(const QString& name);
 
 /// The value of the newest entry of the header log (a list of {"u", "n", "v"}) whose name is

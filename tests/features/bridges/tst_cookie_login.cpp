@@ -231,17 +231,18 @@ private slots:
   void storageScript_data()
   {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("script");
-    QTest::newRow("plain") << u"token"_s << u"localStorage.getItem(\"token\")"_s;
-    QTest::newRow("quotes and a backslash")
-        << u"it's \"x\"\\y"_s << u"localStorage.getItem(\"it's \\\"x\\\"\\\\y\")"_s;
-    QTest::newRow("a line break") << u"a\nb"_s << u"localStorage.getItem(\"a\\nb\")"_s;
+    QTest::addColumn<QString>("script"); // the literal
+    QTest::newRow("plain") << u"token"_s << u"\"token\""_s;
+    QTest::newRow("quotes and a backslash") << u"it's \"x\"\\y"_s << u"\"it's \\\"x\\\"\\\\y\""_s;
+    QTest::newRow("a line break") << u"a\nb"_s << u"\"a\\nb\""_s;
   }
   void storageScript()
   {
     QFETCH(QString, name);
     QFETCH(QString, script);
-    QCOMPARE(cookieLoginStorageScript(name), script);
+    // The name, as a literal, is the one argument of the read.
+    QCOMPARE(cookieLoginStorageScript(name), u"(function(){try{return localStorage.getItem("_s +
+                                                 script + u");}catch(e){return null;}})()"_s);
   }
 
   void newestHeader_data()
@@ -358,6 +359,12 @@ private slots:
     h.page.mirror.add(cookieOf("sid", "other", u"other.example"_s));
     h.page.mirror.add(cookieOf("sid", "www", u"www.example.com"_s));
     if (loaded.isEmpty()) {
+      // No timer check before the view's first load; then the step's address.
+      h.clock->advance(CookieLoginModel::kCheckMs);
+      QVERIFY(!h.model.reading());
+      h.model.loaded(QUrl(u"https://elsewhere/"_s));
+      QTRY_VERIFY(!h.model.reading());
+      QCOMPARE(h.value(u"sid"_s), QString());
       h.clock->advance(CookieLoginModel::kCheckMs);
       QTRY_VERIFY(!h.model.reading());
     } else {
@@ -404,7 +411,7 @@ private slots:
     h.page.mirror.add(cookieOf("sid", "1", u".a.b"_s));
     h.page.mirror.add(cookieOf("csrf", "2", u"a.b"_s));
     h.page.answer = [](const QString& script) -> QVariant {
-      if (script == u"localStorage.getItem(\"it's\\\\x\")"_s)
+      if (script == cookieLoginStorageScript(u"it's\\x"_s))
         return u"stored"_s;
       if (script == u"navigator.userAgent"_s)
         return u"Agent/1"_s;
@@ -472,7 +479,8 @@ private slots:
       return {};
     };
     QSignalSpy finished(&h.model, &CookieLoginModel::finished);
-    QVERIFY(h.checked());
+    h.model.loaded(QUrl(u"https://www.example.com/"_s));
+    QTRY_VERIFY(!h.model.reading());
     QCOMPARE(finished.count(), 0);
     QVERIFY(h.model.extracting());
     // The extraction settles: its members join the map.

@@ -146,20 +146,20 @@ QList<BridgeWorld::Network> BridgeWorld::demoNetworks()
                 QJsonArray{
                     QJsonObject{{"id", "sessionid"},
                                 {"required", true},
-                                {"sources", QJsonArray{QJsonObject{{"type", "cookie"},
-                                                                   {"name", "sessionid"},
-                                                                   {"cookie_domain", "localhost"}}}}},
+                                {"sources", QJsonArray{QJsonObject{
+                                                {"type", "cookie"},
+                                                {"name", "sessionid"},
+                                                {"cookie_domain", "localhost"}}}}},
                     QJsonObject{{"id", "csrftoken"},
                                 {"required", true},
                                 {"sources", QJsonArray{QJsonObject{{"type", "cookie"},
                                                                    {"name", "csrftoken"}}}}},
                     QJsonObject{{"id", "authorization"},
                                 {"required", true},
-                                {"sources",
-                                 QJsonArray{QJsonObject{{"type", "request_header"},
-                                                        {"name", "Authorization"},
-                                                        {"request_url_regex",
-                                                         "/bridge-signin/session$"}}}}},
+                                {"sources", QJsonArray{QJsonObject{{"type", "request_header"},
+                                                                   {"name", "Authorization"},
+                                                                   {"request_url_regex",
+                                                                    "/bridge-signin/session$"}}}}},
                     QJsonObject{{"id", "user"},
                                 {"required", false},
                                 {"sources", QJsonArray{QJsonObject{{"type", "local_storage"},
@@ -399,19 +399,20 @@ void BridgeWorld::installSignInSite()
         "text/html; charset=utf-8");
   };
   routes_.append(server_.route("GET", "/bridge-signin/login", [page](const TestRequest&) {
-    return page("<div class='card'><h1>Instagram</h1>"
-                "<form id='f'><input id='u' placeholder='Phone number, username or email'"
-                " value='sara.shop'><input id='p' type='password' placeholder='Password'"
-                " value='demo-password'><button id='go' type='submit'>Log in</button></form>"
-                "</div><script>"
-                "localStorage.setItem('ig_seen', '1');"
-                "function signIn(){fetch('/bridge-signin/session',{method:'POST',"
-                "headers:{'Authorization':'Bearer demo-web-token','X-IG-App-ID':'1217981644879628'},"
-                "body:document.getElementById('u').value}).then(function(){"
-                "location.href='/bridge-signin/home';});}"
-                "document.getElementById('f').onsubmit=function(e){e.preventDefault();signIn();};"
-                "if(location.search.indexOf('auto=1')>=0)signIn();"
-                "</script>");
+    return page(
+        "<div class='card'><h1>Instagram</h1>"
+        "<form id='f'><input id='u' placeholder='Phone number, username or email'"
+        " value='sara.shop'><input id='p' type='password' placeholder='Password'"
+        " value='demo-password'><button id='go' type='submit'>Log in</button></form>"
+        "</div><script>"
+        "localStorage.setItem('ig_seen', '1');"
+        "function signIn(){fetch('/bridge-signin/session',{method:'POST',"
+        "headers:{'Authorization':'Bearer demo-web-token','X-IG-App-ID':'1217981644879628'},"
+        "body:document.getElementById('u').value}).then(function(){"
+        "location.href='/bridge-signin/home';});}"
+        "document.getElementById('f').onsubmit=function(e){e.preventDefault();signIn();};"
+        "if(location.search.indexOf('auto=1')>=0)signIn();"
+        "</script>");
   }));
   routes_.append(server_.route("POST", "/bridge-signin/session", [this](const TestRequest& r) {
     const QString session = QStringLiteral("sess-%1").arg(sessions_.size() + 1);

@@ -53,4 +53,6 @@ WebEngineView {
         view.grantFeaturePermission(securityOrigin, feature, false);
     }
     onRegisterProtocolHandlerRequested: request => request.reject()
+    // The site's console stays out of the log: what it writes may carry its session.
+    onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 }

@@ -77,7 +77,7 @@ void CookieLoginModel::startTimer()
     return;
   timer_ = clock_->createTimer();
   connect(timer_.get(), &ClockTimer::timeout, this, [this] {
-    if (page_)
+    if (page_ && shown_)
       check(std::nullopt);
   });
   timer_->start(kCheckMs);
@@ -145,6 +145,12 @@ void CookieLoginModel::leave()
 {
   open_ = false;
   timer_.reset();
+}
+
+void CookieLoginModel::loaded(const QUrl& url)
+{
+  shown_ = true;
+  check(url);
 }
 
 void CookieLoginModel::check(const std::optional<QUrl>& loaded)

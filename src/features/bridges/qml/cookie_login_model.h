@@ -12,11 +12,11 @@
 //      .then(values => { if (values) submit(values) })   // values: id → text; none on Back
 //
 // A check runs when a page of the main frame has loaded (with its address) and every 2 s on
-// the window's clock once the view exists (with no address: a cookie source without a domain
-// is then read for the step's `url`). Checks never overlap; once the page is done nothing is
-// read. `extract_js` runs in the sign-in page only (never in our QML engine), as an async body
-// whose settled JSON the model polls every 200 ms (the engine's script call does not await a
-// promise); never two runs at once. Every result of the page is read as text; a result of
+// the window's clock once the view has finished its first load (with no address: a cookie
+// source without a domain is then read for the step's `url`). Checks never overlap; once the page
+// is done nothing is read. `extract_js` runs in the sign-in page only (never in our QML engine), as
+// an async body whose settled JSON the model polls every 200 ms (the engine's script call does not
+// await a promise); never two runs at once. Every result of the page is read as text; a result of
 // another shape gives nothing, and the next check tries again.
 //
 // The collected values go only to the caller (the bridge, through the account's server):
@@ -115,8 +115,9 @@ public:
   Q_INVOKABLE void attachView(QObject* view);
   /// The view goes.
   Q_INVOKABLE void detachView(QObject* view);
-  /// A page of the main frame finished loading at `url`.
-  Q_INVOKABLE void loaded(const QUrl& url) { check(url); }
+  /// A page of the main frame finished loading at `url`; from the first one on, the timer's
+  /// checks run too (before it, the view holds only the engine's blank page).
+  Q_INVOKABLE void loaded(const QUrl& url);
   /// Whether a navigation of the view loads (a sign-in page may go anywhere on the web).
   Q_INVOKABLE bool navigates(const QUrl& url, bool mainFrame) const;
   /// The result of a script the model asked the view to run.
@@ -168,6 +169,7 @@ private:
   QHash<QString, QString> collected_;
   bool done_ = false;
   bool open_ = true;
+  bool shown_ = false;
   bool reading_ = false;
   bool extracting_ = false;
   QString extractName_;

@@ -7,6 +7,8 @@
 #include "platform/web/web_rules.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQuickWebEngineProfile>
 #include <QWebEngineCookieStore>
 #include <QWebEngineScript>
@@ -102,6 +104,22 @@ void CookieLoginModel::attachView(QObject* view)
   auto* scripts = view->property("userScripts").value<QObject*>();
   if (!scripts || !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, recorder)))
     logFailure(u"bridges: ", u"the sign-in view takes no recorder"_s);
+  // The engine sends the profile's agent with the requests, but a page's scripts keep reading
+  // the engine's own from the navigator: they read the step's too.
+  if (scripts && !userAgent().isEmpty()) {
+    QByteArray agent = QJsonDocument(QJsonArray{userAgent()}).toJson(QJsonDocument::Compact);
+    agent = agent.mid(1, agent.size() - 2);
+    QWebEngineScript navigatorAgent;
+    navigatorAgent.setName(u"quorel-user-agent"_s);
+    navigatorAgent.setSourceCode(
+        u"try{Object.defineProperty(Navigator.prototype,'userAgent',{configurable:true,"
+        u"get:function(){return "_s +
+        QString::fromUtf8(agent) + u";}});}catch(e){}"_s);
+    navigatorAgent.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    navigatorAgent.setWorldId(QWebEngineScript::MainWorld);
+    navigatorAgent.setRunsOnSubFrames(true);
+    QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, navigatorAgent));
+  }
   ownPage_ = std::make_unique<SignInWebPage>(view, profile);
   setPage(ownPage_.get());
 }
