@@ -86,8 +86,9 @@ struct Shown
     const QByteArray json = QJsonDocument(part).toJson(QJsonDocument::Compact);
     const QByteArray fields =
         QJsonDocument(part.value(u"fields"_s).toArray()).toJson(QJsonDocument::Compact);
-    return "import QtQuick\nimport Quorel.Features.Bridges\n"
+    return "import QtQuick\nimport Quorel.Ui\nimport Quorel.Features.Bridges\n"
            "Item {\n"
+           "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
            "  property alias page: p\n"
            "  property var last\n"
            "  property int answers: 0\n"
