@@ -1,5 +1,6 @@
 #include "features/bridges/qml/cookie_login_model.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QRandomGenerator>
@@ -24,6 +25,14 @@ QString cookieLoginJsonString(const QString& text)
 {
   QByteArray literal = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
   return QString::fromUtf8(literal.mid(1, literal.size() - 2));
+}
+
+/// A value QML hands over (a script's object arrives as a QJSValue) as JSON.
+QJsonValue cookieLoginJsonOf(const QVariant& value)
+{
+  if (value.metaType() == QMetaType::fromType<QJSValue>())
+    return QJsonValue::fromVariant(value.value<QJSValue>().toVariant());
+  return QJsonValue::fromVariant(value);
 }
 
 } // namespace
@@ -97,6 +106,16 @@ void CookieLoginModel::setFields(const QJsonArray& fields)
     return;
   fields_ = fields;
   emit partChanged();
+}
+
+void CookieLoginModel::setPartValue(const QVariant& part)
+{
+  setPart(cookieLoginJsonOf(part).toObject());
+}
+
+void CookieLoginModel::setFieldsValue(const QVariant& fields)
+{
+  setFields(cookieLoginJsonOf(fields).toArray());
 }
 
 void CookieLoginModel::setNetwork(const QString& network)

@@ -56,13 +56,13 @@ public:
   virtual void setCookie(const QNetworkCookie& cookie, const QUrl& origin) = 0;
 };
 
-class CookieLoginModel : public ScreenModel
+class CookieLoginModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
   /// The step's `cookies` part and its fields, set once when the page is made.
-  Q_PROPERTY(QJsonObject part READ part WRITE setPart NOTIFY partChanged)
-  Q_PROPERTY(QJsonArray fields READ fields WRITE setFields NOTIFY partChanged)
+  Q_PROPERTY(QVariant part READ partValue WRITE setPartValue NOTIFY partChanged)
+  Q_PROPERTY(QVariant fields READ fieldsValue WRITE setFieldsValue NOTIFY partChanged)
   /// The network the sign-in is for: its own web profile per account.
   Q_PROPERTY(QString network READ network WRITE setNetwork NOTIFY partChanged)
   /// The sign-in address; empty when the part has no text `url` (the page cannot open).
@@ -85,6 +85,11 @@ public:
   void setPart(const QJsonObject& part);
   QJsonArray fields() const { return fields_; }
   void setFields(const QJsonArray& fields);
+  /// The same for QML: a value of another shape counts as empty.
+  QVariant partValue() const { return part_.toVariantMap(); }
+  void setPartValue(const QVariant& part);
+  QVariant fieldsValue() const { return fields_.toVariantList(); }
+  void setFieldsValue(const QVariant& fields);
   QString network() const { return network_; }
   void setNetwork(const QString& network);
   QUrl url() const;
