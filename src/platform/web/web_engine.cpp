@@ -108,7 +108,13 @@ QQuickWebEngineProfile* webProfile(const QString& storageName)
   if (slot)
     return slot;
   // Kept until the application object goes, after every window and its views.
-  auto* profile = new QQuickWebEngineProfile(QCoreApplication::instance());
+  slot = newWebProfile(storageName, QCoreApplication::instance());
+  return slot;
+}
+
+QQuickWebEngineProfile* newWebProfile(const QString& storageName, QObject* parent)
+{
+  auto* profile = new QQuickWebEngineProfile(parent);
   if (storageName.isEmpty()) {
     profile->setOffTheRecord(true);
   } else {
@@ -118,7 +124,6 @@ QQuickWebEngineProfile* webProfile(const QString& storageName)
   profile->setUrlRequestInterceptor(new PageInterceptor(storageName, profile));
   profile->installUrlSchemeHandler(QByteArray(web::kPageScheme.data(), web::kPageScheme.size()),
                                    new PageSchemeHandler(profile));
-  slot = profile;
   return profile;
 }
 

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class QQuickWebEngineProfile;
 
 namespace quorel {
@@ -30,5 +31,9 @@ namespace quorel {
 void initWebEngine(const QStringList& extraSwitches = {});
 
 QQuickWebEngineProfile* webProfile(const QString& storageName);
+
+/// A profile like webProfile()'s (the interceptor and the page scheme's handler), kept by
+/// `parent` rather than by the process: its owner deletes it (the bridges' sign-in pages).
+QQuickWebEngineProfile* newWebProfile(const QString& storageName, QObject* parent);
 
 } // namespace quorel

@@ -57,7 +57,15 @@ BridgeWorld::BridgeWorld(TestServer& server, QObject* parent)
     , serverAlive_(&server)
 {
   setNetworks(demoNetworks());
+  // Instagram's sign-in goes to the world's own site.
+  QList<QJsonObject>& steps = networks_["instagram"].steps["cookies"];
+  if (!steps.isEmpty()) {
+    QJsonObject cookies = steps[0].value("cookies").toObject();
+    cookies.insert("url", signInUrl().toString());
+    steps[0].insert("cookies", cookies);
+  }
   installRoutes();
+  installSignInSite();
 }
 
 BridgeWorld::~BridgeWorld()
@@ -131,15 +139,31 @@ QList<BridgeWorld::Network> BridgeWorld::demoNetworks()
           {"step_id", "fi.mau.instagram.cookies"},
           {"instructions", words("Sign in to Instagram", "وارد اینستاگرام شوید")},
           {"cookies",
-           QJsonObject{{"url", "https://www.instagram.com/accounts/login/"},
-                       {"user_agent", ""},
-                       {"fields", QJsonArray{QJsonObject{
-                                      {"id", "sessionid"},
-                                      {"required", true},
-                                      {"sources", QJsonArray{QJsonObject{
-                                                      {"type", "cookie"},
-                                                      {"name", "sessionid"},
-                                                      {"cookie_domain", "instagram.com"}}}}}}}}}},
+           QJsonObject{
+               {"url", "https://www.instagram.com/accounts/login/"},
+               {"user_agent", ""},
+               {"fields",
+                QJsonArray{
+                    QJsonObject{{"id", "sessionid"},
+                                {"required", true},
+                                {"sources", QJsonArray{QJsonObject{
+                                                {"type", "cookie"},
+                                                {"name", "sessionid"},
+                                                {"cookie_domain", "localhost"}}}}},
+                    QJsonObject{{"id", "csrftoken"},
+                                {"required", true},
+                                {"sources", QJsonArray{QJsonObject{{"type", "cookie"},
+                                                                   {"name", "csrftoken"}}}}},
+                    QJsonObject{{"id", "authorization"},
+                                {"required", true},
+                                {"sources", QJsonArray{QJsonObject{{"type", "request_header"},
+                                                                   {"name", "Authorization"},
+                                                                   {"request_url_regex",
+                                                                    "/bridge-signin/session$"}}}}},
+                    QJsonObject{{"id", "user"},
+                                {"required", false},
+                                {"sources", QJsonArray{QJsonObject{{"type", "local_storage"},
+                                                                   {"name", "ig_user"}}}}}}}}}},
       complete("fi.mau.instagram.complete", "ig-1", QJsonObject{{"username", "sara.shop"}}),
   };
 
@@ -147,6 +171,13 @@ QList<BridgeWorld::Network> BridgeWorld::demoNetworks()
   bale.info = {{"network", "bale"}, {"bot_id", 9104}};
 
   return {telegram, whatsapp, instagram, bale};
+}
+
+QUrl BridgeWorld::signInUrl() const
+{
+  QUrl url = server_.url(QStringLiteral("/bridge-signin/login"));
+  url.setHost(QStringLiteral("localhost"));
+  return url;
 }
 
 void BridgeWorld::setNetworks(const QList<Network>& networks)
@@ -346,6 +377,61 @@ void BridgeWorld::installRoutes()
     }
     return answer("logout", bridgeFailure(404, "No such login", "M_NOT_FOUND"));
   });
+}
+
+void BridgeWorld::installSignInSite()
+{
+  const auto page = [](const char* body) {
+    return TestResponse::text(
+        200,
+        QStringLiteral(
+            "<!doctype html><html><head><meta charset='utf-8'>"
+            "<meta name='viewport' content='width=device-width'><title>Instagram</title>"
+            "<style>body{margin:0;font:15px sans-serif;background:#fafafa;color:#262626}"
+            ".card{max-width:340px;margin:40px auto;padding:32px 40px;background:#fff;"
+            "border:1px solid #dbdbdb;text-align:center}"
+            "h1{font:italic 600 34px serif;margin:8px 0 28px}"
+            "input{display:block;box-sizing:border-box;width:100%;margin:6px 0;padding:10px;"
+            "border:1px solid #dbdbdb;border-radius:3px;background:#fafafa}"
+            "button{width:100%;margin-top:14px;padding:8px;border:0;border-radius:8px;"
+            "background:#0095f6;color:#fff;font-weight:600}</style></head><body>") +
+            QString::fromUtf8(body) + QStringLiteral("</body></html>"),
+        "text/html; charset=utf-8");
+  };
+  routes_.append(server_.route("GET", "/bridge-signin/login", [page](const TestRequest&) {
+    return page(
+        "<div class='card'><h1>Instagram</h1>"
+        "<form id='f'><input id='u' placeholder='Phone number, username or email'"
+        " value='sara.shop'><input id='p' type='password' placeholder='Password'"
+        " value='demo-password'><button id='go' type='submit'>Log in</button></form>"
+        "</div><script>"
+        "localStorage.setItem('ig_seen', '1');"
+        "function signIn(){fetch('/bridge-signin/session',{method:'POST',"
+        "headers:{'Authorization':'Bearer demo-web-token','X-IG-App-ID':'1217981644879628'},"
+        "body:document.getElementById('u').value}).then(function(){"
+        "location.href='/bridge-signin/home';});}"
+        "document.getElementById('f').onsubmit=function(e){e.preventDefault();signIn();};"
+        "if(location.search.indexOf('auto=1')>=0)signIn();"
+        "</script>");
+  }));
+  routes_.append(server_.route("POST", "/bridge-signin/session", [this](const TestRequest& r) {
+    const QString session = QStringLiteral("sess-%1").arg(sessions_.size() + 1);
+    sessions_.append(session);
+    Q_UNUSED(r);
+    return TestResponse::json(200, QJsonObject{{"status", "ok"}})
+        .withHeader("Set-Cookie", "sessionid=" + session.toUtf8() + "; Path=/; HttpOnly");
+  }));
+  routes_.append(server_.route("GET", "/bridge-signin/home", [page](const TestRequest&) {
+    return page("<div class='card'><h1>Instagram</h1><p>You are signed in.</p></div><script>"
+                "document.cookie='csrftoken=demo-csrf; path=/';"
+                "localStorage.setItem('ig_user','sara.shop');"
+                "var x=new XMLHttpRequest();x.open('GET','/bridge-signin/api/me');"
+                "x.setRequestHeader('X-CSRFToken','demo-csrf');x.send();"
+                "</script>");
+  }));
+  routes_.append(server_.route("GET", "/bridge-signin/api/me", [](const TestRequest&) {
+    return TestResponse::json(200, QJsonObject{{"username", "sara.shop"}});
+  }));
 }
 
 } // namespace quorel::test

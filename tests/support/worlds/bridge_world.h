@@ -18,6 +18,14 @@
 // login or a step that is not the login's current one answers 400. Error bodies are the
 // bridges' own: {"error": text, "errcode": code} (bridgeFailure) or {"message": text}
 // (messageFailure). Failures and slow replies on demand: failNext() and `delayMs`.
+//
+// The network's own web site for a sign-in of type "cookies" (instagram's step), on the second
+// origin of the loopback server (localhost), outside the API and its tokens: GET
+// /bridge-signin/login (a sign-in form; a line of local storage written by script), POST
+// /bridge-signin/session (asked by fetch with an Authorization header; it answers with the
+// HttpOnly cookie "sessionid"), GET /bridge-signin/home (where the form goes after: a cookie set
+// by script, an XMLHttpRequest with an "X-CSRFToken" header), GET /bridge-signin/api/me.
+// signInUrl() is that form; "?auto=1" signs in by itself.
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
@@ -28,6 +36,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 
 #include <functional>
 
@@ -61,8 +70,12 @@ public:
   /// Takes its routes off the server, which may outlive it and still hear a late request.
   ~BridgeWorld() override;
 
-  /// The demo's networks, in their order.
+  /// The demo's networks, in their order (instagram's sign-in address not yet this server's).
   static QList<Network> demoNetworks();
+  /// The web sign-in form of the world's site, on localhost.
+  QUrl signInUrl() const;
+  /// The sessions the site handed out, in order.
+  QStringList sessions() const { return sessions_; }
 
   /// Replaces every network (GET /bridges lists them in this order).
   void setNetworks(const QList<Network>& networks);
@@ -110,6 +123,7 @@ private:
   };
 
   void installRoutes();
+  void installSignInSite();
   /// The reply of a call ending with `tail`, with the world's delay and failures.
   TestResponse answer(const QString& tail, TestResponse response);
   /// The step at `at` of `login`, with its login id when the script gives none.
@@ -129,6 +143,7 @@ private:
   QStringList cancelled_;
   QStringList loggedOut_;
   QList<QJsonObject> submitted_;
+  QStringList sessions_;
 };
 
 } // namespace quorel::test
