@@ -12,6 +12,7 @@ fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quorel-display.XXXXXX") || exit 1
 # Xvfb picks a free display and writes its number to descriptor 3 once it accepts clients; it
 # ends by itself when the program's last connection closes, however the program ended.
+: >"$dir/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -terminate 3>"$dir/display" 2>"$dir/log" &
 xvfb=$!
 stop() {

@@ -162,6 +162,9 @@ private slots:
         w.server.requestsTo("DELETE", u"/api/v1/contacts/+989120000001"_s);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().params.value(u"phone"_s), u"+989120000001"_s);
+    // The reload after a delete comes when it comes; a failed delete must not bring one.
+    (void)w.waitUntil(
+        [&] { return w.server.requestsTo("GET", u"/api/v1/contacts"_s).size() >= loads; });
     QTest::qWait(50);
     QCOMPARE(w.server.requestsTo("GET", u"/api/v1/contacts"_s).size(), loads);
   }
