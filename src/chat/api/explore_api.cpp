@@ -374,6 +374,17 @@ QCoro::Task<> ExploreApi::hideReply(qint64 rootRoom, qint64 commentId, bool hide
                                : http_.del(path, {}, {.owner = owner}));
 }
 
+QCoro::Task<PostPublicLink> ExploreApi::publicLink(qint64 roomId, qint64 seq, QObject* owner)
+{
+  return api::readReply(
+      http_.get(roomPath(roomId, u"/posts/"_s + QString::number(seq) + u"/public-link"_s),
+                {.owner = owner}),
+      [](const QJsonValue& reply) {
+        const QJsonObject o = json::object(reply, u"public link");
+        return PostPublicLink{json::requireText(o, u"name"), json::requireText(o, u"code")};
+      });
+}
+
 QCoro::Task<> ExploreApi::follow(qint64 roomId, QObject* owner)
 {
   return followAndTell(

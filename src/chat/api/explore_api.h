@@ -43,6 +43,15 @@ class ChatRepository;
 class Clock;
 class HttpClient;
 
+/// A post's public address on the site: "/" + name + "/post/" + code.
+struct PostPublicLink
+{
+  QString name;
+  QString code;
+
+  bool operator==(const PostPublicLink&) const = default;
+};
+
 /// A hashtag as the suggestions list it: the tag and how often it was used.
 struct TagUse
 {
@@ -119,6 +128,10 @@ public:
   /// GET /rooms/<room>/messages/<seq>/ancestors: the posts above a reply, in the server's
   /// order; a null post where the server has none (a deleted one), so the length stays.
   QCoro::Task<QList<QSharedPointer<Post>>> ancestors(const Post& post, QObject* owner = nullptr);
+
+  /// GET /rooms/<room>/posts/<seq>/public-link: the post's public name and code; a reply
+  /// without both as texts is ApiError::format.
+  QCoro::Task<PostPublicLink> publicLink(qint64 roomId, qint64 seq, QObject* owner = nullptr);
 
   // ---- publishing; each fires exploreChanged once the server took it ----
   /// POST /rooms/<id>/messages {"client_msg_id", "body", "attachment_ids", "quote" (only with

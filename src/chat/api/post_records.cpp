@@ -160,6 +160,12 @@ std::optional<qint64> Post::authorId() const
   return json::exactInteger(message_.value("author_id"_L1));
 }
 
+bool Post::pinned() const
+{
+  const QJsonValue pinnedAt = message_.value("pinned_at"_L1);
+  return !pinnedAt.isUndefined() && !pinnedAt.isNull();
+}
+
 QString Post::authorName() const
 {
   return message_.value("author_name"_L1).toString();
@@ -238,6 +244,22 @@ void Post::setReplyHidden(bool hidden)
   if (!replyTo_ || replyTo_->hidden == hidden)
     return;
   replyTo_->hidden = hidden;
+  emit changed();
+}
+
+void Post::setPinnedAt(const QJsonValue& pinnedAt)
+{
+  if (message_.value("pinned_at"_L1) == pinnedAt)
+    return;
+  message_.insert("pinned_at"_L1, pinnedAt);
+  emit changed();
+}
+
+void Post::setComments(qint64 comments)
+{
+  if (comments_ == comments)
+    return;
+  comments_ = comments;
   emit changed();
 }
 

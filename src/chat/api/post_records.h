@@ -91,6 +91,8 @@ public:
   QString authorName() const;
   /// "created_at" in local time; the time the post was read when it has none or none readable.
   QDateTime at() const;
+  /// The message carries a "pinned_at" (any value but null): pinned to its author's profile.
+  bool pinned() const;
 
   // ---- the room, copied ----
   qint64 roomId() const { return roomId_; }
@@ -142,6 +144,10 @@ public:
   /// A reply hidden under the post it answers, or shown again; nothing for a post that is no
   /// reply.
   void setReplyHidden(bool hidden);
+  /// The message's "pinned_at": a time as ISO-8601 text when it was pinned, null when unpinned.
+  void setPinnedAt(const QJsonValue& pinnedAt);
+  /// The number of comments, as the comments sheet last counted them.
+  void setComments(qint64 comments);
 
   /// The repost count after the server answered `on` for a post whose flag was `was`: one
   /// more or one less when they differ, never below 0.
