@@ -396,7 +396,8 @@ QCoro::Task<> toggleReplyHidden(Scope& scope, QPointer<QObject> context, QShared
         scope,
         s.t(u"This reply and the replies under it will no longer be shown to anyone under this "
             u"post. Hide it?"_s,
-            u"این پاسخ و پاسخ‌هایی که زیر آن نوشته شده‌اند، دیگر زیر این پست به هیچ‌کس نشان "
+            u"این پاسخ و پاسخ‌هایی که زیر آن نوشته شده‌اند، دیگر زیر این پست به هیچ‌کس "
+            u"نشان "
             u"داده "
             u"نمی‌شوند. این پاسخ پنهان شود؟"_s),
         s.t(u"Hide reply"_s, u"پنهان کردن پاسخ"_s));

@@ -17,6 +17,12 @@ TestResponse notFound()
                              QStringLiteral("Nothing has this id"));
 }
 
+TestResponse forbidden()
+{
+  return TestResponse::error(403, QStringLiteral("forbidden"),
+                             QStringLiteral("You may not do this here"));
+}
+
 TestResponse unauthorized()
 {
   return TestResponse::error(401, QStringLiteral("unauthorized"),
@@ -475,6 +481,8 @@ void ExploreWorld::installRoutes()
       const PostKey key{body.value("room_id").toInteger(), body.value("seq").toInteger()};
       if (!known(key.first, key.second))
         return notFound();
+      if (count && repostNeedsChannel && myChannel <= 0)
+        return TestResponse::json(409, QJsonObject{{"error", "no_channel"}});
       QJsonObject& row = rows_[key];
       const bool on = !row.value(flag).toBool();
       row.insert(flag, on);
@@ -499,8 +507,10 @@ void ExploreWorld::installRoutes()
       for (auto it = rows_.begin(); it != rows_.end(); ++it) {
         QJsonObject reply = it.value().value("reply_to").toObject();
         if (reply.value("id").toInteger() != comment ||
-            reply.value("root_room").toInteger() != root)
+            reply.value("root_room").toInteger() != root || removed_.contains(it.key()))
           continue;
+        if (!reply.value("can_hide").toBool())
+          return forbidden();
         reply.insert("hidden", hidden);
         it.value().insert("reply_to", reply);
         return TestResponse::json(200, QJsonObject{{"ok", true}});
@@ -510,6 +520,32 @@ void ExploreWorld::installRoutes()
   };
   route("PUT", "/api/v1/rooms/<id>/comments/<comment>/hide", hide(true));
   route("DELETE", "/api/v1/rooms/<id>/comments/<comment>/hide", hide(false));
+
+  route("DELETE", "/api/v1/rooms/<id>/comments/<comment>", [this](const TestRequest& r) {
+    const qint64 root = param(r, "id");
+    const qint64 comment = param(r, "comment");
+    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
+      const QJsonObject reply = it.value().value("reply_to").toObject();
+      if (reply.value("id").toInteger() != comment ||
+          reply.value("root_room").toInteger() != root || removed_.contains(it.key()))
+        continue;
+      const QJsonObject message =
+          postObject(it.key().first, it.key().second).value("message").toObject();
+      const bool mine = message.value("author_id").toInteger() == chat_.myId();
+      if (!mine && !reply.value("can_hide").toBool())
+        return forbidden();
+      removePost(it.key().first, it.key().second);
+      return TestResponse::json(200, QJsonObject{{"ok", true}});
+    }
+    return notFound();
+  });
+
+  route("GET", "/api/v1/rooms/<id>/posts/<seq>/public-link", [this](const TestRequest& r) {
+    const PostKey key{param(r, "id"), param(r, "seq")};
+    if (!known(key.first, key.second) || !publicLinks.contains(key))
+      return notFound();
+    return TestResponse::json(200, publicLinks.value(key));
+  });
 
   route("POST", "/api/v1/explore/rooms/<id>/follow", [this](const TestRequest& r) {
     const qint64 id = param(r, "id");

@@ -38,8 +38,15 @@
 //                                     once per client_msg_id (unless `polls` is off)
 //   POST   /rooms/<id>/messages/<seq>/like          the like turned: {"liked", "likes"}
 //   POST   /explore/repost, /explore/save           {"room_id", "seq"}: turned: {"on"}; a
-//                                     repost shows in the reposts tab of `myChannel`
-//   PUT    /rooms/<id>/comments/<comment>/hide      the reply hidden; DELETE shows it again
+//                                     repost shows in the reposts tab of `myChannel`; with
+//                                     `repostNeedsChannel` and no `myChannel` a repost gets
+//                                     409 {"error": "no_channel"}
+//   PUT    /rooms/<id>/comments/<comment>/hide      the reply hidden; DELETE shows it again;
+//                                     403 "forbidden" unless its reply_to has "can_hide"
+//   DELETE /rooms/<id>/comments/<comment>           the reply deleted (as removePost); 403
+//                                     "forbidden" unless the user wrote it or may hide it
+//   GET    /rooms/<id>/posts/<seq>/public-link      the post's `publicLinks` answer as set;
+//                                     404 without one
 //   POST   /explore/rooms/<id>/follow the room followed (a ChatWorld room, feed-only)
 //   POST   /explore/seen              {"posts": [[room, seq], ...]}: kept (seenBatches()), each
 //                                     post viewed once more
@@ -122,6 +129,10 @@ public:
   qint64 myChannel = 0;
   /// The user's name on the profile target and on reposts.
   QString myName = QStringLiteral("Me");
+  /// Reposting asks for the user's personal channel ("no_channel" while `myChannel` is 0).
+  bool repostNeedsChannel = false;
+  /// What GET .../public-link answers for a post (any JSON object, as set).
+  QHash<PostKey, QJsonObject> publicLinks;
 
   // ---- what the client did ----
   /// Each batch POST /explore/seen carried, oldest first.
