@@ -396,10 +396,10 @@ QCoro::Task<> toggleReplyHidden(Scope& scope, QPointer<QObject> context, QShared
         scope,
         s.t(u"This reply and the replies under it will no longer be shown to anyone under this "
             u"post. Hide it?"_s,
-            u"این پاسخ و پاسخ‌هایی که زیر آن نوشته شده‌اند، دیگر زیر این پست به هیچ‌کس "
-            u"نشان "
-            u"داده "
-            u"نمی‌شوند. این پاسخ پنهان شود؟"_s),
+            u"این پاسخ و پاسخ‌هایی که زیر آن "
+            u"نوشته شده‌اند، دیگر زیر این پست "
+            u"به هیچ‌کس نشان داده نمی‌شوند. "
+            u"این پاسخ پنهان شود؟"_s),
         s.t(u"Hide reply"_s, u"پنهان کردن پاسخ"_s));
     if (!yes || !ask.live())
       co_return;
