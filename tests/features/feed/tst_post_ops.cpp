@@ -495,6 +495,28 @@ private slots:
     QCOMPARE(p.toast(), u"The reply is shown again"_s);
   }
 
+  void aRefusedHideLeavesTheReply()
+  {
+    PostWorld p;
+    p.feed.addPost(kNews, {{"body", "A reply"}, {"author_id", kOther}},
+                   {{"reply_to", replyTo(false)}});
+    QSharedPointer<Post> post = p.post(kNews, 2);
+    QList<PostGone> gone;
+    int drawn = 0;
+    const int depth = p.w.navigator().depth();
+    auto hide = toggleReplyHidden(
+        p.w.scope, nullptr, post, [&] { ++drawn; }, [&](PostGone why) { gone << why; });
+    NavRoute* ask = p.routeAbove(depth);
+    QVERIFY(ask);
+    ask->close(true);
+    await(std::move(hide));
+    QCOMPARE(p.w.server.requestsTo("PUT", u"/api/v1/rooms/20/comments/77/hide"_s).size(), 1);
+    QCOMPARE(p.toast(), u"Something went wrong"_s);
+    QVERIFY(!post->replyTo()->hidden);
+    QVERIFY(gone.isEmpty());
+    QCOMPARE(drawn, 0);
+  }
+
   void deleteAsksThenDeletes()
   {
     PostWorld p;

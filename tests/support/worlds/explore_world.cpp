@@ -509,7 +509,7 @@ void ExploreWorld::installRoutes()
         if (reply.value("id").toInteger() != comment ||
             reply.value("root_room").toInteger() != root || removed_.contains(it.key()))
           continue;
-        if (!reply.value("can_hide").toBool())
+        if (reply.value("can_hide") == QJsonValue(false))
           return forbidden();
         reply.insert("hidden", hidden);
         it.value().insert("reply_to", reply);
@@ -532,7 +532,7 @@ void ExploreWorld::installRoutes()
       const QJsonObject message =
           postObject(it.key().first, it.key().second).value("message").toObject();
       const bool mine = message.value("author_id").toInteger() == chat_.myId();
-      if (!mine && !reply.value("can_hide").toBool())
+      if (!mine && reply.value("can_hide") == QJsonValue(false))
         return forbidden();
       removePost(it.key().first, it.key().second);
       return TestResponse::json(200, QJsonObject{{"ok", true}});

@@ -42,9 +42,10 @@
 //                                     `repostNeedsChannel` and no `myChannel` a repost gets
 //                                     409 {"error": "no_channel"}
 //   PUT    /rooms/<id>/comments/<comment>/hide      the reply hidden; DELETE shows it again;
-//                                     403 "forbidden" unless its reply_to has "can_hide"
+//                                     403 "forbidden" when its reply_to says "can_hide": false
 //   DELETE /rooms/<id>/comments/<comment>           the reply deleted (as removePost); 403
-//                                     "forbidden" unless the user wrote it or may hide it
+//                                     "forbidden" for a reply of someone else whose reply_to
+//                                     says "can_hide": false
 //   GET    /rooms/<id>/posts/<seq>/public-link      the post's `publicLinks` answer as set;
 //                                     404 without one
 //   POST   /explore/rooms/<id>/follow the room followed (a ChatWorld room, feed-only)
