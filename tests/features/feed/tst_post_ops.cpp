@@ -8,6 +8,7 @@
 #include "await.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/post_records.h"
+#include "features/feed/post_bar.h"
 #include "features/feed/post_menu.h"
 #include "features/feed/post_ops.h"
 #include "features/resolve/deep_links.h"
@@ -203,6 +204,38 @@ private slots:
                                            u"گزارش پاسخ"_s, u"حذف پاسخ"_s}));
     QVERIFY(entries.last().danger);
     QVERIFY(!entries.first().danger);
+  }
+
+  void barButtons_data()
+  {
+    QTest::addColumn<QSharedPointer<Post>>("post");
+    QTest::addColumn<QString>("expected");
+    // Each button as key:icon:count:tone(0 secondary, 1 reposted, 2 liked, 3 accent):tappable.
+    QTest::newRow("plain") << rowPost({{"comments", 2}, {"views", 1500}})
+                           << u"post-comment:chat_bubble_outline:2:0:1 post-repost:repeat::0:1 "
+                              u"post-like:favorite_border::0:1 :bar_chart:1.5K:0:0 "
+                              u"post-save:bookmark_border::0:1 post-share:ios_share::0:1"_s;
+    QTest::newRow("liked, reposted, saved")
+        << rowPost(
+               {{"liked", true}, {"likes", 1}, {"reposted", true}, {"reposts", 3}, {"saved", true}})
+        << u"post-comment:chat_bubble_outline::0:1 post-repost:repeat:3:1:1 "
+           u"post-like:favorite:1:2:1 :bar_chart::0:0 post-save:bookmark::3:1 "
+           u"post-share:ios_share::0:1"_s;
+    QTest::newRow("a channel reply stays")
+        << rowPost({{"reply_to", replyTo(false)}, {"likes", 2'500'000}})
+        << u"post-comment:chat_bubble_outline::0:1 post-repost:repeat::0:0 "
+           u"post-like:favorite_border:2.5M:0:1 :bar_chart::0:0"_s;
+  }
+  void barButtons()
+  {
+    QFETCH(QSharedPointer<Post>, post);
+    QFETCH(QString, expected);
+    QStringList shown;
+    for (const PostBarButton& b : postBarButtons(*post, SEn()))
+      shown << QStringList{b.key, b.icon, b.countText, QString::number(int(b.tone)),
+                           QString::number(int(b.tappable))}
+                   .join(u':');
+    QCOMPARE(shown.join(u' '), expected);
   }
 
   void age_data()
