@@ -24,6 +24,33 @@ PostBarButton postBarCounted(const QString& key, const QString& icon, const QStr
 
 } // namespace
 
+PostHeaderParts postHeaderParts(const Post& post, bool details, bool home)
+{
+  PostHeaderParts h;
+  h.name = post.roomName();
+  h.verified = post.verified();
+  h.age = !details;
+  h.nameSize = details ? 16 : 15;
+  const QString handle = post.roomUsername().isEmpty() ? QString() : u"@"_s + post.roomUsername();
+  if (post.isCommunity()) {
+    h.communityLine = !home;
+    h.label = handle;
+    h.labelLeftToRight = true;
+    h.authorLine = true;
+    h.authorName = post.authorName();
+    h.authorProminent = home;
+    h.authorTappable = post.authorId().has_value();
+    return h;
+  }
+  if (post.isGroup()) {
+    h.label = post.authorName();
+  } else {
+    h.label = handle;
+    h.labelLeftToRight = true;
+  }
+  return h;
+}
+
 QList<PostBarButton> postBarButtons(const Post& post, const S& s)
 {
   const bool fa = s.isFa();

@@ -44,6 +44,38 @@ struct PostBarButton
   bool shared = true;
 };
 
+/// What a post's header line shows.
+struct PostHeaderParts
+{
+  /// A community post outside its own community's page: the community's line above the
+  /// author's.
+  bool communityLine = false;
+  /// The room's name (bold); a tap goes to the post's home.
+  QString name;
+  /// The room's badge word ("blue", "gold", "gray"), empty for none.
+  QString verified;
+  /// After the name: "@" and the room's handle, or a group post's author name; may be empty.
+  QString label;
+  /// The label is a handle, written left to right.
+  bool labelLeftToRight = false;
+  /// A community post: the author's name on a line of its own (empty when missing).
+  bool authorLine = false;
+  QString authorName;
+  /// The author's name at name size in bold (inside its own community's page), else 13-px
+  /// semibold secondary.
+  bool authorProminent = false;
+  /// A tap on the author's name goes to the author's profile.
+  bool authorTappable = false;
+  /// The dot and the age end the line (not in details mode).
+  bool age = false;
+  /// 15 px, 16 in details mode.
+  int nameSize = 15;
+};
+
+/// The header of `post`: `details` on the post page and the comments sheet; `home` when the
+/// post is shown inside its own community's page.
+PostHeaderParts postHeaderParts(const Post& post, bool details, bool home);
+
 /// The bar's buttons in order: Comments, Repost, Like, Views and, unless the post stays where
 /// it was written, Saved Messages and Forward.
 QList<PostBarButton> postBarButtons(const Post& post, const S& s);

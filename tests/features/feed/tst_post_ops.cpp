@@ -238,6 +238,46 @@ private slots:
     QCOMPARE(shown.join(u' '), expected);
   }
 
+  void headerParts_data()
+  {
+    QTest::addColumn<QSharedPointer<Post>>("post");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<bool>("home");
+    // community line, name, label, author line, author, prominent, age, name size
+    QTest::addColumn<QString>("expected");
+    const QJsonObject club{
+        {"room_type", "community"}, {"room_name", "Photo"}, {"room_username", "photo"}};
+    QTest::newRow("community, out of its page")
+        << rowPost(club, {{"author_name", "Leila"}}) << false << false
+        << u"1|Photo|@photo|1|Leila|0|1|15"_s;
+    QTest::newRow("community, in its page, details")
+        << rowPost(club, {{"author_name", "Leila"}}) << true << true
+        << u"0|Photo|@photo|1|Leila|1|0|16"_s;
+    QTest::newRow("group post") << rowPost({{"room_type", "group"}, {"room_name", "Team"}},
+                                           {{"author_name", "Reza"}})
+                                << false << false << u"0|Team|Reza|0||0|1|15"_s;
+    QTest::newRow("channel with a badge, no handle")
+        << rowPost({{"room_name", "News"}, {"verified", "blue"}}) << false << false
+        << u"0|News||0||0|1|15"_s;
+  }
+  void headerParts()
+  {
+    QFETCH(QSharedPointer<Post>, post);
+    QFETCH(bool, details);
+    QFETCH(bool, home);
+    QFETCH(QString, expected);
+    const PostHeaderParts h = postHeaderParts(*post, details, home);
+    const QStringList shown{QString::number(h.communityLine),
+                            h.name,
+                            h.label,
+                            QString::number(h.authorLine),
+                            h.authorName,
+                            QString::number(h.authorProminent),
+                            QString::number(h.age),
+                            QString::number(h.nameSize)};
+    QCOMPARE(shown.join(u'|'), expected);
+  }
+
   void age_data()
   {
     QTest::addColumn<qint64>("agoMs");
