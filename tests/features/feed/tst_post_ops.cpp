@@ -633,6 +633,34 @@ private slots:
     QVERIFY(!p.feed.postObject(kNews, 2).isEmpty());
   }
 
+  void aSentReportFoldsThePost()
+  {
+    PostWorld p;
+    QSharedPointer<Post> post = p.post(kNews, 1);
+    int drawn = 0;
+    // Dismissed: nothing changes.
+    int depth = p.w.navigator().depth();
+    auto dismissed = reportPost(p.w.scope, nullptr, post, [&] { ++drawn; });
+    NavRoute* sheet = p.routeAbove(depth);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->properties().value(u"title"_s).toString(), u"Report post"_s);
+    QCOMPARE(sheet->properties().value(u"userId"_s).toDouble(), double(kOther));
+    QCOMPARE(sheet->properties().value(u"seq"_s).toDouble(), 1.0);
+    sheet->close();
+    await(std::move(dismissed));
+    QVERIFY(!post->reported());
+    QCOMPARE(drawn, 0);
+    // Sent.
+    depth = p.w.navigator().depth();
+    auto sent = reportPost(p.w.scope, nullptr, post, [&] { ++drawn; });
+    sheet = p.routeAbove(depth);
+    QVERIFY(sheet);
+    sheet->close(true);
+    await(std::move(sent));
+    QVERIFY(post->reported());
+    QCOMPARE(drawn, 1);
+  }
+
   void pinSetsAndClearsPinnedAt()
   {
     PostWorld p;
