@@ -2,9 +2,9 @@
 // adoption of tokens another window stored, and the client's rebuild on a server change.
 
 #include "account/session_notifier.h"
-#include "base/app_info.h"
 #include "account/stored_session.h"
 #include "await.h"
+#include "base/app_info.h"
 #include "fake_keyring.h"
 #include "net/api_client.h"
 #include "net/pids/pids.h"

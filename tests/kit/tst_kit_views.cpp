@@ -697,8 +697,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("size");
     QTest::newRow("short") << u"hello"_s << 200;
-    QTest::newRow("authenticator") << u"otpauth://totp/Quorel:sara?secret=JBSWY3DPEHPK3PXP&issuer=Quorel"_s
-                                   << 200;
+    QTest::newRow("authenticator")
+        << u"otpauth://totp/Quorel:sara?secret=JBSWY3DPEHPK3PXP&issuer=Quorel"_s << 200;
     QTest::newRow("persian") << u"سلام دنیا"_s << 160;
     QTest::newRow("long link") << (u"https://quorel.example/join/"_s + QString(300, u'x')) << 260;
     QTest::newRow("small") << u"otpauth://totp/a?secret=GEZDGNBV"_s << 90;

@@ -16,6 +16,8 @@ namespace quorel::test {
 /// The texts of every QR code zbar finds in `picture`, in its order; none when it finds none.
 inline QStringList readQr(const QImage& picture)
 {
+  // zbar.h declares its C interface inside namespace zbar when compiled as C++.
+  using namespace zbar;
   const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
   // zbar wants the rows packed, one byte a pixel.
   QByteArray packed;

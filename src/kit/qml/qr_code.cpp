@@ -87,8 +87,8 @@ void QrCode::paint(QPainter* painter)
   for (int y = 0; y < symbol->width; ++y) {
     for (int x = 0; x < symbol->width; ++x) {
       if (symbol->at(x, y))
-        painter->fillRect(QRectF(square.x() + origin + x * module,
-                                 square.y() + origin + y * module, module, module),
+        painter->fillRect(QRectF(square.x() + origin + x * module, square.y() + origin + y * module,
+                                 module, module),
                           Qt::black);
     }
   }
