@@ -180,6 +180,44 @@ QJsonObject device(const char* id, const char* seen, const char* os)
   return {{"id", id}, {"os", os}, {"last_seen_at", seen}, {"app_version", "26.7.0"}};
 }
 
+/// This device, a phone, a browser and a Mac, as the devices page lists them.
+QList<QJsonObject> demoSessions(const QDateTime& now)
+{
+  const auto at = [&now](int days) { return now.addDays(-days).toUTC().toString(Qt::ISODate); };
+  return {QJsonObject{{"id", "this"},
+                      {"current", true},
+                      {"device_name", "ThinkPad X1 Carbon"},
+                      {"os", "Linux"},
+                      {"system", "Debian GNU/Linux 12.11"},
+                      {"app_version", "26.7.0"},
+                      {"ip", "5.160.12.8"},
+                      {"created_at", at(40)},
+                      {"last_seen_at", at(0)}},
+          QJsonObject{{"id", "pixel"},
+                      {"device_name", "Pixel 8"},
+                      {"os", "android"},
+                      {"system", "Android 14"},
+                      {"app_version", "26.6.2"},
+                      {"ip", "5.160.40.2"},
+                      {"created_at", at(90)},
+                      {"last_seen_at", at(1)}},
+          QJsonObject{{"id", "web"},
+                      {"device_name", "Web"},
+                      {"os", "web"},
+                      {"browser", "Chrome"},
+                      {"system", "Windows 11"},
+                      {"ip", "37.98.1.4"},
+                      {"created_at", at(20)},
+                      {"last_seen_at", at(3)}},
+          QJsonObject{{"id", "mac"},
+                      {"device_name", "MacBook Air"},
+                      {"os", "macOS"},
+                      {"system", "macOS 14.5"},
+                      {"app_version", "26.5.0"},
+                      {"created_at", at(200)},
+                      {"last_seen_at", at(30)}}};
+}
+
 /// The directory the reply bot is chosen from: a person whose name matches bots' searches,
 /// the bot that makes bots, and two bots that can be connected.
 void addDirectoryBots(DirectoryWorld& directory)
@@ -1644,6 +1682,126 @@ private slots:
       keys << row.toMap().value(u"key"_s).toString();
     QCOMPARE(keys, (QStringList{u"system"_s, u"browser"_s})); // no "Web" device row
     QVERIFY(page.details(u"nobody"_s).isEmpty());
+  }
+
+  // On screen: a row opens its sheet, whose "End session" ends it; "End all other sessions"
+  // asks first.
+  void sessionsOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.sessions = demoSessions(w->clock->now());
+    HostOnScreen shown(*w, {700, 1000}, "SessionsPage {}", "import Quorel.Features.Settings");
+    QQuickItem* pageItem = nullptr;
+    QVERIFY(w->waitUntil([&] { return (pageItem = shown.item(u"sessionsPage"_s)) != nullptr; }));
+    auto* vm = pageItem->property("model").value<SessionsModel*>();
+    QVERIFY(w->waitUntil([&] { return vm->loaded(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"session-pixel"_s) != nullptr; }));
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"session-pixel"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Sheet);
+    QVERIFY(w->waitUntil([&] { return shown.item(u"session-end"_s) != nullptr; }));
+    QVERIFY(shown.item(u"session-detail-device"_s));
+    (void)shown.shot(); // the sheet has slid in
+    tap(shown, shown.item(u"session-end"_s));
+    QVERIFY(w->waitUntil([&] { return sent(*w, "DELETE", u"/auth/sessions/pixel"_s) == 1; }));
+    QVERIFY(w->waitUntil([&] { return vm->others()->count() == 2; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"sessionDetails"_s) == nullptr; }));
+
+    QVERIFY(w->waitUntil([&] {
+      tap(shown, shown.item(u"sessions-end-others"_s));
+      return w->navigator().depth() == depth + 1;
+    }));
+    NavRoute* dialog = w->navigator().top();
+    QCOMPARE(dialog->kind(), NavRoute::Kind::Dialog);
+    QCOMPARE(dialog->value(u"message"_s).toString(), u"Sign out of every other device?"_s);
+    dialog->close(false);
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QTest::qWait(20);
+    QCOMPARE(w->server.requests().constLast().method, QByteArray("GET"));
+    QMetaObject::invokeMethod(pageItem, "askEndOthers");
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    w->navigator().top()->close(true);
+    QVERIFY(w->waitUntil([&] { return vm->others()->count() == 0 && !vm->endingOthers(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"sessions-end-others"_s) == nullptr; }));
+  }
+
+  // The devices page and a device's sheet, the two-step setup, the reply bot's search and its
+  // connected bot, and the badges page: 700 and 1200 pixels, both languages, light and dark.
+  void securityScreenshots()
+  {
+    QHash<QString, QList<QImage>> sheets;
+    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (int width : {700, 1200}) {
+          const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
+              theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+          const auto keep = [&](QImage shot, const QString& name, int height) {
+            keepScreenshot(shot, u"settings_%1_"_s.arg(name) + suffix);
+            sheets[name] << shot.scaled(1200, height);
+          };
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            account.sessions = demoSessions(w->clock->now());
+            HostOnScreen shown(*w, {width, 900}, "SessionsPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"session-pixel"_s) != nullptr; }));
+            keep(shown.shot(), u"sessions"_s, 900);
+            tap(shown, shown.item(u"session-pixel"_s));
+            QVERIFY(w->waitUntil([&] { return shown.item(u"session-end"_s) != nullptr; }));
+            keep(shown.shot(), u"session_sheet"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            HostOnScreen shown(*w, {width, 1000}, "TwoStepPage {}",
+                               "import Quorel.Features.Settings");
+            QQuickItem* pageItem = nullptr;
+            QVERIFY(
+                w->waitUntil([&] { return (pageItem = shown.item(u"twoStepPage"_s)) != nullptr; }));
+            auto* vm = pageItem->property("model").value<TwoStepModel*>();
+            QVERIFY(w->waitUntil([&] { return vm->loaded(); }));
+            keep(shown.shot(), u"twostep_off"_s, 1000);
+            vm->turnOn();
+            QVERIFY(w->waitUntil([&] { return vm->settingUp(); }));
+            const QImage setup = shown.shot();
+            QCOMPARE(readQr(setup), QStringList{vm->uri()});
+            keep(setup, u"twostep_setup"_s, 1000);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            DirectoryWorld directory(w->world);
+            addDirectoryBots(directory);
+            HostOnScreen shown(*w, {width, 900}, "BusinessBotPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-result-72"_s) != nullptr; }));
+            keep(shown.shot(), u"replybot_search"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            account.businessBot =
+                QJsonObject{{"id", 72}, {"name", "Shop"}, {"username", "shop_bot"}};
+            HostOnScreen shown(*w, {width, 900}, "BusinessBotPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-bot"_s) != nullptr; }));
+            keep(shown.shot(), u"replybot_connected"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            HostOnScreen shown(*w, {width, 900}, "VerificationPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"verificationPage"_s) != nullptr; }));
+            keep(shown.shot(), u"verification"_s, 900);
+          }
+        }
+      }
+    }
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+      keepSheet(it.value(), 4, u"settings_%1_sheet"_s.arg(it.key()));
   }
 
   // ---- two-step verification ----

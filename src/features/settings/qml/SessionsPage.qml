@@ -67,7 +67,6 @@ SettingsScaffold {
                 textFormat: Text.PlainText
                 font: Theme.ts(13)
                 color: sessionRow.thisDevice ? Theme.tokens.accent : Theme.tokens.textSecondary
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
             }
         ]
         onTapped: page.openDetails(sessionRow.key)

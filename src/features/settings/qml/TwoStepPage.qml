@@ -145,7 +145,7 @@ SettingsScaffold {
         KitTextButton {
             objectName: "twostep-copy"
             visible: vm.settingUp
-            x: 8
+            x: S.rtl ? parent.width - width - 8 : 8
             text: S.t("Copy", "کپی")
             onClicked: vm.copySecret()
         }
@@ -159,8 +159,9 @@ SettingsScaffold {
 
             objectName: "twostep-code"
             visible: vm.enabled || vm.settingUp
-            x: 16
             width: Math.min(parent.width - 32, 360)
+            // At the start side; the digits themselves run left to right.
+            x: S.rtl ? parent.width - width - 16 : 16
             length: 6
             onComplete: code => vm.submit(code)
         }

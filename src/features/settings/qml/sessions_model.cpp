@@ -166,10 +166,13 @@ QVariantMap SessionsModel::details(const QString& key) const
   QVariantList rows;
   for (const settings::SessionDetail& d : settings::sessionDetails(
            *r, *s, scope->read(calendarProvider).value(), scope->read(clockProvider).now()))
-    rows << QVariantMap{{u"key"_s, d.key},
-                        {u"label"_s, d.label},
-                        {u"icon"_s, d.icon},
-                        {u"value"_s, ltrIsolate(d.value)}};
+    rows << QVariantMap{
+        {u"key"_s, d.key},
+        {u"label"_s, d.label},
+        {u"icon"_s, d.icon},
+        // Addresses and names read left to right; a date in the user's
+        // language keeps its own direction.
+        {u"value"_s, d.key == u"created" || d.key == u"seen" ? d.value : ltrIsolate(d.value)}};
   return {{u"key"_s, key},
           {u"title"_s, ltrIsolate(settings::sessionTitle(*r, *s))},
           {u"subtitle"_s, current ? s->t(u"This device"_s, u"این دستگاه"_s)
