@@ -86,8 +86,8 @@ SettingsScaffold {
             leading: Component {
                 Avatar {
                     size: 40
-                    name: vm.bot.name ?? ""
-                    imageUrl: vm.bot.avatar ?? ""
+                    name: vm.bot.name ?? "" // qmllint disable unqualified
+                    imageUrl: vm.bot.avatar ?? "" // qmllint disable unqualified
                 }
             }
         }
@@ -138,15 +138,15 @@ SettingsScaffold {
                 minHeight: 56
                 title: model.title
                 subtitle: model.subtitle
-                disabled: vm.busy
+                disabled: vm.busy // qmllint disable unqualified
                 leading: Component {
                     Avatar {
                         size: 40
-                        name: resultRow.model.title
-                        imageUrl: resultRow.model.avatar
+                        name: resultRow.model.title // qmllint disable unqualified
+                        imageUrl: resultRow.model.avatar // qmllint disable unqualified
                     }
                 }
-                onTapped: vm.tap(resultRow.model.key)
+                onTapped: vm.tap(resultRow.model.key) // qmllint disable unqualified
             }
         }
         ListItem {

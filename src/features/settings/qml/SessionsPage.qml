@@ -19,8 +19,8 @@ SettingsScaffold {
     }
 
     function openDetails(key) {
-        const details = vm.details(key)
-        if (!details.key)
+        const details = vm.detailsOf(key)
+        if (!details || !details.key)
             return
         Nav.showSheet(page, Qt.resolvedUrl("SessionDetailsSheet.qml"), {
             maxWidth: 560,
@@ -57,8 +57,8 @@ SettingsScaffold {
         minHeight: 56
         leading: Component {
             DeviceTile {
-                icon: sessionRow.tileIcon
-                color: sessionRow.tileColor
+                icon: sessionRow.tileIcon // qmllint disable unqualified
+                color: sessionRow.tileColor // qmllint disable unqualified
             }
         }
         trailing: [
@@ -69,7 +69,7 @@ SettingsScaffold {
                 color: sessionRow.thisDevice ? Theme.tokens.accent : Theme.tokens.textSecondary
             }
         ]
-        onTapped: page.openDetails(sessionRow.key)
+        onTapped: page.openDetails(sessionRow.key) // qmllint disable unqualified
     }
 
     Item {

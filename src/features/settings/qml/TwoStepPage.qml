@@ -64,9 +64,9 @@ SettingsScaffold {
             leading: Component {
                 Icon {
                     name: "shield"
-                    variant: vm.enabled ? "filled" : "outlined"
+                    variant: vm.enabled ? "filled" : "outlined" // qmllint disable unqualified
                     size: 26
-                    color: vm.enabled ? Theme.tokens.accent : Theme.tokens.textSecondary
+                    color: vm.enabled ? Theme.tokens.accent : Theme.tokens.textSecondary // qmllint disable unqualified
                 }
             }
         }

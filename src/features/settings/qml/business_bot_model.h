@@ -35,7 +35,7 @@ class BusinessBotModel : public quorel::ScreenModel
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   Q_PROPERTY(bool hasBot READ hasBot NOTIFY changed)
   /// The connected bot: name, username ("@name"), avatar (absolute).
-  Q_PROPERTY(QVariantMap bot READ botMap NOTIFY changed)
+  Q_PROPERTY(QVariant bot READ botValue NOTIFY changed)
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   Q_PROPERTY(quorel::PageRowsModel* results READ results CONSTANT)
 
@@ -48,6 +48,7 @@ public:
   bool hasBot() const { return bot_.has_value(); }
   const std::optional<QJsonObject>& bot() const { return bot_; }
   QVariantMap botMap() const;
+  QVariant botValue() const { return botMap(); }
   QString query() const { return query_; }
   /// Every change searches.
   void setQuery(const QString& query);

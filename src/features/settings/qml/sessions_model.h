@@ -34,7 +34,7 @@ class SessionsModel : public quorel::ScreenModel
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   Q_PROPERTY(bool hasCurrent READ hasCurrent NOTIFY changed)
   /// This device's row: key, title, subtitle, icon, color, trailing ("Online").
-  Q_PROPERTY(QVariantMap current READ currentRow NOTIFY changed)
+  Q_PROPERTY(QVariant current READ currentValue NOTIFY changed)
   Q_PROPERTY(quorel::PageRowsModel* others READ others CONSTANT)
   /// Ending all the other sessions is under way.
   Q_PROPERTY(bool endingOthers READ endingOthers NOTIFY changed)
@@ -47,15 +47,18 @@ public:
   bool loaded() const { return records_.has_value(); }
   bool hasCurrent() const { return lists_.current.has_value(); }
   QVariantMap currentRow() const;
+  QVariant currentValue() const { return currentRow(); }
   PageRowsModel* others() const { return others_; }
   bool endingOthers() const { return endingOthers_; }
   const settings::SessionLists& lists() const { return lists_; }
 
   /// Reads the list (and renews the tokens once when this device's record lacks its system).
   Q_INVOKABLE void load();
-  /// The details sheet of a row: title, subtitle, icon, color, current, rows (label, icon,
+  /// The details sheet of a row: key, title, subtitle, icon, color, current, rows (label, icon,
   /// value); empty for a key no row has. Reads the calendar as it is now.
-  Q_INVOKABLE QVariantMap details(const QString& key) const;
+  QVariantMap details(const QString& key) const;
+  /// details() for the view.
+  Q_INVOKABLE QVariant detailsOf(const QString& key) const { return details(key); }
   /// Signs the session of a row out, then reads the list again; nothing for this device.
   Q_INVOKABLE void end(const QString& key);
   /// Signs every other session out, one after another in the order shown, then reads the list.
