@@ -46,6 +46,8 @@ packages=(
   # The desk phone: esbuild bundles its SIP library into the media page; the tests and the
   # demo register with kamailio, a SIP registrar over WebSocket.
   esbuild kamailio kamailio-websocket-modules
+  # QR codes drawn by the kit, and their reader in the tests that check what was drawn.
+  libqrencode-dev libzbar-dev
 )
 
 missing=()

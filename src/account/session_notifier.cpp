@@ -105,7 +105,8 @@ OrderedJson SessionNotifier::deviceFields()
   OrderedJson fields = OrderedJson::object()
                            .insert(QStringLiteral("device_id"), deviceId())
                            .insert(QStringLiteral("device_name"), operatingSystemName())
-                           .insert(QStringLiteral("os"), operatingSystemName())
+                           // The platform, which the list of signed-in devices names and draws.
+                           .insert(QStringLiteral("os"), platformName())
                            .insert(QStringLiteral("app_version"), appVersion());
   for (const auto& [name, value] : deviceDetails())
     fields.insert(name, value);

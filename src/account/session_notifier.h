@@ -78,8 +78,8 @@ public:
 
   /// The installation's device id (a UUID made on first use, kept in the preferences).
   QString deviceId();
-  /// The device fields of every sign-in and refresh body: device_id, device_name, os,
-  /// app_version and, when known, system.
+  /// The device fields of every sign-in and refresh body: device_id, device_name (the model,
+  /// else the distribution), os (the platform: "Linux"), app_version and, when known, system.
   OrderedJson deviceFields();
 
   /// The application's pending referral code (set by the shell); sent with the code check.

@@ -80,6 +80,17 @@ NativeDeviceInfo parseOsRelease(const QByteArray& text)
   return info;
 }
 
+QString platformName()
+{
+#if defined(Q_OS_MACOS)
+  return QStringLiteral("macOS");
+#elif defined(Q_OS_WIN)
+  return QStringLiteral("Windows");
+#else
+  return QStringLiteral("Linux");
+#endif
+}
+
 QString operatingSystemName()
 {
 #if defined(Q_OS_MACOS)

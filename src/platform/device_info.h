@@ -27,6 +27,10 @@ using DeviceFields = QList<QPair<QString, QString>>;
 /// The operating system's name ("Debian GNU/Linux" on Debian, "macOS" on a Mac).
 QString operatingSystemName();
 
+/// The platform, as the server's list of devices names it: "Linux", "macOS" or "Windows"
+/// (the `os` of every sign-in and refresh).
+QString platformName();
+
 /// Asks the platform (files under /etc and /sys on Linux). Never fails; unknown parts stay
 /// empty.
 NativeDeviceInfo readNativeDeviceInfo();

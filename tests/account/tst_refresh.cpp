@@ -4,10 +4,12 @@
 #include "account/session_notifier.h"
 #include "account/stored_session.h"
 #include "await.h"
+#include "base/app_info.h"
 #include "fake_keyring.h"
 #include "net/api_client.h"
 #include "net/pids/pids.h"
 #include "outcome.h"
+#include "platform/device_info.h"
 #include "session_fixture.h"
 #include "test_server.h"
 
@@ -329,6 +331,24 @@ private slots:
     QCOMPARE(notifier().session()->refreshToken, u"r1"_s);
     QCOMPARE(notifier().session()->expiresAt, f_->clock.now().addSecs(3600));
     QVERIFY(f_->waitStored(notifier().session()));
+  }
+
+  void aRefreshDescribesTheDevice()
+  {
+    signedIn();
+    await(notifier().refresh());
+    const QJsonObject sent =
+        server_.requestsTo("POST", u"/api/v1/auth/refresh"_s).constLast().jsonObject();
+    QCOMPARE(sent.value("refresh_token").toString(), u"r1"_s);
+    // The platform, which the server's list of devices names and draws; the distribution
+    // stays the device's name where the computer gives no model of its own.
+    QCOMPARE(sent.value("os").toString(), platformName());
+#if defined(Q_OS_LINUX)
+    QCOMPARE(platformName(), u"Linux"_s);
+#endif
+    QCOMPARE(sent.value("app_version").toString(), appVersion());
+    QCOMPARE(sent.value("device_id").toString(), notifier().deviceId());
+    QVERIFY(!sent.value("device_name").toString().isEmpty());
   }
 
   void signingOutDuringARefreshStaysSignedOut()

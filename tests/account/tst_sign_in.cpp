@@ -362,7 +362,10 @@ private slots:
     QCOMPARE(body.keys(), expectedKeys);
     QCOMPARE(body.value(u"username"_s).toString(), u"sara"_s);
     QCOMPARE(body.value(u"password"_s).toString(), u"pass word"_s);
-    QCOMPARE(body.value(u"os"_s).toString(), operatingSystemName());
+    QCOMPARE(body.value(u"os"_s).toString(), platformName());
+#if defined(Q_OS_LINUX)
+    QCOMPARE(platformName(), u"Linux"_s);
+#endif
     QCOMPARE(body.value(u"app_version"_s).toString(), appVersion());
     QCOMPARE(body.value(u"device_id"_s).toString(), notifier().deviceId());
   }

@@ -127,6 +127,12 @@ private slots:
     QTest::newRow("variant map, debug form")
         << R"(QMap(("password", QVariant(QString, "hunter2"))("user", QVariant(QString, "ali"))))"
         << R"(QMap(("password", QVariant(QString, "***"))("user", QVariant(QString, "ali"))))";
+    QTest::newRow("authenticator uri")
+        << "setup otpauth://totp/Quorel:sara?secret=JBSWY3DPEHPK3PXP&issuer=Quorel done"
+        << "setup otpauth://totp/Quorel:sara?secret=***&issuer=Quorel done";
+    QTest::newRow("authenticator setup reply")
+        << R"({"secret":"JBSWY3DPEHPK3PXP","uri":"otpauth://totp/Q:s?secret=JBSWY3DPEHPK3PXP&issuer=Q"})"
+        << R"({"secret":"***","uri":"otpauth://totp/Q:s?secret=***&issuer=Q"})";
     QTest::newRow("persian around")
         << QString::fromUtf8("رمز password=abc خطا") << QString::fromUtf8("رمز password=*** خطا");
 

@@ -180,7 +180,65 @@ private slots:
     row(
         "sessions", [](RepoRig& r) { return shown(AccountApi(*r.api).sessions(), count); }, "GET",
         u"/auth/sessions"_s, QJsonArray{QJsonObject{{"device_id", "d1"}}}, u"1"_s,
-        QJsonArray{u"d1"_s});
+        QJsonObject{{"sessions", QJsonArray()}});
+    row(
+        "sessions leave entries that are no records out",
+        [](RepoRig& r) { return shown(AccountApi(*r.api).sessions(), count); }, "GET",
+        u"/auth/sessions"_s,
+        QJsonArray{QJsonObject{{"id", "a"}}, u"b"_s, 3, QJsonValue(), QJsonObject{{"id", "c"}}},
+        u"2"_s, u"sessions"_s);
+    row(
+        "account",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).account(), [](const QJsonObject& o) {
+            return o.value(u"totp_enabled").toBool() ? u"on"_s : u"off"_s;
+          });
+        },
+        "GET", u"/me/account"_s, QJsonObject{{"totp_enabled", true}}, u"on"_s, QJsonArray());
+    row(
+        "totpSetup",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).totpSetup(),
+                       [](const TotpSetup& t) { return t.secret + u' ' + t.uri; });
+        },
+        "POST", u"/me/totp/setup"_s, QJsonObject{{"secret", "ABC"}, {"uri", "otpauth://totp/x"}},
+        u"ABC otpauth://totp/x"_s, QJsonValue());
+    row(
+        "totpSetup without a text secret",
+        [](RepoRig& r) {
+          return shown(AccountApi(*r.api).totpSetup(),
+                       [](const TotpSetup& t) { return u'[' + t.secret + u' ' + t.uri + u']'; });
+        },
+        "POST", u"/me/totp/setup"_s, QJsonObject{{"secret", 12}}, u"[ ]"_s, QJsonValue());
+    row(
+        "totpEnable", [](RepoRig& r) { return done(AccountApi(*r.api).totpEnable(u"123456"_s)); },
+        "POST", u"/me/totp/enable"_s, QJsonObject(), u"done"_s, QJsonValue());
+    row(
+        "totpDisable", [](RepoRig& r) { return done(AccountApi(*r.api).totpDisable(u"123456"_s)); },
+        "POST", u"/me/totp/disable"_s, QJsonObject(), u"done"_s, QJsonValue());
+    const auto botName = [](const std::optional<QJsonObject>& bot) {
+      return bot ? bot->value(u"username").toString() : u"none"_s;
+    };
+    row(
+        "businessBot",
+        [botName](RepoRig& r) { return shown(AccountApi(*r.api).businessBot(), botName); }, "GET",
+        u"/me/business-bot"_s, QJsonObject{{"bot", QJsonObject{{"username", "helper_bot"}}}},
+        u"helper_bot"_s, QJsonValue());
+    row(
+        "businessBot that is not a record",
+        [botName](RepoRig& r) { return shown(AccountApi(*r.api).businessBot(), botName); }, "GET",
+        u"/me/business-bot"_s, QJsonObject{{"bot", "helper_bot"}}, u"none"_s, QJsonValue());
+    row(
+        "setBusinessBot",
+        [botName](RepoRig& r) {
+          return shown(AccountApi(*r.api).setBusinessBot(QJsonValue(7)), botName);
+        },
+        "PUT", u"/me/business-bot"_s, QJsonObject{{"bot", QJsonObject{{"username", "b7"}}}},
+        u"b7"_s, QJsonValue());
+    row(
+        "removeBusinessBot",
+        [](RepoRig& r) { return done(AccountApi(*r.api).removeBusinessBot()); }, "DELETE",
+        u"/me/business-bot"_s, QJsonObject(), u"done"_s, QJsonValue());
     row(
         "privacy",
         [](RepoRig& r) {
@@ -240,6 +298,13 @@ private slots:
         "directoryUsers",
         [](RepoRig& r) { return shown(UsersApi(*r.api).directoryUsers(u"a"_s), ids); }, "GET",
         u"/directory/users"_s, QJsonArray{QJsonObject{{"id", 3}}}, u"3"_s, QJsonObject());
+    row(
+        "directoryUsers leaves entries without an integer id out",
+        [](RepoRig& r) { return shown(UsersApi(*r.api).directoryUsers(u""_s), ids); }, "GET",
+        u"/directory/users"_s,
+        QJsonArray{QJsonObject{{"id", 4}}, QJsonObject{{"username", "x"}}, u"y"_s,
+                   QJsonObject{{"id", "7"}}, QJsonObject{{"id", 9}}},
+        u"4,9"_s, u"users"_s);
     row(
         "setBlocked", [](RepoRig& r) { return done(UsersApi(*r.api).setBlocked(5, true)); }, "PUT",
         u"/users/5/block"_s, QJsonObject(), u"done"_s, QJsonValue());

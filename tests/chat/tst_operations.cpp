@@ -517,6 +517,32 @@ void addOperationRows()
   row("starredAll",
       [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).starredAll(); },
       {"GET", "/me/starred", {}, {}, list});
+  row("account", [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).account(); },
+      {"GET", "/me/account", {}, {}, QJsonObject()});
+  row("totpSetup",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).totpSetup(); },
+      {"POST", "/me/totp/setup", "{}"});
+  row("totpEnable",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).totpEnable(u"012345"_s);
+      },
+      {"POST", "/me/totp/enable", R"({"code":"012345"})"});
+  row("totpDisable",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).totpDisable(u"987654"_s);
+      },
+      {"POST", "/me/totp/disable", R"({"code":"987654"})"});
+  row("businessBot",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).businessBot(); },
+      {"GET", "/me/business-bot", {}, {}, QJsonObject{{"bot", QJsonValue()}}});
+  row("setBusinessBot",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AccountApi(r.api()).setBusinessBot(QJsonValue(77));
+      },
+      {"PUT", "/me/business-bot", R"({"bot_id":77})", {}, QJsonObject()});
+  row("removeBusinessBot",
+      [](ChatRepository& r) -> QCoro::Task<> { co_await AccountApi(r.api()).removeBusinessBot(); },
+      {"DELETE", "/me/business-bot"});
 
   // ---- other users ----
   row("user", [](ChatRepository& r) -> QCoro::Task<> { co_await UsersApi(r.api()).user(5); },
@@ -734,6 +760,11 @@ void addOperationRows()
         co_await AdminApi(r.api()).setSetting(u"ios_app_url"_s, u"https://apps.example/q"_s);
       },
       {"PUT", "/admin/settings", R"({"ios_app_url":"https://apps.example/q"})"});
+  row("verifyHandle",
+      [](ChatRepository& r) -> QCoro::Task<> {
+        co_await AdminApi(r.api()).verifyHandle(u"news_fa"_s, QString());
+      },
+      {"PUT", "/admin/verify", R"({"username":"news_fa","badge":""})"});
 }
 
 QTEST_GUILESS_MAIN(TestOperations)

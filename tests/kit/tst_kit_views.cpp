@@ -14,6 +14,7 @@
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "shell/qml/app_main.h"
+#include "support/qr_read.h"
 #include "text/qml/text_actions.h"
 #include "ui/qml/s_object.h"
 
@@ -690,6 +691,58 @@ private Q_SLOTS:
     });
     QCOMPARE(s.compactCount(2'500'000), u"2.5M"_s);
     QCOMPARE(s.compactCount(999), u"999"_s);
+  }
+  void qrCodeReadsBack_data()
+  {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::newRow("short") << u"hello"_s << 200;
+    QTest::newRow("authenticator")
+        << u"otpauth://totp/Quorel:sara?secret=JBSWY3DPEHPK3PXP&issuer=Quorel"_s << 200;
+    QTest::newRow("persian") << u"سلام دنیا"_s << 160;
+    QTest::newRow("long link") << (u"https://quorel.example/join/"_s + QString(300, u'x')) << 260;
+    QTest::newRow("small") << u"otpauth://totp/a?secret=GEZDGNBV"_s << 90;
+  }
+  void qrCodeReadsBack()
+  {
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quorel.Kit\n"
+                      "Rectangle { color: \"#808080\"; width: 320; height: 320;"
+                      " property alias code: qr;"
+                      " QrCode { id: qr; x: 10; y: 10 } }",
+                      QUrl(u"qrc:/qr_test.qml"_s));
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* root = qobject_cast<QQuickItem*>(object.get());
+    auto* code = root->property("code").value<QQuickItem*>();
+    QVERIFY(code);
+    QCOMPARE(code->property("modules").toInt(), 0); // no text, no symbol
+    code->setProperty("size", size);
+    code->setProperty("text", text);
+    QCOMPARE(code->width(), qreal(size)); // the implicit size follows `size`
+    QVERIFY(code->property("modules").toInt() >= 21);
+
+    QQuickWindow window;
+    window.resize(320, 320);
+    root->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage shot = window.grabWindow();
+    QCOMPARE(test::readQr(shot), QStringList{text});
+
+    // A new text draws the new symbol; none draws a white square that reads as nothing.
+    code->setProperty("text", u"second"_s);
+    QTRY_COMPARE(test::readQr(window.grabWindow()), QStringList{u"second"_s});
+    code->setProperty("text", QString());
+    QCOMPARE(code->property("modules").toInt(), 0);
+    shot = window.grabWindow();
+    QVERIFY(test::readQr(shot).isEmpty());
+    QCOMPARE(shot.pixelColor(10 + size / 2, 10 + size / 2), QColor(Qt::white));
+    root->setParentItem(nullptr);
   }
 };
 

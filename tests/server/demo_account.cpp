@@ -3,7 +3,9 @@
 #include "test_server.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -61,6 +63,64 @@ AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
        QJsonObject{{"mode", "everyone"}, {"allow", QJsonArray{}}, {"deny", QJsonArray{31}}}},
   };
   account->blocked = {21, 22};
+  // Signed in on this computer, a phone and a browser.
+  const auto daysAgo = [](int days) {
+    return QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODate);
+  };
+  account->sessions = {QJsonObject{{"id", "demo-this"},
+                                   {"current", true},
+                                   {"device_name", "ThinkPad X1 Carbon"},
+                                   {"os", "Linux"},
+                                   {"system", "Debian GNU/Linux 12.11"},
+                                   {"app_version", "26.7.0"},
+                                   {"ip", "5.160.12.8"},
+                                   {"created_at", daysAgo(40)},
+                                   {"last_seen_at", daysAgo(0)}},
+                       QJsonObject{{"id", "demo-phone"},
+                                   {"device_name", "Pixel 8"},
+                                   {"os", "android"},
+                                   {"system", "Android 14"},
+                                   {"app_version", "26.6.2"},
+                                   {"ip", "5.160.40.2"},
+                                   {"created_at", daysAgo(90)},
+                                   {"last_seen_at", daysAgo(1)}},
+                       QJsonObject{{"id", "demo-web"},
+                                   {"device_name", "Web"},
+                                   {"os", "web"},
+                                   {"browser", "Chrome"},
+                                   {"system", "Windows 11"},
+                                   {"ip", "37.98.1.4"},
+                                   {"created_at", daysAgo(20)},
+                                   {"last_seen_at", daysAgo(3)}}};
+  // Two bots the reply bot can be, none connected yet; @IDs the operator can give badges to.
+  account->bots = {
+      QJsonObject{
+          {"id", 20}, {"name", "Weather bot"}, {"username", "weatherbot"}, {"avatar_url", ""}},
+      QJsonObject{{"id", 31}, {"name", "Shop bot"}, {"username", "shopbot"}, {"avatar_url", ""}}};
+  account->badges = {{QStringLiteral("@demo"), QString()},
+                     {QStringLiteral("@weatherbot"), QString()},
+                     {QStringLiteral("@shopbot"), QStringLiteral("blue")}};
+  // The directory the reply bot is chosen from: people and bots, the bot maker among them.
+  const QList<QJsonObject> directory = {
+      {{"id", 2}, {"display_name", "Sara Ahmadi"}, {"username", "sara_rad"}, {"is_bot", false}},
+      {{"id", 9}, {"display_name", "BotFather"}, {"username", "BotFather"}, {"is_bot", true}},
+      {{"id", 20}, {"display_name", "Weather bot"}, {"username", "weatherbot"}, {"is_bot", true}},
+      {{"id", 31}, {"display_name", "Shop bot"}, {"username", "shopbot"}, {"is_bot", true}}};
+  server.route("GET", QStringLiteral("/api/v1/directory/users"),
+               [directory, check = account->authorized](const TestRequest& r) {
+                 if (check && !check(r))
+                   return TestResponse::error(401, QStringLiteral("unauthorized"),
+                                              QStringLiteral("not signed in"));
+                 const QString q = r.query.queryItemValue(QStringLiteral("q")).trimmed();
+                 QJsonArray found;
+                 for (const QJsonObject& entry : directory) {
+                   if (q.isEmpty() ||
+                       entry.value("display_name").toString().contains(q, Qt::CaseInsensitive) ||
+                       entry.value("username").toString().contains(q, Qt::CaseInsensitive))
+                     found.append(entry);
+                 }
+                 return TestResponse::json(200, found);
+               });
   const QByteArray photo = portrait();
   server.route("GET", QStringLiteral("/media/demo/me.png"), [photo](const TestRequest&) {
     TestResponse reply;

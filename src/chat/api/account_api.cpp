@@ -128,11 +128,83 @@ QCoro::Task<Profile> AccountApi::setAvatar(std::optional<Upload> upload, QObject
   co_return profileOf(response.json);
 }
 
+TotpSetup TotpSetup::fromJson(const QJsonValue& json)
+{
+  const QJsonObject o = json.toObject();
+  const auto text = [&o](QLatin1StringView key) {
+    const QJsonValue v = o.value(key);
+    return v.isString() ? v.toString() : QString();
+  };
+  return {.secret = text("secret"_L1), .uri = text("uri"_L1)};
+}
+
+QCoro::Task<QJsonObject> AccountApi::account(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/account"_s, {.owner = owner}),
+                        [](const QJsonValue& reply) { return json::object(reply, u"account"); });
+}
+
+QCoro::Task<TotpSetup> AccountApi::totpSetup(QObject* owner)
+{
+  return api::readReply(http_.post(u"/me/totp/setup"_s, OrderedJson::object(), {.owner = owner}),
+                        &TotpSetup::fromJson);
+}
+
+QCoro::Task<> AccountApi::totpEnable(const QString& code, QObject* owner)
+{
+  return api::ignoreReply(http_.post(u"/me/totp/enable"_s,
+                                     OrderedJson::object().insert("code", code), {.owner = owner}));
+}
+
+QCoro::Task<> AccountApi::totpDisable(const QString& code, QObject* owner)
+{
+  return api::ignoreReply(http_.post(u"/me/totp/disable"_s,
+                                     OrderedJson::object().insert("code", code), {.owner = owner}));
+}
+
+namespace {
+
+std::optional<QJsonObject> connectedBotOf(const QJsonValue& reply)
+{
+  const QJsonValue bot = reply.toObject().value("bot"_L1);
+  if (!bot.isObject())
+    return std::nullopt;
+  return bot.toObject();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QJsonObject>> AccountApi::businessBot(QObject* owner)
+{
+  return api::readReply(http_.get(u"/me/business-bot"_s, {.owner = owner}), &connectedBotOf);
+}
+
+QCoro::Task<std::optional<QJsonObject>> AccountApi::setBusinessBot(const QJsonValue& botId,
+                                                                   QObject* owner)
+{
+  return api::readReply(http_.put(u"/me/business-bot"_s,
+                                  OrderedJson::object().insert("bot_id", botId), {.owner = owner}),
+                        &connectedBotOf);
+}
+
+QCoro::Task<> AccountApi::removeBusinessBot(QObject* owner)
+{
+  return api::ignoreReply(http_.del(u"/me/business-bot"_s, OrderedJson(), {.owner = owner}));
+}
+
 QCoro::Task<QList<QJsonObject>> AccountApi::sessions(QObject* owner)
 {
-  return api::readReply(
-      http_.get(u"/auth/sessions"_s, {.owner = owner}),
-      [](const QJsonValue& reply) { return api::readObjects(reply, u"sessions"); });
+  return api::readReply(http_.get(u"/auth/sessions"_s, {.owner = owner}),
+                        [](const QJsonValue& reply) {
+                          if (!reply.isArray())
+                            throw ApiError::format(u"sessions is not a list"_s);
+                          QList<QJsonObject> out;
+                          for (const QJsonValue entry : reply.toArray()) {
+                            if (entry.isObject())
+                              out << entry.toObject();
+                          }
+                          return out;
+                        });
 }
 
 QCoro::Task<> AccountApi::endSession(const QString& deviceId, QObject* owner)

@@ -53,6 +53,17 @@ struct Usage
   static Usage fromJson(const QJsonValue& json);
 };
 
+/// POST /me/totp/setup: a second factor being set up: the key for typing into an authenticator
+/// app and the otpauth:// address its QR code carries. Either is empty when the reply lacks it
+/// (or it is not a text). Both are secrets: shown to the user, never logged or stored.
+struct TotpSetup
+{
+  QString secret;
+  QString uri;
+
+  static TotpSetup fromJson(const QJsonValue& json);
+};
+
 class AccountApi
 {
 public:
@@ -84,7 +95,26 @@ public:
   QCoro::Task<> registerPush(const QString& platform, const QString& token,
                              QObject* owner = nullptr);
 
-  /// GET /auth/sessions: one record per signed-in device, as the server sent it.
+  /// GET /me/account: the account's own settings record (`totp_enabled`, ...), as it came.
+  QCoro::Task<QJsonObject> account(QObject* owner = nullptr);
+  /// Starts setting up the authenticator-app factor; nothing is on until totpEnable().
+  QCoro::Task<TotpSetup> totpSetup(QObject* owner = nullptr);
+  /// POST /me/totp/enable {code}: the app's current six digits turn the factor on.
+  QCoro::Task<> totpEnable(const QString& code, QObject* owner = nullptr);
+  /// POST /me/totp/disable {code}: the app's current six digits turn the factor off.
+  QCoro::Task<> totpDisable(const QString& code, QObject* owner = nullptr);
+  /// GET /me/business-bot: the reply bot connected to the account (id, name, username,
+  /// avatar_url); none when `bot` is null or not a record.
+  QCoro::Task<std::optional<QJsonObject>> businessBot(QObject* owner = nullptr);
+  /// PUT /me/business-bot {bot_id}: connects the bot, `botId` sent as the directory gave it;
+  /// the connected bot, none when the reply's `bot` is not a record.
+  QCoro::Task<std::optional<QJsonObject>> setBusinessBot(const QJsonValue& botId,
+                                                         QObject* owner = nullptr);
+  /// DELETE /me/business-bot: disconnects the reply bot.
+  QCoro::Task<> removeBusinessBot(QObject* owner = nullptr);
+
+  /// GET /auth/sessions: one record per signed-in device, as the server sent it; entries that
+  /// are no records are left out.
   QCoro::Task<QList<QJsonObject>> sessions(QObject* owner = nullptr);
   /// Signs the device entry out.
   QCoro::Task<> endSession(const QString& deviceId, QObject* owner = nullptr);

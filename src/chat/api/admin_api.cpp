@@ -112,6 +112,13 @@ QCoro::Task<> AdminApi::setVerified(const QString& kind, qint64 id, const QStrin
                 {.owner = owner}));
 }
 
+QCoro::Task<> AdminApi::verifyHandle(const QString& username, const QString& badge, QObject* owner)
+{
+  return api::ignoreReply(http_.put(
+      u"/admin/verify"_s, OrderedJson::object().insert("username", username).insert("badge", badge),
+      {.owner = owner}));
+}
+
 QCoro::Task<> AdminApi::deleteBot(qint64 botId, QObject* owner)
 {
   return api::ignoreReply(

@@ -67,6 +67,10 @@ public:
   /// (`kind` "user" or "room").
   QCoro::Task<> setVerified(const QString& kind, qint64 id, const QString& badge,
                             QObject* owner = nullptr);
+  /// PUT /admin/verify {username, badge}: the badge of whoever holds the @ID `username`
+  /// (without "@"); an unknown @ID is HTTP 404.
+  QCoro::Task<> verifyHandle(const QString& username, const QString& badge,
+                             QObject* owner = nullptr);
   QCoro::Task<> deleteBot(qint64 botId, QObject* owner = nullptr);
   QCoro::Task<> deleteRoom(qint64 roomId, QObject* owner = nullptr);
 

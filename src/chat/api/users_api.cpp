@@ -30,11 +30,6 @@ QUrlQuery textQuery(const QString& key, const QString& value)
   return query;
 }
 
-QList<UserRecord> usersOf(const QJsonValue& reply)
-{
-  return api::readList(reply, u"users", &UserRecord::fromJson);
-}
-
 } // namespace
 
 UserRecord UserRecord::fromJson(const QJsonValue& json)
@@ -149,7 +144,19 @@ QCoro::Task<QList<UserRecord>> UsersApi::directoryUsers(const QString& query, QO
   q.addQueryItem(u"bots"_s, u"1"_s);
   q.addQueryItem(u"limit"_s, u"200"_s);
   return api::readReply(http_.get(u"/directory/users"_s, {.query = std::move(q), .owner = owner}),
-                        &usersOf);
+                        [](const QJsonValue& reply) {
+                          if (!reply.isArray())
+                            throw ApiError::format(u"directory users is not a list"_s);
+                          // An entry that is no record or has no integer id is left out.
+                          QList<UserRecord> found;
+                          for (const QJsonValue entry : reply.toArray()) {
+                            const QJsonObject o = entry.toObject();
+                            if (const std::optional<qint64> id =
+                                    json::exactInteger(o.value("id"_L1)))
+                              found.append({.id = *id, .record = o});
+                          }
+                          return found;
+                        });
 }
 
 QCoro::Task<> UsersApi::setBlocked(qint64 userId, bool blocked, QObject* owner)

@@ -88,7 +88,8 @@ public:
   /// without an integer id are left out.
   QCoro::Task<QList<UserRecord>> searchUsers(const QString& query, qint64 self,
                                              QObject* owner = nullptr);
-  /// GET /directory/users?q=: the public directory, bots included (200 at most).
+  /// GET /directory/users?q=: the public directory, bots included (200 at most); entries
+  /// without an integer id are left out.
   QCoro::Task<QList<UserRecord>> directoryUsers(const QString& query, QObject* owner = nullptr);
   QCoro::Task<> setBlocked(qint64 userId, bool blocked, QObject* owner = nullptr);
   QCoro::Task<> setUserNote(qint64 userId, const QString& note, QObject* owner = nullptr);

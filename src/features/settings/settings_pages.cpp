@@ -27,13 +27,13 @@ constexpr std::array kPages{
     Entry{u"theme", u"ThemePage.qml", nullptr},
     Entry{u"media", u"AutoDownloadPage.qml", nullptr},
     Entry{u"security", u"SecurityStandIn.qml", nullptr},
-    Entry{u"sessions", nullptr, u"sessions"},
+    Entry{u"sessions", u"SessionsPage.qml", nullptr},
     Entry{u"admin", nullptr, u"serverAdmin"},
     Entry{u"adminpanel", nullptr, u"adminPanel"},
     Entry{u"storage", u"StoragePage.qml", nullptr},
     Entry{u"chat", u"ChatSettingsPage.qml", nullptr},
     Entry{u"stickers", nullptr, u"stickerPacks"},
-    Entry{u"replybot", nullptr, u"replyBot"},
+    Entry{u"replybot", u"BusinessBotPage.qml", nullptr},
     Entry{u"quickreplies", nullptr, u"quickReplies"},
     Entry{u"businesses", nullptr, u"businessAccount"},
     Entry{u"wallet", nullptr, u"wallet"},
@@ -42,7 +42,7 @@ constexpr std::array kPages{
     Entry{u"notifications", u"NotificationsPage.qml", nullptr},
     Entry{u"browser", u"BrowserPage.qml", nullptr},
     Entry{u"username", u"UsernamePage.qml", nullptr},
-    Entry{u"twostep", nullptr, u"twoStep"},
+    Entry{u"twostep", u"TwoStepPage.qml", nullptr},
 };
 
 const Entry* find(const QString& key)

@@ -8,10 +8,12 @@
 #include "features/home/screen_names.h"
 #include "features/settings/account_rules.h"
 #include "features/settings/privacy_rules.h"
+#include "features/settings/sessions_rules.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_state.h"
 #include "kit/router.h"
+#include "l10n/app_calendar.h"
 #include "l10n/s.h"
 
 #include <QJsonArray>
@@ -200,13 +202,13 @@ private slots:
     page("theme", kPages + u"ThemePage.qml"_s);
     page("media", kPages + u"AutoDownloadPage.qml"_s);
     page("security", kPages + u"SecurityStandIn.qml"_s);
-    page("sessions", kStandIn, u"sessions"_s);
+    page("sessions", kPages + u"SessionsPage.qml"_s);
     page("admin", kStandIn, u"serverAdmin"_s);
     page("adminpanel", kStandIn, u"adminPanel"_s);
     page("storage", kPages + u"StoragePage.qml"_s);
     page("chat", kPages + u"ChatSettingsPage.qml"_s);
     page("stickers", kStandIn, u"stickerPacks"_s);
-    page("replybot", kStandIn, u"replyBot"_s);
+    page("replybot", kPages + u"BusinessBotPage.qml"_s);
     page("quickreplies", kStandIn, u"quickReplies"_s);
     page("businesses", kStandIn, u"businessAccount"_s);
     page("wallet", kStandIn, u"wallet"_s);
@@ -215,7 +217,7 @@ private slots:
     page("notifications", kPages + u"NotificationsPage.qml"_s);
     page("browser", kPages + u"BrowserPage.qml"_s);
     page("username", kPages + u"UsernamePage.qml"_s);
-    page("twostep", kStandIn, u"twoStep"_s);
+    page("twostep", kPages + u"TwoStepPage.qml"_s);
     // Keys are compared exactly; anything else is the page of no size.
     const QString empty = kPages + u"EmptyPage.qml"_s;
     QTest::newRow("capital letter") << std::optional<QString>(u"Profile"_s) << empty << QString();
@@ -580,6 +582,177 @@ private slots:
     QCOMPARE(v.body().toJson(), QByteArray(R"({"first_name":")") + typedFirst.trimmed().toUtf8() +
                                     R"(","last_name":"Rad","email":"","bio":")" +
                                     typedBio.trimmed().toUtf8() + "\"}");
+  }
+
+  // A device's names: title, subtitle, platform and tile.
+  void sessionNames_data()
+  {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<uint>("color");
+    QTest::newRow("browser and system")
+        << QJsonObject{{"browser", "Chrome"},
+                       {"system", "Windows 11"},
+                       {"os", "web"},
+                       {"app_version", "2.1.0"},
+                       {"ip", "5.6.7.8"}}
+        << u"Chrome, Windows 11"_s << u"Web · Quorel 2.1.0 · 5.6.7.8"_s << u"Web"_s << u"language"_s
+        << 0xFFFF9500u;
+    QTest::newRow("browser without system")
+        << QJsonObject{{"browser", " Firefox "}, {"os", "WEB"}} << u"Firefox"_s << u"Web · Quorel"_s
+        << u"Web"_s << u"language"_s << 0xFFFF9500u;
+    QTest::newRow("MACOS only") << QJsonObject{{"os", "MACOS"}} << u"macOS"_s << u"macOS · Quorel"_s
+                                << u"macOS"_s << u"laptop_mac"_s << 0xFF8E8E93u;
+    QTest::newRow("device and system")
+        << QJsonObject{{"device_name", "ThinkPad X1"},
+                       {"system", "Debian GNU/Linux 12.11"},
+                       {"os", "Linux"},
+                       {"app_version", "26.7.0"}}
+        << u"ThinkPad X1"_s << u"Debian GNU/Linux 12.11 · Quorel 26.7.0"_s << u"Linux"_s
+        << u"computer"_s << 0xFFAF52DEu;
+    QTest::newRow("no app_version")
+        << QJsonObject{{"device_name", "Pixel 8"}, {"os", "android"}} << u"Pixel 8"_s
+        << u"Android · Quorel"_s << u"Android"_s << u"android"_s << 0xFF34C759u;
+    QTest::newRow("iOS") << QJsonObject{{"os", "iOS"}, {"ip", "1.2.3.4"}} << u"iOS"_s
+                         << u"iOS · Quorel · 1.2.3.4"_s << u"iOS"_s << u"phone_iphone"_s
+                         << 0xFF0A84FFu;
+    QTest::newRow("windows") << QJsonObject{{"os", "Windows"}} << u"Windows"_s
+                             << u"Windows · Quorel"_s << u"Windows"_s << u"desktop_windows"_s
+                             << 0xFF30B0C7u;
+    QTest::newRow("another platform")
+        << QJsonObject{{"os", "FreeBSD"}} << u"FreeBSD"_s << u"FreeBSD · Quorel"_s << u"FreeBSD"_s
+        << u"devices_other"_s << 0xFF5856D6u;
+    QTest::newRow("nothing") << QJsonObject{} << u"Unknown device"_s << u"Quorel"_s << QString()
+                             << u"devices_other"_s << 0xFF5856D6u;
+    QTest::newRow("mistyped members")
+        << QJsonObject{{"browser", QJsonArray{"x"}},
+                       {"device_name", QJsonObject{}},
+                       {"os", 5},
+                       {"app_version", true},
+                       {"ip", QJsonValue()}}
+        << u"5"_s << u"5 · Quorel true"_s << u"5"_s << u"devices_other"_s << 0xFF5856D6u;
+  }
+  void sessionNames()
+  {
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, title);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, os);
+    QFETCH(QString, icon);
+    QFETCH(uint, color);
+    QCOMPARE(sessionTitle(record, SEn()), title);
+    QCOMPARE(sessionSubtitle(record), subtitle);
+    QCOMPARE(osName(sessionText(record, "os"_L1)), os);
+    QCOMPARE(deviceLook(sessionText(record, "os"_L1)), (DeviceLook{icon, color}));
+  }
+
+  void unknownDeviceInPersian()
+  {
+    QCOMPARE(sessionTitle(QJsonObject{}, SFa()), u"دستگاه ناشناس"_s);
+  }
+
+  // Which record is this device and in what order the others come.
+  void sessionLists_data()
+  {
+    QTest::addColumn<QJsonArray>("records");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("others");
+    const auto r = [](const char* id, const QJsonValue& current, const QJsonValue& seen) {
+      QJsonObject o{{"id", id}};
+      if (!current.isUndefined())
+        o.insert("current", current);
+      if (!seen.isUndefined())
+        o.insert("last_seen_at", seen);
+      return o;
+    };
+    const QJsonValue none = QJsonValue::Undefined;
+    QTest::newRow("two current: the first only, the second in neither")
+        << QJsonArray{r("a", none, "2026-01-02T10:00:00Z"), r("c1", true, none),
+                      r("c2", true, "2026-03-01T10:00:00Z")}
+        << u"c1"_s << QStringList{u"a"_s};
+    QTest::newRow("none current") << QJsonArray{r("a", false, "2026-01-01T10:00:00Z"),
+                                                r("b", none, "2026-02-01T10:00:00Z")}
+                                  << QString() << QStringList{u"b"_s, u"a"_s};
+    QTest::newRow("sorted by text, absent last")
+        << QJsonArray{r("old", none, "2025-12-31T23:00:00Z"), r("never", none, none),
+                      r("new", none, "2026-05-01T08:00:00Z"), r("mid", none, "2026-01-15"),
+                      r("bad", none, "yesterday")}
+        << QString() << QStringList{u"bad"_s, u"new"_s, u"mid"_s, u"old"_s, u"never"_s};
+    QTest::newRow("current that is not a boolean")
+        << QJsonArray{r("s", "true", none), r("n", 1, none)} << QString()
+        << QStringList{u"s"_s, u"n"_s};
+    QTest::newRow("empty") << QJsonArray{} << QString() << QStringList{};
+  }
+  void sessionLists()
+  {
+    QFETCH(QJsonArray, records);
+    QFETCH(QString, current);
+    QFETCH(QStringList, others);
+    QList<QJsonObject> list;
+    for (const QJsonValue v : records)
+      list << v.toObject();
+    const SessionLists lists = splitSessions(list);
+    QCOMPARE(lists.current ? lists.current->value("id").toString() : QString(), current);
+    QStringList ids;
+    for (const QJsonObject& o : lists.others)
+      ids << o.value("id").toString();
+    QCOMPARE(ids, others);
+  }
+
+  void sessionTimes()
+  {
+    QVERIFY(!sessionTime(QJsonObject{{"last_seen_at", "yesterday"}}, "last_seen_at"_L1));
+    QVERIFY(!sessionTime(QJsonObject{{"last_seen_at", 5}}, "last_seen_at"_L1));
+    QVERIFY(!sessionTime(QJsonObject{}, "last_seen_at"_L1));
+    const std::optional<QDateTime> t =
+        sessionTime(QJsonObject{{"last_seen_at", "2026-03-01T10:20:30.123Z"}}, "last_seen_at"_L1);
+    QVERIFY(t);
+    QCOMPARE(t->toUTC(), QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 123), Qt::UTC));
+  }
+
+  // The details sheet's rows: only those with a value; a "Web" device name is left out.
+  void sessionDetailRows_data()
+  {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("web") << QJsonObject{{"device_name", "Web"},
+                                        {"browser", "Safari"},
+                                        {"system", "macOS 14"},
+                                        {"ip", "9.9.9.9"}}
+                         << QStringList{u"system"_s, u"browser"_s, u"ip"_s};
+    QTest::newRow("desktop") << QJsonObject{{"device_name", "ThinkPad"},
+                                            {"app_version", "26.7.0"},
+                                            {"created_at", "2026-01-02T03:04:05Z"},
+                                            {"last_seen_at", "not a date"}}
+                             << QStringList{u"device"_s, u"version"_s, u"created"_s};
+    QTest::newRow("nothing") << QJsonObject{} << QStringList{};
+  }
+  void sessionDetailRows()
+  {
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, keys);
+    const AppCalendar calendar(CalendarKind::gregorian, u"en"_s);
+    const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+    QStringList got;
+    for (const SessionDetail& d : sessionDetails(record, SEn(), calendar, now))
+      got << d.key;
+    QCOMPARE(got, keys);
+  }
+
+  void sessionSignedInRow()
+  {
+    const AppCalendar calendar(CalendarKind::gregorian, u"en"_s);
+    const QDateTime at = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    const QJsonObject record{{"created_at", at.toString(Qt::ISODate)}};
+    const QList<SessionDetail> rows = sessionDetails(record, SEn(), calendar, at.addDays(30));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().label, u"Signed in"_s);
+    QCOMPARE(rows.first().value, calendar.shortDate(at.toLocalTime(), at.addDays(30)) + u' ' +
+                                     calendar.time(at.toLocalTime()));
+    QVERIFY(rows.first().value.endsWith(at.toLocalTime().toString(u"HH:mm"_s)));
   }
 
   void passwordChecks_data()

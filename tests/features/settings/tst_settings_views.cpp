@@ -14,18 +14,25 @@
 #include "features/home/qml/home_model.h"
 #include "features/onboarding/qml/save_username.h"
 #include "features/resolve/deep_links.h"
+#include "features/settings/qml/business_bot_model.h"
 #include "features/settings/qml/change_password_model.h"
 #include "features/settings/qml/profile_page_model.h"
+#include "features/settings/qml/sessions_model.h"
 #include "features/settings/qml/settings_prefs_model.h"
 #include "features/settings/qml/settings_tab_model.h"
+#include "features/settings/qml/two_step_model.h"
 #include "features/settings/qml/username_page_model.h"
+#include "features/settings/qml/verification_model.h"
 #include "features/settings/settings_pages.h"
 #include "features/settings/settings_state.h"
 #include "kit/file_picker.h"
 #include "kit/toasts.h"
+#include "platform/device_info.h"
+#include "support/qr_read.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/account_world.h"
 #include "support/worlds/bridge_world.h"
+#include "support/worlds/directory_world.h"
 #include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
@@ -33,6 +40,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
@@ -164,6 +172,75 @@ QString pictureFile(const SignedInWindow& w, const QString& name = u"me.png"_s)
 qsizetype sent(SignedInWindow& w, const QByteArray& method, const QString& path)
 {
   return w.server.requestsTo(method, u"/api/v1"_s + path).size();
+}
+
+/// Another signed-in device, last seen at `seen`.
+QJsonObject device(const char* id, const char* seen, const char* os)
+{
+  return {{"id", id}, {"os", os}, {"last_seen_at", seen}, {"app_version", "26.7.0"}};
+}
+
+/// This device, a phone, a browser and a Mac, as the devices page lists them.
+QList<QJsonObject> demoSessions(const QDateTime& now)
+{
+  const auto at = [&now](int days) { return now.addDays(-days).toUTC().toString(Qt::ISODate); };
+  return {QJsonObject{{"id", "this"},
+                      {"current", true},
+                      {"device_name", "ThinkPad X1 Carbon"},
+                      {"os", "Linux"},
+                      {"system", "Debian GNU/Linux 12.11"},
+                      {"app_version", "26.7.0"},
+                      {"ip", "5.160.12.8"},
+                      {"created_at", at(40)},
+                      {"last_seen_at", at(0)}},
+          QJsonObject{{"id", "pixel"},
+                      {"device_name", "Pixel 8"},
+                      {"os", "android"},
+                      {"system", "Android 14"},
+                      {"app_version", "26.6.2"},
+                      {"ip", "5.160.40.2"},
+                      {"created_at", at(90)},
+                      {"last_seen_at", at(1)}},
+          QJsonObject{{"id", "web"},
+                      {"device_name", "Web"},
+                      {"os", "web"},
+                      {"browser", "Chrome"},
+                      {"system", "Windows 11"},
+                      {"ip", "37.98.1.4"},
+                      {"created_at", at(20)},
+                      {"last_seen_at", at(3)}},
+          QJsonObject{{"id", "mac"},
+                      {"device_name", "MacBook Air"},
+                      {"os", "macOS"},
+                      {"system", "macOS 14.5"},
+                      {"app_version", "26.5.0"},
+                      {"created_at", at(200)},
+                      {"last_seen_at", at(30)}}};
+}
+
+/// The directory the reply bot is chosen from: a person whose name matches bots' searches,
+/// the bot that makes bots, and two bots that can be connected.
+void addDirectoryBots(DirectoryWorld& directory)
+{
+  directory.addUser({{"id", 61}, {"display_name", "Helper Fan"}, {"username", "helperfan"}});
+  directory.addBot({{"id", 70}, {"display_name", "BotFather"}, {"username", "BotFather"}});
+  directory.addBot({{"id", 71}, {"display_name", "Helper"}, {"username", "helper_bot"}});
+  directory.addBot({{"id", 72}, {"display_name", "Shop"}, {"username", "shop_bot"}});
+}
+
+/// Types the digits into the window's focused field, one key each.
+void typeDigits(QWindow& window, const QString& digits)
+{
+  for (const QChar c : digits)
+    QTest::keyClick(&window, char(c.toLatin1()));
+}
+
+QStringList resultKeys(const BusinessBotModel& page)
+{
+  QStringList keys;
+  for (const PageRow& row : page.results()->rows())
+    keys << row.key;
+  return keys;
 }
 
 } // namespace
@@ -1448,6 +1525,712 @@ private slots:
   }
 
   // The password form: checked before anything goes, sent exactly as typed, each answer its toast.
+  // ---- signed-in devices ----
+
+  // This device's record without a system renews the tokens once (the renewal tells the server
+  // the device's description) and reads the list again; a failed read or renewal is an empty
+  // page.
+  void sessionsLoad_data()
+  {
+    QTest::addColumn<bool>("withSystem");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("refreshes");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<int>("others");
+    QTest::newRow("current with a system") << true << QString() << 0 << 1 << 2;
+    QTest::newRow("current without one") << false << QString() << 1 << 2 << 2;
+    QTest::newRow("failed renewal") << false << u"refresh"_s << 1 << 1 << 0;
+    QTest::newRow("failed read") << true << u"list"_s << 0 << 1 << 0;
+    QTest::newRow("a list that is no list") << true << u"shape"_s << 0 << 1 << 0;
+  }
+  void sessionsLoad()
+  {
+    QFETCH(bool, withSystem);
+    QFETCH(QString, failure);
+    QFETCH(int, refreshes);
+    QFETCH(int, reads);
+    QFETCH(int, others);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.serveRefresh();
+    QJsonObject mine{{"id", "me"}, {"current", true}, {"os", "Linux"}};
+    if (withSystem)
+      mine.insert("system", "Debian GNU/Linux 12.11");
+    account.sessions = {mine, device("p", "2026-01-02T10:00:00Z", "ios"),
+                        device("w", "2026-03-02T10:00:00Z", "web")};
+    if (failure == u"refresh")
+      account.failNext("POST", u"/auth/refresh"_s, 500);
+    else if (failure == u"list")
+      account.failNext("GET", u"/auth/sessions"_s, 500);
+    else if (failure == u"shape")
+      w->server.replyJson("GET", u"/api/v1/auth/sessions"_s, 200, QJsonObject{{"sessions", 1}});
+    SessionsModel page;
+    page.attach(w->scope);
+    QVERIFY(!page.loaded());
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QCOMPARE(sent(*w, "POST", u"/auth/refresh"_s), refreshes);
+    QCOMPARE(sent(*w, "GET", u"/auth/sessions"_s), reads);
+    QCOMPARE(page.hasCurrent(), others > 0);
+    QCOMPARE(page.others()->count(), others);
+    QVERIFY(page.error().isEmpty()); // an empty page, not an error
+    if (refreshes == 1 && failure.isEmpty()) {
+      const QJsonObject body = account.refreshes.constLast();
+      QCOMPARE(body.value("os").toString(), platformName());
+      QCOMPARE(body.value("app_version").toString(), appVersion());
+    }
+    if (others == 2) {
+      // Newest first; this device's row says it is online.
+      QCOMPARE(page.others()->rows().at(0).key, u"w"_s);
+      QCOMPARE(page.others()->rows().at(1).key, u"p"_s);
+      QCOMPARE(page.currentRow().value(u"trailing"_s).toString(), u"Online"_s);
+      QVERIFY(!page.others()->rows().at(0).trailing.isEmpty());
+    }
+  }
+
+  // An id holding "/" stays one segment of the address; a failed end shows nothing and keeps
+  // the list.
+  void sessionsEnd_data()
+  {
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("ended") << false;
+    QTest::newRow("refused") << true;
+  }
+  void sessionsEnd()
+  {
+    QFETCH(bool, fails);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.sessions = {QJsonObject{{"id", "me"}, {"current", true}, {"system", "Linux"}},
+                        device("a/b", "2026-01-02T10:00:00Z", "android")};
+    if (fails)
+      account.failNext("DELETE", u"/auth/sessions/<id>"_s, 500);
+    SessionsModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QCOMPARE(page.others()->count(), 1);
+    page.end(u"a/b"_s);
+    QVERIFY(w->waitUntil([&] { return sent(*w, "DELETE", u"/auth/sessions/a/b"_s) == 1; }));
+    const TestRequest del = w->server.requestsTo("DELETE", u"/api/v1/auth/sessions/a/b"_s).first();
+    if (!fails)
+      QCOMPARE(del.params.value(u"id"_s), u"a/b"_s); // one segment: /auth/sessions/a%2Fb
+    if (fails) {
+      QTest::qWait(50);
+      QCOMPARE(sent(*w, "GET", u"/auth/sessions"_s), 1);
+      QCOMPARE(page.others()->count(), 1);
+      QCOMPARE(w->scope.read(toastsProvider).message(), QString());
+      QVERIFY(page.error().isEmpty());
+    } else {
+      QVERIFY(w->waitUntil([&] { return page.others()->count() == 0; }));
+      QCOMPARE(sent(*w, "GET", u"/auth/sessions"_s), 2);
+      QCOMPARE(account.sessions.size(), 1);
+    }
+    // This device is never ended from here.
+    page.end(u"current"_s);
+    QTest::qWait(20);
+    QCOMPARE(sent(*w, "DELETE", u"/auth/sessions/me"_s), 0);
+  }
+
+  // Ending all others goes one by one in the order shown, skips a refusal, then reads once.
+  void sessionsEndOthers()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.sessions = {device("z", "2025-11-01T10:00:00Z", "web"),
+                        QJsonObject{{"id", "me"}, {"current", true}, {"system", "Linux"}},
+                        device("x", "2026-04-01T10:00:00Z", "ios"),
+                        device("y", "2026-02-01T10:00:00Z", "android")};
+    account.failNext("DELETE", u"/auth/sessions/y"_s, 500);
+    SessionsModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    page.endOthers();
+    QVERIFY(page.endingOthers());
+    QVERIFY(w->waitUntil([&] { return !page.endingOthers() && page.others()->count() == 1; }));
+    QStringList ended;
+    for (const TestRequest& r : w->server.requests()) {
+      if (r.method == "DELETE")
+        ended << r.path.section(u'/', 5);
+    }
+    QCOMPARE(ended, (QStringList{u"x"_s, u"y"_s, u"z"_s}));
+    QCOMPARE(sent(*w, "GET", u"/auth/sessions"_s), 2);
+    QCOMPARE(page.others()->rows().first().key, u"y"_s);
+    QVERIFY(page.hasCurrent());
+  }
+
+  // The details sheet's head: "This device" for this one, else the platform.
+  void sessionDetails()
+  {
+    auto w = window(u"fa"_s);
+    AccountWorld account(w->server, meRecord());
+    account.sessions = {QJsonObject{{"id", "me"}, {"current", true}, {"system", "Linux"}},
+                        QJsonObject{{"id", "web1"},
+                                    {"device_name", "Web"},
+                                    {"os", "web"},
+                                    {"browser", "Firefox"},
+                                    {"system", "Windows 11"}}};
+    SessionsModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    const QVariantMap mine = page.details(u"current"_s);
+    QCOMPARE(mine.value(u"subtitle"_s).toString(), u"این دستگاه"_s);
+    QVERIFY(mine.value(u"current"_s).toBool());
+    const QVariantMap web = page.details(u"web1"_s);
+    QCOMPARE(web.value(u"title"_s).toString(), u"\u2066Firefox, Windows 11\u2069"_s);
+    QCOMPARE(web.value(u"subtitle"_s).toString(), u"Web"_s);
+    QStringList keys;
+    for (const QVariant& row : web.value(u"rows"_s).toList())
+      keys << row.toMap().value(u"key"_s).toString();
+    QCOMPARE(keys, (QStringList{u"system"_s, u"browser"_s})); // no "Web" device row
+    QVERIFY(page.details(u"nobody"_s).isEmpty());
+  }
+
+  // On screen: a row opens its sheet, whose "End session" ends it; "End all other sessions"
+  // asks first.
+  void sessionsOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.sessions = demoSessions(w->clock->now());
+    HostOnScreen shown(*w, {700, 1000}, "SessionsPage {}", "import Quorel.Features.Settings");
+    QQuickItem* pageItem = nullptr;
+    QVERIFY(w->waitUntil([&] { return (pageItem = shown.item(u"sessionsPage"_s)) != nullptr; }));
+    auto* vm = pageItem->property("model").value<SessionsModel*>();
+    QVERIFY(w->waitUntil([&] { return vm->loaded(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"session-pixel"_s) != nullptr; }));
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"session-pixel"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Sheet);
+    QVERIFY(w->waitUntil([&] { return shown.item(u"session-end"_s) != nullptr; }));
+    QVERIFY(shown.item(u"session-detail-device"_s));
+    (void)shown.shot(); // the sheet has slid in
+    tap(shown, shown.item(u"session-end"_s));
+    QVERIFY(w->waitUntil([&] { return sent(*w, "DELETE", u"/auth/sessions/pixel"_s) == 1; }));
+    QVERIFY(w->waitUntil([&] { return vm->others()->count() == 2; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"sessionDetails"_s) == nullptr; }));
+
+    QVERIFY(w->waitUntil([&] {
+      tap(shown, shown.item(u"sessions-end-others"_s));
+      return w->navigator().depth() == depth + 1;
+    }));
+    NavRoute* dialog = w->navigator().top();
+    QCOMPARE(dialog->kind(), NavRoute::Kind::Dialog);
+    QCOMPARE(dialog->value(u"message"_s).toString(), u"Sign out of every other device?"_s);
+    dialog->close(false);
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QTest::qWait(20);
+    QCOMPARE(w->server.requests().constLast().method, QByteArray("GET"));
+    QMetaObject::invokeMethod(pageItem, "askEndOthers");
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    w->navigator().top()->close(true);
+    QVERIFY(w->waitUntil([&] { return vm->others()->count() == 0 && !vm->endingOthers(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"sessions-end-others"_s) == nullptr; }));
+  }
+
+  // The devices page and a device's sheet, the two-step setup, the reply bot's search and its
+  // connected bot, and the badges page: 700 and 1200 pixels, both languages, light and dark.
+  void securityScreenshots()
+  {
+    QHash<QString, QList<QImage>> sheets;
+    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (int width : {700, 1200}) {
+          const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
+              theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+          const auto keep = [&](QImage shot, const QString& name, int height) {
+            keepScreenshot(shot, u"settings_%1_"_s.arg(name) + suffix);
+            sheets[name] << shot.scaled(1200, height);
+          };
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            account.sessions = demoSessions(w->clock->now());
+            HostOnScreen shown(*w, {width, 900}, "SessionsPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"session-pixel"_s) != nullptr; }));
+            keep(shown.shot(), u"sessions"_s, 900);
+            tap(shown, shown.item(u"session-pixel"_s));
+            QVERIFY(w->waitUntil([&] { return shown.item(u"session-end"_s) != nullptr; }));
+            keep(shown.shot(), u"session_sheet"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            HostOnScreen shown(*w, {width, 1000}, "TwoStepPage {}",
+                               "import Quorel.Features.Settings");
+            QQuickItem* pageItem = nullptr;
+            QVERIFY(
+                w->waitUntil([&] { return (pageItem = shown.item(u"twoStepPage"_s)) != nullptr; }));
+            auto* vm = pageItem->property("model").value<TwoStepModel*>();
+            QVERIFY(w->waitUntil([&] { return vm->loaded(); }));
+            keep(shown.shot(), u"twostep_off"_s, 1000);
+            vm->turnOn();
+            QVERIFY(w->waitUntil([&] { return vm->settingUp(); }));
+            const QImage setup = shown.shot();
+            QCOMPARE(readQr(setup), QStringList{vm->uri()});
+            keep(setup, u"twostep_setup"_s, 1000);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            DirectoryWorld directory(w->world);
+            addDirectoryBots(directory);
+            HostOnScreen shown(*w, {width, 900}, "BusinessBotPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-result-72"_s) != nullptr; }));
+            keep(shown.shot(), u"replybot_search"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            AccountWorld account(w->server, meRecord());
+            account.businessBot =
+                QJsonObject{{"id", 72}, {"name", "Shop"}, {"username", "shop_bot"}};
+            HostOnScreen shown(*w, {width, 900}, "BusinessBotPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-bot"_s) != nullptr; }));
+            keep(shown.shot(), u"replybot_connected"_s, 900);
+          }
+          {
+            auto w = window(language, theme);
+            HostOnScreen shown(*w, {width, 900}, "VerificationPage {}",
+                               "import Quorel.Features.Settings");
+            QVERIFY(w->waitUntil([&] { return shown.item(u"verificationPage"_s) != nullptr; }));
+            keep(shown.shot(), u"verification"_s, 900);
+          }
+        }
+      }
+    }
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it)
+      keepSheet(it.value(), 4, u"settings_%1_sheet"_s.arg(it.key()));
+  }
+
+  // ---- two-step verification ----
+
+  // The world's code checker against RFC 6238's SHA-1 vectors (their last six digits).
+  void totpChecker_data()
+  {
+    QTest::addColumn<qint64>("time");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("59") << qint64(59) << u"287082"_s;
+    QTest::newRow("1111111109") << qint64(1111111109) << u"081804"_s;
+    QTest::newRow("1111111111") << qint64(1111111111) << u"050471"_s;
+    QTest::newRow("1234567890") << qint64(1234567890) << u"005924"_s;
+    QTest::newRow("2000000000") << qint64(2000000000) << u"279037"_s;
+    QTest::newRow("20000000000") << qint64(20000000000) << u"353130"_s;
+  }
+  void totpChecker()
+  {
+    QFETCH(qint64, time);
+    QFETCH(QString, code);
+    const QByteArray key = "12345678901234567890";
+    QCOMPARE(AccountWorld::totpCode(key, time), code);
+    QCOMPARE(AccountWorld::base32(key), u"GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ"_s);
+    QCOMPARE(AccountWorld::fromBase32(u"gezdgnbvgy3tqojqgezdgnbvgy3tqojq"_s), key);
+  }
+
+  // Only a JSON true reads as on; a failed read keeps the spinner and can be tried again.
+  void twoStepRead_data()
+  {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("true") << QJsonValue(true) << true;
+    QTest::newRow("false") << QJsonValue(false) << false;
+    QTest::newRow("text") << QJsonValue(u"true"_s) << false;
+    QTest::newRow("number") << QJsonValue(1) << false;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+    QTest::newRow("record") << QJsonValue(QJsonObject{{"on", true}}) << false;
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << false;
+  }
+  void twoStepRead()
+  {
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, on);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.account = QJsonObject{};
+    if (!value.isUndefined())
+      account.account.insert("totp_enabled", value);
+    account.failNext("GET", u"/me/account"_s, 500);
+    TwoStepModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.readFailed(); }));
+    QVERIFY(!page.loaded());
+    page.load();
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QVERIFY(!page.readFailed());
+    QCOMPARE(page.enabled(), on);
+    QVERIFY(!page.settingUp());
+  }
+
+  // Off -> setting up -> (a wrong code keeps the setup) -> on -> (a wrong code stays on) -> off.
+  void twoStepTurnsOnAndOff()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.now = [&w] { return w->clock->now(); };
+    TwoStepModel page;
+    QSignalSpy cleared(&page, &TwoStepModel::codeCleared);
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QVERIFY(!page.enabled());
+    page.turnOn();
+    QVERIFY(page.busy());
+    QVERIFY(w->waitUntil([&] { return page.settingUp(); }));
+    QCOMPARE(page.secret(), AccountWorld::base32(account.pendingKey));
+    QVERIFY(page.uri().startsWith(u"otpauth://totp/Quorel:sara?secret="_s + page.secret()));
+    const auto now = [&] { return w->clock->now().toSecsSinceEpoch(); };
+    const auto wrong = [](const QString& right) {
+      QString code = right;
+      code[0] = right[0] == u'1' ? u'2' : u'1';
+      return code;
+    };
+    const auto answered = [&](qsizetype n) {
+      return w->waitUntil([&] { return cleared.size() == n && !page.busy(); });
+    };
+
+    page.submit(u"12345"_s); // five digits send nothing
+    QCOMPARE(page.busy(), false);
+    page.submit(wrong(AccountWorld::totpCode(account.pendingKey, now())));
+    QVERIFY(answered(1));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"The code is not right"_s);
+    QVERIFY(page.settingUp());
+    QVERIFY(!page.enabled());
+    const QString secret = page.secret();
+
+    page.submit(AccountWorld::totpCode(account.pendingKey, now()));
+    QVERIFY(answered(2));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Two-step verification is on"_s);
+    QVERIFY(page.enabled());
+    QVERIFY(!page.settingUp());
+    QVERIFY(page.secret().isEmpty() && page.uri().isEmpty());
+    QCOMPARE(account.account.value("totp_enabled"), QJsonValue(true));
+    QCOMPARE(AccountWorld::base32(account.totpKey), secret);
+
+    page.submit(wrong(AccountWorld::totpCode(account.totpKey, now())));
+    QVERIFY(answered(3));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"The code is not right"_s);
+    QVERIFY(page.enabled());
+    page.submit(AccountWorld::totpCode(account.totpKey, now()));
+    QVERIFY(answered(4));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Two-step verification is off"_s);
+    QVERIFY(!page.enabled());
+    QCOMPARE(account.account.value("totp_enabled"), QJsonValue(false));
+    QCOMPARE(sent(*w, "POST", u"/me/totp/enable"_s), 2);
+    QCOMPARE(sent(*w, "POST", u"/me/totp/disable"_s), 2);
+  }
+
+  // A code that gets no answer is not called wrong; a setup reply without a key starts nothing.
+  void twoStepFailures()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    TwoStepModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    w->server.replyJson("POST", u"/api/v1/me/totp/setup"_s, 200,
+                        QJsonObject{{"secret", 5}, {"uri", "otpauth://totp/x"}});
+    page.turnOn();
+    QVERIFY(w->waitUntil([&] { return !page.busy(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QVERIFY(!page.settingUp());
+
+    w->server.replyJson("POST", u"/api/v1/me/totp/setup"_s, 200, QJsonObject{{"secret", "ABC"}});
+    page.turnOn();
+    QVERIFY(w->waitUntil([&] { return page.settingUp(); }));
+    QCOMPARE(page.uri(), QString());
+
+    w->scope.read(toastsProvider).show(QString());
+    w->server.reply("POST", u"/api/v1/me/totp/enable"_s, TestResponse::dropped());
+    QSignalSpy cleared(&page, &TwoStepModel::codeCleared);
+    page.submit(u"123456"_s);
+    QVERIFY(w->waitUntil([&] { return cleared.size() == 1 && !page.busy(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QVERIFY(page.settingUp());
+  }
+
+  // On screen: the drawn QR code reads back as the address; five digits typed send nothing, the
+  // sixth sends; a wrong code empties the field and keeps the code and key; a right one
+  // removes them.
+  void twoStepOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.now = [&w] { return w->clock->now(); };
+    HostOnScreen shown(*w, {700, 1000}, "TwoStepPage {}", "import Quorel.Features.Settings");
+    QQuickItem* pageItem = nullptr;
+    QVERIFY(w->waitUntil([&] { return (pageItem = shown.item(u"twoStepPage"_s)) != nullptr; }));
+    auto* vm = pageItem->property("model").value<TwoStepModel*>();
+    QVERIFY(w->waitUntil([&] { return vm->loaded(); }));
+    tap(shown, shown.item(u"twostep-turn-on"_s));
+    QVERIFY(w->waitUntil([&] { return vm->settingUp(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"twostep-qr"_s) != nullptr; }));
+    QCOMPARE(readQr(shown.shot()), QStringList{vm->uri()});
+    QCOMPARE(shown.item(u"twostep-secret"_s)->property("text").toString(), vm->secret());
+
+    QQuickItem* field = shown.item(u"twostep-code"_s);
+    QVERIFY(field);
+    field->forceActiveFocus();
+    const QString right =
+        AccountWorld::totpCode(account.pendingKey, w->clock->now().toSecsSinceEpoch());
+    const QString wrong = (right[0] == u'9' ? u"0"_s : u"9"_s) + right.mid(1);
+    typeDigits(shown.window, wrong.left(5));
+    QTest::qWait(100);
+    QCOMPARE(sent(*w, "POST", u"/me/totp/enable"_s), 0);
+    typeDigits(shown.window, wrong.mid(5));
+    QVERIFY(w->waitUntil([&] { return sent(*w, "POST", u"/me/totp/enable"_s) == 1; }));
+    QVERIFY(w->waitUntil([&] { return !vm->busy(); }));
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(shown.item(u"twostep-qr"_s) && shown.item(u"twostep-secret"_s));
+    field->forceActiveFocus();
+    typeDigits(shown.window, right);
+    QVERIFY(w->waitUntil([&] { return vm->enabled(); }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"twostep-qr"_s) == nullptr; }));
+    QVERIFY(!shown.item(u"twostep-secret"_s));
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(shown.item(u"twostep-state"_s)->property("subtitle").toString(), u"On"_s);
+  }
+
+  // ---- verification badges ----
+
+  void verificationBadges_data()
+  {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<bool>("operatorAccount");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("sentBadge");
+    QTest::newRow("blue") << u"news_fa"_s << u"blue"_s << true << u"Badge saved"_s << u"blue"_s;
+    QTest::newRow("gold, trimmed")
+        << u"  news_fa "_s << u"gold"_s << true << u"Badge saved"_s << u"gold"_s;
+    QTest::newRow("no badge") << u"news_fa"_s << u"none"_s << true << u"Badge saved"_s << QString();
+    QTest::newRow("unknown @ID") << u"nobody_here"_s << u"gray"_s << true << u"Not found"_s
+                                 << u"gray"_s;
+    QTest::newRow("not an operator")
+        << u"news_fa"_s << u"blue"_s << false << u"Something went wrong"_s << u"blue"_s;
+  }
+  void verificationBadges()
+  {
+    QFETCH(QString, typed);
+    QFETCH(QString, badge);
+    QFETCH(bool, operatorAccount);
+    QFETCH(QString, toast);
+    QFETCH(QString, sentBadge);
+    auto w = window();
+    QJsonObject me = meRecord();
+    me.insert("is_admin", operatorAccount);
+    AccountWorld account(w->server, me);
+    account.badges = {{u"@news_fa"_s, QString()}};
+    VerificationModel page;
+    page.attach(w->scope);
+    QCOMPARE(page.badge(), u"blue"_s);
+    page.setUsername(typed);
+    page.setBadge(badge);
+    page.setBadge(u"purple"_s); // not a choice
+    QCOMPARE(page.badge(), badge);
+    QVERIFY(page.canSave());
+    page.save();
+    QVERIFY(!page.canSave()); // busy
+    QVERIFY(w->waitUntil([&] { return !page.busy(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), toast);
+    const QJsonObject body =
+        w->server.requestsTo("PUT", u"/api/v1/admin/verify"_s).last().jsonObject();
+    QCOMPARE(body, (QJsonObject{{"username", typed.trimmed()}, {"badge", sentBadge}}));
+    if (toast == u"Badge saved")
+      QCOMPARE(account.badges.value(u"@news_fa"_s), sentBadge);
+    // The inputs stay for the next one.
+    QCOMPARE(page.username(), typed);
+    QCOMPARE(page.badge(), badge);
+  }
+
+  void verificationNeedsAnId_data()
+  {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("spaces") << u"   "_s;
+    QTest::newRow("tab and newline") << u"\t\n"_s;
+  }
+  void verificationNeedsAnId()
+  {
+    QFETCH(QString, typed);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    VerificationModel page;
+    page.attach(w->scope);
+    page.setUsername(typed);
+    QVERIFY(!page.canSave());
+    page.save();
+    QTest::qWait(20);
+    QCOMPARE(sent(*w, "PUT", u"/admin/verify"_s), 0);
+  }
+
+  // ---- the reply bot ----
+
+  // Bots only, never BotFather, in the server's order; an empty query searches too, and the
+  // first search runs after the first read even when it failed.
+  void replyBotSearch_data()
+  {
+    QTest::addColumn<bool>("readFails");
+    QTest::newRow("read") << false;
+    QTest::newRow("failed read") << true;
+  }
+  void replyBotSearch()
+  {
+    QFETCH(bool, readFails);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    DirectoryWorld directory(w->world);
+    addDirectoryBots(directory);
+    if (readFails)
+      account.failNext("GET", u"/me/business-bot"_s, 500);
+    BusinessBotModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded() && page.results()->count() > 0; }));
+    QVERIFY(!page.hasBot());
+    const TestRequest search = w->server.requestsTo("GET", u"/api/v1/directory/users"_s).first();
+    QCOMPARE(search.query.queryItemValue(u"q"_s), QString());
+    QCOMPARE(search.query.queryItemValue(u"bots"_s), u"1"_s);
+    QCOMPARE(search.query.queryItemValue(u"limit"_s), u"200"_s);
+    QCOMPARE(resultKeys(page), (QStringList{u"71"_s, u"72"_s}));
+    QCOMPARE(page.results()->rows().first().subtitle, u"@helper_bot"_s);
+    QVERIFY(page.error().isEmpty());
+    page.setQuery(u"  shop "_s);
+    QVERIFY(w->waitUntil([&] { return resultKeys(page) == QStringList{u"72"_s}; }));
+    QCOMPARE(w->server.requestsTo("GET", u"/api/v1/directory/users"_s)
+                 .last()
+                 .query.queryItemValue(u"q"_s),
+             u"shop"_s);
+    page.setQuery(u"father"_s);
+    QVERIFY(w->waitUntil([&] { return page.results()->count() == 0; }));
+  }
+
+  // Only the newest query's answer is taken, even when an older one comes after it.
+  void replyBotNewestSearchWins()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    DirectoryWorld directory(w->world);
+    addDirectoryBots(directory);
+    BusinessBotModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.results()->count() == 2; }));
+    QStringList shown;
+    connect(page.results(), &QAbstractItemModel::rowsInserted, this,
+            [&] { shown << resultKeys(page).join(u','); });
+    connect(page.results(), &QAbstractItemModel::rowsRemoved, this,
+            [&] { shown << resultKeys(page).join(u','); });
+    directory.setSearchDelay(u"shop"_s, 300);
+    page.setQuery(u"help"_s); // answers at once, but is no longer the newest
+    page.setQuery(u"shop"_s);
+    QVERIFY(w->waitUntil([&] { return resultKeys(page) == QStringList{u"72"_s}; }));
+    QCOMPARE(sent(*w, "GET", u"/directory/users"_s), 3);
+    QVERIFY(!shown.contains(u"71"_s));
+  }
+
+  // A confirmed connect connects; while it runs the rows are disabled and a tap does nothing; a
+  // refusal says so; Disconnect brings the search back; a failed one keeps the bot.
+  void replyBotConnect()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    DirectoryWorld directory(w->world);
+    addDirectoryBots(directory);
+    account.bots = {QJsonObject{
+        {"id", 72}, {"name", "Shop"}, {"username", "shop_bot"}, {"avatar_url", "/media/shop.png"}}};
+    account.botDelayMs = 200;
+    BusinessBotModel page;
+    QSignalSpy asked(&page, &BusinessBotModel::connectAsked);
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.results()->count() == 2; }));
+
+    page.tap(u"71"_s);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().at(1).toString(), u"Connect reply bot"_s);
+    QCOMPARE(asked.first().at(2).toString(),
+             u"@helper_bot will read your direct messages and may answer them on your behalf."_s);
+    QVERIFY(!page.busy()); // asking sends nothing
+    QCOMPARE(sent(*w, "PUT", u"/me/business-bot"_s), 0);
+
+    page.connectBot(u"71"_s); // not a bot the server connects
+    QVERIFY(page.busy());
+    page.tap(u"72"_s);
+    QCOMPARE(asked.size(), 1); // rows are disabled while it runs
+    QVERIFY(w->waitUntil([&] { return !page.busy(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"This bot can't be connected."_s);
+    QVERIFY(!page.hasBot());
+    QCOMPARE(w->server.requestsTo("PUT", u"/api/v1/me/business-bot"_s).last().jsonObject(),
+             (QJsonObject{{"bot_id", 71}}));
+
+    page.connectBot(u"72"_s);
+    QVERIFY(w->waitUntil([&] { return page.hasBot() && !page.busy(); }));
+    QCOMPARE(page.botMap().value(u"username"_s).toString(), u"@shop_bot"_s);
+    QCOMPARE(page.botMap().value(u"avatar"_s).toString(), w->base() + u"/media/shop.png"_s);
+
+    account.failNext("DELETE", u"/me/business-bot"_s, 500);
+    page.disconnectBot();
+    QVERIFY(w->waitUntil([&] { return !page.busy(); }));
+    QCOMPARE(w->scope.read(toastsProvider).message(), u"Something went wrong"_s);
+    QVERIFY(page.hasBot());
+    page.disconnectBot();
+    QVERIFY(w->waitUntil([&] { return !page.hasBot() && !page.busy(); }));
+    QCOMPARE(page.results()->count(), 2); // the last search's results
+    QCOMPARE(account.businessBot, QJsonValue(QJsonValue::Null));
+  }
+
+  void replyBotReadsOnlyARecord_data()
+  {
+    QTest::addColumn<QJsonValue>("bot");
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("record") << QJsonValue(QJsonObject{{"id", 5}, {"name", "Helper"}}) << true;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+    QTest::newRow("text") << QJsonValue(u"helper_bot"_s) << false;
+    QTest::newRow("list") << QJsonValue(QJsonArray{5}) << false;
+  }
+  void replyBotReadsOnlyARecord()
+  {
+    QFETCH(QJsonValue, bot);
+    QFETCH(bool, connected);
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    account.businessBot = bot;
+    BusinessBotModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QCOMPARE(page.hasBot(), connected);
+  }
+
+  // On screen: a cancelled confirmation sends nothing and leaves the page idle; a confirmed one
+  // connects, the rows disabled meanwhile.
+  void replyBotOnScreen()
+  {
+    auto w = window();
+    AccountWorld account(w->server, meRecord());
+    DirectoryWorld directory(w->world);
+    addDirectoryBots(directory);
+    account.bots = {QJsonObject{{"id", 72}, {"name", "Shop"}, {"username", "shop_bot"}}};
+    account.botDelayMs = 300;
+    HostOnScreen shown(*w, {700, 900}, "BusinessBotPage {}", "import Quorel.Features.Settings");
+    QQuickItem* pageItem = nullptr;
+    QVERIFY(w->waitUntil([&] { return (pageItem = shown.item(u"businessBotPage"_s)) != nullptr; }));
+    auto* vm = pageItem->property("model").value<BusinessBotModel*>();
+    QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-result-72"_s) != nullptr; }));
+    const int depth = w->navigator().depth();
+    tap(shown, shown.item(u"replybot-result-72"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    w->navigator().top()->close(false);
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QTest::qWait(20);
+    QCOMPARE(sent(*w, "PUT", u"/me/business-bot"_s), 0);
+    QVERIFY(!vm->busy());
+
+    vm->tap(u"72"_s); // as the row's tap does
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    w->navigator().top()->close(true);
+    QVERIFY(w->waitUntil([&] { return vm->busy(); }));
+    QVERIFY(shown.item(u"replybot-result-72"_s)->property("disabled").toBool());
+    QVERIFY(w->waitUntil([&] { return shown.item(u"replybot-bot"_s) != nullptr; }));
+    QCOMPARE(shown.item(u"replybot-bot"_s)->property("subtitle").toString(), u"@shop_bot"_s);
+  }
+
   void changePassword_data()
   {
     QTest::addColumn<QString>("current");

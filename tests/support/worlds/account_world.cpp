@@ -4,6 +4,12 @@
 #include "test_server.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QMessageAuthenticationCode>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QUrl>
+#include <QtCore/QtEndian>
+
+#include <cstring>
 
 namespace quorel::test {
 
@@ -17,7 +23,98 @@ bool startsWithLetter(const QString& name)
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+const char kBase32Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+
 } // namespace
+
+QString AccountWorld::base32(const QByteArray& bytes)
+{
+  QString out;
+  quint32 buffer = 0;
+  int bits = 0;
+  for (const char c : bytes) {
+    buffer = (buffer << 8) | quint8(c);
+    bits += 8;
+    while (bits >= 5) {
+      out += QLatin1Char(kBase32Alphabet[(buffer >> (bits - 5)) & 31]);
+      bits -= 5;
+    }
+  }
+  if (bits > 0)
+    out += QLatin1Char(kBase32Alphabet[(buffer << (5 - bits)) & 31]);
+  return out;
+}
+
+QByteArray AccountWorld::fromBase32(const QString& text)
+{
+  QByteArray out;
+  quint32 buffer = 0;
+  int bits = 0;
+  for (const QChar c : text.toUpper()) {
+    if (c == u'=')
+      break;
+    const char* at = std::strchr(kBase32Alphabet, c.toLatin1());
+    if (c.unicode() > 127 || !at || !*at)
+      return {};
+    buffer = (buffer << 5) | quint32(at - kBase32Alphabet);
+    bits += 5;
+    if (bits >= 8) {
+      out += char((buffer >> (bits - 8)) & 0xFF);
+      bits -= 8;
+    }
+  }
+  return out;
+}
+
+QString AccountWorld::totpCode(const QByteArray& key, qint64 unixSeconds)
+{
+  const quint64 step = quint64(unixSeconds / 30);
+  QByteArray counter(8, '\0');
+  qToBigEndian(step, counter.data());
+  const QByteArray mac = QMessageAuthenticationCode::hash(counter, key, QCryptographicHash::Sha1);
+  // RFC 4226's dynamic truncation: four bytes from the offset the last nibble names.
+  const int offset = mac.at(mac.size() - 1) & 0x0F;
+  const quint32 binary =
+      (quint32(quint8(mac.at(offset)) & 0x7F) << 24) | (quint32(quint8(mac.at(offset + 1))) << 16) |
+      (quint32(quint8(mac.at(offset + 2))) << 8) | quint32(quint8(mac.at(offset + 3)));
+  return QStringLiteral("%1").arg(binary % 1'000'000, 6, 10, QLatin1Char('0'));
+}
+
+qint64 AccountWorld::unixNow() const
+{
+  return (now ? now() : QDateTime::currentDateTimeUtc()).toSecsSinceEpoch();
+}
+
+TestResponse AccountWorld::setBadge(const QString& key, const QJsonValue& badge)
+{
+  if (!me.value(QStringLiteral("is_admin")).toBool())
+    return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("operators only"));
+  if (!badges.contains(key))
+    return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no such name"));
+  badges.insert(key, badge.toString());
+  return TestResponse::json(200, QJsonObject{{"ok", true}});
+}
+
+void AccountWorld::serveRefresh()
+{
+  serve("POST", QStringLiteral("/auth/refresh"), [this](const TestRequest& r) {
+    const QJsonObject sent = r.jsonObject();
+    refreshes << sent;
+    for (QJsonObject& record : sessions) {
+      if (!record.value(QStringLiteral("current")).toBool())
+        continue;
+      for (const char* field : {"device_name", "os", "app_version", "system"}) {
+        if (sent.contains(QLatin1StringView(field)))
+          record.insert(QLatin1StringView(field), sent.value(QLatin1StringView(field)));
+      }
+      break;
+    }
+    const QString n = QString::number(refreshes.size() + 1);
+    return TestResponse::json(200, QJsonObject{{"access_token", QStringLiteral("access-") + n},
+                                               {"refresh_token", QStringLiteral("refresh-") + n},
+                                               {"expires_in", 3600}});
+  });
+}
 
 AccountWorld::AccountWorld(TestServer& server, QJsonObject me_, QObject* parent)
     : QObject(parent)
@@ -210,6 +307,84 @@ void AccountWorld::installRoutes()
       return TestResponse::error(400, reason, QStringLiteral("not a username"));
     me.insert(QStringLiteral("username"), name);
     return TestResponse::json(200, me);
+  });
+
+  serve("GET", QStringLiteral("/auth/sessions"), [this](const TestRequest&) {
+    QJsonArray list;
+    for (const QJsonObject& record : std::as_const(sessions))
+      list.append(record);
+    return TestResponse::json(200, list);
+  });
+  serve("DELETE", QStringLiteral("/auth/sessions/<id>"), [this](const TestRequest& r) {
+    const QString id = r.params.value(QStringLiteral("id"));
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+      if (sessions.at(i).value(QStringLiteral("id")).toString() == id) {
+        sessions.removeAt(i);
+        return TestResponse::empty(204);
+      }
+    }
+    return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no session"));
+  });
+
+  serve("GET", QStringLiteral("/me/account"),
+        [this](const TestRequest&) { return TestResponse::json(200, account); });
+  serve("POST", QStringLiteral("/me/totp/setup"), [this](const TestRequest&) {
+    pendingKey.resize(20);
+    for (char& c : pendingKey)
+      c = char(QRandomGenerator::global()->bounded(256));
+    const QString secret = base32(pendingKey);
+    const QString name = me.value(QStringLiteral("username")).toString();
+    const QString uri = QStringLiteral("otpauth://totp/Quorel:") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(name)) +
+                        QStringLiteral("?secret=") + secret + QStringLiteral("&issuer=Quorel");
+    return TestResponse::json(200, QJsonObject{{"secret", secret}, {"uri", uri}});
+  });
+  serve("POST", QStringLiteral("/me/totp/enable"), [this](const TestRequest& r) {
+    if (pendingKey.isEmpty())
+      return TestResponse::error(400, QStringLiteral("no_setup"), QStringLiteral("no setup"));
+    if (r.jsonObject().value(QStringLiteral("code")).toString() != totpCode(pendingKey, unixNow()))
+      return TestResponse::error(400, QStringLiteral("invalid_code"), QStringLiteral("wrong code"));
+    totpKey = pendingKey;
+    pendingKey.clear();
+    account.insert(QStringLiteral("totp_enabled"), true);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+  serve("POST", QStringLiteral("/me/totp/disable"), [this](const TestRequest& r) {
+    if (totpKey.isEmpty() ||
+        r.jsonObject().value(QStringLiteral("code")).toString() != totpCode(totpKey, unixNow()))
+      return TestResponse::error(400, QStringLiteral("invalid_code"), QStringLiteral("wrong code"));
+    totpKey.clear();
+    account.insert(QStringLiteral("totp_enabled"), false);
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
+  serve("PUT", QStringLiteral("/admin/verify"), [this](const TestRequest& r) {
+    const QJsonObject sent = r.jsonObject();
+    if (sent.contains(QStringLiteral("username")))
+      return setBadge(u'@' + sent.value(QStringLiteral("username")).toString(),
+                      sent.value(QStringLiteral("badge")));
+    return setBadge(sent.value(QStringLiteral("kind")).toString() + u':' +
+                        QString::number(sent.value(QStringLiteral("id")).toInteger()),
+                    sent.value(QStringLiteral("badge")));
+  });
+
+  serve("GET", QStringLiteral("/me/business-bot"), [this](const TestRequest&) {
+    return TestResponse::json(200, QJsonObject{{"bot", businessBot}});
+  });
+  serve("PUT", QStringLiteral("/me/business-bot"), [this](const TestRequest& r) {
+    const QJsonValue id = r.jsonObject().value(QStringLiteral("bot_id"));
+    for (const QJsonObject& bot : std::as_const(bots)) {
+      if (bot.value(QStringLiteral("id")) == id) {
+        businessBot = bot;
+        return TestResponse::json(200, QJsonObject{{"bot", bot}}).withDelay(botDelayMs);
+      }
+    }
+    return TestResponse::error(400, QStringLiteral("not_a_bot"), QStringLiteral("not a bot"))
+        .withDelay(botDelayMs);
+  });
+  serve("DELETE", QStringLiteral("/me/business-bot"), [this](const TestRequest&) {
+    businessBot = QJsonValue::Null;
+    return TestResponse::empty(204).withDelay(botDelayMs);
   });
 }
 

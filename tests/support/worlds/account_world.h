@@ -32,8 +32,22 @@
 //   account.people = {{7, QJsonObject{{"id", 7}, {"display_name", "Reza"}}}};
 //   account.privacy = QJsonObject{{"last_seen", "everyone"}, {"hide_from", QJsonArray{7}}};
 //   account.slowNext("PUT", "/me/privacy", 400);
+//
+// The signed-in devices: GET /auth/sessions (`sessions` as they are) and DELETE
+// /auth/sessions/<id> (404 for an id no record has). POST /auth/refresh only after
+// serveRefresh() (the demo renews its own tokens): new tokens, and the current record takes the
+// device fields sent. GET /me/account (`account`); POST /me/totp/setup (a fresh 20-byte key:
+// {"secret": base32, "uri": "otpauth://totp/Quorel:<username>?secret=...&issuer=Quorel"}),
+// /me/totp/enable and /me/totp/disable {code} (400 "invalid_code" unless the code is the
+// RFC 6238 code of the key being set up, or of the key in use, at `now()`; 400 "no_setup"
+// without a setup), which set `account`'s totp_enabled. PUT /admin/verify, {username, badge}
+// or {kind, id, badge}: 403 "forbidden" unless `me` is_admin, 404 for an @ID or "kind:id" not
+// in `badges`, else the badge is kept there. GET, PUT {bot_id} and DELETE /me/business-bot
+// (`businessBot`, null or a record; a PUT connects the entry of `bots` with that id, 400
+// "not_a_bot" for any other, after `botDelayMs`).
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
@@ -90,6 +104,35 @@ public:
   /// `privacy` as GET /me/privacy answers it.
   QJsonObject privacyReply() const;
 
+  /// GET /auth/sessions's records.
+  QList<QJsonObject> sessions;
+  /// GET /me/account's record.
+  QJsonObject account{{"totp_enabled", false}};
+  /// The wall clock the codes are checked at; the system's unless set (tests give the
+  /// window's FakeClock, so no code crosses a step edge while it travels).
+  std::function<QDateTime()> now;
+  /// The key of a setup in progress and the key in use, raw bytes; empty when none.
+  QByteArray pendingKey;
+  QByteArray totpKey;
+  /// Known @IDs ("@name") and records ("user:5", "room:9") with their badges.
+  QHash<QString, QString> badges;
+  /// The connected reply bot: null or a record.
+  QJsonValue businessBot = QJsonValue::Null;
+  /// The bots that can be connected ("id", "name", "username", "avatar_url").
+  QList<QJsonObject> bots;
+  int botDelayMs = 0;
+  /// The bodies POST /auth/refresh received.
+  QList<QJsonObject> refreshes;
+
+  /// Answers POST /auth/refresh (see above).
+  void serveRefresh();
+
+  /// RFC 6238: the 6-digit code of `key` (HMAC-SHA-1, 30-second steps) at `unixSeconds`.
+  static QString totpCode(const QByteArray& key, qint64 unixSeconds);
+  /// RFC 4648 base32 without padding, and back (letters in any case; nothing for a bad text).
+  static QString base32(const QByteArray& bytes);
+  static QByteArray fromBase32(const QString& text);
+
   /// The next request of `method` to `path` (under /api/v1, "<name>" segments allowed) is
   /// answered `status` with the error `code`; later ones reach the world again.
   void failNext(const QByteArray& method, const QString& path, int status,
@@ -102,6 +145,9 @@ private:
              std::function<TestResponse(const TestRequest&)> handler);
   QString reasonAgainst(const QString& name) const;
   void installPrivacyRoutes();
+  qint64 unixNow() const;
+  /// The badge route's answer for a key of `badges`.
+  TestResponse setBadge(const QString& key, const QJsonValue& badge);
 
   TestServer& server_;
   QPointer<QObject> serverAlive_;

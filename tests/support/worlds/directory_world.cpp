@@ -39,6 +39,14 @@ DirectoryWorld::DirectoryWorld(ChatWorld& world, QObject* parent)
     const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
     return TestResponse::json(200, search(q)).withDelay(delays_.value(q, searchDelayMs));
   });
+  server.route("GET", "/api/v1/directory/users", [this](const TestRequest& r) {
+    const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+    const bool bots = r.query.queryItemValue("bots") == u"1";
+    bool limited = false;
+    const int limit = r.query.queryItemValue("limit").toInt(&limited);
+    return TestResponse::json(200, directoryUsers(q, bots, limited ? limit : 50))
+        .withDelay(delays_.value(q, searchDelayMs));
+  });
   server.route("GET", "/api/v1/directory/rooms/<id>", [this](const TestRequest& r) {
     const qint64 id = r.params.value("id").toLongLong();
     for (const QJsonObject& room : std::as_const(rooms_))
@@ -66,6 +74,26 @@ DirectoryWorld::DirectoryWorld(ChatWorld& world, QObject* parent)
     }
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such room"));
   });
+}
+
+QJsonArray DirectoryWorld::directoryUsers(const QString& query, bool bots, int limit) const
+{
+  const QString needle = query.trimmed();
+  QJsonArray out;
+  const auto add = [&](const QList<QJsonObject>& records, bool isBot) {
+    for (QJsonObject r : records) {
+      if (out.size() >= limit)
+        return;
+      if (!needle.isEmpty() && !holds(r, needle))
+        continue;
+      r.insert("is_bot", isBot);
+      out.append(r);
+    }
+  };
+  add(users_, false);
+  if (bots)
+    add(bots_, true);
+  return out;
 }
 
 QJsonObject DirectoryWorld::search(const QString& query) const

@@ -12,6 +12,11 @@
 // query without its first "@", in any case; an empty query finds nothing. Joining adds the room
 // to the ChatWorld (the user a member), so that reading the room finds it, and marks the
 // directory's record `member`. Every request is in the server's log.
+//
+// GET /api/v1/directory/users (q, bots, limit) lists people and bots together, each with
+// `is_bot`, in the order added (people first): those whose name or username holds `q`, or
+// every one for an empty `q`; at most `limit`; bots only when `bots` is 1. Its answers wait as
+// the searches' do (setSearchDelay).
 
 #include <QHash>
 #include <QJsonArray>
@@ -48,6 +53,8 @@ public:
 
   /// What GET /search/global answers for `query`.
   QJsonObject search(const QString& query) const;
+  /// What GET /directory/users answers.
+  QJsonArray directoryUsers(const QString& query, bool bots, int limit) const;
 
 private:
   ChatWorld& world_;
