@@ -1,5 +1,7 @@
 #include "features/miniapps/qml/mini_app_view_controller.h"
 
+#include "base/ordered_json.h"
+
 #include "base/log.h"
 #include "platform/web/web_rules.h"
 #include "text/qml/text_actions.h"
@@ -97,6 +99,18 @@ QString MiniAppViewController::viewScript() const
 void MiniAppViewController::send(const QString& type, const QJsonObject& data)
 {
   queue(u"try{"_s + sendScript(type, data) + u"}catch(e){}"_s);
+}
+
+void MiniAppViewController::sendJson(const QString& type, const QString& json)
+{
+  // Read and written again: only a well-formed object reaches the page's script.
+  const OrderedJson data = OrderedJson::parse(json.toUtf8());
+  if (data.type() != OrderedJson::Type::Object)
+    return;
+  QByteArray typeJson = QJsonDocument(QJsonArray{type}).toJson(QJsonDocument::Compact);
+  typeJson = typeJson.mid(1, typeJson.size() - 2);
+  queue(u"try{window.Telegram&&window.Telegram.WebView&&window.Telegram.WebView.receiveEvent("_s +
+        QString::fromUtf8(typeJson) + u',' + QString::fromUtf8(data.toJson()) + u");}catch(e){}"_s);
 }
 
 void MiniAppViewController::answer(const QString& document, const QString& type,

@@ -51,6 +51,9 @@ public:
   /// Runs the page's receiving function with `type` and `data` (as JSON, never spliced
   /// text) while the page shows the app's origin; nothing otherwise. Does not wait.
   Q_INVOKABLE void send(const QString& type, const QJsonObject& data);
+  /// send() with the data as JSON text, its members in the order written (a page's answers
+  /// keep their order); nothing when `json` is no object.
+  Q_INVOKABLE void sendJson(const QString& type, const QString& json);
   /// send() to `document` only: nothing once the page shows another document.
   void answer(const QString& document, const QString& type, const QJsonObject& data);
   /// The document the event being handled came from (the last one heard).
