@@ -69,14 +69,16 @@ QCoro::Task<QJsonObject> MiniAppsApi::storage(qint64 botId, const QJsonValue& me
   body.insert(u"bot_id"_s, botId)
       .insert(u"method"_s, OrderedJson(method))
       .insert(u"params"_s, OrderedJson(QJsonValue(params)));
-  return api::readReply(http_.post(u"/webapp/storage"_s, std::move(body), {.owner = owner}),
-                        [](const QJsonValue& v) { return miniAppsReplyObject(v, u"storage reply"); });
+  return api::readReply(
+      http_.post(u"/webapp/storage"_s, std::move(body), {.owner = owner}),
+      [](const QJsonValue& v) { return miniAppsReplyObject(v, u"storage reply"); });
 }
 
 QCoro::Task<QJsonObject> MiniAppsApi::prepared(const QString& id, QObject* owner)
 {
-  return api::readReply(http_.get(u"/prepared/"_s + pathSegment(id), {.owner = owner}),
-                        [](const QJsonValue& v) { return miniAppsReplyObject(v, u"prepared message"); });
+  return api::readReply(
+      http_.get(u"/prepared/"_s + pathSegment(id), {.owner = owner}),
+      [](const QJsonValue& v) { return miniAppsReplyObject(v, u"prepared message"); });
 }
 
 QCoro::Task<> MiniAppsApi::sendPrepared(const QString& id, const QList<qint64>& roomIds,

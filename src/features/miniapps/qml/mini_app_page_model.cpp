@@ -1,7 +1,7 @@
 #include "features/miniapps/qml/mini_app_page_model.h"
 
-#include "base/preferences.h"
 #include "base/method_channel.h"
+#include "base/preferences.h"
 #include "chat/api/messages_api.h"
 #include "chat/api/mini_apps_api.h"
 #include "chat/chat_repository.h"
@@ -84,7 +84,7 @@ QString miniAppHex(const QColor& color)
 OrderedJson miniAppTheme(const Tokens& t)
 {
   OrderedJson theme = OrderedJson::object();
-  const QString surface = miniAppHex(t.card());
+  const QString surface = miniAppHex(t.background());
   const QString secondary = miniAppHex(t.backgroundAlt());
   const QString accent = miniAppHex(t.accent());
   const QString subtitle = miniAppHex(t.textSecondary());
@@ -113,7 +113,9 @@ std::optional<QColor> parseHexColor(const QJsonValue& value)
   QString text = miniAppTextOf(value);
   if (const qsizetype hash = text.indexOf(u'#'); hash >= 0)
     text.remove(hash, 1);
-  if (text.size() != 6)
+  if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+      }))
     return std::nullopt;
   bool ok = false;
   const uint rgb = text.toUInt(&ok, 16);
@@ -187,8 +189,7 @@ QStringList miniAppBottomOrder(const MiniAppButton& main, const MiniAppButton& s
   return order;
 }
 
-std::optional<QList<MiniAppPopupButton>> miniAppPopupButtons(const QJsonValue& buttons,
-                                                             const S& s)
+std::optional<QList<MiniAppPopupButton>> miniAppPopupButtons(const QJsonValue& buttons, const S& s)
 {
   if (buttons.isUndefined() || buttons.isNull())
     return QList<MiniAppPopupButton>();
@@ -217,7 +218,8 @@ std::optional<QList<MiniAppPopupButton>> miniAppPopupButtons(const QJsonValue& b
 OrderedJson miniAppStorageAnswer(const QJsonValue& reqId, const QJsonObject& reply)
 {
   OrderedJson answer = OrderedJson::object();
-  answer.insert(u"req_id"_s, OrderedJson(reply.contains(u"req_id") ? reply.value(u"req_id") : reqId));
+  answer.insert(u"req_id"_s,
+                OrderedJson(reply.contains(u"req_id") ? reply.value(u"req_id") : reqId));
   for (auto it = reply.begin(); it != reply.end(); ++it) {
     if (it.key() != u"req_id")
       answer.insert(it.key(), OrderedJson(it.value()));
@@ -245,15 +247,14 @@ MiniAppAsks::MiniAppAsks(Scope& scope)
 
 QCoro::Task<bool> MiniAppAsks::confirm(QString message, QString confirmText, bool danger)
 {
-  QPointer<NavRoute> route = scope_.read(rootNavigatorProvider)
-                                 .push(NavRoute::make(NavRoute::Kind::Dialog,
-                                                      QUrl(u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s),
-                                                      {{u"message"_s, message},
-                                                       {u"confirmText"_s, confirmText},
-                                                       {u"danger"_s, danger}}));
+  QPointer<NavRoute> route =
+      scope_.read(rootNavigatorProvider)
+          .push(NavRoute::make(
+              NavRoute::Kind::Dialog, QUrl(u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s),
+              {{u"message"_s, message}, {u"confirmText"_s, confirmText}, {u"danger"_s, danger}}));
   auto waiting = routeAnswer(route);
   const QVariant answer = co_await waiting;
-  co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+  co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
 QCoro::Task<std::optional<QString>> MiniAppAsks::popup(QString title, QString message,
@@ -261,13 +262,13 @@ QCoro::Task<std::optional<QString>> MiniAppAsks::popup(QString title, QString me
 {
   QVariantList list;
   for (const MiniAppPopupButton& b : std::as_const(buttons))
-    list.append(QVariantMap{{u"id"_s, b.id}, {u"label"_s, b.label}, {u"destructive"_s, b.destructive}});
-  QPointer<NavRoute> route = scope_.read(rootNavigatorProvider)
-                                 .push(NavRoute::make(NavRoute::Kind::Dialog,
-                                                      QUrl(u"qrc:/Quorel/Features/MiniApps/MiniAppPopup.qml"_s),
-                                                      {{u"title"_s, title},
-                                                       {u"message"_s, message},
-                                                       {u"buttons"_s, list}}));
+    list.append(
+        QVariantMap{{u"id"_s, b.id}, {u"label"_s, b.label}, {u"destructive"_s, b.destructive}});
+  QPointer<NavRoute> route =
+      scope_.read(rootNavigatorProvider)
+          .push(NavRoute::make(
+              NavRoute::Kind::Dialog, QUrl(u"qrc:/Quorel/Features/MiniApps/MiniAppPopup.qml"_s),
+              {{u"title"_s, title}, {u"message"_s, message}, {u"buttons"_s, list}}));
   auto waiting = routeAnswer(route);
   const QVariant answer = co_await waiting;
   if (answer.typeId() != QMetaType::QString)
@@ -519,7 +520,9 @@ void MiniAppPageModel::sendViewport()
     height = window ? window->height() : 0;
   }
   OrderedJson data = OrderedJson::object();
-  data.insert(u"height"_s, height).insert(u"is_expanded"_s, true).insert(u"is_state_stable"_s, true);
+  data.insert(u"height"_s, height)
+      .insert(u"is_expanded"_s, true)
+      .insert(u"is_state_stable"_s, true);
   post(u"viewport_changed"_s, data);
 }
 
@@ -648,13 +651,14 @@ QCoro::Task<> MiniAppPageModel::popupFlow(QJsonObject data)
     co_return;
   QPointer<MiniAppPageModel> self(this);
   auto asking = scope->read(miniAppAsksProvider)
-                    .popup(miniAppTextOf(data.value(u"title")), miniAppTextOf(data.value(u"message")),
-                           *buttons);
+                    .popup(miniAppTextOf(data.value(u"title")),
+                           miniAppTextOf(data.value(u"message")), *buttons);
   const std::optional<QString> pressed = co_await std::move(asking);
   if (!self)
     co_return;
-  self->post(u"popup_closed"_s,
-             QJsonObject{{u"button_id"_s, pressed ? QJsonValue(*pressed) : QJsonValue(QJsonValue::Null)}});
+  self->post(
+      u"popup_closed"_s,
+      QJsonObject{{u"button_id"_s, pressed ? QJsonValue(*pressed) : QJsonValue(QJsonValue::Null)}});
 }
 
 QCoro::Task<> MiniAppPageModel::preparedFlow(QString id)
@@ -723,8 +727,9 @@ QCoro::Task<> MiniAppPageModel::invoiceFlow(QString slug)
     invoice = co_await std::move(request);
   } catch (const ApiError&) {
     if (self && self->scope_.get() && self->language())
-      self->scope_.get()->read(toastsProvider).show(
-          self->language()->t(u"The payment could not start."_s, u"پرداخت شروع نشد."_s));
+      self->scope_.get()
+          ->read(toastsProvider)
+          .show(self->language()->t(u"The payment could not start."_s, u"پرداخت شروع نشد."_s));
     closed(u"failed"_s);
     co_return;
   }
@@ -734,9 +739,11 @@ QCoro::Task<> MiniAppPageModel::invoiceFlow(QString slug)
   }
   QString status;
   try {
-    auto paying = self->scope_.get()->read(keyboardStandInsProvider)
-                      .payInvoiceSheet(MiniAppsApi::invoicePayPath(slug), chat::invoiceRials(invoice),
-                                       miniAppTextOf(invoice.value(u"title")));
+    auto paying =
+        self->scope_.get()
+            ->read(keyboardStandInsProvider)
+            .payInvoiceSheet(MiniAppsApi::invoicePayPath(slug), chat::invoiceRials(invoice),
+                             miniAppTextOf(invoice.value(u"title")));
     status = co_await std::move(paying);
   } catch (const ApiError&) {
     status = u"failed"_s;
@@ -760,10 +767,11 @@ QCoro::Task<> MiniAppPageModel::phoneFlow()
   // The question names the bot as the server knows it, not as the opener called it.
   const QString name = serverName_.isEmpty() ? title_ : serverName_;
   const qint64 bot = launch()->botId;
-  auto asking = scope->read(miniAppAsksProvider)
-                    .confirm(s->t(u"Share your phone number with "_s, u"شماره\u200Cی موبایلتان با "_s) +
-                                 name + s->t(u"?"_s, u" به اشتراک گذاشته شود؟"_s),
-                             s->t(u"Share"_s, u"اشتراک\u200Cگذاری"_s), false);
+  auto asking =
+      scope->read(miniAppAsksProvider)
+          .confirm(s->t(u"Share your phone number with "_s, u"شماره\u200Cی موبایلتان با "_s) +
+                       name + s->t(u"?"_s, u" به اشتراک گذاشته شود؟"_s),
+                   s->t(u"Share"_s, u"اشتراک\u200Cگذاری"_s), false);
   const bool yes = co_await std::move(asking);
   if (!self)
     co_return;
@@ -830,9 +838,11 @@ void MiniAppPageModel::readClipboard(const QJsonValue& reqId)
     for (const QJsonValue& id : waiting)
       self->readClipboard(id);
   }(this, scope,
-    language()->t(u"Allow %1 to read your clipboard?"_s, u"به %1 اجازه می\u200Cدهید متن کلیپ\u200Cبورد را بخواند؟"_s)
-        .arg(serverName_.isEmpty() ? title_ : serverName_),
-    language()->t(u"Allow"_s, u"اجازه"_s));
+                    language()
+                        ->t(u"Allow %1 to read your clipboard?"_s,
+                            u"به %1 اجازه می\u200Cدهید متن کلیپ\u200Cبورد را بخواند؟"_s)
+                        .arg(serverName_.isEmpty() ? title_ : serverName_),
+                    language()->t(u"Allow"_s, u"اجازه"_s));
 }
 
 } // namespace quorel

@@ -116,8 +116,7 @@ struct MiniAppPopupButton
 
 /// The popup's buttons of an app's `buttons` list in order (labels of "ok", "close" and
 /// "cancel" are the application's own); none when the member is not a list.
-std::optional<QList<MiniAppPopupButton>> miniAppPopupButtons(const QJsonValue& buttons,
-                                                             const S& s);
+std::optional<QList<MiniAppPopupButton>> miniAppPopupButtons(const QJsonValue& buttons, const S& s);
 
 /// The answer to a storage call: `req_id` first, then every member of the reply (a reply
 /// member named `req_id` takes its place).

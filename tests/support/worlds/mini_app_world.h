@@ -1,0 +1,101 @@
+#pragma once
+
+// MiniAppWorld: the server's side of running mini apps: their signed start-up, the data a
+// keyboard app hands back, each bot's storage, prepared messages, invoices and contacts shared
+// with bots.
+//
+//   MiniAppWorld apps(server);
+//   apps.botName = u"Shop"_s;                         // the name /webapp/init gives
+//   apps.initError = u"bot_token_outdated"_s;         // the next starts fail with that code
+//   apps.addPrepared(u"p1"_s, {{"allow", QJsonArray{"users"}}});
+//   apps.addInvoice(u"inv"_s, {{"title", "Tea"}, {"total_amount", 5000}, {"currency", "IRR"}});
+//   ... the page runs ...
+//   QCOMPARE(apps.log(), (QStringList{"init 9", "storage 9 setStorageValue"}));
+//
+// Routes (under /api/v1):
+//   POST /webapp/init            {bot_id, room_id, url, from[, start_param]}: kept (inits());
+//                                {"init_data": signed, "bot": {"name": botName}}, or
+//                                `initReply` when set, or the error `initError` (400)
+//   POST /webapp/data            {bot_id, data, button_text}: kept (data()); 400 when
+//                                `dataFails`
+//   POST /webapp/storage         {bot_id, method, params}: per bot, "setStorageValue"
+//                                {key, value} → {"result": true}, "getStorageValues" {keys}
+//                                → {"result": {key: value or ""}}, "deleteStorageValues" {keys}
+//                                → {"result": true}; any other method 400 "unknown_method";
+//                                `storageReply` instead when set
+//   GET  /prepared/<id>          the prepared message, 404 when none
+//   POST /prepared/<id>/send     {room_ids}: kept (preparedSends()); 400 when `sendFails`
+//   GET  /invoices/link/<slug>   the invoice, 404 when none
+//   POST /bots/<id>/share-contact kept (shared()); 403 when `shareFails`
+// The signed data is "bot_id=<bot>&auth_date=<n>&hash=<hex>", the hash an HMAC-SHA256 of
+// the rest under the world's key (signatureOf()). Every request is in log() as well. The
+// routes leave the server with the world.
+
+#include <QtCore/QHash>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace quorel::test {
+
+class TestServer;
+
+class MiniAppWorld : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit MiniAppWorld(TestServer& server, QObject* parent = nullptr);
+  ~MiniAppWorld() override;
+
+  QString botName = QStringLiteral("Shop");
+  /// An error code the starts fail with ("" : they succeed).
+  QString initError;
+  /// The whole answer of a start, instead of the usual one.
+  std::optional<QJsonValue> initReply;
+  /// The whole answer of a storage call, instead of the bot's storage.
+  std::optional<QJsonValue> storageReply;
+  bool dataFails = false;
+  bool sendFails = false;
+  bool shareFails = false;
+
+  void addPrepared(const QString& id, const QJsonObject& message) { prepared_[id] = message; }
+  void addInvoice(const QString& slug, const QJsonObject& invoice) { invoices_[slug] = invoice; }
+  /// The signed start-up data the world hands out for `bot`.
+  static QString initDataFor(qint64 bot);
+
+  QList<QJsonObject> inits() const { return inits_; }
+  /// The bodies of /webapp/init as they came.
+  QList<QByteArray> initBodies() const { return initBodies_; }
+  QList<QJsonObject> data() const { return data_; }
+  QList<QByteArray> storageBodies() const { return storageBodies_; }
+  QList<QList<qint64>> preparedSends() const { return sends_; }
+  QList<qint64> shared() const { return shared_; }
+  /// What a bot keeps in its storage.
+  QHash<QString, QString> storageOf(qint64 bot) const { return storage_.value(bot); }
+  /// "init <bot>", "data <bot>", "storage <bot> <method>", "prepared <id>",
+  /// "send <id>", "invoice <slug>", "share <bot>".
+  QStringList log() const { return log_; }
+
+private:
+  TestServer& server_;
+  QPointer<QObject> serverAlive_;
+  QList<int> routes_;
+  QHash<QString, QJsonObject> prepared_;
+  QHash<QString, QJsonObject> invoices_;
+  QHash<qint64, QHash<QString, QString>> storage_;
+  QList<QJsonObject> inits_;
+  QList<QByteArray> initBodies_;
+  QList<QJsonObject> data_;
+  QList<QByteArray> storageBodies_;
+  QList<QList<qint64>> sends_;
+  QList<qint64> shared_;
+  QStringList log_;
+};
+
+} // namespace quorel::test
