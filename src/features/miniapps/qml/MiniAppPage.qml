@@ -1,85 +1,167 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtWebEngine
-import Quorel.Web
+import QtQuick.Controls
+import Quorel.Ui
 import Quorel.Features.MiniApps
 
-// The web view of MiniAppView: an outside page in the account's profile (the Apps page's own
-// with `siteMode`), the bridge script injected at the start of every main-frame document, every
-// navigation, window and permission decided by the controller. start() loads the address once.
-WebEngineView {
-    id: view
+// One open mini app: its start-up, then its web page with the loading bar until the app says
+// it is ready, the app's bottom buttons beneath it, and the start-up's failure in its place.
+// Every decision is the model's; this only lays it out.
+Rectangle {
+    id: root
 
-    property MiniAppViewController controller
-    property bool siteMode: false
-    property string userAgentSuffix: ""
-    readonly property var hostChannel: WebHost.channelFor(view)
-    // The web engine's objects, as WebHost hands them out.
-    readonly property var hostProfile: WebHost.outsideProfile(view.siteMode, view.userAgentSuffix)
-
-    // Hands the view to the controller (which injects the bridge) and loads `address`.
-    function start(address: url) {
-        view.controller.attach(view, view.webChannel, WebHost.outsideProfileName(view.siteMode));
-        view.url = address;
+    // The MiniAppSession shown.
+    property QtObject session
+    property bool inOwnWindow: false
+    property bool embedded: false
+    // The window's bottom safe-area inset.
+    property real bottomInset: 0
+    readonly property MiniAppViewController controller: MiniAppViewController {
+        onReceived: (type, data) => root.page.event(type, data)
     }
-
-    objectName: "mini-app-view"
-    profile: hostProfile
-    webChannel: hostChannel
-    settings.playbackRequiresUserGesture: false
-    settings.javascriptCanOpenWindows: true
-    settings.javascriptCanAccessClipboard: false
-    settings.localContentCanAccessRemoteUrls: false
-    settings.localContentCanAccessFileUrls: false
-    settings.pluginsEnabled: false
-    settings.pdfViewerEnabled: false
-
-    Component.onDestruction: if (view.controller)
-        view.controller.detach(view)
-
-    // Zoom is off: Ctrl+wheel and pinch change nothing.
-    onZoomFactorChanged: if (view.zoomFactor !== 1.0)
-        view.zoomFactor = 1.0
-    onLoadingChanged: loadingInfo => {
-        if (!view.controller)
-            return;
-        if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
-            view.controller.loadEnded(loadingInfo.url);
-        view.controller.setCanGoBack(view.canGoBack);
-    }
-    // Without its controller the view goes nowhere.
-    onNavigationRequested: request => {
-        if (!view.controller || !view.controller.navigate(request.url, request.isMainFrame))
-            request.reject();
-    }
-    onNewWindowRequested: request => {
-        if (view.controller)
-            view.controller.openWindow(request.requestedUrl, request.userInitiated);
-    }
-    onCanGoBackChanged: if (view.controller)
-        view.controller.setCanGoBack(view.canGoBack)
-    onUrlChanged: {
-        if (!view.controller)
-            return;
-        view.controller.setCanGoBack(view.canGoBack);
-        view.controller.moved();
-    }
-    onCertificateError: error => error.rejectCertificate()
-    onFeaturePermissionRequested: (securityOrigin, feature) => {
-        view.grantFeaturePermission(securityOrigin, feature, false);
-    }
-    onRegisterProtocolHandlerRequested: request => request.reject()
-    onContextMenuRequested: request => {
-        // The Apps page has no long-press menu on links.
-        if (view.siteMode && request.linkUrl.toString() !== "")
-            request.accepted = true;
+    readonly property MiniAppPageModel page: MiniAppPageModel {
+        session: root.session
+        inOwnWindow: root.inOwnWindow
+        embedded: root.embedded
+        onSend: (type, json) => root.controller.sendJson(type, json)
+        onViewportWanted: nextFrame.restart()
     }
 
-    // Ctrl+wheel and pinch stay out of the page's zoom.
-    WheelHandler {
-        acceptedModifiers: Qt.ControlModifier
-        onWheel: event => event.accepted = true
+    color: root.page.backgroundColor.valid ? root.page.backgroundColor : Theme.tokens.background
+
+    onHeightChanged: page.setViewportHeight(root.height)
+    Component.onCompleted: {
+        page.setViewportHeight(root.height);
+        starting.start();
     }
-    PinchHandler {
-        target: null
+
+    // The start-up runs after the first frame; a fresh viewport follows a change of full screen.
+    Timer {
+        id: starting
+
+        interval: 0
+        onTriggered: root.page.start()
+    }
+    Timer {
+        id: nextFrame
+
+        interval: 16
+        onTriggered: root.page.sendViewport()
+    }
+
+    Column {
+        anchors.fill: parent
+
+        Item {
+            id: content
+
+            width: parent.width
+            height: parent.height - (bar.visible ? bar.height : 0)
+
+            Text {
+                objectName: "miniapp-error"
+                visible: root.page.startError !== ""
+                anchors.fill: parent
+                anchors.margins: 24
+                text: root.page.startError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                font: Theme.ts(15)
+                color: Theme.tokens.text
+            }
+            BusyIndicator {
+                visible: root.page.startError === "" && root.page.pageAddress === ""
+                running: visible
+                anchors.centerIn: parent
+            }
+            Loader {
+                anchors.fill: parent
+                active: root.page.startError === "" && root.page.pageAddress !== ""
+                sourceComponent: MiniAppView {
+                    url: root.page.pageAddress
+                    controller: root.controller
+                }
+            }
+            ProgressBar {
+                objectName: "miniapp-loading"
+                visible: root.page.startError === "" && root.page.pageAddress !== "" && !root.page.ready && !root.embedded
+                indeterminate: true
+                width: parent.width
+                height: 2
+                padding: 0
+                // Lets every pointer through to the page.
+                enabled: false
+                background: null
+            }
+        }
+        Rectangle {
+            id: bar
+
+            visible: root.page.bottomOrder.length > 0
+            width: parent.width
+            height: 8 + 48 + 8 + root.bottomInset
+            color: root.page.bottomBarColor.valid ? root.page.bottomBarColor : Theme.tokens.backgroundAlt
+
+            Row {
+                x: 12
+                y: 8
+                width: parent.width - 24
+                spacing: 8
+
+                Repeater {
+                    model: root.page.bottomOrder
+
+                    Rectangle {
+                        id: button
+
+                        required property string modelData
+                        readonly property bool isMain: button.modelData === "main"
+                        readonly property var look: button.isMain ? root.page.mainButton : root.page.secondaryButton
+                        readonly property color ink: button.look.textColor.valid ? button.look.textColor : (button.isMain ? "#ffffff" : Theme.tokens.accent)
+
+                        objectName: button.isMain ? "miniapp-main-button" : "miniapp-secondary-button"
+                        width: (parent.width - (root.page.bottomOrder.length - 1) * 8) / root.page.bottomOrder.length
+                        height: 48
+                        radius: 12
+                        color: button.look.color.valid ? button.look.color : (button.isMain ? Theme.tokens.accent : Theme.tokens.backgroundAlt)
+                        opacity: button.look.pressable ? 1 : 0.5
+                        Accessible.role: Accessible.Button
+                        Accessible.name: button.look.text
+
+                        Text {
+                            visible: !button.look.spinning
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            text: button.look.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font: Theme.ts(15, 600)
+                            color: button.ink
+                        }
+                        BusyIndicator {
+                            visible: button.look.spinning
+                            running: visible
+                            width: 20
+                            height: 20
+                            padding: 0
+                            anchors.centerIn: parent
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: button.look.pressable
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: button.isMain ? root.page.pressMain() : root.page.pressSecondary()
+                        }
+                    }
+                }
+            }
+        }
     }
 }

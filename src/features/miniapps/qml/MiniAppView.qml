@@ -27,7 +27,7 @@ Item {
     // The page, once: made with its profile's choices before its first binding runs.
     function open() {
         if (page.active && page.status === Loader.Null)
-            page.setSource("MiniAppPage.qml", {
+            page.setSource("MiniAppWebPage.qml", {
                 controller: root.controller,
                 siteMode: root.siteMode,
                 userAgentSuffix: root.userAgentSuffix
@@ -43,7 +43,7 @@ Item {
         active: root.controller !== null && root.script !== ""
         onActiveChanged: root.open()
         onLoaded: {
-            const shown = page.item as MiniAppPage;
+            const shown = page.item as MiniAppWebPage;
             shown.enabled = Qt.binding(() => root.pointerOpen);
             shown.start(root.url);
         }

@@ -155,7 +155,8 @@ class MiniAppPageModel : public ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(quorel::MiniAppSession* session READ session WRITE setSession NOTIFY sessionChanged)
+  /// The MiniAppSession shown.
+  Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
   Q_PROPERTY(bool inOwnWindow MEMBER inOwnWindow_ NOTIFY sessionChanged)
   /// A room tab's page: its close only emits embeddedClose, it never touches the window's list.
   Q_PROPERTY(bool embedded MEMBER embedded_ NOTIFY sessionChanged)
@@ -181,6 +182,8 @@ public:
 
   MiniAppSession* session() const { return session_.data(); }
   void setSession(MiniAppSession* session);
+  QObject* sessionObject() const { return session_.data(); }
+  void setSessionObject(QObject* session) { setSession(qobject_cast<MiniAppSession*>(session)); }
   void setInOwnWindow(bool on) { inOwnWindow_ = on; }
   void setEmbedded(bool on) { embedded_ = on; }
 
