@@ -6,9 +6,11 @@
 
 #include "demo_workspace.h"
 #include "support/worlds/chat_world.h"
+#include "support/worlds/mini_app_world.h"
 #include "test_server.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
 namespace quorel::test {
@@ -64,7 +66,9 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
                    QJsonObject{{"type", "web_app"},
                                {"text", "Book"},
                                {"web_app", QJsonObject{{"url", "/demo/tickets/"}}}});
-  // The app's page: a timetable to book from, which tells the bridge it is ready.
+  // The app's page: a timetable to book from, which tells the bridge it is ready, sets its
+  // bottom buttons and tries every request the host answers (see MiniAppWorld); the answers
+  // are listed under the buttons.
   server.route("GET", QStringLiteral("/demo/tickets/"), [](const TestRequest&) {
     return TestResponse::text(
         200,
@@ -77,11 +81,47 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
             "<li style='padding:12px 0'>Tehran &rarr; Mashhad, train, 08:30</li>"
             "<li style='padding:12px 0'>Tehran &rarr; Isfahan, bus, 10:15</li>"
             "<li style='padding:12px 0'>Shiraz &rarr; Yazd, bus, 14:00</li></ul>"
-            "<script>if (window.TelegramWebviewProxy)"
-            " window.TelegramWebviewProxy.postEvent('web_app_ready');</script>"
+            "<div id='tries' style='padding:0 20px'></div><ol id='answers'></ol>"
+            "<script>"
+            "var P=window.TelegramWebviewProxy;function post(t,d){if(P)P.postEvent(t,JSON.stringify(d||{}));}"
+            "var tries={'Popup':['web_app_open_popup',{title:'Book',message:'Book this seat?',"
+            "buttons:[{id:'yes',type:'ok'},{id:'no',type:'cancel'}]}],"
+            "'Save a seat':['web_app_invoke_custom_method',{req_id:'s1',method:'setStorageValue',"
+            "params:{key:'seat',value:'12A'}}],"
+            "'Read the seat':['web_app_invoke_custom_method',{req_id:'s2',method:'getStorageValues',"
+            "params:{keys:['seat']}}],"
+            "'Clipboard':['web_app_read_text_from_clipboard',{req_id:'c1'}],"
+            "'Phone':['web_app_request_phone',{}],"
+            "'Pay':['web_app_open_invoice',{slug:'ticket'}],"
+            "'Share':['web_app_send_prepared_message',{id:'trip'}],"
+            "'Timetable site':['web_app_open_link',{url:'https://example.com/timetable'}],"
+            "'Ask before closing':['web_app_setup_closing_behavior',{need_confirmation:true}],"
+            "'Back button':['web_app_setup_back_button',{is_visible:true}],"
+            "'Full screen':['web_app_request_fullscreen',{}],"
+            "'Close':['web_app_close',{}]};"
+            "Object.keys(tries).forEach(function(k){var b=document.createElement('button');"
+            "b.textContent=k;b.style.margin='4px';b.onclick=function(){post(tries[k][0],tries[k][1]);};"
+            "document.getElementById('tries').appendChild(b);});"
+            "if(window.Telegram&&window.Telegram.WebView)window.Telegram.WebView.onEvent("
+            "['popup_closed','custom_method_invoked','clipboard_text_received','phone_requested',"
+            "'invoice_closed','prepared_message_sent','prepared_message_failed','fullscreen_changed',"
+            "'main_button_pressed','secondary_button_pressed','back_button_pressed'],"
+            "function(t,d){var li=document.createElement('li');li.textContent=t+' '+JSON.stringify(d);"
+            "document.getElementById('answers').appendChild(li);});"
+            "post('web_app_setup_main_button',{is_visible:true,text:'Book 08:30'});"
+            "post('web_app_setup_secondary_button',{is_visible:true,text:'Later',position:'left'});"
+            "post('web_app_ready');"
+            "</script>"
             "</body></html>"),
         "text/html; charset=utf-8");
   });
+  // The server's side of the app: its start-up, storage, the shared trip and the ticket.
+  auto* apps = new MiniAppWorld(server, &server);
+  apps->botName = QStringLiteral("Ticket bot");
+  apps->addPrepared(QStringLiteral("trip"),
+                    {{"text", "Tehran \u2192 Mashhad, 08:30"}, {"allow", QJsonArray{"users", "groups"}}});
+  apps->addInvoice(QStringLiteral("ticket"),
+                   {{"title", "Train ticket"}, {"total_amount", 1200000}, {"currency", "IRR"}});
 
   const auto say = [&](qint64 room, qint64 author, const char* name, const char* body,
                        int minutes) {
