@@ -83,12 +83,14 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
             "<li style='padding:12px 0'>Shiraz &rarr; Yazd, bus, 14:00</li></ul>"
             "<div id='tries' style='padding:0 20px'></div><ol id='answers'></ol>"
             "<script>"
-            "var P=window.TelegramWebviewProxy;function post(t,d){if(P)P.postEvent(t,JSON.stringify(d||{}));}"
+            "var P=window.TelegramWebviewProxy;function "
+            "post(t,d){if(P)P.postEvent(t,JSON.stringify(d||{}));}"
             "var tries={'Popup':['web_app_open_popup',{title:'Book',message:'Book this seat?',"
             "buttons:[{id:'yes',type:'ok'},{id:'no',type:'cancel'}]}],"
             "'Save a seat':['web_app_invoke_custom_method',{req_id:'s1',method:'setStorageValue',"
             "params:{key:'seat',value:'12A'}}],"
-            "'Read the seat':['web_app_invoke_custom_method',{req_id:'s2',method:'getStorageValues',"
+            "'Read the "
+            "seat':['web_app_invoke_custom_method',{req_id:'s2',method:'getStorageValues',"
             "params:{keys:['seat']}}],"
             "'Clipboard':['web_app_read_text_from_clipboard',{req_id:'c1'}],"
             "'Phone':['web_app_request_phone',{}],"
@@ -100,13 +102,16 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
             "'Full screen':['web_app_request_fullscreen',{}],"
             "'Close':['web_app_close',{}]};"
             "Object.keys(tries).forEach(function(k){var b=document.createElement('button');"
-            "b.textContent=k;b.style.margin='4px';b.onclick=function(){post(tries[k][0],tries[k][1]);};"
+            "b.textContent=k;b.style.margin='4px';b.onclick=function(){post(tries[k][0],tries[k][1]"
+            ");};"
             "document.getElementById('tries').appendChild(b);});"
             "if(window.Telegram&&window.Telegram.WebView)window.Telegram.WebView.onEvent("
             "['popup_closed','custom_method_invoked','clipboard_text_received','phone_requested',"
-            "'invoice_closed','prepared_message_sent','prepared_message_failed','fullscreen_changed',"
+            "'invoice_closed','prepared_message_sent','prepared_message_failed','fullscreen_"
+            "changed',"
             "'main_button_pressed','secondary_button_pressed','back_button_pressed'],"
-            "function(t,d){var li=document.createElement('li');li.textContent=t+' '+JSON.stringify(d);"
+            "function(t,d){var li=document.createElement('li');li.textContent=t+' "
+            "'+JSON.stringify(d);"
             "document.getElementById('answers').appendChild(li);});"
             "post('web_app_setup_main_button',{is_visible:true,text:'Book 08:30'});"
             "post('web_app_setup_secondary_button',{is_visible:true,text:'Later',position:'left'});"
@@ -118,8 +123,8 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
   // The server's side of the app: its start-up, storage, the shared trip and the ticket.
   auto* apps = new MiniAppWorld(server, &server);
   apps->botName = QStringLiteral("Ticket bot");
-  apps->addPrepared(QStringLiteral("trip"),
-                    {{"text", "Tehran \u2192 Mashhad, 08:30"}, {"allow", QJsonArray{"users", "groups"}}});
+  apps->addPrepared(QStringLiteral("trip"), {{"text", "Tehran \u2192 Mashhad, 08:30"},
+                                             {"allow", QJsonArray{"users", "groups"}}});
   apps->addInvoice(QStringLiteral("ticket"),
                    {{"title", "Train ticket"}, {"total_amount", 1200000}, {"currency", "IRR"}});
 

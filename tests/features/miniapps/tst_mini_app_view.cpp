@@ -5,10 +5,13 @@
 
 #include "features/miniapps/mini_app_menus.h"
 #include "features/miniapps/mini_app_pointer.h"
+#include "features/miniapps/mini_apps.h"
+#include "features/miniapps/qml/mini_app_page_model.h"
 #include "features/miniapps/qml/mini_app_view_controller.h"
 #include "platform/web/web_engine.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/mini_app_world.h"
 #include "text/qml/text_actions.h"
 #include "ui/screenshot.h"
 
@@ -49,6 +52,17 @@ QString pageHtml(const QString& body = {})
 
 struct Shown;
 void servePage(TestServer& server, const QString& path, const QString& html);
+
+/// The item named `name` under `item` (its visual children, however deep).
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+  if (item->objectName() == name)
+    return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = itemNamed(child, name))
+      return found;
+  return nullptr;
+}
 
 struct Shown
 {
@@ -613,6 +627,73 @@ private slots:
     const QImage image = s.shown.window.grabWindow();
     QCOMPARE(image.width() > 0, true);
     keepScreenshot(image, u"mini_app_view_%1"_s.arg(width));
+  }
+  // The page over its start-up: a refused address shows its text, a started one its web page
+  // under the loading bar (the page never says it is ready); both buttons in the bottom bar.
+  void pageScreenshots_data()
+  {
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    QTest::newRow("error_en_light_700") << false << u"en"_s << false << 700;
+    QTest::newRow("error_fa_dark_1200") << false << u"fa"_s << true << 1200;
+    QTest::newRow("loading_en_dark_700") << true << u"en"_s << true << 700;
+    QTest::newRow("loading_fa_light_1200") << true << u"fa"_s << false << 1200;
+  }
+  void pageScreenshots()
+  {
+    QFETCH(bool, loads);
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    QFETCH(int, width);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
+      return p;
+    });
+    MiniAppWorld apps(w.server);
+    servePage(w.server, u"/shop.html"_s,
+              u"<!doctype html><html><body style='margin:24px;font:16px sans-serif'>"
+              u"<p>Tea shop · چای‌فروشی</p></body></html>"_s);
+    const QString url = loads ? w.base() + u"/shop.html"_s : u"file:///etc/hostname"_s;
+    std::shared_ptr<MiniAppSession> session = w.scope.read(miniAppsProvider)
+                                                  .open({.botId = 9,
+                                                         .url = url,
+                                                         .botName = u"Shop"_s,
+                                                         .roomId = std::nullopt,
+                                                         .from = MiniAppFrom::menu});
+    QmlOnScreen shown(w, "import QtQuick\nimport Quorel.Features.MiniApps\nMiniAppPage { }",
+                      QSize(width, 520));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* page = qvariant_cast<MiniAppPageModel*>(root->property("page"));
+    QVERIFY(page);
+    root->setProperty("session", QVariant::fromValue<QObject*>(session.get()));
+    page->start();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !page->pageAddress().isEmpty() || !page->startError().isEmpty(); }, 10000));
+    QCOMPARE(page->pageAddress().isEmpty(), !loads);
+    page->event(
+        u"web_app_setup_main_button"_s,
+        QJsonObject{{"is_visible", true}, {"text", language == u"fa" ? u"پرداخت"_s : u"Pay"_s}});
+    page->event(u"web_app_setup_secondary_button"_s,
+                QJsonObject{{"is_visible", true},
+                            {"text", language == u"fa" ? u"بعداً"_s : u"Later"_s},
+                            {"position", "right"}});
+    QQuickItem* loading = itemNamed(root, u"miniapp-loading"_s);
+    QVERIFY(loading);
+    QCOMPARE(loading->isVisible(), loads);
+    QVERIFY(QTest::qWaitFor([&] {
+      return itemNamed(root, u"miniapp-main-button"_s) &&
+             itemNamed(root, u"miniapp-secondary-button"_s);
+    }));
+    if (loads)
+      QVERIFY(QTest::qWaitFor(
+          [&] { return !w.server.requestsTo("GET", u"/shop.html"_s).isEmpty(); }, 15000));
+    QTest::qWait(300);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"mini_app_page_"_s + QString::fromUtf8(QTest::currentDataTag()));
   }
 };
 

@@ -77,13 +77,22 @@ Rectangle {
                 running: visible
                 anchors.centerIn: parent
             }
+            // The web view, once the address is known (it loads that address once).
             Loader {
+                id: web
+
+                function open() {
+                    if (web.active && web.status === Loader.Null)
+                        web.setSource("MiniAppView.qml", {
+                            url: root.page.pageAddress,
+                            controller: root.controller
+                        });
+                }
+
                 anchors.fill: parent
                 active: root.page.startError === "" && root.page.pageAddress !== ""
-                sourceComponent: MiniAppView {
-                    url: root.page.pageAddress
-                    controller: root.controller
-                }
+                onActiveChanged: web.open()
+                Component.onCompleted: web.open()
             }
             ProgressBar {
                 objectName: "miniapp-loading"
