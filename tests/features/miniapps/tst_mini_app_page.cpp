@@ -635,8 +635,11 @@ private slots:
                                          u"write_access_requested {\"status\":\"allowed\"}"_s};
     QTest::newRow("scan") << u"web_app_open_scan_qr_popup"_s << QByteArray("{}")
                           << QStringList{u"scan_qr_popup_closed {}"_s};
+    // The window follows, and the app hears of the change as well.
     QTest::newRow("full screen") << u"web_app_request_fullscreen"_s << QByteArray("{}")
-                                 << QStringList{u"fullscreen_changed {\"is_fullscreen\":true}"_s};
+                                 << QStringList{u"fullscreen_changed {\"is_fullscreen\":true}"_s,
+                                                u"fullscreen_changed {\"is_fullscreen\":true}"_s};
+    // Already out of full screen: nothing changes, the answer alone goes.
     QTest::newRow("exit full screen")
         << u"web_app_exit_fullscreen"_s << QByteArray("{}")
         << QStringList{u"fullscreen_changed {\"is_fullscreen\":false}"_s};
@@ -661,6 +664,21 @@ private slots:
     // A menu launch's data goes nowhere and the app stays.
     QCOMPARE(t.apps.data().size(), 0);
     QCOMPARE(t.w.scope.read(miniAppsProvider).state().apps.size(), 1);
+  }
+
+  void fullscreenFollowUp()
+  {
+    World t;
+    Page page(t.w, launchOf(u"https://shop.example/app"_s));
+    Page tab(t.w, launchOf(u"https://tab.example/app"_s), false, true);
+    int viewports = 0;
+    QObject::connect(&page.model, &MiniAppPageModel::viewportWanted, [&] { ++viewports; });
+    t.w.scope.read(miniAppsProvider).setFullscreen(true);
+    t.w.scope.read(miniAppsProvider).minimize();
+    QCOMPARE(page.take(), (QStringList{u"fullscreen_changed {\"is_fullscreen\":true}"_s,
+                                       u"fullscreen_changed {\"is_fullscreen\":false}"_s}));
+    QCOMPARE(viewports, 2);
+    QCOMPARE(tab.take(), QStringList());
   }
 
   void themeEvents()

@@ -311,6 +311,15 @@ MiniAppPageModel::~MiniAppPageModel() = default;
 void MiniAppPageModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
+  // The window's full screen, followed: the app hears of every change.
+  MiniAppsNotifier& apps = scope.read(miniAppsProvider);
+  fullscreen_ = apps.state().fullscreen;
+  connect(&apps, &MiniAppsNotifier::changed, this, [this, &apps] {
+    if (apps.state().fullscreen == fullscreen_)
+      return;
+    fullscreen_ = apps.state().fullscreen;
+    fullscreenChanged(fullscreen_);
+  });
 }
 
 void MiniAppPageModel::setSession(MiniAppSession* session)

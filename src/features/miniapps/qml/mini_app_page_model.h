@@ -270,6 +270,8 @@ private:
   MiniAppButton secondary_;
   OrderedJson theme_ = OrderedJson::object();
   double viewportHeight_ = 0;
+  /// The window's full screen as last seen.
+  bool fullscreen_ = false;
   /// The person's answer to the clipboard question, for the page's life.
   std::optional<bool> clipboardAllowed_;
   /// Set while the clipboard question is open: later reads wait for it.
