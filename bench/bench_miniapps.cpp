@@ -4,12 +4,20 @@
 // page by the host (through the view's controller), against 1,000 calls of a page to a plain
 // object on a bare web channel that returns the same text, in the same run (medians of five
 // runs each; target at most 2).
+//
+// miniapp.start_ratio: a mini app's page made (MiniAppPage over the loopback server's
+// MiniAppWorld) until its small page's load ended and it said it was ready, its start-up
+// included, against that address loaded in a bare WebEngineView on the same profile (medians
+// of five runs each; target at most 1.5).
 
 #include "bench_common.h"
+#include "features/miniapps/mini_apps.h"
+#include "features/miniapps/qml/mini_app_page_model.h"
 #include "features/miniapps/qml/mini_app_view_controller.h"
 #include "platform/web/web_engine.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/mini_app_world.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -167,6 +175,63 @@ int main(int argc, char** argv)
   std::printf("BENCH bridge.roundtrip_bare_ms %.1f\n", bench::median(bare_ms));
   std::printf("BENCH bridge.roundtrip_ratio %.2f\n",
               bench::median(host_ms) / bench::median(bare_ms));
+
+  // The start of a page, against the bare load of its address.
+  MiniAppWorld apps(w.server);
+  w.server.route("GET", u"/small.html"_s, [](const TestRequest&) {
+    return TestResponse::text(
+        200,
+        u"<!doctype html><html><body><p>Small app</p><script>"
+        u"window.addEventListener('load', () => "
+        u"window.TelegramWebviewProxy && TelegramWebviewProxy.postEvent('web_app_ready'));"
+        u"</script></body></html>"_s,
+        "text/html");
+  });
+  const QString small = w.server.url(u"/small.html"_s).toString();
+  std::vector<double> page_ms;
+  std::vector<double> plain_ms;
+  std::vector<double> init_ms;
+  for (int run = 0; run < kRuns; ++run) {
+    std::shared_ptr<MiniAppSession> session = w.scope.read(miniAppsProvider)
+                                                  .open({.botId = 9 + run,
+                                                         .url = small,
+                                                         .botName = u"Small"_s,
+                                                         .roomId = std::nullopt,
+                                                         .from = MiniAppFrom::menu});
+    QElapsedTimer timer;
+    timer.start();
+    {
+      QmlOnScreen page(w, "import QtQuick\nimport Quorel.Features.MiniApps\nMiniAppPage { }",
+                       QSize(300, 300));
+      auto* model = qvariant_cast<MiniAppPageModel*>(page.rootItem()->property("page"));
+      page.rootItem()->setProperty("session", QVariant::fromValue<QObject*>(session.get()));
+      model->start();
+      bench::spinUntil([&] { return !model->pageAddress().isEmpty(); });
+      init_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+      bench::spinUntil([&] { return model->ready(); });
+      page_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    w.scope.read(miniAppsProvider).close(*session);
+
+    timer.restart();
+    {
+      QmlOnScreen plain(w,
+                        "import QtQuick\nimport QtWebEngine\nimport Quorel.Web\n"
+                        "WebEngineView { id: v; profile: WebHost.outsideProfile(false, \"\");"
+                        " url: \"" +
+                            small.toUtf8() + "\" }\n",
+                        QSize(300, 300));
+      QObject* view = plain.rootItem();
+      bench::spinUntil([&] {
+        return !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100;
+      });
+      plain_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+  }
+  std::printf("BENCH miniapp.start_init_ms %.1f\n", bench::median(init_ms));
+  std::printf("BENCH miniapp.start_page_ms %.1f\n", bench::median(page_ms));
+  std::printf("BENCH miniapp.start_bare_ms %.1f\n", bench::median(plain_ms));
+  std::printf("BENCH miniapp.start_ratio %.2f\n", bench::median(page_ms) / bench::median(plain_ms));
   return 0;
 }
 
