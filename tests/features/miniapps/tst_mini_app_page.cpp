@@ -36,6 +36,14 @@ constexpr qint64 kBot = 9;
 using PickedRooms = std::optional<QList<qint64>>;
 using AllowedKinds = QList<QSet<QString>>;
 
+/// Opens once: questions held behind it go on.
+class Gate : public QObject
+{
+  Q_OBJECT
+signals:
+  void opened();
+};
+
 /// The person's answers, given in order as the page asks; every question is kept.
 class RecordingAsks : public MiniAppAsks
 {
@@ -78,13 +86,12 @@ public:
   QCoro::Task<> holdUntilReleased()
   {
     if (hold)
-      co_await qCoro(&released, &QTimer::timeout);
+      co_await qCoro(&gate, &Gate::opened);
   }
   void release()
   {
     hold = false;
-    released.setSingleShot(true);
-    released.start(0);
+    QTimer::singleShot(0, &gate, [this] { emit gate.opened(); });
   }
 
   QStringList questions;
@@ -98,7 +105,7 @@ public:
   std::optional<QString> clipboard;
   int clipboardReads = 0;
   bool hold = false;
-  QTimer released;
+  Gate gate;
 };
 
 /// The wallet's sheet: the statuses given, and the calls kept.
