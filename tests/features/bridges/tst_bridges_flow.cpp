@@ -1,8 +1,12 @@
-// Linking an outside account step by step (ConnectFlowModel) against the loopback server's
-// bridge world: the flows, each kind of step, the form's body, failures and the cancel on leaving.
+// The "Other messengers" page (BridgesPageModel) and linking an outside account step by step
+// (ConnectFlowModel) against the loopback server's
+// bridge world: the rows of each network, unlinking, refresh; the flows, each kind of step, the
+// form's body, failures and the cancel on leaving.
 
 #include "features/bridges/bridges.h"
+#include "features/bridges/qml/bridges_page_model.h"
 #include "features/bridges/qml/connect_flow_model.h"
+#include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/bridge_world.h"
 #include "test_server.h"
@@ -83,6 +87,140 @@ private slots:
     bridges_.reset();
     w_.reset();
   }
+
+  // --- The page ---
+
+  static QJsonObject network(const QString& id, qint64 bot, bool provisioning)
+  {
+    return QJsonObject{{"network", id}, {"bot_id", bot}, {"provisioning", provisioning}};
+  }
+
+  static QJsonObject account(const QString& id, const QString& state, const QString& message = {})
+  {
+    return QJsonObject{{"id", id},
+                       {"name", id},
+                       {"state", QJsonObject{{"state_event", state}, {"message", message}}}};
+  }
+
+  std::unique_ptr<BridgesPageModel> page()
+  {
+    auto model = std::make_unique<BridgesPageModel>();
+    model->attach(w_->scope);
+    return model;
+  }
+
+  static QStringList shown(const BridgesPageModel& m)
+  {
+    QStringList out;
+    for (const BridgeRow& r : m.rows()->rows())
+      out << QStringList{r.sectionTitle, r.kind, r.title, r.subtitle, r.state}.join(u"|"_s);
+    return out;
+  }
+
+  /// The reads of telegram's accounts.
+  int whoamiCount() const
+  {
+    int n = 0;
+    for (const TestRequest& r : w_->server.requests())
+      n += r.path.endsWith(u"/telegram/provision/v3/whoami"_s) ? 1 : 0;
+    return n;
+  }
+
+  void pageRows()
+  {
+    BridgeWorld::Network bale{network(u"bale"_s, 0, false), {}, {}, {}};
+    BridgeWorld::Network whatsapp{network(u"whatsapp"_s, 5, true), {}, {}, {}};
+    BridgeWorld::Network matrix{
+        network(u"matrix"_s, 0, true),
+        QJsonArray{account(u"a"_s, u"BACKFILLING"_s), account(u"b"_s, u"connected"_s, u"odd"_s),
+                   account(u"c"_s, u"WEIRD"_s), account(u"d"_s, u"UNCONFIGURED"_s)},
+        {},
+        {}};
+    bridges_->setNetworks({bale, whatsapp, matrix});
+    auto m = page();
+    QVERIFY(w_->waitUntil([&] { return m->loaded() && m->rows()->rows().size() == 8; }));
+    QVERIFY(!m->empty());
+    const QString baleNote =
+        u"Through a bot you make in that messenger (\u2066@BotFather\u2069): the "
+        u"people who write to the bot, answered from here."_s;
+    QCOMPARE(
+        shown(*m),
+        (QStringList{
+            u"Bale|bot|Chat with the bridge bot|"_s + baleNote + u"|"_s,
+            u"WhatsApp|connect|Connect WhatsApp|Your WhatsApp, linked like WhatsApp Web (QR code).|"_s,
+            u"WhatsApp|bot|Chat with the bridge bot||"_s,
+            u"Matrix|account|a|Connected|connected"_s,
+            u"Matrix|account|b|odd|problem"_s,
+            u"Matrix|account|c|Problem|problem"_s,
+            u"Matrix|account|d|Reconnecting|problem"_s,
+            u"Matrix|connect|Add another account||"_s,
+        }));
+    // The bot row of a network without a bot does nothing.
+    const int before = int(w_->server.requests().size());
+    m->openBridgeBot(0);
+    QCOMPARE(int(w_->server.requests().size()), before);
+  }
+
+  void pageFailureRow()
+  {
+    bridges_->failNext(u"whoami"_s, BridgeWorld::messageFailure(502, u"down"_s));
+    bridges_->setNetworks({BridgeWorld::Network{network(u"telegram"_s, 0, true), {}, {}, {}}});
+    auto m = page();
+    QVERIFY(w_->waitUntil([&] { return m->rows()->rows().size() == 2; }));
+    QCOMPARE(shown(*m).first(),
+             u"Telegram|failure|The connection service is not answering. Try again later.||"_s);
+    QVERIFY(shown(*m).last().startsWith(u"Telegram|connect|Connect Telegram|Your own Telegram"_s));
+    m->reloadNetwork(u"telegram"_s);
+    QVERIFY(w_->waitUntil([&] { return m->rows()->rows().size() == 1; }));
+  }
+
+  void pageUnlink_data()
+  {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("done") << 0 << QString();
+    QTest::newRow("the bridge's error") << 1 << u"Not logged in"_s;
+    QTest::newRow("no message") << 2 << u"Something went wrong"_s;
+  }
+
+  void pageUnlink()
+  {
+    QFETCH(int, kind);
+    QFETCH(QString, toast);
+    if (kind == 1)
+      bridges_->failNext(u"logout"_s, BridgeWorld::bridgeFailure(400, u"Not logged in"_s, u"X"_s));
+    if (kind == 2)
+      bridges_->failNext(u"logout"_s, BridgeWorld::messageFailure(500, QString()));
+    w_->scope.read(toastsProvider).addHost(); // as the window's root view does
+    auto m = page();
+    QVERIFY(w_->waitUntil([&] { return whoamiCount() > 0 && m->rows()->rows().size() > 0; }));
+    const int reads = whoamiCount();
+    QCOMPARE(m->unlinkQuestion(u"telegram"_s),
+             u"Disconnect Telegram? Conversations already here stay."_s);
+    m->unlink(u"telegram"_s, u"tg-0"_s);
+    // The network's accounts are read again either way.
+    QVERIFY(w_->waitUntil([&] { return whoamiCount() > reads; }));
+    QCOMPARE(w_->scope.read(toastsProvider).message(), toast);
+    if (kind == 0)
+      QCOMPARE(bridges_->loggedOut(), QStringList{u"tg-0"_s});
+  }
+
+  void pageRefresh()
+  {
+    auto m = page();
+    QVERIFY(w_->waitUntil([&] { return m->loaded() && m->rows()->rows().size() > 0; }));
+    QVERIFY(w_->waitUntil([&] { return whoamiCount() > 0; }));
+    const int reads = whoamiCount();
+    bridges_->setNetworks({});
+    m->refresh();
+    QVERIFY(m->refreshing());
+    QVERIFY(w_->waitUntil([&] { return !m->refreshing(); }));
+    QVERIFY(m->empty());
+    QCOMPARE(m->rows()->rows().size(), 0);
+    QVERIFY(whoamiCount() > reads);
+  }
+
+  // --- Linking ---
 
   // The state table, row by row: loading → flow list → starting → form → submitting → next
   // form → complete; the page closes on complete without a cancel.
