@@ -2,9 +2,12 @@
 
 #include "chat/repository_provider.h"
 #include "features/bridges/bridges_api.h"
+#include "kit/toasts.h"
 #include "l10n/s.h"
 #include "net/api_client.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonValue>
 
 using namespace Qt::StringLiterals;
@@ -357,6 +360,18 @@ void ConnectFlowModel::submitCookies(const QVariantMap& values)
   for (auto it = values.begin(); it != values.end(); ++it)
     body.insert(it.key(), it.value().toString());
   submit(std::move(body));
+}
+
+void ConnectFlowModel::copyDisplay()
+{
+  const QString data = displayData();
+  if (data.isEmpty() || (displayType() != u"code"_s && displayType() != u"emoji"_s))
+    return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(data);
+  const S* s = language();
+  if (Toasts* toasts = scope_.read(toastsProvider); toasts && s)
+    toasts->show(s->t(u"Copied to clipboard"_s, u"کپی شد"_s));
 }
 
 QString ConnectFlowModel::errorFor(const ApiError& error, const S& s) const

@@ -95,6 +95,8 @@ public:
   Q_INVOKABLE void enter(const QString& fieldId);
   /// Submits the values the cookie sign-in page returned; an empty map changes nothing.
   Q_INVOKABLE void submitCookies(const QVariantMap& values);
+  /// Copies a shown code or emoji to the clipboard and says so.
+  Q_INVOKABLE void copyDisplay();
 
 protected:
   QString errorFor(const ApiError& error, const S& s) const override;
