@@ -402,8 +402,7 @@ private slots:
     QCOMPARE(ids.indexOf(u"bridges"_s), ids.indexOf(u"stickers"_s) + 1);
     list.tap(u"bridges"_s);
     QCOMPARE(pages.size(), 1);
-    QCOMPARE(pages.first().at(0).toString(), u"qrc:/Quorel/Features/Home/Placeholder.qml"_s);
-    QCOMPARE(pages.first().at(1).toMap().value(u"screen"_s).toString(), u"bridges"_s);
+    QCOMPARE(pages.first().at(0).toString(), u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s);
   }
 
   void card_data()

@@ -329,6 +329,11 @@ void BridgeWorld::installRoutes()
               current.value("type").toString() != r.params.value("type"))
             return answer(tail, bridgeFailure(400, "That is not the current step", "M_BAD_STATE"));
           submitted_.append(r.jsonObject());
+          // A failure on demand leaves the login at its step, so it may be sent again.
+          for (auto f = failures_.cbegin(); f != failures_.cend(); ++f) {
+            if (!f.value().isEmpty() && tail.endsWith(f.key()))
+              return answer(tail, TestResponse{});
+          }
           Login next = *it;
           ++next.at;
           const QList<QJsonObject>& steps = networks_.value(next.network).steps.value(next.flow);

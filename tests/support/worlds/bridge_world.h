@@ -17,7 +17,8 @@
 // logout/<login>. A network without provisioning, or unknown, answers 404 there; an unknown
 // login or a step that is not the login's current one answers 400. Error bodies are the
 // bridges' own: {"error": text, "errcode": code} (bridgeFailure) or {"message": text}
-// (messageFailure). Failures and slow replies on demand: failNext() and `delayMs`.
+// (messageFailure). Failures and slow replies on demand: failNext() and `delayMs` (a step that
+// fails so leaves its login at that step).
 //
 // The network's own web site for a sign-in of type "cookies" (instagram's step), on the second
 // origin of the loopback server (localhost), outside the API and its tokens: GET

@@ -203,9 +203,7 @@ void SettingsTabModel::tap(const QString& id)
 
 void SettingsTabModel::openBridges()
 {
-  // Stands in until the page of the outside messengers lands.
-  emit openPage(u"qrc:/Quorel/Features/Home/Placeholder.qml"_s,
-                {{u"screen"_s, u"bridges"_s}, {u"back"_s, true}, {u"pushed"_s, true}});
+  emit openPage(u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s, {});
 }
 
 void SettingsTabModel::toast(const QString& en, const QString& fa)
