@@ -35,12 +35,13 @@ int main(int argc, char** argv)
   }
 
   quorel::test::TestServer server;
-  const quorel::test::DemoWorkspace workspace = quorel::test::installDemoWorkspace(server);
-  quorel::test::installDemoPhone(server, workspace);
+  // Listening first: parts of the workspace write the server's own address into what they serve.
   if (!server.listen(quint16(port))) {
     std::fprintf(stderr, "quorel-test-server: cannot listen on 127.0.0.1:%u\n", port);
     return 1;
   }
+  const quorel::test::DemoWorkspace workspace = quorel::test::installDemoWorkspace(server);
+  quorel::test::installDemoPhone(server, workspace);
   std::printf("quorel-test-server listening on %s\n",
               qPrintable(server.baseUrl().toString(QUrl::StripTrailingSlash)));
   // The defaults only: a value set in the environment is not echoed.
