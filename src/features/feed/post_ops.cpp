@@ -11,6 +11,7 @@
 #include "features/explore/explore_posts.h"
 #include "features/feed/post_menu.h"
 #include "features/resolve/deep_links.h"
+#include "kit/asker.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
 #include "kit/router.h"
@@ -34,26 +35,11 @@ namespace quorel {
 
 namespace {
 
-/// The work after a tap goes on while the window lives and, when an item asked, while that
-/// item is still there.
-struct PostAsker
+/// A tap's work, which may also say that it failed or go somewhere once it is done.
+struct PostAsker : Asker
 {
-  QPointer<Scope> scope;
-  QPointer<QObject> context;
-  bool hadContext = false;
+  using Asker::Asker;
 
-  PostAsker(Scope& s, QPointer<QObject> c)
-      : scope(&s)
-      , context(c)
-      , hadContext(!c.isNull())
-  {}
-  bool live() const { return scope && scope->isLive() && (!hadContext || context); }
-  const S& s() const { return scope->read(languageProvider).s(); }
-  void toast(const QString& message) const
-  {
-    if (live())
-      scope->read(toastsProvider).show(message);
-  }
   void somethingWrong() const
   {
     if (live())

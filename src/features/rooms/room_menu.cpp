@@ -11,6 +11,7 @@
 #include "features/chat/chat_lock.h"
 #include "features/roominfo/info_actions.h"
 #include "features/rooms/rooms_rules.h"
+#include "kit/asker.h"
 #include "kit/navigator.h"
 #include "kit/route_answer.h"
 #include "kit/router.h"
@@ -33,28 +34,6 @@ QString somethingWrong(const S& s)
 {
   return s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
 }
-
-/// The work after a choice goes on while the window lives and, when an item asked, while that
-/// item is still there.
-struct Asker
-{
-  QPointer<Scope> scope;
-  QPointer<QObject> context;
-  bool hadContext = false;
-
-  Asker(Scope& s, QPointer<QObject> c)
-      : scope(&s)
-      , context(c)
-      , hadContext(!c.isNull())
-  {}
-  bool live() const { return scope && scope->isLive() && (!hadContext || context); }
-  const S& s() const { return scope->read(languageProvider).s(); }
-  void toast(const QString& message) const
-  {
-    if (live())
-      scope->read(toastsProvider).show(message);
-  }
-};
 
 /// Shows `options` as a menu at `at` (a bottom sheet without it); the chosen entry's key, or ""
 /// when nothing was chosen.
