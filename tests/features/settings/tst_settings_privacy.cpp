@@ -769,6 +769,18 @@ private slots:
     }));
   }
 
+  void twoStepRowOpensItsPage()
+  {
+    auto w = privacyWindow();
+    AccountWorld account(w->server, meOfPrivacy());
+    HostOnScreen shown(*w, {700, 900}, "SecurityStandIn {}", "import Quorel.Features.Settings");
+    QVERIFY(w->waitUntil([&] { return shown.item(u"privacy-phone"_s) != nullptr; }));
+    const int depth = w->navigator().depth();
+    tapIn(shown, shown.item(u"securityTwoStep"_s));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"twoStepPage"_s) != nullptr; }));
+  }
+
   // Screenshots: the rule page (contacts), the last activity, the blocked users (list and
   // empty), the privacy rows and the message and number pages; 700 and 1200 wide, English and
   // Persian, light and dark.
