@@ -8,7 +8,6 @@
 #include <QQuickItem>
 
 #include <QtTest>
-#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -76,12 +75,10 @@ private slots:
       }
       const QString name = a->property("name").toString();
       QVERIFY2(gradientDiff <= 3, qPrintable(name + u" "_s + QString::number(gradientDiff)));
-      // An emoji's glyph comes from whichever font has it: with the app's fonts both draw the
-      // colour emoji; a build that could not bundle them falls back on the system's fonts, where
-      // the text item and the painter may each find another one.
-      const bool emoji =
-          std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
-      if (emoji && !loadBundledFonts()) {
+      // Where the letters stand and how bright they are depends on the fonts the app ships: a
+      // build that could not bundle them draws with the system's, where the text item and the
+      // painter may each pick another font (an emoji's most of all).
+      if (!loadBundledFonts()) {
         ++compared;
         continue;
       }

@@ -15,6 +15,7 @@
 #include "support/signed_in_window.h"
 #include "support/worlds/sip_world.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -105,6 +106,11 @@ public:
 private slots:
   void init()
   {
+    // A machine whose npm could not reach its registry builds without the SIP library; only
+    // the test that plays the agent itself runs there.
+    if (qstrcmp(QTest::currentTestFunction(), "theMainWindowKeepsItsPhone") != 0 &&
+        !QFile::exists(u":/web/media/jssip.js"_s))
+      QSKIP("the SIP library was not fetched for this build");
     registrar_ = std::make_unique<TestServer>();
     world_ = std::make_unique<SipWorld>(*registrar_);
     QString why;
