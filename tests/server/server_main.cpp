@@ -35,7 +35,7 @@ int main(int argc, char** argv)
   }
 
   quorel::test::TestServer server;
-  // Listening first: parts of the workspace write the server's own address into what they serve.
+  // Listening first: some of the workspace writes the server's own address into what they serve.
   if (!server.listen(quint16(port))) {
     std::fprintf(stderr, "quorel-test-server: cannot listen on 127.0.0.1:%u\n", port);
     return 1;

@@ -2,7 +2,7 @@
 
 // The rules of a bridge's web sign-in: a login step of type "cookies" names a sign-in address
 // and the values (cookies, local-storage items, request headers) the bridge needs from the
-// signed-in session of that site. These are the pure parts of reading them; CookieLoginModel
+// signed-in session of that site. These are the pure functions that read them; CookieLoginModel
 // (qml/cookie_login_model.h) runs them against the sign-in page.
 //
 //   CookieJarMirror jar;                       // fed by the profile's cookie store

@@ -325,7 +325,7 @@ QCoro::Task<> copyPostLink(Scope& scope, QPointer<QObject> context, QSharedPoint
     try {
       const PostPublicLink found =
           co_await scope.read(exploreApiProvider).publicLink(post->roomId(), post->seq());
-      // Both parts come from outside: each stays one segment of the address.
+      // Both come from outside: each stays one segment of the address.
       link = siteLink(u"/"_s + pathSegment(found.name) + u"/post/"_s + pathSegment(found.code));
     } catch (const std::exception&) {
       // No public link: the web-app link stands.

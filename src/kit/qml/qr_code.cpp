@@ -29,7 +29,7 @@ std::shared_ptr<const QrModules> encodeQr(const QString& text)
   out->width = code->width;
   const size_t count = static_cast<size_t>(code->width) * static_cast<size_t>(code->width);
   out->dark.resize(count);
-  // The lowest bit of each byte is the module's colour; the others say what part it belongs to.
+  // The lowest bit of each byte is the module's colour; the others say which pattern it belongs to.
   for (size_t i = 0; i < count; ++i)
     out->dark[i] = (code->data[i] & 1) != 0;
   QRcode_free(code);

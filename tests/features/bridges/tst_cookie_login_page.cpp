@@ -63,7 +63,8 @@ void catchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     previousHandler(type, context, message);
 }
 
-/// A sign-in page on screen: CookieLoginPage with the step's part, in a window of its own.
+/// A sign-in page on screen: CookieLoginPage with the step's cookies member, in a window of its
+/// own.
 struct Shown
 {
   Shown(SignedInWindow& w, const QJsonObject& part, const QString& network = u"instagram"_s,

@@ -461,7 +461,7 @@ private slots:
     QTest::newRow("signed out") << 200 << false;
   }
 
-  // The device part is measured and can be cleared with or without the server's usage; the
+  // The device section is measured and can be cleared with or without the server's usage; the
   // usage is asked for once, only when signed in.
   void page()
   {

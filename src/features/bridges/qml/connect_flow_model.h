@@ -49,7 +49,7 @@ class ConnectFlowModel : public quorel::ScreenModel
   /// The display of a waiting step: "qr", "code" or "emoji" with data, else "" (waiting only).
   Q_PROPERTY(QString displayType READ displayType NOTIFY changed)
   Q_PROPERTY(QString displayData READ displayData NOTIFY changed)
-  /// The cookie step's part "cookies" and its fields, for the sign-in page.
+  /// The cookie step's member "cookies" and its fields, for the sign-in page.
   Q_PROPERTY(QVariant cookiesPart READ cookiesPart NOTIFY changed)
   Q_PROPERTY(QVariantList cookieFields READ cookieFields NOTIFY changed)
   /// The step generation: raised by one each time a step is shown.

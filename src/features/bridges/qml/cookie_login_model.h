@@ -60,12 +60,13 @@ class CookieLoginModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  /// The step's `cookies` part and its fields, set once when the page is made.
+  /// The step's `cookies` member and its fields, set once when the page is made.
   Q_PROPERTY(QVariant part READ partValue WRITE setPartValue NOTIFY partChanged)
   Q_PROPERTY(QVariant fields READ fieldsValue WRITE setFieldsValue NOTIFY partChanged)
   /// The network the sign-in is for: its own web profile per account.
   Q_PROPERTY(QString network READ network WRITE setNetwork NOTIFY partChanged)
-  /// The sign-in address; empty when the part has no text `url` (the page cannot open).
+  /// The sign-in address; empty when the step's `cookies` member has no text `url` (the page cannot
+  /// open).
   Q_PROPERTY(QUrl url READ url NOTIFY partChanged)
   Q_PROPERTY(bool canOpen READ canOpen NOTIFY partChanged)
   Q_PROPERTY(bool done READ done NOTIFY doneChanged)

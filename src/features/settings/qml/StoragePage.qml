@@ -8,7 +8,7 @@ import Quorel.Features.Settings
 
 // "Data and storage": what the application keeps on this device and its two clears, the
 // auto-download switches, then the account's space on the server as a ring and its limits.
-// The device part shows at once ("…" while it is measured or cleared); only the server part
+// The device section shows at once ("…" while it is measured or cleared); only the server section
 // waits for the server, on a spinner.
 SettingsScaffold {
     id: page

@@ -57,7 +57,7 @@ void StoragePageModel::loadUsage()
   run([account, owner = QPointer<QObject>(this)] { return account->usage(owner); },
       [this](const Usage& usage) { usage_ = usage; },
       {.busy = false,
-       // The server part stays empty; the device part works without it.
+       // The server section stays empty; the device section works without it.
        .failed = [](const std::exception& e) { logFailure(u"usage: "_s, storageFailure(e)); },
        .lane = kUsageLane});
 }

@@ -9,7 +9,7 @@
 //   ListItem { disabled: !vm.canClear
 //              onTapped: Nav.confirm(...).then(yes => { if (yes && vm) vm.clear(true) }) }
 //
-// The device part does not wait for the server: signed out or offline it still shows and can
+// The device section does not wait for the server: signed out or offline it still shows and can
 // be cleared. A clear shows "…" until the measurement after it; then "Cleared". A clear that
 // fails shows nothing and measures nothing. Answers that come after the page has gone are
 // dropped.
