@@ -110,6 +110,7 @@ Rectangle {
                         spacing: 4
                         Text {
                             text: field.modelData.label
+                            textFormat: Text.PlainText
                             font: Theme.ts(13)
                             color: Theme.tokens.textSecondary
                         }
@@ -144,6 +145,7 @@ Rectangle {
                             width: parent.width
                             visible: field.modelData.description !== ""
                             text: field.modelData.description
+                            textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
                             elide: Text.ElideRight
@@ -189,6 +191,7 @@ Rectangle {
                         id: code
                         anchors.centerIn: parent
                         text: vm.displayData
+                        textFormat: Text.PlainText
                         font.pixelSize: vm.displayType === "emoji" ? 40 : 28
                         font.bold: true
                         font.letterSpacing: 3
@@ -207,6 +210,7 @@ Rectangle {
                     BusyIndicator { width: 16; height: 16; running: true }
                     Text {
                         text: S.t("Waiting…", "در انتظار…")
+                        textFormat: Text.PlainText
                         font: Theme.ts(13.5)
                         color: Theme.tokens.textSecondary
                     }
@@ -221,6 +225,7 @@ Rectangle {
                     width: parent.width
                     text: S.t("Sign in to " + page.name + " on its own page; the app takes the sign-in from there.",
                               "روی صفحه‌ی خود " + page.name + " وارد شوید؛ اپ ورود را از همان‌جا برمی‌دارد.")
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     lineHeight: 1.7
@@ -241,6 +246,7 @@ Rectangle {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: S.t(page.name + " is connected", page.name + " متصل شد")
+                    textFormat: Text.PlainText
                     font: Theme.ts(18, Font.Bold)
                     color: Theme.tokens.text
                 }
@@ -255,6 +261,7 @@ Rectangle {
                 visible: !vm.busy && vm.view === "unsupported"
                 text: S.t("This step of signing in is not supported by the app yet.",
                           "این مرحله‌ی ورود هنوز در اپ پشتیبانی نمی‌شود.")
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.tokens.text
@@ -276,6 +283,7 @@ Rectangle {
                         y: 12
                         width: parent.width - 24
                         text: vm.error
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: Theme.ts(13.5)
                         color: Theme.tokens.danger
@@ -292,6 +300,7 @@ Rectangle {
                 topPadding: 20
                 text: S.t("WhatsApp has no official API for personal accounts: this links Quorel like WhatsApp Web. WhatsApp may restrict accounts that use unofficial apps.",
                           "واتساپ برای حساب‌های شخصی API رسمی ندارد و این اتصال مثل واتساپ وب انجام می‌شود. ممکن است واتساپ حساب‌هایی را که با برنامه‌های غیررسمی کار می‌کنند محدود کند.")
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 lineHeight: 1.6
                 font: Theme.ts(12.5)
