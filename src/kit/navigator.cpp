@@ -142,6 +142,18 @@ void Navigator::remove(NavRoute* route, const QVariant& result)
   emit changed();
 }
 
+void Navigator::removeAlone(NavRoute* route, const QVariant& result)
+{
+  if (!route || !route->floating()) {
+    remove(route, result);
+    return;
+  }
+  if (std::find(routes_.begin(), routes_.end(), route) == routes_.end())
+    return;
+  detach(route, result);
+  emit changed();
+}
+
 void Navigator::closeFloating()
 {
   bool any = false;

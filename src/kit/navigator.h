@@ -164,6 +164,9 @@ public:
   Q_INVOKABLE bool maybePop(const QVariant& result = {});
   /// Closes `route` wherever it is in the stack (with the routes above it, dismissed).
   void remove(NavRoute* route, const QVariant& result = {});
+  /// Closes the floating `route` alone: the routes above it stay (a card that ends by itself
+  /// under a dialog opened later). A page is closed as remove() does.
+  void removeAlone(NavRoute* route, const QVariant& result = {});
   /// From the top, closes every floating route and every route named "over"; stops at the
   /// first route that is neither.
   Q_INVOKABLE void closeFloating();

@@ -246,6 +246,28 @@ private Q_SLOTS:
     QCOMPARE(panelClosed.count(), 1);
   }
 
+  // A floating route that ends by itself leaves the routes above it; a page takes them along.
+  void removingARouteAlone()
+  {
+    Navigator nav;
+    NavRoute* page = nav.push(route(Kind::Page));
+    NavRoute* card = nav.push(route(Kind::Overlay));
+    NavRoute* dialog = nav.push(route(Kind::Dialog));
+    QSignalSpy cardClosed(card, &NavRoute::closed);
+    QSignalSpy dialogClosed(dialog, &NavRoute::closed);
+    nav.removeAlone(card, false);
+    QCOMPARE(cardClosed.count(), 1);
+    QCOMPARE(cardClosed.constFirst().constFirst(), QVariant(false));
+    QCOMPARE(dialogClosed.count(), 0);
+    QCOMPARE(nav.depth(), 2);
+    QCOMPARE(nav.top(), dialog);
+    nav.removeAlone(card); // gone already: nothing
+    QCOMPARE(nav.depth(), 2);
+    nav.removeAlone(page);
+    QCOMPARE(nav.depth(), 0);
+    QCOMPARE(dialogClosed.count(), 1);
+  }
+
   void escapeUsesTheFocusedNavigatorFirst()
   {
     Navigator root;
