@@ -141,6 +141,17 @@ QString callSubtitle(const std::optional<QDateTime>& since, const QDateTime& now
   return items.join(u" • "_s);
 }
 
+QString inCallBarLine(const QString& title, const std::optional<QDateTime>& since,
+                      const QDateTime& now, const S& s)
+{
+  const QString time =
+      since && since->isValid()
+          ? formatDuration(std::chrono::milliseconds(std::max<qint64>(0, since->msecsTo(now))),
+                           s.isFa())
+          : s.t(u"Connecting…"_s, u"در حال اتصال…"_s);
+  return title + u" • "_s + time + u" • "_s + s.t(u"Return to call"_s, u"بازگشت به تماس"_s);
+}
+
 QString cameraLimitText(const S& s)
 {
   const QString n = s.count(CallController::maxOtherCameras + 1);

@@ -70,6 +70,10 @@ CallBody callBody(const std::optional<CallState>& state);
 
 /// The message of a failed call by its error ("network", "closed", anything else).
 QString callErrorMessage(const QString& error, const S& s);
+/// The in-call bar's line: "<room title> • <running time> • Return to call", with "Connecting…"
+/// for the time while the call has no start (not connected yet, or failed).
+QString inCallBarLine(const QString& title, const std::optional<QDateTime>& since,
+                      const QDateTime& now, const S& s);
 /// "<running time> • <n> people"; the time is left out before the call connected.
 QString callSubtitle(const std::optional<QDateTime>& since, const QDateTime& now, int people,
                      const S& s);

@@ -199,6 +199,20 @@ public:
   int ringbackStarts = 0;
   int ringbackStops = 0;
   bool ringbackPlaying = false;
+  int ringStarts = 0;
+  int ringStops = 0;
+  bool ringPlaying = false;
+
+  void startRing() override
+  {
+    ++ringStarts;
+    ringPlaying = true;
+  }
+  void stopRing() override
+  {
+    ++ringStops;
+    ringPlaying = false;
+  }
 
   void startRingback() override
   {

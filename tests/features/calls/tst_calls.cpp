@@ -11,8 +11,10 @@
 #include "await.h"
 #include "fake_media_room.h"
 #include "features/calls/call_controller.h"
+#include "features/calls/incoming_call.h"
 #include "features/calls/qml/call_screen_model.h"
 #include "features/calls/qml/calls_model.h"
+#include "features/calls/qml/in_call_bar_model.h"
 #include "features/calls/qml/pick_people_model.h"
 #include "kit/nav_trail.h"
 #include "kit/navigator.h"
@@ -23,7 +25,9 @@
 #include "support/worlds/call_world.h"
 
 #include <QAbstractItemModelTester>
+#include <QAudioDevice>
 #include <QJsonArray>
+#include <QMediaDevices>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -149,6 +153,53 @@ MediaParticipant caller(const QString& identity, bool camera = false)
   if (camera)
     p.tracks << MediaTrack{u"TR_"_s + identity, u"video"_s, u"camera"_s, false, true};
   return p;
+}
+
+/// A call page's window that listens for incoming calls, with a page on its root navigator (the
+/// card's context) once `withPage` and the realtime link up.
+struct Ringing : CallPage
+{
+  explicit Ringing(bool withPage = true)
+  {
+    if (withPage)
+      w.navigator().push(NavRoute::make(NavRoute::Kind::Page, QVariant()));
+    listener = std::make_unique<IncomingCallListener>(w.scope);
+    repo = w.repo();
+  }
+  /// The link is up and the listener has the repository.
+  bool listening()
+  {
+    if (!w.server.waitForWebSocket())
+      return false;
+    // The listener attaches on the next turn; a frame after that reaches it.
+    QTest::qWait(0);
+    return true;
+  }
+  /// Sends `frame` as a "call" frame and waits until the repository handed it on (the
+  /// listener, connected first, has had it then).
+  bool send(const QJsonObject& frame)
+  {
+    QSignalSpy heard(repo, &ChatRepository::callSignal);
+    world.sendCall(frame);
+    return heard.wait(5000);
+  }
+  bool ring(qint64 room, qint64 from = 2, const QString& name = u"Sara"_s, bool video = false)
+  {
+    return send(
+        {{"kind", "ring"}, {"room", room}, {"from", from}, {"from_name", name}, {"video", video}});
+  }
+  bool end(qint64 room) { return send({{"kind", "end"}, {"room", room}, {"from", 2}}); }
+  NavRoute* card() const { return listener->card(); }
+
+  std::unique_ptr<IncomingCallListener> listener;
+  ChatRepository* repo = nullptr;
+};
+
+/// The call of `room` running in the window, connected.
+bool runCall(CallPage& c, qint64 room)
+{
+  c.controller.start(room, false, false);
+  return c.connected(room);
 }
 
 } // namespace
@@ -710,6 +761,380 @@ private slots:
     QVERIFY(c.w.waitUntil([&] { return c.world.joins().size() == 1; }));
     QVERIFY(!c.world.joins().first().ring);
     QVERIFY(!c.world.joins().first().video);
+  }
+
+  // ---- incoming calls ----
+
+  void incomingFrames_data()
+  {
+    QTest::addColumn<QJsonObject>("frame");
+    QTest::addColumn<bool>("rings");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("video");
+    const QJsonObject ring{{"kind", "ring"}, {"room", 5}, {"from", 2}, {"from_name", "Sara"}};
+    const auto with = [&](const QString& key, const QJsonValue& value) {
+      QJsonObject f = ring;
+      if (value.isUndefined())
+        f.remove(key);
+      else
+        f.insert(key, value);
+      return f;
+    };
+    QTest::newRow("a ring") << ring << true << u"Sara"_s << false;
+    QTest::newRow("a video ring") << with(u"video"_s, true) << true << u"Sara"_s << true;
+    QTest::newRow("video not the literal true")
+        << with(u"video"_s, u"yes"_s) << true << u"Sara"_s << false;
+    QTest::newRow("own call") << with(u"from"_s, kMe) << false << QString() << false;
+    QTest::newRow("kind other") << with(u"kind"_s, u"other"_s) << false << QString() << false;
+    QTest::newRow("no kind") << with(u"kind"_s, QJsonValue::Undefined) << false << QString()
+                             << false;
+    QTest::newRow("room as text") << with(u"room"_s, u"5"_s) << false << QString() << false;
+    QTest::newRow("room 0") << with(u"room"_s, 0) << false << QString() << false;
+    QTest::newRow("room below 0") << with(u"room"_s, -5) << false << QString() << false;
+    QTest::newRow("room not whole") << with(u"room"_s, 5.5) << false << QString() << false;
+    QTest::newRow("no room") << with(u"room"_s, QJsonValue::Undefined) << false << QString()
+                             << false;
+    QTest::newRow("room the cache lacks") << with(u"room"_s, 404) << true << u"Sara"_s << false;
+    QTest::newRow("caller as text") << with(u"from"_s, u"42"_s) << true << u"Sara"_s << false;
+    QTest::newRow("no caller") << with(u"from"_s, QJsonValue::Undefined) << true << u"Sara"_s
+                               << false;
+    QTest::newRow("name not text") << with(u"from_name"_s, 7) << true << QString() << false;
+    QTest::newRow("name an object")
+        << with(u"from_name"_s, QJsonObject{{"a", 1}}) << true << QString() << false;
+    const QString longName = QString(u"س"_s).repeated(5000);
+    QTest::newRow("a name of 5000 characters")
+        << with(u"from_name"_s, longName) << true << longName.left(CallSignal::kMaxName) << false;
+    QTest::newRow("an end with no card")
+        << with(u"kind"_s, u"end"_s) << false << QString() << false;
+  }
+
+  void incomingFrames()
+  {
+    QFETCH(QJsonObject, frame);
+    QFETCH(bool, rings);
+    QFETCH(QString, name);
+    QFETCH(bool, video);
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.send(frame));
+    QCOMPARE(r.listener->ringing(), rings);
+    QCOMPARE(r.sounds.ringStarts, rings ? 1 : 0);
+    QCOMPARE(r.w.navigator().depth(), rings ? 2 : 1);
+    if (!rings)
+      return;
+    NavRoute* card = r.card();
+    QCOMPARE(r.w.navigator().top(), card);
+    QCOMPARE(card->kind(), NavRoute::Kind::Overlay);
+    QCOMPARE(card->content().toUrl(), IncomingCallListener::cardUrl());
+    QVERIFY(!card->dismissible());
+    QCOMPARE(card->value(u"name"_s).toString(), name);
+    QCOMPARE(card->value(u"video"_s).toBool(), video);
+    QCOMPARE(r.listener->ringingRoom(), frame.value(u"room").toInteger());
+  }
+
+  // The card rings for 45 s at most: then it closes as declined and the tone stops.
+  void incomingTimesOut()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    QSignalSpy answered(r.listener.get(), &IncomingCallListener::answered);
+    r.w.clock->advance(IncomingCallListener::kRingMs - 1);
+    QVERIFY(r.listener->ringing());
+    QVERIFY(r.sounds.ringPlaying);
+    r.w.clock->advance(1);
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first(), (QVariantList{qint64(5), false}));
+    QVERIFY(!r.listener->ringing());
+    QVERIFY(!r.sounds.ringPlaying);
+    QCOMPARE(r.w.navigator().depth(), 1);
+    QVERIFY(!r.location().startsWith(u"/call/"_s));
+    QVERIFY(r.world.joins().isEmpty());
+    // The timer went with the card.
+    r.w.clock->advance(IncomingCallListener::kRingMs);
+    QCOMPARE(answered.size(), 1);
+  }
+
+  // One card at a time, for any room; after it closed, the next ring shows.
+  void incomingSecondRings()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    NavRoute* card = r.card();
+    QVERIFY(r.ring(5, 3, u"Kian"_s));
+    QVERIFY(r.ring(6, 3, u"Kian"_s, true));
+    QCOMPARE(r.card(), card);
+    QCOMPARE(r.listener->ringingRoom(), 5);
+    QCOMPARE(r.sounds.ringStarts, 1);
+    QCOMPARE(r.w.navigator().depth(), 2);
+    card->close(false); // Decline
+    QVERIFY(!r.listener->ringing());
+    QCOMPARE(r.sounds.ringStops, 1);
+    QVERIFY(r.ring(6, 3, u"Kian"_s, true));
+    QCOMPARE(r.listener->ringingRoom(), 6);
+    QCOMPARE(r.card()->value(u"name"_s).toString(), u"Kian"_s);
+    QCOMPARE(r.sounds.ringStarts, 2);
+  }
+
+  // An end for another room leaves the card; one for its room closes the card itself, without
+  // joining, also under a dialog opened later (which stays).
+  void incomingEnds_data()
+  {
+    QTest::addColumn<bool>("dialogAbove");
+    QTest::newRow("the card on top") << false;
+    QTest::newRow("a dialog above the card") << true;
+  }
+
+  void incomingEnds()
+  {
+    QFETCH(bool, dialogAbove);
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    QPointer<NavRoute> dialog;
+    if (dialogAbove)
+      dialog = r.w.navigator().push(NavRoute::make(NavRoute::Kind::Dialog, QVariant()));
+    QSignalSpy answered(r.listener.get(), &IncomingCallListener::answered);
+    QVERIFY(r.end(6));
+    QVERIFY(r.listener->ringing());
+    QVERIFY(r.end(5));
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().at(1).toBool(), false);
+    QVERIFY(!r.sounds.ringPlaying);
+    QCOMPARE(r.w.navigator().depth(), dialogAbove ? 2 : 1);
+    if (dialogAbove)
+      QCOMPARE(r.w.navigator().top(), dialog.data());
+    QTest::qWait(50);
+    QVERIFY(r.world.joins().isEmpty());
+    QVERIFY(!r.location().startsWith(u"/call/"_s));
+  }
+
+  // Escape is Decline: nothing goes to the server.
+  void incomingEscapeDeclines()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    QSignalSpy answered(r.listener.get(), &IncomingCallListener::answered);
+    QVERIFY(escapeTop(nullptr, r.w.navigator()));
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.first().at(1).toBool(), false);
+    QVERIFY(!r.sounds.ringPlaying);
+    QVERIFY(!r.location().startsWith(u"/call/"_s));
+    QTest::qWait(50);
+    QVERIFY(r.world.log().isEmpty());
+  }
+
+  // Accept while in another call: that call ends on the server, then this room's page joins
+  // without ringing and with the camera off, although the call is a video call.
+  void incomingAcceptDuringAnotherCall()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(runCall(r, 6));
+    QVERIFY(r.ring(5, 2, u"Sara"_s, /*video=*/true));
+    r.card()->close(true);
+    QVERIFY(!r.listener->ringing());
+    QVERIFY(!r.sounds.ringPlaying);
+    QCOMPARE(r.location(), u"/call/5"_s);
+    // The page the router makes of "/call/5": no ring, no video.
+    auto page = std::make_unique<CallScreenModel>();
+    page->setRoomId(5);
+    page->attach(r.w.scope);
+    QVERIFY(r.connected(5));
+    QVERIFY(r.w.waitUntil([&] { return r.world.joins().size() == 2; }));
+    QVERIFY(r.w.waitUntil([&] { return r.world.ends().contains(6); }));
+    const QStringList log = r.world.log();
+    QVERIFY(log.indexOf(u"end 6"_s) < log.indexOf(u"join 5"_s));
+    QVERIFY(!r.world.joins().last().ring);
+    QVERIFY(!r.world.joins().last().video);
+    QVERIFY(!r.controller.state()->camera);
+  }
+
+  // With no page on the root navigator yet, frames are ignored and ends are not told.
+  void incomingWithoutANavigatorContext()
+  {
+    Ringing r(/*withPage=*/false);
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    QVERIFY(!r.listener->ringing());
+    QCOMPARE(r.sounds.ringStarts, 0);
+    QCOMPARE(r.w.navigator().depth(), 0);
+    r.w.scope.read(toastsProvider).addHost();
+    QVERIFY(runCall(r, 6));
+    r.rooms.last()->drop(u"SERVER_SHUTDOWN"_s);
+    QVERIFY(r.w.waitUntil([&] { return !r.controller.state(); }));
+    QVERIFY(r.w.scope.read(toastsProvider).message().isEmpty());
+  }
+
+  // Signed out, the old account's link no longer reaches the listener.
+  void incomingAfterSignOut()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    r.card()->close(false);
+    QPointer<ChatRepository> old(r.repo);
+    await(r.w.scope.read(sessionProvider).logout());
+    QVERIFY(r.w.waitUntil([&] { return !old; }));
+    r.world.ring(6, 2, u"Sara"_s);
+    QTest::qWait(200);
+    QVERIFY(!r.listener->ringing());
+    QCOMPARE(r.sounds.ringStarts, 1);
+  }
+
+  // The caller's picture: the row's address made absolute against the account's server.
+  void incomingCallerPicture()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    QCOMPARE(r.card()->value(u"avatarUrl"_s).toString(), QString());
+    // The row comes after the card showed: its picture follows.
+    await(r.repo->db().upsertUser(db::UsersCompanion{.id = 2,
+                                                     .username = u"sara"_s,
+                                                     .displayName = u"Sara"_s,
+                                                     .avatarUrl = u"/media/sara.jpg"_s}));
+    QVERIFY(r.w.waitUntil([&] {
+      return r.card()->value(u"avatarUrl"_s).toString() == r.w.base() + u"/media/sara.jpg"_s;
+    }));
+  }
+
+  // The tone plays for real (the suite's null sink).
+  void incomingRingsForReal()
+  {
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+      if (qEnvironmentVariableIsSet("QUOREL_REQUIRE_AUDIO"))
+        QFAIL("no audio output, although the test run promised one");
+      QSKIP("no audio output on this machine (scripts/test.sh provides one)");
+    }
+    SignedInWindow w;
+    Sounds& sounds = w.scope.override(soundsProvider, std::make_unique<Sounds>(*w.clock));
+    w.navigator().push(NavRoute::make(NavRoute::Kind::Page, QVariant()));
+    IncomingCallListener listener(w.scope);
+    CallWorld world(w.server);
+    ChatRepository* repo = w.repo();
+    QVERIFY(w.server.waitForWebSocket());
+    QTest::qWait(0);
+    QSignalSpy heard(repo, &ChatRepository::callSignal);
+    world.ring(5, 2, u"Sara"_s);
+    QVERIFY(heard.wait(5000));
+    QVERIFY(listener.ringing());
+    QVERIFY(sounds.ringPlayer());
+    QTRY_VERIFY_WITH_TIMEOUT(sounds.ringPlayer()->isPlaying(), 5000);
+    listener.card()->close(false);
+    QTRY_VERIFY(!sounds.ringPlayer()->isPlaying());
+  }
+
+  // A call of the window that ended by itself says how; a hang-up says nothing.
+  void callEndToasts_data()
+  {
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("moved elsewhere")
+        << u"DUPLICATE_IDENTITY"_s << u"en"_s << u"The call moved to another window or device."_s;
+    QTest::newRow("moved elsewhere, Persian")
+        << u"DUPLICATE_IDENTITY"_s << u"fa"_s << u"تماس به پنجره یا دستگاه دیگری منتقل شد."_s;
+    QTest::newRow("disconnected") << u"SERVER_SHUTDOWN"_s << u"en"_s
+                                  << u"The call was disconnected."_s;
+    QTest::newRow("disconnected, Persian")
+        << u"SERVER_SHUTDOWN"_s << u"fa"_s << u"ارتباط تماس قطع شد."_s;
+    QTest::newRow("hang up") << QString() << u"en"_s << QString();
+  }
+
+  void callEndToasts()
+  {
+    QFETCH(QString, reason);
+    QFETCH(QString, language);
+    QFETCH(QString, toast);
+    Ringing r;
+    r.setLanguage(language);
+    Toasts& toasts = r.w.scope.read(toastsProvider);
+    toasts.addHost();
+    QVERIFY(runCall(r, 5));
+    if (reason.isEmpty())
+      await(r.controller.hangUp());
+    else
+      r.rooms.last()->drop(reason);
+    QVERIFY(r.w.waitUntil([&] { return !r.controller.state(); }));
+    QCOMPARE(toasts.message(), toast);
+    toasts.removeHost();
+  }
+
+  // ---- the in-call bar ----
+
+  void barFollowsTheCall()
+  {
+    CallPage c;
+    c.rooms.setUp = [](FakeMediaRoom& r) { r.holdConnect(); };
+    InCallBarModel bar;
+    bar.attach(c.w.scope);
+    QVERIFY(!bar.shown());
+    QCOMPARE(bar.line(), QString());
+    QVERIFY(!bar.timer());
+    c.controller.start(5, false, false);
+    QVERIFY(bar.shown());
+    QVERIFY(bar.timer() && bar.timer()->isActive());
+    QCOMPARE(bar.timer()->interval(), 1000);
+    QVERIFY(c.w.waitUntil([&] { return bar.line() == u"Sara • Connecting… • Return to call"_s; }));
+    QVERIFY(bar.mic());
+    QVERIFY(!bar.listenOnly());
+    QVERIFY(c.w.waitUntil([&] { return c.rooms.last() != nullptr; }));
+    c.rooms.last()->finishConnect();
+    QVERIFY(c.connected(5));
+    QSignalSpy ticked(&bar, &InCallBarModel::ticked);
+    c.w.clock->advance(65'000);
+    QVERIFY(ticked.size() >= 1);
+    QCOMPARE(bar.line(), u"Sara • 01:05 • Return to call"_s);
+    c.setLanguage(u"fa"_s);
+    QCOMPARE(bar.line(), u"Sara • ۰۱:۰۵ • بازگشت به تماس"_s);
+    c.setLanguage(u"en"_s);
+    // The microphone.
+    bar.toggleMic();
+    QVERIFY(c.w.waitUntil([&] { return !bar.mic(); }));
+    QCOMPARE(c.rooms.last()->microphone.last(), false);
+    // A tap goes back to the page; the page of the running call does not join again.
+    c.w.router().go(u"/rooms/6"_s);
+    bar.open();
+    QCOMPARE(c.location(), u"/call/5"_s);
+    auto page = std::make_unique<CallScreenModel>();
+    page->setRoomId(5);
+    page->attach(c.w.scope);
+    QTest::qWait(100);
+    QCOMPARE(c.world.joins().size(), 1);
+    // Hang up: no call, no bar, no timer.
+    bar.hangUp();
+    QVERIFY(c.w.waitUntil([&] { return !bar.shown(); }));
+    QVERIFY(!bar.timer());
+    QCOMPARE(bar.line(), QString());
+    QVERIFY(c.w.waitUntil([&] { return c.world.ends().contains(5); }));
+  }
+
+  // A failed call shows "Connecting…" until Hang up; a listen-only one has no microphone.
+  void barFailedAndListenOnly()
+  {
+    CallPage c;
+    c.world.failStatus = 500;
+    InCallBarModel bar;
+    bar.attach(c.w.scope);
+    c.controller.start(6, false, false);
+    QVERIFY(c.w.waitUntil([&] { return c.controller.state() && c.controller.state()->error; }));
+    c.w.clock->advance(5000);
+    QCOMPARE(bar.line(), u"Team • Connecting… • Return to call"_s);
+    QVERIFY(bar.shown());
+    bar.hangUp();
+    QVERIFY(c.w.waitUntil([&] { return !bar.shown(); }));
+
+    c.world.failStatus = 0;
+    c.world.listenOnly = true;
+    c.controller.start(6, false, false);
+    QVERIFY(c.connected(6));
+    QVERIFY(bar.listenOnly());
+    bar.toggleMic();
+    QTest::qWait(50);
+    QVERIFY(c.rooms.last()->microphone.isEmpty());
   }
 };
 

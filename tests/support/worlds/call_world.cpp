@@ -69,6 +69,26 @@ QUrl CallWorld::signallingAddress() const
   return url;
 }
 
+void CallWorld::ring(qint64 roomId, qint64 from, const QString& fromName, bool video)
+{
+  sendCall({{"kind", "ring"},
+            {"room", roomId},
+            {"from", from},
+            {"from_name", fromName},
+            {"video", video}});
+}
+
+void CallWorld::endRing(qint64 roomId, qint64 from)
+{
+  sendCall({{"kind", "end"}, {"room", roomId}, {"from", from}});
+}
+
+void CallWorld::sendCall(QJsonObject members)
+{
+  members.insert("t", "call");
+  server_.sendFrame(members);
+}
+
 QString CallWorld::tokenOf(qint64 roomId)
 {
   return QStringLiteral("call-token-%1").arg(roomId);

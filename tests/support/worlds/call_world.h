@@ -9,6 +9,8 @@
 //   calls.failStatus = 500;           // the next joins fail with that status
 //   ... a call starts ...
 //   QCOMPARE(calls.log(), (QStringList{"join 7", "ping 7", "end 7"}));
+//   calls.ring(7, 2, "Sara", /*video=*/true);   // {"t":"call","kind":"ring",...} on /rt
+//   calls.endRing(7, 2);                        // that call stopped ringing
 //
 // Routes (under /api/v1):
 //   POST /rooms/<id>/call        {"ring", "video"}: kept (joins()); answers {"url", "token",
@@ -67,6 +69,13 @@ public:
   QList<qint64> ends() const { return ends_; }
   /// The calls' requests in order: "join <id>", "ping <id>", "end <id>".
   QStringList log() const { return log_; }
+  /// Someone calls `roomId`: a "call" frame of kind "ring" to every realtime client.
+  void ring(qint64 roomId, qint64 from, const QString& fromName, bool video = false);
+  /// That call stopped ringing: a "call" frame of kind "end".
+  void endRing(qint64 roomId, qint64 from);
+  /// Any "call" frame: `members` with "t" set to "call".
+  void sendCall(QJsonObject members);
+
   /// Websocket upgrades of the signalling address refused so far.
   int refused() const { return refused_; }
 
