@@ -298,6 +298,10 @@ class CallWorld;
 // connection, so calls fail with the network error; ping and end are answered. The server owns
 // what it returns.
 CallWorld* installDemoCalls(TestServer& server);
+// Sara (2) rings the demo user in her chat (room 2) once, 20 s after the first client signed in
+// on the realtime link; the ring ends 40 s later. The standalone server only: a test's window
+// would find a card over its screens.
+void installDemoRing(TestServer& server);
 
 class SipWorld;
 

@@ -42,6 +42,7 @@ int main(int argc, char** argv)
   }
   const quorel::test::DemoWorkspace workspace = quorel::test::installDemoWorkspace(server);
   quorel::test::installDemoPhone(server, workspace);
+  quorel::test::installDemoRing(server);
   std::printf("quorel-test-server listening on %s\n",
               qPrintable(server.baseUrl().toString(QUrl::StripTrailingSlash)));
   // The defaults only: a value set in the environment is not echoed.
