@@ -4,7 +4,8 @@ import Quorel.Kit
 
 // Content over the whole window (side panels included) above a barrier of the route's
 // "barrier" colour that does not close it: fades in over 200 ms while growing from 96 % to full
-// size, and fades out over 150 ms.
+// size (the route's options "enterMs" and "enterScale" may say otherwise), and fades out over
+// 150 ms.
 FocusScope {
     id: frame
 
@@ -14,6 +15,7 @@ FocusScope {
     property bool leaving: false
     property real shown: animated ? 0 : 1
     property color barrier: Qt.rgba(0, 0, 0, 0.94)
+    property real enterScale: 0.96
     signal gone(Item frame)
 
     anchors.fill: parent
@@ -43,7 +45,7 @@ FocusScope {
     Item {
         anchors.fill: parent
         opacity: frame.shown
-        scale: 0.96 + 0.04 * frame.shown
+        scale: frame.enterScale + (1 - frame.enterScale) * frame.shown
         LayoutMirroring.enabled: S.rtl
         LayoutMirroring.childrenInherit: true
         NavScope.route: frame.route
@@ -73,6 +75,10 @@ FocusScope {
     Component.onCompleted: {
         if (route.option("barrier") !== undefined)
             barrier = route.option("barrier");
+        if (route.option("enterScale") !== undefined)
+            enterScale = route.option("enterScale");
+        if (route.option("enterMs") !== undefined)
+            motion.duration = route.option("enterMs");
         if (animated)
             motion.start();
         forceActiveFocus();

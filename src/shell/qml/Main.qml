@@ -84,8 +84,13 @@ ApplicationWindow {
     MessageBanner {
         objectName: "layer:MessageNotifier"
     }
-    LayerSlot {
-        layerName: "IncomingCallListener"
+    // Incoming room calls have no view of their own here: IncomingCallListener (C++, a service
+    // of the main window) shows their card as an overlay of the root navigator, which lies
+    // under the screen lock.
+    Item {
+        objectName: "layer:IncomingCallListener"
+        anchors.fill: parent
+        enabled: false
     }
     // Share-in has no view of its own: ShareIn (C++), fed by the links channel, offers a share
     // after sign-in through the "Forward to" panel on the root navigator.

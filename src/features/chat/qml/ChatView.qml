@@ -643,6 +643,14 @@ Item {
                     }
                 }
             }
+            // The window's running room call, under the header on a narrow window (the wide
+            // home screen shows it above the panes).
+            Loader {
+                objectName: "chatInCallBar"
+                width: parent.width
+                active: !view.wide
+                source: "qrc:/Quorel/Features/Calls/InCallBar.qml"
+            }
             ActiveCallBanner {
                 width: parent.width
                 roomId: view.roomId

@@ -1,7 +1,8 @@
 import QtQuick
 
-// Where the strip of a running call shows (placeholder until calls arrive: no call, no height).
-Item {
-    implicitHeight: 0
-    height: implicitHeight
+// Where the home screen shows the in-call bar of a running room call (InCallBar of the calls,
+// made from its file as the chats list makes the calls list); no height without a call.
+Loader {
+    objectName: "inCallStrip"
+    source: "qrc:/Quorel/Features/Calls/InCallBar.qml"
 }
