@@ -2,13 +2,15 @@
 // outgoing, incoming, video, of a room outside the chats list), the call button, the new-call
 // sheet from "New call" to the call screen, and the chats list's "calls" folder showing the
 // list; the call page in each of its states at 700 and 1200 px (connecting, each error, a
-// listen-only call, the side chat, the question of an outside link); sheets of screenshots to
-// look at.
+// listen-only call, the side chat, the question of an outside link); the incoming-call card
+// of a voice and of a video call (its buttons, a tap beside it), the in-call bar at 700 and
+// 1200 px and under a chat's header on a narrow window only; sheets of screenshots to look at.
 
 #include "await.h"
 #include "base/preferences.h"
 #include "fake_media_room.h"
 #include "features/calls/call_controller.h"
+#include "features/calls/incoming_call.h"
 #include "features/calls/qml/call_screen_model.h"
 #include "features/calls/qml/calls_model.h"
 #include "features/calls/qml/pick_people_model.h"
@@ -20,6 +22,7 @@
 #include "support/worlds/call_world.h"
 #include "ui/view_shots.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -299,6 +302,151 @@ private slots:
         keepSheet(sheets.value(width), 2,
                   u"call-page-%1-%2"_s.arg(QString::fromUtf8(state.name)).arg(width));
     }
+  }
+
+  // The card of a voice and of a video call; Decline and Accept are buttons named by their
+  // labels; a tap beside the card leaves it ringing.
+  void incomingCard()
+  {
+    for (const bool video : {false, true}) {
+      QList<QImage> sheet;
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+          auto w = windowIn(language, theme);
+          CallWorld world(w->server);
+          w->scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>());
+          w->scope.override(soundsProvider, std::make_unique<FakeSounds>(*w->clock));
+          HostOnScreen shown(*w, {480, 640});
+          IncomingCallListener listener(w->scope);
+          ChatRepository* repo = w->repo();
+          QVERIFY(w->server.waitForWebSocket());
+          QTest::qWait(0);
+          QSignalSpy heard(repo, &ChatRepository::callSignal);
+          world.ring(5, 2, language == u"fa" ? u"سارا رادمنش"_s : u"Sara Radmanesh"_s, video);
+          QVERIFY(heard.wait(5000));
+          QQuickItem* decline = nullptr;
+          QVERIFY(w->waitUntil(
+              [&] { return (decline = shown.item(u"incomingCallDecline"_s)) != nullptr; }));
+          QQuickItem* accept = shown.item(u"incomingCallAccept"_s);
+          QVERIFY(accept);
+          const bool fa = language == u"fa";
+          QCOMPARE(QAccessible::queryAccessibleInterface(decline)->role(), QAccessible::Button);
+          QCOMPARE(QAccessible::queryAccessibleInterface(decline)->text(QAccessible::Name),
+                   fa ? u"رد"_s : u"Decline"_s);
+          QCOMPARE(QAccessible::queryAccessibleInterface(accept)->role(), QAccessible::Button);
+          QCOMPARE(QAccessible::queryAccessibleInterface(accept)->text(QAccessible::Name),
+                   fa ? u"پاسخ"_s : u"Accept"_s);
+          QCOMPARE(shown.item(u"incomingCallKind"_s)->property("text").toString(),
+                   video ? (fa ? u"تماس تصویری ورودی"_s : u"Incoming video call"_s)
+                         : (fa ? u"تماس ورودی"_s : u"Incoming call"_s));
+          sheet << shown.shot();
+          // Beside the card: nothing.
+          QTest::mouseClick(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+          QTest::qWait(50);
+          QVERIFY(listener.ringing());
+          if (theme == ThemeChoice::light) {
+            shown.click(decline);
+            QVERIFY(w->waitUntil([&] { return !listener.ringing(); }));
+            QVERIFY(!w->router().location().startsWith(u"/call/"_s));
+          } else {
+            shown.click(accept);
+            QVERIFY(w->waitUntil([&] { return !listener.ringing(); }));
+            QCOMPARE(w->router().location(), u"/call/5"_s);
+          }
+        }
+      }
+      keepSheet(sheet, 4, video ? u"incoming-call-video"_s : u"incoming-call-voice"_s);
+    }
+  }
+
+  // The bar at both widths: connecting, then a minute in (a listen-only call has no
+  // microphone); under a chat's header on a narrow window only.
+  void inCallBar()
+  {
+    QHash<int, QList<QImage>> sheets;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        for (const int width : {700, 1200}) {
+          auto w = windowIn(language, theme);
+          CallWorld world(w->server);
+          world.listenOnly = theme == ThemeChoice::dark;
+          auto& rooms = w->scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>());
+          w->scope.override(soundsProvider, std::make_unique<FakeSounds>(*w->clock));
+          rooms.setUp = [](FakeMediaRoom& room) { room.holdConnect(); };
+          const QByteArray page =
+              "Column { anchors.fill: parent; Component.onCompleted: Nav.windowWidth = " +
+              QByteArray::number(width) +
+              "\n InCallBar { width: parent.width }\n"
+              " Rectangle { width: parent.width; height: 80; color: Theme.tokens.background } }";
+          HostOnScreen shown(*w, {width, 120}, page, "import Quorel.Features.Calls");
+          QTest::qWait(50);
+          QQuickItem* bar = nullptr;
+          QVERIFY(!shown.item(u"inCallBar"_s));
+          CallController& call = w->scope.read(callControllerProvider);
+          call.start(5, false, false);
+          QVERIFY(w->waitUntil([&] { return (bar = shown.item(u"inCallBar"_s)) != nullptr; }));
+          QCOMPARE(bar->height(), 40.0);
+          QVERIFY(w->waitUntil([&] { return rooms.last() != nullptr; }));
+          QVERIFY(w->waitUntil([&] {
+            return shown.item(u"inCallLine"_s)
+                ->property("text")
+                .toString()
+                .contains(language == u"fa" ? u"در حال اتصال…"_s : u"Connecting…"_s);
+          }));
+          sheets[width] << shown.shot();
+          rooms.last()->finishConnect();
+          QVERIFY(w->waitUntil([&] { return call.state() && call.state()->connected; }));
+          w->clock->advance(65'000);
+          QVERIFY(w->waitUntil([&] {
+            return shown.item(u"inCallLine"_s)
+                ->property("text")
+                .toString()
+                .contains(language == u"fa" ? u"۰۱:۰۵"_s : u"01:05"_s);
+          }));
+          QCOMPARE(shown.item(u"inCallMic"_s) == nullptr, world.listenOnly);
+          sheets[width] << shown.shot();
+          shown.click(shown.item(u"inCallHangUp"_s));
+          QVERIFY(w->waitUntil([&] { return !call.state(); }));
+          QVERIFY(w->waitUntil([&] { return shown.item(u"inCallBar"_s) == nullptr; }));
+        }
+      }
+    }
+    for (const int width : {700, 1200})
+      keepSheet(sheets.value(width), 2, u"in-call-bar-%1"_s.arg(width));
+  }
+
+  void inCallBarUnderANarrowChat_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("narrow") << 700 << true;
+    QTest::newRow("wide") << 1200 << false;
+  }
+
+  void inCallBarUnderANarrowChat()
+  {
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    auto w = windowIn(u"en"_s, ThemeChoice::light);
+    CallWorld world(w->server);
+    w->scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>());
+    w->scope.override(soundsProvider, std::make_unique<FakeSounds>(*w->clock));
+    CallController& call = w->scope.read(callControllerProvider);
+    call.start(6, false, false);
+    QVERIFY(w->waitUntil([&] { return call.state() && call.state()->connected; }));
+    const QByteArray page = "ChatScreen { anchors.fill: parent; roomId: 5; "
+                            "Component.onCompleted: Nav.windowWidth = " +
+                            QByteArray::number(width) + " }";
+    HostOnScreen screen(*w, {width, 500}, page, "import Quorel.Features.Chat");
+    QVERIFY(w->waitUntil([&] { return screen.item(u"chatScreen"_s) != nullptr; }));
+    if (shown) {
+      QVERIFY(w->waitUntil([&] { return screen.item(u"inCallBar"_s) != nullptr; }));
+      keepSheet({screen.shot()}, 1, u"in-call-bar-chat"_s);
+    } else {
+      QTest::qWait(200);
+      QCOMPARE(screen.item(u"inCallBar"_s), nullptr);
+    }
+    await(call.hangUp());
   }
 };
 
