@@ -134,9 +134,9 @@ private Q_SLOTS:
       names << service.name;
     }
     // The pages are shown before the router starts; links from outside come after it. The
-    // desk phone starts last.
+    // incoming calls listen before the desk phone starts, last.
     QCOMPARE(names, (QStringList{u"pages"_s, u"saveToasts"_s, u"router"_s, u"shareIn"_s, u"links"_s,
-                                 u"roomWindows"_s, u"phone"_s}));
+                                 u"roomWindows"_s, u"incomingCalls"_s, u"phone"_s}));
   }
 };
 

@@ -84,6 +84,20 @@ Item {
         }
     }
 
+    // One ring of the pulse: t = (the cycle's position + its phase) modulo 1.
+    component PulseRing: Rectangle {
+        property real position
+        property real phase
+        readonly property real t: (position + phase) % 1
+
+        anchors.centerIn: parent
+        width: 96 * (1 + 0.9 * t)
+        height: width
+        radius: width / 2
+        color: "#34C759"
+        opacity: 0.28 * (1 - t)
+    }
+
     BoxShadow {
         anchors.fill: box
         radius: 24
@@ -122,27 +136,22 @@ Item {
                 width: 182.4
                 height: 182.4
 
-                NumberAnimation on position {
+                NumberAnimation {
+                    target: pulse
+                    property: "position"
                     from: 0
                     to: 1
                     duration: 1600
                     loops: Animation.Infinite
                     running: card.visible
                 }
-                Repeater {
-                    model: [0, 0.5]
-
-                    Rectangle {
-                        required property real modelData
-                        readonly property real t: (pulse.position + modelData) % 1
-
-                        anchors.centerIn: parent
-                        width: 96 * (1 + 0.9 * t)
-                        height: width
-                        radius: width / 2
-                        color: "#34C759"
-                        opacity: 0.28 * (1 - t)
-                    }
+                PulseRing {
+                    position: pulse.position
+                    phase: 0
+                }
+                PulseRing {
+                    position: pulse.position
+                    phase: 0.5
                 }
                 Avatar {
                     anchors.centerIn: parent
