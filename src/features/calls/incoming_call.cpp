@@ -98,6 +98,11 @@ IncomingCallListener::~IncomingCallListener()
 {
   if (ringing_ && ringingOn_)
     ringingOn_->stopRing();
+  // A card left behind would answer nobody.
+  if (card_) {
+    disconnect(card_.data(), nullptr, this, nullptr);
+    card_->close();
+  }
 }
 
 void IncomingCallListener::attachCurrent()

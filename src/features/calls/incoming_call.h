@@ -74,7 +74,7 @@ public:
 
   /// Listens to the window's repository from the next turn of the event loop on.
   explicit IncomingCallListener(Scope& scope, QObject* parent = nullptr);
-  /// Stops the tone of a card still ringing.
+  /// Stops the tone of a card still ringing and closes the card.
   ~IncomingCallListener() override;
 
   /// Listens to `account`'s repository's call frames (none: to nothing).

@@ -952,6 +952,18 @@ private slots:
     QVERIFY(!r.controller.state()->camera);
   }
 
+  // The window's services close while a card rings: the tone stops and the card goes.
+  void incomingListenerGoesWhileRinging()
+  {
+    Ringing r;
+    QVERIFY(r.listening());
+    QVERIFY(r.ring(5));
+    r.listener.reset();
+    QVERIFY(!r.sounds.ringPlaying);
+    QCOMPARE(r.w.navigator().depth(), 1);
+    QVERIFY(!r.location().startsWith(u"/call/"_s));
+  }
+
   // With no page on the root navigator yet, frames are ignored and ends are not told.
   void incomingWithoutANavigatorContext()
   {

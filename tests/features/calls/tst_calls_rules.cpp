@@ -15,6 +15,7 @@ using namespace quorel;
 using namespace quorel::calls;
 
 Q_DECLARE_METATYPE(std::optional<quorel::CallState>)
+Q_DECLARE_METATYPE(std::optional<QDateTime>)
 
 namespace {
 
@@ -462,6 +463,41 @@ private slots:
     QCOMPARE(callSubtitle(since, since.addSecs(3725), 1200, fa), u"۱:۰۲:۰۵ • ۱٬۲۰۰ نفر"_s);
     // A clock behind the call's start shows no negative time.
     QCOMPARE(callSubtitle(since, since.addSecs(-5), 2, en), u"00:00 • 2 people"_s);
+  }
+
+  void inCallBarLines_data()
+  {
+    const QDateTime since(QDate(2026, 3, 1), QTime(10, 0));
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<std::optional<QDateTime>>("start");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<bool>("persian");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("connecting") << u"Sara"_s << std::optional<QDateTime>() << qint64(9) << false
+                                << u"Sara • Connecting… • Return to call"_s;
+    QTest::newRow("connecting, Persian") << u"سارا"_s << std::optional<QDateTime>() << qint64(9)
+                                         << true << u"سارا • در حال اتصال… • بازگشت به تماس"_s;
+    QTest::newRow("65 s") << u"Team"_s << std::optional(since) << qint64(65) << false
+                          << u"Team • 01:05 • Return to call"_s;
+    QTest::newRow("65 s, Persian") << u"تیم"_s << std::optional(since) << qint64(65) << true
+                                   << u"تیم • ۰۱:۰۵ • بازگشت به تماس"_s;
+    QTest::newRow("over an hour") << u"Team"_s << std::optional(since) << qint64(3725) << false
+                                  << u"Team • 1:02:05 • Return to call"_s;
+    QTest::newRow("no room row") << QString() << std::optional(since) << qint64(0) << false
+                                 << u" • 00:00 • Return to call"_s;
+    QTest::newRow("a clock behind the start") << u"Team"_s << std::optional(since) << qint64(-5)
+                                              << false << u"Team • 00:00 • Return to call"_s;
+  }
+
+  void inCallBarLines()
+  {
+    QFETCH(QString, title);
+    QFETCH(std::optional<QDateTime>, start);
+    QFETCH(qint64, seconds);
+    QFETCH(bool, persian);
+    QFETCH(QString, line);
+    const QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(10, 0)).addSecs(seconds);
+    QCOMPARE(inCallBarLine(title, start, now, persian ? static_cast<const S&>(fa) : en), line);
   }
 };
 
