@@ -304,14 +304,14 @@ private slots:
     }
   }
 
-  // The card of a voice and of a video call; Decline and Accept are buttons named by their
+  // The card of a voice and of a video call, light, dark and black; Decline and Accept are buttons named by their
   // labels; a tap beside the card leaves it ringing.
   void incomingCard()
   {
     for (const bool video : {false, true}) {
       QList<QImage> sheet;
       for (const QString& language : {u"en"_s, u"fa"_s}) {
-        for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+        for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
           auto w = windowIn(language, theme);
           CallWorld world(w->server);
           w->scope.override(mediaRoomFactoryProvider, std::make_unique<FakeRooms>());
@@ -355,7 +355,7 @@ private slots:
           }
         }
       }
-      keepSheet(sheet, 4, video ? u"incoming-call-video"_s : u"incoming-call-voice"_s);
+      keepSheet(sheet, 3, video ? u"incoming-call-video"_s : u"incoming-call-voice"_s);
     }
   }
 
