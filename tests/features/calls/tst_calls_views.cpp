@@ -304,8 +304,8 @@ private slots:
     }
   }
 
-  // The card of a voice and of a video call, light, dark and black; Decline and Accept are buttons named by their
-  // labels; a tap beside the card leaves it ringing.
+  // The card of a voice and of a video call, light, dark and black; Decline and Accept are
+  // buttons named by their labels; a tap beside the card leaves it ringing.
   void incomingCard()
   {
     for (const bool video : {false, true}) {
