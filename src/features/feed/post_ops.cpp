@@ -119,7 +119,7 @@ QCoro::Task<bool> askPostConfirm(Scope& scope, QString message, QString confirmT
   co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
-/// A marked stand-in for a sheet a later part of the application brings.
+/// A marked stand-in for a sheet still to come.
 QCoro::Task<> showPostStandIn(Scope& scope, QString screen)
 {
   QVariantMap properties;
@@ -258,7 +258,7 @@ QCoro::Task<> repostPost(Scope& scope, QPointer<QObject> context, QSharedPointer
   if (chosen == u"repost"_s)
     co_await repostNow(*ask.scope, context, post, changed);
   else if (chosen == u"quote"_s)
-    // The post composer comes with a later part of the application.
+    // The post composer is still to come.
     co_await showPostStandIn(*ask.scope, u"postComposer"_s);
 }
 
@@ -310,7 +310,7 @@ QCoro::Task<> commentPost(Scope& scope, QPointer<QObject> context, QSharedPointe
         ask.s().t(u"Comments are off for this channel"_s, u"نظر دادن در این کانال بسته است"_s));
     co_return;
   }
-  // The comments sheet comes with a later part of the application; its count will go into
+  // The comments sheet is still to come; its count will go into
   // the post (Post::setComments) and then `changed` runs.
   co_await showPostStandIn(scope, u"comments"_s);
 }

@@ -43,7 +43,7 @@ constexpr std::array kNames{
     Entry{u"history", u"History", u"تاریخچه"},
     Entry{u"settings", u"Settings", u"تنظیمات"},
     Entry{u"settingsPage", u"Settings page", u"صفحه\u200cی تنظیمات"},
-    // The settings pages that later parts bring.
+    // The settings pages still to come.
     Entry{u"resume", u"Résumé", u"رزومه"},
     Entry{u"autoDownload", u"Media auto-download", u"دانلود خودکار رسانه"},
     Entry{u"security", u"Security and privacy", u"امنیت و حریم خصوصی"},

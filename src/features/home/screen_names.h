@@ -1,6 +1,6 @@
 #pragma once
 
-// Screens that later parts of the application bring show a marked placeholder until then. A
+// Screens still to come show a marked placeholder until they are built. A
 // placeholder names its screen in the user's language, never the address's arguments or the
 // application's own keys: these are the names, by screen id, and the screen each part of the
 // home screen stands for.

@@ -7,7 +7,7 @@
 //   Nav.push(row, page.file, { properties: page.properties })          // in QML
 //
 // Keys are compared exactly, in the table's order; any other key, and none, gives the empty
-// page (an item of no size). Pages of later parts of the application are the home screen's
+// page (an item of no size). Pages still to come are the home screen's
 // marked stand-in, named after the page (never the key), with Back.
 
 #include <QString>

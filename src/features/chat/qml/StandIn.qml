@@ -1,7 +1,7 @@
 import QtQuick
 import Quorel.Ui
 
-// A marked stand-in for a piece of the chat page that a later part brings (the header, the
+// A marked stand-in for a piece of the chat page that is still to come (the header, the
 // composer, the lock gate, a profile, ...): its name in the user's language and "coming soon",
 // so nobody takes it for the real one.
 Rectangle {

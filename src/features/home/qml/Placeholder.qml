@@ -3,7 +3,7 @@ import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Home
 
-// A marked stand-in for a screen that a later part of the application brings (the chats list,
+// A marked stand-in for a screen still to come (the chats list,
 // a chat, explore, apps, settings, ...). It names the screen in the user's language and says
 // it is coming, so nobody takes it for the real one; it never shows the address, its
 // arguments or the application's own keys. With `back`, a page bar with Back leads out of it
