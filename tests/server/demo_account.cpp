@@ -46,6 +46,12 @@ AccountWorld* installDemoAccount(TestServer& server, const QJsonObject& user,
                     QStringLiteral("design_notes")};
   account->reserved = {QStringLiteral("admin"), QStringLiteral("support")};
   account->suggestion = QStringLiteral("demo_2026");
+  // The server's settings: an IPPanel key stored (the pages never see it) and no App Store link
+  // yet. Until the sender and the pattern are filled in, the sign-in shows its code in the app.
+  account->adminSettings = QJsonObject{{"internal_push_channel", false},
+                                       {"explore_classic", false},
+                                       {"sms_ippanel_token", "demo-ippanel-key"},
+                                       {"sms_from_number", "+983000505"}};
   // Privacy: the last activity shown to contacts (and Sara), exceptions on calls and stories,
   // and two blocked people.
   account->people = {

@@ -1,6 +1,6 @@
 // Rooms and bots for the composer's aids, to try by hand: a bot with a reply keyboard and
 // commands, inline bots (a grid of pictures, a list served in pages, one that is no bot), a
-// bot whose empty chat introduces it, and the user's sticker packs (PNG and SVG).
+// bot whose empty chat introduces it (the sticker packs are demo_stickers.cpp's).
 
 #include "demo_workspace.h"
 
@@ -37,15 +37,6 @@ QByteArray picture(const QColor& colour, int width, int height)
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes;
-}
-
-QByteArray svgSticker(const char* fill)
-{
-  return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128">)"
-                    R"(<circle cx="64" cy="64" r="60" fill=")") +
-         fill +
-         R"("/><circle cx="44" cy="52" r="8" fill="#fff"/><circle cx="84" cy="52" r="8" )"
-         R"(fill="#fff"/></svg>)";
 }
 
 TestResponse bytesReply(const QByteArray& bytes, const QByteArray& mime)
@@ -227,45 +218,17 @@ void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId)
   // The guide bot's chat: empty, so its introduction shows.
   world.addRoom(botRoom(66, kGuideBot, "guide_bot", "City guide"));
 
-  // Pictures of the bots and the stickers.
+  // Pictures of the bots.
   const QList<QPair<QString, QByteArray>> pictures{
       {QStringLiteral("pic0.png"), picture(QColor(0xE5, 0x39, 0x35), 160, 160)},
       {QStringLiteral("pic1.png"), picture(QColor(0x1E, 0x88, 0xE5), 160, 160)},
       {QStringLiteral("pic2.png"), picture(QColor(0x43, 0xA0, 0x47), 160, 160)},
       {QStringLiteral("news.png"), picture(QColor(0xFB, 0x8C, 0x00), 88, 88)},
-      {QStringLiteral("guide.png"), picture(QColor(0x5E, 0x35, 0xB1), 640, 360)},
-      {QStringLiteral("cat.png"), picture(QColor(0xF5, 0x9E, 0x0B), 128, 128)},
-      {QStringLiteral("dog.png"), picture(QColor(0x10, 0xB9, 0x81), 128, 128)}};
+      {QStringLiteral("guide.png"), picture(QColor(0x5E, 0x35, 0xB1), 640, 360)}};
   for (const auto& [name, bytes] : pictures) {
     server.route("GET", QStringLiteral("/media/composer/") + name,
                  [data = bytes](const TestRequest&) { return bytesReply(data, "image/png"); });
   }
-  for (const char* name : {"smile", "wink"}) {
-    const QByteArray svg = svgSticker(QByteArray(name) == "smile" ? "#6366F1" : "#EC4899");
-    server.route("GET", QStringLiteral("/media/composer/%1.svg").arg(QLatin1String(name)),
-                 [svg](const TestRequest&) { return bytesReply(svg, "image/svg+xml"); });
-  }
-  const auto sticker = [](qint64 id, const char* file, const char* mime, const char* emoji) {
-    return QJsonObject{{"id", id},
-                       {"url", QStringLiteral("/media/composer/") + QLatin1String(file)},
-                       {"mime", QLatin1String(mime)},
-                       {"emoji", QString::fromUtf8(emoji)},
-                       {"pack_id", id / 100}};
-  };
-  const QJsonArray mine{
-      QJsonObject{{"id", 1},
-                  {"name", "Friends"},
-                  {"kind", "sticker"},
-                  {"added", true},
-                  {"count", 4},
-                  {"cover", sticker(101, "cat.png", "image/png", "🐱")},
-                  {"stickers", QJsonArray{sticker(101, "cat.png", "image/png", "🐱"),
-                                          sticker(102, "dog.png", "image/png", "🐶"),
-                                          sticker(103, "smile.svg", "image/svg+xml", "😊"),
-                                          sticker(104, "wink.svg", "image/svg+xml", "😉")}}}};
-  server.replyJson("GET", "/api/v1/stickers/mine", 200, mine);
-  server.replyJson("GET", "/api/v1/stickers/packs", 200, mine);
-  server.replyJson("GET", "/api/v1/stickers/packs/1", 200, mine.at(0));
 }
 
 } // namespace quorel::test

@@ -849,6 +849,7 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   installDemoFeed(*world, authorized);
   installDemoCalls(server);
   installDemoAccount(server, demoUser(), authorized);
+  installDemoStickers(server, uploads);
   installDemoBridges(*world, authorized);
   return DemoWorkspace(server, sessions);
 }

@@ -214,8 +214,8 @@ void installDemoSecretChats(ChatWorld& world, qint64 myId);
 // The composer's aids (rooms 64 to 66, bots 35 to 38): a bot with a reply keyboard and
 // commands (64, "Pizza corner"), a group where the inline bots @picbot (a grid of pictures, two
 // missing) and @newsbot (a list of 60 in pages of 20) are asked (65; any other name is no bot),
-// the empty chat of a bot with a bio and a description picture (66, "City guide"), and the
-// user's sticker pack of PNG and SVG stickers (GET /stickers/mine).
+// and the empty chat of a bot with a bio and a description picture (66, "City guide"); the
+// sticker packs are installDemoStickers'.
 void installDemoComposer(ChatWorld& world, TestServer& server, qint64 myId);
 
 // Global search (rooms 84 to 90, users 52 to 55): stored public channels and groups in both
@@ -311,6 +311,13 @@ class SipWorld;
 SipWorld* installDemoPhone(TestServer& server, const DemoWorkspace& workspace);
 
 class AccountWorld;
+class StickerWorld;
+class UploadWorld;
+
+// The demo's sticker and GIF packs (demo_stickers.cpp), stored: a default pack of PNG, JPEG,
+// WebP and SVG pictures, a GIF pack and one not added with an SVG cover; the operators' pictures
+// go up through `uploads`. The server owns what it returns.
+StickerWorld* installDemoStickers(TestServer& server, UploadWorld* uploads);
 
 // The demo account's own records (demo_account.cpp): a profile with a first and last name, an
 // email, an "About me", a photo (served at /media/demo/me.png) and personal details, no phone

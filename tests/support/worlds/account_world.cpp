@@ -368,6 +368,28 @@ void AccountWorld::installRoutes()
                     sent.value(QStringLiteral("badge")));
   });
 
+  serve("GET", QStringLiteral("/admin/settings"), [this](const TestRequest&) {
+    if (!me.value(QStringLiteral("is_admin")).toBool())
+      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("operators only"));
+    // The key itself never goes out: only whether one is stored.
+    QJsonObject shown = adminSettings;
+    shown.remove(QStringLiteral("sms_ippanel_token"));
+    shown.insert(QStringLiteral("sms_ippanel_token_set"),
+                 !adminSettings.value(QStringLiteral("sms_ippanel_token")).toString().isEmpty());
+    return TestResponse::json(200, shown);
+  });
+  serve("PUT", QStringLiteral("/admin/settings"), [this](const TestRequest& r) {
+    if (!me.value(QStringLiteral("is_admin")).toBool())
+      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("operators only"));
+    const QJsonObject sent = r.jsonObject();
+    for (auto it = sent.begin(); it != sent.end(); ++it) {
+      if (it.key() == u"sms_ippanel_token" && it.value().toString().isEmpty())
+        continue;
+      adminSettings.insert(it.key(), it.value());
+    }
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
   serve("GET", QStringLiteral("/me/business-bot"), [this](const TestRequest&) {
     return TestResponse::json(200, QJsonObject{{"bot", businessBot}});
   });

@@ -45,6 +45,11 @@
 // in `badges`, else the badge is kept there. GET, PUT {bot_id} and DELETE /me/business-bot
 // (`businessBot`, null or a record; a PUT connects the entry of `bots` with that id, 400
 // "not_a_bot" for any other, after `botDelayMs`).
+//
+// The server's settings: GET /admin/settings (`adminSettings`, the stored IPPanel key left out
+// and told only as `sms_ippanel_token_set`) and PUT /admin/settings (the members sent replace
+// the stored ones, others stay; an empty `sms_ippanel_token` keeps the stored key), both 403
+// "forbidden" unless `me` is_admin.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -121,6 +126,8 @@ public:
   /// The bots that can be connected ("id", "name", "username", "avatar_url").
   QList<QJsonObject> bots;
   int botDelayMs = 0;
+  /// The server's settings as stored, the IPPanel key (`sms_ippanel_token`) among them.
+  QJsonObject adminSettings;
   /// The bodies POST /auth/refresh received.
   QList<QJsonObject> refreshes;
 

@@ -202,6 +202,7 @@ void UploadWorld::installRoutes()
       return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("file"));
     attachments_.append(parts);
     const qint64 id = nextAttachment_++;
+    attachmentIndex_.insert(id, attachments_.size() - 1);
     return TestResponse::json(200, QJsonObject{{"id", id},
                                                {"name", QString::fromUtf8(parts.value("filename"))},
                                                {"size", parts.value("file").size()}});

@@ -97,6 +97,12 @@ public:
   /// Multipart forms of POST /attachments: field name -> value (the file's bytes for "file"),
   /// plus "filename" and "file-type".
   QList<QHash<QString, QByteArray>> attachments() const { return attachments_; }
+  /// The form of the POST /attachments answered with `id`; empty for another id.
+  QHash<QString, QByteArray> attachmentForm(qint64 id) const
+  {
+    const qsizetype at = attachmentIndex_.value(id, -1);
+    return at < 0 ? QHash<QString, QByteArray>{} : attachments_.at(at);
+  }
   /// A completed upload of `bytes` as if it had been sent: its attachment id, whose bytes GET
   /// /media/uploads/<id> serves.
   qint64 addFile(const QString& name, const QString& mime, const QByteArray& bytes);
@@ -113,6 +119,7 @@ private:
   QHash<QString, Upload> uploads_;
   QHash<qint64, QByteArray> covers_;
   QList<QHash<QString, QByteArray>> attachments_;
+  QHash<qint64, qsizetype> attachmentIndex_;
   int nextUpload_ = 1;
   qint64 nextAttachment_ = 500;
 };
