@@ -203,11 +203,11 @@ private slots:
     page("media", kPages + u"AutoDownloadPage.qml"_s);
     page("security", kPages + u"SecurityStandIn.qml"_s);
     page("sessions", kPages + u"SessionsPage.qml"_s);
-    page("admin", kStandIn, u"serverAdmin"_s);
-    page("adminpanel", kStandIn, u"adminPanel"_s);
+    page("admin", kPages + u"AdminPage.qml"_s);
+    page("adminpanel", kPages + u"AdminPanelStandIn.qml"_s);
     page("storage", kPages + u"StoragePage.qml"_s);
     page("chat", kPages + u"ChatSettingsPage.qml"_s);
-    page("stickers", kStandIn, u"stickerPacks"_s);
+    page("stickers", kPages + u"StickerPacksPage.qml"_s);
     page("replybot", kPages + u"BusinessBotPage.qml"_s);
     page("quickreplies", kStandIn, u"quickReplies"_s);
     page("businesses", kStandIn, u"businessAccount"_s);

@@ -16,6 +16,8 @@ Rectangle {
 
     property string title
     default property alias sections: column.data
+    /// Buttons at the end of the page bar.
+    property alias actions: bar.actions
 
     implicitWidth: 420
     implicitHeight: 640
