@@ -26,9 +26,8 @@ QByteArray demoSvgSticker(const char* fill)
 StickerWorld* installDemoStickers(TestServer& server, UploadWorld* uploads)
 {
   auto* stickers = new StickerWorld(server, uploads, &server);
-  const qint64 friends =
-      stickers->addPack(QStringLiteral("Friends"), QStringLiteral("sticker"),
-                        {.added = true, .isDefault = true});
+  const qint64 friends = stickers->addPack(QStringLiteral("Friends"), QStringLiteral("sticker"),
+                                           {.added = true, .isDefault = true});
   stickers->addSticker(friends, StickerWorld::picture("PNG", 0xF59E0B), QStringLiteral("image/png"),
                        QStringLiteral("🐱"));
   stickers->addSticker(friends, StickerWorld::picture("JPEG", 0x10B981),
@@ -49,7 +48,8 @@ StickerWorld* installDemoStickers(TestServer& server, UploadWorld* uploads)
   const qint64 shapes = stickers->addPack(QStringLiteral("Shapes"));
   stickers->setCover(shapes, demoSvgSticker("#0EA5E9"), QStringLiteral("image/svg+xml"));
   for (const quint32 colour : {0x0EA5E9u, 0x22C55Eu, 0xF97316u, 0xA855F7u})
-    stickers->addSticker(shapes, StickerWorld::picture("WEBP", colour), QStringLiteral("image/webp"));
+    stickers->addSticker(shapes, StickerWorld::picture("WEBP", colour),
+                         QStringLiteral("image/webp"));
   return stickers;
 }
 

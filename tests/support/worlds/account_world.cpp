@@ -370,7 +370,8 @@ void AccountWorld::installRoutes()
 
   serve("GET", QStringLiteral("/admin/settings"), [this](const TestRequest&) {
     if (!me.value(QStringLiteral("is_admin")).toBool())
-      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("operators only"));
+      return TestResponse::error(403, QStringLiteral("forbidden"),
+                                 QStringLiteral("operators only"));
     // The key itself never goes out: only whether one is stored.
     QJsonObject shown = adminSettings;
     shown.remove(QStringLiteral("sms_ippanel_token"));
@@ -380,7 +381,8 @@ void AccountWorld::installRoutes()
   });
   serve("PUT", QStringLiteral("/admin/settings"), [this](const TestRequest& r) {
     if (!me.value(QStringLiteral("is_admin")).toBool())
-      return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("operators only"));
+      return TestResponse::error(403, QStringLiteral("forbidden"),
+                                 QStringLiteral("operators only"));
     const QJsonObject sent = r.jsonObject();
     for (auto it = sent.begin(); it != sent.end(); ++it) {
       if (it.key() == u"sms_ippanel_token" && it.value().toString().isEmpty())

@@ -118,8 +118,8 @@ QByteArray StickerWorld::animatedGif(quint32 colour, int size)
     pixels.reserve(size * size);
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
-        const bool inside = (x - size / 2) * (x - size / 2) + (y - size / 2) * (y - size / 2) <
-                            (size * size) / 6;
+        const bool inside =
+            (x - size / 2) * (x - size / 2) + (y - size / 2) * (y - size / 2) < (size * size) / 6;
         pixels.append(inside ? (frame == 0 ? 0 : 3) : 1);
       }
     }
@@ -198,12 +198,9 @@ QJsonObject StickerWorld::stickerRecord(const Picture& picture) const
 
 QJsonObject StickerWorld::packRecord(const Pack& pack, bool withStickers) const
 {
-  QJsonObject record{{"id", pack.id},
-                     {"name", pack.name},
-                     {"kind", pack.kind},
-                     {"is_default", pack.isDefault},
-                     {"added", pack.added},
-                     {"count", pack.stickers.size()}};
+  QJsonObject record{{"id", pack.id},       {"name", pack.name},
+                     {"kind", pack.kind},   {"is_default", pack.isDefault},
+                     {"added", pack.added}, {"count", pack.stickers.size()}};
   if (pack.cover)
     record.insert(QStringLiteral("cover"), stickerRecord(*pack.cover));
   else if (!pack.stickers.isEmpty())
@@ -234,15 +231,14 @@ void StickerWorld::installRoutes()
   const auto serve = [this](const QByteArray& method, const QString& path, bool forOperators,
                             std::function<TestResponse(const TestRequest&)> handler) {
     const QString slowKey = QString::fromLatin1(method) + u' ' + path;
-    routes_ << server_.route(method, kStickerApi + path,
-                             [this, slowKey, forOperators,
-                              handler = std::move(handler)](const TestRequest& r) {
-                               QList<int>& delays = slow_[slowKey];
-                               const int delay = delays.isEmpty() ? 0 : delays.takeFirst();
-                               TestResponse response =
-                                   forOperators && !operators ? stickerRefusal() : handler(r);
-                               return delay > 0 ? response.withDelay(delay) : response;
-                             });
+    routes_ << server_.route(
+        method, kStickerApi + path,
+        [this, slowKey, forOperators, handler = std::move(handler)](const TestRequest& r) {
+          QList<int>& delays = slow_[slowKey];
+          const int delay = delays.isEmpty() ? 0 : delays.takeFirst();
+          TestResponse response = forOperators && !operators ? stickerRefusal() : handler(r);
+          return delay > 0 ? response.withDelay(delay) : response;
+        });
   };
   const auto list = [this](const TestRequest&) {
     QJsonArray out;
@@ -317,7 +313,8 @@ void StickerWorld::installRoutes()
             return noSuchPack();
           const QJsonObject sent = r.jsonObject();
           const QHash<QString, QByteArray> form =
-              uploads_ ? uploads_->attachmentForm(sent.value(QStringLiteral("attachment_id")).toInteger())
+              uploads_ ? uploads_->attachmentForm(
+                             sent.value(QStringLiteral("attachment_id")).toInteger())
                        : QHash<QString, QByteArray>{};
           if (form.isEmpty())
             return TestResponse::error(400, QStringLiteral("invalid"),
@@ -340,22 +337,24 @@ void StickerWorld::installRoutes()
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no such sticker"));
   });
 
-  routes_ << server_.route("GET", QStringLiteral("/media/stickers/<id>"), [this](const TestRequest& r) {
-    const qint64 id = r.params.value("id").toLongLong();
-    for (const Pack& p : std::as_const(packs)) {
-      QList<Picture> pictures = p.stickers;
-      if (p.cover)
-        pictures.append(*p.cover);
-      for (const Picture& picture : std::as_const(pictures)) {
-        if (picture.id == id) {
-          TestResponse response = TestResponse::text(200, QString(), picture.mime.toUtf8());
-          response.body = picture.bytes;
-          return response;
+  routes_ << server_.route(
+      "GET", QStringLiteral("/media/stickers/<id>"), [this](const TestRequest& r) {
+        const qint64 id = r.params.value("id").toLongLong();
+        for (const Pack& p : std::as_const(packs)) {
+          QList<Picture> pictures = p.stickers;
+          if (p.cover)
+            pictures.append(*p.cover);
+          for (const Picture& picture : std::as_const(pictures)) {
+            if (picture.id == id) {
+              TestResponse response = TestResponse::text(200, QString(), picture.mime.toUtf8());
+              response.body = picture.bytes;
+              return response;
+            }
+          }
         }
-      }
-    }
-    return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("no such picture"));
-  });
+        return TestResponse::error(404, QStringLiteral("not_found"),
+                                   QStringLiteral("no such picture"));
+      });
 }
 
 } // namespace quorel::test

@@ -74,7 +74,8 @@ void StickerPackRowsModel::setPacks(const QList<StickerPack>& packs, const S& s,
     const QString count = settings::packCountText(pack, s);
     QString subtitle = count;
     if (markDefault && pack.isDefault)
-      subtitle += u" · "_s + s.t(u"Everyone has it by default"_s, u"پیش‌فرض برای همه"_s);
+      subtitle +=
+          u" · "_s + s.t(u"Everyone has it by default"_s, u"پیش‌فرض برای همه"_s);
     rows.append({.id = pack.id,
                  .copy = copies.next(pack.id),
                  .name = pack.name,
@@ -181,9 +182,7 @@ void StickerPacksPageModel::setAdded(double packId, bool added)
       },
       {.busy = false,
        .failed =
-           [this](const std::exception&) {
-             toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-           },
+           [this](const std::exception&) { toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s); },
        .lane = kPacksActionLane});
 }
 
@@ -367,9 +366,7 @@ void AdminStickerPackModel::addPicture()
       },
       {.busy = false,
        .failed =
-           [this](const std::exception&) {
-             toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
-           },
+           [this](const std::exception&) { toast(u"Something went wrong"_s, u"مشکلی پیش آمد"_s); },
        .lane = kPacksPickLane});
 }
 
@@ -410,7 +407,8 @@ void AdminStickerPackModel::deletePack()
   if (!api)
     return;
   // A refusal says nothing: the page and its pack stay, so nothing looks deleted.
-  run([api, id = packId_, owner = QPointer<QObject>(this)] { return api->deleteStickerPack(id, owner); },
+  run([api, id = packId_,
+       owner = QPointer<QObject>(this)] { return api->deleteStickerPack(id, owner); },
       [this](const QJsonValue&) { emit closeAsked(); },
       {.busy = false, .failed = [](const std::exception&) {}, .lane = kPacksDeleteLane});
 }

@@ -7,8 +7,8 @@
 //   Repeater { model: vm.mine; PackRow { onTapped: vm.preview(packId, added) } }
 //   Connections { target: vm; function onPreviewReady() { Nav.showSheet(...) } }
 //
-//   AdminStickerPacksModel { id: list; onOpenPack: id => Nav.push(...).then(() => list.packClosed()) }
-//   AdminStickerPackModel { packId: 7; onCloseAsked: Nav.pop(page) }
+//   AdminStickerPacksModel { id: list; onOpenPack: id => Nav.push(...).then(() =>
+//   list.packClosed()) } AdminStickerPackModel { packId: 7; onCloseAsked: Nav.pop(page) }
 //
 // Every page reads its data when it attaches and again after each of its actions, keeping what
 // it shows until the new data comes. A failed read of a list shows an empty list; a failed read of
