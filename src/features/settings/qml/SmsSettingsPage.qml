@@ -22,7 +22,9 @@ SettingsScaffold {
     component LatinField: KitTextField {
         width: parent ? parent.width : 0
         horizontalAlignment: TextInput.AlignLeft
+        // Written left to right in either language, the hint as well.
         LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
     }
 
     Item {
