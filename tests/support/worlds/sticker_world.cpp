@@ -105,9 +105,10 @@ QByteArray StickerWorld::animatedGif(quint32 colour, int size)
   // Loop for ever.
   out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
   for (int frame = 0; frame < 2; ++frame) {
-    out.append("\x21\xF9\x04\x04", 4); // 40 ms per frame
+    // 40 ms per frame; the white of the table (index 1) is clear.
+    out.append("\x21\xF9\x04\x05", 4);
     putLittle16(out, 40);
-    out.append("\x00\x00", 2);
+    out.append("\x01\x00", 2);
     out.append(char(0x2C));
     putLittle16(out, 0);
     putLittle16(out, 0);

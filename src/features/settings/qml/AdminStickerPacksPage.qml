@@ -89,6 +89,6 @@ SettingsScaffold {
     ListInfo {
         visible: vm.loaded
         message: S.t("PNG, WebP, JPEG or animated GIF; square pictures look best.",
-                     "PNG، WebP، JPEG یا GIF متحرک؛ تصویرهای مربعی بهتر دیده می‌شوند.")
+                     "\u200fPNG، WebP، JPEG یا GIF متحرک؛ تصویرهای مربعی بهتر دیده می‌شوند.")
     }
 }
