@@ -607,6 +607,38 @@ private slots:
              press ? 1 : 0);
   }
 
+  // A picture without an address is kept (its cell shows the placeholder); a cover that is no
+  // record is no cover.
+  void userPackMistyped()
+  {
+    auto w = adminWindow();
+    StickerWorld stickers(w->server);
+    addDemoPacks(stickers);
+    w->server.once("GET", u"/api/v1/stickers/packs"_s,
+                   TestResponse::json(200, QJsonArray{QJsonObject{{"id", 9},
+                                                                  {"name", "Odd"},
+                                                                  {"cover", "cat.png"},
+                                                                  {"count", 2},
+                                                                  {"added", "yes"}}}));
+    w->server.once(
+        "GET", u"/api/v1/stickers/packs/9"_s,
+        TestResponse::json(200, QJsonObject{{"id", 9},
+                                            {"name", "Odd"},
+                                            {"stickers", QJsonArray{QJsonObject{{"id", 5}},
+                                                                    QJsonObject{{"id", 6}}}}}));
+    HostOnScreen shown(*w, {700, 900}, "StickerPacksPage {}", "import Quorel.Features.Settings");
+    QQuickItem* row = nullptr;
+    QVERIFY(w->waitUntil([&] { return (row = shown.item(u"pack-other-9"_s)) != nullptr; }));
+    auto* vm = shown.item(u"stickerPacksPage"_s)->property("model").value<StickerPacksPageModel*>();
+    QCOMPARE(vm->otherRows().rows().at(0).coverUrl, QString());
+    shown.click(row);
+    QQuickItem* grid = nullptr;
+    QVERIFY(w->waitUntil([&] { return (grid = shown.item(u"sheet-grid"_s)) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return grid->property("count").toInt() == 2; }));
+    QCOMPARE(vm->previewStickers()->index(0, 0).data(StickersModel::UrlRole).toString(), QString());
+    (void)shown.shot();
+  }
+
   // ---- the operators' packs ----
 
   void adminPacksCreate_data()
