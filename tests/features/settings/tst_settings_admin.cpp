@@ -980,10 +980,12 @@ private slots:
     AccountWorld account(w->server, operatorRecord());
     StickerWorld stickers(w->server);
     HostOnScreen shown(*w, {700, 900}, "AdminPanelStandIn {}", "import Quorel.Features.Settings");
-    for (const auto& [row, page] :
-         {std::pair{u"adminPanel-server"_s, u"adminPage"_s},
-          std::pair{u"adminPanel-sms"_s, u"smsSettingsPage"_s},
-          std::pair{u"adminPanel-stickers"_s, u"adminStickerPacksPage"_s}}) {
+    for (const auto& entry : {std::pair{u"adminPanel-server"_s, u"adminPage"_s},
+                              std::pair{u"adminPanel-sms"_s, u"smsSettingsPage"_s},
+                              std::pair{u"adminPanel-stickers"_s, u"adminStickerPacksPage"_s}}) {
+      // Named copies: a lambda cannot capture a structured binding under clang.
+      const QString row = entry.first;
+      const QString page = entry.second;
       QVERIFY(w->waitUntil([&] { return shown.item(row) != nullptr; }));
       shown.click(shown.item(row));
       QVERIFY2(w->waitUntil([&] { return shown.item(page) != nullptr; }), qPrintable(page));
