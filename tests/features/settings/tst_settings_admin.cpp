@@ -639,6 +639,24 @@ private slots:
     (void)shown.shot();
   }
 
+  // A pack the server lists twice keeps both rows, in its order.
+  void userPackTwice()
+  {
+    auto w = adminWindow();
+    StickerWorld stickers(w->server);
+    addDemoPacks(stickers);
+    const QJsonObject shapes = stickers.packRecord(*stickers.pack(3), false);
+    const QJsonObject cats = stickers.packRecord(*stickers.pack(1), false);
+    w->server.once("GET", u"/api/v1/stickers/packs"_s,
+                   TestResponse::json(200, QJsonArray{shapes, cats, shapes}));
+    StickerPacksPageModel page;
+    page.attach(w->scope);
+    QVERIFY(w->waitUntil([&] { return page.loaded(); }));
+    QCOMPARE(packNames(page.otherRows()), (QStringList{u"Shapes"_s, u"Shapes"_s}));
+    QCOMPARE(packNames(page.mineRows()), QStringList{u"Cats"_s});
+    QCOMPARE(page.others()->rowCount(), 2);
+  }
+
   // ---- the operators' packs ----
 
   void adminPacksCreate_data()
