@@ -434,7 +434,7 @@ private slots:
     StickerPacksPageModel page;
     page.attach(w->scope);
     QVERIFY(w->waitUntil([&] { return page.loaded(); }));
-    // The server's order within each part.
+    // The server's order within each list.
     QCOMPARE(packNames(page.mineRows()), (QStringList{u"Cats"_s, u"Party"_s}));
     QCOMPARE(packNames(page.otherRows()), (QStringList{u"Shapes"_s, u"Empty GIFs"_s}));
     const StickerPackRowsModel::Row cats = page.mineRows().rows().at(0);
