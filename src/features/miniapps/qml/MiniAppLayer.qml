@@ -11,18 +11,18 @@ import Quorel.Features.MiniApps
 // keeps every page. With no sessions it is empty and takes no pointer. Geometry is
 // MiniAppShellModel's.
 Item {
-    id: layer
+    id: overlay
 
     readonly property MiniAppShellModel apps: MiniAppShellModel {
-        windowSize: Qt.size(layer.width, layer.height)
+        windowSize: Qt.size(overlay.width, overlay.height)
     }
-    readonly property bool floating: layer.apps.floating
-    readonly property rect frame: layer.apps.panel
+    readonly property bool floating: overlay.apps.floating
+    readonly property rect frame: overlay.apps.panel
 
     objectName: "layer:MiniAppLayer"
     anchors.fill: parent
-    visible: layer.apps.count > 0
-    enabled: layer.visible
+    visible: overlay.apps.count > 0
+    enabled: overlay.visible
 
     // One resize handle: a movement passes the pointer's change since the last one.
     component Handle: Item {
@@ -41,15 +41,15 @@ Item {
             onActiveChanged: {
                 drag.last = drag.centroid.scenePosition;
                 if (drag.active)
-                    layer.apps.resizeStart();
+                    overlay.apps.resizeStart();
                 else
-                    layer.apps.resizeEnd();
+                    overlay.apps.resizeEnd();
             }
             onCentroidChanged: {
                 if (!drag.active)
                     return;
                 const at = drag.centroid.scenePosition;
-                layer.apps.resizeBy(handle.kind, at.x - drag.last.x, at.y - drag.last.y);
+                overlay.apps.resizeBy(handle.kind, at.x - drag.last.x, at.y - drag.last.y);
                 drag.last = at;
             }
         }
@@ -67,14 +67,14 @@ Item {
         id: frameItem
 
         objectName: "miniapp-panel"
-        x: layer.floating ? layer.frame.x : 0
-        y: layer.floating ? layer.frame.y : 0
-        width: layer.floating ? layer.frame.width : layer.width
-        height: layer.floating ? layer.frame.height : layer.height
-        visible: !layer.apps.minimized
+        x: overlay.floating ? overlay.frame.x : 0
+        y: overlay.floating ? overlay.frame.y : 0
+        width: overlay.floating ? overlay.frame.width : overlay.width
+        height: overlay.floating ? overlay.frame.height : overlay.height
+        visible: !overlay.apps.minimized
 
         Shadow {
-            visible: layer.floating
+            visible: overlay.floating
             anchors.fill: parent
             radius: 14
         }
@@ -82,25 +82,25 @@ Item {
             id: card
 
             anchors.fill: parent
-            radius: layer.floating ? 14 : 0
+            radius: overlay.floating ? 14 : 0
             color: Theme.tokens.background
-            border.width: layer.floating && Theme.dark ? 1 : 0
+            border.width: overlay.floating && Theme.dark ? 1 : 0
             border.color: Qt.rgba(1, 1, 1, 0.14)
             clip: true
 
             MiniAppShell {
                 anchors.fill: parent
                 anchors.margins: card.border.width
-                floating: layer.floating
-                draggable: layer.floating
-                onDrag: (dx, dy) => layer.apps.dragBy(dx, dy)
+                floating: overlay.floating
+                draggable: overlay.floating
+                onDrag: (dx, dy) => overlay.apps.dragBy(dx, dy)
             }
         }
 
         // The six handles; none at the top corners.
         Item {
             anchors.fill: parent
-            visible: layer.floating
+            visible: overlay.floating
 
             Handle {
                 objectName: "miniapp-resize-left"
@@ -164,16 +164,16 @@ Item {
     Item {
         id: strip
 
-        visible: layer.apps.minimized
+        visible: overlay.apps.minimized
         x: 8
-        width: layer.width - 16
+        width: overlay.width - 16
         height: 44
-        y: layer.height - 76 - strip.height
+        y: overlay.height - 76 - strip.height
 
         Rectangle {
             objectName: "miniapp-minimized"
-            anchors.right: Theme.isWide(layer.width) ? parent.right : undefined
-            anchors.left: Theme.isWide(layer.width) ? undefined : parent.left
+            anchors.right: Theme.isWide(overlay.width) ? parent.right : undefined
+            anchors.left: Theme.isWide(overlay.width) ? undefined : parent.left
             width: Math.min(parent.width, chips.contentWidth + 12)
             height: parent.height
             radius: 22
@@ -194,7 +194,7 @@ Item {
                 spacing: 4
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: layer.apps.tabs
+                model: overlay.apps.tabs
 
                 delegate: Item {
                     id: chip
@@ -211,7 +211,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: layer.apps.show(chip.sessionId)
+                        onClicked: overlay.apps.show(chip.sessionId)
                     }
                     Row {
                         id: chipRow
@@ -255,7 +255,7 @@ Item {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: layer.apps.close(chip.sessionId)
+                                onClicked: overlay.apps.close(chip.sessionId)
                             }
                         }
                     }
