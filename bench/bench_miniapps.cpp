@@ -240,11 +240,10 @@ int main(int argc, char** argv)
   // Switching tabs among `count` live pages: the median time from show() to the next frame.
   for (int i = 0; i < 10; ++i)
     w.server.route("GET", u"/tab%1.html"_s.arg(i), [i](const TestRequest&) {
-      return TestResponse::text(
-          200,
-          u"<!doctype html><html><body><h1>Tab %1</h1><ul>"_s.arg(i) +
-              u"<li>row</li>"_s.repeated(60) + u"</ul></body></html>"_s,
-          "text/html");
+      return TestResponse::text(200,
+                                u"<!doctype html><html><body><h1>Tab %1</h1><ul>"_s.arg(i) +
+                                    u"<li>row</li>"_s.repeated(60) + u"</ul></body></html>"_s,
+                                "text/html");
     });
   const auto switching = [&](int count, int first) {
     MiniAppsNotifier& apps = w.scope.read(miniAppsProvider);

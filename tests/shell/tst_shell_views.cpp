@@ -223,8 +223,8 @@ private Q_SLOTS:
     Scope& scope = good.app.scope();
     scope.override(windowsIoProvider,
                    std::make_unique<WindowsIo>(scope.read(clockProvider),
-                                               scope.read(methodChannelsProvider),
-                                               sockets.path(), false));
+                                               scope.read(methodChannelsProvider), sockets.path(),
+                                               false));
     scope.read(preferencesProvider).patch([](Preferences p) {
       p.textScale = 1.3;
       return p;
@@ -234,6 +234,12 @@ private Q_SLOTS:
     QVERIFY(good.window()->findChild<QQuickItem*>(u"miniapp-tabs"_s));
     QVERIFY(!good.window()->findChild<QQuickItem*>(u"layer:MiniAppLayer"_s));
     QCOMPARE(scope.read(themeProvider).textScale(), 1.0);
+    // Its home listens on the window's socket in that folder, and opens the launch after the
+    // first frame.
+    QObject* home = good.window()->property("home").value<QObject*>();
+    QVERIFY(home);
+    QVERIFY(home->property("listening").toBool());
+    QVERIFY(QFile::exists(sockets.filePath(u"quorel-miniapps.sock"_s)));
     // A launch that is not a JSON object ends that window only, logged.
     Window bad({u"multi_window"_s, u"4"_s, miniAppWindowArgument(u"nope"_s)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^mini app window: "_s));

@@ -29,8 +29,8 @@ QRectF miniAppPanelFrame(const std::optional<QRectF>& stored, const QSizeF& wind
   if (stored)
     return miniAppFit(*stored, window);
   const qreal height = std::clamp(0.86 * window.height(), 400.0, 860.0);
-  const QRectF centred((window.width() - kMiniAppPanelWidth) / 2,
-                       (window.height() - height) / 2, kMiniAppPanelWidth, height);
+  const QRectF centred((window.width() - kMiniAppPanelWidth) / 2, (window.height() - height) / 2,
+                       kMiniAppPanelWidth, height);
   return miniAppFit(centred, window);
 }
 

@@ -30,9 +30,7 @@ ApplicationWindow {
         }
     }
 
-    MiniAppWindowModel {
-        id: home
-
+    readonly property MiniAppWindowModel home: MiniAppWindowModel {
         launch: Shell.miniAppLaunch
     }
     // The first launch opens once the window has drawn its first frame.
@@ -42,7 +40,7 @@ ApplicationWindow {
         target: root
         function onFrameSwapped() {
             firstFrame.enabled = false;
-            home.firstFrame();
+            root.home.firstFrame();
         }
     }
 

@@ -10,22 +10,22 @@
 #include "features/miniapps/mini_app_menus.h"
 #include "features/miniapps/mini_app_pointer.h"
 #include "features/miniapps/mini_apps.h"
+#include "features/miniapps/qml/mini_app_page_model.h"
 #include "features/miniapps/qml/mini_app_shell_model.h"
 #include "features/miniapps/qml/mini_app_window_model.h"
-#include "shell/windows/window_calls.h"
-#include "features/miniapps/qml/mini_app_page_model.h"
 #include "features/resolve/deep_links.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "shell/windows/window_calls.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/mini_app_world.h"
 #include "text/link_target.h"
 #include "ui/qml/tokens.h"
 
 #include <QCoro/QCoroSignal>
-#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -1124,8 +1124,8 @@ private slots:
     QTest::addColumn<bool>("embedded");
     QTest::addColumn<QStringList>("ids");
     QTest::newRow("layer") << false << false
-                           << QStringList{u"settings"_s, u"reload"_s, u"share"_s, u"fullscreen"_s,
-                                          u"minimize"_s, u"close"_s};
+                           << QStringList{u"settings"_s,   u"reload"_s,   u"share"_s,
+                                          u"fullscreen"_s, u"minimize"_s, u"close"_s};
     QTest::newRow("own window") << true << false
                                 << QStringList{u"settings"_s, u"reload"_s, u"share"_s};
     QTest::newRow("room tab") << false << true
@@ -1218,9 +1218,7 @@ private slots:
     QVERIFY(t.w.waitUntil([&] { return t.w.posted(7) == QStringList{text}; }));
     QCOMPARE(t.w.posted(8), QStringList{text});
     QCOMPARE(t.asks.anyPicks, 1);
-    QVERIFY(t.w.waitUntil([&] {
-      return t.w.scope.read(toastsProvider).message() == u"Sent"_s;
-    }));
+    QVERIFY(t.w.waitUntil([&] { return t.w.scope.read(toastsProvider).message() == u"Sent"_s; }));
   }
 
   // Dismissing the picker sends nothing; signed out nothing is asked.
@@ -1290,9 +1288,15 @@ private slots:
     shell.close(first.session->id());
     QCOMPARE(shell.count(), 1);
     QCOMPARE(t.asks.questions.size(), 1);
-    // The back arrow: the app's back.
+    // The back arrow: it follows the page alone, and runs the app's back.
+    QSignalSpy rebuilt(&shell, &MiniAppShellModel::changed);
+    QSignalSpy back(&shell, &MiniAppShellModel::backChanged);
+    QVERIFY(!shell.backVisible());
     second.model.event(u"web_app_setup_back_button"_s, obj("{\"is_visible\":true}"));
     QVERIFY(second.session->backVisible());
+    QVERIFY(shell.backVisible());
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(rebuilt.size(), 0);
     second.take();
     shell.back();
     QCOMPARE(second.take(), QStringList{u"back_button_pressed {}"_s});
@@ -1382,10 +1386,9 @@ private slots:
           calls << method + u':' + argument.toString();
           return MethodResult::done();
         });
-    t.w.scope.override(windowsIoProvider,
-                       std::make_unique<WindowsIo>(*t.w.clock,
-                                                   t.w.scope.read(methodChannelsProvider),
-                                                   t.w.sockets.path(), false));
+    t.w.scope.override(windowsIoProvider, std::make_unique<WindowsIo>(
+                                              *t.w.clock, t.w.scope.read(methodChannelsProvider),
+                                              t.w.sockets.path(), false));
     WindowsIo sender(*t.w.clock, t.w.channels, t.w.sockets.path(), false);
     MiniAppsNotifier& apps = t.w.scope.read(miniAppsProvider);
     auto send = [&](const QByteArray& line) {
@@ -1423,10 +1426,10 @@ private slots:
     QCOMPARE(apps.state().apps.size(), 2);
     QCOMPARE(apps.state().current()->launch().url, u"https://early.example/app"_s);
     // Malformed lines change nothing.
-    for (const QByteArray& bad : {QByteArray("not json"), QByteArray("[1,2]"),
-                                  QByteArray("{\"url\":\"https://x.example\"}"),
-                                  QByteArray("{\"bot_id\":\"9\",\"url\":\"https://x.example\"}"),
-                                  QByteArray(100'000, '{')})
+    for (const QByteArray& bad :
+         {QByteArray("not json"), QByteArray("[1,2]"),
+          QByteArray("{\"url\":\"https://x.example\"}"),
+          QByteArray("{\"bot_id\":\"9\",\"url\":\"https://x.example\"}"), QByteArray(100'000, '{')})
       QVERIFY(send(bad));
     QVERIFY(send(line(u"https://early.example/app"_s, u"Early"_s)));
     QVERIFY(t.w.waitUntil([&] { return calls.count(u"activate:"_s) == 4; }));

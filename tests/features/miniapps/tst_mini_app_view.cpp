@@ -727,8 +727,9 @@ private slots:
       const QString path = u"/app%1.html"_s.arg(i);
       servePage(w.server, path,
                 u"<!doctype html><html><body style='margin:24px;font:18px sans-serif'><h2>"_s +
-                    names.at(i) + u"</h2><script>window.TelegramWebviewProxy.postEvent("
-                                  u"'web_app_ready')</script></body></html>"_s);
+                    names.at(i) +
+                    u"</h2><script>window.TelegramWebviewProxy.postEvent("
+                    u"'web_app_ready')</script></body></html>"_s);
       notifier.open({.botId = 20 + i,
                      .url = w.base() + path,
                      .botName = names.at(i),
@@ -746,7 +747,8 @@ private slots:
                       " MiniAppShell { inOwnWindow: " +
                           QByteArray(ownWindow ? "true" : "false") + " } } } }",
                       QSize(width, 560));
-    QVERIFY(QTest::qWaitFor([&] { return shown.rootItem() && itemNamed(shown.rootItem(), u"miniapp-tabs"_s); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return shown.rootItem() && itemNamed(shown.rootItem(), u"miniapp-tabs"_s); }));
     QQuickItem* root = shown.rootItem();
     QVERIFY(root);
     QVERIFY(itemNamed(root, u"miniapp-tabs"_s));
@@ -755,19 +757,19 @@ private slots:
     QCOMPARE(itemNamed(root, u"miniapp-minimize"_s)->isVisible(), !ownWindow);
     // Only the front page loads at once; each page loads once.
     const std::shared_ptr<MiniAppSession> first = notifier.state().apps.at(0);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return w.server.requestsTo("GET", u"/app2.html"_s).size() == 1; }, kPageMs));
+    QVERIFY(QTest::qWaitFor([&] { return w.server.requestsTo("GET", u"/app2.html"_s).size() == 1; },
+                            kPageMs));
     notifier.show(*first);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return w.server.requestsTo("GET", u"/app0.html"_s).size() == 1; }, kPageMs));
+    QVERIFY(QTest::qWaitFor([&] { return w.server.requestsTo("GET", u"/app0.html"_s).size() == 1; },
+                            kPageMs));
     notifier.show(*notifier.state().apps.at(2));
     notifier.show(*first);
     QTest::qWait(200);
     QCOMPARE(w.server.requestsTo("GET", u"/app0.html"_s).size(), 1);
     QCOMPARE(w.server.requestsTo("GET", u"/app2.html"_s).size(), 1);
     QVERIFY(itemNamed(root, u"miniapp-page-%1"_s.arg(first->id()))->isVisible());
-    QVERIFY(!itemNamed(root, u"miniapp-page-%1"_s.arg(notifier.state().apps.at(2)->id()))
-                 ->isVisible());
+    QVERIFY(
+        !itemNamed(root, u"miniapp-page-%1"_s.arg(notifier.state().apps.at(2)->id()))->isVisible());
     QTest::mouseMove(&shown.window, QPoint(width - 10, 400));
     QTest::qWait(300);
     keepScreenshot(shown.window.grabWindow(),
@@ -790,8 +792,9 @@ private slots:
     const qint64 gone = first->id();
     QQuickItem* close = itemNamed(root, u"miniapp-tab-close-%1"_s.arg(gone));
     QVERIFY(close);
-    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
-                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    QTest::mouseClick(
+        &shown.window, Qt::LeftButton, {},
+        close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
     QVERIFY(QTest::qWaitFor([&] { return notifier.state().apps.size() == 2; }));
     QVERIFY(QTest::qWaitFor([&] { return !itemNamed(root, u"miniapp-page-%1"_s.arg(gone)); }));
   }
@@ -819,14 +822,15 @@ private slots:
               u"<!doctype html><html><body style='margin:24px;font:18px sans-serif'>"
               u"<h2>Tea shop</h2></body></html>"_s);
     MiniAppsNotifier& notifier = w.scope.read(miniAppsProvider);
-    QmlOnScreen shown(w,
-                      "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
-                      "import Quorel.Features.MiniApps\n"
-                      "Rectangle { color: Theme.tokens.backgroundAlt\n"
-                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }\n"
-                      "  MiniAppLayer {} }",
-                      QSize(1200, 800));
+    QmlOnScreen shown(
+        w,
+        "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+        "import Quorel.Features.MiniApps\n"
+        "Rectangle { color: Theme.tokens.backgroundAlt\n"
+        "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+        "  NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }\n"
+        "  MiniAppLayer {} }",
+        QSize(1200, 800));
     QQuickItem* root = shown.rootItem();
     QVERIFY(root);
     QQuickItem* layer = itemNamed(root, u"layer:MiniAppLayer"_s);
@@ -843,8 +847,8 @@ private slots:
     QVERIFY(QTest::qWaitFor([&] {
       return panel->position() == QPointF(380, 56) && panel->size() == QSizeF(440, 688);
     }));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !w.server.requestsTo("GET", u"/shop.html"_s).isEmpty(); }, kPageMs));
+    QVERIFY(QTest::qWaitFor([&] { return !w.server.requestsTo("GET", u"/shop.html"_s).isEmpty(); },
+                            kPageMs));
     QTest::qWait(400);
     keepScreenshot(shown.window.grabWindow(),
                    u"mini_app_layer_panel_"_s + QString::fromUtf8(QTest::currentDataTag()));

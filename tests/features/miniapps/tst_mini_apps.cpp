@@ -560,20 +560,17 @@ private slots:
         << none << QSizeF(900, 1100) << QRectF(230, 120, 440, 860);
     QTest::newRow("short window: the fitted minimum of 420")
         << none << QSizeF(1000, 440) << QRectF(280, 20, 440, 420);
-    QTest::newRow("stored frame kept") << std::optional(QRectF(10, 20, 500, 600))
-                                       << QSizeF(1200, 800) << QRectF(10, 20, 500, 600);
+    QTest::newRow("stored frame kept")
+        << std::optional(QRectF(10, 20, 500, 600)) << QSizeF(1200, 800) << QRectF(10, 20, 500, 600);
     QTest::newRow("past the right and bottom edges")
         << std::optional(QRectF(1000, 700, 440, 600)) << QSizeF(1200, 800)
         << QRectF(760, 200, 440, 600);
     QTest::newRow("before the left and top edges")
-        << std::optional(QRectF(-30, -8, 440, 600)) << QSizeF(1200, 800)
-        << QRectF(0, 0, 440, 600);
-    QTest::newRow("larger than the window: squeezed")
-        << std::optional(QRectF(100, 100, 2000, 2000)) << QSizeF(800, 600)
-        << QRectF(0, 0, 800, 600);
+        << std::optional(QRectF(-30, -8, 440, 600)) << QSizeF(1200, 800) << QRectF(0, 0, 440, 600);
+    QTest::newRow("larger than the window: squeezed") << std::optional(QRectF(100, 100, 2000, 2000))
+                                                      << QSizeF(800, 600) << QRectF(0, 0, 800, 600);
     QTest::newRow("below the minimum: the minimum")
-        << std::optional(QRectF(50, 50, 100, 100)) << QSizeF(800, 600)
-        << QRectF(50, 50, 340, 420);
+        << std::optional(QRectF(50, 50, 100, 100)) << QSizeF(800, 600) << QRectF(50, 50, 340, 420);
     QTest::newRow("window at the minimum") << none << QSizeF(340, 420) << QRectF(0, 0, 340, 420);
     QTest::newRow("window below the minimum: never negative")
         << std::optional(QRectF(5, 5, 400, 500)) << QSizeF(300, 300) << QRectF(0, 0, 340, 420);
@@ -636,16 +633,15 @@ private slots:
     QTest::newRow("own window") << int(P::ownWindow) << false << true
                                 << QStringList{u"reload"_s, u"share"_s} << QString();
     QTest::newRow("own window with settings")
-        << int(P::ownWindow) << true << false
-        << QStringList{u"settings"_s, u"reload"_s, u"share"_s} << QString();
-    QTest::newRow("layer")
-        << int(P::layer) << false << false
-        << QStringList{u"reload"_s, u"share"_s, u"fullscreen"_s, u"minimize"_s, u"close"_s}
-        << u"Full screen"_s;
+        << int(P::ownWindow) << true << false << QStringList{u"settings"_s, u"reload"_s, u"share"_s}
+        << QString();
+    QTest::newRow("layer") << int(P::layer) << false << false
+                           << QStringList{u"reload"_s, u"share"_s, u"fullscreen"_s, u"minimize"_s,
+                                          u"close"_s}
+                           << u"Full screen"_s;
     QTest::newRow("layer in full screen, with settings")
-        << int(P::layer) << true << true
-        << QStringList{u"settings"_s, u"reload"_s, u"share"_s, u"fullscreen"_s, u"minimize"_s,
-                       u"close"_s}
+        << int(P::layer) << true << true << QStringList{u"settings"_s,   u"reload"_s,   u"share"_s,
+                                                        u"fullscreen"_s, u"minimize"_s, u"close"_s}
         << u"Exit full screen"_s;
   }
   void menuEntries()

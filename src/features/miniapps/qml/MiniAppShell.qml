@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.MiniApps
@@ -120,10 +119,10 @@ Item {
                     objectName: "miniapp-close"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.current !== null
-                    icon: root.current && root.current.backVisible ? (S.rtl ? "arrow_forward" : "arrow_back") : "close"
+                    icon: root.apps.backVisible ? (S.rtl ? "arrow_forward" : "arrow_back") : "close"
                     iconSize: 21
-                    tooltip: root.current && root.current.backVisible ? S.t("Back", "بازگشت") : S.t("Close", "بستن")
-                    onPressed: root.current && root.current.backVisible ? root.apps.back() : root.apps.closeCurrent()
+                    tooltip: root.apps.backVisible ? S.t("Back", "بازگشت") : S.t("Close", "بستن")
+                    onPressed: root.apps.backVisible ? root.apps.back() : root.apps.closeCurrent()
                 }
                 ListView {
                     id: tabs

@@ -1,5 +1,6 @@
 #include "features/miniapps/qml/mini_app_page_model.h"
 
+#include "account/session_notifier.h"
 #include "base/method_channel.h"
 #include "base/preferences.h"
 #include "chat/api/messages_api.h"
@@ -21,7 +22,6 @@
 #include "l10n/language.h"
 #include "l10n/s.h"
 #include "shell/windows/windows_io.h"
-#include "account/session_notifier.h"
 #include "text/link_target.h"
 #include "text/qml/text_actions.h"
 #include "ui/qml/theme_object.h"
@@ -598,12 +598,11 @@ QVariantList MiniAppPageModel::menuEntries() const
   const S* s = language();
   if (!s)
     return list;
-  const MiniAppMenuFacts facts{.place = place(),
-                               .settingsButton = settingsButton_,
-                               .fullscreen = fullscreen_};
+  const MiniAppMenuFacts facts{
+      .place = place(), .settingsButton = settingsButton_, .fullscreen = fullscreen_};
   for (const ActionOption& entry : miniAppMenuEntries(facts, *s))
-    list.append(QVariantMap{
-        {u"id"_s, entry.key()}, {u"label"_s, entry.label}, {u"icon"_s, entry.icon}});
+    list.append(
+        QVariantMap{{u"id"_s, entry.key()}, {u"label"_s, entry.label}, {u"icon"_s, entry.icon}});
   return list;
 }
 
@@ -680,7 +679,8 @@ QCoro::Task<> MiniAppPageModel::shareFlow()
   // The bot's public handle: the stored user first, then the server's record.
   QString handle;
   try {
-    auto stored = repo->db().users().selectOne(db::Query(u"\"id\" = ?"_s, QVariantList{launch.botId}));
+    auto stored =
+        repo->db().users().selectOne(db::Query(u"\"id\" = ?"_s, QVariantList{launch.botId}));
     const std::optional<db::User> row = co_await std::move(stored);
     if (row)
       handle = row->username;

@@ -58,11 +58,14 @@ void MiniAppShellModel::refresh()
     if (!watched_.contains(session.get())) {
       watched_.append(session.get());
       connect(session.get(), &MiniAppSession::titleChanged, this, &MiniAppShellModel::refresh);
+      connect(session.get(), &MiniAppSession::backVisibleChanged, this,
+              &MiniAppShellModel::backChanged);
     }
   }
   watched_.removeAll(nullptr);
   tabs_.setTabs(rows);
   emit changed();
+  emit backChanged();
 }
 
 std::shared_ptr<MiniAppSession> MiniAppShellModel::sessionOf(qint64 id) const
@@ -92,6 +95,13 @@ qint64 MiniAppShellModel::currentId() const
   MiniAppsNotifier* notifier = apps();
   const std::shared_ptr<MiniAppSession> front = notifier ? notifier->state().current() : nullptr;
   return front ? front->id() : 0;
+}
+
+bool MiniAppShellModel::backVisible() const
+{
+  MiniAppsNotifier* notifier = apps();
+  const std::shared_ptr<MiniAppSession> front = notifier ? notifier->state().current() : nullptr;
+  return front && front->backVisible();
 }
 
 bool MiniAppShellModel::minimized() const

@@ -65,6 +65,9 @@ class MiniAppShellModel : public ScreenModel
   /// The MiniAppSession in front (null without sessions).
   Q_PROPERTY(QObject* current READ currentObject NOTIFY changed)
   Q_PROPERTY(qint64 currentId READ currentId NOTIFY changed)
+  /// The front session wants its back arrow (else the bar shows the close cross); it follows
+  /// the page without the rest of the bar changing.
+  Q_PROPERTY(bool backVisible READ backVisible NOTIFY backChanged)
   Q_PROPERTY(bool minimized READ minimized NOTIFY changed)
   Q_PROPERTY(bool fullscreen READ fullscreen NOTIFY changed)
   /// The window's logical size, kept by the view.
@@ -84,6 +87,7 @@ public:
   int count() const;
   QObject* currentObject() const;
   qint64 currentId() const;
+  bool backVisible() const;
   bool minimized() const;
   bool fullscreen() const;
   QSizeF windowSize() const { return window_; }
@@ -116,6 +120,7 @@ public:
 
 signals:
   void changed();
+  void backChanged();
 
 private:
   void refresh();
