@@ -701,23 +701,26 @@ private slots:
   void shellScreenshots_data()
   {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("theme");
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("ownWindow");
-    QTest::newRow("window_en_light_700") << u"en"_s << false << 700 << true;
-    QTest::newRow("window_fa_dark_700") << u"fa"_s << true << 700 << true;
-    QTest::newRow("window_en_dark_1200") << u"en"_s << true << 1200 << true;
-    QTest::newRow("window_fa_light_1200") << u"fa"_s << false << 1200 << true;
+    const int light = int(ThemeChoice::light);
+    const int dark = int(ThemeChoice::dark);
+    QTest::newRow("window_en_light_700") << u"en"_s << light << 700 << true;
+    QTest::newRow("window_fa_dark_700") << u"fa"_s << dark << 700 << true;
+    QTest::newRow("window_en_dark_1200") << u"en"_s << dark << 1200 << true;
+    QTest::newRow("window_fa_light_1200") << u"fa"_s << light << 1200 << true;
+    QTest::newRow("window_fa_black_700") << u"fa"_s << int(ThemeChoice::black) << 700 << true;
   }
   void shellScreenshots()
   {
     QFETCH(QString, language);
-    QFETCH(bool, dark);
+    QFETCH(int, theme);
     QFETCH(int, width);
     QFETCH(bool, ownWindow);
     SignedInWindow w({.language = language});
     w.scope.read(preferencesProvider).patch([&](Preferences p) {
-      p.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
+      p.theme = ThemeChoice(theme);
       return p;
     });
     MiniAppWorld apps(w.server);
@@ -804,17 +807,18 @@ private slots:
   void layerScreenshots_data()
   {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("en_light") << u"en"_s << false;
-    QTest::newRow("fa_dark") << u"fa"_s << true;
+    QTest::addColumn<int>("theme");
+    QTest::newRow("en_light") << u"en"_s << int(ThemeChoice::light);
+    QTest::newRow("fa_dark") << u"fa"_s << int(ThemeChoice::dark);
+    QTest::newRow("en_black") << u"en"_s << int(ThemeChoice::black);
   }
   void layerScreenshots()
   {
     QFETCH(QString, language);
-    QFETCH(bool, dark);
+    QFETCH(int, theme);
     SignedInWindow w({.language = language});
     w.scope.read(preferencesProvider).patch([&](Preferences p) {
-      p.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
+      p.theme = ThemeChoice(theme);
       return p;
     });
     MiniAppWorld apps(w.server);
