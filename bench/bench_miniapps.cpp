@@ -9,6 +9,10 @@
 // MiniAppWorld) until its small page's load ended and it said it was ready, its start-up
 // included, against that address loaded in a bare WebEngineView on the same profile (medians
 // of five runs each; target at most 1.5).
+//
+// miniapp.tab_switch_ratio: bringing an open tab to the front of the mini-app shell until the
+// next frame is drawn, with 8 live pages in the shell against 2, in the same run (medians of 40
+// switches each; target at most 1.2: nothing reloads, hidden pages are not laid out again).
 
 #include "bench_common.h"
 #include "features/miniapps/mini_apps.h"
@@ -232,6 +236,58 @@ int main(int argc, char** argv)
   std::printf("BENCH miniapp.start_page_ms %.1f\n", bench::median(page_ms));
   std::printf("BENCH miniapp.start_bare_ms %.1f\n", bench::median(plain_ms));
   std::printf("BENCH miniapp.start_ratio %.2f\n", bench::median(page_ms) / bench::median(plain_ms));
+
+  // Switching tabs among `count` live pages: the median time from show() to the next frame.
+  for (int i = 0; i < 10; ++i)
+    w.server.route("GET", u"/tab%1.html"_s.arg(i), [i](const TestRequest&) {
+      return TestResponse::text(200,
+                                u"<!doctype html><html><body><h1>Tab %1</h1><ul>"_s.arg(i) +
+                                    u"<li>row</li>"_s.repeated(60) + u"</ul></body></html>"_s,
+                                "text/html");
+    });
+  const auto switching = [&](int count, int first) {
+    MiniAppsNotifier& apps = w.scope.read(miniAppsProvider);
+    std::vector<std::shared_ptr<MiniAppSession>> sessions;
+    for (int i = 0; i < count; ++i)
+      sessions.push_back(apps.open({.botId = 100 + i,
+                                    .url = w.server.url(u"/tab%1.html"_s.arg(first + i)).toString(),
+                                    .botName = u"Tab"_s,
+                                    .roomId = std::nullopt,
+                                    .from = MiniAppFrom::menu}));
+    QmlOnScreen shell(w,
+                      "import QtQuick\nimport Quorel.Features.MiniApps\n"
+                      "MiniAppShell { inOwnWindow: true }",
+                      QSize(600, 500));
+    // Every page shown once, so that each is loaded and live.
+    for (int i = 0; i < count; ++i) {
+      apps.show(*sessions.at(i));
+      const QString path = u"/tab%1.html"_s.arg(first + i);
+      bench::spinUntil([&] { return !w.server.requestsTo("GET", path).isEmpty(); });
+    }
+    QElapsedTimer settle;
+    settle.start();
+    bench::spinUntil([&] { return settle.elapsed() > 1500; });
+    int frames = 0;
+    QObject::connect(&shell.window, &QQuickWindow::frameSwapped, &shell.window,
+                     [&frames] { ++frames; });
+    std::vector<double> ms;
+    for (int k = 0; k < 40; ++k) {
+      const int seen = frames;
+      QElapsedTimer timer;
+      timer.start();
+      apps.show(*sessions.at(k % 2));
+      bench::spinUntil([&] { return frames > seen; });
+      ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    for (const std::shared_ptr<MiniAppSession>& session : sessions)
+      apps.close(*session);
+    return bench::median(ms);
+  };
+  const double two = switching(2, 0);
+  const double eight = switching(8, 2);
+  std::printf("BENCH miniapp.tab_switch_2_ms %.2f\n", two);
+  std::printf("BENCH miniapp.tab_switch_8_ms %.2f\n", eight);
+  std::printf("BENCH miniapp.tab_switch_ratio %.2f\n", eight / two);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The windows' start-up, their roots and the main window's layers, text scale, save toasts
 // and the room window's router and title.
 #include "account/session_notifier.h"
+#include "base/clock.h"
 #include "base/method_channel.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
@@ -18,6 +19,8 @@
 #include "shell/route_facts.h"
 #include "shell/save_outcomes.h"
 #include "shell/window_role.h"
+#include "shell/windows/window_args.h"
+#include "shell/windows/windows_io.h"
 #include "ui/qml/theme_object.h"
 
 #include <QFile>
@@ -212,10 +215,31 @@ private Q_SLOTS:
 
   void miniAppWindow()
   {
+    // Its home around the shell, the system's text scale alone, its socket in a folder of
+    // the test's own.
+    QTemporaryDir sockets(u"/tmp/qm-XXXXXX"_s);
     Window good({u"multi_window"_s, u"3"_s,
                  miniAppWindowArgument(u"{\"bot_id\":1,\"url\":\"https://a.example/\"}"_s)});
+    Scope& scope = good.app.scope();
+    scope.override(windowsIoProvider,
+                   std::make_unique<WindowsIo>(scope.read(clockProvider),
+                                               scope.read(methodChannelsProvider), sockets.path(),
+                                               false));
+    scope.read(preferencesProvider).patch([](Preferences p) {
+      p.textScale = 1.3;
+      return p;
+    });
     QVERIFY(good.app.load());
-    QVERIFY(good.window()->findChild<QQuickItem*>(u"placeholder:miniApp"_s));
+    QVERIFY(good.window()->findChild<QQuickItem*>(u"miniapp-home"_s));
+    QVERIFY(good.window()->findChild<QQuickItem*>(u"miniapp-tabs"_s));
+    QVERIFY(!good.window()->findChild<QQuickItem*>(u"layer:MiniAppLayer"_s));
+    QCOMPARE(scope.read(themeProvider).textScale(), 1.0);
+    // Its home listens on the window's socket in that folder, and opens the launch after the
+    // first frame.
+    QObject* home = good.window()->property("home").value<QObject*>();
+    QVERIFY(home);
+    QVERIFY(home->property("listening").toBool());
+    QVERIFY(QFile::exists(sockets.filePath(u"quorel-miniapps.sock"_s)));
     // A launch that is not a JSON object ends that window only, logged.
     Window bad({u"multi_window"_s, u"4"_s, miniAppWindowArgument(u"nope"_s)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^mini app window: "_s));
@@ -265,6 +289,9 @@ private Q_SLOTS:
     QCOMPARE(theme.textScale(), expected);
     const ThemeObject plain(scope.read(preferencesProvider), scope.read(systemAppearanceProvider));
     QCOMPARE(theme.ts(20).pixelSize(), QFont(plain.ts(20 * expected)).pixelSize());
+    // The mini-app window keeps the system's scale alone.
+    theme.setFollowsTextSize(false);
+    QCOMPARE(theme.textScale(), effectiveTextScale(system, 1.0));
   }
 
   void saveToasts_data()

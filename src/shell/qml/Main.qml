@@ -4,6 +4,7 @@ import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
 import Quorel.Features.Contacts
+import Quorel.Features.MiniApps
 import Quorel.Features.Notifications
 import Quorel.Features.Standby
 import Quorel.Features.Update
@@ -70,9 +71,7 @@ ApplicationWindow {
                 y: Math.max(72, Nav.topBarsBottom - parent.y + 8)
             }
         }
-        LayerSlot {
-            layerName: "MiniAppLayer"
-        }
+        MiniAppLayer {}
         StandbyCover {}
     }
 

@@ -3,10 +3,13 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
-import Quorel.Features.Home
+import Quorel.Features.MiniApps
 
-// The mini-app window (`MiniAppWindowApp`), opened with its first launch. Its pages and
-// socket come with the mini apps.
+// The mini-app window (`MiniAppWindowApp`): the theme and language of the preferences (the
+// text keeps the system's scale), no router and none of the main window's layers. Its home
+// opens the first launch after the first frame, takes later launches from the window's
+// socket, keeps the title on the app in front and closes the window with its last app. Every
+// screen an app opens lives in its session's own navigator inside the shell.
 ApplicationWindow {
     id: root
 
@@ -21,10 +24,36 @@ ApplicationWindow {
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
 
+    Behavior on color {
+        ColorAnimation {
+            duration: 200
+        }
+    }
+
+    readonly property MiniAppWindowModel home: MiniAppWindowModel {
+        launch: Shell.miniAppLaunch
+    }
+    // The first launch opens once the window has drawn its first frame.
+    Connections {
+        id: firstFrame
+
+        target: root
+        function onFrameSwapped() {
+            firstFrame.enabled = false;
+            root.home.firstFrame();
+        }
+    }
+
     NavigatorHost {
         initialPage: Component {
-            Placeholder {
-                screen: "miniApp"
+            // Any press outside the page that shows an open menu closes it.
+            ClosesMenu {
+                objectName: "miniapp-home"
+
+                MiniAppShell {
+                    anchors.fill: parent
+                    inOwnWindow: true
+                }
             }
         }
     }

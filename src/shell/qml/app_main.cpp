@@ -24,6 +24,7 @@
 #include "shell/window_role.h"
 #include "shell/windows/window_links.h"
 #include "ui/qml/bidi_arrow_keys.h"
+#include "ui/qml/theme_object.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -194,6 +195,9 @@ bool AppWindow::load()
   else if (role.isRoomWindow())
     // Its socket, its hello to the main window and its audio relay.
     startRoomWindowLink(*scope_);
+  else
+    // The mini-app window keeps the system's text scale.
+    scope_->read(themeProvider).setFollowsTextSize(false);
   engine_->load(rootOf(role));
   QQuickWindow* root = window();
   if (!root)

@@ -34,13 +34,21 @@ void ThemeObject::refresh()
 {
   const Preferences& p = preferences_.state();
   const Tokens next = themeSetsFor(p.theme, p.accent).inForce(system_.dark());
-  const qreal scale = effectiveTextScale(systemTextScale_, p.textScale);
+  const qreal scale = effectiveTextScale(systemTextScale_, followsTextSize_ ? p.textScale : 1.0);
   if (next == tokens_ && scale == textScale_)
     return;
   textScale_ = scale;
   tokens_ = next;
   theme_ = buildTheme(tokens_);
   emit changed();
+}
+
+void ThemeObject::setFollowsTextSize(bool follows)
+{
+  if (follows == followsTextSize_)
+    return;
+  followsTextSize_ = follows;
+  refresh();
 }
 
 QString ThemeObject::fontFamily() const

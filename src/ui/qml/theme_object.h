@@ -56,6 +56,9 @@ public:
   qreal textScale() const { return textScale_; }
   /// The system's text scale factor (1 when the system gives none).
   void setSystemTextScale(qreal factor);
+  /// Whether the text-size preference applies (true at first; the mini-app window keeps the
+  /// system's scale).
+  void setFollowsTextSize(bool follows);
 
   /// The text style's font (see ts in text_style.h): size * 0.97, weight on the axis.
   Q_INVOKABLE QFont ts(qreal size, int weight = 400) const;
@@ -83,6 +86,7 @@ private:
   AppTheme theme_;
   qreal systemTextScale_ = 1;
   qreal textScale_ = 1;
+  bool followsTextSize_ = true;
 };
 
 extern const Provider<ThemeObject> themeProvider;

@@ -7,11 +7,16 @@
 #include "base/method_channel.h"
 #include "chat/api/mini_apps_api.h"
 #include "features/chat/keyboard_stand_ins.h"
+#include "features/miniapps/mini_app_menus.h"
+#include "features/miniapps/mini_app_pointer.h"
 #include "features/miniapps/mini_apps.h"
 #include "features/miniapps/qml/mini_app_page_model.h"
+#include "features/miniapps/qml/mini_app_shell_model.h"
+#include "features/miniapps/qml/mini_app_window_model.h"
 #include "features/resolve/deep_links.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "shell/windows/window_calls.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/mini_app_world.h"
 #include "text/link_target.h"
@@ -20,6 +25,7 @@
 #include <QCoro/QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,6 +75,11 @@ public:
     picks << allow;
     co_return picked;
   }
+  QCoro::Task<PickedRooms> pickAnyChats() override
+  {
+    ++anyPicks;
+    co_return picked;
+  }
   std::optional<QString> clipboardText() override
   {
     ++clipboardReads;
@@ -104,6 +115,7 @@ public:
   PickedRooms picked;
   std::optional<QString> clipboard;
   int clipboardReads = 0;
+  int anyPicks = 0;
   bool hold = false;
   Gate gate;
 };
@@ -166,8 +178,8 @@ struct Page
 /// A signed-in window with the world, the person's answers and the payment sheet recorded.
 struct World
 {
-  World()
-      : w({.openers = false})
+  explicit World(bool openers = false)
+      : w({.openers = openers})
       , apps(w.server)
       , asks(w.scope.override(miniAppAsksProvider, std::make_unique<RecordingAsks>(w.scope)))
       , sheet(w.scope.override(keyboardStandInsProvider,
@@ -720,7 +732,8 @@ private slots:
     m.reloaded();
     QVERIFY(!m.ready());
     QVERIFY(!m.settingsButton());
-    QVERIFY(!m.bottomBarColor().isValid());
+    // The app's colours stay through a reload until it sets them again.
+    QCOMPARE(m.bottomBarColor(), QColor(0x40, 0x50, 0x60));
   }
 
   void keyboardData()
@@ -1059,6 +1072,378 @@ private slots:
     QCOMPARE(t.asks.popupButtons.size(), 500);
     QCOMPARE(t.asks.popups, QStringList{u"5 | "_s});
     QCOMPARE(page.take(), QStringList{u"popup_closed {\"button_id\":\"499\"}"_s});
+  }
+  // ---- the page menu ----
+
+  // The opener toggles: a first call opens the menu (the window's open one, the pointer off
+  // the web views), a second closes it and opens nothing; the end releases both.
+  void menuOpener()
+  {
+    World t;
+    Page page(t.w, launchOf(u"https://shop.example/app"_s));
+    MiniAppMenus& menus = t.w.scope.read(miniAppMenusProvider);
+    MiniAppPointerBusy& pointer = t.w.scope.read(miniAppPointerBusyProvider);
+    QSignalSpy wanted(&page.model, &MiniAppPageModel::menuWanted);
+    QSignalSpy dismissed(&page.model, &MiniAppPageModel::menuDismissWanted);
+    QVERIFY(menus.hasPageMenu(page.session->id()));
+    menus.showMiniAppMenu(page.session->id(), QPointF(30, 40));
+    QCOMPARE(wanted.size(), 1);
+    QCOMPARE(wanted.at(0).at(0).toPointF(), QPointF(30, 40));
+    QVERIFY(page.model.menuOpen());
+    QVERIFY(menus.hasOpenMenu());
+    QVERIFY(pointer.busy());
+    // Called again while it shows: closed, nothing opened.
+    menus.showMiniAppMenu(page.session->id(), QPointF(30, 40));
+    QCOMPARE(wanted.size(), 1);
+    QCOMPARE(dismissed.size(), 1);
+    QVERIFY(!menus.hasOpenMenu());
+    page.model.menuClosed(QString());
+    QVERIFY(!page.model.menuOpen());
+    QVERIFY(!pointer.busy());
+    // A press outside the page (which has no area here) closes it too.
+    page.model.openMenu(QPointF(1, 1));
+    QCOMPARE(wanted.size(), 2);
+    menus.pressed(QPointF(500, 500));
+    QCOMPARE(dismissed.size(), 2);
+    page.model.menuClosed(QString());
+    QVERIFY(!pointer.busy());
+    // A page that goes while its menu shows releases the window.
+    {
+      Page other(t.w, launchOf(u"https://other.example/app"_s));
+      other.model.openMenu(QPointF(1, 1));
+      QVERIFY(pointer.busy());
+    }
+    QVERIFY(!pointer.busy());
+    QVERIFY(!menus.hasOpenMenu());
+  }
+
+  // The menu's entries for where the page runs, and Settings only while the app set it.
+  void menuPlaces_data()
+  {
+    QTest::addColumn<bool>("ownWindow");
+    QTest::addColumn<bool>("embedded");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("layer") << false << false
+                           << QStringList{u"settings"_s,   u"reload"_s,   u"share"_s,
+                                          u"fullscreen"_s, u"minimize"_s, u"close"_s};
+    QTest::newRow("own window") << true << false
+                                << QStringList{u"settings"_s, u"reload"_s, u"share"_s};
+    QTest::newRow("room tab") << false << true
+                              << QStringList{u"settings"_s, u"reload"_s, u"share"_s,
+                                             u"open-window"_s};
+  }
+  void menuPlaces()
+  {
+    QFETCH(bool, ownWindow);
+    QFETCH(bool, embedded);
+    QFETCH(QStringList, ids);
+    World t;
+    Page page(t.w, launchOf(u"https://shop.example/app"_s), ownWindow, embedded);
+    page.model.event(u"web_app_setup_settings_button"_s, obj("{\"is_visible\":true}"));
+    QStringList got;
+    for (const QVariant& entry : page.model.menuEntries())
+      got << entry.toMap().value(u"id"_s).toString();
+    QCOMPARE(got, ids);
+    // The chosen entry runs after the menu closed.
+    page.model.openMenu(QPointF(1, 1));
+    page.model.menuClosed(u"settings"_s);
+    QCOMPARE(page.take(), QStringList{u"settings_button_pressed {}"_s});
+  }
+
+  // The layer's entries work the window's set.
+  void menuLayerActions()
+  {
+    World t;
+    Page page(t.w, launchOf(u"https://shop.example/app"_s));
+    MiniAppsNotifier& apps = t.w.scope.read(miniAppsProvider);
+    page.model.choose(u"fullscreen"_s);
+    QVERIFY(apps.state().fullscreen);
+    QCOMPARE(page.model.menuEntries().at(2).toMap().value(u"label"_s).toString(),
+             u"Exit full screen"_s);
+    page.model.choose(u"minimize"_s);
+    QVERIFY(apps.state().minimized);
+    page.model.choose(u"close"_s);
+    QVERIFY(t.w.waitUntil([&] { return apps.state().apps.isEmpty(); }));
+  }
+
+  // Reload: buttons hidden, flags down, the back arrow back to the cross, colours and the
+  // address kept, the view told, and no new start-up.
+  void reload()
+  {
+    World t;
+    Page page(t.w, launchOf(u"https://shop.example/app"_s));
+    QVERIFY(page.started(t.w));
+    MiniAppPageModel& m = page.model;
+    const QString address = m.pageAddress();
+    m.event(u"web_app_ready"_s, {});
+    m.event(u"web_app_setup_main_button"_s, obj("{\"is_visible\":true,\"text\":\"Pay\"}"));
+    m.event(u"web_app_setup_back_button"_s, obj("{\"is_visible\":true}"));
+    m.event(u"web_app_set_background_color"_s, obj("{\"color\":\"#102030\"}"));
+    QVERIFY(page.session->backVisible());
+    QVERIFY(!m.bottomOrder().isEmpty());
+    QSignalSpy reloads(&m, &MiniAppPageModel::reloadWanted);
+    m.choose(u"reload"_s);
+    QCOMPARE(reloads.size(), 1);
+    QVERIFY(m.bottomOrder().isEmpty());
+    QVERIFY(!m.ready());
+    QVERIFY(!m.backButton());
+    QVERIFY(!page.session->backVisible());
+    QCOMPARE(m.backgroundColor(), QColor(0x10, 0x20, 0x30));
+    QCOMPARE(m.pageAddress(), address);
+    QCOMPARE(t.apps.inits().size(), 1);
+  }
+
+  // Share: the bot's handle from the server gives the site's link, none the launch address;
+  // each chat picked gets the text, then "Sent".
+  void share_data()
+  {
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("handle") << u"shopbot"_s << siteLink(u"/@shopbot"_s);
+    QTest::newRow("no handle") << QString() << u"https://shop.example/app?a=1"_s;
+  }
+  void share()
+  {
+    QFETCH(QString, handle);
+    QFETCH(QString, link);
+    World t(true);
+    t.w.world.addRoom({{"id", 7}, {"type", "group"}, {"name", "Team"}});
+    t.w.world.addRoom({{"id", 8}, {"type", "group"}, {"name", "Two"}});
+    if (!handle.isEmpty())
+      t.w.world.addUser({{"id", kBot}, {"username", handle}, {"display_name", "Shop"}});
+    t.asks.picked = QList<qint64>{8, 7};
+    Page page(t.w, launchOf(u"https://shop.example/app?a=1"_s));
+    page.model.choose(u"share"_s);
+    const QString text = u"Try Order on Quorel: "_s + link;
+    QVERIFY(t.w.waitUntil([&] { return t.w.posted(7) == QStringList{text}; }));
+    QCOMPARE(t.w.posted(8), QStringList{text});
+    QCOMPARE(t.asks.anyPicks, 1);
+    QVERIFY(t.w.waitUntil([&] { return t.w.scope.read(toastsProvider).message() == u"Sent"_s; }));
+  }
+
+  // Dismissing the picker sends nothing; signed out nothing is asked.
+  void shareDismissed()
+  {
+    World t(true);
+    t.w.world.addRoom({{"id", 7}, {"type", "group"}, {"name", "Team"}});
+    Page page(t.w, launchOf(u"https://shop.example/app"_s));
+    page.model.choose(u"share"_s);
+    QVERIFY(t.w.waitUntil([&] { return t.asks.anyPicks == 1; }));
+    QCoreApplication::processEvents();
+    QVERIFY(t.w.posted(7).isEmpty());
+  }
+
+  // Open in a window from a room tab: a launch from a tab without a start parameter, the
+  // tab's own page kept.
+  void openInWindow()
+  {
+    World t(true);
+    Page page(t.w, launchOf(u"https://shop.example/app"_s, MiniAppFrom::menu, u"ref"_s), false,
+              true);
+    QStringList ids;
+    for (const QVariant& entry : page.model.menuEntries())
+      ids << entry.toMap().value(u"id"_s).toString();
+    QVERIFY(ids.contains(u"open-window"_s));
+    page.model.choose(u"open-window"_s);
+    QVERIFY(t.w.waitUntil([&] { return t.w.launches.size() == 1; }));
+    const QJsonObject launch = t.w.launches.first();
+    QCOMPARE(launch.value(u"from"_s).toString(), u"tab"_s);
+    QCOMPARE(launch.value(u"start_param"_s).toString(), QString());
+    QCOMPARE(launch.value(u"url"_s).toString(), u"https://shop.example/app"_s);
+    QCOMPARE(launch.value(u"bot_id"_s).toInteger(), kBot);
+    QCOMPARE(t.w.scope.read(miniAppsProvider).state().apps.size(), 1);
+    // Not embedded: the entry is not offered and does nothing.
+    Page other(t.w, launchOf(u"https://other.example/app"_s));
+    other.model.choose(u"open-window"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(t.w.launches.size(), 1);
+  }
+
+  // ---- the shell ----
+
+  // Tabs follow the list; the bar's cross runs the page's close (which asks), a tab's own
+  // close does not; the back arrow runs the app's back; the menu button without a page opener
+  // does nothing.
+  void shell()
+  {
+    World t;
+    MiniAppShellModel shell;
+    shell.attach(t.w.scope);
+    QCOMPARE(shell.count(), 0);
+    Page first(t.w, launchOf(u"https://shop.example/a"_s));
+    Page second(t.w, launchOf(u"https://shop.example/b"_s));
+    QCOMPARE(shell.count(), 2);
+    QCOMPARE(shell.tabs()->rowCount(), 2);
+    QCOMPARE(shell.currentId(), second.session->id());
+    QVERIFY(shell.tabs()->data(shell.tabs()->index(1), MiniAppTabsModel::ActiveRole).toBool());
+    shell.show(first.session->id());
+    QCOMPARE(shell.currentId(), first.session->id());
+    QVERIFY(shell.tabs()->data(shell.tabs()->index(0), MiniAppTabsModel::ActiveRole).toBool());
+    // The bar's cross asks first when the app wants it; the answer is no here.
+    first.model.event(u"web_app_setup_closing_behavior"_s, obj("{\"need_confirmation\":true}"));
+    shell.closeCurrent();
+    QVERIFY(t.w.waitUntil([&] { return t.asks.questions.size() == 1; }));
+    QCOMPARE(shell.count(), 2);
+    // The tab's own close goes at once.
+    shell.close(first.session->id());
+    QCOMPARE(shell.count(), 1);
+    QCOMPARE(t.asks.questions.size(), 1);
+    // The back arrow: it follows the page alone, and runs the app's back.
+    QSignalSpy rebuilt(&shell, &MiniAppShellModel::changed);
+    QSignalSpy back(&shell, &MiniAppShellModel::backChanged);
+    QVERIFY(!shell.backVisible());
+    second.model.event(u"web_app_setup_back_button"_s, obj("{\"is_visible\":true}"));
+    QVERIFY(second.session->backVisible());
+    QVERIFY(shell.backVisible());
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(rebuilt.size(), 0);
+    second.take();
+    shell.back();
+    QCOMPARE(second.take(), QStringList{u"back_button_pressed {}"_s});
+    // The menu button opens the current page's menu; with no opener it does nothing.
+    QSignalSpy wanted(&second.model, &MiniAppPageModel::menuWanted);
+    shell.openMenu(QPointF(5, 6));
+    QCOMPARE(wanted.size(), 1);
+    second.model.menuClosed(QString());
+    // A session whose page registered no menu: the button does nothing.
+    MiniAppLaunch bare = launchOf(u"https://shop.example/c"_s);
+    bare.buttonText.clear();
+    const std::shared_ptr<MiniAppSession> third = t.w.scope.read(miniAppsProvider).open(bare);
+    QCOMPARE(shell.currentId(), third->id());
+    shell.openMenu(QPointF(5, 6));
+    QCOMPARE(wanted.size(), 1);
+    QVERIFY(!t.w.scope.read(miniAppMenusProvider).hasOpenMenu());
+    // A title learned renames the tab.
+    QCOMPARE(shell.tabs()->data(shell.tabs()->index(1), MiniAppTabsModel::LabelRole).toString(),
+             u"shop.example"_s);
+    third->setTitle(u"Named"_s);
+    QCOMPARE(shell.tabs()->data(shell.tabs()->index(1), MiniAppTabsModel::LabelRole).toString(),
+             u"Named"_s);
+  }
+
+  // The layer's panel: the default frame, a drag that stops at the edge, a corner resize that
+  // stops at the minimum, and the stored frame kept while the window shrinks and grows.
+  void layerGeometry()
+  {
+    World t;
+    MiniAppShellModel shell;
+    shell.attach(t.w.scope);
+    MiniAppsNotifier& apps = t.w.scope.read(miniAppsProvider);
+    MiniAppPointerBusy& pointer = t.w.scope.read(miniAppPointerBusyProvider);
+    Page page(t.w, launchOf(u"https://shop.example/a"_s));
+    shell.setWindowSize(QSizeF(1200, 800));
+    QVERIFY(shell.floating());
+    QCOMPARE(shell.panel(), QRectF(380, 56, 440, 688));
+    QVERIFY(!apps.state().frame);
+    // A drag far to the left stops at the edge.
+    shell.dragBy(-1000, 0);
+    QCOMPARE(shell.panel(), QRectF(0, 56, 440, 688));
+    QCOMPARE(*apps.state().frame, QRectF(0, 56, 440, 688));
+    // A corner resize: shrinking below the minimum stops at the last size that met it.
+    shell.resizeStart();
+    QVERIFY(pointer.busy());
+    shell.resizeBy(int(MiniAppHandle::bottomRight), -50, -100);
+    QCOMPARE(shell.panel(), QRectF(0, 56, 390, 588));
+    shell.resizeBy(int(MiniAppHandle::bottomRight), -50, -168);
+    QCOMPARE(shell.panel(), QRectF(0, 56, 340, 420));
+    shell.resizeBy(int(MiniAppHandle::bottomRight), -1, -1);
+    QCOMPARE(shell.panel(), QRectF(0, 56, 340, 420));
+    shell.resizeEnd();
+    QVERIFY(!pointer.busy());
+    // Shrinking the window squeezes the drawn panel; growing it shows the stored frame again.
+    shell.setWindowSize(QSizeF(800, 400));
+    QCOMPARE(shell.panel(), QRectF(0, 0, 340, 420));
+    QCOMPARE(*apps.state().frame, QRectF(0, 56, 340, 420));
+    shell.setWindowSize(QSizeF(1200, 800));
+    QCOMPARE(shell.panel(), QRectF(0, 56, 340, 420));
+    // Narrow, or full screen: the whole window.
+    shell.setWindowSize(QSizeF(700, 800));
+    QVERIFY(!shell.floating());
+    shell.setWindowSize(QSizeF(1200, 800));
+    shell.toggleFullscreen();
+    QVERIFY(!shell.floating());
+    shell.toggleFullscreen();
+    // Minimised, and a chip brings the set back.
+    shell.minimize();
+    QVERIFY(shell.minimized());
+    shell.show(page.session->id());
+    QVERIFY(!shell.minimized());
+  }
+
+  // ---- the mini-app window's home ----
+
+  // The first launch opens after the first frame, a socket launch before it opens first;
+  // the same bot and address twice leaves one tab and brings the window up twice; a line
+  // that does not decode changes nothing; the title follows the app in front; the window
+  // closes when its last app closes, not before.
+  void windowHome()
+  {
+    World t;
+    QStringList calls;
+    t.w.scope.read(methodChannelsProvider)
+        .channel(channel_names::window)
+        .setHandler([&calls](const QString& method, const QVariant& argument) {
+          calls << method + u':' + argument.toString();
+          return MethodResult::done();
+        });
+    t.w.scope.override(windowsIoProvider, std::make_unique<WindowsIo>(
+                                              *t.w.clock, t.w.scope.read(methodChannelsProvider),
+                                              t.w.sockets.path(), false));
+    WindowsIo sender(*t.w.clock, t.w.channels, t.w.sockets.path(), false);
+    MiniAppsNotifier& apps = t.w.scope.read(miniAppsProvider);
+    auto send = [&](const QByteArray& line) {
+      bool done = false;
+      sender.post(sender.miniAppSocketPath(), line, [&done](bool) { done = true; });
+      return t.w.waitUntil([&] { return done; });
+    };
+    auto line = [](const QString& url, const QString& name = {}) {
+      MiniAppLaunch launch = launchOf(url, MiniAppFrom::menu, {}, name);
+      launch.buttonText.clear();
+      return launch.toJson();
+    };
+
+    MiniAppWindowModel home;
+    home.setProperty("launch", QString::fromUtf8(line(u"https://first.example/app"_s)));
+    home.attach(t.w.scope);
+    QVERIFY(home.listening());
+    QCOMPARE(apps.state().apps.size(), 0);
+    // A launch before the first frame opens first.
+    QVERIFY(send(line(u"https://early.example/app"_s, u"Early"_s)));
+    QVERIFY(t.w.waitUntil([&] { return apps.state().apps.size() == 1; }));
+    QCOMPARE(home.title(), u"Early"_s);
+    home.firstFrame();
+    home.firstFrame();
+    QCOMPARE(apps.state().apps.size(), 2);
+    QCOMPARE(apps.state().current()->launch().url, u"https://first.example/app"_s);
+    // No name at all: the host.
+    QCOMPARE(home.title(), u"first.example"_s);
+    QCOMPARE(calls.count(u"activate:"_s), 1);
+    // The same bot and address twice: one tab, the window in front each time.
+    QVERIFY(send(line(u"https://early.example/app"_s, u"Early"_s)));
+    QVERIFY(t.w.waitUntil([&] { return calls.count(u"activate:"_s) == 2; }));
+    QVERIFY(send(line(u"https://early.example/app"_s, u"Early"_s)));
+    QVERIFY(t.w.waitUntil([&] { return calls.count(u"activate:"_s) == 3; }));
+    QCOMPARE(apps.state().apps.size(), 2);
+    QCOMPARE(apps.state().current()->launch().url, u"https://early.example/app"_s);
+    // Malformed lines change nothing.
+    for (const QByteArray& bad :
+         {QByteArray("not json"), QByteArray("[1,2]"),
+          QByteArray("{\"url\":\"https://x.example\"}"),
+          QByteArray("{\"bot_id\":\"9\",\"url\":\"https://x.example\"}"), QByteArray(100'000, '{')})
+      QVERIFY(send(bad));
+    QVERIFY(send(line(u"https://early.example/app"_s, u"Early"_s)));
+    QVERIFY(t.w.waitUntil([&] { return calls.count(u"activate:"_s) == 4; }));
+    QCOMPARE(apps.state().apps.size(), 2);
+    // The title follows a page learning its name.
+    apps.state().current()->setTitle(u"Shop"_s);
+    QCOMPARE(home.title(), u"Shop"_s);
+    QVERIFY(calls.last().startsWith(u"setTitle:Shop"_s));
+    // Closing one of two keeps the window, the last closes it.
+    apps.close(*apps.state().apps.at(0));
+    QVERIFY(!calls.contains(u"close:"_s));
+    apps.close(*apps.state().apps.at(0));
+    QCOMPARE(calls.count(u"close:"_s), 1);
+    QCOMPARE(home.title(), QString());
   }
 };
 

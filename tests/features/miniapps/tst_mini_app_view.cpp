@@ -695,6 +695,180 @@ private slots:
     keepScreenshot(shown.window.grabWindow(),
                    u"mini_app_page_"_s + QString::fromUtf8(QTest::currentDataTag()));
   }
+  // The shell over three real pages: tabs in opening order, switching keeps the hidden pages
+  // (one load each at the server), the menu from the bar's button blocks the pages' pointer,
+  // and a tab's own close removes its page. Shots: three tabs and the open menu.
+  void shellScreenshots_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("ownWindow");
+    const int light = int(ThemeChoice::light);
+    const int dark = int(ThemeChoice::dark);
+    QTest::newRow("window_en_light_700") << u"en"_s << light << 700 << true;
+    QTest::newRow("window_fa_dark_700") << u"fa"_s << dark << 700 << true;
+    QTest::newRow("window_en_dark_1200") << u"en"_s << dark << 1200 << true;
+    QTest::newRow("window_fa_light_1200") << u"fa"_s << light << 1200 << true;
+    QTest::newRow("window_fa_black_700") << u"fa"_s << int(ThemeChoice::black) << 700 << true;
+  }
+  void shellScreenshots()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, theme);
+    QFETCH(int, width);
+    QFETCH(bool, ownWindow);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = ThemeChoice(theme);
+      return p;
+    });
+    MiniAppWorld apps(w.server);
+    const QStringList names{u"Tea shop"_s, u"Weather"_s, u"کتاب‌خانه"_s};
+    MiniAppsNotifier& notifier = w.scope.read(miniAppsProvider);
+    for (int i = 0; i < names.size(); ++i) {
+      const QString path = u"/app%1.html"_s.arg(i);
+      servePage(w.server, path,
+                u"<!doctype html><html><body style='margin:24px;font:18px sans-serif'><h2>"_s +
+                    names.at(i) +
+                    u"</h2><script>window.TelegramWebviewProxy.postEvent("
+                    u"'web_app_ready')</script></body></html>"_s);
+      notifier.open({.botId = 20 + i,
+                     .url = w.base() + path,
+                     .botName = names.at(i),
+                     .roomId = std::nullopt,
+                     .from = MiniAppFrom::menu});
+    }
+    // As in the mini-app window: the shell is the page of the window's navigator, which
+    // shows the menus.
+    QmlOnScreen shown(w,
+                      "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "import Quorel.Features.MiniApps\n"
+                      "Rectangle { color: Theme.tokens.background\n"
+                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                      "  NavigatorHost { anchors.fill: parent; initialPage: Component {"
+                      " MiniAppShell { inOwnWindow: " +
+                          QByteArray(ownWindow ? "true" : "false") + " } } } }",
+                      QSize(width, 560));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return shown.rootItem() && itemNamed(shown.rootItem(), u"miniapp-tabs"_s); }));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(itemNamed(root, u"miniapp-tabs"_s));
+    QVERIFY(itemNamed(root, u"miniapp-close"_s));
+    QVERIFY(itemNamed(root, u"miniapp-menu"_s));
+    QCOMPARE(itemNamed(root, u"miniapp-minimize"_s)->isVisible(), !ownWindow);
+    // Only the front page loads at once; each page loads once.
+    const std::shared_ptr<MiniAppSession> first = notifier.state().apps.at(0);
+    QVERIFY(QTest::qWaitFor([&] { return w.server.requestsTo("GET", u"/app2.html"_s).size() == 1; },
+                            kPageMs));
+    notifier.show(*first);
+    QVERIFY(QTest::qWaitFor([&] { return w.server.requestsTo("GET", u"/app0.html"_s).size() == 1; },
+                            kPageMs));
+    notifier.show(*notifier.state().apps.at(2));
+    notifier.show(*first);
+    QTest::qWait(200);
+    QCOMPARE(w.server.requestsTo("GET", u"/app0.html"_s).size(), 1);
+    QCOMPARE(w.server.requestsTo("GET", u"/app2.html"_s).size(), 1);
+    QVERIFY(itemNamed(root, u"miniapp-page-%1"_s.arg(first->id()))->isVisible());
+    QVERIFY(
+        !itemNamed(root, u"miniapp-page-%1"_s.arg(notifier.state().apps.at(2)->id()))->isVisible());
+    QTest::mouseMove(&shown.window, QPoint(width - 10, 400));
+    QTest::qWait(300);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"mini_app_shell_"_s + QString::fromUtf8(QTest::currentDataTag()));
+    // The menu button opens the front page's menu; the pointer stays off the pages meanwhile.
+    QQuickItem* menu = itemNamed(root, u"miniapp-menu"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+    QVERIFY(QTest::qWaitFor([&] { return w.scope.read(miniAppPointerBusyProvider).busy(); }));
+    QVERIFY(w.scope.read(miniAppMenusProvider).hasOpenMenu());
+    QVERIFY(QTest::qWaitFor([&] { return itemNamed(shown.window.contentItem(), u"menuCard"_s); }));
+    QTest::qWait(400);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"mini_app_shell_menu_"_s + QString::fromUtf8(QTest::currentDataTag()));
+    w.scope.read(miniAppMenusProvider).closeOpenMenu();
+    QVERIFY(QTest::qWaitFor([&] { return !w.scope.read(miniAppPointerBusyProvider).busy(); }));
+    // The menu's card fades out before the bar takes presses again.
+    QVERIFY(QTest::qWaitFor([&] { return !itemNamed(shown.window.contentItem(), u"menuCard"_s); }));
+    // A tab's own close removes its page.
+    const qint64 gone = first->id();
+    QQuickItem* close = itemNamed(root, u"miniapp-tab-close-%1"_s.arg(gone));
+    QVERIFY(close);
+    QTest::mouseClick(
+        &shown.window, Qt::LeftButton, {},
+        close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    QVERIFY(QTest::qWaitFor([&] { return notifier.state().apps.size() == 2; }));
+    QVERIFY(QTest::qWaitFor([&] { return !itemNamed(root, u"miniapp-page-%1"_s.arg(gone)); }));
+  }
+
+  // The main window's layer at 1200 px: the floating panel at its default frame, then the
+  // minimised bar whose chip brings the set back.
+  void layerScreenshots_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("theme");
+    QTest::newRow("en_light") << u"en"_s << int(ThemeChoice::light);
+    QTest::newRow("fa_dark") << u"fa"_s << int(ThemeChoice::dark);
+    QTest::newRow("en_black") << u"en"_s << int(ThemeChoice::black);
+  }
+  void layerScreenshots()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, theme);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = ThemeChoice(theme);
+      return p;
+    });
+    MiniAppWorld apps(w.server);
+    servePage(w.server, u"/shop.html"_s,
+              u"<!doctype html><html><body style='margin:24px;font:18px sans-serif'>"
+              u"<h2>Tea shop</h2></body></html>"_s);
+    MiniAppsNotifier& notifier = w.scope.read(miniAppsProvider);
+    QmlOnScreen shown(
+        w,
+        "import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+        "import Quorel.Features.MiniApps\n"
+        "Rectangle { color: Theme.tokens.backgroundAlt\n"
+        "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+        "  NavigatorHost { anchors.fill: parent; initialPage: Component { Item {} } }\n"
+        "  MiniAppLayer {} }",
+        QSize(1200, 800));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* layer = itemNamed(root, u"layer:MiniAppLayer"_s);
+    QVERIFY(layer);
+    QVERIFY(!layer->isVisible());
+    for (const QString& name : {u"Tea shop"_s, u"Weather"_s})
+      notifier.open({.botId = 9,
+                     .url = w.base() + u"/shop.html?"_s + name.left(3),
+                     .botName = name,
+                     .roomId = std::nullopt,
+                     .from = MiniAppFrom::menu});
+    QVERIFY(QTest::qWaitFor([&] { return layer->isVisible(); }));
+    QQuickItem* panel = itemNamed(root, u"miniapp-panel"_s);
+    QVERIFY(QTest::qWaitFor([&] {
+      return panel->position() == QPointF(380, 56) && panel->size() == QSizeF(440, 688);
+    }));
+    QVERIFY(QTest::qWaitFor([&] { return !w.server.requestsTo("GET", u"/shop.html"_s).isEmpty(); },
+                            kPageMs));
+    QTest::qWait(400);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"mini_app_layer_panel_"_s + QString::fromUtf8(QTest::currentDataTag()));
+    notifier.minimize();
+    QVERIFY(QTest::qWaitFor([&] { return !panel->isVisible(); }));
+    const qint64 front = notifier.state().apps.at(0)->id();
+    QQuickItem* chip = itemNamed(root, u"miniapp-chip-%1"_s.arg(front));
+    QVERIFY(chip);
+    QTest::qWait(300);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"mini_app_layer_minimized_"_s + QString::fromUtf8(QTest::currentDataTag()));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      chip->mapToScene(QPointF(chip->width() / 3, chip->height() / 2)).toPoint());
+    QVERIFY(QTest::qWaitFor([&] { return !notifier.state().minimized; }));
+    QCOMPARE(notifier.state().current()->id(), front);
+  }
 };
 
 QTEST_MAIN(TestMiniAppView)

@@ -4,9 +4,12 @@
 
 #include "base/method_channel.h"
 #include "base/scope.h"
+#include "features/miniapps/mini_app_chrome.h"
 #include "features/miniapps/mini_app_menus.h"
 #include "features/miniapps/mini_apps.h"
+#include "features/resolve/deep_links.h"
 #include "host/window_channel.h"
+#include "l10n/s.h"
 #include "shell/windows/window_calls.h"
 
 #include <QSignalSpy>
@@ -89,6 +92,8 @@ MiniAppLaunch appNumber(int i)
 const QRectF kStartFrame(10, 20, 300, 400);
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<QRectF>)
 
 class TestMiniApps : public QObject
 {
@@ -541,6 +546,187 @@ private slots:
     QCOMPARE(menus.hasOpenMenu(), open && !closes);
     menus.pressed(at);
     QCOMPARE(closed, closes ? 1 : 0); // closed once
+  }
+  // The panel's drawn frame: the default (440 wide, 86 % of the height within 400 … 860,
+  // centred) or the stored one, fitted into the window.
+  void panelFrame_data()
+  {
+    QTest::addColumn<std::optional<QRectF>>("stored");
+    QTest::addColumn<QSizeF>("window");
+    QTest::addColumn<QRectF>("drawn");
+    const std::optional<QRectF> none;
+    QTest::newRow("1200x800 default") << none << QSizeF(1200, 800) << QRectF(380, 56, 440, 688);
+    QTest::newRow("900x1100 default: 860 high")
+        << none << QSizeF(900, 1100) << QRectF(230, 120, 440, 860);
+    QTest::newRow("short window: the fitted minimum of 420")
+        << none << QSizeF(1000, 440) << QRectF(280, 20, 440, 420);
+    QTest::newRow("stored frame kept")
+        << std::optional(QRectF(10, 20, 500, 600)) << QSizeF(1200, 800) << QRectF(10, 20, 500, 600);
+    QTest::newRow("past the right and bottom edges")
+        << std::optional(QRectF(1000, 700, 440, 600)) << QSizeF(1200, 800)
+        << QRectF(760, 200, 440, 600);
+    QTest::newRow("before the left and top edges")
+        << std::optional(QRectF(-30, -8, 440, 600)) << QSizeF(1200, 800) << QRectF(0, 0, 440, 600);
+    QTest::newRow("larger than the window: squeezed") << std::optional(QRectF(100, 100, 2000, 2000))
+                                                      << QSizeF(800, 600) << QRectF(0, 0, 800, 600);
+    QTest::newRow("below the minimum: the minimum")
+        << std::optional(QRectF(50, 50, 100, 100)) << QSizeF(800, 600) << QRectF(50, 50, 340, 420);
+    QTest::newRow("window at the minimum") << none << QSizeF(340, 420) << QRectF(0, 0, 340, 420);
+    QTest::newRow("window below the minimum: never negative")
+        << std::optional(QRectF(5, 5, 400, 500)) << QSizeF(300, 300) << QRectF(0, 0, 340, 420);
+  }
+  void panelFrame()
+  {
+    QFETCH(std::optional<QRectF>, stored);
+    QFETCH(QSizeF, window);
+    QFETCH(QRectF, drawn);
+    QCOMPARE(miniAppPanelFrame(stored, window), drawn);
+  }
+
+  // One movement of each handle on a 440 x 600 panel at (100, 100); below 340 x 420 none.
+  void resizeHandles_data()
+  {
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPointF>("delta");
+    QTest::addColumn<std::optional<QRectF>>("next");
+    const auto r = [](qreal l, qreal t, qreal rr, qreal b) {
+      return std::optional(QRectF(QPointF(l, t), QPointF(rr, b)));
+    };
+    const std::optional<QRectF> dropped;
+    using H = MiniAppHandle;
+    QTest::newRow("left") << int(H::left) << QPointF(-10, 7) << r(90, 100, 540, 700);
+    QTest::newRow("right") << int(H::right) << QPointF(10, 7) << r(100, 100, 550, 700);
+    QTest::newRow("bottom") << int(H::bottom) << QPointF(9, 20) << r(100, 100, 540, 720);
+    QTest::newRow("top") << int(H::top) << QPointF(9, -20) << r(100, 80, 540, 700);
+    QTest::newRow("bottom-right") << int(H::bottomRight) << QPointF(5, 6) << r(100, 100, 545, 706);
+    QTest::newRow("bottom-left") << int(H::bottomLeft) << QPointF(5, 6) << r(105, 100, 540, 706);
+    QTest::newRow("exactly the minimum")
+        << int(H::bottomRight) << QPointF(-100, -180) << r(100, 100, 440, 520);
+    QTest::newRow("corner below the width") << int(H::bottomRight) << QPointF(-101, 0) << dropped;
+    QTest::newRow("corner below the height") << int(H::bottomLeft) << QPointF(0, -181) << dropped;
+    QTest::newRow("top below the height") << int(H::top) << QPointF(0, 181) << dropped;
+    QTest::newRow("left past the right") << int(H::left) << QPointF(600, 0) << dropped;
+  }
+  void resizeHandles()
+  {
+    QFETCH(int, handle);
+    QFETCH(QPointF, delta);
+    QFETCH(std::optional<QRectF>, next);
+    QCOMPARE(miniAppResized(MiniAppHandle(handle), QRectF(100, 100, 440, 600), delta), next);
+  }
+
+  // The page menu's entries by where the page runs.
+  void menuEntries_data()
+  {
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("settings");
+    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("fullscreenLabel");
+    using P = MiniAppPlace;
+    QTest::newRow("room tab") << int(P::embedded) << false << false
+                              << QStringList{u"reload"_s, u"share"_s, u"open-window"_s}
+                              << QString();
+    QTest::newRow("room tab with settings")
+        << int(P::embedded) << true << true
+        << QStringList{u"settings"_s, u"reload"_s, u"share"_s, u"open-window"_s} << QString();
+    QTest::newRow("own window") << int(P::ownWindow) << false << true
+                                << QStringList{u"reload"_s, u"share"_s} << QString();
+    QTest::newRow("own window with settings")
+        << int(P::ownWindow) << true << false << QStringList{u"settings"_s, u"reload"_s, u"share"_s}
+        << QString();
+    QTest::newRow("layer") << int(P::layer) << false << false
+                           << QStringList{u"reload"_s, u"share"_s, u"fullscreen"_s, u"minimize"_s,
+                                          u"close"_s}
+                           << u"Full screen"_s;
+    QTest::newRow("layer in full screen, with settings")
+        << int(P::layer) << true << true << QStringList{u"settings"_s,   u"reload"_s,   u"share"_s,
+                                                        u"fullscreen"_s, u"minimize"_s, u"close"_s}
+        << u"Exit full screen"_s;
+  }
+  void menuEntries()
+  {
+    QFETCH(int, place);
+    QFETCH(bool, settings);
+    QFETCH(bool, fullscreen);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, fullscreenLabel);
+    SEn en;
+    const QList<ActionOption> entries = miniAppMenuEntries(
+        {.place = MiniAppPlace(place), .settingsButton = settings, .fullscreen = fullscreen}, en);
+    QStringList got;
+    for (const ActionOption& entry : entries) {
+      got << entry.key();
+      QVERIFY(!entry.icon.isEmpty());
+      if (entry.key() == u"fullscreen"_s)
+        QCOMPARE(entry.label, fullscreenLabel);
+    }
+    QCOMPARE(got, ids);
+  }
+
+  void menuEntriesPersian()
+  {
+    SFa fa;
+    QStringList labels;
+    for (const ActionOption& entry :
+         miniAppMenuEntries({.place = MiniAppPlace::layer, .settingsButton = true}, fa))
+      labels << entry.label;
+    QCOMPARE(labels, (QStringList{u"تنظیمات"_s, u"بارگذاری دوباره"_s, u"اشتراک\u200Cگذاری"_s,
+                                  u"تمام صفحه"_s, u"کوچک کردن"_s, u"بستن"_s}));
+  }
+
+  // What a share sends: the site's "/@" link with a handle, else the launch's address as it is.
+  void shareText_data()
+  {
+    QTest::addColumn<QString>("handle");
+    QTest::addColumn<bool>("fa");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("handle") << u"shopbot"_s << false
+                            << u"Try Shop on Quorel: "_s + siteLink(u"/@shopbot"_s);
+    QTest::newRow("no handle: the launch address")
+        << QString() << false << u"Try Shop on Quorel: https://shop.example/app?x=1#frag"_s;
+    QTest::newRow("Persian") << u"shopbot"_s << true
+                             << u"Shop را در کورل امتحان کنید: "_s + siteLink(u"/@shopbot"_s);
+    QTest::newRow("a handle with a space is encoded")
+        << u"a b"_s << false << u"Try Shop on Quorel: "_s + siteLink(u"/@a%20b"_s);
+  }
+  void shareText()
+  {
+    QFETCH(QString, handle);
+    QFETCH(bool, fa);
+    QFETCH(QString, text);
+    SEn en;
+    SFa persian;
+    const S& s = fa ? static_cast<const S&>(persian) : en;
+    const QString link = miniAppShareLink(handle, u"https://shop.example/app?x=1#frag"_s);
+    QCOMPARE(miniAppShareText(u"Shop"_s, link, s), text);
+  }
+
+  // The window's title: the session's title, else its label down to the address's host.
+  void windowTitle_data()
+  {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("buttonText");
+    QTest::addColumn<QString>("botName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("title") << u"Shop"_s << u"Order"_s << u"Bot"_s << u"Shop"_s;
+    QTest::newRow("button text") << QString() << u"Order"_s << u"Bot"_s << u"Order"_s;
+    QTest::newRow("bot name") << QString() << QString() << u"Bot"_s << u"Bot"_s;
+    QTest::newRow("host") << QString() << QString() << QString() << u"shop.example"_s;
+  }
+  void windowTitle()
+  {
+    QFETCH(QString, title);
+    QFETCH(QString, buttonText);
+    QFETCH(QString, botName);
+    QFETCH(QString, expected);
+    MiniAppLaunch launch = launchOf(4, u"https://shop.example/app"_s);
+    launch.buttonText = buttonText;
+    launch.botName = botName;
+    MiniAppSession session(1, launch);
+    session.setTitle(title);
+    QCOMPARE(miniAppWindowTitle(&session), expected);
+    QCOMPARE(miniAppWindowTitle(nullptr), QString());
   }
 };
 

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
+import Quorel.Kit
 import Quorel.Features.MiniApps
 
 // One open mini app: its start-up, then its web page with the loading bar until the app says
@@ -17,6 +18,10 @@ Rectangle {
     property bool embedded: false
     // The window's bottom safe-area inset.
     property real bottomInset: 0
+    // The page's animations run (false while its tab is hidden).
+    property bool running: true
+    // The menu on show, while it shows.
+    property var menuReply: null
     readonly property MiniAppViewController controller: MiniAppViewController {
         onReceived: (type, data) => root.page.event(type, data)
     }
@@ -26,6 +31,23 @@ Rectangle {
         embedded: root.embedded
         onSend: (type, json) => root.controller.sendJson(type, json)
         onViewportWanted: nextFrame.restart()
+        item: root
+        // The menu's entries at the point, then the chosen one's action.
+        onMenuWanted: at => {
+            const reply = Nav.showActions(root, root.page.menuEntries(), {
+                at: at
+            });
+            root.menuReply = reply;
+            reply.then(key => {
+                root.menuReply = null;
+                root.page.menuClosed(typeof key === "string" ? key : "");
+            });
+        }
+        onMenuDismissWanted: {
+            if (root.menuReply)
+                root.menuReply.dismiss();
+        }
+        onReloadWanted: root.controller.reload()
     }
 
     color: root.page.backgroundColor.valid ? root.page.backgroundColor : Theme.tokens.background
@@ -74,7 +96,7 @@ Rectangle {
             }
             BusyIndicator {
                 visible: root.page.startError === "" && root.page.pageAddress === ""
-                running: visible
+                running: visible && root.running
                 anchors.centerIn: parent
             }
             // The web view, once the address is known (it loads that address once).
@@ -94,16 +116,37 @@ Rectangle {
                 onActiveChanged: web.open()
                 Component.onCompleted: web.open()
             }
-            ProgressBar {
+            // The loading bar: a segment of the accent running along the top until the app
+            // is ready.
+            Item {
+                id: loading
+
                 objectName: "miniapp-loading"
                 visible: root.page.startError === "" && root.page.pageAddress !== "" && !root.page.ready && !root.embedded
-                indeterminate: true
                 width: parent.width
                 height: 2
-                padding: 0
-                // Lets every pointer through to the page.
-                enabled: false
-                background: null
+                clip: true
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.tokens.accent
+                    opacity: 0.25
+                }
+                Rectangle {
+                    id: segment
+
+                    width: loading.width * 0.3
+                    height: parent.height
+                    color: Theme.tokens.accent
+
+                    NumberAnimation on x {
+                        from: -segment.width
+                        to: loading.width
+                        duration: 1200
+                        loops: Animation.Infinite
+                        running: loading.visible && root.running
+                    }
+                }
             }
         }
         Rectangle {

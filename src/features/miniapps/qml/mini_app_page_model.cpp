@@ -1,15 +1,19 @@
 #include "features/miniapps/qml/mini_app_page_model.h"
 
+#include "account/session_notifier.h"
 #include "base/method_channel.h"
 #include "base/preferences.h"
 #include "chat/api/messages_api.h"
 #include "chat/api/mini_apps_api.h"
+#include "chat/api/users_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/chat/inline_keyboard.h"
 #include "features/chat/keyboard_stand_ins.h"
 #include "features/chatpicker/qml/pick_chats.h"
 #include "features/composer/bot_apps.h"
+#include "features/miniapps/mini_app_menus.h"
+#include "features/miniapps/mini_app_pointer.h"
 #include "features/miniapps/mini_apps.h"
 #include "features/resolve/deep_links.h"
 #include "kit/navigator.h"
@@ -281,6 +285,11 @@ QCoro::Task<std::optional<QList<qint64>>> MiniAppAsks::pickChats(QSet<QString> a
   return pickChatsToSend(scope_, std::move(allow));
 }
 
+QCoro::Task<std::optional<QList<qint64>>> MiniAppAsks::pickAnyChats()
+{
+  return pickChatsToSend(scope_);
+}
+
 std::optional<QString> MiniAppAsks::clipboardText()
 {
   const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -306,11 +315,23 @@ MiniAppPageModel::MiniAppPageModel(QObject* parent)
     : ScreenModel(parent)
 {}
 
-MiniAppPageModel::~MiniAppPageModel() = default;
+MiniAppPageModel::~MiniAppPageModel()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !scope->isLive() || !menuRegistration_)
+    return;
+  MiniAppMenus& menus = scope->read(miniAppMenusProvider);
+  if (menuOpen_) {
+    menus.menuEnded(menuRegistration_);
+    scope->read(miniAppPointerBusyProvider).setBusy(false);
+  }
+  menus.removePageMenu(menuSession_, menuRegistration_);
+}
 
 void MiniAppPageModel::attach(Scope& scope)
 {
   ScreenModel::attach(scope);
+  registerMenu();
   // The window's full screen, followed: the app hears of every change.
   MiniAppsNotifier& apps = scope.read(miniAppsProvider);
   fullscreen_ = apps.state().fullscreen;
@@ -328,6 +349,7 @@ void MiniAppPageModel::setSession(MiniAppSession* session)
     return;
   session_ = session;
   title_ = session ? session->launch().botName : QString();
+  registerMenu();
   if (session) {
     QPointer<MiniAppPageModel> self(this);
     session->setOnBack([self] {
@@ -504,13 +526,199 @@ void MiniAppPageModel::reloaded()
   backButton_ = false;
   settingsButton_ = false;
   closingConfirmation_ = false;
-  backgroundColor_.reset();
-  bottomBarColor_.reset();
   main_ = {};
   secondary_ = {};
   if (session_)
     session_->setBackVisible(false);
   emit changed();
+}
+
+// ---- the page menu ----
+
+void MiniAppPageModel::registerMenu()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !session_)
+    return;
+  MiniAppMenus& menus = scope->read(miniAppMenusProvider);
+  if (menuRegistration_)
+    menus.removePageMenu(menuSession_, menuRegistration_);
+  QPointer<MiniAppPageModel> self(this);
+  menuSession_ = session_->id();
+  menuRegistration_ = menus.setPageMenu(menuSession_, [self](QPointF at) {
+    if (self)
+      self->openMenu(at);
+  });
+}
+
+MiniAppPlace MiniAppPageModel::place() const
+{
+  if (embedded_)
+    return MiniAppPlace::embedded;
+  return inOwnWindow_ ? MiniAppPlace::ownWindow : MiniAppPlace::layer;
+}
+
+void MiniAppPageModel::setPointerBusy(bool busy)
+{
+  if (Scope* scope = scope_.get())
+    scope->read(miniAppPointerBusyProvider).setBusy(busy);
+}
+
+void MiniAppPageModel::openMenu(QPointF at)
+{
+  Scope* scope = scope_.get();
+  if (!scope || !menuRegistration_)
+    return;
+  MiniAppMenus& menus = scope->read(miniAppMenusProvider);
+  if (menuOpen_) {
+    menus.closeOpenMenu();
+    return;
+  }
+  menuOpen_ = true;
+  QPointer<MiniAppPageModel> self(this);
+  menus.menuOpened(
+      menuRegistration_,
+      [self]() -> std::optional<QRectF> {
+        if (!self || !self->item_ || self->item_->width() <= 0 || self->item_->height() <= 0)
+          return std::nullopt;
+        return QRectF(self->item_->mapToScene(QPointF(0, 0)), self->item_->size());
+      },
+      [self] {
+        if (self && self->menuOpen_)
+          emit self->menuDismissWanted();
+      });
+  setPointerBusy(true);
+  emit changed();
+  emit menuWanted(at);
+}
+
+QVariantList MiniAppPageModel::menuEntries() const
+{
+  QVariantList list;
+  const S* s = language();
+  if (!s)
+    return list;
+  const MiniAppMenuFacts facts{
+      .place = place(), .settingsButton = settingsButton_, .fullscreen = fullscreen_};
+  for (const ActionOption& entry : miniAppMenuEntries(facts, *s))
+    list.append(
+        QVariantMap{{u"id"_s, entry.key()}, {u"label"_s, entry.label}, {u"icon"_s, entry.icon}});
+  return list;
+}
+
+void MiniAppPageModel::menuClosed(const QString& chosen)
+{
+  if (!menuOpen_)
+    return;
+  menuOpen_ = false;
+  if (Scope* scope = scope_.get())
+    scope->read(miniAppMenusProvider).menuEnded(menuRegistration_);
+  setPointerBusy(false);
+  emit changed();
+  if (!chosen.isEmpty())
+    choose(chosen);
+}
+
+void MiniAppPageModel::choose(const QString& id)
+{
+  Scope* scope = scope_.get();
+  if (!scope || !session_)
+    return;
+  if (id == u"settings"_s) {
+    if (settingsButton_)
+      post(u"settings_button_pressed"_s);
+  } else if (id == u"reload"_s) {
+    reloaded();
+    emit reloadWanted();
+  } else if (id == u"share"_s) {
+    share();
+  } else if (id == u"open-window"_s) {
+    if (embedded_)
+      openInWindow();
+  } else if (place() == MiniAppPlace::layer) {
+    MiniAppsNotifier& apps = scope->read(miniAppsProvider);
+    if (id == u"fullscreen"_s)
+      apps.setFullscreen(!apps.state().fullscreen);
+    else if (id == u"minimize"_s)
+      apps.minimize();
+    else if (id == u"close"_s)
+      close(false);
+  }
+}
+
+void MiniAppPageModel::openInWindow()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !session_)
+    return;
+  MiniAppLaunch launch = session_->launch();
+  launch.from = MiniAppFrom::tab;
+  launch.startParam.clear();
+  openMiniApp(*scope, std::move(launch));
+}
+
+void MiniAppPageModel::share()
+{
+  shareFlow();
+}
+
+QCoro::Task<> MiniAppPageModel::shareFlow()
+{
+  Scope* scope = scope_.get();
+  if (!scope || !session_)
+    co_return;
+  ChatRepository* repo = scope->read(repositoryProvider).get();
+  SessionNotifier& account = scope->read(sessionProvider);
+  if (!repo || !account.session())
+    co_return;
+  QPointer<MiniAppPageModel> self(this);
+  QPointer<ChatRepository> repository(repo);
+  const MiniAppLaunch launch = session_->launch();
+  const QString label = session_->label();
+  const QString author = account.session()->profile.displayName;
+  // The bot's public handle: the stored user first, then the server's record.
+  QString handle;
+  try {
+    auto stored =
+        repo->db().users().selectOne(db::Query(u"\"id\" = ?"_s, QVariantList{launch.botId}));
+    const std::optional<db::User> row = co_await std::move(stored);
+    if (row)
+      handle = row->username;
+  } catch (const std::exception&) {
+  }
+  if (!self || !self->scope_.get())
+    co_return;
+  if (handle.isEmpty()) {
+    try {
+      auto fetching = self->scope_.get()->read(usersApiProvider).user(launch.botId, this);
+      const UserRecord record = co_await std::move(fetching);
+      handle = record.record.value(u"username"_s).toString();
+    } catch (const ApiError&) {
+    }
+    if (!self || !self->scope_.get())
+      co_return;
+  }
+  auto picking = self->scope_.get()->read(miniAppAsksProvider).pickAnyChats();
+  const std::optional<QList<qint64>> rooms = co_await std::move(picking);
+  if (!self || !self->scope_.get() || !rooms || rooms->isEmpty())
+    co_return;
+  const S* s = self->language();
+  if (!s)
+    co_return;
+  const QString text = miniAppShareText(label, miniAppShareLink(handle, launch.url), *s);
+  const QString sent = s->t(u"Sent"_s, u"ارسال شد"_s);
+  for (const qint64 room : *rooms) {
+    if (!repository)
+      co_return;
+    try {
+      auto sending = repository->send(room, text, author);
+      co_await std::move(sending);
+    } catch (const std::exception&) {
+      // The message's delivery is the message layer's; a failed write skips that chat.
+    }
+  }
+  if (self && self->scope_.get())
+    self->scope_.get()->read(toastsProvider).show(sent);
 }
 
 void MiniAppPageModel::fullscreenChanged(bool on)

@@ -23,12 +23,14 @@
 
 #include "base/ordered_json.h"
 #include "base/screen_model.h"
+#include "features/miniapps/mini_app_chrome.h"
 #include "features/miniapps/mini_app_session.h"
 
 #include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -140,6 +142,9 @@ public:
                                                     QList<MiniAppPopupButton> buttons);
   /// The chat picker limited to `allow`: the rooms chosen in order, none when dismissed.
   virtual QCoro::Task<std::optional<QList<qint64>>> pickChats(QSet<QString> allow);
+  /// The chat picker with every kind of chat (a share): the rooms chosen in order, none when
+  /// dismissed.
+  virtual QCoro::Task<std::optional<QList<qint64>>> pickAnyChats();
   /// The system clipboard's plain text; none when it holds none.
   virtual std::optional<QString> clipboardText();
   /// Opens `url` in the system's browser (through the window's text actions).
@@ -173,6 +178,9 @@ class MiniAppPageModel : public ScreenModel
   Q_PROPERTY(QVariantMap mainButton READ mainButtonMap NOTIFY changed)
   Q_PROPERTY(QVariantMap secondaryButton READ secondaryButtonMap NOTIFY changed)
   Q_PROPERTY(QStringList bottomOrder READ bottomOrder NOTIFY changed)
+  /// The item the page is drawn in: its rectangle is the page's area while its menu shows.
+  Q_PROPERTY(QQuickItem* item MEMBER item_ NOTIFY sessionChanged)
+  Q_PROPERTY(bool menuOpen READ menuOpen NOTIFY changed)
 
 public:
   explicit MiniAppPageModel(QObject* parent = nullptr);
@@ -224,6 +232,26 @@ public:
   /// viewport_changed with the page's height.
   Q_INVOKABLE void sendViewport();
 
+  // ---- the page menu ----
+  /// Where this page runs, for its menu.
+  MiniAppPlace place() const;
+  bool menuOpen() const { return menuOpen_; }
+  /// The page's opener (registered under its session): while its menu shows it closes it;
+  /// otherwise the menu becomes the window's open one, the window's web views stop taking the
+  /// pointer, and menuWanted asks the view to show the entries at `at` (window coordinates).
+  Q_INVOKABLE void openMenu(QPointF at);
+  /// The entries to show now: {id, label, icon} in order.
+  Q_INVOKABLE QVariantList menuEntries() const;
+  /// The menu closed, with the id of the chosen entry (empty when none was chosen): the open
+  /// menu and the pointer are released, then the entry's action starts.
+  Q_INVOKABLE void menuClosed(const QString& chosen);
+  /// The action of a menu entry by its id.
+  Q_INVOKABLE void choose(const QString& id);
+  /// Share: the chats picked get "Try <app> on Quorel: <link>", then the toast "Sent".
+  Q_INVOKABLE void share();
+  /// Open in a window: the same app, launched in the mini-app window from a tab.
+  Q_INVOKABLE void openInWindow();
+
 signals:
   void sessionChanged();
   /// One event to the app, its data as compact JSON (members in the order written); the view
@@ -233,6 +261,12 @@ signals:
   void embeddedClose();
   /// The view may show the bottom bar or the loading bar differently.
   void viewportWanted();
+  /// Show the menu's entries (menuEntries) at `at`, then call menuClosed.
+  void menuWanted(QPointF at);
+  /// Take the shown menu off the page (the window's open menu was closed from outside).
+  void menuDismissWanted();
+  /// The web view reloads its current page.
+  void reloadWanted();
 
 private:
   QCoro::Task<> startUp();
@@ -250,6 +284,9 @@ private:
   QCoro::Task<> storageFlow(QJsonValue reqId, QJsonValue method, QJsonObject params);
   QCoro::Task<> dataFlow(QString data);
   void readClipboard(const QJsonValue& reqId);
+  QCoro::Task<> shareFlow();
+  void registerMenu();
+  void setPointerBusy(bool busy);
 
   QPointer<MiniAppSession> session_;
   bool inOwnWindow_ = false;
@@ -277,6 +314,11 @@ private:
   /// Set while the clipboard question is open: later reads wait for it.
   bool clipboardAsking_ = false;
   QList<QJsonValue> clipboardWaiting_;
+  QPointer<QQuickItem> item_;
+  bool menuOpen_ = false;
+  /// This page's menu registration (0: none yet) and the session it is under.
+  quint64 menuRegistration_ = 0;
+  qint64 menuSession_ = 0;
 };
 
 } // namespace quorel
