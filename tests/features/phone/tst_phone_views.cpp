@@ -93,6 +93,55 @@ const S& lang(const QString& language)
   return language == u"fa" ? static_cast<const S&>(fa) : en;
 }
 
+/// A document on screen in the phone's window, mirrored in Persian, with the lookups of its
+/// items and clicks on them.
+struct Shown : QmlOnScreen
+{
+  Shown(Phone& p, QSize size, const QByteArray& body)
+      : QmlOnScreen(p.w,
+                    "import QtQuick\nimport Quorel.Ui\nimport Quorel.Features.Phone\n"
+                    "Rectangle { color: Theme.tokens.background\n"
+                    "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n" +
+                        body + "\n}",
+                    size)
+  {}
+
+  /// The `index`th visible item named `name`, or null.
+  QQuickItem* item(const QString& name, int index = 0) const
+  {
+    QList<QQuickItem*> found;
+    for (QQuickItem* i : itemsNamed(window.contentItem(), name))
+      if (i->isVisible())
+        found << i;
+    return index < found.size() ? found.at(index) : nullptr;
+  }
+  QRectF rect(const QString& name, int index = 0) const
+  {
+    QQuickItem* i = item(name, index);
+    return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+  }
+  void click(const QString& name)
+  {
+    QTest::qWait(50); // rows lay out when the window polishes
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+  }
+  QImage shot()
+  {
+    QTest::qWait(300);
+    return window.grabWindow();
+  }
+};
+
+/// A page under the phone card, so the card is seen over something.
+const QByteArray kLayerPage =
+    "Column { x: 24; y: 90; spacing: 14\n"
+    "  Repeater { model: 6; Rectangle { width: 320; height: 44; radius: 10;"
+    " color: Theme.tokens.fill } } }\n"
+    "PhoneLayer { }";
+
 } // namespace
 
 class TestPhoneViews : public QObject
@@ -598,6 +647,189 @@ private Q_SLOTS:
     QCOMPARE(vm.history()->rows().size(), 3);
     QCOMPARE(vm.history()->rows().first().number, u"0215551234"_s);
     QVERIFY(vm.canDial());
+  }
+
+  // ---- on screen ----
+
+  void layerOnScreen_data() { languageThemeRows(); }
+  void layerOnScreen()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa";
+    QList<QImage> shots;
+    for (const int width : {700, 1200}) {
+      Phone p(language, theme);
+      const QString name = fa ? u"رضا کریمی"_s : u"Reza Karimi"_s;
+      p.sip.names.insert(u"102"_s, name);
+      FakeSipAgent& agent = p.ready();
+      Shown shown(p, {width, 420}, kLayerPage);
+      QVERIFY(shown.rootItem());
+      QVERIFY(!shown.item(u"phone-incoming"_s));
+      QVERIFY(!shown.item(u"phone-in-call"_s));
+      p.ringIn(agent);
+      QVERIFY(p.w.waitUntil([&] { return p.state().name == name; }));
+      QTRY_VERIFY(shown.item(u"phone-incoming"_s));
+      // At most 420 pixels wide, centred, 8 pixels under the top.
+      const QRectF card = shown.rect(u"phone-incoming"_s);
+      QCOMPARE(card.width(), 420.0);
+      QCOMPARE(card.y(), 8.0);
+      QCOMPARE(card.center().x(), width / 2.0);
+      shots << shown.shot();
+      shown.click(u"phone-accept"_s);
+      QCOMPARE(agent.ops.last(), u"answer c1"_s);
+      QVERIFY(shown.item(u"phone-incoming"_s));
+      agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::accepted);
+      QTRY_VERIFY(shown.item(u"phone-in-call"_s));
+      p.w.clock->advance(65'000);
+      QCOMPARE(qvariant_cast<QString>(shown.item(u"phone-status"_s)->property("text")),
+               fa ? u"۰۱:۰۵"_s : u"01:05"_s);
+      shown.click(u"phone-mute"_s);
+      QCOMPARE(agent.ops.last(), u"mute c1 1"_s);
+      shown.click(u"phone-keypad"_s);
+      QTRY_VERIFY(shown.item(u"phone-tones"_s));
+      // The tones run left to right in either language, wrapping onto a new line at the
+      // left edge, 6 pixels apart.
+      QTRY_VERIFY(shown.rect(u"phone-tone-#"_s).y() > shown.rect(u"phone-tone-1"_s).y());
+      const QStringList keys = phone::toneKeys();
+      const QRectF first = shown.rect(u"phone-tone-1"_s);
+      for (int i = 1; i < keys.size(); ++i) {
+        const QRectF key = shown.rect(u"phone-tone-"_s + keys[i]);
+        const QRectF before = shown.rect(u"phone-tone-"_s + keys[i - 1]);
+        QCOMPARE(key.size(), QSizeF(44, 40));
+        if (key.y() == before.y())
+          QCOMPARE(key.x(), before.right() + 6);
+        else
+          QVERIFY2(key.y() == before.bottom() + 6 && key.x() == first.x(), qPrintable(keys[i]));
+      }
+      shown.click(u"phone-tone-5"_s);
+      QCOMPARE(agent.ops.last(), u"dtmf c1 5"_s);
+      shots << shown.shot();
+      shown.click(u"phone-hang-up"_s);
+      QCOMPARE(agent.ops.last(), u"terminate c1 603"_s);
+      agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::ended);
+      QTRY_VERIFY(!shown.item(u"phone-in-call"_s));
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    keepSheet(shots.mid(0, 2), 2, u"phone-card-"_s + tag + u"-700"_s);
+    keepSheet(shots.mid(2), 2, u"phone-card-"_s + tag + u"-1200"_s);
+  }
+
+  void layerElidesLongNames()
+  {
+    Phone p(u"fa"_s);
+    p.sip.names.insert(u"102"_s, QString(u"دفتر مرکزی شرکت بازرگانی "_s).repeated(6));
+    FakeSipAgent& agent = p.ready();
+    Shown shown(p, {700, 300}, kLayerPage);
+    p.ringIn(agent);
+    QVERIFY(p.w.waitUntil([&] { return !p.state().name.isEmpty(); }));
+    QTRY_VERIFY(shown.item(u"phone-who"_s));
+    QTRY_VERIFY(shown.item(u"phone-who"_s)->property("truncated").toBool());
+    // The buttons stay on the card.
+    const QRectF card = shown.rect(u"phone-incoming"_s);
+    QVERIFY(card.contains(shown.rect(u"phone-accept"_s)));
+    QVERIFY(card.contains(shown.rect(u"phone-decline"_s)));
+  }
+
+  void layerDeclinesOnScreen()
+  {
+    Phone p;
+    FakeSipAgent& agent = p.ready();
+    Shown shown(p, {700, 300}, kLayerPage);
+    p.ringIn(agent);
+    QTRY_VERIFY(shown.item(u"phone-incoming"_s));
+    shown.click(u"phone-decline"_s);
+    QCOMPARE(agent.ops.last(), u"terminate c1 486"_s);
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::failed);
+    QTRY_VERIFY(!shown.item(u"phone-incoming"_s));
+  }
+
+  void tabOnScreen_data() { languageThemeRows(); }
+  void tabOnScreen()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    const bool fa = language == u"fa";
+    QList<QImage> shots;
+    for (const int width : {700, 1200}) {
+      Phone p(language, theme);
+      const QDateTime now = p.w.clock->now().toLocalTime();
+      p.setLog({
+          CallLogEntry{.number = u"102"_s,
+                       .name = fa ? u"رضا کریمی"_s : u"Reza Karimi"_s,
+                       .incoming = true,
+                       .at = now.addSecs(-600),
+                       .missed = true},
+          CallLogEntry{.number = u"0215551234"_s, .at = now.addSecs(-3 * 3600), .seconds = 75},
+          CallLogEntry{.number = u"103"_s,
+                       .name =
+                           fa ? u"دفتر مرکزی شرکت بازرگانی و صنعتی آسمان آبی تهران و حومه"_s
+                              : u"The head office of the Blue Sky Trading and Industry Company"_s,
+                       .incoming = true,
+                       .at = now.addDays(-400),
+                       .seconds = 3725},
+      });
+      FakeSipAgent& agent = p.ready();
+      Shown shown(p, {width, 700}, "VoipTab { anchors.fill: parent }");
+      QVERIFY(shown.rootItem());
+      QTRY_COMPARE(qvariant_cast<QString>(shown.item(u"voip-status"_s)->property("text")),
+                   fa ? u"آماده • داخلی 101"_s : u"Ready • extension 101"_s);
+      // The dial pad: keys of the size the section gives, left to right in either language.
+      for (const QString& key : {u"0"_s, u"2"_s, u"1"_s})
+        shown.click(u"voip-key-"_s + key);
+      QCOMPARE(qvariant_cast<QString>(shown.item(u"voip-number"_s)->property("text")), u"021"_s);
+      QQuickItem* pad = shown.item(u"voip-keypad"_s);
+      const double d = phone::dialKeySize(pad->width(), pad->height());
+      QCOMPARE(shown.rect(u"voip-key-5"_s).width(), d);
+      const QList<phone::DialKey>& keys = phone::dialKeys();
+      for (int i = 1; i < keys.size(); ++i) {
+        if (i % 3 == 0)
+          continue;
+        QVERIFY2(shown.rect(u"voip-key-"_s + keys[i].key).x() >
+                     shown.rect(u"voip-key-"_s + keys[i - 1].key).x(),
+                 qPrintable(keys[i].key));
+      }
+      QVERIFY(shown.item(u"voip-backspace"_s));
+      QCOMPARE(shown.item(u"voip-call"_s)->property("color").value<QColor>(), QColor(0x34C759));
+      shots << shown.shot();
+      // The history.
+      shown.click(u"voip-section-1"_s);
+      QTRY_VERIFY(shown.item(u"voip-history-row"_s, 2));
+      QTest::qWait(200);
+      shots << shown.shot();
+      // A row's tap fills the number and shows the dial pad.
+      shown.click(u"voip-history-title"_s);
+      QTRY_VERIFY(shown.item(u"voip-keypad"_s));
+      QCOMPARE(qvariant_cast<QString>(shown.item(u"voip-number"_s)->property("text")), u"102"_s);
+      shown.click(u"voip-call"_s);
+      QTRY_COMPARE(agent.ops.last(), u"call 102"_s);
+      // The phone book.
+      shown.click(u"voip-section-2"_s);
+      QTRY_VERIFY(shown.item(u"voip-book"_s));
+      shots << shown.shot();
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    keepSheet(shots.mid(0, 3), 3, u"phone-tab-"_s + tag + u"-700"_s);
+    keepSheet(shots.mid(3), 3, u"phone-tab-"_s + tag + u"-1200"_s);
+  }
+
+  void tabEmptyOnScreen()
+  {
+    QList<QImage> shots;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      Phone p(language, ThemeChoice::black);
+      Shown shown(p, {400, 640}, "VoipTab { anchors.fill: parent }");
+      QTRY_VERIFY(shown.item(u"voip-status"_s));
+      // Off: the number's placeholder, a disabled call button.
+      QCOMPARE(shown.item(u"voip-call"_s)->property("color").value<QColor>() == QColor(0x34C759),
+               false);
+      QVERIFY(!shown.item(u"voip-backspace"_s));
+      shots << shown.shot();
+      shown.click(u"voip-section-1"_s);
+      QTRY_VERIFY(shown.item(u"voip-history-empty"_s));
+      shots << shown.shot();
+    }
+    keepSheet(shots, 4, u"phone-tab-empty"_s);
   }
 
   void tabEmptyHistory()

@@ -27,9 +27,9 @@ Item {
     component Card: Rectangle {
         default property alias content: holder.data
 
-        x: (layer.width - width) / 2
+        x: (parent.width - width) / 2
         y: 8
-        width: Math.min(layer.width, 420)
+        width: Math.min(parent.width, 420)
         height: holder.childrenRect.height + 24
         radius: 14
         color: Theme.tokens.card

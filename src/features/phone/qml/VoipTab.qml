@@ -126,7 +126,6 @@ Item {
             anchors.rightMargin: 20
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            width: Math.min(implicitWidth, header.width - title.width - 60)
 
             Rectangle {
                 objectName: "voip-status-dot"
@@ -141,7 +140,7 @@ Item {
             Text {
                 objectName: "voip-status"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - 16)
+                width: Math.min(implicitWidth, Math.max(0, header.width - title.width - 76))
                 text: vm.statusLine
                 textFormat: Text.PlainText
                 font: Theme.ts(13.5)
@@ -386,23 +385,46 @@ Item {
                             }
                         }
                     }
-                    HeaderIcon {
+                    Item {
                         id: callButton
 
                         objectName: "voip-history-call"
                         anchors.right: parent.right
                         anchors.rightMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
+                        width: 40
+                        height: 40
                         enabled: vm.canCall
                         opacity: vm.canCall ? 1 : 0.4
-                        iconView: Icon {
+                        Accessible.role: Accessible.Button
+                        Accessible.name: S.t("Call", "تماس")
+                        Accessible.onPressAction: vm.call(row.key)
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: Theme.tokens.text
+                            opacity: callArea.pressed ? 0.12 : (callArea.containsMouse ? 0.06 : 0)
+                        }
+                        Icon {
+                            anchors.centerIn: parent
                             name: "call"
                             variant: "round"
                             size: 22
                             color: Theme.tokens.accent
                         }
-                        tooltip: S.t("Call", "تماس")
-                        onPressed: vm.call(row.key)
+                        MouseArea {
+                            id: callArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: vm.call(row.key)
+                        }
+                        KitToolTip {
+                            shown: callArea.containsMouse
+                            text: S.t("Call", "تماس")
+                        }
                     }
                     Rectangle {
                         anchors.bottom: parent.bottom
@@ -434,7 +456,7 @@ Item {
 
                 // The number, with the backspace at its end while there is one.
                 Item {
-                    width: Math.min(pad.width, 3 * (pad.d + pad.g) + 48)
+                    width: Math.min(pad.width, 420)
                     height: 96
                     anchors.horizontalCenter: parent.horizontalCenter
 
