@@ -13,6 +13,8 @@
 #include "features/phone/qml/voip_tab_model.h"
 #include "l10n/app_calendar.h"
 #include "l10n/s.h"
+#include "platform/web/media_host.h"
+#include "platform/web/web_rules.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/sip_world.h"
@@ -494,9 +496,20 @@ private Q_SLOTS:
     agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::remoteStream,
                  {.id = u"s1"_s, .local = false});
     QVERIFY(p.state().remote);
-    // The page never became ready: nothing plays, the card works all the same.
+    // The page is not ready: nothing plays, the card works all the same.
     QVERIFY(!vm.remoteAttached());
     QCOMPARE(vm.card(), u"incoming"_s);
+    // The page tells it is ready: it plays the call's stream, until the call is over.
+    MediaHost& host = p.w.scope.read(mediaHostProvider);
+    QSignalSpy changes(&vm, &PhoneLayerModel::stateChanged);
+    host.receive(web::mediaOrigin(), host.pageUrl().fragment(),
+                 QJsonObject{{u"t"_s, u"ready"_s}, {u"library"_s, u""_s}});
+    QVERIFY(vm.rendererReady());
+    QVERIFY(!changes.isEmpty());
+    QVERIFY(vm.remoteAttached());
+    agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::ended);
+    QVERIFY(vm.rendererReady());
+    QVERIFY(!vm.remoteAttached());
   }
 
   void layerFollowsTheAccount()

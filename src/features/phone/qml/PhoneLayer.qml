@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Phone
 
 // The desk phone over the main window: while a SIP call rings or runs, a floating card at the

@@ -19,6 +19,7 @@ PhoneLayerModel::~PhoneLayerModel() = default;
 
 void PhoneLayerModel::attach(Scope& scope)
 {
+  PhoneViewModel::attach(scope);
   connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
     // The media page is new with each account too.
     if (provider == &mediaHostProvider) {
@@ -28,7 +29,6 @@ void PhoneLayerModel::attach(Scope& scope)
     }
   });
   followHost();
-  PhoneViewModel::attach(scope);
 }
 
 void PhoneLayerModel::followHost()

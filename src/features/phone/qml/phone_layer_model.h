@@ -25,7 +25,7 @@ namespace quorel {
 class ClockTimer;
 class MediaHost;
 
-class PhoneLayerModel : public PhoneViewModel
+class PhoneLayerModel : public quorel::PhoneViewModel
 {
   Q_OBJECT
   QML_ELEMENT

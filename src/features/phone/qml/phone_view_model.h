@@ -9,12 +9,14 @@
 #include "features/phone/phone_controller.h"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace quorel {
 
-class PhoneViewModel : public ScreenModel
+class PhoneViewModel : public quorel::ScreenModel
 {
   Q_OBJECT
+  QML_ANONYMOUS
 
 public:
   explicit PhoneViewModel(QObject* parent = nullptr);

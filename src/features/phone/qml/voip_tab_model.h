@@ -48,7 +48,7 @@ private:
   KeyedRows<phone::HistoryRow, QString> rows_;
 };
 
-class VoipTabModel : public PhoneViewModel
+class VoipTabModel : public quorel::PhoneViewModel
 {
   Q_OBJECT
   QML_ELEMENT
