@@ -730,7 +730,7 @@ private Q_SLOTS:
 
   void layerElidesLongNames()
   {
-    Phone p(u"fa"_s);
+    Phone p(u"fa"_s, ThemeChoice::black);
     p.sip.names.insert(u"102"_s, QString(u"دفتر مرکزی شرکت بازرگانی "_s).repeated(6));
     FakeSipAgent& agent = p.ready();
     Shown shown(p, {700, 300}, kLayerPage);
@@ -742,6 +742,7 @@ private Q_SLOTS:
     const QRectF card = shown.rect(u"phone-incoming"_s);
     QVERIFY(card.contains(shown.rect(u"phone-accept"_s)));
     QVERIFY(card.contains(shown.rect(u"phone-decline"_s)));
+    keepSheet({shown.shot()}, 1, u"phone-card-long-name-black"_s);
   }
 
   void layerDeclinesOnScreen()
