@@ -491,6 +491,9 @@ private Q_SLOTS:
     PhoneLayerModel vm;
     vm.attach(p.w.scope);
     FakeSipAgent& agent = p.ready();
+    // The layer does not bring the media page (and the web engine) itself: the phone's agent
+    // and the calls do.
+    QVERIFY(!p.w.scope.has(mediaHostProvider));
     QVERIFY(!vm.rendererReady());
     p.ringIn(agent);
     agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::remoteStream,

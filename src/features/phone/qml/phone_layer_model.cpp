@@ -5,8 +5,6 @@
 #include "l10n/s.h"
 #include "platform/web/media_host.h"
 
-#include <QTimer>
-
 using namespace Qt::StringLiterals;
 
 namespace quorel {
@@ -20,21 +18,18 @@ PhoneLayerModel::~PhoneLayerModel() = default;
 void PhoneLayerModel::attach(Scope& scope)
 {
   PhoneViewModel::attach(scope);
-  connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
-    // The media page is new with each account too.
-    if (provider == &mediaHostProvider) {
-      disconnect(hostConnection_);
-      host_.clear();
-      QTimer::singleShot(0, this, [this] { followHost(); });
-    }
-  });
+  // The media page is followed, never made here: only a call or the phone's agent brings the
+  // web engine. It is new with each account.
+  connect(&scope.read(webHostsProvider), &WebHosts::mediaChanged, this,
+          &PhoneLayerModel::followHost);
   followHost();
 }
 
 void PhoneLayerModel::followHost()
 {
   disconnect(hostConnection_);
-  host_ = scope_.read(mediaHostProvider);
+  const WebHosts* hosts = scope_.read(webHostsProvider);
+  host_ = hosts ? hosts->media() : nullptr;
   if (host_)
     hostConnection_ =
         connect(host_.data(), &MediaHost::readyChanged, this, &PhoneLayerModel::stateChanged);

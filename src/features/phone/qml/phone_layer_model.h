@@ -11,7 +11,9 @@
 // While a call exists a one-second tick (the window's clock) refreshes the status line; without
 // one there is no tick and the keypad is closed again, so every call starts with it closed.
 // The other party's audio plays in the media page (Quorel.Web's MediaHostView): `rendererReady`
-// is that page being ready, `remoteAttached` that it plays the current call's stream.
+// is that page being ready, `remoteAttached` that it plays the current call's stream. The layer
+// follows the page while there is one; it never makes one (the web engine comes with the
+// phone's agent or a call).
 
 #include "features/phone/qml/phone_view_model.h"
 
