@@ -401,8 +401,10 @@ private Q_SLOTS:
     QVERIFY(vm.tick());
     QCOMPARE(vm.tick()->interval(), 1000);
     // Accept: the card stays until the answer is reported.
+    QVERIFY(p.ring.ringing);
     vm.answer();
     QCOMPARE(agent.ops.last(), u"answer c1"_s);
+    QVERIFY(!p.ring.ringing);
     p.w.clock->advance(4000);
     QCOMPARE(vm.card(), u"incoming"_s);
     agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s), SipCallEvent::accepted);
