@@ -6,6 +6,7 @@ import Quorel.Kit
 import Quorel.Features.Contacts
 import Quorel.Features.MiniApps
 import Quorel.Features.Notifications
+import Quorel.Features.Phone
 import Quorel.Features.Standby
 import Quorel.Features.Update
 import Quorel.Web
@@ -76,9 +77,8 @@ ApplicationWindow {
     }
 
     // The layers around the stack, innermost first (an outer layer draws above an inner one).
-    LayerSlot {
-        layerName: "PhoneLayer"
-    }
+    // The desk phone's floating card while a SIP call rings or runs.
+    PhoneLayer {}
     // New-message banners (system notifications while away).
     MessageBanner {
         objectName: "layer:MessageNotifier"

@@ -2,12 +2,15 @@
 // agent in its own media page of the real web engine (Chromium's fake microphone), register with
 // a real registrar (SipWorld's kamailio) and call each other: digest registration after the
 // challenge, a refused password, a call answered with audio both ways, tones as SIP INFO, hold
-// as a send-only re-offer, hang-up as BYE, and a declined incoming call as 486.
+// as a send-only re-offer, hang-up as BYE, and a declined incoming call as 486; the phone card
+// and the phone tab driving those phones.
 
 #include "await.h"
 #include "chat/repository_provider.h"
 #include "fake_sip_agent.h"
 #include "features/phone/phone_controller.h"
+#include "features/phone/qml/phone_layer_model.h"
+#include "features/phone/qml/voip_tab_model.h"
 #include "platform/web/media_host.h"
 #include "platform/web/web_engine.h"
 #include "shell/qml/feature_list.h"
@@ -194,6 +197,50 @@ private slots:
     QVERIFY(!a.state().log.first().incoming && !a.state().log.first().missed);
     QCOMPARE(b.state().log.size(), 1);
     QVERIFY(b.state().log.first().incoming && !b.state().log.first().missed);
+  }
+
+  // The phone tab dials 102; 102's card rings and answers; the cards follow both ends, the
+  // caller's keypad sends tones, the callee's card hangs up, and the caller's history has it.
+  void theCardsDriveThePhones()
+  {
+    Side a(u"101"_s, u"pw-101"_s, world_->registrarUrl());
+    Side b(u"102"_s, u"pw-102"_s, world_->registrarUrl());
+    PhoneLayerModel cardA, cardB;
+    cardA.attach(a.w.scope);
+    cardB.attach(b.w.scope);
+    VoipTabModel tab;
+    tab.attach(a.w.scope);
+    QVERIFY(a.waitFor([&] {
+      return a.state().status == PhoneStatus::registered &&
+             b.state().status == PhoneStatus::registered;
+    }));
+    QCOMPARE(tab.statusLine(), u"Ready • extension 101"_s);
+    for (const QString& key : {u"1"_s, u"0"_s, u"2"_s})
+      tab.press(key);
+    QVERIFY(tab.canDial());
+    tab.dial();
+    QVERIFY(a.waitFor([&] { return cardA.card() == "inCall"_L1; }));
+    QCOMPARE(cardA.status(), u"Calling…"_s);
+    QVERIFY(!tab.canDial());
+    QVERIFY(a.waitFor([&] { return cardB.card() == "incoming"_L1; }));
+    QCOMPARE(cardB.who(), u"Phone 101"_s);
+    cardB.answer();
+    QVERIFY(a.waitFor([&] { return cardB.card() == "inCall"_L1 && a.state().since; }));
+    QCOMPARE(cardA.status(), u"00:00"_s);
+    // Both pages play the other party's audio.
+    QVERIFY(a.waitFor([&] { return cardA.remoteAttached() && cardB.remoteAttached(); }));
+    cardA.toggleKeypad();
+    cardA.tone(u"7"_s);
+    QVERIFY(a.waitFor([&] {
+      return world_->requestsStartingWith(u"INFO 101 102 [application/dtmf-relay]"_s).size() == 1;
+    }));
+    cardB.hangUp();
+    QVERIFY(world_->waitForRequest(u"BYE 102 101"_s));
+    QVERIFY(a.waitFor([&] { return cardA.card().isEmpty() && cardB.card().isEmpty(); }));
+    QVERIFY(!cardA.keypadOpen() && !cardA.tick() && !cardB.tick());
+    QCOMPARE(tab.history()->rows().size(), 1);
+    QCOMPARE(tab.history()->rows().first().number, u"102"_s);
+    QVERIFY(tab.canDial());
   }
 
   // 102 calls us and we decline: the caller hears 486, our log has it missed.
