@@ -154,12 +154,13 @@ QList<BridgeWorld::Network> BridgeWorld::demoNetworks()
                                 {"required", true},
                                 {"sources", QJsonArray{QJsonObject{{"type", "cookie"},
                                                                    {"name", "csrftoken"}}}}},
-                    QJsonObject{{"id", "authorization"},
-                                {"required", true},
-                                {"sources", QJsonArray{QJsonObject{{"type", "request_header"},
-                                                                   {"name", "Authorization"},
-                                                                   {"request_url_regex",
-                                                                    "/bridge-signin/session$"}}}}},
+                    QJsonObject{
+                        {"id", "authorization"},
+                        {"required", true},
+                        {"sources", QJsonArray{QJsonObject{
+                                        {"type", "request_header"},
+                                        {"name", "Authorization"},
+                                        {"request_url_regex", "/bridge-signin/(session$|api/)"}}}}},
                     QJsonObject{{"id", "user"},
                                 {"required", false},
                                 {"sources", QJsonArray{QJsonObject{{"type", "local_storage"},
@@ -431,6 +432,7 @@ void BridgeWorld::installSignInSite()
                 "document.cookie='csrftoken=demo-csrf; path=/';"
                 "localStorage.setItem('ig_user','sara.shop');"
                 "var x=new XMLHttpRequest();x.open('GET','/bridge-signin/api/me');"
+                "x.setRequestHeader('Authorization','Bearer demo-web-token');"
                 "x.setRequestHeader('X-CSRFToken','demo-csrf');x.send();"
                 "</script>");
   }));
