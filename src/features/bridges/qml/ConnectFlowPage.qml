@@ -124,6 +124,7 @@ Rectangle {
                             onActivated: vm.setChoice(field.modelData.id, currentValue)
                         }
                         TextField {
+                            objectName: "connectField"
                             width: parent.width
                             visible: !field.modelData.select
                             text: field.modelData.value
