@@ -357,7 +357,9 @@ void BridgeWorld::installRoutes()
           TestResponse reply = TestResponse::json(200, step);
           if (current.value("type").toString() == QLatin1String("display_and_wait")) {
             if (holdWaits)
-              reply = reply.heldUntil([this] { return released_; });
+              // The server may ask after the world is gone: the call then answers.
+              reply = reply.heldUntil(
+                  [self = QPointer<BridgeWorld>(this)] { return !self || self->released_; });
             else
               reply.delayMs = waitMs;
           }
