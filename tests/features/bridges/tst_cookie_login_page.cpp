@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickWebEngineProfile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -207,6 +208,41 @@ private slots:
       }
       SignInProfiles::instance().forget(*w.scope.read(sessionProvider).session());
     }
+  }
+
+  // A person presses "Log in" on the loaded form: its fetch call's header is recorded in a
+  // document that is gone before any check reads it (the form goes on to the home page at once),
+  // so the home page's own calls are where the page finds what the step needs, and it closes
+  // there.
+  void signsInByHand()
+  {
+    SignedInWindow w;
+    BridgeWorld bridges(w.server);
+    QJsonObject part = instagramStep();
+    part.insert(u"url"_s, bridges.signInUrl().toString());
+    const auto forget = qScopeGuard(
+        [&] { SignInProfiles::instance().forget(*w.scope.read(sessionProvider).session()); });
+    Shown s(w, part);
+    QVERIFY(s.model);
+    QVERIFY(s.loaded());
+    // The check of the form's load is over before the person presses the button.
+    QVERIFY(QTest::qWaitFor([&] { return !s.model->reading(); }, kPageMs));
+    QTest::qWait(200);
+    QVERIFY(s.results.isEmpty());
+    s.eval(u"document.getElementById('go').click(); 1"_s);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return !s.results.isEmpty() || s.view()->property("url").toString().contains(u"/home"_s);
+        },
+        kPageMs));
+    QVERIFY(s.loaded());
+    QVERIFY(s.finishes(w));
+    QCOMPARE(s.results.size(), 1);
+    const QVariantMap values = s.results.first();
+    QCOMPARE(values.value(u"sessionid"_s).toString(), bridges.sessions().value(0));
+    QCOMPARE(values.value(u"csrftoken"_s).toString(), u"demo-csrf"_s);
+    QCOMPARE(values.value(u"authorization"_s).toString(), u"Bearer demo-web-token"_s);
+    QCOMPARE(values.value(u"user"_s).toString(), u"sara.shop"_s);
   }
 
   // The recorder: at most 400 entries (the oldest 100 go at once), the newer of an

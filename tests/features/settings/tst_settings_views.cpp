@@ -387,6 +387,7 @@ private slots:
     });
     SettingsTabModel list;
     QSignalSpy pages(&list, &SettingsTabModel::openPage);
+    QSignalSpy panels(&list, &SettingsTabModel::openPanel);
     list.attach(w->scope);
     QVERIFY(
         w->waitUntil([&] { return !w->server.requestsTo("GET", u"/api/v1/bridges"_s).isEmpty(); }));
@@ -400,9 +401,11 @@ private slots:
     // In the chats' section, after the stickers.
     const QStringList ids = rowIds(list);
     QCOMPARE(ids.indexOf(u"bridges"_s), ids.indexOf(u"stickers"_s) + 1);
+    // A panel, as the kit opens one: a dialog over a wide window, a page beside the list.
     list.tap(u"bridges"_s);
-    QCOMPARE(pages.size(), 1);
-    QCOMPARE(pages.first().at(0).toString(), u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s);
+    QCOMPARE(pages.size(), 0);
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels.first().at(0).toString(), u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s);
   }
 
   void card_data()

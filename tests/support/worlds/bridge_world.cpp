@@ -154,12 +154,13 @@ QList<BridgeWorld::Network> BridgeWorld::demoNetworks()
                                 {"required", true},
                                 {"sources", QJsonArray{QJsonObject{{"type", "cookie"},
                                                                    {"name", "csrftoken"}}}}},
-                    QJsonObject{{"id", "authorization"},
-                                {"required", true},
-                                {"sources", QJsonArray{QJsonObject{{"type", "request_header"},
-                                                                   {"name", "Authorization"},
-                                                                   {"request_url_regex",
-                                                                    "/bridge-signin/session$"}}}}},
+                    QJsonObject{
+                        {"id", "authorization"},
+                        {"required", true},
+                        {"sources", QJsonArray{QJsonObject{
+                                        {"type", "request_header"},
+                                        {"name", "Authorization"},
+                                        {"request_url_regex", "/bridge-signin/(session$|api/)"}}}}},
                     QJsonObject{{"id", "user"},
                                 {"required", false},
                                 {"sources", QJsonArray{QJsonObject{{"type", "local_storage"},
@@ -356,7 +357,9 @@ void BridgeWorld::installRoutes()
           TestResponse reply = TestResponse::json(200, step);
           if (current.value("type").toString() == QLatin1String("display_and_wait")) {
             if (holdWaits)
-              reply = reply.heldUntil([this] { return released_; });
+              // The server may ask after the world is gone: the call then answers.
+              reply = reply.heldUntil(
+                  [self = QPointer<BridgeWorld>(this)] { return !self || self->released_; });
             else
               reply.delayMs = waitMs;
           }
@@ -431,6 +434,7 @@ void BridgeWorld::installSignInSite()
                 "document.cookie='csrftoken=demo-csrf; path=/';"
                 "localStorage.setItem('ig_user','sara.shop');"
                 "var x=new XMLHttpRequest();x.open('GET','/bridge-signin/api/me');"
+                "x.setRequestHeader('Authorization','Bearer demo-web-token');"
                 "x.setRequestHeader('X-CSRFToken','demo-csrf');x.send();"
                 "</script>");
   }));

@@ -25,7 +25,8 @@
 // /bridge-signin/login (a sign-in form; a line of local storage written by script), POST
 // /bridge-signin/session (asked by fetch with an Authorization header; it answers with the
 // HttpOnly cookie "sessionid"), GET /bridge-signin/home (where the form goes after: a cookie set
-// by script, an XMLHttpRequest with an "X-CSRFToken" header), GET /bridge-signin/api/me.
+// by script, an XMLHttpRequest with the same Authorization header and an "X-CSRFToken" one, as
+// the site's own calls go on carrying its token), GET /bridge-signin/api/me.
 // signInUrl() is that form; "?auto=1" signs in by itself.
 
 #include <QtCore/QHash>

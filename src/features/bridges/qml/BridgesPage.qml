@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -65,6 +63,8 @@ Rectangle {
         running: visible
     }
     ListView {
+        id: list
+
         objectName: "bridgesList"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
@@ -81,35 +81,58 @@ Rectangle {
             }
             ListInfo {
                 width: parent.width
-                visible: vm.empty
+                visible: vm.empty // qmllint disable unqualified
                 message: S.t("Connecting other messengers is not available for your account. Ask the admins.",
                              "اتصال پیام‌رسان‌های دیگر برای حساب شما فعال نیست. از مدیران بخواهید.")
             }
         }
         section.property: "sectionTitle"
-        section.delegate: Text {
+        section.criteria: ViewSection.FullString
+        // The network's name over its rows, as the kit's sections caption their cards.
+        section.delegate: Item {
+            id: caption
+
             required property string section
-            x: 16
-            width: ListView.view.width - 32
-            topPadding: 16
-            bottomPadding: 6
-            text: section
-            font: Theme.ts(13, Font.DemiBold)
-            color: Theme.tokens.textSecondary
+
+            width: list.width // qmllint disable unqualified
+            height: header.implicitHeight + 10
+
+            ListHeader {
+                id: header
+
+                objectName: "bridgesSection"
+                x: 14
+                y: 10
+                width: parent.width - 28
+                title: caption.section
+            }
         }
         delegate: ListItem {
             id: row
 
             required property var model
 
-            width: ListView.view.width
+            objectName: "bridgesRow"
+            x: 14
+            width: list.width - 28 // qmllint disable unqualified
             title: model.title
             subtitle: model.subtitle
             chevron: model.kind === "connect" || model.kind === "bot"
-            icon: model.kind === "failure" ? "cloud_off"
-                : model.kind === "account" ? (model.state === "connected" ? "check_circle" : "error")
-                : model.kind === "bot" && model.subtitle === "" ? "smart_toy" : ""
-            color: model.kind === "failure" ? Theme.tokens.danger : "transparent"
+            // The network's badge begins a row; the failure row has the cloud-off sign in the
+            // danger colour, a linking network's bot row the robot.
+            leading: model.mark === "badge" ? badgeMark : null
+            icon: model.mark === "failure" ? "cloud_off" : model.mark === "robot" ? "smart_toy" : ""
+            color: model.mark === "failure" ? Theme.tokens.danger : "transparent"
+            trailing: [
+                Icon {
+                    objectName: "bridgesState"
+                    visible: row.model.kind === "account"
+                    name: row.model.state === "connected" ? "check_circle" : "error_outline"
+                    variant: row.model.state === "connected" ? "filled" : "outlined"
+                    size: 20
+                    color: row.model.state === "connected" ? Theme.tokens.success : Theme.tokens.danger
+                }
+            ]
             onTapped: {
                 if (model.kind === "failure")
                     vm.reloadNetwork(model.network)
@@ -119,6 +142,15 @@ Rectangle {
                     page.openConnect(model.network)
                 else
                     vm.openBridgeBot(model.botId)
+            }
+
+            Component {
+                id: badgeMark
+
+                NetworkBadge {
+                    network: row.model.network // qmllint disable unqualified
+                    size: 34
+                }
             }
         }
     }

@@ -123,7 +123,8 @@ Rectangle {
                             Component.onCompleted: currentIndex = indexOfValue(field.modelData.value)
                             onActivated: vm.setChoice(field.modelData.id, currentValue)
                         }
-                        TextField {
+                        KitTextField {
+                            objectName: "connectField"
                             width: parent.width
                             visible: !field.modelData.select
                             text: field.modelData.value

@@ -105,7 +105,8 @@ BridgeRowsModel::BridgeRowsModel(QObject* parent)
              {SubtitleRole, "subtitle", [](const BridgeRow& r) { return QVariant(r.subtitle); }},
              {StateRole, "state", [](const BridgeRow& r) { return QVariant(r.state); }},
              {LoginRole, "loginId", [](const BridgeRow& r) { return QVariant(r.loginId); }},
-             {BotRole, "botId", [](const BridgeRow& r) { return QVariant(r.botId); }}})
+             {BotRole, "botId", [](const BridgeRow& r) { return QVariant(r.botId); }},
+             {MarkRole, "mark", [](const BridgeRow& r) { return QVariant(r.mark); }}})
 {}
 
 BridgesPageModel::BridgesPageModel(QObject* parent)
@@ -177,6 +178,7 @@ void BridgesPageModel::rebuild()
     if (failed) {
       BridgeRow r = row(u"failure"_s, {});
       r.title = bridgesServiceDown(*s);
+      r.mark = u"failure"_s;
       rows << r;
     }
     for (const BridgeLogin& login : accounts) {
@@ -195,8 +197,10 @@ void BridgesPageModel::rebuild()
       link.title = s->t(u"Add another account"_s, u"افزودن حساب دیگر"_s);
     }
     rows << link;
-    if (info.botId != 0)
+    if (info.botId != 0) {
+      bot.mark = u"robot"_s;
       rows << bot;
+    }
   }
   rows_->setRows(rows);
   emit changed();

@@ -43,6 +43,9 @@ struct BridgeRow
   QString state;
   QString loginId;
   qint64 botId = 0;
+  /// What begins the row: "badge" (the network's), "failure" (the cloud-off sign) or "robot"
+  /// (the bot row of a network that links accounts).
+  QString mark = QStringLiteral("badge");
 
   bool operator==(const BridgeRow&) const = default;
 };
@@ -62,7 +65,8 @@ public:
     SubtitleRole,
     StateRole,
     LoginRole,
-    BotRole
+    BotRole,
+    MarkRole
   };
   explicit BridgeRowsModel(QObject* parent = nullptr);
   void setRows(const QList<BridgeRow>& rows) { rows_.setRows(rows); }

@@ -28,6 +28,7 @@ Rectangle {
         wide: Theme.isWide(tab.Window.width)
         window: tab.Window.window
         onOpenPage: (file, properties) => Nav.push(tab, file, { properties: properties })
+        onOpenPanel: (file, properties) => Nav.pushPanel(tab, file, { properties: properties })
         onSignOutAsked: {
             Nav.confirm(tab, S.t("You will be signed out of this application", "از این برنامه خارج می\u200cشوید"), {
                 confirmText: S.t("Sign out", "خروج از حساب"),

@@ -203,7 +203,7 @@ void SettingsTabModel::tap(const QString& id)
 
 void SettingsTabModel::openBridges()
 {
-  emit openPage(u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s, {});
+  emit openPanel(u"qrc:/Quorel/Features/Bridges/BridgesPage.qml"_s, {});
 }
 
 void SettingsTabModel::toast(const QString& en, const QString& fa)

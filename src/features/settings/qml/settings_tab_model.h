@@ -96,7 +96,7 @@ public:
   Q_INVOKABLE void tap(const QString& id);
   /// Puts the version alone on the clipboard and says so.
   Q_INVOKABLE void copyVersion();
-  /// Opens the page of the outside messengers.
+  /// Opens the page of the outside messengers (openPanel).
   Q_INVOKABLE void openBridges();
   /// Opens the service's public web site.
   Q_INVOKABLE void openAbout();
@@ -106,6 +106,9 @@ public:
 signals:
   /// The view pushes the page onto its nearest navigator.
   void openPage(const QString& file, const QVariantMap& properties);
+  /// The view opens the page as a panel (Nav.pushPanel): a dialog over a wide window, unless
+  /// the list sits in a side column or a detail pane, else a page.
+  void openPanel(const QString& file, const QVariantMap& properties);
   /// The view asks before signing out.
   void signOutAsked();
 

@@ -1,11 +1,14 @@
 // The "Other messengers" page (BridgesPageModel) and linking an outside account step by step
-// (ConnectFlowModel) against the loopback server's
-// bridge world: the rows of each network, unlinking, refresh; the flows, each kind of step, the
-// form's body, failures and the cancel on leaving.
+// (ConnectFlowModel) against the loopback server's bridge world: the rows of each network,
+// unlinking, refresh; the flows, each kind of step, the form's body, failures and the cancel on
+// leaving; and both pages on screen (sections, rows, the unlink sheet, F5, Enter in the form,
+// screenshots).
 
+#include "base/preferences.h"
 #include "features/bridges/bridges.h"
 #include "features/bridges/qml/bridges_page_model.h"
 #include "features/bridges/qml/connect_flow_model.h"
+#include "features/chatpicker/picker_on_screen.h"
 #include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/bridge_world.h"
@@ -37,9 +40,68 @@ QJsonObject doneStep()
                      {"complete", QJsonObject{{"user_login_id", "x-1"}}}};
 }
 
+/// The visible item whose `text` is `text` (a sheet's entry, a dialog's button), the newest
+/// first, or null.
+QQuickItem* withText(QQuickItem* root, const QString& text)
+{
+  if (!root || !root->isVisible())
+    return nullptr;
+  const QList<QQuickItem*> children = root->childItems();
+  for (auto it = children.crbegin(); it != children.crend(); ++it) {
+    if (QQuickItem* found = withText(*it, text))
+      return found;
+  }
+  return root->property("text").toString() == text ? root : nullptr;
+}
+
+/// A page of the bridges on the window's frame: `BridgesPage` or `ConnectFlowPage` for a
+/// network.
+struct BridgesOnScreen : HostOnScreen
+{
+  /// `network` empty: the "Other messengers" page; else the linking page of that network.
+  BridgesOnScreen(SignedInWindow& w, QSize size, const QString& network = {})
+      : HostOnScreen(w, size,
+                     (network.isEmpty()
+                          ? QByteArray("BridgesPage {")
+                          : "ConnectFlowPage { network: \"" + network.toUtf8() + "\";") +
+                         " objectName: \"shownPage\"; anchors.fill: parent }",
+                     "import Quorel.Features.Bridges")
+  {}
+
+  QQuickItem* page() const { return item(u"shownPage"_s); }
+  QStringList texts(const QString& name, const char* property = "title") const
+  {
+    QList<QQuickItem*> shown;
+    for (QQuickItem* i : itemsNamed(window.contentItem(), name))
+      if (i->isVisible())
+        shown << i;
+    // In the order a person reads them, top down.
+    std::sort(shown.begin(), shown.end(), [](QQuickItem* a, QQuickItem* b) {
+      return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    QStringList out;
+    for (QQuickItem* i : shown)
+      out << i->property(property).toString();
+    return out;
+  }
+  void type(const QString& text)
+  {
+    for (const QChar c : text)
+      QTest::keyClick(&window, c.toLatin1());
+  }
+  bool clickText(const QString& text)
+  {
+    QQuickItem* target = withText(window.contentItem(), text);
+    if (!target)
+      return false;
+    click(target);
+    return true;
+  }
+};
+
 } // namespace
 
-class TestBridgesFlow : public QObject
+class TestBridgesPages : public QObject
 {
   Q_OBJECT
 
@@ -76,6 +138,8 @@ class TestBridgesFlow : public QObject
   }
 
 private slots:
+  void initTestCase() { startViewTest(); }
+
   void init()
   {
     w_ = std::make_unique<SignedInWindow>();
@@ -113,7 +177,7 @@ private slots:
   {
     QStringList out;
     for (const BridgeRow& r : m.rows()->rows())
-      out << QStringList{r.sectionTitle, r.kind, r.title, r.subtitle, r.state}.join(u"|"_s);
+      out << QStringList{r.sectionTitle, r.kind, r.title, r.subtitle, r.state, r.mark}.join(u"|"_s);
     return out;
   }
 
@@ -143,18 +207,18 @@ private slots:
     const QString baleNote =
         u"Through a bot you make in that messenger (\u2066@BotFather\u2069): the "
         u"people who write to the bot, answered from here."_s;
-    QCOMPARE(
-        shown(*m),
-        (QStringList{
-            u"Bale|bot|Chat with the bridge bot|"_s + baleNote + u"|"_s,
-            u"WhatsApp|connect|Connect WhatsApp|Your WhatsApp, linked like WhatsApp Web (QR code).|"_s,
-            u"WhatsApp|bot|Chat with the bridge bot||"_s,
-            u"Matrix|account|a|Connected|connected"_s,
-            u"Matrix|account|b|odd|problem"_s,
-            u"Matrix|account|c|Problem|problem"_s,
-            u"Matrix|account|d|Reconnecting|problem"_s,
-            u"Matrix|connect|Add another account||"_s,
-        }));
+    QCOMPARE(shown(*m),
+             (QStringList{
+                 u"Bale|bot|Chat with the bridge bot|"_s + baleNote + u"||badge"_s,
+                 u"WhatsApp|connect|Connect WhatsApp|Your WhatsApp, linked like WhatsApp Web (QR "
+                 u"code).||badge"_s,
+                 u"WhatsApp|bot|Chat with the bridge bot|||robot"_s,
+                 u"Matrix|account|a|Connected|connected|badge"_s,
+                 u"Matrix|account|b|odd|problem|badge"_s,
+                 u"Matrix|account|c|Problem|problem|badge"_s,
+                 u"Matrix|account|d|Reconnecting|problem|badge"_s,
+                 u"Matrix|connect|Add another account|||badge"_s,
+             }));
     // The bot row of a network without a bot does nothing.
     const int before = int(w_->server.requests().size());
     m->openBridgeBot(0);
@@ -167,8 +231,9 @@ private slots:
     bridges_->setNetworks({BridgeWorld::Network{network(u"telegram"_s, 0, true), {}, {}, {}}});
     auto m = page();
     QVERIFY(w_->waitUntil([&] { return m->rows()->rows().size() == 2; }));
-    QCOMPARE(shown(*m).first(),
-             u"Telegram|failure|The connection service is not answering. Try again later.||"_s);
+    QCOMPARE(
+        shown(*m).first(),
+        u"Telegram|failure|The connection service is not answering. Try again later.|||failure"_s);
     QVERIFY(shown(*m).last().startsWith(u"Telegram|connect|Connect Telegram|Your own Telegram"_s));
     m->reloadNetwork(u"telegram"_s);
     QVERIFY(w_->waitUntil([&] { return m->rows()->rows().size() == 1; }));
@@ -550,6 +615,225 @@ private slots:
     QVERIFY(bridges_->cancelled().isEmpty());
   }
 
+  // --- The pages on screen ---
+
+  // Each network's name heads its rows; an account's row ends with its state's sign, the
+  // failure row and a linking network's bot row begin with their own signs, every other row
+  // with the network's badge.
+  void pageOnScreen()
+  {
+    BridgeWorld::Network bale{network(u"bale"_s, 0, false), {}, {}, {}};
+    BridgeWorld::Network whatsapp{network(u"whatsapp"_s, 5, true), {}, {}, {}};
+    BridgeWorld::Network matrix{
+        network(u"matrix"_s, 0, true),
+        QJsonArray{account(u"a"_s, u"BACKFILLING"_s), account(u"c"_s, u"WEIRD"_s)},
+        {},
+        {}};
+    bridges_->setNetworks({bale, whatsapp, matrix});
+    BridgesOnScreen s(*w_, {700, 900});
+    QVERIFY(s.page());
+    QVERIFY(w_->waitUntil([&] { return s.texts(u"bridgesRow"_s).size() == 6; }));
+    QCOMPARE(s.texts(u"bridgesSection"_s), (QStringList{u"Bale"_s, u"WhatsApp"_s, u"Matrix"_s}));
+    for (QQuickItem* header : itemsNamed(s.window.contentItem(), u"bridgesSection"_s)) {
+      if (header->isVisible())
+        QVERIFY(header->width() > 600 && header->height() > 20);
+    }
+    QCOMPARE(
+        s.texts(u"bridgesRow"_s),
+        (QStringList{u"Chat with the bridge bot"_s, u"Connect WhatsApp"_s,
+                     u"Chat with the bridge bot"_s, u"a"_s, u"c"_s, u"Add another account"_s}));
+    QCOMPARE(s.texts(u"bridgesRow"_s, "icon"),
+             (QStringList{u""_s, u""_s, u"smart_toy"_s, u""_s, u""_s, u""_s}));
+    QCOMPARE(s.texts(u"bridgesState"_s, "name"),
+             (QStringList{u"check_circle"_s, u"error_outline"_s}));
+    QList<bool> badges;
+    for (QQuickItem* row : itemsNamed(s.window.contentItem(), u"bridgesRow"_s))
+      badges << (row->property("leading").value<QObject*>() != nullptr);
+    QCOMPARE(badges, (QList<bool>{true, true, false, true, true, true}));
+  }
+
+  // Unlinking from the page: the sheet's "Disconnect", then the question; closing the sheet or
+  // answering "Cancel" sends nothing, "Yes" signs the account out and its network is read again.
+  void pageUnlinkOnScreen_data()
+  {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("sheet closed") << 0;
+    QTest::newRow("cancel") << 1;
+    QTest::newRow("yes") << 2;
+  }
+  void pageUnlinkOnScreen()
+  {
+    QFETCH(int, answer);
+    BridgesOnScreen s(*w_, {700, 900});
+    QVERIFY(w_->waitUntil([&] { return s.texts(u"bridgesRow"_s).contains(u"سارا (کار)"_s); }));
+    QVERIFY(s.clickText(u"سارا (کار)"_s));
+    QVERIFY(w_->waitUntil([&] { return withText(s.window.contentItem(), u"Disconnect"_s); }));
+    if (answer == 0) {
+      QTest::keyClick(&s.window, Qt::Key_Escape);
+      QVERIFY(w_->waitUntil([&] { return !withText(s.window.contentItem(), u"Disconnect"_s); }));
+    } else {
+      QVERIFY(s.clickText(u"Disconnect"_s));
+      const QString question = u"Disconnect Telegram? Conversations already here stay."_s;
+      QVERIFY(w_->waitUntil([&] { return withText(s.window.contentItem(), question); }));
+      const int reads = whoamiCount();
+      QVERIFY(s.clickText(answer == 1 ? u"Cancel"_s : u"Yes"_s));
+      QVERIFY(w_->waitUntil([&] { return !withText(s.window.contentItem(), question); }));
+      if (answer == 2) {
+        QVERIFY(w_->waitUntil([&] { return whoamiCount() > reads; }));
+        QCOMPARE(bridges_->loggedOut().size(), 1);
+      }
+    }
+    QTest::qWait(100);
+    QCOMPARE(bridges_->loggedOut().size(), answer == 2 ? 1 : 0);
+  }
+
+  // F5 on the page reads the list of networks and every network's accounts again.
+  void pageF5()
+  {
+    BridgesOnScreen s(*w_, {700, 900});
+    QVERIFY(
+        w_->waitUntil([&] { return whoamiCount() > 0 && s.texts(u"bridgesRow"_s).size() > 0; }));
+    const int reads = whoamiCount();
+    const int lists = int(w_->server.requestsTo("GET", u"/api/v1/bridges"_s).size());
+    s.page()->forceActiveFocus();
+    QTest::keyClick(&s.window, Qt::Key_F5);
+    QVERIFY(w_->waitUntil([&] {
+      return int(w_->server.requestsTo("GET", u"/api/v1/bridges"_s).size()) > lists &&
+             whoamiCount() > reads;
+    }));
+  }
+
+  // Enter in the form's first field sends nothing; in its last one it sends the form.
+  void formEnterOnScreen()
+  {
+    script(u"whatsapp"_s, {formStep({QJsonObject{{"id", "a"}, {"name", "A"}},
+                                     QJsonObject{{"id", "b"}, {"name", "B"}}}),
+                           doneStep()});
+    BridgesOnScreen s(*w_, {700, 900}, u"whatsapp"_s);
+    QVERIFY(w_->waitUntil([&] { return s.item(u"connectField"_s, 1) != nullptr; }));
+    QQuickItem* first = s.item(u"connectField"_s, 0);
+    QQuickItem* last = s.item(u"connectField"_s, 1);
+    s.click(first);
+    s.type(u"one"_s);
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    QTest::qWait(100);
+    QVERIFY(bridges_->submitted().isEmpty());
+    s.click(last);
+    QVERIFY(last->hasActiveFocus());
+    s.type(u" two "_s);
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    QVERIFY(w_->waitUntil([&] { return bridges_->submitted().size() == 1; }));
+    QCOMPARE(bridges_->submitted().first(), (QJsonObject{{"a", "one"}, {"b", "two"}}));
+  }
+
+  // The pages as a person sees them: the page with three states, the flow list, the form, a QR
+  // code waiting, a code, the end and an error; 700 and 1200 pixels wide, both languages,
+  // light, dark and black.
+  void screenshots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("theme");
+    QTest::newRow("700 en light") << 700 << u"en"_s << int(ThemeChoice::light);
+    QTest::newRow("1200 en light") << 1200 << u"en"_s << int(ThemeChoice::light);
+    QTest::newRow("700 fa light") << 700 << u"fa"_s << int(ThemeChoice::light);
+    QTest::newRow("1200 fa dark") << 1200 << u"fa"_s << int(ThemeChoice::dark);
+    QTest::newRow("700 en dark") << 700 << u"en"_s << int(ThemeChoice::dark);
+    QTest::newRow("700 fa black") << 700 << u"fa"_s << int(ThemeChoice::black);
+    QTest::newRow("1200 en black") << 1200 << u"en"_s << int(ThemeChoice::black);
+  }
+  void screenshots()
+  {
+    QFETCH(int, width);
+    QFETCH(QString, language);
+    QFETCH(int, theme);
+    const QString name = u"%1_%2_%3"_s.arg(width).arg(language).arg(
+        QStringList{u"system"_s, u"light"_s, u"dark"_s, u"black"_s}.value(theme));
+    const QSize size(width, 760);
+    QList<QImage> shots;
+    // One window (and its navigator) per shot: `prepare` sets the bridge world up, `ready` says
+    // when the page shows what the shot is of.
+    const auto shoot = [&](const QString& shown, const std::function<void()>& prepare,
+                           const std::function<bool(QQuickItem*)>& ready) {
+      bridges_.reset();
+      w_ = std::make_unique<SignedInWindow>(SignedInWindow::Options{.language = language});
+      w_->scope.read(preferencesProvider).patch([&](Preferences p) {
+        p.theme = ThemeChoice(theme);
+        return p;
+      });
+      bridges_ = std::make_unique<BridgeWorld>(w_->server);
+      bridges_->setNetworks(
+          BridgeWorld::demoNetworks() +
+          QList<BridgeWorld::Network>{{network(u"linkedin"_s, 0, true), {}, {}, {}}});
+      if (prepare)
+        prepare();
+      BridgesOnScreen s(*w_, size, shown);
+      QVERIFY(w_->waitUntil([&] { return s.page() && ready(s.page()); }));
+      shots << s.shot();
+      bridges_->release();
+    };
+    const auto flow = [](const std::function<bool(ConnectFlowModel&)>& ready) {
+      return [ready](QQuickItem* page) {
+        auto* m = page->findChild<ConnectFlowModel*>();
+        return m && ready(*m);
+      };
+    };
+    shoot(
+        QString(),
+        [&] {
+          bridges_->setLogins(
+              u"whatsapp"_s, QJsonArray{account(u"wa-2"_s, u"CONNECTING"_s),
+                                        account(u"wa-3"_s, u"BAD_CREDENTIALS"_s, u"Logged out"_s)});
+        },
+        [](QQuickItem* page) {
+          int states = 0;
+          for (QQuickItem* i : itemsNamed(page, u"bridgesState"_s))
+            states += i->isVisible() ? 1 : 0;
+          return states == 3;
+        });
+    shoot(u"telegram"_s, {},
+          flow([](ConnectFlowModel& m) { return !m.busy() && m.flows().size() == 2; }));
+    shoot(
+        u"linkedin"_s,
+        [&] {
+          script(
+              u"linkedin"_s,
+              {formStep({QJsonObject{{"id", "phone"}, {"name", "Phone"}, {"type", "phone_number"}},
+                         QJsonObject{{"id", "pass"}, {"name", "Password"}, {"type", "password"}}},
+                        u"Sign in with your phone"_s),
+               doneStep()});
+        },
+        flow([](ConnectFlowModel& m) { return !m.busy() && m.view() == u"user_input"_s; }));
+    shoot(
+        u"whatsapp"_s, [&] { bridges_->holdWaits = true; },
+        flow([](ConnectFlowModel& m) { return m.view() == u"display_and_wait"_s; }));
+    shoot(
+        u"linkedin"_s,
+        [&] {
+          script(u"linkedin"_s, {QJsonObject{{"type", "display_and_wait"},
+                                             {"step_id", "code"},
+                                             {"instructions", "Enter this code on your phone"},
+                                             {"display_and_wait",
+                                              QJsonObject{{"type", "code"}, {"data", "K7Q-2WX"}}}},
+                                 doneStep()});
+          bridges_->holdWaits = true;
+        },
+        flow([](ConnectFlowModel& m) { return m.view() == u"display_and_wait"_s; }));
+    shoot(
+        u"linkedin"_s, [&] { script(u"linkedin"_s, {doneStep()}); },
+        flow([](ConnectFlowModel& m) { return m.view() == u"complete"_s; }));
+    shoot(
+        u"telegram"_s,
+        [&] {
+          bridges_->failNext(
+              u"login/flows"_s,
+              BridgeWorld::bridgeFailure(503, u"The bridge is restarting"_s, u"M_UNKNOWN"_s));
+        },
+        flow([](ConnectFlowModel& m) { return !m.busy() && !m.error().isEmpty(); }));
+    QCOMPARE(shots.size(), 7);
+    keepSheet(shots, 4, u"bridges_pages_"_s + name);
+  }
+
   void cookieStep()
   {
     auto m = open(u"instagram"_s);
@@ -567,5 +851,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestBridgesFlow)
-#include "tst_bridges_flow.moc"
+QTEST_MAIN(TestBridgesPages)
+#include "tst_bridges_pages.moc"
