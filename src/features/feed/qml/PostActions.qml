@@ -22,7 +22,7 @@ Item {
 
     readonly property real ownWidth: {
         let w = 0
-        for (const b of model.buttons)
+        for (const b of view.buttons)
             if (!b.shared)
                 w += 34
         return w
@@ -33,24 +33,26 @@ Item {
     implicitHeight: 38
 
     PostViewModel {
-        id: model
+        id: view
 
         post: bar.post
         onEdited: bar.changed()
     }
 
+    // Mirrored in a right-to-left interface: Comments at the start edge there too.
     Row {
         x: LayoutMirroring.enabled ? bar.width + 8 - width : -8
         y: 2
-        LayoutMirroring.enabled: false
 
         Repeater {
-            model: model.buttons
+            // By index: a change of the post redraws the buttons in place.
+            model: view.buttons.length
 
             delegate: Item {
                 id: cell
 
-                required property var modelData
+                required property int index
+                readonly property var modelData: view.buttons[index] ?? {}
                 readonly property color tone: modelData.tone === "liked" ? "#F91880"
                                               : modelData.tone === "reposted" ? "#00BA7C"
                                               : modelData.tone === "accent" ? Theme.tokens.accent
@@ -64,13 +66,13 @@ Item {
                     id: pill
 
                     objectName: cell.modelData.key
-                    // Each cell begins at its start edge, in the interface's direction.
-                    x: bar.LayoutMirroring.enabled ? cell.width - width : 0
+                    // Each cell begins at its start edge.
+                    anchors.left: parent.left
                     width: Math.min(cell.natural, cell.width)
                     height: 36
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.modelData.tooltip
-                    Accessible.onPressAction: model.press(cell.modelData.key)
+                    Accessible.onPressAction: view.press(cell.modelData.key)
 
                     Rectangle {
                         anchors.fill: parent
@@ -81,7 +83,6 @@ Item {
                     }
                     Row {
                         anchors.fill: parent
-                        layoutDirection: bar.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
 
                         Item {
                             width: 34
@@ -101,7 +102,7 @@ Item {
                             width: 30
                             height: 36
                             verticalAlignment: Text.AlignVCenter
-                            horizontalAlignment: bar.LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
+                            horizontalAlignment: Text.AlignLeft
                             text: cell.modelData.countText
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -119,7 +120,7 @@ Item {
                         cursorShape: cell.modelData.tappable ? Qt.PointingHandCursor : Qt.ArrowCursor
                         onClicked: {
                             if (cell.modelData.tappable)
-                                model.press(cell.modelData.key)
+                                view.press(cell.modelData.key)
                         }
                     }
                     KitToolTip {

@@ -14,14 +14,14 @@ Avatar {
 
     objectName: "post-author-avatar"
     size: 44
-    name: model.author.name ?? ""
-    imageUrl: model.author.imageUrl ?? ""
-    seed: model.author.seed
-    tappable: model.author.tappable === true
-    onTapped: model.openAuthor()
+    name: view.author.name ?? ""
+    imageUrl: view.author.imageUrl ?? ""
+    seed: view.author.seed
+    tappable: view.author.tappable === true
+    onTapped: view.openAuthor()
 
     PostViewModel {
-        id: model
+        id: view
 
         post: avatar.post
     }

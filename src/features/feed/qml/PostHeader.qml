@@ -20,7 +20,7 @@ Item {
     property var post
     property bool details: false
     property bool home: false
-    readonly property var parts: model.header
+    readonly property var parts: view.header
     readonly property bool community: parts.authorLine === true
 
     // An action wrote into the post: the owner draws it again.
@@ -31,7 +31,7 @@ Item {
     implicitHeight: Math.max(more.height, lines.implicitHeight)
 
     PostViewModel {
-        id: model
+        id: view
 
         post: header.post
         details: header.details
@@ -63,6 +63,7 @@ Item {
 
         implicitHeight: 22
         Row {
+            anchors.left: parent.left
             height: parent.height
             spacing: 0
 
@@ -152,7 +153,7 @@ Item {
             label: header.parts.label ?? ""
             labelLeftToRight: header.parts.labelLeftToRight === true
             age: !header.community && header.parts.age === true ? header.parts.ageText : ""
-            onNameTapped: model.openHome()
+            onNameTapped: view.openHome()
         }
         NameRow {
             width: parent.width
@@ -164,7 +165,7 @@ Item {
             nameColor: header.parts.authorProminent === true ? Theme.tokens.text : Theme.tokens.textSecondary
             nameTappable: header.parts.authorTappable === true
             age: header.parts.age === true ? header.parts.ageText : ""
-            onNameTapped: model.openAuthor()
+            onNameTapped: view.openAuthor()
         }
     }
 
@@ -178,7 +179,7 @@ Item {
         height: 28
         Accessible.role: Accessible.Button
         Accessible.name: S.t("More", "بیشتر")
-        Accessible.onPressAction: model.more()
+        Accessible.onPressAction: view.more()
 
         Rectangle {
             anchors.fill: parent
@@ -199,7 +200,7 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: model.more()
+            onClicked: view.more()
         }
         KitToolTip {
             shown: moreArea.containsMouse

@@ -14,7 +14,7 @@ Item {
     implicitHeight: 12 + label.implicitHeight + 8
 
     PostViewModel {
-        id: model
+        id: view
 
         post: line.post
     }
@@ -29,9 +29,9 @@ Item {
         textFormat: Text.StyledText
         // The stamp and the count are the application's own texts (digits, the calendar's
         // names): nothing in them is markup.
-        text: model.stamp
-              + (model.viewsText !== ""
-                 ? " · <b><font color=\"" + Theme.tokens.text + "\">" + model.viewsText + "</font></b> "
+        text: view.stamp
+              + (view.viewsText !== ""
+                 ? " · <b><font color=\"" + Theme.tokens.text + "\">" + view.viewsText + "</font></b> "
                    + S.t("Views", "بازدید")
                  : "")
         font: Theme.ts(14)
