@@ -10,13 +10,18 @@
 #include "base/preferences.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/post_records.h"
+#include "features/explore/explore_posts.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
+#include "net/pids/pids.h"
 #include "shell/route_facts.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "ui/view_shots.h"
+
+#include <QBuffer>
+#include <QPainter>
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -182,6 +187,202 @@ QQuickItem* inEntry(QQuickItem* root, int index, const QString& name)
   return itemNamed(itemNamed(root, u"entry"_s + QString::number(index)), name);
 }
 
+/// Cards one under another in a navigator host, as wide as a feed's column: `posts` are
+/// {post, reposterName, pinned, thread}.
+const QByteArray kCards = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Feed
+Rectangle {
+    id: root
+    property var posts: []
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Item {
+            Column {
+                objectName: "cards"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 600)
+                Repeater {
+                    model: root.posts
+                    delegate: PostCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "card" + index
+                        width: parent.width
+                        post: modelData.post
+                        reposterName: modelData.reposterName ?? ""
+                        pinned: modelData.pinned === true
+                        thread: modelData.thread === true
+                        divider: modelData.thread !== true
+                    }
+                }
+            }
+        } }
+    }
+}
+)";
+
+/// A picture of `w` × `h` naming its size letter ("s", "m", "l", or "-" for the whole file),
+/// each letter in a colour of its own.
+QByteArray sizedPicture(const QString& letter, int w, int h)
+{
+  QImage image(w, h, QImage::Format_RGB32);
+  const QColor colour = letter == u"l"_s   ? QColor(70, 120, 200)
+                        : letter == u"m"_s ? QColor(80, 160, 110)
+                        : letter == u"s"_s ? QColor(200, 110, 70)
+                                           : QColor(130, 130, 130);
+  image.fill(colour);
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(h / 3);
+  painter.setFont(font);
+  painter.drawText(image.rect(), Qt::AlignCenter, letter);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+/// The server's pictures under /media/<name>: each size letter answers its own picture; the
+/// picture's ratio is read from its name ("wide", "tall", else square). Poll 6 as well.
+void serveCardMedia(TestServer& server, bool fa)
+{
+  server.route("GET", u"/media/<name>"_s, [](const TestRequest& r) {
+    const QString name = r.params.value(u"name"_s);
+    const QString letter = r.query.queryItemValue(u"size"_s);
+    const QSize size = name.startsWith(u"wide"_s)   ? QSize(480, 320)
+                       : name.startsWith(u"tall"_s) ? QSize(240, 480)
+                                                    : QSize(360, 360);
+    TestResponse response = TestResponse::text(200, QString(), "image/png");
+    response.body = sizedPicture(letter.isEmpty() ? u"-"_s : letter, size.width(), size.height());
+    return response;
+  });
+  const QJsonObject poll{
+      {"question",
+       fa ? u"پیاده‌روی بعدی کجا باشد؟"_s : u"Where shall we walk next?"_s},
+      {"options", QJsonArray{QJsonObject{{"text", fa ? u"بازار"_s : u"The bazaar"_s}, {"votes", 7}},
+                             QJsonObject{{"text", fa ? u"دربند"_s : u"Darband"_s}, {"votes", 3}}}},
+      {"my_votes", QJsonArray{}},
+      {"show_results", true},
+      {"voters", 10}};
+  server.route("GET", u"/api/v1/polls/<id>"_s,
+               [poll](const TestRequest&) { return TestResponse::json(200, poll); });
+}
+
+QJsonObject picture(const QString& name, int w, int h)
+{
+  return {{"id", qint64(900 + qHash(name) % 90)},
+          {"url", u"/media/"_s + name},
+          {"name", name},
+          {"mime", "image/png"},
+          {"width", w},
+          {"height", h}};
+}
+
+/// The cards' posts: a text, one picture, three portraits, a poll, a place, a quote, a held
+/// post and a reply under its ancestor, joined by the thread line.
+QVariantList cardPosts(bool fa)
+{
+  const QString leila = fa ? u"لیلا صمدی"_s : u"Leila Samadi"_s;
+  const QJsonObject channel{{"room_id", kLeila},  {"room_name", leila}, {"room_username", "leila"},
+                            {"verified", "blue"}, {"personal", true},   {"likes", 12},
+                            {"comments", 3},      {"views", 480}};
+  const QJsonObject club{{"room_id", kClub},
+                         {"room_type", "community"},
+                         {"room_name", fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s},
+                         {"room_username", "tehran_photos"}};
+  auto at = [&](const QJsonObject& row, QJsonObject message) {
+    message.insert("author_name", leila);
+    return boardPost(row, message);
+  };
+  QVariantList out;
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(
+           at(channel, {{"seq", 1},
+                        {"body", fa ? u"صبح کنار رودخانه طرح زدم @sara #طراحی"_s
+                                    : u"Morning sketch by the river with @sara #sketch"_s}}))},
+      {u"pinned"_s, true}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(
+                      channel, {{"seq", 2},
+                                {"body", fa ? u"نور عصر"_s : u"Evening light"_s},
+                                {"attachments", QJsonArray{picture(u"wide1.png"_s, 480, 320)}}}))},
+      {u"reposterName"_s, fa ? u"آرمان"_s : u"Arman"_s}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(
+                      channel, {{"seq", 3},
+                                {"body", ""},
+                                {"attachments", QJsonArray{picture(u"tall1.png"_s, 240, 480),
+                                                           picture(u"tall2.png"_s, 240, 480),
+                                                           picture(u"tall3.png"_s, 240, 480)}}}))}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(club, {{"seq", 4},
+                                                {"kind", "poll"},
+                                                {"body", fa ? u"نظرسنجی"_s : u"A poll"_s},
+                                                {"meta", QJsonObject{{"poll", 6}}}}))}};
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(at(
+           club, {{"seq", 5},
+                  {"kind", "location"},
+                  {"body", fa ? u"دروازه‌ی شمالی"_s : u"The north gate"_s},
+                  {"meta",
+                   QJsonObject{{"location", QJsonObject{{"lat", 35.8053}, {"lng", 51.4329}}}}}}))}};
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(at(
+           channel,
+           {{"seq", 6},
+            {"body", fa ? u"همان نوری که می‌خواستم"_s
+                        : u"This is the light I was after"_s},
+            {"meta",
+             QJsonObject{
+                 {"quote",
+                  QJsonObject{
+                      {"room_id", kNews},
+                      {"seq", 2},
+                      {"code", "Rv2"},
+                      {"room_name", "Daily news"},
+                      {"body",
+                       fa ? u"طرح صبحگاهی کنار رودخانه، با جوهر و آبرنگ روی کاغذ زبر"_s
+                          : u"Morning sketch by the river, ink and watercolour on rough paper"_s},
+                      {"media", picture(u"wide2.png"_s, 480, 320)}}}}}}))}};
+  QJsonObject held = club;
+  held.insert("held", true);
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(held, {{"seq", 7}, {"body", "Cheap lenses!!!"}}))}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(club, {{"seq", 8},
+                                                {"body", fa ? u"جمعه ساعت ۷ کنار پل"_s
+                                                            : u"Friday at 7 by the bridge"_s}}))},
+      {u"thread"_s, true}};
+  QJsonObject reply = channel;
+  reply.insert("reply_to",
+               QJsonObject{{"id", 41},
+                           {"room_id", kClub},
+                           {"seq", 8},
+                           {"root_room", kClub},
+                           {"name", fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s}});
+  out << QVariantMap{{u"post"_s, QVariant::fromValue(at(
+                                     reply, {{"seq", 9},
+                                             {"body", fa ? u"سه‌پایه را می‌آورم"_s
+                                                         : u"I'll bring the tripod"_s}}))}};
+  return out;
+}
+
+QSharedPointer<Post> postOf(const QVariant& entry)
+{
+  return entry.toMap().value(u"post"_s).value<QSharedPointer<Post>>();
+}
+
 } // namespace
 
 class TestPostViews : public QObject
@@ -325,6 +526,206 @@ private slots:
     }
     keepSheet(boards, 2, u"post-views-%1"_s.arg(width));
     keepSheet(menus, 2, u"post-menu-%1"_s.arg(width));
+  }
+
+  void cardTapsOpenThePostAndItsParts()
+  {
+    auto w = viewWorld(u"en"_s);
+    serveCardMedia(w->server, false);
+    QmlOnScreen shown(*w, kCards, {700, 1400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    // The text post, the quote, and a reply whose answered post is gone, then one with no name.
+    QSharedPointer<Post> gone = boardPost({{"reply_to", QJsonObject{{"id", 3},
+                                                                    {"room_id", kNews},
+                                                                    {"seq", 2},
+                                                                    {"root_room", kNews},
+                                                                    {"name", "X"},
+                                                                    {"deleted", true}}}},
+                                          {{"seq", 11}});
+    QSharedPointer<Post> nameless =
+        boardPost({{"reply_to",
+                    QJsonObject{{"id", 4}, {"room_id", kNews}, {"seq", 3}, {"root_room", kNews}}}},
+                  {{"seq", 12}});
+    root->setProperty("posts",
+                      QVariantList{posts[0], posts[5],
+                                   QVariantMap{{u"post"_s, QVariant::fromValue(gone)}},
+                                   QVariantMap{{u"post"_s, QVariant::fromValue(nameless)}}});
+    QQuickItem* tap = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      tap = itemNamed(itemNamed(root, u"card3"_s), u"reply-line"_s);
+      return tap && tap->width() > 0 && itemNamed(root, u"card3"_s)->y() > 0;
+    }));
+    const RouteFacts& facts = w->scope.read(routeFactsProvider);
+
+    // The card itself: the post's page, the post handed to it.
+    QQuickItem* card = itemNamed(root, u"card0"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      card->mapToScene(QPointF(card->width() - 30, card->height() - 50)).toPoint());
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kLeila, 1); }));
+    QCOMPARE(w->scope.read(explorePostsProvider).find(postOf(posts[0])->key()), postOf(posts[0]));
+
+    // The quote with its code: the quoted post's page, its code learned.
+    QQuickItem* quote = itemNamed(itemNamed(root, u"card1"_s), u"quote-card"_s);
+    QVERIFY(quote);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(quote));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 2); }));
+    QCOMPARE(w->scope.read(pidsProvider).postCode(kNews, 2), std::optional<QString>(u"Rv2"_s));
+
+    // A deleted answered post takes no tap: the card's own tap opens the reply itself.
+    QQuickItem* deleted = itemNamed(itemNamed(root, u"card2"_s), u"reply-line"_s);
+    QCOMPARE(deleted->property("text").toString(), u"This post is no longer available"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(deleted));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 11); }));
+    // One without a name reads the same and still opens the answered post.
+    QCOMPARE(tap->property("text").toString(), u"This post is no longer available"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(tap));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 3); }));
+  }
+
+  void quoteTaps()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+Column {
+    property var quotes: []
+    Repeater { model: parent.quotes
+        delegate: QuoteCard { required property var modelData; width: 400; quote: modelData } }
+}
+)",
+                      {400, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty(
+        "quotes",
+        QVariantList{
+            QVariantMap{{u"room_id"_s, 33}, {u"seq"_s, 4}, {u"room_name"_s, u"Club"_s}},
+            QVariantMap{{u"seq"_s, 4}, {u"code"_s, u"Zz"_s}, {u"room_name"_s, u"Nowhere"_s}}});
+    QList<QQuickItem*> cards;
+    QVERIFY(w->waitUntil([&] {
+      cards = itemsNamed(root, u"quote-card"_s);
+      return cards.size() == 2 && cards[1]->y() > 0;
+    }));
+    // No code: the quoted room's profile.
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(cards[0]));
+    const QString profile = w->scope.read(routeFactsProvider).roomPath(33);
+    QVERIFY(w->waitUntil([&] { return w->router().location() == profile; }));
+    QVERIFY(!w->scope.read(pidsProvider).postCode(33, 4));
+    // No room: nothing.
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(cards[1]));
+    QTest::qWait(100);
+    QCOMPARE(w->router().location(), profile);
+  }
+
+  void aReportFoldsAnOpenedPostAgain()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, kCards, {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    root->setProperty("posts", QVariantList{posts[6]});
+    QQuickItem* fold = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      fold = itemNamed(root, u"held-fold"_s);
+      return fold && fold->isVisible();
+    }));
+    QQuickItem* show = itemNamed(fold, u"show-held"_s);
+    QVERIFY(w->waitUntil([&] { return show->x() > 0; }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(show));
+    QVERIFY(w->waitUntil([&] { return !fold->isVisible(); }));
+    QVERIFY(itemNamed(root, u"post-body"_s)->isVisible());
+    postOf(posts[6])->setReported(true);
+    QVERIFY(w->waitUntil([&] { return fold->isVisible(); }));
+    bool reportedLine = false;
+    for (QQuickItem* item : fold->childItems())
+      reportedLine = reportedLine || item->property("text").toString() == u"You reported this."_s;
+    QVERIFY(reportedLine);
+  }
+
+  void aCardReportsItsPostSeenOnce()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    QmlOnScreen shown(*w, kCards, {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    root->setProperty("posts", QVariantList{posts[0]});
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"card0"_s) != nullptr; }));
+    // Frames go on: the post is still queued once.
+    QTest::qWait(200);
+    postOf(posts[0])->setLikes(40);
+    QTest::qWait(200);
+    w->clock->advance(3'000);
+    QVERIFY(w->waitUntil([&] { return !feed.seenBatches().isEmpty(); }));
+    QCOMPARE(feed.seenBatches().size(), 1);
+    QCOMPARE(feed.seenBatches().first(), (QList<ExploreWorld::PostKey>{{kLeila, 1}}));
+    w->clock->advance(3'000);
+    QTest::qWait(200);
+    QCOMPARE(feed.seenBatches().size(), 1);
+  }
+
+  void nextMovesTheRowACellOn()
+  {
+    auto w = viewWorld(u"en"_s);
+    serveCardMedia(w->server, false);
+    QmlOnScreen shown(*w, kCards, {560, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{cardPosts(false)[2]});
+    QQuickItem* next = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      next = itemNamed(root, u"media-next"_s);
+      return next && next->isVisible() && next->x() > 0;
+    }));
+    QQuickItem* row = itemNamed(root, u"post-media-row"_s);
+    // Each cell asks for its medium-sized picture.
+    QVERIFY(w->waitUntil(
+        [&] { return !w->server.requestsTo("GET", u"/media/tall3.png"_s).isEmpty(); }));
+    QCOMPARE(
+        w->server.requestsTo("GET", u"/media/tall1.png"_s).first().query.queryItemValue(u"size"_s),
+        u"m"_s);
+    QVERIFY(!itemNamed(root, u"media-previous"_s)->isVisible());
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(next));
+    QVERIFY(w->waitUntil([&] { return row->property("contentX").toDouble() > 0; }));
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"media-previous"_s)->isVisible(); }));
+    QVERIFY(w->waitUntil([&] { return !next->isVisible(); }));
+  }
+
+  void cardShots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void cardShots()
+  {
+    QFETCH(int, width);
+    QList<QImage> first;
+    QList<QImage> second;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        const QVariantList posts = cardPosts(language == u"fa");
+        for (int half = 0; half < 2; ++half) {
+          // A window of its own for each (a window's navigator host is made once).
+          auto w = viewWorld(language, theme);
+          serveCardMedia(w->server, language == u"fa");
+          QmlOnScreen shown(*w, kCards, {width, 1300});
+          QQuickItem* root = shown.rootItem();
+          QVERIFY(root);
+          root->setProperty("posts", half == 0 ? posts.mid(0, 4) : posts.mid(4));
+          QVERIFY(w->waitUntil([&] { return itemNamed(root, u"card3"_s) != nullptr; }));
+          QTest::qWait(900);
+          (half == 0 ? first : second) << shown.window.grabWindow();
+        }
+      }
+    }
+    keepSheet(first, 2, u"post-cards-a-%1"_s.arg(width));
+    keepSheet(second, 2, u"post-cards-b-%1"_s.arg(width));
   }
 };
 

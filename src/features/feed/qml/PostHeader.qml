@@ -80,10 +80,12 @@ Item {
                 font: Theme.ts(row.nameSize, row.nameWeight)
                 color: row.nameColor
 
-                TapHandler {
+                // A MouseArea: a card beneath takes only the taps nothing above it took.
+                MouseArea {
+                    anchors.fill: parent
                     enabled: row.nameTappable
                     cursorShape: Qt.PointingHandCursor
-                    onTapped: row.nameTapped()
+                    onClicked: row.nameTapped()
                 }
             }
             Item {
