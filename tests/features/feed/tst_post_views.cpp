@@ -18,6 +18,7 @@
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
+#include "text/qml/text_actions.h"
 #include "ui/view_shots.h"
 
 #include <QBuffer>
@@ -694,6 +695,39 @@ Column {
     QVERIFY(w->waitUntil([&] { return row->property("contentX").toDouble() > 0; }));
     QVERIFY(w->waitUntil([&] { return itemNamed(root, u"media-previous"_s)->isVisible(); }));
     QVERIFY(w->waitUntil([&] { return !next->isVisible(); }));
+  }
+
+  void aMentionOpensAPersonElseTheNamesPage()
+  {
+    auto w = viewWorld(u"en"_s);
+    w->server.route("GET", u"/api/v1/resolve/<name>"_s, [](const TestRequest& r) {
+      const QString name = r.params.value(u"name"_s);
+      if (name == u"sara"_s)
+        return TestResponse::json(
+            200, QJsonObject{{"type", "user"}, {"user", QJsonObject{{"id", kSara}}}});
+      if (name == u"helper_bot"_s)
+        return TestResponse::json(
+            200, QJsonObject{{"type", "user"}, {"user", QJsonObject{{"id", 9}, {"is_bot", true}}}});
+      return TestResponse::error(404, u"not_found"_s, u"No such name"_s);
+    });
+    QmlOnScreen shown(*w, kCards, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{cardPosts(false)[0]});
+    QQuickItem* body = nullptr;
+    QVERIFY(w->waitUntil([&] { return (body = itemNamed(root, u"post-body"_s)) != nullptr; }));
+    const RouteFacts& facts = w->scope.read(routeFactsProvider);
+    TextActions& text = w->scope.read(textActionsProvider);
+    QSignalSpy opened(&text, &TextActions::navigate);
+    QSignalSpy told(&text, &TextActions::toast);
+    // A person: the profile.
+    QMetaObject::invokeMethod(body, "mention", Q_ARG(QString, u"sara"_s));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.userPath(kSara); }));
+    QCOMPARE(opened.size() + told.size(), 0);
+    // A bot: handed on to the text kit's opener (its page, or "Not found").
+    QMetaObject::invokeMethod(body, "mention", Q_ARG(QString, u"helper_bot"_s));
+    QVERIFY(w->waitUntil([&] { return opened.size() + told.size() == 1; }));
+    QVERIFY(w->router().location() != facts.userPath(9));
   }
 
   void cardShots_data()
