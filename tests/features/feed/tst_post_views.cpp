@@ -511,6 +511,7 @@ private slots:
         QVERIFY(root);
         root->setProperty("posts", boardPosts(language == u"fa"));
         QVERIFY(w->waitUntil([&] { return inEntry(root, 6, u"post-like"_s) != nullptr; }));
+        QTest::mouseMove(&shown.window, QPoint(1, 1));
         QTest::qWait(250);
         boards << shown.window.grabWindow();
         // Leila's post's menu, as its sheet shows it.
@@ -753,7 +754,11 @@ Column {
           QVERIFY(root);
           root->setProperty("posts", half == 0 ? posts.mid(0, 4) : posts.mid(4));
           QVERIFY(w->waitUntil([&] { return itemNamed(root, u"card3"_s) != nullptr; }));
-          QTest::qWait(900);
+          // Its pictures asked for, no tooltip where the pointer was left.
+          const QString last = half == 0 ? u"/media/tall3.png"_s : u"/media/wide2.png"_s;
+          QVERIFY(w->waitUntil([&] { return !w->server.requestsTo("GET", last).isEmpty(); }));
+          QTest::mouseMove(&shown.window, QPoint(1, 1));
+          QTest::qWait(400);
           (half == 0 ? first : second) << shown.window.grabWindow();
         }
       }

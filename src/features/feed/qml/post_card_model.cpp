@@ -43,20 +43,21 @@ QList<MediaItem> cardViewerItems(const QList<QJsonObject>& kept,
 
 /// Looks `name` up; a person (not a bot) with a positive id opens their profile, anything else
 /// goes back to the view.
-QCoro::Task<> cardMention(Scope& scope, QPointer<PostCardModel> model, QString name)
+QCoro::Task<> cardMention(QPointer<Scope> scope, QPointer<PostCardModel> model, QString name)
 {
   std::optional<QJsonObject> found;
-  if (scope.read(repositoryProvider).get()) {
-    auto lookup = scope.read(linksApiProvider).resolveName(name, model.data());
+  if (scope->read(repositoryProvider).get()) {
+    auto lookup = scope->read(linksApiProvider).resolveName(name, model.data());
     found = co_await std::move(lookup);
   }
-  if (!model || !scope.isLive())
+  // The card or its window may have gone while the name was looked up.
+  if (!model || !scope || !scope->isLive())
     co_return;
   if (found && found->value("type"_L1) == QJsonValue(u"user"_s)) {
     const QJsonObject user = found->value("user"_L1).toObject();
     const std::optional<qint64> id = json::exactInteger(user.value("id"_L1));
     if (user.value("is_bot"_L1) != QJsonValue(true) && id && *id > 0) {
-      openPersonProfile(scope, *id);
+      openPersonProfile(*scope, *id);
       co_return;
     }
   }
@@ -272,7 +273,7 @@ void PostCardModel::mention(const QString& name)
   Scope* scope = scope_.get();
   if (!scope || name.isEmpty())
     return;
-  (void)cardMention(*scope, this, name);
+  (void)cardMention(QPointer<Scope>(scope), this, name);
 }
 
 void PostCardModel::seen()
