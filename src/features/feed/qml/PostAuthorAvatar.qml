@@ -11,13 +11,14 @@ Avatar {
     id: avatar
 
     property var post
+    readonly property var author: view.author
 
     objectName: "post-author-avatar"
     size: 44
-    name: view.author.name ?? ""
-    imageUrl: view.author.imageUrl ?? ""
-    seed: view.author.seed
-    tappable: view.author.tappable === true
+    name: avatar.author.name ?? ""
+    imageUrl: avatar.author.imageUrl ?? ""
+    seed: avatar.author.seed
+    tappable: avatar.author.tappable === true
     onTapped: view.openAuthor()
 
     PostViewModel {

@@ -27,6 +27,7 @@ Item {
     // The post was deleted through its menu.
     property bool gone: false
     readonly property PostCardModel model: cardModel
+    readonly property var replyParts: cardModel.replyLine
 
     objectName: "post-card"
     visible: !gone
@@ -129,21 +130,21 @@ Item {
                     height: Math.max(44, content.implicitHeight)
 
                     Avatar {
+                        readonly property var roomAvatar: cardModel.roomAvatar
+
                         objectName: "post-room-avatar"
                         visible: !card.home
                         anchors.left: parent.left
                         size: 44
-                        name: cardModel.roomAvatar.name ?? ""
-                        imageUrl: cardModel.roomAvatar.imageUrl ?? ""
+                        name: roomAvatar.name ?? ""
+                        imageUrl: roomAvatar.imageUrl ?? ""
                         tappable: true
                         onTapped: cardModel.openPostHome()
                     }
-                    Loader {
-                        active: card.home
+                    PostAuthorAvatar {
+                        visible: card.home
                         anchors.left: parent.left
-                        sourceComponent: PostAuthorAvatar {
-                            post: card.post
-                        }
+                        post: card.home ? card.post : undefined
                     }
                     Column {
                         id: content
@@ -164,7 +165,7 @@ Item {
                         ReplyLine {
                             width: content.width
                             card: cardModel
-                            visible: !card.thread && cardModel.replyLine.text !== undefined
+                            visible: !card.thread && card.replyParts.text !== undefined
                         }
                         Item {
                             visible: cardModel.body !== ""

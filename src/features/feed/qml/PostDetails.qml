@@ -34,10 +34,11 @@ Item {
             Avatar {
                 id: avatar
 
+                readonly property var roomAvatar: cardModel.roomAvatar
                 anchors.left: parent.left
                 size: 44
-                name: cardModel.roomAvatar.name ?? ""
-                imageUrl: cardModel.roomAvatar.imageUrl ?? ""
+                name: roomAvatar.name ?? ""
+                imageUrl: roomAvatar.imageUrl ?? ""
                 tappable: true
                 onTapped: cardModel.openPostHome()
             }

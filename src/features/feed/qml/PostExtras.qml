@@ -2,7 +2,6 @@ import QtQuick
 import Quorel.Features.Feed
 import Quorel.Features.Places
 import Quorel.Features.Polls
-import Quorel.Ui
 
 // What follows a post's text, each with `gap` above it: its media, its poll, its place and the
 // post it quotes. Attachments that are all files draw nothing but keep the gap.
@@ -15,74 +14,87 @@ Column {
     property real gap: 8
     readonly property var parts: card.extras
 
-    component Gap: Item {
+    Item {
+        visible: extras.parts.media === true
         width: 1
         height: extras.gap
-    }
-    // Under an extra with its own taps: the card beneath does not take them too.
-    component Guard: MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton
-    }
-
-    Gap {
-        visible: extras.parts.media === true
     }
     PostMedia {
         width: extras.width
         card: extras.card
     }
-    Gap {
+    Item {
         visible: (extras.parts.poll ?? 0) > 0
+        width: 1
+        height: extras.gap
     }
+    // The extras' loaders give each its values when it is made: a card makes only those it has.
     Loader {
         active: (extras.parts.poll ?? 0) > 0
         visible: active
         width: extras.width
         sourceComponent: Item {
+            property alias pollId: poll.pollId
+
             implicitHeight: poll.implicitHeight
 
-            Guard {}
+            // Beneath the extra's own taps: the card under it does not take them too.
+            MouseArea {
+                anchors.fill: parent
+            }
             PollCard {
                 id: poll
 
                 objectName: "post-poll"
                 width: parent.width
-                pollId: extras.parts.poll
                 inPost: true
             }
         }
+        onLoaded: item.pollId = Qt.binding(() => extras.parts.poll ?? 0)
     }
-    Gap {
+    Item {
         visible: !!extras.parts.place
+        width: 1
+        height: extras.gap
     }
     Loader {
         active: !!extras.parts.place
         visible: active
         width: extras.width
         sourceComponent: Item {
+            property alias lat: place.lat
+            property alias lng: place.lng
+            property alias label: place.label
+
             implicitHeight: 200
 
-            Guard {}
+            MouseArea {
+                anchors.fill: parent
+            }
             LocationCard {
+                id: place
+
                 objectName: "post-place"
                 width: parent.width
                 height: 200
-                lat: extras.parts.place.lat
-                lng: extras.parts.place.lng
-                label: extras.card.body
             }
         }
+        onLoaded: {
+            item.lat = Qt.binding(() => extras.parts.place ? extras.parts.place.lat : 0)
+            item.lng = Qt.binding(() => extras.parts.place ? extras.parts.place.lng : 0)
+            item.label = Qt.binding(() => extras.card.body)
+        }
     }
-    Gap {
+    Item {
         visible: !!extras.parts.quote
+        width: 1
+        height: extras.gap
     }
     Loader {
         active: !!extras.parts.quote
         visible: active
         width: extras.width
-        sourceComponent: QuoteCard {
-            quote: extras.parts.quote
-        }
+        sourceComponent: QuoteCard {}
+        onLoaded: item.quote = Qt.binding(() => extras.parts.quote)
     }
 }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Feed
-import Quorel.Kit
 import Quorel.Ui
 
 // The header line above a post: the room's name with its badge and handle (a group post's

@@ -8,16 +8,16 @@ import Quorel.Ui
 // is dragged with any pointer, and Previous and Next move it a whole cell at a time (250 ms,
 // easing out).
 //
-//   PostMediaRow { width: 500; height: row.height; widths: row.widths; end: row.end
-//                  cell: Component { Cell { } } }   // each cell gets `index`
+//   PostMediaRow { width: 500; height: row.height; card: cardModel; cells: cardModel.media
+//                  widths: row.widths; end: row.end }
 Item {
     id: row
 
+    property PostCardModel card
+    property var cells: []
     property var widths: []
     /// How far the row scrolls (0: it does not).
     property real end: 0
-    /// Makes the cell of an index (a required property `index`).
-    property Component cell
 
     // Scrolls to `offset` from the start edge.
     function go(offset) {
@@ -58,15 +58,13 @@ Item {
             Repeater {
                 model: row.widths.length
 
-                delegate: Loader {
+                delegate: PostMediaCell {
                     id: slot
 
-                    required property int index
-
-                    width: row.widths[index]
+                    width: row.widths[slot.index]
                     height: strip.height
-                    sourceComponent: row.cell
-                    onLoaded: item.index = slot.index
+                    card: row.card
+                    cellData: row.cells[slot.index] ?? {}
                 }
             }
         }
