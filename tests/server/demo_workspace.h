@@ -125,7 +125,7 @@ void installMapTiles(TestServer& server, std::function<int(int, int, int)> failu
 
 // A group (`roomId`) with one message of every kind a bubble draws, by Sara (2), Kian (3) and
 // the user (`myId`): runs, replies (one to a deleted message), a forward, an inline bot's
-// message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quote, a
+// message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quoted post, a
 // story answer, an application's message, a deleted and a sealed one, a bot's buttons, big
 // emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
 // channel (`roomId` + 1) with comments under its posts. The sticker and the album's pictures
