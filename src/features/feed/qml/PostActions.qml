@@ -122,10 +122,18 @@ Item {
                             if (cell.modelData.tappable)
                                 view.press(cell.modelData.key)
                         }
+                        onContainsMouseChanged: if (containsMouse) areaTip.active = true
                     }
-                    KitToolTip {
-                        shown: area.containsMouse
-                        text: cell.modelData.tooltip
+                    // The tooltip is made when the pointer first rests here: most buttons never show one.
+                    Loader {
+                        id: areaTip
+
+                        active: false
+                        source: active ? "qrc:/Quorel/Kit/HeaderIconTip.qml" : ""
+                        onLoaded: {
+                            item.shown = Qt.binding(() => area.containsMouse)
+                            item.text = Qt.binding(() => cell.modelData.tooltip)
+                        }
                     }
                 }
             }

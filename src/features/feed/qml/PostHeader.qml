@@ -202,10 +202,18 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: view.more()
+            onContainsMouseChanged: if (containsMouse) moreAreaTip.active = true
         }
-        KitToolTip {
-            shown: moreArea.containsMouse
-            text: S.t("More", "بیشتر")
+        // The tooltip is made when the pointer first rests here: most buttons never show one.
+        Loader {
+            id: moreAreaTip
+
+            active: false
+            source: active ? "qrc:/Quorel/Kit/HeaderIconTip.qml" : ""
+            onLoaded: {
+                item.shown = Qt.binding(() => moreArea.containsMouse)
+                item.text = Qt.binding(() => S.t("More", "بیشتر"))
+            }
         }
     }
 }

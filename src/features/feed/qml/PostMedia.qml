@@ -20,14 +20,16 @@ Item {
     implicitHeight: cells.length === 0 ? 0
                     : lone ? Feed.loneHeight(cells[0].ratio, width) : row.height
 
-    PostMediaCell {
-        visible: media.lone
+    // The cell and the row are made only for a post that has them, and get their values then.
+    Loader {
+        active: media.lone
         anchors.fill: parent
-        card: media.card
-        cellData: media.lone ? media.cells[0] : ({})
-        index: 0
+        source: active ? "qrc:/Quorel/Features/Feed/PostMediaCell.qml" : ""
+        onLoaded: {
+            item.card = media.card
+            item.cellData = Qt.binding(() => media.cells[0] ?? {})
+        }
     }
-    // Made only for several cells; its values given when it is made.
     Loader {
         active: media.cells.length > 1
         anchors.fill: parent

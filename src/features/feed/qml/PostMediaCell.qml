@@ -10,9 +10,9 @@ import Quorel.Ui
 Item {
     id: cell
 
-    required property PostCardModel card
+    property PostCardModel card: null
     property var cellData: ({})
-    required property int index
+    property int index: 0
 
     objectName: "post-media-cell"
     clip: true

@@ -61,6 +61,8 @@ Item {
                 delegate: PostMediaCell {
                     id: slot
 
+                    required property int index
+
                     width: row.widths[slot.index]
                     height: strip.height
                     card: row.card
@@ -107,10 +109,18 @@ Item {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             onClicked: arrow.pressed()
+            onContainsMouseChanged: if (containsMouse) arrowAreaTip.active = true
         }
-        KitToolTip {
-            shown: arrowArea.containsMouse
-            text: arrow.tip
+        // The tooltip is made when the pointer first rests here: most buttons never show one.
+        Loader {
+            id: arrowAreaTip
+
+            active: false
+            source: active ? "qrc:/Quorel/Kit/HeaderIconTip.qml" : ""
+            onLoaded: {
+                item.shown = Qt.binding(() => arrowArea.containsMouse)
+                item.text = Qt.binding(() => arrow.tip)
+            }
         }
     }
 
