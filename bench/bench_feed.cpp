@@ -16,7 +16,12 @@
 #include "chat/api/post_records.h"
 #include "shell/qml/app_main.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,11 +29,6 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
-#include <QDateTime>
-#include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 #include <memory>
@@ -111,7 +111,6 @@ QByteArray pageReply(int rows)
   return QJsonDocument(QJsonObject{{"items", items}, {"next", "c50"}})
       .toJson(QJsonDocument::Compact);
 }
-
 
 /// One scope, one engine and one window with a column as wide as a feed's.
 struct CardStage
