@@ -1,18 +1,38 @@
-// A page of the feed: a reply of 50 rows, each post with its room's members and its message
-// (text, two pictures, a quote or a place), read into post rows, against parsing the same reply
-// alone (QJsonDocument::fromJson), medians of the same run.
+// The feed, each figure a ratio of two things measured in the same run, medians over rounds.
+//
+//   explore.page_ratio  a page of the feed: a reply of 50 rows, each post with its room's
+//                       members and its message (text, two pictures, a quote or a place), read
+//                       into post rows, against parsing the same reply alone
+//   feed.card_ratio     making 100 post cards of those posts (media rows, places, quotes and
+//                       polls among them) and the frame that lays them out and draws them, over
+//                       the same for 100 cards of text alone; one window, one engine, after a
+//                       warm-up round; target <= 3
 
+#include "base/preferences.h"
+#include "base/prefs_store.h"
+#include "base/qml_scope.h"
+#include "base/scope.h"
 #include "bench_common.h"
 #include "chat/api/post_records.h"
+#include "shell/qml/app_main.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QOpenGLContext>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace quorel;
 using namespace Qt::StringLiterals;
@@ -92,11 +112,110 @@ QByteArray pageReply(int rows)
       .toJson(QJsonDocument::Compact);
 }
 
+/// One scope, one engine and one window with a column as wide as a feed's.
+struct CardStage
+{
+  QTemporaryDir dir;
+  Scope scope;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QQuickWindow> window;
+  std::unique_ptr<QQuickItem> column;
+  std::unique_ptr<QQmlComponent> card;
+
+  CardStage()
+  {
+    scope.override(sharedPrefsProvider,
+                   std::make_unique<SharedPrefs>(PrefsStore::open(dir.filePath(u"prefs.json"_s))));
+    scope.read(preferencesProvider).patch([](Preferences p) {
+      p.theme = ThemeChoice::light;
+      p.language = u"en"_s;
+      return p;
+    });
+    engine = std::make_unique<QQmlEngine>();
+    attachScope(engine.get(), &scope);
+    engine->addImportPath(u"qrc:/"_s);
+    window = std::make_unique<QQuickWindow>();
+    window->resize(600, 800);
+    window->show();
+    bench::spinUntil([&] { return window->isExposed(); });
+    QQmlComponent columnComponent(engine.get());
+    columnComponent.setData("import QtQuick\nColumn { width: 600 }", QUrl());
+    column.reset(qobject_cast<QQuickItem*>(columnComponent.create()));
+    column->setParentItem(window->contentItem());
+    card = std::make_unique<QQmlComponent>(engine.get());
+    card->setData("import QtQuick\nimport Quorel.Features.Feed\nPostCard { width: 600 }", QUrl());
+    if (!card->isReady())
+      std::fprintf(stderr, "%s\n", qPrintable(card->errorString()));
+  }
+  ~CardStage()
+  {
+    column.reset();
+    window.reset();
+    card.reset();
+    engine.reset();
+  }
+
+  /// Makes a card of each post in the column, draws the frame, and gives the seconds it took;
+  /// the cards are gone again afterwards.
+  double build(const QList<QSharedPointer<Post>>& posts)
+  {
+    std::vector<std::unique_ptr<QObject>> items;
+    items.reserve(posts.size());
+    QElapsedTimer t;
+    t.start();
+    for (const QSharedPointer<Post>& post : posts) {
+      QObject* object = card->createWithInitialProperties(
+          {{u"post"_s, QVariant::fromValue(post)}, {u"divider"_s, true}});
+      if (auto* item = qobject_cast<QQuickItem*>(object))
+        item->setParentItem(column.get());
+      items.emplace_back(object);
+    }
+    (void)window->grabWindow();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    items.clear();
+    (void)window->grabWindow();
+    return seconds;
+  }
+};
+
+/// 100 posts of the page's kinds (and a poll among every ten), or the same 100 with their text
+/// alone.
+QList<QSharedPointer<Post>> cardPosts(const QByteArray& reply, bool textOnly)
+{
+  const QJsonArray items = QJsonDocument::fromJson(reply).object().value("items"_L1).toArray();
+  QList<QSharedPointer<Post>> posts;
+  for (int i = 0; i < 100; ++i) {
+    QJsonObject post = items.at(i % items.size()).toObject().value("post"_L1).toObject();
+    QJsonObject message = post.value("message"_L1).toObject();
+    message.insert("seq", 9000 + i);
+    if (textOnly) {
+      message.insert("kind", "text");
+      message.remove("meta");
+      message.insert("attachments", QJsonArray{});
+    } else if (i % 10 == 7) {
+      message.insert("kind", "poll");
+      message.insert("meta", QJsonObject{{"poll", 40 + i}});
+    }
+    post.insert("message", message);
+    posts << Post::fromJson(post, QDateTime::currentDateTime());
+  }
+  return posts;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-  QCoreApplication app(argc, argv);
+  QTemporaryDir home;
+  for (const char* folder : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+    qputenv(folder, QFile::encodeName(home.path()));
+  initApplication();
+  QGuiApplication app(argc, argv);
+  {
+    QOpenGLContext probe;
+    if (probe.create())
+      QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+  }
   const QByteArray reply = pageReply(50);
   const QDateTime now = QDateTime::currentDateTimeUtc();
   std::vector<double> reads;
@@ -120,5 +239,29 @@ int main(int argc, char** argv)
   std::printf("BENCH explore.page_read_us %.1f\n", bench::median(reads) / 1e3);
   std::printf("BENCH explore.page_parse_us %.1f\n", bench::median(parses) / 1e3);
   std::printf("BENCH explore.page_ratio %.2f\n", bench::median(reads) / bench::median(parses));
+  std::fflush(stdout);
+
+  // 100 mixed cards against 100 cards of text alone, in turns.
+  {
+    CardStage stage;
+    const QList<QSharedPointer<Post>> mixed = cardPosts(reply, false);
+    const QList<QSharedPointer<Post>> plain = cardPosts(reply, true);
+    stage.build(mixed); // warm-up: types, fonts, glyphs
+    stage.build(plain);
+    std::vector<double> mixedSeconds, plainSeconds, ratios;
+    for (int round = 0; round < 11; ++round) {
+      const bool mixedFirst = round % 2 == 0;
+      const double a = stage.build(mixedFirst ? mixed : plain);
+      const double b = stage.build(mixedFirst ? plain : mixed);
+      const double m = mixedFirst ? a : b;
+      const double p = mixedFirst ? b : a;
+      mixedSeconds.push_back(m);
+      plainSeconds.push_back(p);
+      ratios.push_back(m / p);
+    }
+    std::printf("BENCH feed.card_ms %.2f\n", bench::median(mixedSeconds) * 1e3);
+    std::printf("BENCH feed.text_card_ms %.2f\n", bench::median(plainSeconds) * 1e3);
+    std::printf("BENCH feed.card_ratio %.2f\n", bench::median(ratios));
+  }
   return 0;
 }

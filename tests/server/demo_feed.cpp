@@ -1,6 +1,7 @@
-// The demo's social feed: Leila's and Arman's personal channels and the community "Tehran
-// photo walks", with text, picture, video, poll, place, quote and reply posts, one of them
-// held for the administrators, served by an ExploreWorld over the demo's rooms. A minute after
+// The demo's social feed: Leila's and Arman's personal channels, the user's own, a channel with
+// comments off and the community "Tehran photo walks", with text, picture, video, poll, place,
+// quote and reply posts, one of them held for the administrators and one the user may hide,
+// served by an ExploreWorld over the demo's rooms. A minute after
 // the first client signs in, Leila's channel and the community post: the Explore tab's badge
 // counts the two.
 
@@ -92,6 +93,22 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"today", 12},
                  {"rules", "Be kind. Post photos you took yourself."}},
                 true);
+  feed->addRoom({{"id", kDemoMyChannel},
+                 {"type", "channel"},
+                 {"name", "Demo"},
+                 {"username", "demo"},
+                 {"personal_of", kDemoUserId},
+                 {"member_count", 12},
+                 {"comments_enabled", true}});
+  feed->myChannel = kDemoMyChannel;
+  feed->addRoom({{"id", kDemoMetroNews},
+                 {"type", "channel"},
+                 {"name", "Tehran metro news"},
+                 {"username", "metro_news"},
+                 {"verified", "gray"},
+                 {"category", "news"},
+                 {"member_count", 92000},
+                 {"comments_enabled", false}});
   feed->addPerson({{"id", kLeila}, {"display_name", "Leila Samadi"}, {"username", "leila"}});
   feed->addPerson({{"id", kArman},
                    {"display_name", QStringLiteral("آرمان نیک‌نام")},
@@ -146,6 +163,36 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                 by(kArman, "Arman", QStringLiteral("Back from Kashan #travel"), 400),
                 {{"likes", 11}, {"views", 90}});
   feed->addRepost(kDemoArmanChannel, kDemoLeilaChannel, riverSeq, kArman, QStringLiteral("Arman"));
+
+  // The user's own posts: a pinned one and a newer one.
+  feed->addPost(kDemoMyChannel,
+                by(kDemoUserId, "Demo", QStringLiteral("Trying out the feed: hello, everyone!"),
+                   600, {{"pinned_at", minutesAgo(590)}}),
+                {{"likes", 4}, {"views", 35}, {"pinned", true}});
+  feed->addPost(kDemoMyChannel,
+                by(kDemoUserId, "Demo", QStringLiteral("Coffee first, then the photo walk"), 45),
+                {{"likes", 1}, {"views", 8}});
+
+  // The metro channel keeps comments off: one post without any, one with comments from before.
+  feed->addPost(
+      kDemoMetroNews,
+      by(90, "Metro desk", QStringLiteral("Line 7 runs every 6 minutes from Saturday"), 150),
+      {{"likes", 1530}, {"views", 48200}, {"reposts", 120}});
+  feed->addPost(
+      kDemoMetroNews,
+      by(90, "Metro desk", QStringLiteral("The new station at Tajrish opens next month"), 900),
+      {{"likes", 860}, {"views", 31000}, {"comments", 3}});
+
+  // Reza's reply to the meeting point in the community, which the user may hide or delete.
+  feed->addPost(kDemoPhotoWalks,
+                by(21, "Reza", QStringLiteral("Is parking free at the north gate?"), 200),
+                {{"reply_to", QJsonObject{{"id", 9002},
+                                          {"room_id", kDemoPhotoWalks},
+                                          {"seq", meeting.value("seq").toInteger()},
+                                          {"name", "Sara"},
+                                          {"root_room", kDemoPhotoWalks},
+                                          {"can_hide", true}}},
+                 {"views", 20}});
 
   // Leila's reply to the meeting point, shown as a post of her channel.
   feed->addPost(kDemoLeilaChannel,

@@ -395,10 +395,15 @@ void installBubbleShowcase(ChatWorld& world, qint64 roomId, qint64 myId)
   say(roomId, sara, QStringLiteral("Have a look at https://example.com"),
       {{"meta",
         QJsonObject{{"link", QJsonObject{{"url", "https://example.com"}, {"title", "Example"}}}}}});
-  say(roomId, kian, QStringLiteral("About this part of the plan."),
-      {{"meta",
-        QJsonObject{
-            {"quote", QJsonObject{{"text", "Ship it in May"}, {"room_id", 3}, {"seq", 1}}}}}});
+  // A quoted post: Leila's river picture in her channel (the feed's first post there).
+  say(roomId, kian, QStringLiteral("About this sketch of hers."),
+      {{"meta", QJsonObject{{"quote",
+                             QJsonObject{{"room_id", kDemoLeilaChannel},
+                                         {"seq", 1},
+                                         {"room_name", "Leila Samadi"},
+                                         {"body", "Morning sketch by the river #sketch #tehran"},
+                                         {"media", QJsonObject{{"url", "/media/showcase/river.jpg"},
+                                                               {"mime", "image/jpeg"}}}}}}}});
   say(roomId, sara, QStringLiteral("Lovely story!"),
       {{"meta", QJsonObject{{"story", QJsonObject{{"id", 3}, {"user_id", 3}}}}}});
   say(roomId, kian, QStringLiteral("Shared from the store."),

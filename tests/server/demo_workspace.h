@@ -125,7 +125,7 @@ void installMapTiles(TestServer& server, std::function<int(int, int, int)> failu
 
 // A group (`roomId`) with one message of every kind a bubble draws, by Sara (2), Kian (3) and
 // the user (`myId`): runs, replies (one to a deleted message), a forward, an inline bot's
-// message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quote, a
+// message, a sticker, a poll, a place, an album, files, a game, a contact, a link, a quoted post, a
 // story answer, an application's message, a deleted and a sealed one, a bot's buttons, big
 // emoji, reactions, an edited, pinned and starred message, Persian text and a mention; and a
 // channel (`roomId` + 1) with comments under its posts. The sticker and the album's pictures
@@ -275,13 +275,19 @@ constexpr qint64 kDemoUserId = 1;
 constexpr qint64 kDemoLeilaChannel = 110;
 constexpr qint64 kDemoArmanChannel = 111;
 constexpr qint64 kDemoPhotoWalks = 112;
+// The demo user's own personal channel (the profile of the user's posts) and a public channel
+// with comments off (demo_feed.cpp); neither is in the room list.
+constexpr qint64 kDemoMyChannel = 113;
+constexpr qint64 kDemoMetroNews = 114;
 // The community's poll, served with the demo's polls (installDemoPlaces).
 constexpr qint64 kDemoFeedPoll = 6;
 // The social feed (demo_feed.cpp): posts of every kind in those rooms (a picture, a video and
 // a reply in Leila's channel; a place, a poll, a text and a post held for the administrators in
-// the community; a quote of Leila's picture and a text in Arman's channel, with a repost of the
-// picture), served by an ExploreWorld over `world`; what the user posts to any room is dated
-// now (ChatWorld::postedAt). The server owns what it returns.
+// the community, and someone's reply there the user may hide; a quote of Leila's picture and a
+// text in Arman's channel, with a repost of the picture; the user's own posts, one pinned; the
+// metro channel's posts with comments off, one with comments from before), served by an
+// ExploreWorld over `world`; what the user posts to any room is dated now (ChatWorld::postedAt).
+// The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
 
 class BridgeWorld;

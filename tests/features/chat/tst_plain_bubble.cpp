@@ -448,6 +448,53 @@ private slots:
     QVERIFY(!page.part(u"bubbleForwarded"_s));
   }
 
+  // A message that quotes a post shows the post's card (its room's name and text), not a
+  // stand-in, above the text.
+  void aQuotedPostIsItsCard()
+  {
+    Page page(u"en"_s);
+    QVERIFY(page.host);
+    db::Message m = textMessage(kShort, 2);
+    m.meta =
+        uR"({"quote":{"room_id":5,"seq":2,"room_name":"Daily news","body":"The river at dawn"}})"_s;
+    const BubbleData b =
+        deriveBubble(m, {.mine = false, .firstInGroup = true, .rightToLeft = false, .myId = 1});
+    QVERIFY(!b.plain);
+    QQmlComponent component(qmlEngine(page.root()));
+    component.setData("import QtQuick\nimport Quorel.Features.Chat\nMessageBubble { width: 1000 }",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{u"bubble"_s, QVariant::fromValue(b)},
+         {u"message"_s, QVariantMap{{u"seq"_s, m.seq},
+                                    {u"kind"_s, m.kind},
+                                    {u"body"_s, m.body},
+                                    {u"meta"_s, m.meta},
+                                    {u"authorName"_s, m.authorName},
+                                    {u"createdAt"_s, m.createdAt}}},
+         {u"firstInGroup"_s, true},
+         {u"read"_s, true},
+         {u"roomType"_s, u"group"_s},
+         {u"widthLimit"_s, 640.0}}));
+    auto* row = qobject_cast<QQuickItem*>(object.get());
+    QVERIFY2(row, qPrintable(component.errorString()));
+    row->setParentItem(page.root());
+    page.bubble()->setVisible(false);
+    QQuickItem* card = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+      card = itemNamed(itemNamed(row, u"bubbleQuote"_s), u"quote-card"_s);
+      return card && card->height() > 0;
+    }));
+    QStringList texts;
+    for (QQuickItem* item : card->childItems())
+      for (QQuickItem* line : item->childItems())
+        texts << line->property("text").toString();
+    QVERIFY2(texts.contains(u"Daily news"_s), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(u"The river at dawn"_s));
+    // No stand-in is left for it.
+    for (QQuickItem* item : itemsNamed(row, QString()))
+      QVERIFY(item->property("name").toString() != u"Quote"_s);
+  }
+
   // The answered message's preview stands after the lines above it and before the text, at
   // the reading side, as wide as its name or text up to the column; a long text is cut after
   // two lines. A tap on it is told to the row.

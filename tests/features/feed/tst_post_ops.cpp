@@ -3,12 +3,14 @@
 // the last answer winning), reposts and Saved Messages by the server's answer ("no_channel"
 // making the personal channel once), comments (a group's chat, comments off), the public link
 // (the server's, the web-app link without it, outside names kept to one segment), hiding,
-// deleting and pinning a post, each refused by the server as well.
+// deleting and pinning a post, each refused by the server as well. What a card shows: the media
+// row's layout and steps, its cells, the extras, the reply line, the fold and a quote's tap.
 
 #include "await.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/post_records.h"
 #include "features/feed/post_bar.h"
+#include "features/feed/post_card.h"
 #include "features/feed/post_menu.h"
 #include "features/feed/post_ops.h"
 #include "features/resolve/deep_links.h"
@@ -236,6 +238,275 @@ private slots:
                            QString::number(int(b.tappable))}
                    .join(u':');
     QCOMPARE(shown.join(u' '), expected);
+  }
+
+  void mediaRowLayout_data()
+  {
+    QTest::addColumn<QList<double>>("ratios");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QList<double>>("widths");
+    QTest::addColumn<double>("end");
+    QTest::newRow("two landscapes fill the width")
+        << QList<double>{1.5, 1.5} << 500.0 << 250.0 << QList<double>{248, 248} << 0.0;
+    QTest::newRow("three portraits scroll")
+        << QList<double>{0.5, 0.5, 0.5} << 500.0 << 310.0 << QList<double>{186, 186, 186} << 66.0;
+    QTest::newRow("two tall ones in a wide column stop at half its width")
+        << QList<double>{0.6, 0.6} << 1000.0 << 500.0 << QList<double>{498, 498} << 0.0;
+    QTest::newRow("three portraits fit a wider column")
+        << QList<double>{0.5, 0.5, 0.5} << 600.0 << 320.0
+        << QList<double>{197.3333, 197.3333, 197.3333} << 0.0;
+    QTest::newRow("three wide ones scroll, each two thirds wide")
+        << QList<double>{1.6, 2.0, 1.6} << 600.0 << 252.0 << QList<double>{396, 396, 396} << 596.0;
+    QTest::newRow("a cell is at most two thirds wide")
+        << QList<double>{0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 0.6, 5.0} << 300.0
+        << 186.0 << QList<double>{111.6, 111.6, 111.6, 111.6, 111.6, 111.6,
+                                  111.6, 111.6, 111.6, 111.6, 111.6, 198}
+        << 1169.6;
+    QTest::newRow("none") << QList<double>{} << 500.0 << 0.0 << QList<double>{} << 0.0;
+  }
+  void mediaRowLayout()
+  {
+    QFETCH(QList<double>, ratios);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QList<double>, widths);
+    QFETCH(double, end);
+    const MediaRowLayout row = mediaRow(ratios, width);
+    QVERIFY2(qAbs(row.height - height) < 0.01, qPrintable(QString::number(row.height)));
+    QCOMPARE(row.widths.size(), widths.size());
+    for (qsizetype i = 0; i < widths.size(); ++i)
+      QVERIFY2(qAbs(row.widths[i] - widths[i]) < 0.01, qPrintable(QString::number(row.widths[i])));
+    QVERIFY2(qAbs(mediaRowEnd(row.widths, width) - end) < 0.01,
+             qPrintable(QString::number(mediaRowEnd(row.widths, width))));
+  }
+
+  void loneMedia()
+  {
+    QVERIFY(qAbs(loneMediaHeight(3, 600) - 315.79) < 0.01); // clamped to 1.9
+    QCOMPARE(loneMediaHeight(0.5, 600), 440.0);             // min(750, 440)
+    QCOMPARE(loneMediaHeight(1.5, 600), 400.0);
+    QCOMPARE(mediaRatio({{"width", 640}, {"height", 480}}, true), 640.0 / 480.0);
+    QCOMPARE(mediaRatio({}, true), 4.0 / 3.0);
+    QCOMPARE(mediaRatio({}, false), 1.0);
+    QCOMPARE(mediaRatio({{"width", 640}, {"height", 0}}, false), 1.0);
+    QCOMPARE(mediaRatio({{"width", "640"}, {"height", 480}}, true), 4.0 / 3.0);
+    QCOMPARE(mediaRatio({{"width", -3}, {"height", 2}}, false), 1.0);
+  }
+
+  void mediaRowSteps_data()
+  {
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("previous");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<double>("previousTarget");
+    QTest::addColumn<double>("nextTarget");
+    // Four cells of 200 in 500: starts 0, 204, 408, 612, 816; the row ends at 312.
+    QTest::newRow("at the start") << 0.0 << false << true << 0.0 << 204.0;
+    QTest::newRow("within a px of the start") << 1.0 << false << true << 0.0 << 204.0;
+    QTest::newRow("within the first cell") << 150.0 << true << true << 0.0 << 204.0;
+    QTest::newRow("within a px of a cell") << 203.5 << true << true << 0.0 << 312.0;
+    QTest::newRow("on a cell") << 204.0 << true << true << 0.0 << 312.0;
+    QTest::newRow("between cells") << 300.0 << true << true << 204.0 << 312.0;
+    QTest::newRow("at the end") << 312.0 << true << false << 204.0 << 312.0;
+  }
+  void mediaRowSteps()
+  {
+    QFETCH(double, offset);
+    QFETCH(bool, previous);
+    QFETCH(bool, next);
+    QFETCH(double, previousTarget);
+    QFETCH(double, nextTarget);
+    const QList<double> widths{200, 200, 200, 200};
+    QCOMPARE(mediaCellStarts(widths), (QList<double>{0, 204, 408, 612, 816}));
+    const double end = mediaRowEnd(widths, 500);
+    QCOMPARE(end, 312.0);
+    QCOMPARE(mediaRowHasPrevious(offset), previous);
+    QCOMPARE(mediaRowHasNext(offset, end), next);
+    QCOMPARE(mediaRowPrevious(widths, 500, offset), previousTarget);
+    QCOMPARE(mediaRowNext(widths, 500, offset), nextTarget);
+  }
+
+  void mediaCells_data()
+  {
+    QTest::addColumn<QJsonObject>("attachment");
+    QTest::addColumn<int>("kept");
+    // video | picture | letter | preview | play badge
+    QTest::addColumn<QString>("expected");
+    const QJsonObject picture{
+        {"mime", "image/jpeg"}, {"url", "/media/a.jpg"}, {"preview", "data:image/jpeg;base64,AA"}};
+    QTest::newRow("a lone picture is large")
+        << picture << 1 << u"0|https://h.test/media/a.jpg?size=l|l|data:image/jpeg;base64,AA|0"_s;
+    QTest::newRow("a picture among several is medium")
+        << picture << 3 << u"0|https://h.test/media/a.jpg?size=m|m|data:image/jpeg;base64,AA|0"_s;
+    QTest::newRow("a video with a cover shows its sized picture")
+        << QJsonObject{{"mime", "video/mp4"}, {"url", "/media/v.mp4"}, {"cover", true}} << 1
+        << u"1|https://h.test/media/v.mp4?size=m|m||1"_s;
+    QTest::newRow("a video without a cover shows its preview")
+        << QJsonObject{{"mime", "video/mp4"}, {"url", "/media/v.mp4"}, {"preview", "data:x"}} << 2
+        << u"1|||data:x|1"_s;
+    QTest::newRow("a video with neither shows the background")
+        << QJsonObject{{"mime", "video/mp4"}, {"url", "/media/v.mp4"}, {"cover", "yes"}} << 1
+        << u"1||||1"_s;
+    QTest::newRow("a picture without an address")
+        << QJsonObject{{"mime", "image/png"}, {"preview", 7}} << 1 << u"0||||0"_s;
+  }
+  void mediaCells()
+  {
+    QFETCH(QJsonObject, attachment);
+    QFETCH(int, kept);
+    QFETCH(QString, expected);
+    const auto absolute = [](const QString& link) { return u"https://h.test"_s + link; };
+    const MediaCell cell = mediaCell(attachment, kept, absolute);
+    QCOMPARE(QStringList({QString::number(int(cell.video)), cell.picture, cell.sizeLetter,
+                          cell.preview, QString::number(int(cell.playBadge))})
+                 .join(u'|'),
+             expected);
+  }
+
+  void keptMedia()
+  {
+    const QList<QJsonObject> kept =
+        postMedia({QJsonObject{{"mime", "application/pdf"}}, QJsonObject{{"mime", "video/mp4"}},
+                   QJsonObject{}, QJsonObject{{"mime", 3}}, QJsonObject{{"mime", "image/webp"}}});
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept[0].value("mime"_L1).toString(), u"video/mp4"_s);
+    QCOMPARE(kept[1].value("mime"_L1).toString(), u"image/webp"_s);
+  }
+
+  void extras_data()
+  {
+    QTest::addColumn<QSharedPointer<Post>>("post");
+    // media | poll | place | quote
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("files only keep the gap")
+        << rowPost({}, {{"attachments", QJsonArray{QJsonObject{{"mime", "application/pdf"}}}}})
+        << u"1|||"_s;
+    QTest::newRow("a poll post") << rowPost({},
+                                            {{"kind", "poll"}, {"meta", QJsonObject{{"poll", 6}}}})
+                                 << u"0|6||"_s;
+    QTest::newRow("a poll's id on a text post")
+        << rowPost({}, {{"meta", QJsonObject{{"poll", 6}}}}) << u"0|||"_s;
+    QTest::newRow("a poll as text")
+        << rowPost({}, {{"kind", "poll"}, {"meta", QJsonObject{{"poll", "6"}}}}) << u"0|||"_s;
+    QTest::newRow("a place")
+        << rowPost({},
+                   {{"kind", "location"},
+                    {"meta", QJsonObject{{"location", QJsonObject{{"lat", 35.7}, {"lng", 51.4}}}}}})
+        << u"0||1|"_s;
+    QTest::newRow("a place out of range")
+        << rowPost({}, {{"kind", "location"},
+                        {"meta",
+                         QJsonObject{{"location", QJsonObject{{"lat", 135.7}, {"lng", 51.4}}}}}})
+        << u"0|||"_s;
+    QTest::newRow("a place on a text post")
+        << rowPost({},
+                   {{"meta", QJsonObject{{"location", QJsonObject{{"lat", 35.7}, {"lng", 51.4}}}}}})
+        << u"0|||"_s;
+    QTest::newRow("a quote") << rowPost({}, {{"meta",
+                                              QJsonObject{{"quote", QJsonObject{{"room_id", 3}}}}}})
+                             << u"0|||1"_s;
+    QTest::newRow("a quote of the wrong type")
+        << rowPost({}, {{"meta", QJsonObject{{"quote", "3/4"}}}}) << u"0|||"_s;
+  }
+  void extras()
+  {
+    QFETCH(QSharedPointer<Post>, post);
+    QFETCH(QString, expected);
+    QVERIFY(post);
+    const PostExtrasParts parts = postExtrasParts(*post);
+    QCOMPARE(QStringList({QString::number(int(parts.media)),
+                          parts.poll ? QString::number(*parts.poll) : QString(),
+                          parts.place ? u"1"_s : QString(), parts.quote ? u"1"_s : QString()})
+                 .join(u'|'),
+             expected);
+  }
+
+  void replyLine_data()
+  {
+    QTest::addColumn<QSharedPointer<Post>>("post");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tappable");
+    QJsonObject reply = replyTo(true);
+    reply.insert("name", "Leila");
+    QTest::newRow("named") << rowPost({{"reply_to", reply}}) << u"Replying to Leila"_s << true;
+    reply.insert("deleted", true);
+    QTest::newRow("deleted") << rowPost({{"reply_to", reply}})
+                             << u"This post is no longer available"_s << false;
+    reply.remove("deleted");
+    reply.insert("name", "");
+    QTest::newRow("no name") << rowPost({{"reply_to", reply}})
+                             << u"This post is no longer available"_s << true;
+  }
+  void replyLine()
+  {
+    QFETCH(QSharedPointer<Post>, post);
+    QFETCH(QString, text);
+    QFETCH(bool, tappable);
+    QVERIFY(post);
+    const std::optional<ReplyLineParts> line = replyLineParts(*post, SEn());
+    QVERIFY(line);
+    QCOMPARE(line->text, text);
+    QCOMPARE(line->tappable, tappable);
+    QVERIFY(!replyLineParts(*rowPost({}), SEn()));
+    QJsonObject named = replyTo(true);
+    named.insert("name", u"لیلا"_s);
+    QCOMPARE(replyLineParts(*rowPost({{"reply_to", named}}), SFa())->text, u"در پاسخ به لیلا"_s);
+  }
+
+  void foldTexts()
+  {
+    const SEn s;
+    QCOMPARE(heldFoldText(*rowPost({}), s), QString());
+    const QString heldPost =
+        u"Several people reported this post and the admins have not looked at it yet."_s;
+    QCOMPARE(heldFoldText(*rowPost({{"held", true}}), s), heldPost);
+    QCOMPARE(heldFoldText(*rowPost({{"held", true}, {"reply_to", replyTo(true)}}), s),
+             u"Several people reported this reply."_s);
+    // Reporting an opened held post folds it with the user's own line.
+    QSharedPointer<Post> held = rowPost({{"held", true}});
+    held->setReported(true);
+    QCOMPARE(heldFoldText(*held, s), u"You reported this."_s);
+    QCOMPARE(heldFoldText(*held, SFa()), u"این نوشته را گزارش کردید."_s);
+  }
+
+  void quoteTaps_data()
+  {
+    QTest::addColumn<QJsonObject>("quote");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<qint64>("seq");
+    QTest::addColumn<QString>("code");
+    const int none = int(QuoteTap::Kind::None), post = int(QuoteTap::Kind::Post),
+              room = int(QuoteTap::Kind::Room);
+    QTest::newRow("with a code") << QJsonObject{{"room_id", 3}, {"seq", 9}, {"code", "Ab1"}} << post
+                                 << qint64(3) << qint64(9) << u"Ab1"_s;
+    QTest::newRow("without a code")
+        << QJsonObject{{"room_id", 3}, {"seq", 9}} << room << qint64(3) << qint64(0) << QString();
+    QTest::newRow("an empty code") << QJsonObject{{"room_id", 3}, {"seq", 9}, {"code", ""}} << room
+                                   << qint64(3) << qint64(0) << QString();
+    QTest::newRow("a code without seq") << QJsonObject{{"room_id", 3}, {"code", "Ab1"}} << room
+                                        << qint64(3) << qint64(0) << QString();
+    QTest::newRow("without a room")
+        << QJsonObject{{"seq", 9}, {"code", "Ab1"}} << none << qint64(0) << qint64(0) << QString();
+    QTest::newRow("a room as text") << QJsonObject{{"room_id", "3"}, {"seq", 9}, {"code", "Ab1"}}
+                                    << none << qint64(0) << qint64(0) << QString();
+    QTest::newRow("a code of the wrong type")
+        << QJsonObject{{"room_id", 3}, {"seq", 9}, {"code", 5}} << room << qint64(3) << qint64(0)
+        << QString();
+  }
+  void quoteTaps()
+  {
+    QFETCH(QJsonObject, quote);
+    QFETCH(int, kind);
+    QFETCH(qint64, room);
+    QFETCH(qint64, seq);
+    QFETCH(QString, code);
+    const QuoteTap tap = quoteTap(quote);
+    QCOMPARE(int(tap.kind), kind);
+    QCOMPARE(tap.roomId, room);
+    QCOMPARE(tap.seq, seq);
+    QCOMPARE(tap.code, code);
   }
 
   void headerParts_data()

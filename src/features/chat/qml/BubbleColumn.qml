@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Chat
+import Quorel.Features.Feed
 import Quorel.Features.Places
 import Quorel.Features.Polls
 import Quorel.Ui
@@ -203,23 +204,23 @@ Column {
                     }
                 }
             }
-            // 6. A quote of another message.
+            // 6. A quoted post: its card, 6 px above the next section; a tap opens the post.
             BubbleSection {
                 when: column.has("quote")
 
                 Item {
                     readonly property real natural: column.standInWidth
 
+                    objectName: "bubbleQuote"
                     SelectionArea.excluded: true
                     width: column.width
                     height: quoteCard.implicitHeight + 6
 
-                    StandIn {
+                    QuoteCard {
                         id: quoteCard
 
                         width: parent.width
-                        compact: true
-                        name: S.t("Quote", "نقل‌قول")
+                        quote: column.meta.quote
                     }
                 }
             }

@@ -1,0 +1,772 @@
+// A post's header line, action bar, time line and author avatar on screen against the loopback
+// feed server: a tap on the heart fills it and moves the count before the answer, and the
+// server turns the like; a reply that stays in its channel has no Saved Messages or Forward and
+// its repost takes no tap; "More" opens the post menu; the names lead to the post's home and
+// its author. Sheets of headers (a community post in and out of its page, a group post, a
+// channel with a badge), bars (liked, reposted, saved, a channel reply's), a time line and the
+// menu, at 700 and 1200 px in English and Persian, light, dark and black, kept to look at.
+
+#include "await.h"
+#include "base/preferences.h"
+#include "chat/api/explore_api.h"
+#include "chat/api/post_records.h"
+#include "features/explore/explore_posts.h"
+#include "kit/navigator.h"
+#include "kit/router.h"
+#include "net/pids/pids.h"
+#include "shell/route_facts.h"
+#include "support/qml_on_screen.h"
+#include "support/signed_in_window.h"
+#include "support/worlds/explore_world.h"
+#include "text/qml/text_actions.h"
+#include "ui/view_shots.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kLeila = 12; // a personal channel with a badge
+constexpr qint64 kNews = 20;  // a public channel
+constexpr qint64 kClub = 30;  // a community
+constexpr qint64 kTeam = 50;  // a group
+constexpr qint64 kSara = 7;
+
+const QDateTime kStart(QDate(2026, 12, 20), QTime(19, 30), Qt::LocalTime);
+
+/// Posts side by side in a navigator host: `posts` are {post, home, details, large, time}.
+const QByteArray kBoard = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Feed
+Rectangle {
+    id: root
+    property var posts: []
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Item {
+            Column {
+                x: 16; y: 12; width: parent.width - 32; spacing: 10
+                Repeater {
+                    model: root.posts
+                    delegate: Item {
+                        id: entry
+                        required property var modelData
+                        required property int index
+                        width: parent.width; height: body.height + 10
+                        Avatar {
+                            id: roomAvatar
+                            visible: !entry.modelData.home; anchors.left: parent.left
+                            size: 44; name: entry.modelData.post ? header.parts.name : ""
+                        }
+                        PostAuthorAvatar { anchors.left: parent.left; visible: entry.modelData.home; post: entry.modelData.post }
+                        Column {
+                            id: body
+                            objectName: "entry" + entry.index
+                            anchors.left: parent.left; anchors.leftMargin: 54; anchors.right: parent.right
+                            PostHeader { id: header; width: parent.width; post: entry.modelData.post
+                                         home: entry.modelData.home; details: entry.modelData.details }
+                            PostTime { visible: entry.modelData.time; width: parent.width; post: entry.modelData.post }
+                            PostActions { width: parent.width; post: entry.modelData.post; large: entry.modelData.large }
+                        }
+                        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.tokens.separator }
+                    }
+                }
+            }
+        } }
+    }
+}
+)";
+
+QString minutesBefore(int minutes)
+{
+  return kStart.addSecs(-60LL * minutes).toUTC().toString(Qt::ISODateWithMs);
+}
+
+/// A post read from a row over a message of `room` by Sara.
+QSharedPointer<Post> boardPost(const QJsonObject& row, const QJsonObject& message = {})
+{
+  QJsonObject m{{"seq", 5},
+                {"body", "Hello"},
+                {"author_id", kSara},
+                {"author_name", "Sara Ahmadi"},
+                {"created_at", minutesBefore(5)}};
+  for (auto it = message.begin(); it != message.end(); ++it)
+    m.insert(it.key(), it.value());
+  QJsonObject o{{"room_id", kNews},
+                {"room_type", "channel"},
+                {"room_name", "Daily news"},
+                {"room_username", "dailynews"},
+                {"message", m}};
+  for (auto it = row.begin(); it != row.end(); ++it)
+    o.insert(it.key(), it.value());
+  return Post::fromJson(o, kStart);
+}
+
+QVariantMap entry(QSharedPointer<Post> post, QVariantMap flags = {})
+{
+  flags.insert(u"post"_s, QVariant::fromValue(post));
+  for (const char* key : {"home", "details", "large", "time"})
+    if (!flags.contains(QString::fromLatin1(key)))
+      flags.insert(QString::fromLatin1(key), false);
+  return flags;
+}
+
+/// The board's posts in `language`: headers first, then the bars.
+QVariantList boardPosts(bool fa)
+{
+  const QString club = fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s;
+  const QString sara = fa ? u"سارا احمدی"_s : u"Sara Ahmadi"_s;
+  const QJsonObject community{{"room_id", kClub},
+                              {"room_type", "community"},
+                              {"room_name", club},
+                              {"room_username", "tehran_photos"},
+                              {"verified", "gold"}};
+  QVariantList out;
+  out << entry(boardPost(community, {{"author_name", sara}, {"created_at", minutesBefore(42)}}));
+  out << entry(boardPost(community, {{"author_name", sara}, {"created_at", minutesBefore(60 * 5)}}),
+               {{u"home"_s, true}});
+  out << entry(boardPost({{"room_id", kTeam},
+                          {"room_type", "group"},
+                          {"room_name", fa ? u"تیم طراحی"_s : u"Design team"_s},
+                          {"room_username", QJsonValue::Null}},
+                         {{"author_name", sara}, {"created_at", minutesBefore(60 * 30)}}));
+  out << entry(boardPost({{"room_id", kLeila},
+                          {"room_name", fa ? u"لیلا صمدی"_s : u"Leila Samadi"_s},
+                          {"room_username", "leila"},
+                          {"verified", "blue"},
+                          {"personal", true},
+                          {"liked", true},
+                          {"likes", 1240},
+                          {"comments", 18},
+                          {"views", 53200}},
+                         {{"created_at", minutesBefore(0)}}));
+  out << entry(boardPost({{"reposted", true}, {"reposts", 7}, {"likes", 3}, {"views", 900}}));
+  out << entry(boardPost({{"saved", true}, {"comments", 2}, {"views", 12}}),
+               {{u"details"_s, true}, {u"time"_s, true}, {u"large"_s, true}});
+  out << entry(boardPost({{"reply_to", QJsonObject{{"id", 77},
+                                                   {"room_id", kNews},
+                                                   {"seq", 2},
+                                                   {"root_room", kNews},
+                                                   {"name", "Daily news"}}},
+                          {"likes", 1}}));
+  return out;
+}
+
+std::unique_ptr<SignedInWindow> viewWorld(const QString& language,
+                                          ThemeChoice theme = ThemeChoice::light)
+{
+  auto w = std::make_unique<SignedInWindow>(
+      SignedInWindow::Options{.language = language, .start = kStart, .openers = true});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  return w;
+}
+
+QPoint centreOf(QQuickItem* item)
+{
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// The first item named `name` inside the board's entry `index`.
+QQuickItem* inEntry(QQuickItem* root, int index, const QString& name)
+{
+  return itemNamed(itemNamed(root, u"entry"_s + QString::number(index)), name);
+}
+
+/// Cards one under another in a navigator host, as wide as a feed's column: `posts` are
+/// {post, reposterName, pinned, thread}.
+const QByteArray kCards = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Feed
+Rectangle {
+    id: root
+    property var posts: []
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Item {
+            Column {
+                objectName: "cards"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 600)
+                Repeater {
+                    model: root.posts
+                    delegate: PostCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "card" + index
+                        width: parent.width
+                        post: modelData.post
+                        reposterName: modelData.reposterName ?? ""
+                        pinned: modelData.pinned === true
+                        thread: modelData.thread === true
+                        divider: modelData.thread !== true
+                    }
+                }
+            }
+        } }
+    }
+}
+)";
+
+/// A picture of `w` × `h` naming its size letter ("s", "m", "l", or "-" for the whole file),
+/// each letter in a colour of its own.
+QByteArray sizedPicture(const QString& letter, int w, int h)
+{
+  QImage image(w, h, QImage::Format_RGB32);
+  const QColor colour = letter == u"l"_s   ? QColor(70, 120, 200)
+                        : letter == u"m"_s ? QColor(80, 160, 110)
+                        : letter == u"s"_s ? QColor(200, 110, 70)
+                                           : QColor(130, 130, 130);
+  image.fill(colour);
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(h / 3);
+  painter.setFont(font);
+  painter.drawText(image.rect(), Qt::AlignCenter, letter);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+/// The server's pictures under /media/<name>: each size letter answers its own picture; the
+/// picture's ratio is read from its name ("wide", "tall", else square). Poll 6 as well.
+void serveCardMedia(TestServer& server, bool fa)
+{
+  server.route("GET", u"/media/<name>"_s, [](const TestRequest& r) {
+    const QString name = r.params.value(u"name"_s);
+    const QString letter = r.query.queryItemValue(u"size"_s);
+    const QSize size = name.startsWith(u"wide"_s)   ? QSize(480, 320)
+                       : name.startsWith(u"tall"_s) ? QSize(240, 480)
+                                                    : QSize(360, 360);
+    TestResponse response = TestResponse::text(200, QString(), "image/png");
+    response.body = sizedPicture(letter.isEmpty() ? u"-"_s : letter, size.width(), size.height());
+    return response;
+  });
+  const QJsonObject poll{
+      {"question",
+       fa ? u"پیاده‌روی بعدی کجا باشد؟"_s : u"Where shall we walk next?"_s},
+      {"options", QJsonArray{QJsonObject{{"text", fa ? u"بازار"_s : u"The bazaar"_s}, {"votes", 7}},
+                             QJsonObject{{"text", fa ? u"دربند"_s : u"Darband"_s}, {"votes", 3}}}},
+      {"my_votes", QJsonArray{}},
+      {"show_results", true},
+      {"voters", 10}};
+  server.route("GET", u"/api/v1/polls/<id>"_s,
+               [poll](const TestRequest&) { return TestResponse::json(200, poll); });
+}
+
+QJsonObject picture(const QString& name, int w, int h)
+{
+  return {{"id", qint64(900 + qHash(name) % 90)},
+          {"url", u"/media/"_s + name},
+          {"name", name},
+          {"mime", "image/png"},
+          {"width", w},
+          {"height", h}};
+}
+
+/// The cards' posts: a text, one picture, three portraits, a poll, a place, a quote, a held
+/// post and a reply under its ancestor, joined by the thread line.
+QVariantList cardPosts(bool fa)
+{
+  const QString leila = fa ? u"لیلا صمدی"_s : u"Leila Samadi"_s;
+  const QJsonObject channel{{"room_id", kLeila},  {"room_name", leila}, {"room_username", "leila"},
+                            {"verified", "blue"}, {"personal", true},   {"likes", 12},
+                            {"comments", 3},      {"views", 480}};
+  const QJsonObject club{{"room_id", kClub},
+                         {"room_type", "community"},
+                         {"room_name", fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s},
+                         {"room_username", "tehran_photos"}};
+  auto at = [&](const QJsonObject& row, QJsonObject message) {
+    message.insert("author_name", leila);
+    return boardPost(row, message);
+  };
+  QVariantList out;
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(
+           at(channel, {{"seq", 1},
+                        {"body", fa ? u"صبح کنار رودخانه طرح زدم @sara #طراحی"_s
+                                    : u"Morning sketch by the river with @sara #sketch"_s}}))},
+      {u"pinned"_s, true}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(
+                      channel, {{"seq", 2},
+                                {"body", fa ? u"نور عصر"_s : u"Evening light"_s},
+                                {"attachments", QJsonArray{picture(u"wide1.png"_s, 480, 320)}}}))},
+      {u"reposterName"_s, fa ? u"آرمان"_s : u"Arman"_s}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(
+                      channel, {{"seq", 3},
+                                {"body", ""},
+                                {"attachments", QJsonArray{picture(u"tall1.png"_s, 240, 480),
+                                                           picture(u"tall2.png"_s, 240, 480),
+                                                           picture(u"tall3.png"_s, 240, 480)}}}))}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(club, {{"seq", 4},
+                                                {"kind", "poll"},
+                                                {"body", fa ? u"نظرسنجی"_s : u"A poll"_s},
+                                                {"meta", QJsonObject{{"poll", 6}}}}))}};
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(at(
+           club, {{"seq", 5},
+                  {"kind", "location"},
+                  {"body", fa ? u"دروازه‌ی شمالی"_s : u"The north gate"_s},
+                  {"meta",
+                   QJsonObject{{"location", QJsonObject{{"lat", 35.8053}, {"lng", 51.4329}}}}}}))}};
+  out << QVariantMap{
+      {u"post"_s,
+       QVariant::fromValue(at(
+           channel,
+           {{"seq", 6},
+            {"body", fa ? u"همان نوری که می‌خواستم"_s
+                        : u"This is the light I was after"_s},
+            {"meta",
+             QJsonObject{
+                 {"quote",
+                  QJsonObject{
+                      {"room_id", kNews},
+                      {"seq", 2},
+                      {"code", "Rv2"},
+                      {"room_name", "Daily news"},
+                      {"body",
+                       fa ? u"طرح صبحگاهی کنار رودخانه، با جوهر و آبرنگ روی کاغذ زبر"_s
+                          : u"Morning sketch by the river, ink and watercolour on rough paper"_s},
+                      {"media", picture(u"wide2.png"_s, 480, 320)}}}}}}))}};
+  QJsonObject held = club;
+  held.insert("held", true);
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(held, {{"seq", 7}, {"body", "Cheap lenses!!!"}}))}};
+  out << QVariantMap{
+      {u"post"_s, QVariant::fromValue(at(club, {{"seq", 8},
+                                                {"body", fa ? u"جمعه ساعت ۷ کنار پل"_s
+                                                            : u"Friday at 7 by the bridge"_s}}))},
+      {u"thread"_s, true}};
+  QJsonObject reply = channel;
+  reply.insert("reply_to",
+               QJsonObject{{"id", 41},
+                           {"room_id", kClub},
+                           {"seq", 8},
+                           {"root_room", kClub},
+                           {"name", fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s}});
+  out << QVariantMap{{u"post"_s, QVariant::fromValue(at(
+                                     reply, {{"seq", 9},
+                                             {"body", fa ? u"سه‌پایه را می‌آورم"_s
+                                                         : u"I'll bring the tripod"_s}}))}};
+  return out;
+}
+
+QSharedPointer<Post> postOf(const QVariant& entry)
+{
+  return entry.toMap().value(u"post"_s).value<QSharedPointer<Post>>();
+}
+
+} // namespace
+
+class TestPostViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+
+  void likeTapFillsAtOnceThenTheServerTurnsIt()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}, {"comments_enabled", true}},
+                 true);
+    const QJsonObject message = feed.addPost(kNews, {{"body", "News of the day"}}, {{"likes", 3}});
+    const qint64 seq = message.value("seq"_L1).toInteger();
+    QSharedPointer<Post> post = await(w->scope.read(exploreApiProvider).one(kNews, seq));
+    QVERIFY(post);
+    QmlOnScreen shown(*w, kBoard, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{entry(post)});
+    QQuickItem* like = nullptr;
+    // Found, and laid out in its row (the third cell).
+    QVERIFY(w->waitUntil([&] {
+      like = inEntry(root, 0, u"post-like"_s);
+      return like && like->parentItem()->x() > 0;
+    }));
+    QQuickItem* count = inEntry(root, 0, u"post-like-count"_s);
+    QCOMPARE(count->property("text").toString(), u"3"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(like));
+    // Drawn before the server answers.
+    QCOMPARE(count->property("text").toString(), u"4"_s);
+    QVERIFY(post->liked());
+    QVERIFY(w->waitUntil([&] {
+      return !w->server
+                  .requestsTo("POST", u"/api/v1/rooms/%1/messages/%2/like"_s.arg(kNews).arg(seq))
+                  .isEmpty();
+    }));
+    QVERIFY(w->waitUntil([&] { return feed.rowOf(kNews, seq).value("liked"_L1).toBool(); }));
+    QCOMPARE(count->property("text").toString(), u"4"_s);
+  }
+
+  void aReplyThatStaysHasNoSaveNorForward()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, kBoard, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = boardPosts(false);
+    QSharedPointer<Post> reply =
+        posts.last().toMap().value(u"post"_s).value<QSharedPointer<Post>>();
+    QVERIFY(reply->stays());
+    root->setProperty("posts", QVariantList{posts.last()});
+    QQuickItem* repost = nullptr;
+    QVERIFY(w->waitUntil([&] { return (repost = inEntry(root, 0, u"post-repost"_s)) != nullptr; }));
+    QVERIFY(inEntry(root, 0, u"post-like"_s));
+    QVERIFY(!inEntry(root, 0, u"post-save"_s));
+    QVERIFY(!inEntry(root, 0, u"post-share"_s));
+    const int depth = w->navigator().depth();
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(repost));
+    QTest::qWait(200);
+    QCOMPARE(w->navigator().depth(), depth);
+  }
+
+  void moreOpensThePostMenu()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, kBoard, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{boardPosts(false).first()});
+    QQuickItem* more = nullptr;
+    QVERIFY(w->waitUntil([&] { return (more = inEntry(root, 0, u"post-more"_s)) != nullptr; }));
+    const int depth = w->navigator().depth();
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(more));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() > depth; }));
+    QStringList keys;
+    for (const QVariant& o : w->navigator().top()->properties().value(u"options"_s).toList())
+      keys << o.toMap().value(u"key"_s).toString();
+    QCOMPARE(keys, (QStringList{u"open-home"_s, u"copy-link"_s, u"copy-text"_s, u"report"_s}));
+    w->navigator().top()->close();
+  }
+
+  void namesLeadToTheHomeAndTheAuthor()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, kBoard, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantMap community = boardPosts(false).first().toMap();
+    const QSharedPointer<Post> post = community.value(u"post"_s).value<QSharedPointer<Post>>();
+    root->setProperty("posts", QVariantList{community});
+    QQuickItem* name = nullptr;
+    QVERIFY(
+        w->waitUntil([&] { return (name = inEntry(root, 0, u"post-room-name"_s)) != nullptr; }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(name));
+    const QString home = w->scope.read(routeFactsProvider).roomPath(kClub);
+    QVERIFY(w->waitUntil([&] { return w->router().location() == home; }));
+    QQuickItem* author = inEntry(root, 0, u"post-author-name"_s);
+    QVERIFY(author);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(author));
+    const QString profile = w->scope.read(routeFactsProvider).userPath(kSara);
+    QVERIFY(w->waitUntil([&] { return w->router().location() == profile; }));
+    QVERIFY(!post->authorName().isEmpty());
+  }
+
+  void shots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void shots()
+  {
+    QFETCH(int, width);
+    QList<QImage> boards;
+    QList<QImage> menus;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        auto w = viewWorld(language, theme);
+        QmlOnScreen shown(*w, kBoard, {width, 760});
+        QQuickItem* root = shown.rootItem();
+        QVERIFY(root);
+        root->setProperty("posts", boardPosts(language == u"fa"));
+        QVERIFY(w->waitUntil([&] { return inEntry(root, 6, u"post-like"_s) != nullptr; }));
+        QTest::mouseMove(&shown.window, QPoint(1, 1));
+        QTest::qWait(250);
+        boards << shown.window.grabWindow();
+        // Leila's post's menu, as its sheet shows it.
+        QQuickItem* more = inEntry(root, 3, u"post-more"_s);
+        QVERIFY(more);
+        const int depth = w->navigator().depth();
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(more));
+        QVERIFY(w->waitUntil([&] { return w->navigator().depth() > depth; }));
+        QTest::qWait(500);
+        menus << shown.window.grabWindow();
+        w->navigator().top()->close();
+        QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+      }
+    }
+    keepSheet(boards, 2, u"post-views-%1"_s.arg(width));
+    keepSheet(menus, 2, u"post-menu-%1"_s.arg(width));
+  }
+
+  void cardTapsOpenThePostAndItsParts()
+  {
+    auto w = viewWorld(u"en"_s);
+    serveCardMedia(w->server, false);
+    QmlOnScreen shown(*w, kCards, {700, 1400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    // The text post, the quote, and a reply whose answered post is gone, then one with no name.
+    QSharedPointer<Post> gone = boardPost({{"reply_to", QJsonObject{{"id", 3},
+                                                                    {"room_id", kNews},
+                                                                    {"seq", 2},
+                                                                    {"root_room", kNews},
+                                                                    {"name", "X"},
+                                                                    {"deleted", true}}}},
+                                          {{"seq", 11}});
+    QSharedPointer<Post> nameless =
+        boardPost({{"reply_to",
+                    QJsonObject{{"id", 4}, {"room_id", kNews}, {"seq", 3}, {"root_room", kNews}}}},
+                  {{"seq", 12}});
+    root->setProperty("posts",
+                      QVariantList{posts[0], posts[5],
+                                   QVariantMap{{u"post"_s, QVariant::fromValue(gone)}},
+                                   QVariantMap{{u"post"_s, QVariant::fromValue(nameless)}}});
+    QQuickItem* tap = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      tap = itemNamed(itemNamed(root, u"card3"_s), u"reply-line"_s);
+      return tap && tap->width() > 0 && itemNamed(root, u"card3"_s)->y() > 0;
+    }));
+    const RouteFacts& facts = w->scope.read(routeFactsProvider);
+
+    // The card itself: the post's page, the post handed to it.
+    QQuickItem* card = itemNamed(root, u"card0"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      card->mapToScene(QPointF(card->width() - 30, card->height() - 50)).toPoint());
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kLeila, 1); }));
+    QCOMPARE(w->scope.read(explorePostsProvider).find(postOf(posts[0])->key()), postOf(posts[0]));
+
+    // The quote with its code: the quoted post's page, its code learned.
+    QQuickItem* quote = itemNamed(itemNamed(root, u"card1"_s), u"quote-card"_s);
+    QVERIFY(quote);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(quote));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 2); }));
+    QCOMPARE(w->scope.read(pidsProvider).postCode(kNews, 2), std::optional<QString>(u"Rv2"_s));
+
+    // A deleted answered post takes no tap: the card's own tap opens the reply itself.
+    QQuickItem* deleted = itemNamed(itemNamed(root, u"card2"_s), u"reply-line"_s);
+    QCOMPARE(deleted->property("text").toString(), u"This post is no longer available"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(deleted));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 11); }));
+    // One without a name reads the same and still opens the answered post.
+    QCOMPARE(tap->property("text").toString(), u"This post is no longer available"_s);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(tap));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.postPath(kNews, 3); }));
+  }
+
+  void quoteTaps()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+Column {
+    property var quotes: []
+    Repeater { model: parent.quotes
+        delegate: QuoteCard { required property var modelData; width: 400; quote: modelData } }
+}
+)",
+                      {400, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty(
+        "quotes",
+        QVariantList{
+            QVariantMap{{u"room_id"_s, 33}, {u"seq"_s, 4}, {u"room_name"_s, u"Club"_s}},
+            QVariantMap{{u"seq"_s, 4}, {u"code"_s, u"Zz"_s}, {u"room_name"_s, u"Nowhere"_s}}});
+    QList<QQuickItem*> cards;
+    QVERIFY(w->waitUntil([&] {
+      cards = itemsNamed(root, u"quote-card"_s);
+      return cards.size() == 2 && cards[1]->y() > 0;
+    }));
+    // No code: the quoted room's profile.
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(cards[0]));
+    const QString profile = w->scope.read(routeFactsProvider).roomPath(33);
+    QVERIFY(w->waitUntil([&] { return w->router().location() == profile; }));
+    QVERIFY(!w->scope.read(pidsProvider).postCode(33, 4));
+    // No room: nothing.
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(cards[1]));
+    QTest::qWait(100);
+    QCOMPARE(w->router().location(), profile);
+  }
+
+  void aReportFoldsAnOpenedPostAgain()
+  {
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, kCards, {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    root->setProperty("posts", QVariantList{posts[6]});
+    QQuickItem* fold = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      fold = itemNamed(root, u"held-fold"_s);
+      return fold && fold->isVisible();
+    }));
+    QQuickItem* show = itemNamed(fold, u"show-held"_s);
+    QVERIFY(w->waitUntil([&] { return show->x() > 0; }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(show));
+    QVERIFY(w->waitUntil([&] { return !fold->isVisible(); }));
+    QVERIFY(itemNamed(root, u"post-body"_s)->isVisible());
+    postOf(posts[6])->setReported(true);
+    QVERIFY(w->waitUntil([&] { return fold->isVisible(); }));
+    bool reportedLine = false;
+    for (QQuickItem* item : fold->childItems())
+      reportedLine = reportedLine || item->property("text").toString() == u"You reported this."_s;
+    QVERIFY(reportedLine);
+  }
+
+  void aCardReportsItsPostSeenOnce()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    QmlOnScreen shown(*w, kCards, {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    const QVariantList posts = cardPosts(false);
+    root->setProperty("posts", QVariantList{posts[0]});
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"card0"_s) != nullptr; }));
+    // Frames go on: the post is still queued once.
+    QTest::qWait(200);
+    postOf(posts[0])->setLikes(40);
+    QTest::qWait(200);
+    w->clock->advance(3'000);
+    QVERIFY(w->waitUntil([&] { return !feed.seenBatches().isEmpty(); }));
+    QCOMPARE(feed.seenBatches().size(), 1);
+    QCOMPARE(feed.seenBatches().first(), (QList<ExploreWorld::PostKey>{{kLeila, 1}}));
+    w->clock->advance(3'000);
+    QTest::qWait(200);
+    QCOMPARE(feed.seenBatches().size(), 1);
+  }
+
+  void nextMovesTheRowACellOn()
+  {
+    auto w = viewWorld(u"en"_s);
+    serveCardMedia(w->server, false);
+    QmlOnScreen shown(*w, kCards, {560, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{cardPosts(false)[2]});
+    QQuickItem* next = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      next = itemNamed(root, u"media-next"_s);
+      return next && next->isVisible() && next->x() > 0;
+    }));
+    QQuickItem* row = itemNamed(root, u"post-media-row"_s);
+    // Each cell asks for its medium-sized picture.
+    QVERIFY(w->waitUntil(
+        [&] { return !w->server.requestsTo("GET", u"/media/tall3.png"_s).isEmpty(); }));
+    QCOMPARE(
+        w->server.requestsTo("GET", u"/media/tall1.png"_s).first().query.queryItemValue(u"size"_s),
+        u"m"_s);
+    QVERIFY(!itemNamed(root, u"media-previous"_s)->isVisible());
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(next));
+    QVERIFY(w->waitUntil([&] { return row->property("contentX").toDouble() > 0; }));
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"media-previous"_s)->isVisible(); }));
+    QVERIFY(w->waitUntil([&] { return !next->isVisible(); }));
+  }
+
+  void aMentionOpensAPersonElseTheNamesPage()
+  {
+    auto w = viewWorld(u"en"_s);
+    w->server.route("GET", u"/api/v1/resolve/<name>"_s, [](const TestRequest& r) {
+      const QString name = r.params.value(u"name"_s);
+      if (name == u"sara"_s)
+        return TestResponse::json(
+            200, QJsonObject{{"type", "user"}, {"user", QJsonObject{{"id", kSara}}}});
+      if (name == u"helper_bot"_s)
+        return TestResponse::json(
+            200, QJsonObject{{"type", "user"}, {"user", QJsonObject{{"id", 9}, {"is_bot", true}}}});
+      return TestResponse::error(404, u"not_found"_s, u"No such name"_s);
+    });
+    QmlOnScreen shown(*w, kCards, {700, 400});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{cardPosts(false)[0]});
+    QQuickItem* body = nullptr;
+    QVERIFY(w->waitUntil([&] { return (body = itemNamed(root, u"post-body"_s)) != nullptr; }));
+    const RouteFacts& facts = w->scope.read(routeFactsProvider);
+    TextActions& text = w->scope.read(textActionsProvider);
+    QSignalSpy opened(&text, &TextActions::navigate);
+    QSignalSpy told(&text, &TextActions::toast);
+    // A person: the profile.
+    QMetaObject::invokeMethod(body, "mention", Q_ARG(QString, u"sara"_s));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == facts.userPath(kSara); }));
+    QCOMPARE(opened.size() + told.size(), 0);
+    // A bot: handed on to the text kit's opener (its page, or "Not found").
+    QMetaObject::invokeMethod(body, "mention", Q_ARG(QString, u"helper_bot"_s));
+    QVERIFY(w->waitUntil([&] { return opened.size() + told.size() == 1; }));
+    QVERIFY(w->router().location() != facts.userPath(9));
+  }
+
+  void cardShots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void cardShots()
+  {
+    QFETCH(int, width);
+    QList<QImage> first;
+    QList<QImage> second;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        const QVariantList posts = cardPosts(language == u"fa");
+        for (int half = 0; half < 2; ++half) {
+          // A window of its own for each (a window's navigator host is made once).
+          auto w = viewWorld(language, theme);
+          serveCardMedia(w->server, language == u"fa");
+          QmlOnScreen shown(*w, kCards, {width, 1300});
+          QQuickItem* root = shown.rootItem();
+          QVERIFY(root);
+          root->setProperty("posts", half == 0 ? posts.mid(0, 4) : posts.mid(4));
+          QVERIFY(w->waitUntil([&] { return itemNamed(root, u"card3"_s) != nullptr; }));
+          // Its pictures asked for, no tooltip where the pointer was left.
+          const QString last = half == 0 ? u"/media/tall3.png"_s : u"/media/wide2.png"_s;
+          QVERIFY(w->waitUntil([&] { return !w->server.requestsTo("GET", last).isEmpty(); }));
+          QTest::mouseMove(&shown.window, QPoint(1, 1));
+          QTest::qWait(400);
+          (half == 0 ? first : second) << shown.window.grabWindow();
+        }
+      }
+    }
+    keepSheet(first, 2, u"post-cards-a-%1"_s.arg(width));
+    keepSheet(second, 2, u"post-cards-b-%1"_s.arg(width));
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestPostViews)
+#include "tst_post_views.moc"
