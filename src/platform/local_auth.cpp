@@ -1,0 +1,155 @@
+#include "platform/local_auth.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QPointer>
+
+#include <utility>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace quorel {
+
+namespace {
+
+const auto kFprintService = QStringLiteral("net.reactivated.Fprint");
+const auto kFprintManagerPath = QStringLiteral("/net/reactivated/Fprint/Manager");
+const auto kFprintManager = QStringLiteral("net.reactivated.Fprint.Manager");
+const auto kFprintDevice = QStringLiteral("net.reactivated.Fprint.Device");
+
+// fprintd's arguments: the user (empty: the caller's own), the finger to match.
+QVariantList currentUser()
+{
+  return {QVariant(QString())};
+}
+QVariantList anyFinger()
+{
+  return {QVariant(u"any"_s)};
+}
+
+} // namespace
+
+FprintdAuth::FprintdAuth(QDBusConnection bus)
+    : bus_(std::move(bus))
+{}
+
+QCoro::Task<bool> FprintdAuth::available()
+{
+  QPointer<FprintdAuth> self(this);
+  const std::optional<QString> device = co_await defaultDevice();
+  if (!self || !device)
+    co_return false;
+  const std::optional<QDBusMessage> fingers =
+      co_await call(*device, u"ListEnrolledFingers"_s, currentUser());
+  if (!self || !fingers || fingers->arguments().isEmpty())
+    co_return false;
+  co_return !fingers->arguments().constFirst().toStringList().isEmpty();
+}
+
+QCoro::Task<bool> FprintdAuth::ask(QString reason)
+{
+  Q_UNUSED(reason) // fprintd has no prompt of its own to show it in
+  if (!device_.isEmpty())
+    co_return false;
+  QPointer<FprintdAuth> self(this);
+  const std::optional<QString> device = co_await defaultDevice();
+  if (!self || !device || !device_.isEmpty())
+    co_return false;
+  device_ = *device;
+  const bool heard = bus_.connect(kFprintService, device_, kFprintDevice, u"VerifyStatus"_s, this,
+                                  SLOT(verifyStatus(QString, bool)));
+  bool matched = false;
+  if (heard && co_await call(device_, u"Claim"_s, currentUser())) {
+    if (!self)
+      co_return false;
+    claimed_ = true;
+    if (co_await call(device_, u"VerifyStart"_s, anyFinger())) {
+      if (!self)
+        co_return false;
+      verifying_ = true;
+      const std::optional<bool> outcome = co_await qCoro(this, &FprintdAuth::verifyDone);
+      if (!self)
+        co_return false;
+      matched = outcome.value_or(false);
+    }
+  }
+  if (self)
+    finish();
+  co_return matched;
+}
+
+void FprintdAuth::cancel()
+{
+  if (device_.isEmpty())
+    return;
+  emit verifyDone(false);
+}
+
+void FprintdAuth::verifyStatus(const QString& result, bool done)
+{
+  if (!verifying_)
+    return;
+  if (result == u"verify-match")
+    emit verifyDone(true);
+  else if (done)
+    emit verifyDone(false);
+}
+
+QCoro::Task<std::optional<QString>> FprintdAuth::defaultDevice()
+{
+  const std::optional<QDBusMessage> reply =
+      co_await callOn(kFprintManagerPath, kFprintManager, u"GetDefaultDevice"_s, QVariantList());
+  if (!reply || reply->arguments().isEmpty())
+    co_return std::nullopt;
+  const QDBusObjectPath path = qvariant_cast<QDBusObjectPath>(reply->arguments().constFirst());
+  if (path.path().isEmpty() || path.path() == u"/")
+    co_return std::nullopt;
+  co_return path.path();
+}
+
+QCoro::Task<std::optional<QDBusMessage>> FprintdAuth::call(QString path, QString method,
+                                                           QVariantList args)
+{
+  return callOn(std::move(path), kFprintDevice, std::move(method), std::move(args));
+}
+
+QCoro::Task<std::optional<QDBusMessage>> FprintdAuth::callOn(QString path, QString interface,
+                                                             QString method, QVariantList args)
+{
+  QDBusMessage message = QDBusMessage::createMethodCall(kFprintService, path, interface, method);
+  message.setArguments(args);
+  QDBusPendingCallWatcher watcher(bus_.asyncCall(message));
+  co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+  const QDBusMessage reply = watcher.reply();
+  if (reply.type() != QDBusMessage::ReplyMessage)
+    co_return std::nullopt;
+  co_return reply;
+}
+
+// Stops the check and lets go of the device; the answers are not waited for.
+void FprintdAuth::finish()
+{
+  const QString device = std::exchange(device_, QString());
+  bus_.disconnect(kFprintService, device, kFprintDevice, u"VerifyStatus"_s, this,
+                  SLOT(verifyStatus(QString, bool)));
+  if (verifying_)
+    bus_.asyncCall(
+        QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, u"VerifyStop"_s));
+  if (claimed_)
+    bus_.asyncCall(
+        QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, u"Release"_s));
+  verifying_ = false;
+  claimed_ = false;
+}
+
+std::shared_ptr<LocalAuth> fprintdAuth(const QDBusConnection& bus)
+{
+  return std::make_shared<FprintdAuth>(bus);
+}
+
+} // namespace quorel
