@@ -1,4 +1,4 @@
-#include "platform/local_auth.h"
+#include "platform/local_auth_fprintd.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDBusMessage>
@@ -145,6 +145,11 @@ void FprintdAuth::finish()
         QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, u"Release"_s));
   verifying_ = false;
   claimed_ = false;
+}
+
+std::shared_ptr<LocalAuth> fprintdAuth()
+{
+  return fprintdAuth(QDBusConnection::systemBus());
 }
 
 std::shared_ptr<LocalAuth> fprintdAuth(const QDBusConnection& bus)

@@ -14,14 +14,11 @@
 // error. fprintd shows no text of its own, so the reason is for a prompt of the program's.
 
 #include <QCoro/QCoroTask>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QObject>
 #include <QString>
-#include <QVariantList>
 
 #include <memory>
-#include <optional>
+
+class QDBusConnection;
 
 namespace quorel {
 
@@ -38,37 +35,9 @@ public:
   virtual void cancel() = 0;
 };
 
-/// The fingerprint check of fprintd (see above).
-class FprintdAuth final : public QObject, public LocalAuth
-{
-  Q_OBJECT
-public:
-  explicit FprintdAuth(QDBusConnection bus);
-
-  QCoro::Task<bool> available() override;
-  QCoro::Task<bool> ask(QString reason) override;
-  void cancel() override;
-
-signals:
-  void verifyDone(bool matched);
-
-private slots:
-  void verifyStatus(const QString& result, bool done);
-
-private:
-  QCoro::Task<std::optional<QString>> defaultDevice();
-  QCoro::Task<std::optional<QDBusMessage>> call(QString path, QString method, QVariantList args);
-  QCoro::Task<std::optional<QDBusMessage>> callOn(QString path, QString interface, QString method,
-                                                  QVariantList args);
-  void finish();
-
-  QDBusConnection bus_;
-  QString device_;
-  bool claimed_ = false;
-  bool verifying_ = false;
-};
-
-/// fprintd on `bus` (the system bus unless a test gives a bus of its own).
-std::shared_ptr<LocalAuth> fprintdAuth(const QDBusConnection& bus = QDBusConnection::systemBus());
+/// fprintd on the system bus.
+std::shared_ptr<LocalAuth> fprintdAuth();
+/// fprintd on `bus` (a test's bus of its own).
+std::shared_ptr<LocalAuth> fprintdAuth(const QDBusConnection& bus);
 
 } // namespace quorel

@@ -139,6 +139,14 @@ void ScreenLock::askBiometrics(const QString& reason)
   }(QPointer(this), auth_, reason);
 }
 
+void ScreenLock::askBiometricsOnce(const QString& reason)
+{
+  if (prompted_ || !covered() || !biometrics())
+    return;
+  prompted_ = true;
+  askBiometrics(reason);
+}
+
 void ScreenLock::refreshBiometrics()
 {
   if (!auth_)
@@ -189,6 +197,7 @@ void ScreenLock::cameBack()
   if (!lockDue(prefs.lockAfterMinutes, awayMs))
     return;
   locked_ = true;
+  prompted_ = false;
   readDigest();
   refreshBiometrics();
   emit changed();

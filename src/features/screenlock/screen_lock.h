@@ -77,6 +77,9 @@ public:
   /// Asks for the fingerprint with `reason` (once at a time, only while covered and offered);
   /// a match unlocks, anything else changes nothing.
   void askBiometrics(const QString& reason);
+  /// askBiometrics() once per closing of the lock: the first window to come up covered asks,
+  /// the others do not ask again.
+  void askBiometricsOnce(const QString& reason);
   /// Asks the platform again whether a fingerprint check can be made.
   void refreshBiometrics();
   /// Lifts the cover of every window.
@@ -107,6 +110,7 @@ private:
   bool locked_ = false;
   bool checking_ = false;
   bool asking_ = false;
+  bool prompted_ = false;
   bool digestReadable_ = true;
   bool biometricsAvailable_ = false;
   std::optional<qint64> awayAtMs_;

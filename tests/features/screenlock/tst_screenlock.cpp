@@ -9,6 +9,7 @@
 #include "base/prefs_store.h"
 #include "features/away/away_watch.h"
 #include "features/screenlock/lock_rule.h"
+#include "features/screenlock/lock_switch.h"
 #include "features/screenlock/passcode_digest.h"
 #include "features/screenlock/passcode_pad.h"
 #include "features/screenlock/screen_lock.h"
@@ -100,6 +101,9 @@ private slots:
   void digestUnreadableOffersTheWayOut();
   void fingerprintUnlocks_data();
   void fingerprintUnlocks();
+  void switchOnAndOff();
+  void switchOnRefusedByTheKeyring_data();
+  void switchOnRefusedByTheKeyring();
   void createPad();
   void createPadMismatch();
   void padKeys();
@@ -389,6 +393,58 @@ void TestScreenLock::fingerprintUnlocks()
   QTRY_VERIFY(!lock->asking());
   QCOMPARE(world.auth->asks, asks);
   QCOMPARE(lock->covered(), !unlocked);
+}
+
+void TestScreenLock::switchOnAndOff()
+{
+  LockWorld world;
+  PreferencesNotifier prefs(world.prefs);
+  prefs.patch([](Preferences p) {
+    p.lockAfterMinutes = 15;
+    return p;
+  });
+  QVERIFY(quorel::test::await(turnLockOn(world.store, &prefs, u"۱۱۲۲۳۳"_s)));
+  QVERIFY(prefs.state().lockEnabled);
+  QVERIFY(quorel::test::await(checkPasscode(world.store, u"112233"_s)));
+  prefs.patch([](Preferences p) {
+    p.lockBiometrics = true;
+    return p;
+  });
+
+  QVERIFY(quorel::test::await(turnLockOff(world.store, &prefs)));
+  QVERIFY(!prefs.state().lockEnabled);
+  QVERIFY(!prefs.state().lockBiometrics);
+  QCOMPARE(prefs.state().lockAfterMinutes, 15);
+  QVERIFY(!quorel::test::await(world.store.read(kScreenLockKey)));
+  QVERIFY(!quorel::test::await(checkPasscode(world.store, u"112233"_s)));
+
+  // On again: a new passcode, biometrics still off, "Lock after" as it was.
+  QVERIFY(quorel::test::await(turnLockOn(world.store, &prefs, u"445566"_s)));
+  QVERIFY(!prefs.state().lockBiometrics);
+  QCOMPARE(prefs.state().lockAfterMinutes, 15);
+  QVERIFY(!quorel::test::await(checkPasscode(world.store, u"112233"_s)));
+}
+
+void TestScreenLock::switchOnRefusedByTheKeyring_data()
+{
+  QTest::addColumn<int>("keyring");
+  QTest::newRow("locked") << int(FakeKeyring::State::Locked);
+  QTest::newRow("missing") << int(FakeKeyring::State::Missing);
+}
+
+void TestScreenLock::switchOnRefusedByTheKeyring()
+{
+  QFETCH(int, keyring);
+  LockWorld world;
+  world.keyring->state = FakeKeyring::State(keyring);
+  PreferencesNotifier prefs(world.prefs);
+  QSignalSpy changes(&prefs, &PreferencesNotifier::changed);
+  QVERIFY(!quorel::test::await(turnLockOn(world.store, &prefs, u"123456"_s)));
+  QVERIFY(!prefs.state().lockEnabled);
+  QCOMPARE(changes.count(), 0);
+  QVERIFY(world.keyring->items.isEmpty());
+  // Nor is a clear copy kept anywhere else.
+  QVERIFY(!world.prefs->contains(SecureStore::clearCopyKey(kScreenLockKey)));
 }
 
 void TestScreenLock::createPad()
