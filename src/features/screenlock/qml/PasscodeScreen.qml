@@ -89,6 +89,8 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
+
         anchors.fill: parent
         anchors.topMargin: screen.create ? bar.height : 0
         contentWidth: width
@@ -101,7 +103,7 @@ Rectangle {
             id: column
 
             x: 24
-            y: Math.max(24, (parent.height - implicitHeight) / 2)
+            y: Math.max(24, (flick.height - implicitHeight) / 2)
             width: parent.width - 48
 
             Icon {
@@ -185,11 +187,13 @@ Rectangle {
                         readonly property bool fingerprint: modelData === "*"
                         readonly property bool shown: !fingerprint || (!screen.create && screen.biometrics)
 
+                        // The fingerprint key's place stays when it is not offered, so 0 keeps
+                        // the middle.
                         objectName: backspace ? "passcodeBackspace"
-                                              : (fingerprint ? "passcodeFingerprint" : "passcode-" + modelData)
+                                              : (fingerprint ? (shown ? "passcodeFingerprint" : "") : "passcode-" + modelData)
                         width: 72
                         height: 72
-                        visible: shown
+                        opacity: shown ? 1 : 0
                         Accessible.role: Accessible.Button
                         Accessible.name: backspace ? S.t("Delete", "حذف")
                                                    : (fingerprint ? S.t("Fingerprint", "اثر انگشت") : modelData)
@@ -226,6 +230,7 @@ Rectangle {
                             id: tap
 
                             anchors.fill: parent
+                            enabled: key.shown
                             hoverEnabled: true
                             cursorShape: Qt.PointingHandCursor
                             onClicked: {

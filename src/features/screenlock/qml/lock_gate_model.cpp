@@ -27,9 +27,10 @@ void LockGateModel::attach(Scope& scope)
   lock_ = &ScreenLock::instance(scope);
   pad_->setLock(lock_);
   connect(lock_.data(), &ScreenLock::changed, this, &LockGateModel::lockChanged);
-  // The lock follows the switch of whichever window changed it.
+  // The lock follows the switch of whichever window changed it. It reads the stored
+  // preferences, which the notifier writes only after it has told of the change: queued.
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, lock_.data(),
-          &ScreenLock::preferencesChanged);
+          &ScreenLock::preferencesChanged, Qt::QueuedConnection);
   lockChanged();
 }
 
