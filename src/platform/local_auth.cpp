@@ -57,6 +57,12 @@ QCoro::Task<bool> FprintdAuth::ask(QString reason)
   if (!device_.isEmpty())
     co_return false;
   QPointer<FprintdAuth> self(this);
+  // The device of the check before is still being let go: claiming it now would be refused.
+  if (releasing_) {
+    co_await qCoro(this, &FprintdAuth::released);
+    if (!self)
+      co_return false;
+  }
   const std::optional<QString> device = co_await defaultDevice();
   if (!self || !device || !device_.isEmpty())
     co_return false;
@@ -131,20 +137,35 @@ QCoro::Task<std::optional<QDBusMessage>> FprintdAuth::callOn(QString path, QStri
   co_return reply;
 }
 
-// Stops the check and lets go of the device; the answers are not waited for.
+// Stops the check and lets go of the device, one after the other (fprintd refuses a release
+// while a check is still stopping); the caller does not wait for it.
 void FprintdAuth::finish()
 {
   const QString device = std::exchange(device_, QString());
   bus_.disconnect(kFprintService, device, kFprintDevice, u"VerifyStatus"_s, this,
                   SLOT(verifyStatus(QString, bool)));
-  if (verifying_)
-    bus_.asyncCall(
-        QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, u"VerifyStop"_s));
-  if (claimed_)
-    bus_.asyncCall(
-        QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, u"Release"_s));
-  verifying_ = false;
-  claimed_ = false;
+  const bool verifying = std::exchange(verifying_, false);
+  const bool claimed = std::exchange(claimed_, false);
+  releasing_ = true;
+  [](QPointer<FprintdAuth> self, QDBusConnection bus, QString device, bool verifying,
+     bool claimed) -> QCoro::Task<> {
+    const auto send = [&bus, &device](const QString& method) {
+      return bus.asyncCall(
+          QDBusMessage::createMethodCall(kFprintService, device, kFprintDevice, method));
+    };
+    if (verifying) {
+      QDBusPendingCallWatcher stopping(send(u"VerifyStop"_s));
+      co_await qCoro(&stopping, &QDBusPendingCallWatcher::finished);
+    }
+    if (claimed) {
+      QDBusPendingCallWatcher releasing(send(u"Release"_s));
+      co_await qCoro(&releasing, &QDBusPendingCallWatcher::finished);
+    }
+    if (self) {
+      self->releasing_ = false;
+      emit self->released();
+    }
+  }(QPointer(this), bus_, device, verifying, claimed);
 }
 
 std::shared_ptr<LocalAuth> fprintdAuth()

@@ -26,6 +26,8 @@ public:
 
 signals:
   void verifyDone(bool matched);
+  /// The device of the last check has been let go.
+  void released();
 
 private slots:
   void verifyStatus(const QString& result, bool done);
@@ -41,6 +43,7 @@ private:
   QString device_;
   bool claimed_ = false;
   bool verifying_ = false;
+  bool releasing_ = false;
 };
 
 } // namespace quorel

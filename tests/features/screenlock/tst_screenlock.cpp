@@ -15,6 +15,11 @@
 #include "features/screenlock/screen_lock.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +83,169 @@ void typeDigits(PasscodePad& pad, const QString& digits)
 
 } // namespace
 
+// Hears fprintd's enrolment progress.
+class EnrollListener : public QObject
+{
+  Q_OBJECT
+public:
+  explicit EnrollListener(bool& completed)
+      : completed_(completed)
+  {}
+  int stages = 0;
+
+public slots:
+  void status(const QString& result, bool done)
+  {
+    ++stages;
+    if (done && result == u"enroll-completed")
+      completed_ = true;
+  }
+
+private:
+  bool& completed_;
+};
+
+// fprintd on a bus of its own, over libfprint's virtual reader, with polkit played by
+// python3-dbusmock allowing the fingerprint actions. Fingers are enrolled by script: the
+// virtual reader takes "SCAN <name>" on its socket as a touch of the finger called <name>.
+class FprintWorld
+{
+public:
+  QTemporaryDir dir;
+  QProcess bus;
+  QProcess polkit;
+  QProcess fprintd;
+  QString address;
+  QDBusConnection client{QString()};
+
+  ~FprintWorld()
+  {
+    for (QProcess* p : {&fprintd, &polkit, &bus}) {
+      if (p->state() != QProcess::NotRunning) {
+        p->terminate();
+        if (!p->waitForFinished(3000))
+          p->kill();
+        p->waitForFinished(1000);
+      }
+    }
+    QDBusConnection::disconnectFromBus(u"fprint-client"_s);
+    QDBusConnection::disconnectFromBus(u"fprint-program"_s);
+  }
+
+  QString socketPath() const { return dir.filePath(u"reader"_s); }
+
+  /// Starts the bus, polkit and fprintd (with the virtual reader unless `withReader` is false).
+  bool start(bool withReader = true)
+  {
+    bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    if (!bus.waitForStarted(5000))
+      return false;
+    while (!bus.canReadLine())
+      if (!bus.waitForReadyRead(5000))
+        return false;
+    address = QString::fromUtf8(bus.readLine()).trimmed();
+    client = QDBusConnection::connectToBus(address, u"fprint-client"_s);
+    if (!client.isConnected())
+      return false;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, address);
+    polkit.setProcessEnvironment(env);
+    // Debian's own interpreter, which has the python3-dbusmock package.
+    polkit.start(u"/usr/bin/python3"_s,
+                 {u"-m"_s, u"dbusmock"_s, u"--system"_s, u"--template"_s, u"polkitd"_s});
+    if (!waitForName(u"org.freedesktop.PolicyKit1"_s)) {
+      qWarning() << "polkit stand-in:" << polkit.readAllStandardError();
+      return false;
+    }
+    QDBusMessage allow = QDBusMessage::createMethodCall(
+        u"org.freedesktop.PolicyKit1"_s, u"/org/freedesktop/PolicyKit1/Authority"_s,
+        u"org.freedesktop.DBus.Mock"_s, u"SetAllowed"_s);
+    allow << QStringList{u"net.reactivated.fprint.device.enroll"_s,
+                         u"net.reactivated.fprint.device.verify"_s};
+    if (const QDBusMessage allowed = client.call(allow);
+        allowed.type() != QDBusMessage::ReplyMessage) {
+      qWarning() << "polkit stand-in refused:" << allowed.errorMessage();
+      return false;
+    }
+
+    QDir(dir.path()).mkpath(u"state"_s);
+    env.insert(u"STATE_DIRECTORY"_s, dir.filePath(u"state"_s));
+    env.insert(u"FP_VIRTUAL_DEVICE"_s, socketPath());
+    env.insert(u"FP_DRIVERS_ALLOWLIST"_s, withReader ? u"virtual_device"_s : u"none"_s);
+    fprintd.setProcessEnvironment(env);
+    fprintd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    fprintd.start(u"/usr/libexec/fprintd"_s, {u"--no-timeout"_s});
+    return waitForName(u"net.reactivated.Fprint"_s);
+  }
+
+  bool waitForName(const QString& name)
+  {
+    return QTest::qWaitFor(
+        [&] {
+          const QDBusMessage reply = client.call(
+              QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                             u"org.freedesktop.DBus"_s, u"NameHasOwner"_s)
+              << name);
+          return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                 reply.arguments().constFirst().toBool();
+        },
+        10'000);
+  }
+
+  QDBusMessage device(const QString& method, const QVariantList& args = {})
+  {
+    QDBusMessage call = QDBusMessage::createMethodCall(u"net.reactivated.Fprint"_s,
+                                                       u"/net/reactivated/Fprint/Device/0"_s,
+                                                       u"net.reactivated.Fprint.Device"_s, method);
+    call.setArguments(args);
+    return client.call(call, QDBus::Block, 10'000);
+  }
+
+  /// Claims the reader for the test once it is free (the program lets go of it shortly after
+  /// its check ends).
+  bool claimSoon()
+  {
+    return QTest::qWaitFor(
+        [&] { return device(u"Claim"_s, {QString()}).type() == QDBusMessage::ReplyMessage; }, 5000);
+  }
+
+  /// A touch of the finger `name` on the reader.
+  bool touch(const QString& name)
+  {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(3000))
+      return false;
+    socket.write((u"SCAN "_s + name + u'\n').toUtf8());
+    socket.waitForBytesWritten(3000);
+    socket.disconnectFromServer();
+    return true;
+  }
+
+  /// Enrols the finger `name`: as many touches as the reader asks for, then lets go.
+  bool enrol(const QString& name)
+  {
+    if (device(u"Claim"_s, {QString()}).type() != QDBusMessage::ReplyMessage)
+      return false;
+    bool completed = false;
+    EnrollListener listener(completed);
+    client.connect(u"net.reactivated.Fprint"_s, u"/net/reactivated/Fprint/Device/0"_s,
+                   u"net.reactivated.Fprint.Device"_s, u"EnrollStatus"_s, &listener,
+                   SLOT(status(QString, bool)));
+    if (device(u"EnrollStart"_s, {u"right-index-finger"_s}).type() != QDBusMessage::ReplyMessage)
+      return false;
+    for (int i = 0; i < 20 && !completed; ++i) {
+      if (!QTest::qWaitFor([&] { return QFile::exists(socketPath()); }, 5000) || !touch(name))
+        return false;
+      (void)QTest::qWaitFor([&] { return completed || listener.stages > i; }, 3000);
+    }
+    device(u"EnrollStop"_s);
+    device(u"Release"_s);
+    return completed;
+  }
+};
+
 class TestScreenLock : public QObject
 {
   Q_OBJECT
@@ -104,6 +272,9 @@ private slots:
   void switchOnAndOff();
   void switchOnRefusedByTheKeyring_data();
   void switchOnRefusedByTheKeyring();
+  void fingerprintReader();
+  void fingerprintWithoutFingerOrReader_data();
+  void fingerprintWithoutFingerOrReader();
   void createPad();
   void createPadMismatch();
   void padKeys();
@@ -445,6 +616,71 @@ void TestScreenLock::switchOnRefusedByTheKeyring()
   QVERIFY(world.keyring->items.isEmpty());
   // Nor is a clear copy kept anywhere else.
   QVERIFY(!world.prefs->contains(SecureStore::clearCopyKey(kScreenLockKey)));
+}
+
+void TestScreenLock::fingerprintReader()
+{
+  FprintWorld fp;
+  QVERIFY2(fp.start(), "fprintd did not start on its own bus");
+  QVERIFY2(fp.enrol(u"ann"_s), "the virtual finger was not enrolled");
+  // The program's own connection, apart from the test's.
+  std::shared_ptr<LocalAuth> auth =
+      fprintdAuth(QDBusConnection::connectToBus(fp.address, u"fprint-program"_s));
+  QVERIFY(quorel::test::await(auth->available()));
+
+  // A matching finger confirms; another finger does not.
+  const auto askWith = [&](const QString& finger) {
+    bool answered = false;
+    bool confirmed = false;
+    [](std::shared_ptr<LocalAuth> auth, bool& answered, bool& confirmed) -> QCoro::Task<> {
+      confirmed = co_await auth->ask(u"Unlock"_s);
+      answered = true;
+    }(auth, answered, confirmed);
+    // The check has claimed the reader and started when the reader's socket is there.
+    QTest::qWait(300);
+    fp.touch(finger);
+    if (!QTest::qWaitFor([&] { return answered; }, 10'000))
+      return std::optional<bool>();
+    return std::optional<bool>(confirmed);
+  };
+  QCOMPARE(askWith(u"ann"_s), std::optional<bool>(true));
+  QCOMPARE(askWith(u"bob"_s), std::optional<bool>(false));
+
+  // Each check let go of the reader: another client can claim it.
+  QVERIFY(fp.claimSoon());
+  fp.device(u"Release"_s);
+
+  // A cancelled check answers no and lets go too.
+  bool answered = false;
+  bool confirmed = true;
+  [](std::shared_ptr<LocalAuth> auth, bool& answered, bool& confirmed) -> QCoro::Task<> {
+    confirmed = co_await auth->ask(u"Unlock"_s);
+    answered = true;
+  }(auth, answered, confirmed);
+  QTest::qWait(300);
+  auth->cancel();
+  QTRY_VERIFY(answered);
+  QVERIFY(!confirmed);
+  QVERIFY(fp.claimSoon());
+  fp.device(u"Release"_s);
+}
+
+void TestScreenLock::fingerprintWithoutFingerOrReader_data()
+{
+  QTest::addColumn<bool>("reader");
+  QTest::newRow("no finger enrolled") << true;
+  QTest::newRow("no reader") << false;
+}
+
+void TestScreenLock::fingerprintWithoutFingerOrReader()
+{
+  QFETCH(bool, reader);
+  FprintWorld fp;
+  QVERIFY2(fp.start(reader), "fprintd did not start on its own bus");
+  std::shared_ptr<LocalAuth> auth = fprintdAuth(fp.client);
+  QVERIFY(!quorel::test::await(auth->available()));
+  if (!reader)
+    QVERIFY(!quorel::test::await(auth->ask(u"Unlock"_s)));
 }
 
 void TestScreenLock::createPad()
