@@ -2,6 +2,7 @@
 // covered and lifted together, the way out only without a passcode), the pad's keys, and
 // screenshots of the pad and the security page.
 
+#include "await.h"
 #include "features/chatpicker/picker_on_screen.h"
 #include "support/signed_in_window.h"
 #include "ui/view_shots.h"
@@ -70,6 +71,15 @@ void typeOn(HostOnScreen& shown, const QString& digits)
     shown.click(shown.item(u"passcode-"_s + c));
 }
 
+/// The pushed pad has slid into place (keys are pressed where they are drawn).
+bool padInPlace(SignedInWindow& w, HostOnScreen& shown)
+{
+  return w.waitUntil([&] {
+    QQuickItem* pad = shown.item(u"passcodeScreen"_s);
+    return pad && pad->mapToScene(QPointF()).x() == 0 && shown.item(u"passcode-1"_s);
+  });
+}
+
 } // namespace
 
 class TestScreenLockViews : public QObject
@@ -81,6 +91,10 @@ private slots:
   void everyWindowIsCoveredAndLiftedTogether();
   void signOutOnlyWithoutAPasscode_data();
   void signOutOnlyWithoutAPasscode();
+  void pageHidesThePasswordWithAPhone_data();
+  void pageHidesThePasswordWithAPhone();
+  void pageTurnsTheLockOnAndOff();
+  void leavingTheCreatePadLeavesTheLockOff();
   void screenshots();
 };
 
@@ -157,6 +171,87 @@ void TestScreenLockViews::signOutOnlyWithoutAPasscode()
   QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeScreen"_s) != nullptr; }));
   QTest::qWait(200);
   QCOMPARE(shown.item(u"passcodeSignOut"_s) != nullptr, !withPasscode);
+}
+
+void TestScreenLockViews::pageHidesThePasswordWithAPhone_data()
+{
+  QTest::addColumn<QString>("phone");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("no phone") << QString() << true;
+  QTest::newRow("a phone") << u"+989121234567"_s << false;
+}
+
+void TestScreenLockViews::pageHidesThePasswordWithAPhone()
+{
+  QFETCH(QString, phone);
+  QFETCH(bool, shown);
+  GateWindow g;
+  g.lock->unlock();
+  SessionNotifier& session = g.w->scope.read(sessionProvider);
+  Profile me = session.session()->profile;
+  me.phone = phone;
+  session.updateProfile(me);
+  HostOnScreen page(*g.w, {700, 900}, "SecurityPage {}", "import Quorel.Features.Settings");
+  QVERIFY(g.w->waitUntil([&] { return page.item(u"securityTwoStep"_s) != nullptr; }));
+  QCOMPARE(page.item(u"securityPassword"_s) != nullptr, shown);
+}
+
+void TestScreenLockViews::pageTurnsTheLockOnAndOff()
+{
+  GateWindow g;
+  PreferencesNotifier& prefs = g.w->scope.read(preferencesProvider);
+  prefs.patch([](Preferences p) {
+    p.lockEnabled = false;
+    p.lockAfterMinutes = 5;
+    return p;
+  });
+  g.lock->preferencesChanged(); // as the main window's gate hears it
+  HostOnScreen page(*g.w, {700, 1200}, "SecurityPage {}", "import Quorel.Features.Settings");
+  QVERIFY(g.w->waitUntil([&] { return page.item(u"securityLock"_s) != nullptr; }));
+  QVERIFY(!page.item(u"securityLockAfter"_s));
+  page.click(page.item(u"securityLock"_s));
+  QVERIFY(padInPlace(*g.w, page));
+  typeOn(page, u"975310975310"_s);
+  QVERIFY(g.w->waitUntil([&] { return prefs.state().lockEnabled; }));
+  QVERIFY(g.w->waitUntil([&] { return page.item(u"lockAfter-60"_s) != nullptr; }));
+  QVERIFY(page.item(u"securityBiometrics"_s));
+  // Turning it on does not lock the running program.
+  QVERIFY(!g.lock->covered());
+  SecureStore& store = g.w->scope.read(secureStoreProvider);
+  QVERIFY(quorel::test::await(checkPasscode(store, u"975310"_s)));
+
+  prefs.patch([](Preferences p) {
+    p.lockBiometrics = true;
+    return p;
+  });
+  page.click(page.item(u"securityLock"_s));
+  QVERIFY(g.w->waitUntil([&] { return !prefs.state().lockEnabled; }));
+  QVERIFY(!prefs.state().lockBiometrics);
+  QCOMPARE(prefs.state().lockAfterMinutes, 5);
+  QVERIFY(g.w->waitUntil([&] { return page.item(u"securityLockAfter"_s) == nullptr; }));
+  QVERIFY(!quorel::test::await(store.read(kScreenLockKey)));
+}
+
+void TestScreenLockViews::leavingTheCreatePadLeavesTheLockOff()
+{
+  GateWindow g(u"en"_s, ThemeChoice::light, false);
+  PreferencesNotifier& prefs = g.w->scope.read(preferencesProvider);
+  prefs.patch([](Preferences p) {
+    p.lockEnabled = false;
+    return p;
+  });
+  HostOnScreen page(*g.w, {700, 900}, "SecurityPage {}", "import Quorel.Features.Settings");
+  QVERIFY(g.w->waitUntil([&] { return page.item(u"securityLock"_s) != nullptr; }));
+  const int depth = g.w->navigator().depth();
+  page.click(page.item(u"securityLock"_s));
+  QVERIFY(padInPlace(*g.w, page));
+  typeOn(page, u"123456"_s); // the first entry only
+  QVERIFY(g.w->navigator().pop());
+  QVERIFY(g.w->waitUntil([&] { return g.w->navigator().depth() == depth; }));
+  QTest::qWait(100);
+  QVERIFY(!prefs.state().lockEnabled);
+  QVERIFY(!quorel::test::await(g.w->scope.read(secureStoreProvider).read(kScreenLockKey)));
+  QVERIFY(!page.item(u"securityLock"_s)->property("value").toBool());
 }
 
 // The pad (create, its mismatch, the wait, the way out) and the security page with the lock on,

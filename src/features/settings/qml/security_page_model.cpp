@@ -23,6 +23,9 @@ void SecurityPageModel::attach(Scope& scope)
           &SecurityPageModel::changed);
   ScreenLock& lock = ScreenLock::instance(scope);
   connect(&lock, &ScreenLock::changed, this, &SecurityPageModel::changed);
+  // The lock reads the stored preferences, written after the notifier has told: queued.
+  connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, &lock,
+          &ScreenLock::preferencesChanged, Qt::QueuedConnection);
   lock.refreshBiometrics();
   emit changed();
 }
