@@ -1,5 +1,4 @@
 import QtQuick
-import Quorel.Ui
 import Quorel.Features.ScreenLock
 
 // The screen lock's layer of a window: while the program is locked it lays the unlock pad over
