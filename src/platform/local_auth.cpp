@@ -23,11 +23,11 @@ const auto kFprintManager = QStringLiteral("net.reactivated.Fprint.Manager");
 const auto kFprintDevice = QStringLiteral("net.reactivated.Fprint.Device");
 
 // fprintd's arguments: the user (empty: the caller's own), the finger to match.
-QVariantList currentUser()
+QVariantList fprintCallerUser()
 {
   return {QVariant(QString())};
 }
-QVariantList anyFinger()
+QVariantList fprintAnyFinger()
 {
   return {QVariant(u"any"_s)};
 }
@@ -45,7 +45,7 @@ QCoro::Task<bool> FprintdAuth::available()
   if (!self || !device)
     co_return false;
   const std::optional<QDBusMessage> fingers =
-      co_await call(*device, u"ListEnrolledFingers"_s, currentUser());
+      co_await call(*device, u"ListEnrolledFingers"_s, fprintCallerUser());
   if (!self || !fingers || fingers->arguments().isEmpty())
     co_return false;
   co_return !fingers->arguments().constFirst().toStringList().isEmpty();
@@ -70,11 +70,11 @@ QCoro::Task<bool> FprintdAuth::ask(QString reason)
   const bool heard = bus_.connect(kFprintService, device_, kFprintDevice, u"VerifyStatus"_s, this,
                                   SLOT(verifyStatus(QString, bool)));
   bool matched = false;
-  if (heard && co_await call(device_, u"Claim"_s, currentUser())) {
+  if (heard && co_await call(device_, u"Claim"_s, fprintCallerUser())) {
     if (!self)
       co_return false;
     claimed_ = true;
-    if (co_await call(device_, u"VerifyStart"_s, anyFinger())) {
+    if (co_await call(device_, u"VerifyStart"_s, fprintAnyFinger())) {
       if (!self)
         co_return false;
       verifying_ = true;
