@@ -527,9 +527,9 @@ void TestScreenLock::digestUnreadableOffersTheWayOut()
   QTest::qWait(20);
   QCOMPARE(lock->digestReadable(), readable);
   // Without a digest no passcode unlocks.
-  if (!readable)
-    QVERIFY(!quorel::test::await(lock->check(u"135790"_s)));
-  QCOMPARE(lock->covered(), !readable || !quorel::test::await(lock->check(u"135790"_s)));
+  const bool unlocked = quorel::test::await(lock->check(u"135790"_s));
+  QCOMPARE(unlocked, readable);
+  QCOMPARE(lock->covered(), !readable);
 }
 
 void TestScreenLock::fingerprintUnlocks_data()
