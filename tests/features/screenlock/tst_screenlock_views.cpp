@@ -171,6 +171,20 @@ void TestScreenLockViews::signOutOnlyWithoutAPasscode()
   QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeScreen"_s) != nullptr; }));
   QTest::qWait(200);
   QCOMPARE(shown.item(u"passcodeSignOut"_s) != nullptr, !withPasscode);
+  if (withPasscode)
+    return;
+  // It asks first; then it signs out and turns the lock off.
+  shown.click(shown.item(u"passcodeSignOut"_s));
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeSignOutConfirm"_s) != nullptr; }));
+  shown.click(shown.item(u"passcodeSignOutCancel"_s));
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeSignOut"_s) != nullptr; }));
+  QVERIFY(g.lock->covered());
+  shown.click(shown.item(u"passcodeSignOut"_s));
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeSignOutConfirm"_s) != nullptr; }));
+  shown.click(shown.item(u"passcodeSignOutConfirm"_s));
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeScreen"_s) == nullptr; }));
+  QVERIFY(!g.w->scope.read(preferencesProvider).state().lockEnabled);
+  QVERIFY(!g.w->scope.read(sessionProvider).session());
 }
 
 void TestScreenLockViews::pageHidesThePasswordWithAPhone_data()

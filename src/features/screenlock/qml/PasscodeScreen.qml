@@ -23,6 +23,8 @@ Rectangle {
     property bool biometrics: false
     /// Unlock mode: "Sign out" shows.
     property bool escapable: false
+    /// "Sign out" was pressed: the pad asks whether to.
+    property bool confirmingSignOut: false
     signal biometricsAsked
     signal signOutAsked
 
@@ -252,16 +254,48 @@ Rectangle {
                 width: 1
                 height: 16
             }
+            // The way out asks first, here on the pad: a dialog of the window would open under
+            // the cover.
             KitTextButton {
                 objectName: "passcodeSignOut"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: !screen.create && screen.escapable
+                visible: !screen.create && screen.escapable && !screen.confirmingSignOut
                 text: S.t("Sign out", "خروج از حساب")
-                onClicked: {
-                    Nav.confirm(screen, S.t("The passcode cannot be read. Sign out and turn the screen lock off?",
-                                            "رمز عددی خوانده نمی‌شود. از حساب خارج شوید و قفل صفحه خاموش شود؟"),
-                                { danger: true })
-                        .then(yes => { if (yes) screen.signOutAsked() })
+                onClicked: screen.confirmingSignOut = true
+            }
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
+                visible: !screen.create && screen.escapable && screen.confirmingSignOut
+                spacing: 8
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: S.t("The passcode cannot be read. Sign out and turn the screen lock off?",
+                              "رمز عددی خوانده نمی‌شود. از حساب خارج شوید و قفل صفحه خاموش شود؟")
+                    font: Theme.ts(13)
+                    color: Theme.tokens.textSecondary
+                }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 16
+
+                    KitTextButton {
+                        objectName: "passcodeSignOutCancel"
+                        text: S.t("Cancel", "انصراف")
+                        onClicked: screen.confirmingSignOut = false
+                    }
+                    KitTextButton {
+                        objectName: "passcodeSignOutConfirm"
+                        text: S.t("Sign out", "خروج از حساب")
+                        onClicked: {
+                            screen.confirmingSignOut = false
+                            screen.signOutAsked()
+                        }
+                    }
                 }
             }
         }
