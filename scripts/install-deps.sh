@@ -48,6 +48,9 @@ packages=(
   esbuild kamailio kamailio-websocket-modules
   # QR codes drawn by the kit, and their reader in the tests that check what was drawn.
   libqrencode-dev libzbar-dev
+  # The screen lock's fingerprint unlock: fprintd on the system bus; the tests run it on a bus
+  # of their own over libfprint's virtual reader, with python3-dbusmock playing polkit.
+  fprintd python3-dbusmock
 )
 
 missing=()

@@ -195,7 +195,8 @@ private Q_SLOTS:
         });
     QVERIFY(w.app.load());
     QVERIFY(w.window()->findChild<QQuickItem*>(u"chatScreen"_s));
-    QVERIFY(!w.window()->findChild<QQuickItem*>(u"layer:LockGate"_s));
+    // The screen lock covers room windows too.
+    QVERIFY(w.window()->findChild<QQuickItem*>(u"layer:LockGate"_s));
     ShellObject& shell = w.app.scope().read(shellObjectProvider);
     QVERIFY(shell.isRoomWindow());
     QCOMPARE(shell.roomId(), 42);

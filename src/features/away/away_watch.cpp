@@ -13,6 +13,8 @@ AwayWatch::AwayWatch(QObject* parent)
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     connect(app, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { consider(AwayChange::application(state)); });
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    connect(app, &QGuiApplication::focusWindowChanged, this, &AwayWatch::lookBack);
 }
 
 AwayWatch& AwayWatch::instance()
@@ -46,8 +48,25 @@ void AwayWatch::listen(DesktopSignals& desktop)
 
 void AwayWatch::consider(const AwayChange& change)
 {
-  if (goesAway(change))
+  if (goesAway(change)) {
+    away_ = true;
     emit wentAway();
+    return;
+  }
+  lookBack();
+}
+
+void AwayWatch::lookBack()
+{
+  if (!away_)
+    return;
+  for (const QPointer<QWindow>& window : std::as_const(windows_)) {
+    if (window && onScreen(window->visibility()) && window->isActive()) {
+      away_ = false;
+      emit cameBack();
+      return;
+    }
+  }
 }
 
 void AwayWatch::windowsChanged()

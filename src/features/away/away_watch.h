@@ -2,12 +2,14 @@
 
 // The program's one watch on whether it has gone to the background (see away_rule.h for when):
 // its windows, the platform's application state, and what the desktop says of the screen and
-// of sleep.
+// of sleep. After going away it comes back once a window of the program is on screen and
+// active again.
 //
 //   AwayWatch& away = AwayWatch::instance();
 //   away.watchWindow(rootWindow);        // every window of the program, as it is made
 //   away.listen(desktopSignals);         // the host: the desktop's D-Bus signals
 //   connect(&away, &AwayWatch::wentAway, repo, &ChatRepository::relock);
+//   connect(&away, &AwayWatch::cameBack, lock, &ScreenLock::cameBack);
 //
 // Windows are judged once a change has settled (on the next turn of the event loop), so a
 // window hidden while another one is shown in the same turn does not count as away. The other
@@ -42,15 +44,19 @@ public:
 signals:
   /// The application has just gone to the background.
   void wentAway();
+  /// After wentAway(): a window of the program is on screen and active again.
+  void cameBack();
 
 private:
   void consider(const AwayChange& change);
+  void lookBack();
   void windowsChanged();
   void judgeWindows();
 
   QList<QPointer<QWindow>> windows_;
   QList<QWindow::Visibility> judged_;
   bool judging_ = false;
+  bool away_ = false;
 };
 
 } // namespace quorel

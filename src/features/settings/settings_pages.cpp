@@ -26,7 +26,7 @@ constexpr std::array kPages{
     Entry{u"language", u"LanguagePage.qml", nullptr},
     Entry{u"theme", u"ThemePage.qml", nullptr},
     Entry{u"media", u"AutoDownloadPage.qml", nullptr},
-    Entry{u"security", u"SecurityStandIn.qml", nullptr},
+    Entry{u"security", u"SecurityPage.qml", nullptr},
     Entry{u"sessions", u"SessionsPage.qml", nullptr},
     Entry{u"admin", u"AdminPage.qml", nullptr},
     Entry{u"adminpanel", u"AdminPanelStandIn.qml", nullptr},

@@ -7,6 +7,7 @@ import Quorel.Features.Contacts
 import Quorel.Features.MiniApps
 import Quorel.Features.Notifications
 import Quorel.Features.Phone
+import Quorel.Features.ScreenLock
 import Quorel.Features.Standby
 import Quorel.Features.Update
 import Quorel.Web
@@ -99,9 +100,8 @@ ApplicationWindow {
         objectName: "layer:UpdateWatcher"
         anchors.fill: parent
     }
-    LayerSlot {
-        layerName: "LockGate"
-    }
+    // The screen lock, above every other layer.
+    LockGate {}
 
     // A press outside the focused text field closes the keyboard (takes its focus).
     TapHandler {

@@ -4,6 +4,7 @@ import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
 import Quorel.Features.MiniApps
+import Quorel.Features.ScreenLock
 
 // The mini-app window (`MiniAppWindowApp`): the theme and language of the preferences (the
 // text keeps the system's scale), no router and none of the main window's layers. Its home
@@ -57,4 +58,6 @@ ApplicationWindow {
             }
         }
     }
+    // The screen lock covers this window with the main one.
+    LockGate {}
 }

@@ -4,6 +4,7 @@ import Quorel.Ui
 import Quorel.Shell
 import Quorel.Kit
 import Quorel.Features.Chat
+import Quorel.Features.ScreenLock
 
 // A room window (`RoomWindowApp`): one chat, its own one-route router, the text scale and the
 // arrow keys of right-to-left fields; none of the main window's layers. The window's socket
@@ -30,4 +31,6 @@ ApplicationWindow {
             }
         }
     }
+    // The screen lock covers this window with the main one.
+    LockGate {}
 }

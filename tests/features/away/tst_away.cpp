@@ -303,6 +303,31 @@ private slots:
     }
   }
 
+  // Back after away: once a window of the program is on screen and active again; never without
+  // having been away.
+  void watchSeesTheReturn()
+  {
+    AwayWatch watch;
+    QSignalSpy away(&watch, &AwayWatch::wentAway);
+    QSignalSpy back(&watch, &AwayWatch::cameBack);
+    QWindow window;
+    window.resize(200, 200);
+    watch.watchWindow(&window);
+    window.show();
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(20);
+    QCOMPARE(back.size(), 0);
+
+    window.showMinimized();
+    QTRY_COMPARE(away.size(), 1);
+    window.showNormal();
+    window.requestActivate();
+    QTRY_COMPARE(back.size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(back.size(), 1);
+  }
+
   // Each source of the watch, as the platform and the desktop report it.
   void watchHearsTheDesktop_data()
   {

@@ -4,8 +4,11 @@
 #include "base/clock.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
+#include "fake_keyring.h"
 #include "fake_system.h"
+#include "features/away/away_watch.h"
 #include "features/notifications/qml/message_notifier.h"
+#include "features/screenlock/screen_lock.h"
 #include "kit/router.h"
 
 #include <QTemporaryDir>
@@ -79,6 +82,33 @@ private slots:
     // A click opens the room.
     f.system->click(u"1"_s);
     QCOMPARE(f.scope.read(routerProvider).location(), u"/rooms/1"_s);
+  }
+
+  void layerWhileScreenLockedHidesEveryText()
+  {
+    NotifierFixture f;
+    QTRY_VERIFY(f.notifier->systemAvailable());
+    f.notifier->setInFront(false);
+    std::shared_ptr<PrefsStore> prefs = f.scope.read(sharedPrefsProvider).store;
+    prefs->set(u"lock_enabled"_s, true);
+    AwayWatch away;
+    ScreenLock lock(prefs, SecureStore(prefs, u"quorel-test"_s, std::make_shared<FakeKeyring>()),
+                    *f.clock, away, nullptr);
+    ScreenLock::install(&lock);
+    QSignalSpy announced(f.notifier.get(), &MessageNotifier::announced);
+    f.send(1, u"one"_s);
+    f.clock->advance(MessageBatcher::kWindowMs);
+    QTRY_COMPARE(announced.size(), 1);
+    QCOMPARE(f.system->shown.size(), 1u);
+    QCOMPARE(f.system->shown[0].body, u"You have a new message"_s);
+
+    // Unlocked, the text shows again.
+    lock.unlock();
+    f.send(1, u"two"_s);
+    f.clock->advance(MessageBatcher::kWindowMs);
+    QTRY_COMPARE(announced.size(), 2);
+    QCOMPARE(f.system->shown.back().body, u"Ali: two"_s);
+    ScreenLock::install(nullptr);
   }
 
   void layerInFrontShowsABanner()

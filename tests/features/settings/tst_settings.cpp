@@ -201,7 +201,7 @@ private slots:
     page("language", kPages + u"LanguagePage.qml"_s);
     page("theme", kPages + u"ThemePage.qml"_s);
     page("media", kPages + u"AutoDownloadPage.qml"_s);
-    page("security", kPages + u"SecurityStandIn.qml"_s);
+    page("security", kPages + u"SecurityPage.qml"_s);
     page("sessions", kPages + u"SessionsPage.qml"_s);
     page("admin", kPages + u"AdminPage.qml"_s);
     page("adminpanel", kPages + u"AdminPanelStandIn.qml"_s);

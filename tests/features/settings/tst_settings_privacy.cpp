@@ -741,15 +741,15 @@ private slots:
     QCOMPARE(account.blocked, QList<qint64>{});
   }
 
-  // The security stand-in's rows open their pages; a closed page has the values read again.
+  // The security page's rows open their pages; a closed page has the values read again.
   void rowsOpenPages()
   {
     auto w = privacyWindow();
     AccountWorld account(w->server, meOfPrivacy());
     account.privacy = {{"phone", "contacts"}};
-    HostOnScreen shown(*w, {700, 900}, "SecurityStandIn {}", "import Quorel.Features.Settings");
+    HostOnScreen shown(*w, {700, 900}, "SecurityPage {}", "import Quorel.Features.Settings");
     QVERIFY(w->waitUntil([&] { return shown.item(u"privacy-phone"_s) != nullptr; }));
-    QVERIFY(shown.item(u"securityComingSoon"_s));
+    QVERIFY(shown.item(u"securityLock"_s));
     QVERIFY(w->waitUntil([&] { return privacyReads(*w) == 1; }));
     tapIn(shown, shown.item(u"privacy-phone"_s));
     QQuickItem* phone = nullptr;
@@ -773,7 +773,7 @@ private slots:
   {
     auto w = privacyWindow();
     AccountWorld account(w->server, meOfPrivacy());
-    HostOnScreen shown(*w, {700, 900}, "SecurityStandIn {}", "import Quorel.Features.Settings");
+    HostOnScreen shown(*w, {700, 900}, "SecurityPage {}", "import Quorel.Features.Settings");
     QVERIFY(w->waitUntil([&] { return shown.item(u"privacy-phone"_s) != nullptr; }));
     const int depth = w->navigator().depth();
     tapIn(shown, shown.item(u"securityTwoStep"_s));
@@ -798,7 +798,7 @@ private slots:
         {"lastseen", "LastSeenPrivacyPage {}", 700, "people-person-8"},
         {"blocked", "BlockedUsersPage {}", 600, "unblock-9"},
         {"blocked_empty", "BlockedUsersPage {}", 500, "blockedEmpty"},
-        {"rows", "SecurityStandIn {}", 700, "privacy-blocked"},
+        {"rows", "SecurityPage {}", 700, "privacy-blocked"},
         {"messages", "PhonePrivacyPage { forMessages: true }", 600, "mode-nobody"},
         {"number", "PhonePrivacyPage {}", 600, "mode-nobody"},
     };

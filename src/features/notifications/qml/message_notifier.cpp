@@ -9,6 +9,7 @@
 #include "chat/sealed_bodies.h"
 #include "chat/secret/secret.h"
 #include "features/chat/bot_presses.h"
+#include "features/screenlock/screen_lock.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -219,7 +220,8 @@ QCoro::Task<> MessageNotifier::announce(std::vector<NewMessageEvent> batch)
         logFailure(u"notification room: ", QString::fromUtf8(e.what()));
       }
     }
-    const bool locked = locked_ && locked_(event.room);
+    // While the screen lock covers the program no alert shows what a message says.
+    const bool locked = (locked_ && locked_(event.room)) || ScreenLock::instance(scope_).covered();
     const SealedBodies* secrets = repo_ ? repo_->secrets() : nullptr;
     alerts.push_back(alertFor(openSealed(event, secrets), facts, locked, persian));
   }

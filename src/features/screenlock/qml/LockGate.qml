@@ -1,0 +1,41 @@
+import QtQuick
+import Quorel.Features.ScreenLock
+
+// The screen lock's layer of a window: while the program is locked it lays the unlock pad over
+// the whole window; the window's content stays built underneath and keeps its state. Every
+// window of the program has one; unlocking in any of them lifts them all.
+Item {
+    id: gate
+
+    objectName: "layer:LockGate"
+    anchors.fill: parent
+    enabled: covered
+
+    readonly property bool covered: vm.covered
+
+    // The cover takes the keyboard, so typed digits reach the pad and nothing under it.
+    onCoveredChanged: {
+        if (covered)
+            cover.forceActiveFocus()
+    }
+    Component.onCompleted: {
+        if (covered)
+            cover.forceActiveFocus()
+    }
+
+    LockGateModel {
+        id: vm
+    }
+
+    PasscodeScreen {
+        id: cover
+
+        anchors.fill: parent
+        visible: vm.covered
+        pad: vm.pad
+        biometrics: vm.biometrics
+        escapable: vm.escapable
+        onBiometricsAsked: vm.askBiometrics()
+        onSignOutAsked: vm.signOut()
+    }
+}
