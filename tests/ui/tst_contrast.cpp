@@ -20,6 +20,7 @@
 #include "features/onboarding/qml/onboarding_model.h"
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
+#include "settled_grab.h"
 #include "shell/qml/app_main.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
@@ -120,16 +121,11 @@ private:
             [&](const ContrastFinding& f) { return f.item.contains(u'#' + besides + u'/'); });
       return describe(screen, low);
     };
-    QTest::qWait(450);
-    // On a loaded machine a transition may still be running: wait until two frames agree.
-    QImage last = window->grabWindow();
-    for (int i = 0; i < 30; ++i) {
-      QTest::qWait(100);
-      QImage next = window->grabWindow();
-      if (next == last)
-        break;
-      last = std::move(next);
-    }
+    // What the last step started begins within a few frames; on a loaded machine it may still
+    // be running after them: wait until two frames agree and nothing shown is loading (a
+    // spinning busy indicator aside, which has no text and never stops while its list loads).
+    QTest::qWait(150);
+    (void)settledGrab(window, 100, 3000);
     const int measured = measuredTexts(window);
     QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
     qDebug().noquote() << screen << u"texts measured:"_s << measured;

@@ -10,6 +10,7 @@
 #include "base/qml_scope.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "ui/settled_grab.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -51,11 +52,7 @@ struct ChatViewOnScreen : QmlOnScreen
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   }
   /// The window once its animations have settled.
-  QImage shot()
-  {
-    QTest::qWait(300);
-    return window.grabWindow();
-  }
+  QImage shot() { return settledGrab(&window); }
 };
 
 } // namespace quorel::test

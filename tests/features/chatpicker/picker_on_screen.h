@@ -11,6 +11,7 @@
 #include "base/qml_scope.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "ui/settled_grab.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -58,11 +59,7 @@ struct HostOnScreen : QmlOnScreen
     QTest::mouseClick(&window, button, Qt::NoModifier, centre.toPoint());
   }
   /// The window once its animations and pictures have settled.
-  QImage shot()
-  {
-    QTest::qWait(400);
-    return window.grabWindow();
-  }
+  QImage shot() { return settledGrab(&window); }
 };
 
 } // namespace quorel::test
