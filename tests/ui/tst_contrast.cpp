@@ -24,6 +24,7 @@
 #include "shell/qml/app_main.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
+#include "support/frame_gate.h"
 #include "support/signed_in_window.h"
 #include "test_server.h"
 #include "view_shots.h"
@@ -538,31 +539,36 @@ private slots:
     QFETCH(QString, language);
     for (const bool signedIn : {false, true}) {
       QList<QImage> shots;
+      // One window for both widths: narrow first, then widened once.
+      QTemporaryDir dir;
+      auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+      auto keyring = std::make_shared<FakeKeyring>();
+      keyring->state = FakeKeyring::State::Locked;
+      AppWindow app({});
+      app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+      app.scope().read(preferencesProvider).patch([&](Preferences p) {
+        p.theme = theme;
+        p.language = language;
+        return p;
+      });
+      app.scope().override(secureStoreProvider,
+                           std::make_unique<SecureStore>(prefs, u"contrast"_s, keyring));
+      QVERIFY(app.load());
+      QQuickWindow* window = app.window();
+      window->resize(700, 760);
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      SessionNotifier& session = app.scope().read(sessionProvider);
+      if (signedIn) {
+        // Signs in to the demo account: the keyring refuses the new session.
+        const ServerInfo info = await(session.probe(address()));
+        await(session.login(info, u"demo"_s, demoPassword()));
+        QVERIFY(session.signedIn());
+      }
       for (const int width : {700, 1200}) {
-        QTemporaryDir dir;
-        auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
-        auto keyring = std::make_shared<FakeKeyring>();
-        keyring->state = FakeKeyring::State::Locked;
-        AppWindow app({});
-        app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-        app.scope().read(preferencesProvider).patch([&](Preferences p) {
-          p.theme = theme;
-          p.language = language;
-          return p;
-        });
-        app.scope().override(secureStoreProvider,
-                             std::make_unique<SecureStore>(prefs, u"contrast"_s, keyring));
-        QVERIFY(app.load());
-        QQuickWindow* window = app.window();
-        window->resize(width, 760);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        SessionNotifier& session = app.scope().read(sessionProvider);
-        if (signedIn) {
-          // Signs in to the demo account: the keyring refuses the new session.
-          const ServerInfo info = await(session.probe(address()));
-          await(session.login(info, u"demo"_s, demoPassword()));
-          QVERIFY(session.signedIn());
+        if (window->width() != width) {
+          FrameGate(window).resize({width, 760});
+          QTRY_COMPARE(window->width(), width);
         }
         auto* banner = window->findChild<QQuickItem*>(u"keyringBanner"_s);
         QVERIFY(banner);
