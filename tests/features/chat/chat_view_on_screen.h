@@ -51,8 +51,9 @@ struct ChatViewOnScreen : QmlOnScreen
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   }
-  /// The window once its animations have settled.
-  QImage shot() { return settledGrab(&window); }
+  /// The window once its animations have settled; one still moving is taken as it stands
+  /// after 300 ms.
+  QImage shot() { return settledGrab(&window, 100, 300); }
 };
 
 } // namespace quorel::test

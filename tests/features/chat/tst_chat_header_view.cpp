@@ -357,7 +357,7 @@ private slots:
     for (qint64 room : {kDirect, kGroup, kChannel, kSecret, kBridged, kSaved}) {
       Page page(*w, room, {700, 420});
       QVERIFY(w->waitUntil([&] { return page.loaded() && !page.subtitle().isEmpty(); }));
-      const QImage shot = settledGrab(&page.window);
+      const QImage shot = settledGrab(&page.window, 100, 400);
       QVERIFY(!shot.isNull());
       shots << shot.copy(0, 0, shot.width(), int(110 * shot.devicePixelRatio()));
     }

@@ -58,8 +58,9 @@ struct HostOnScreen : QmlOnScreen
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, button, Qt::NoModifier, centre.toPoint());
   }
-  /// The window once its animations and pictures have settled.
-  QImage shot() { return settledGrab(&window); }
+  /// The window once its animations and pictures have settled; one still moving (a progress
+  /// bar) is taken as it stands after 400 ms.
+  QImage shot() { return settledGrab(&window, 100, 400); }
 };
 
 } // namespace quorel::test
