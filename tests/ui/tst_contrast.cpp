@@ -20,9 +20,11 @@
 #include "features/onboarding/qml/onboarding_model.h"
 #include "kit/toasts.h"
 #include "platform/secure_store.h"
+#include "settled_grab.h"
 #include "shell/qml/app_main.h"
 #include "store/app_db.h"
 #include "store/db_internal.h"
+#include "support/frame_gate.h"
 #include "support/signed_in_window.h"
 #include "test_server.h"
 #include "view_shots.h"
@@ -120,16 +122,11 @@ private:
             [&](const ContrastFinding& f) { return f.item.contains(u'#' + besides + u'/'); });
       return describe(screen, low);
     };
-    QTest::qWait(450);
-    // On a loaded machine a transition may still be running: wait until two frames agree.
-    QImage last = window->grabWindow();
-    for (int i = 0; i < 30; ++i) {
-      QTest::qWait(100);
-      QImage next = window->grabWindow();
-      if (next == last)
-        break;
-      last = std::move(next);
-    }
+    // What the last step started begins within a few frames; on a loaded machine it may still
+    // be running after them: wait until two frames agree and nothing shown is loading (a
+    // spinning busy indicator aside, which has no text and never stops while its list loads).
+    QTest::qWait(150);
+    (void)settledGrab(window, 100, 3000);
     const int measured = measuredTexts(window);
     QVERIFY2(measured > 0, qPrintable(screen + u": no text to measure"_s));
     qDebug().noquote() << screen << u"texts measured:"_s << measured;
@@ -542,31 +539,36 @@ private slots:
     QFETCH(QString, language);
     for (const bool signedIn : {false, true}) {
       QList<QImage> shots;
+      // One window for both widths: narrow first, then widened once.
+      QTemporaryDir dir;
+      auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
+      auto keyring = std::make_shared<FakeKeyring>();
+      keyring->state = FakeKeyring::State::Locked;
+      AppWindow app({});
+      app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
+      app.scope().read(preferencesProvider).patch([&](Preferences p) {
+        p.theme = theme;
+        p.language = language;
+        return p;
+      });
+      app.scope().override(secureStoreProvider,
+                           std::make_unique<SecureStore>(prefs, u"contrast"_s, keyring));
+      QVERIFY(app.load());
+      QQuickWindow* window = app.window();
+      window->resize(700, 760);
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      SessionNotifier& session = app.scope().read(sessionProvider);
+      if (signedIn) {
+        // Signs in to the demo account: the keyring refuses the new session.
+        const ServerInfo info = await(session.probe(address()));
+        await(session.login(info, u"demo"_s, demoPassword()));
+        QVERIFY(session.signedIn());
+      }
       for (const int width : {700, 1200}) {
-        QTemporaryDir dir;
-        auto prefs = PrefsStore::open(dir.filePath(u"p.json"_s));
-        auto keyring = std::make_shared<FakeKeyring>();
-        keyring->state = FakeKeyring::State::Locked;
-        AppWindow app({});
-        app.scope().override(sharedPrefsProvider, std::make_unique<SharedPrefs>(prefs));
-        app.scope().read(preferencesProvider).patch([&](Preferences p) {
-          p.theme = theme;
-          p.language = language;
-          return p;
-        });
-        app.scope().override(secureStoreProvider,
-                             std::make_unique<SecureStore>(prefs, u"contrast"_s, keyring));
-        QVERIFY(app.load());
-        QQuickWindow* window = app.window();
-        window->resize(width, 760);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        SessionNotifier& session = app.scope().read(sessionProvider);
-        if (signedIn) {
-          // Signs in to the demo account: the keyring refuses the new session.
-          const ServerInfo info = await(session.probe(address()));
-          await(session.login(info, u"demo"_s, demoPassword()));
-          QVERIFY(session.signedIn());
+        if (window->width() != width) {
+          FrameGate(window).resize({width, 760});
+          QTRY_COMPARE(window->width(), width);
         }
         auto* banner = window->findChild<QQuickItem*>(u"keyringBanner"_s);
         QVERIFY(banner);

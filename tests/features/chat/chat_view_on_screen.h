@@ -10,6 +10,7 @@
 #include "base/qml_scope.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "ui/settled_grab.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -50,12 +51,9 @@ struct ChatViewOnScreen : QmlOnScreen
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
   }
-  /// The window once its animations have settled.
-  QImage shot()
-  {
-    QTest::qWait(300);
-    return window.grabWindow();
-  }
+  /// The window once its animations have settled; one still moving is taken as it stands
+  /// after 300 ms.
+  QImage shot() { return settledGrab(&window, 100, 300); }
 };
 
 } // namespace quorel::test

@@ -15,6 +15,7 @@
 #include "kit/router.h"
 #include "shell/qml/app_main.h"
 #include "support/signed_in_window.h"
+#include "ui/settled_grab.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -356,8 +357,7 @@ private slots:
     for (qint64 room : {kDirect, kGroup, kChannel, kSecret, kBridged, kSaved}) {
       Page page(*w, room, {700, 420});
       QVERIFY(w->waitUntil([&] { return page.loaded() && !page.subtitle().isEmpty(); }));
-      QTest::qWait(400);
-      const QImage shot = page.window.grabWindow();
+      const QImage shot = settledGrab(&page.window, 100, 400);
       QVERIFY(!shot.isNull());
       shots << shot.copy(0, 0, shot.width(), int(110 * shot.devicePixelRatio()));
     }

@@ -11,6 +11,7 @@
 #include "base/qml_scope.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
+#include "ui/settled_grab.h"
 #include "ui/view_shots.h"
 
 #include <QQmlComponent>
@@ -57,12 +58,9 @@ struct HostOnScreen : QmlOnScreen
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, button, Qt::NoModifier, centre.toPoint());
   }
-  /// The window once its animations and pictures have settled.
-  QImage shot()
-  {
-    QTest::qWait(400);
-    return window.grabWindow();
-  }
+  /// The window once its animations and pictures have settled; one still moving (a progress
+  /// bar) is taken as it stands after 400 ms.
+  QImage shot() { return settledGrab(&window, 100, 400); }
 };
 
 } // namespace quorel::test
