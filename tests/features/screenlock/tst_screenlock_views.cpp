@@ -269,15 +269,17 @@ void TestScreenLockViews::leavingTheCreatePadLeavesTheLockOff()
 }
 
 // The pad (create, its mismatch, the wait, the way out) and the security page with the lock on,
-// 700 and 1200 wide, English and Persian, light and dark.
+// 700 and 1200 wide, English and Persian, light, dark and black.
 void TestScreenLockViews::screenshots()
 {
   QHash<QString, QList<QImage>> sheets;
-  for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+  for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
     for (const QString& language : {u"en"_s, u"fa"_s}) {
       for (int width : {700, 1200}) {
-        const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
-            theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+        const QString suffix =
+            u"%1_%2_%3"_s.arg(language).arg(width).arg(theme == ThemeChoice::black  ? u"black"_s
+                                                       : theme == ThemeChoice::dark ? u"dark"_s
+                                                                                    : u"light"_s);
         const auto keep = [&](const QString& name, HostOnScreen& shown) {
           const QImage image = shown.shot();
           keepScreenshot(image, u"screenlock_%1_"_s.arg(name) + suffix);

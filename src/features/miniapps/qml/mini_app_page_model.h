@@ -214,7 +214,8 @@ public:
 
   /// The start-up, once; nothing without a signed-in account (the page keeps waiting).
   Q_INVOKABLE void start();
-  /// One event of the app (the view's bridge).
+  /// One event of the app (the view's bridge); QObject's own event handling stays as it is.
+  using QObject::event;
   Q_INVOKABLE void event(const QString& type, const QJsonObject& data);
   Q_INVOKABLE void pressMain();
   Q_INVOKABLE void pressSecondary();
