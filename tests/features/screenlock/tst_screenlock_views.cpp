@@ -225,7 +225,17 @@ void TestScreenLockViews::pageTurnsTheLockOnAndOff()
   QVERIFY(!page.item(u"securityLockAfter"_s));
   page.click(page.item(u"securityLock"_s));
   QVERIFY(padInPlace(*g.w, page));
-  typeOn(page, u"975310975310"_s);
+  // The pushed pad takes the keyboard: the first passcode is typed, the second pressed.
+  QVERIFY(g.w->waitUntil([&] {
+    QQuickItem* focused = page.window.activeFocusItem();
+    return focused && focused->objectName() == u"passcodeScreen"_s;
+  }));
+  for (char digit : QByteArrayLiteral("975310"))
+    QTest::keyClick(&page.window, digit);
+  QVERIFY(g.w->waitUntil([&] {
+    return page.item(u"passcodeTitle"_s)->property("text").toString() == u"Confirm passcode"_s;
+  }));
+  typeOn(page, u"975310"_s);
   QVERIFY(g.w->waitUntil([&] { return prefs.state().lockEnabled; }));
   QVERIFY(g.w->waitUntil([&] { return page.item(u"lockAfter-60"_s) != nullptr; }));
   QVERIFY(page.item(u"securityBiometrics"_s));

@@ -31,6 +31,12 @@ Rectangle {
     objectName: "passcodeScreen"
     color: Theme.tokens.background
     focus: true
+    // A pad pushed as a page takes the keyboard once it is in place, so digits can be typed
+    // at once.
+    Component.onCompleted: Qt.callLater(() => {
+        if (screen.create)
+            screen.forceActiveFocus()
+    })
 
     PasscodePad {
         id: ownPad
