@@ -1017,11 +1017,13 @@ private slots:
   void screenshots()
   {
     QHash<QString, QList<QImage>> sheets;
-    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+    for (ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
       for (const QString& language : {u"en"_s, u"fa"_s}) {
         for (int width : {700, 1200}) {
-          const QString suffix = u"%1_%2_%3"_s.arg(language).arg(width).arg(
-              theme == ThemeChoice::dark ? u"dark"_s : u"light"_s);
+          const QString suffix =
+              u"%1_%2_%3"_s.arg(language).arg(width).arg(theme == ThemeChoice::black  ? u"black"_s
+                                                         : theme == ThemeChoice::dark ? u"dark"_s
+                                                                                      : u"light"_s);
           const auto keep = [&](const QImage& shot, const QString& name) {
             keepScreenshot(shot, u"settings_%1_"_s.arg(name) + suffix);
             sheets[name] << shot.scaled(1200, 900);
