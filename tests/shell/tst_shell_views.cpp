@@ -6,7 +6,9 @@
 #include "base/preferences.h"
 #include "base/prefs_store.h"
 #include "base/scope.h"
+#include "features/away/away_watch.h"
 #include "features/chatpicker/share_in.h"
+#include "features/screenlock/screen_lock.h"
 #include "features/update/qml/update_model.h"
 #include "kit/navigator.h"
 #include "kit/qml/nav_object.h"
@@ -27,6 +29,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -212,6 +215,99 @@ private Q_SLOTS:
     shell.showRoomTitle(u"saved"_s, QString(), QString());
     shell.showRoomTitle(u"group"_s, QString(), QString());
     QCOMPARE(titles, (QStringList{u"Sara - Quorel"_s, u"Saved Messages - Quorel"_s, u"Quorel"_s}));
+  }
+
+  // While the screen lock covers a window, its keys and the mouse's Back button leave the pages
+  // under the cover as they are: the top route stays and the address does not go back.
+  void coveredWindowKeepsItsPagesStill_data()
+  {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("next"); // an address to go back from, if the window has any
+    QTest::addColumn<QString>("input");
+    struct Shown
+    {
+      const char* window;
+      QStringList arguments;
+      QString start;
+      QString next;
+    };
+    for (const Shown& shown :
+         {Shown{"main", {}, u"/"_s, u"/settings"_s},
+          Shown{"room",
+                {u"multi_window"_s, u"2"_s, u"--quorel-room=42"_s},
+                u"/rooms/42"_s,
+                u"/rooms/43"_s},
+          Shown{"mini-app",
+                {u"multi_window"_s, u"3"_s,
+                 miniAppWindowArgument(u"{\"bot_id\":1,\"url\":\"https://a.example/\"}"_s)},
+                {},
+                {}}})
+      for (const QString& input : {u"Escape"_s, u"Back"_s, u"mouse Back"_s})
+        QTest::addRow("%s window, %s", shown.window, qPrintable(input))
+            << shown.arguments << shown.start << shown.next << input;
+  }
+  void coveredWindowKeepsItsPagesStill()
+  {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, start);
+    QFETCH(QString, next);
+    QFETCH(QString, input);
+    Window w(arguments, u"en"_s, true);
+    Scope& scope = w.app.scope();
+    QTemporaryDir sockets(u"/tmp/qm-XXXXXX"_s);
+    scope.override(windowsIoProvider,
+                   std::make_unique<WindowsIo>(scope.read(clockProvider),
+                                               scope.read(methodChannelsProvider), sockets.path(),
+                                               false));
+    scope.read(preferencesProvider).patch([](Preferences p) {
+      p.lockEnabled = true;
+      return p;
+    });
+    const std::shared_ptr<PrefsStore> prefs = scope.read(sharedPrefsProvider).store;
+    AwayWatch away;
+    ScreenLock lock(
+        prefs,
+        SecureStore(prefs, u"Quorel shell lock test"_s, std::make_shared<test::FakeKeyring>()),
+        scope.read(clockProvider), away, nullptr);
+    ScreenLock::install(&lock);
+    const auto uninstall = qScopeGuard([] { ScreenLock::install(nullptr); });
+    QVERIFY(lock.covered());
+    QVERIFY(w.app.load());
+    Router& router = scope.read(routerProvider);
+    QTRY_VERIFY(w.navigator().depth() > 0);
+    if (!start.isEmpty()) {
+      QTRY_COMPARE(router.location(), start);
+      router.go(next);
+      QCOMPARE(router.location(), next);
+    }
+    const QString location = router.location();
+    // A route on top for Escape to close.
+    w.navigator().push(NavRoute::make(NavRoute::Kind::Dialog, QVariant()));
+    const int depth = w.navigator().depth();
+    w.window()->show();
+    w.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(w.window()));
+    QQuickItem* cover = w.window()->findChild<QQuickItem*>(u"passcodeScreen"_s);
+    QVERIFY(cover && cover->isVisible());
+
+    const auto press = [&] {
+      if (input == u"mouse Back")
+        QTest::mouseClick(w.window(), Qt::BackButton, Qt::NoModifier,
+                          QPoint(w.window()->width() / 2, w.window()->height() / 2));
+      else
+        QTest::keyClick(w.window(), input == u"Escape" ? Qt::Key_Escape : Qt::Key_Back);
+    };
+    press();
+    QTest::qWait(100); // nothing to wait for: the route would have closed by now
+    QCOMPARE(w.navigator().depth(), depth);
+    QCOMPARE(router.location(), location);
+
+    // Unlocked, the same input reaches the pages again.
+    lock.unlock();
+    QTRY_VERIFY(!cover->isVisible());
+    press();
+    QTRY_COMPARE(w.navigator().depth(), depth - 1);
   }
 
   void miniAppWindow()

@@ -21,12 +21,16 @@ Item {
     }
     ToastHost {}
 
+    // A Shortcut is no item: it follows the host's enabled state only through its own (the
+    // screen lock disables the host while it covers the window).
     Shortcut {
+        enabled: host.enabled
         sequences: ["Escape"]
         autoRepeat: true
         onActivated: Nav.escape(host.Window.activeFocusItem)
     }
     Shortcut {
+        enabled: host.enabled
         sequences: ["Back"]
         onActivated: Nav.back(host.Window.activeFocusItem)
     }

@@ -44,11 +44,13 @@ ApplicationWindow {
     // The page that runs the call libraries, while the window has calls.
     MediaHostView {}
 
-    // The stack, bottom to top.
+    // The stack, bottom to top. Disabled while the screen lock covers the window: its shortcuts
+    // and pointer handlers stay quiet, so nothing under the cover changes.
     Item {
         id: stack
 
         anchors.fill: parent
+        enabled: !lockGate.covered
 
         // "Your sign-in could not be saved", above the pages while it shows.
         KeyringBanner {
@@ -101,7 +103,9 @@ ApplicationWindow {
         anchors.fill: parent
     }
     // The screen lock, above every other layer.
-    LockGate {}
+    LockGate {
+        id: lockGate
+    }
 
     // A press outside the focused text field closes the keyboard (takes its focus).
     TapHandler {

@@ -45,7 +45,9 @@ ApplicationWindow {
         }
     }
 
+    // Disabled while the screen lock covers the window, so its shortcuts stay quiet.
     NavigatorHost {
+        enabled: !lockGate.covered
         initialPage: Component {
             // Any press outside the page that shows an open menu closes it.
             ClosesMenu {
@@ -59,5 +61,7 @@ ApplicationWindow {
         }
     }
     // The screen lock covers this window with the main one.
-    LockGate {}
+    LockGate {
+        id: lockGate
+    }
 }

@@ -23,7 +23,9 @@ ApplicationWindow {
     LayoutMirroring.enabled: S.rtl
     LayoutMirroring.childrenInherit: true
 
+    // Disabled while the screen lock covers the window, so its shortcuts stay quiet.
     NavigatorHost {
+        enabled: !lockGate.covered
         initialPage: Component {
             ChatScreen {
                 roomId: Shell.roomId
@@ -32,5 +34,7 @@ ApplicationWindow {
         }
     }
     // The screen lock covers this window with the main one.
-    LockGate {}
+    LockGate {
+        id: lockGate
+    }
 }
