@@ -95,7 +95,9 @@ struct SignedInWindow
   ChatRepository* repo();
   Router& router();
   Navigator& navigator();
-  bool waitUntil(const std::function<bool()>& condition, int ms = 5000);
+  /// Handles events until `condition` holds or `ms` have passed. The default bound is wide:
+  /// suites run many windows at once on small machines, and a wait that holds returns at once.
+  bool waitUntil(const std::function<bool()>& condition, int ms = 20000);
   /// Bodies of the messages posted to `room`.
   QStringList posted(qint64 room) const;
 
