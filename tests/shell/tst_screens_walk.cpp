@@ -238,7 +238,9 @@ struct Walk
               QQuickItem* bar = item(u"folderBar"_s);
               if (!bar)
                 return false;
-              const QRectF view = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+              // A pixel's slack: the list places chips at fractions of a pixel.
+              const QRectF view = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()))
+                                      .adjusted(-1, -1, 1, 1);
               for (QQuickItem* chip : shownAll(window(), u"folder-"_s + id))
                 if (view.contains(
                         chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()))))
