@@ -226,6 +226,34 @@ struct Walk
     click(found, button);
     return true;
   }
+  /// Clicks the chip of folder `id`, the `index`th of the chats list's folder bar, once it lies
+  /// whole in the bar's view; until then the bar is scrolled to it, as a user would. Once is not
+  /// enough: the bar may still be sliding to the chip chosen before (which carries the chip
+  /// out again), and a change of the folders' counts lays the bar out anew.
+  bool tapChip(const QString& id, int index)
+  {
+    QQuickItem* found = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+              QQuickItem* bar = item(u"folderBar"_s);
+              if (!bar)
+                return false;
+              // A pixel's slack: the list places chips at fractions of a pixel.
+              const QRectF view = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()))
+                                      .adjusted(-1, -1, 1, 1);
+              for (QQuickItem* chip : shownAll(window(), u"folder-"_s + id))
+                if (view.contains(
+                        chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()))))
+                  return (found = chip) != nullptr;
+              QMetaObject::invokeMethod(bar, "positionViewAtIndex", Q_ARG(int, index),
+                                        Q_ARG(int, 4)); // ListView.Contain
+              return false;
+            },
+            kWait))
+      return false;
+    click(found);
+    return true;
+  }
   void wheel(QQuickItem* over, int steps)
   {
     const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
@@ -579,13 +607,7 @@ private:
     ids.removeAll(u"all"_s);
     ids << u"all"_s;
     for (const QString& id : std::as_const(ids)) {
-      bar = w.waitForItem(u"folderBar"_s);
-      QVERIFY(bar);
-      // A chip out of the bar's view is brought in as the bar would scroll to it.
-      if (!w.item(u"folder-"_s + id))
-        QMetaObject::invokeMethod(bar, "positionViewAtIndex", Q_ARG(int, int(inBar.indexOf(id))),
-                                  Q_ARG(int, 2));
-      QVERIFY2(w.tap(u"folder-"_s + id), qPrintable(u"the chip of "_s + id));
+      QVERIFY2(w.tapChip(id, int(inBar.indexOf(id))), qPrintable(u"the chip of "_s + id));
       QVERIFY2(QTest::qWaitFor(
                    [&] {
                      QQuickItem* shownBar = w.item(u"folderBar"_s);

@@ -28,6 +28,9 @@ namespace {
 
 constexpr qint64 kMe = SignedInWindow::kMe;
 constexpr qint64 kLinksRoom = 56;
+/// How long a chat page may take to fetch, lay out and draw its first messages and their
+/// previews on a loaded machine (the suite runs two at a time on two cores).
+constexpr int kLoadWait = 20000;
 
 /// A window in `language` and `theme` whose server has the demo's link previews, answers
 /// previews of tea.example and none of other addresses.
@@ -149,11 +152,12 @@ private slots:
     });
     auto page = chatPage(*w, kLinksRoom, {900, 1000});
     QVERIFY(w->waitUntil(
-        [&] { return shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).size() >= 3; }));
+        [&] { return shownNamed(page->window.contentItem(), u"linkPreviewCard"_s).size() >= 3; },
+        kLoadWait));
     // A picture that is not there takes no room.
     QQuickItem* gone = cardTitled(*page, u"A page whose picture is gone"_s);
     QVERIFY(gone);
-    QVERIFY(w->waitUntil([&] { return !in(gone, u"linkBigPicture"_s)->isVisible(); }));
+    QVERIFY(w->waitUntil([&] { return !in(gone, u"linkBigPicture"_s)->isVisible(); }, kLoadWait));
     // No picture.
     QQuickItem* docs = cardTitled(*page, u"Getting started"_s);
     QVERIFY(!in(docs, u"linkBigPicture"_s)->isVisible());

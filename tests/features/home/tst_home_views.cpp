@@ -53,6 +53,9 @@ class TestHomeViews : public QObject
   Q_OBJECT
 
 private slots:
+  // A screen that asks its loaders again while they load logs a binding loop: none may.
+  void init() { QTest::failOnWarning(QRegularExpression(u"Binding loop detected"_s)); }
+
   void addressTabIsStoredAfterTheBuild()
   {
     Window w;

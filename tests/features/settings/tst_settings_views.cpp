@@ -57,6 +57,9 @@ Q_DECLARE_METATYPE(std::function<void(quorel::ProfilePageModel&)>)
 
 namespace {
 
+/// How long a step may take on a loaded machine (the suite runs two at a time on two cores).
+constexpr int kSlowWait = 20000;
+
 /// What the preferences file holds under `key` (undefined when it holds nothing).
 QJsonValue stored(const SignedInWindow& w, const QString& key)
 {
@@ -114,6 +117,19 @@ QString topFile(Navigator& navigator)
 }
 
 /// Scrolls the nearest flickable above `item` so that the item is inside it, then clicks it.
+/// Whether a popup's frame is still in the window of `shown`: after its route closes it stays
+/// while it fades out, its barrier over the whole page.
+bool popupFrameOver(HostOnScreen& shown)
+{
+  const std::function<bool(QQuickItem*)> has = [&](QQuickItem* item) {
+    if (QByteArray(item->metaObject()->className()).startsWith("PopupFrame_"))
+      return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), has);
+  };
+  return has(shown.window.contentItem());
+}
+
 void tap(HostOnScreen& shown, QQuickItem* item)
 {
   QVERIFY(item);
@@ -714,37 +730,40 @@ private slots:
   {
     auto w = window();
     HostOnScreen shown(*w, {420, 900}, "ChatSettingsPage {}", "import Quorel.Features.Settings");
-    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-reaction"_s) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-reaction"_s) != nullptr; }, kSlowWait));
     QVERIFY(!shown.item(u"quick-emoji"_s));
     tap(shown, shown.item(u"quick-reaction"_s));
-    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }, kSlowWait));
     QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\u2764\uFE0F"_s);
 
     // The picker opens at the emoji; a dismissal keeps it.
     const int depth = w->navigator().depth();
     tap(shown, shown.item(u"quick-emoji"_s));
-    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }, kSlowWait));
     QCOMPARE(w->navigator().top()->kind(), NavRoute::Kind::Popup);
     w->navigator().top()->close();
-    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth; }, kSlowWait));
     QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\u2764\uFE0F"_s);
 
-    QTest::qWait(400); // the popup's barrier fades out
+    // The closed popup's frame fades out over the page and takes every press until it goes.
+    QVERIFY(w->waitUntil([&] { return !popupFrameOver(shown); }, kSlowWait));
     tap(shown, shown.item(u"quick-emoji"_s));
-    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }));
+    QVERIFY(w->waitUntil([&] { return w->navigator().depth() == depth + 1; }, kSlowWait));
     w->navigator().top()->close(u"\U0001F525"_s);
-    QVERIFY(w->waitUntil([&] {
-      return shown.item(u"quickEmojiShown"_s)->property("text").toString() == u"\U0001F525"_s;
-    }));
+    QVERIFY(w->waitUntil(
+        [&] {
+          return shown.item(u"quickEmojiShown"_s)->property("text").toString() == u"\U0001F525"_s;
+        },
+        kSlowWait));
     QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F525"_s));
 
-    QTest::qWait(400);
+    QVERIFY(w->waitUntil([&] { return !popupFrameOver(shown); }, kSlowWait));
     tap(shown, shown.item(u"quick-reaction"_s));
-    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) == nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) == nullptr; }, kSlowWait));
     QCOMPARE(stored(*w, u"quick_reaction"_s), QJsonValue(false));
     QCOMPARE(stored(*w, u"quick_emoji"_s), QJsonValue(u"\U0001F525"_s));
     tap(shown, shown.item(u"quick-reaction"_s));
-    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }));
+    QVERIFY(w->waitUntil([&] { return shown.item(u"quick-emoji"_s) != nullptr; }, kSlowWait));
     QCOMPARE(shown.item(u"quickEmojiShown"_s)->property("text").toString(), u"\U0001F525"_s);
   }
 

@@ -116,7 +116,7 @@ void HomeModel::attach(Scope& scope)
           &HomeModel::mainPanelAsked);
   connect(&scope.read(languageProvider), &Language::changed, this, &HomeModel::rebuild);
   connect(&scope.read(preferencesProvider), &PreferencesNotifier::changed, this,
-          &HomeModel::changed);
+          &HomeModel::announce);
   // The news follow the window's session: a scope that has none yet (a view on its own) shows
   // none.
   if (scope.has(sessionProvider))
@@ -395,11 +395,23 @@ void HomeModel::rebuild()
     memory.appsVisited = true;
   if (!behind_)
     updateTray(*scope);
-  emit changed();
+  announce();
   if (!afterBuildQueued_) {
     afterBuildQueued_ = true;
     QTimer::singleShot(0, this, &HomeModel::afterBuild);
   }
+}
+
+void HomeModel::announce()
+{
+  emit changed();
+  const bool nowWide = wide();
+  const QString nowLayout = layout();
+  if (nowWide == announcedWide_ && nowLayout == announcedLayout_)
+    return;
+  announcedWide_ = nowWide;
+  announcedLayout_ = nowLayout;
+  emit layoutChanged();
 }
 
 void HomeModel::afterBuild()

@@ -41,10 +41,13 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY inputsChanged)
 
   // Decisions.
-  Q_PROPERTY(bool wide READ wide NOTIFY changed)
+  // The layout has a signal of its own, sent only when it changes: the screen's loaders make a
+  // layout on it, and making one changes other decisions (the tab, the unread count read), which
+  // would otherwise ask the loaders again while they load.
+  Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
   Q_PROPERTY(int effectiveTab READ effectiveTab NOTIFY changed)
   /// "chatPage", "guest", "side", "explorePage" or "tabs".
-  Q_PROPERTY(QString layout READ layout NOTIFY changed)
+  Q_PROPERTY(QString layout READ layout NOTIFY layoutChanged)
   /// "chatsList", "apps", "adsPage", "exploreTab", "settingsPane", "ownProfile" or "contacts".
   Q_PROPERTY(QString content READ content NOTIFY changed)
   /// "settingsPage", "chat", "side", "ownProfile", "exploreMain" or "empty".
@@ -161,6 +164,8 @@ public:
 
 signals:
   void inputsChanged();
+  /// `wide` or `layout` changed.
+  void layoutChanged();
   /// The window asks for the side drawer (the narrow layout opens it).
   void mainPanelAsked();
 
@@ -172,6 +177,8 @@ private:
   /// The window's session; none while signed out or before the window read its session.
   const Session* session() const;
   void rebuild();
+  /// Sends `changed`, and `layoutChanged` when the layout differs from the one last sent.
+  void announce();
   void afterBuild();
   /// Sets the stored tab to `to` for Back leaving this tab: at once, or, while the address
   /// fixes this tab, once the address has changed.
@@ -188,6 +195,9 @@ private:
   qreal width_ = 0;
   int effective_ = 0;
   bool afterBuildQueued_ = false;
+  /// The layout last announced.
+  bool announcedWide_ = false;
+  QString announcedLayout_;
 };
 
 } // namespace quorel
