@@ -64,6 +64,15 @@ const QByteArray kGatedPage = "Item { anchors.fill: parent\n"
                               "  TextInput { objectName: \"under\"; text: \"draft\" }\n"
                               "  LockGate {} }";
 const QByteArray kGateImports = "import Quorel.Features.ScreenLock";
+// The field under the gate asks for the keyboard once the page has come up, as a page's first
+// field does.
+const QByteArray kGreedyPage =
+    "Item { anchors.fill: parent\n"
+    "  TextInput { id: under; objectName: \"under\"; text: \"draft\"\n"
+    "    property bool asked: false\n"
+    "    Timer { running: true; interval: 300\n"
+    "      onTriggered: { under.asked = true; under.forceActiveFocus() } } }\n"
+    "  LockGate {} }";
 
 void typeOn(HostOnScreen& shown, const QString& digits)
 {
@@ -87,6 +96,7 @@ class TestScreenLockViews : public QObject
   Q_OBJECT
 private slots:
   void gateStartsLockedAndKeepsWhatIsUnder();
+  void typedDigitsReachThePadOnly();
   void turningTheLockOffLiftsTheCover();
   void everyWindowIsCoveredAndLiftedTogether();
   void signOutOnlyWithoutAPasscode_data();
@@ -112,6 +122,25 @@ void TestScreenLockViews::gateStartsLockedAndKeepsWhatIsUnder()
   }));
   typeOn(shown, u"123456"_s);
   QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeScreen"_s) == nullptr; }));
+  QCOMPARE(shown.item(u"under"_s)->property("text").toString(), u"draft"_s);
+}
+
+void TestScreenLockViews::typedDigitsReachThePadOnly()
+{
+  GateWindow g;
+  HostOnScreen shown(*g.w, {700, 900}, kGreedyPage, kGateImports);
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"passcodeScreen"_s) != nullptr; }));
+  QVERIFY(g.w->waitUntil([&] { return shown.item(u"under"_s)->property("asked").toBool(); }));
+  QVERIFY(g.w->waitUntil([&] {
+    QQuickItem* focused = shown.window.activeFocusItem();
+    return focused && focused->objectName() == u"passcodeScreen"_s;
+  }));
+  for (char digit : QByteArrayLiteral("111111"))
+    QTest::keyClick(&shown.window, digit);
+  QVERIFY(g.w->waitUntil([&] {
+    QQuickItem* error = shown.item(u"passcodeError"_s);
+    return error && error->property("text").toString() == u"Wrong passcode";
+  }));
   QCOMPARE(shown.item(u"under"_s)->property("text").toString(), u"draft"_s);
 }
 

@@ -23,6 +23,27 @@ Item {
             cover.forceActiveFocus()
     }
 
+    // Whatever under the cover asks for the keyboard later (a page's field on its first show),
+    // the pad takes it back while it shows.
+    function holdsKeys() {
+        for (let item = gate.Window.activeFocusItem; item; item = item.parent) {
+            if (item === cover)
+                return true
+        }
+        return false
+    }
+    function takeKeys() {
+        if (covered && !holdsKeys())
+            cover.forceActiveFocus()
+    }
+    Connections {
+        target: gate.Window.window
+        function onActiveFocusItemChanged() {
+            if (gate.covered)
+                Qt.callLater(gate.takeKeys)
+        }
+    }
+
     LockGateModel {
         id: vm
     }

@@ -84,6 +84,7 @@ Rectangle {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         hoverEnabled: true
+        onPressed: screen.forceActiveFocus()
         onWheel: wheel => wheel.accepted = true
     }
 
