@@ -40,8 +40,15 @@ Item {
         target: gate.Window.window
         function onActiveFocusItemChanged() {
             if (gate.covered)
-                Qt.callLater(gate.takeKeys)
+                retake.restart()
         }
+    }
+    // After the event that moved the focus has been handled.
+    Timer {
+        id: retake
+
+        interval: 0
+        onTriggered: gate.takeKeys()
     }
 
     LockGateModel {

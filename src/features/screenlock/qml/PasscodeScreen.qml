@@ -33,10 +33,11 @@ Rectangle {
     focus: true
     // A pad pushed as a page takes the keyboard once it is in place, so digits can be typed
     // at once.
-    Component.onCompleted: Qt.callLater(() => {
-        if (screen.create)
-            screen.forceActiveFocus()
-    })
+    Timer {
+        interval: 0
+        running: screen.create
+        onTriggered: screen.forceActiveFocus()
+    }
 
     PasscodePad {
         id: ownPad
