@@ -96,8 +96,9 @@ QString miniAppShareLink(const QString& handle, const QString& url)
 {
   if (handle.isEmpty())
     return url;
-  // Normalised as an address: a handle with characters an address may not hold is encoded.
-  return QUrl(siteLink(u"/@"_s + handle)).toString(QUrl::FullyEncoded);
+  // The handle is one path segment: "/", "?" and "#" in it are encoded with the rest.
+  return QUrl(siteLink(u"/@"_s + QString::fromLatin1(QUrl::toPercentEncoding(handle))))
+      .toString(QUrl::FullyEncoded);
 }
 
 QString miniAppShareText(const QString& label, const QString& link, const S& s)

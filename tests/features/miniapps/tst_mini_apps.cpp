@@ -689,6 +689,9 @@ private slots:
                              << u"Shop را در کورل امتحان کنید: "_s + siteLink(u"/@shopbot"_s);
     QTest::newRow("a handle with a space is encoded")
         << u"a b"_s << false << u"Try Shop on Quorel: "_s + siteLink(u"/@a%20b"_s);
+    QTest::newRow("a handle stays one path segment")
+        << u"x/../admin?y#z"_s << false
+        << u"Try Shop on Quorel: "_s + siteLink(u"/@x%2F..%2Fadmin%3Fy%23z"_s);
   }
   void shareText()
   {
