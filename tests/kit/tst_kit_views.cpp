@@ -387,6 +387,69 @@ private Q_SLOTS:
     QCOMPARE(s.nav().depth(), 1);
   }
 
+  // A press that lands while a closed route fades out belongs to what is beneath it, not to
+  // the fading frame.
+  void fadingRouteLetsPressesThrough_data()
+  {
+    QTest::addColumn<NavRoute::Kind>("kind");
+    QTest::newRow("popup") << NavRoute::Kind::Popup;
+    QTest::newRow("menu") << NavRoute::Kind::Menu;
+    QTest::newRow("dialog") << NavRoute::Kind::Dialog;
+    QTest::newRow("panel") << NavRoute::Kind::Panel;
+    QTest::newRow("sheet") << NavRoute::Kind::Sheet;
+    QTest::newRow("overlay") << NavRoute::Kind::Overlay;
+  }
+  void fadingRouteLetsPressesThrough()
+  {
+    QFETCH(NavRoute::Kind, kind);
+    Screen s(u"en"_s);
+    QVERIFY(s.open());
+    QQmlComponent body(&s.engine);
+    body.setData("import QtQuick\nRectangle { implicitWidth: 120; implicitHeight: 80; "
+                 "color: \"teal\" }",
+                 QUrl());
+    QVERIFY2(body.isReady(), qPrintable(body.errorString()));
+    const auto frameOf = [&](NavRoute* route) {
+      for (QQuickItem* child : s.root->findChildren<QQuickItem*>())
+        if (child->property("leaving").isValid() &&
+            child->property("route").value<NavRoute*>() == route)
+          return QPointer<QQuickItem>(child);
+      return QPointer<QQuickItem>();
+    };
+    const auto grabbedBy = [&](QQuickItem* frame) {
+      for (QQuickItem* item = s.window.mouseGrabberItem(); item; item = item->parentItem())
+        if (item == frame)
+          return true;
+      return false;
+    };
+    const QPoint corner(6, s.window.height() / 2);
+
+    // Shown, the frame's backdrop takes the press.
+    QPointer<NavRoute> shown =
+        s.nav().push(NavRoute::make(kind, QVariant::fromValue<QObject*>(&body)));
+    QTest::qWait(450);
+    QPointer<QQuickItem> frame = frameOf(shown);
+    QVERIFY(frame);
+    QTest::mousePress(&s.window, Qt::LeftButton, {}, corner);
+    QVERIFY(grabbedBy(frame));
+    QTest::mouseRelease(&s.window, Qt::LeftButton, {}, corner);
+    if (shown && shown->active())
+      shown->close();
+    QTRY_VERIFY(!frame);
+
+    // Closed and still fading, it lets the press go by.
+    NavRoute* route = s.nav().push(NavRoute::make(kind, QVariant::fromValue<QObject*>(&body)));
+    QTest::qWait(450);
+    frame = frameOf(route);
+    QVERIFY(frame);
+    route->close();
+    QVERIFY(frame && frame->property("leaving").toBool());
+    QTest::mousePress(&s.window, Qt::LeftButton, {}, corner);
+    QVERIFY(!grabbedBy(frame));
+    QTest::mouseRelease(&s.window, Qt::LeftButton, {}, corner);
+    QTRY_VERIFY(!frame);
+  }
+
   // What is opened from inside a view that owns its openings closes once the view goes; what
   // is opened elsewhere stays.
   void openedRoutesGoWithTheirOwner()

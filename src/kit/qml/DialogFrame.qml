@@ -38,6 +38,7 @@ FocusScope {
 
         MouseArea {
             anchors.fill: parent
+            enabled: !frame.leaving
             acceptedButtons: Qt.AllButtons
             onClicked: if (frame.dismissible && frame.route) frame.route.dismiss()
             onWheel: wheel => wheel.accepted = true

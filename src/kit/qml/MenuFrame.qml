@@ -44,6 +44,7 @@ FocusScope {
 
     MouseArea {
         anchors.fill: parent
+        enabled: !frame.leaving
         acceptedButtons: Qt.AllButtons
         onPressed: if (frame.route) frame.route.close()
         onWheel: wheel => wheel.accepted = true

@@ -37,6 +37,7 @@ FocusScope {
 
         MouseArea {
             anchors.fill: parent
+            enabled: !frame.leaving
             acceptedButtons: Qt.AllButtons
             onWheel: wheel => wheel.accepted = true
         }

@@ -37,6 +37,7 @@ FocusScope {
 
         MouseArea {
             anchors.fill: parent
+            enabled: !frame.leaving
             acceptedButtons: Qt.AllButtons
             // Only outside the sheet: a press on the sheet's own bare parts falls through to here.
             onClicked: mouse => {
