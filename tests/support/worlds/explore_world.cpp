@@ -243,6 +243,8 @@ void ExploreWorld::installRoutes()
                                  }));
   };
 
+  installCommentRoutes();
+
   route("POST", "/api/v1/explore/for-you", [this](const TestRequest& r) {
     const QJsonObject body = r.jsonObject();
     const QString category = body.value("category").toString();
@@ -504,6 +506,8 @@ void ExploreWorld::installRoutes()
     return [this, hidden](const TestRequest& r) {
       const qint64 root = param(r, "id");
       const qint64 comment = param(r, "comment");
+      if (std::optional<TestResponse> done = commentGone(root, comment, true, hidden))
+        return *done;
       for (auto it = rows_.begin(); it != rows_.end(); ++it) {
         QJsonObject reply = it.value().value("reply_to").toObject();
         if (reply.value("id").toInteger() != comment ||
@@ -524,6 +528,8 @@ void ExploreWorld::installRoutes()
   route("DELETE", "/api/v1/rooms/<id>/comments/<comment>", [this](const TestRequest& r) {
     const qint64 root = param(r, "id");
     const qint64 comment = param(r, "comment");
+    if (std::optional<TestResponse> done = commentGone(root, comment, false, true))
+      return *done;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
       const QJsonObject reply = it.value().value("reply_to").toObject();
       if (reply.value("id").toInteger() != comment ||

@@ -41,11 +41,27 @@
 //                                     repost shows in the reposts tab of `myChannel`; with
 //                                     `repostNeedsChannel` and no `myChannel` a repost gets
 //                                     409 {"error": "no_channel"}
-//   PUT    /rooms/<id>/comments/<comment>/hide      the reply hidden; DELETE shows it again;
+//   PUT    /rooms/<id>/comments/<comment>/hide      the reply (or comment) hidden; DELETE shows
+//                                     it again;
 //                                     403 "forbidden" when its reply_to says "can_hide": false
-//   DELETE /rooms/<id>/comments/<comment>           the reply deleted (as removePost); 403
+//   DELETE /rooms/<id>/comments/<comment>           the reply deleted (as removePost), a
+//                                     comment with replies left as a placeholder; 403
 //                                     "forbidden" for a reply of someone else whose reply_to
 //                                     says "can_hide": false
+//   GET    /rooms/<id>/messages/<seq>/comments      the comments of a post (addComment):
+//                                     "limit", "before" (older top-level ones than that id;
+//                                     without it the pinned ones first), "tree" (replies, at
+//                                     most `replyPreview` per comment, oldest first), "held"
+//                                     (the held replies instead): {"items", "more", "enabled",
+//                                     "can_pin", "held", "manager"}
+//   POST   /rooms/<id>/messages/<seq>/comments      {"body", "tree", "parent_id"}: the comment
+//                                     made; 403 "comments_closed" when `commentsClosed`
+//   GET    /rooms/<id>/comments/<comment>/replies   "after": the next `repliesPageSize`
+//                                     replies, oldest first: {"items", "more"}
+//   POST   /rooms/<id>/comments/<comment>/like      the like turned: {"liked", "likes"}; 403
+//                                     with `likesRefused`
+//   PUT    /rooms/<id>/comments/<comment>/pin       pinned (a top-level comment, `canPin`
+//                                     posts only); 403 "pin_limit" at a third; DELETE unpins
 //   GET    /rooms/<id>/posts/<seq>/public-link      the post's `publicLinks` answer as set;
 //                                     404 without one
 //   POST   /explore/rooms/<id>/follow the room followed (a ChatWorld room, feed-only)
@@ -68,6 +84,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 namespace quorel::test {
 
@@ -135,6 +152,26 @@ public:
   /// What GET .../public-link answers for a post (any JSON object, as set).
   QHash<PostKey, QJsonObject> publicLinks;
 
+  // ---- comments ----
+  /// A comment under the post (room, seq): its members as served ("id": the next one when
+  /// not given; "parent_id" for a reply; "user_id", "display_name", "body", "created_at",
+  /// "likes", "liked", "pinned", "held", "room_id" and "seq" of its message: the post's room
+  /// and a seq of its own unless given). Returns it as stored.
+  QJsonObject addComment(qint64 roomId, qint64 seq, QJsonObject comment);
+  /// The comment as stored (empty for an unknown one); "deleted" and "hidden" say what became
+  /// of it.
+  QJsonObject comment(qint64 id) const { return comments_.value(id); }
+  /// Posts whose comments are closed (writing answers 403).
+  QSet<PostKey> commentsClosed;
+  /// Posts whose comments the user may pin.
+  QSet<PostKey> canPin;
+  /// Replies a comment carries in a tree.
+  int replyPreview = 2;
+  /// Replies the replies route gives at once.
+  int repliesPageSize = 10;
+  /// Likes of comments are refused (403).
+  bool likesRefused = false;
+
   // ---- what the client did ----
   /// Each batch POST /explore/seen carried, oldest first.
   QList<QList<PostKey>> seenBatches() const { return seenBatches_; }
@@ -143,6 +180,16 @@ public:
 
 private:
   void installRoutes();
+  void installCommentRoutes();
+  /// The comment with `id` under a post of `roomId`, not deleted for good; null otherwise.
+  QJsonObject* liveComment(qint64 roomId, qint64 id);
+  /// The comment as the routes serve it, with `depth` levels of replies below it (-1 all).
+  QJsonObject commentTree(qint64 id) const;
+  /// The direct replies of `id` that are served, oldest first.
+  QList<qint64> repliesOf(qint64 id) const;
+  /// Deletes (`hide` false) or hides a comment the DELETE and hide routes name; none when
+  /// `comment` is no comment of this world.
+  std::optional<TestResponse> commentGone(qint64 roomId, qint64 comment, bool hide, bool on);
   bool authorized(const TestRequest& r) const;
   bool known(qint64 roomId, qint64 seq) const;
   /// Every post of the feed's rooms (replies and removed ones left out), newest first.
@@ -173,6 +220,12 @@ private:
   QList<QList<PostKey>> seenBatches_;
   QList<QJsonObject> polls_;
   qint64 nextPoll_ = 700;
+  /// Comments by id, and the post each is under.
+  QHash<qint64, QJsonObject> comments_;
+  QHash<qint64, PostKey> commentPost_;
+  QList<qint64> commentOrder_;
+  qint64 nextComment_ = 1;
+  qint64 nextCommentSeq_ = 5000;
 };
 
 } // namespace quorel::test
