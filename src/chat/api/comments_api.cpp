@@ -32,8 +32,8 @@ QJsonObject commentsReplyObject(const QJsonValue& reply, QStringView what)
 
 } // namespace
 
-QCoro::Task<QJsonObject> CommentsApi::page(qint64 roomId, qint64 seq,
-                                           std::optional<qint64> before, QObject* owner)
+QCoro::Task<QJsonObject> CommentsApi::page(qint64 roomId, qint64 seq, std::optional<qint64> before,
+                                           QObject* owner)
 {
   QUrlQuery query;
   query.addQueryItem(u"limit"_s, QString::number(kPageSize));

@@ -113,13 +113,15 @@ CommentPtr readComment(const QJsonValue& value)
       node->map.insert(it.key(), it.value().toVariant());
   }
   node->map.insert(u"id"_s, *id);
-  if (const QJsonValue parent = o.value("parent_id"_L1); !parent.isUndefined() && !parent.isNull()) {
+  if (const QJsonValue parent = o.value("parent_id"_L1);
+      !parent.isUndefined() && !parent.isNull()) {
     if (const std::optional<qint64> p = json::exactInteger(parent))
       node->map.insert(u"parent_id"_s, *p);
     else
       node->map.remove(u"parent_id"_s);
   }
-  if (const QJsonValue answers = o.value("answers"_L1); !answers.isUndefined() && !answers.isNull()) {
+  if (const QJsonValue answers = o.value("answers"_L1);
+      !answers.isUndefined() && !answers.isNull()) {
     const std::optional<qint64> n = json::exactInteger(answers);
     if (!n || *n < 0) {
       logFailure(u"comments: answers that is no count read as 0 on ", QString::number(*id));
@@ -210,10 +212,8 @@ void placePinnedComment(QList<CommentPtr>& items, const CommentPtr& c, bool pinn
 {
   items.removeAll(c);
   if (pinned) {
-    const auto pinnedCount =
-        std::count_if(items.cbegin(), items.cend(), [](const CommentPtr& x) {
-          return x->flag(u"pinned"_s);
-        });
+    const auto pinnedCount = std::count_if(
+        items.cbegin(), items.cend(), [](const CommentPtr& x) { return x->flag(u"pinned"_s); });
     items.insert(pinnedCount, c);
     return;
   }

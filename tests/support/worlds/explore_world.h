@@ -171,6 +171,8 @@ public:
   int repliesPageSize = 10;
   /// Likes of comments are refused (403).
   bool likesRefused = false;
+  /// The replies route fails (500).
+  bool repliesRefused = false;
 
   // ---- what the client did ----
   /// Each batch POST /explore/seen carried, oldest first.

@@ -56,7 +56,8 @@ QJsonObject ExploreWorld::addComment(qint64 roomId, qint64 seq, QJsonObject comm
     comment.insert("likes", 0);
   comments_.insert(id, comment);
   commentPost_.insert(id, {roomId, seq});
-  commentOrder_.append(id);
+  if (!commentOrder_.contains(id))
+    commentOrder_.append(id);
   return comment;
 }
 
@@ -116,12 +117,13 @@ void ExploreWorld::installCommentRoutes()
 {
   const auto route = [this](const QByteArray& method, const char* pattern,
                             std::function<TestResponse(const TestRequest&)> handler) {
-    routes_.append(server_.route(method, QString::fromLatin1(pattern),
-                                 [this, handler = std::move(handler)](const TestRequest& r) {
-                                   return authorized(r)
-                                              ? handler(r)
-                                              : TestResponse::error(401, QStringLiteral("unauthorized"), QStringLiteral(""));
-                                 }));
+    routes_.append(server_.route(
+        method, QString::fromLatin1(pattern),
+        [this, handler = std::move(handler)](const TestRequest& r) {
+          return authorized(r)
+                     ? handler(r)
+                     : TestResponse::error(401, QStringLiteral("unauthorized"), QStringLiteral(""));
+        }));
   };
 
   route("GET", "/api/v1/rooms/<id>/messages/<seq>/comments", [this](const TestRequest& r) {
@@ -130,9 +132,8 @@ void ExploreWorld::installCommentRoutes()
       return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such post"));
     const bool heldOnly = commentQuery(r, "held", 0) == 1;
     const qint64 limit = commentQuery(r, "limit", 30);
-    const std::optional<qint64> before =
-        r.query.hasQueryItem(QStringLiteral("before")) ? std::optional(commentQuery(r, "before", 0))
-                                       : std::nullopt;
+    const bool paged = r.query.hasQueryItem(QStringLiteral("before"));
+    const qint64 before = commentQuery(r, "before", 0);
     QList<qint64> pinned;
     QList<qint64> rest;
     int held = 0;
@@ -148,9 +149,9 @@ void ExploreWorld::installCommentRoutes()
       }
       if (heldOnly || c.value("parent_id").toInteger() != 0)
         continue;
-      if (before && id >= *before)
+      if (paged && id >= before)
         continue;
-      (commentFlag(c, "pinned") && !before ? pinned : rest).append(id);
+      (commentFlag(c, "pinned") && !paged ? pinned : rest).append(id);
     }
     std::sort(pinned.begin(), pinned.end(), std::greater<>());
     std::sort(rest.begin(), rest.end(), std::greater<>());
@@ -175,30 +176,32 @@ void ExploreWorld::installCommentRoutes()
     const PostKey post{commentParam(r, "id"), commentParam(r, "seq")};
     if (commentsClosed.contains(post) ||
         rooms_.value(post.first).value("comments_enabled") == QJsonValue(false))
-      return TestResponse::error(403, QStringLiteral("comments_closed"), QStringLiteral("Comments are closed"));
+      return TestResponse::error(403, QStringLiteral("comments_closed"),
+                                 QStringLiteral("Comments are closed"));
     const QJsonObject body = r.jsonObject();
     const QString text = body.value("body").toString().trimmed();
     if (text.isEmpty())
       return TestResponse::error(400, QStringLiteral("empty"), QStringLiteral("No text"));
-    QJsonObject c{{"body", text},
-                  {"user_id", chat_.myId()},
-                  {"display_name", myName},
-                  {"likes", 0}};
+    QJsonObject c{
+        {"body", text}, {"user_id", chat_.myId()}, {"display_name", myName}, {"likes", 0}};
     const qint64 parent = body.value("parent_id").toInteger();
     if (parent != 0) {
       if (!liveComment(post.first, parent) || commentPost_.value(parent) != post)
-        return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such comment"));
+        return TestResponse::error(404, QStringLiteral("not_found"),
+                                   QStringLiteral("No such comment"));
       c.insert("parent_id", parent);
     }
-    return TestResponse::json(200, commentTree(addComment(post.first, post.second, c)
-                                                   .value("id")
-                                                   .toInteger()));
+    return TestResponse::json(
+        200, commentTree(addComment(post.first, post.second, c).value("id").toInteger()));
   });
 
   route("GET", "/api/v1/rooms/<id>/comments/<comment>/replies", [this](const TestRequest& r) {
     const qint64 id = commentParam(r, "comment");
     if (!liveComment(commentParam(r, "id"), id))
-      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such comment"));
+      return TestResponse::error(404, QStringLiteral("not_found"),
+                                 QStringLiteral("No such comment"));
+    if (repliesRefused)
+      return TestResponse::error(500, QStringLiteral("internal"), QStringLiteral("Try again"));
     const qint64 after = commentQuery(r, "after", 0);
     QJsonArray items;
     bool more = false;
@@ -217,7 +220,8 @@ void ExploreWorld::installCommentRoutes()
   route("POST", "/api/v1/rooms/<id>/comments/<comment>/like", [this](const TestRequest& r) {
     QJsonObject* c = liveComment(commentParam(r, "id"), commentParam(r, "comment"));
     if (!c)
-      return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such comment"));
+      return TestResponse::error(404, QStringLiteral("not_found"),
+                                 QStringLiteral("No such comment"));
     if (likesRefused)
       return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("No likes here"));
     const bool liked = !commentFlag(*c, "liked");
@@ -231,17 +235,21 @@ void ExploreWorld::installCommentRoutes()
       const qint64 id = commentParam(r, "comment");
       QJsonObject* c = liveComment(commentParam(r, "id"), id);
       if (!c || c->value("parent_id").toInteger() != 0)
-        return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such comment"));
+        return TestResponse::error(404, QStringLiteral("not_found"),
+                                   QStringLiteral("No such comment"));
       const PostKey post = commentPost_.value(id);
       if (!canPin.contains(post))
-        return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("You may not pin here"));
+        return TestResponse::error(403, QStringLiteral("forbidden"),
+                                   QStringLiteral("You may not pin here"));
       if (on && !commentFlag(*c, "pinned")) {
-        const auto pins = std::count_if(commentOrder_.cbegin(), commentOrder_.cend(), [&](qint64 o) {
-          return commentPost_.value(o) == post && commentFlag(comments_[o], "pinned") &&
-                 !commentFlag(comments_[o], "gone");
-        });
+        const auto pins =
+            std::count_if(commentOrder_.cbegin(), commentOrder_.cend(), [&](qint64 o) {
+              return commentPost_.value(o) == post && commentFlag(comments_[o], "pinned") &&
+                     !commentFlag(comments_[o], "gone");
+            });
         if (pins >= 2)
-          return TestResponse::error(403, QStringLiteral("pin_limit"), QStringLiteral("Two comments are pinned already"));
+          return TestResponse::error(403, QStringLiteral("pin_limit"),
+                                     QStringLiteral("Two comments are pinned already"));
       }
       c->insert("pinned", on);
       return TestResponse::json(200, QJsonObject{{"ok", true}});

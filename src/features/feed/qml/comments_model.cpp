@@ -297,14 +297,16 @@ void CommentsModel::send()
 
 QCoro::Task<> CommentsModel::sendFlow(QPointer<CommentsModel> self, QString body)
 {
-  const CommentPtr target = self->replyTo_;
+  std::optional<qint64> parentId;
+  if (self->replyTo_)
+    parentId = self->replyTo_->id;
   std::optional<QJsonObject> made;
   std::optional<ApiError> failure;
   if (Scope* scope = commentsScope(self, self->scope_)) {
     try {
-      made = co_await scope->read(commentsApiProvider)
-                 .send(self->roomId_, self->seq_, body,
-                       target ? std::optional<qint64>(target->id) : std::nullopt, self.data());
+      auto request = scope->read(commentsApiProvider)
+                         .send(self->roomId_, self->seq_, body, parentId, self.data());
+      made = co_await std::move(request);
     } catch (const ApiError& e) {
       failure = e;
     }
@@ -344,7 +346,8 @@ QCoro::Task<> CommentsModel::sendFlow(QPointer<CommentsModel> self, QString body
     co_return;
   const S& s = self->scope_.get()->read(languageProvider).s();
   if (failure->status() == 403)
-    self->toast(s.t(u"Comments are closed for this channel."_s, u"نظر دادن در این کانال بسته است."_s));
+    self->toast(
+        s.t(u"Comments are closed for this channel."_s, u"نظر دادن در این کانال بسته است."_s));
   else
     self->somethingWrong();
 }
@@ -497,8 +500,9 @@ QCoro::Task<> CommentsModel::pinFlow(QPointer<CommentsModel> self, CommentPtr c,
     co_return;
   const S& s = self->scope_.get()->read(languageProvider).s();
   if (failure->status() == 403 && pinned)
-    self->toast(s.t(u"You can pin only two comments. Unpin another one first."_s,
-                    u"فقط دو نظر را می‌توانید سنجاق کنید. اول سنجاق یکی دیگر را بردارید."_s));
+    self->toast(s.t(
+        u"You can pin only two comments. Unpin another one first."_s,
+        u"فقط دو نظر را می‌توانید سنجاق کنید. اول سنجاق یکی دیگر را بردارید."_s));
   else
     self->somethingWrong();
 }
@@ -610,7 +614,8 @@ QCoro::Task<> CommentsModel::heldFlow(QPointer<CommentsModel> self)
   bool quiet = false;
   if (Scope* scope = commentsScope(self, self->scope_)) {
     try {
-      reply = co_await scope->read(commentsApiProvider).held(self->roomId_, self->seq_, self.data());
+      reply =
+          co_await scope->read(commentsApiProvider).held(self->roomId_, self->seq_, self.data());
     } catch (const ApiError& e) {
       quiet = e.isCancelled();
     }
@@ -646,7 +651,8 @@ void CommentsModel::openPage(qint64 id)
     return;
   scope->read(routerProvider)
       .go(scope->read(routeFactsProvider)
-              .postPath(c->map.value(u"room_id"_s).toLongLong(), c->map.value(u"seq"_s).toLongLong()));
+              .postPath(c->map.value(u"room_id"_s).toLongLong(),
+                        c->map.value(u"seq"_s).toLongLong()));
 }
 
 void CommentsModel::profile(qint64 id)
