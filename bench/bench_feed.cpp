@@ -14,6 +14,7 @@
 #include "base/scope.h"
 #include "bench_common.h"
 #include "chat/api/post_records.h"
+#include "features/feed/comment_tree.h"
 #include "shell/qml/app_main.h"
 
 #include <QDateTime>
@@ -202,6 +203,40 @@ QList<QSharedPointer<Post>> cardPosts(const QByteArray& reply, bool textOnly)
   return posts;
 }
 
+/// A tree of 2,000 comments four levels deep: 200 top-level comments, each with three replies,
+/// each of those with a chain of two more.
+QList<CommentPtr> commentForest()
+{
+  qint64 next = 1;
+  const auto make = [&next](QList<CommentPtr> replies) {
+    auto c = CommentPtr::create();
+    c->id = next++;
+    c->map = {{u"id"_s, c->id},
+              {u"body"_s, u"A comment of some length, as people write them"_s},
+              {u"display_name"_s, u"Someone"_s},
+              {u"likes"_s, 3},
+              {u"answers"_s, qint64(replies.size())}};
+    c->replies = std::move(replies);
+    return c;
+  };
+  QList<CommentPtr> top;
+  for (int i = 0; i < 200; ++i) {
+    QList<CommentPtr> replies;
+    for (int j = 0; j < 3; ++j)
+      replies << make({make({make({})})});
+    top << make(replies);
+  }
+  return top;
+}
+
+void commentBareWalk(const QList<CommentPtr>& list, QList<QVariantMap>& out)
+{
+  for (const CommentPtr& c : list) {
+    out.append(c->map);
+    commentBareWalk(c->replies, out);
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -240,6 +275,36 @@ int main(int argc, char** argv)
   std::printf("BENCH explore.page_parse_us %.1f\n", bench::median(parses) / 1e3);
   std::printf("BENCH explore.page_ratio %.2f\n", bench::median(reads) / bench::median(parses));
   std::fflush(stdout);
+
+  // The comment tree's display rows against a bare walk of the same tree.
+  {
+    const QList<CommentPtr> forest = commentForest();
+    CommentFolds folds;
+    folds.maxDepth = 4;
+    for (qsizetype i = 0; i < forest.size(); i += 2)
+      folds.open.insert(forest[i]->id, true);
+    std::vector<double> flattens;
+    std::vector<double> walks;
+    qsizetype made = 0;
+    for (int round = 0; round < 101; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      QList<QVariantMap> flat;
+      commentBareWalk(forest, flat);
+      walks.push_back(double(timer.nsecsElapsed()));
+      timer.restart();
+      const QList<CommentRow> rows = commentRows(forest, folds);
+      flattens.push_back(double(timer.nsecsElapsed()));
+      made += rows.size() + flat.size() * 0;
+    }
+    if (made == 0)
+      std::fprintf(stderr, "no comment rows\n");
+    std::printf("BENCH comments.flatten_us %.1f\n", bench::median(flattens) / 1e3);
+    std::printf("BENCH comments.walk_us %.1f\n", bench::median(walks) / 1e3);
+    std::printf("BENCH comments.flatten_ratio %.2f\n",
+                bench::median(flattens) / bench::median(walks));
+    std::fflush(stdout);
+  }
 
   // 100 mixed cards against 100 cards of text alone, in turns.
   {

@@ -15,29 +15,31 @@ namespace quorel {
 
 namespace {
 
-void commentTreeAdd(QList<CommentRow>& rows, const CommentPtr& c, const QList<CommentPtr>& above,
-                    const CommentFolds& folds)
+void commentTreeAdd(QList<CommentRow>& rows, const CommentPtr& c,
+                    const QList<const CommentNode*>& above, const CommentFolds& folds)
 {
   const int depth = int(above.size());
   const qint64 n = c->answers();
   const bool open = n > 0 && depth < folds.maxDepth && commentIsOpen(*c, depth, folds);
-  rows.append({above, c, open, CommentWhat::Comment});
+  rows.append({above, c.get(), open, CommentWhat::Comment});
   if (n == 0)
     return;
   if (depth < folds.maxDepth) {
     if (!open) {
-      rows.append({above, c, false, CommentWhat::Open});
+      rows.append({above, c.get(), false, CommentWhat::Open});
       return;
     }
     // The children share one list of ancestors.
-    QList<CommentPtr> below = above;
-    below.append(c);
+    QList<const CommentNode*> below;
+    below.reserve(above.size() + 1);
+    below.append(above);
+    below.append(c.get());
     for (const CommentPtr& r : std::as_const(c->replies))
       commentTreeAdd(rows, r, below, folds);
     if (c->replies.size() < n)
-      rows.append({below, c, false, CommentWhat::More});
+      rows.append({below, c.get(), false, CommentWhat::More});
     else if (depth == 0 && !folds.panel)
-      rows.append({above, c, false, CommentWhat::Close});
+      rows.append({above, c.get(), false, CommentWhat::Close});
     return;
   }
   // The deepest level: only what the user wrote here stays, at this same depth.
@@ -49,7 +51,7 @@ void commentTreeAdd(QList<CommentRow>& rows, const CommentPtr& c, const QList<Co
     commentTreeAdd(rows, r, above, folds);
   }
   if (written < n)
-    rows.append({above, c, false, CommentWhat::Further});
+    rows.append({above, c.get(), false, CommentWhat::Further});
 }
 
 CommentPtr commentTreeFind(const QList<CommentPtr>& list, qint64 id)
@@ -180,8 +182,8 @@ bool commentIsOpen(const CommentNode& c, int depth, const CommentFolds& folds)
 QList<CommentRow> commentRows(const QList<CommentPtr>& top, const CommentFolds& folds)
 {
   QList<CommentRow> rows;
-  rows.reserve(top.size() * 2);
-  const QList<CommentPtr> none;
+  rows.reserve(top.size() * 4);
+  const QList<const CommentNode*> none;
   for (const CommentPtr& c : top)
     commentTreeAdd(rows, c, none, folds);
   return rows;

@@ -77,9 +77,11 @@ enum class CommentWhat
 
 struct CommentRow
 {
-  /// The row's ancestors, from the top-level comment down to its parent: its depth.
-  QList<CommentPtr> above;
-  CommentPtr c;
+  /// The row's ancestors, from the top-level comment down to its parent: its depth. They
+  /// belong to the tree the rows were made of and live as long as it.
+  QList<const CommentNode*> above;
+  /// The comment the row is about (of the same tree).
+  const CommentNode* c = nullptr;
   /// The comment's replies are shown right under it (its thread line is drawn).
   bool opens = false;
   CommentWhat what = CommentWhat::Comment;

@@ -180,7 +180,7 @@ void CommentsModel::rebuild()
       d.held = held;
       d.depth = int(row.above.size());
       d.above.reserve(row.above.size());
-      for (const CommentPtr& a : row.above)
+      for (const CommentNode* a : row.above)
         d.above.append(a->id);
       d.opens = row.opens;
       if (row.what == CommentWhat::Open)
