@@ -1,6 +1,7 @@
 // The demo's social feed: Leila's and Arman's personal channels, the user's own, a channel with
 // comments off and the community "Tehran photo walks", with text, picture, video, poll, place,
 // quote and reply posts, one of them held for the administrators and one the user may hide,
+// Leila's pinned picture with 80 comments (threads five deep, two pinned, two held replies),
 // served by an ExploreWorld over the demo's rooms. A minute after
 // the first client signs in, Leila's channel and the community post: the Explore tab's badge
 // counts the two.
@@ -53,6 +54,43 @@ QString clipStill()
 {
   return demoScenePreview(
       {320, 180, qRgb(60, 40, 110), qRgb(240, 150, 130), qRgb(200, 170, 110), 0.5});
+}
+
+/// 80 comments under a post: 60 top-level ones (two of them pinned), two threads five deep,
+/// ten more replies and two replies held after reports. The user may pin them.
+void addDemoComments(ExploreWorld& feed, qint64 room, qint64 seq)
+{
+  static const char* const kNames[] = {"Reza", "Sara", "Nima", "Mina", "Omid"};
+  static const char* const kLines[] = {
+      "Beautiful light!",         "Where exactly is this?", "The colours are lovely",
+      "I walked there yesterday", "چه طراحی زیبایی",        "Can you share the brushes you used?"};
+  int n = 0;
+  const auto add = [&](qint64 parent, int minutesBack, QJsonObject extra = {}) {
+    QJsonObject c{{"user_id", 60 + n % 5},
+                  {"display_name", QString::fromUtf8(kNames[n % 5])},
+                  {"body", QString::fromUtf8(kLines[n % 6])},
+                  {"created_at", minutesAgo(minutesBack)},
+                  {"likes", n % 7}};
+    if (parent)
+      c.insert("parent_id", parent);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+      c.insert(it.key(), it.value());
+    ++n;
+    return feed.addComment(room, seq, c).value("id").toInteger();
+  };
+  QList<qint64> top;
+  for (int i = 0; i < 60; ++i)
+    top << add(0, 170 - i * 2, i == 3 || i == 20 ? QJsonObject{{"pinned", true}} : QJsonObject{});
+  for (const qint64 root : {top[59], top[40]}) {
+    qint64 parent = root;
+    for (int depth = 0; depth < 4; ++depth)
+      parent = add(parent, 30 - depth);
+  }
+  for (int i = 0; i < 10; ++i)
+    add(top[58 - (i % 3)], 25 - i);
+  add(top[57], 10, {{"held", true}, {"body", "Buy followers here!!!"}});
+  add(top[50], 9, {{"held", true}, {"body", "Cheap lenses, message me"}});
+  feed.canPin.insert({room, seq});
 }
 
 } // namespace
@@ -119,7 +157,8 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
       kDemoLeilaChannel,
       by(kLeila, "Leila Samadi", QStringLiteral("Morning sketch by the river #sketch #tehran"), 180,
          {{"attachments", QJsonArray{riverPicture()}}}),
-      {{"likes", 42}, {"comments", 3}, {"views", 610}, {"reposts", 4}, {"pinned", true}});
+      {{"likes", 42}, {"comments", 80}, {"views", 610}, {"reposts", 4}, {"pinned", true}});
+  addDemoComments(*feed, kDemoLeilaChannel, river.value("seq").toInteger());
   feed->addPost(kDemoLeilaChannel,
                 by(kLeila, "Leila Samadi", QStringLiteral("Ink in water, two seconds of it"), 120,
                    {{"attachments", QJsonArray{QJsonObject{{"id", 5030},
