@@ -214,8 +214,8 @@ QList<CommentPtr> commentForest()
     c->map = {{u"id"_s, c->id},
               {u"body"_s, u"A comment of some length, as people write them"_s},
               {u"display_name"_s, u"Someone"_s},
-              {u"likes"_s, 3},
-              {u"answers"_s, qint64(replies.size())}};
+              {u"likes"_s, 3}};
+    c->setAnswers(replies.size());
     c->replies = std::move(replies);
     return c;
   };

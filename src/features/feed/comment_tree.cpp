@@ -78,9 +78,10 @@ bool CommentNode::flag(const QString& key) const
   return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
-qint64 CommentNode::answersField() const
+void CommentNode::setAnswers(qint64 n)
 {
-  return map.value(u"answers"_s).toLongLong();
+  answers_ = std::max<qint64>(0, n);
+  map.insert(u"answers"_s, answers_);
 }
 
 qint64 CommentNode::answers() const
@@ -127,9 +128,9 @@ CommentPtr readComment(const QJsonValue& value)
     const std::optional<qint64> n = json::exactInteger(answers);
     if (!n || *n < 0) {
       logFailure(u"comments: answers that is no count read as 0 on ", QString::number(*id));
-      node->map.insert(u"answers"_s, 0);
+      node->setAnswers(0);
     } else {
-      node->map.insert(u"answers"_s, *n);
+      node->setAnswers(*n);
     }
   }
   if (const QJsonValue body = o.value("body"_L1); !body.isString()) {

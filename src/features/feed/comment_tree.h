@@ -32,7 +32,8 @@ using CommentPtr = QSharedPointer<CommentNode>;
 
 struct CommentNode
 {
-  /// The server's members but `replies`, and the view's own keys.
+  /// The server's members but `replies`, and the view's own keys; `answers` is written through
+  /// setAnswers, which keeps the number at hand for flattening.
   QVariantMap map;
   /// The replies loaded so far, oldest first.
   QList<CommentPtr> replies;
@@ -43,14 +44,22 @@ struct CommentNode
   /// A flag of the map: only the boolean true sets it.
   bool flag(const QString& key) const;
   void setFlag(const QString& key, bool on) { map.insert(key, on); }
-  /// `answers` as sent (0 when missing), without the replies loaded.
-  qint64 answersField() const;
+  /// `answers` as sent or set (0 when missing), without the replies loaded.
+  qint64 answersField() const { return answers_ < 0 ? 0 : answers_; }
+  /// The comment carries `answers`.
+  bool hasAnswersField() const { return answers_ >= 0; }
+  /// Writes `answers` (never below 0) into the map.
+  void setAnswers(qint64 n);
   /// The larger of `answers` and the replies loaded: replies loaded or sent here count even
   /// when the server's number is behind.
   qint64 answers() const;
   /// 1 (0 for a deleted placeholder), plus every loaded reply's size, plus the replies not
   /// loaded yet: what hiding the comment takes off the count.
   qint64 size() const;
+
+private:
+  /// `answers` as a number, read on every flattening; -1 while the map has none.
+  qint64 answers_ = -1;
 };
 
 /// One comment read from the server, its replies with it; null for an entry that is no object

@@ -33,7 +33,7 @@ CommentPtr node(qint64 id, QList<CommentPtr> replies = {}, qint64 answers = -1, 
   auto c = CommentPtr::create();
   c->id = id;
   c->map.insert(u"id"_s, id);
-  c->map.insert(u"answers"_s, answers < 0 ? qint64(replies.size()) : answers);
+  c->setAnswers(answers < 0 ? qint64(replies.size()) : answers);
   if (isNew)
     c->map.insert(u"_new"_s, true);
   for (const CommentPtr& r : replies)

@@ -323,7 +323,7 @@ QCoro::Task<> CommentsModel::sendFlow(QPointer<CommentsModel> self, QString body
     if (atHead) {
       self->items_.prepend(c);
     } else {
-      parent->map.insert(u"answers"_s, parent->answers() + 1);
+      parent->setAnswers(parent->answers() + 1);
       parent->replies.append(c);
       self->folds_.open.insert(p, true);
     }
@@ -423,7 +423,7 @@ QCoro::Task<> CommentsModel::moreFlow(QPointer<CommentsModel> self, CommentPtr c
         next.append(r);
     c->replies = next;
     if (reply->value("more"_L1) != QJsonValue(true))
-      c->map.insert(u"answers"_s, qint64(c->replies.size()));
+      c->setAnswers(c->replies.size());
   } else if (!quiet) {
     self->somethingWrong();
   }
@@ -585,9 +585,7 @@ void CommentsModel::removeComment(const CommentPtr& c, bool hidden)
       const qint64 p = c->parentId();
       if (const CommentPtr parent = find(p)) {
         parent->replies.removeAll(c);
-        const QVariant answers = parent->map.value(u"answers"_s);
-        const qint64 n = answers.isValid() ? answers.toLongLong() : 1;
-        parent->map.insert(u"answers"_s, std::max<qint64>(0, n - 1));
+        parent->setAnswers((parent->hasAnswersField() ? parent->answersField() : 1) - 1);
       }
     }
   }
