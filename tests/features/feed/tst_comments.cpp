@@ -7,10 +7,13 @@
 #include "features/feed/comment_tree.h"
 #include "features/feed/qml/comments_model.h"
 #include "kit/navigator.h"
+#include "kit/router.h"
 #include "kit/toasts.h"
+#include "shell/route_facts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/chat_world.h"
 #include "support/worlds/explore_world.h"
+#include "support/worlds/social_world.h"
 #include "test_server.h"
 
 #include <QAbstractItemModelTester>
@@ -572,6 +575,57 @@ private slots:
     QVERIFY(t.w.waitUntil([&] { return !t.toast().isEmpty(); }));
     QCOMPARE(t.toast(), u"Something went wrong"_s);
     QCOMPARE(t.w.navigator().depth(), depth);
+  }
+
+  void writeFocus_data()
+  {
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("write, open") << true << false << 1;
+    QTest::newRow("write, closed") << true << true << 0;
+    QTest::newRow("no write") << false << false << 0;
+  }
+  void writeFocus()
+  {
+    QFETCH(bool, write);
+    QFETCH(bool, closed);
+    QFETCH(int, focused);
+    CommentsWorld t;
+    t.addTop(1, 1);
+    if (closed)
+      t.feed.commentsClosed.insert({kRoom, kSeq});
+    t.model = std::make_unique<CommentsModel>();
+    QSignalSpy focus(t.model.get(), &CommentsModel::focusRequested);
+    t.model->setRoomId(kRoom);
+    t.model->setSeq(kSeq);
+    t.model->setWrite(write);
+    t.model->attach(t.w.scope);
+    QVERIFY(t.settle());
+    QCOMPARE(t.model->enabled(), !closed);
+    if (focused)
+      QVERIFY(t.w.waitUntil([&] { return !focus.isEmpty(); }));
+    // The focus is decided as the page lands: when it is not asked for then, it never is.
+    QCOMPARE(focus.size(), focused);
+  }
+
+  void places()
+  {
+    CommentsWorld t;
+    SocialWorld social(t.w.world.server());
+    social.addName(u"leila"_s, {{"type", "user"}, {"user", QJsonObject{{"id", 46}}}});
+    social.addName(u"news"_s, {{"type", "room"}, {"room", QJsonObject{{"id", 20}}}});
+    t.feed.addComment(kRoom, kSeq, {{"id", 1}, {"seq", 77}, {"user_id", 8}});
+    CommentsModel& m = t.open();
+    Router& router = t.w.scope.read(routerProvider);
+    const RouteFacts& facts = t.w.scope.read(routeFactsProvider);
+    m.openPage(1);
+    QCOMPARE(router.location(), facts.postPath(kRoom, 77));
+    m.profile(1);
+    QVERIFY(t.w.waitUntil([&] { return router.location() == facts.userPath(8); }));
+    m.mention(u"news"_s); // a room: nothing
+    m.mention(u"leila"_s);
+    QVERIFY(t.w.waitUntil([&] { return router.location() == facts.userPath(46); }));
   }
 
   void answerLandsAfterTheModel()
