@@ -185,7 +185,8 @@ private:
   void installCommentRoutes();
   /// The comment with `id` under a post of `roomId`, not deleted for good; null otherwise.
   QJsonObject* liveComment(qint64 roomId, qint64 id);
-  /// The comment as the routes serve it, with `depth` levels of replies below it (-1 all).
+  /// The comment as the routes serve it: its first `replyPreview` replies, each with its own,
+  /// and "answers".
   QJsonObject commentTree(qint64 id) const;
   /// The direct replies of `id` that are served, oldest first.
   QList<qint64> repliesOf(qint64 id) const;
