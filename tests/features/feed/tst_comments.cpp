@@ -315,6 +315,40 @@ private slots:
     QCOMPARE(t.toast(), QString());
   }
 
+  void malformedPages_data()
+  {
+    QTest::addColumn<QJsonValue>("page");
+    QTest::addColumn<QList<qint64>>("items");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("a list") << QJsonValue(QJsonArray{1, 2}) << QList<qint64>{} << false;
+    QTest::newRow("a text") << QJsonValue(u"page"_s) << QList<qint64>{} << false;
+    QTest::newRow("items no list")
+        << QJsonValue(QJsonObject{{"items", "x"}, {"enabled", true}}) << QList<qint64>{} << true;
+    QTest::newRow("entries of the wrong shape")
+        << QJsonValue(QJsonObject{
+               {"items", QJsonArray{3, QJsonObject{{"id", "4"}},
+                                    QJsonObject{{"id", 5}, {"replies", 1}, {"answers", "2"}}}},
+               {"enabled", "yes"},
+               {"held", "two"}})
+        << QList<qint64>{5} << false;
+  }
+  void malformedPages()
+  {
+    QFETCH(QJsonValue, page);
+    QFETCH(QList<qint64>, items);
+    QFETCH(bool, enabled);
+    CommentsWorld t;
+    t.feed.commentsPageOverride = page;
+    CommentsModel& m = t.open();
+    QVERIFY(!m.first());
+    QVERIFY(!m.more());
+    QCOMPARE(ids(m.items()), items);
+    QCOMPARE(m.enabled(), enabled);
+    QCOMPARE(m.held(), 0);
+    QCOMPARE(m.rowCount(), int(items.size()));
+    QCOMPARE(t.toast(), QString());
+  }
+
   void sends_data()
   {
     QTest::addColumn<bool>("header");

@@ -76,6 +76,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPair>
@@ -173,6 +174,8 @@ public:
   bool likesRefused = false;
   /// The replies route fails (500).
   bool repliesRefused = false;
+  /// The comments route answers this instead of a page (an undefined value: the page).
+  QJsonValue commentsPageOverride{QJsonValue::Undefined};
 
   // ---- what the client did ----
   /// Each batch POST /explore/seen carried, oldest first.

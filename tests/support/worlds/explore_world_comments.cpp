@@ -130,6 +130,8 @@ void ExploreWorld::installCommentRoutes()
     const PostKey post{commentParam(r, "id"), commentParam(r, "seq")};
     if (!rooms_.contains(post.first))
       return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such post"));
+    if (!commentsPageOverride.isUndefined())
+      return TestResponse::json(200, commentsPageOverride);
     const bool heldOnly = commentQuery(r, "held", 0) == 1;
     const qint64 limit = commentQuery(r, "limit", 30);
     const bool paged = r.query.hasQueryItem(QStringLiteral("before"));
