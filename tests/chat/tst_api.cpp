@@ -5,6 +5,7 @@
 #include "chat/api/account_api.h"
 #include "chat/api/admin_api.h"
 #include "chat/api/calls_api.h"
+#include "chat/api/highlights_api.h"
 #include "chat/api/links_api.h"
 #include "chat/api/members_api.h"
 #include "chat/api/messages_api.h"
@@ -52,6 +53,25 @@ QString ids(const QList<UserRecord>& users)
   for (const UserRecord& u : users)
     out << QString::number(u.id);
   return out.join(u',');
+}
+
+/// A highlight in a few words: "id:story,story", or "deleted" for none.
+QString highlightLine(const std::optional<StoryHighlight>& h)
+{
+  if (!h)
+    return u"deleted"_s;
+  QStringList stories;
+  for (const StoryItem& s : h->stories)
+    stories << QString::number(s.id);
+  return QString::number(h->id) + u':' + stories.join(u',');
+}
+
+QString highlightLines(const QList<StoryHighlight>& list)
+{
+  QStringList out;
+  for (const StoryHighlight& h : list)
+    out << highlightLine(h);
+  return out.join(u' ');
 }
 
 template <typename T, typename F> QCoro::Task<QString> shown(QCoro::Task<T> task, F show)
@@ -443,6 +463,74 @@ private slots:
         "GET", u"/admin/settings"_s, QJsonObject{{"sms_from_number", "3000"}}, u"3000"_s,
         QJsonValue(u"x"_s));
 
+    // ---- highlights ----
+    const QJsonObject story5{{"id", 5}, {"user_id", 1}};
+    const QJsonObject highlight3{{"id", 3}, {"title", "Trips"}, {"stories", QJsonArray{story5}}};
+    const auto highlights = [](RepoRig& r) { return HighlightsApi(*r.api, noMediaLink(), r.clock); };
+    row(
+        "storyArchive",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).storyArchive(0), [](const QList<StoryItem>& list) {
+            return QString::number(list.size());
+          });
+        },
+        "GET", u"/me/stories/archive"_s, QJsonArray{story5, QJsonObject{{"id", 4}, {"user_id", 1}}},
+        u"2"_s, QJsonObject{{"stories", QJsonArray{}}});
+    row(
+        "highlight",
+        [highlights](RepoRig& r) { return shown(highlights(r).highlight(3), highlightLine); },
+        "GET", u"/highlights/3"_s, highlight3, u"3:5"_s, QJsonObject{{"title", "Trips"}});
+    row(
+        "userHighlights",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).userHighlights(46), highlightLines);
+        },
+        "GET", u"/users/46/highlights"_s, QJsonArray{highlight3, QJsonObject{{"id", 4}}},
+        u"3:5 4:"_s, QJsonArray{QJsonObject{{"id", 4}, {"count", "1"}}});
+    row(
+        "createHighlight",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).createHighlight(u"Trips"_s, {5}), highlightLine);
+        },
+        "POST", u"/highlights"_s, highlight3, u"3:5"_s, QJsonArray{highlight3});
+    row(
+        "addHighlightStories",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).addHighlightStories(3, {5}), highlightLine);
+        },
+        "POST", u"/highlights/3/stories"_s, highlight3, u"3:5"_s,
+        QJsonObject{{"id", 3}, {"stories", QJsonArray{QJsonObject{{"id", 5}}}}});
+    row(
+        "removeHighlightStory",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).removeHighlightStory(3, 6), highlightLine);
+        },
+        "DELETE", u"/highlights/3/stories/6"_s, highlight3, u"3:5"_s,
+        QJsonObject{{"deleted", false}});
+    row(
+        "removeHighlightStory takes the last one",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).removeHighlightStory(3, 5), highlightLine);
+        },
+        "DELETE", u"/highlights/3/stories/5"_s, QJsonObject{{"deleted", true}}, u"deleted"_s,
+        QJsonArray{QJsonObject{{"deleted", true}}});
+    row(
+        "updateHighlight",
+        [highlights](RepoRig& r) {
+          return shown(highlights(r).updateHighlight(3, std::nullopt, std::nullopt, {5}),
+                       highlightLine);
+        },
+        "PATCH", u"/highlights/3"_s, highlight3, u"3:5"_s,
+        QJsonObject{{"id", 3}, {"cover_caption", 1}});
+    row(
+        "deleteHighlight",
+        [highlights](RepoRig& r) { return done(highlights(r).deleteHighlight(3)); }, "DELETE",
+        u"/highlights/3"_s, QJsonObject{}, u"done"_s, QJsonValue());
+    row(
+        "orderHighlights",
+        [highlights](RepoRig& r) { return done(highlights(r).orderHighlights({4, 3})); }, "PUT",
+        u"/me/highlights/order"_s, QJsonObject{{"ok", true}}, u"done"_s, QJsonValue());
+
     // ---- stories, channels, usage and the administrators' lists ----
     row(
         "story feed",
@@ -647,6 +735,198 @@ private slots:
     rig.server.replyJson("POST", u"/api/v1/invites/<key>/join"_s, 200,
                          QJsonObject{{"name", "Made"}});
     QVERIFY_THROWS_EXCEPTION(ApiError, await(RoomsApi(*rig.repo).joinInvite(u"k"_s)));
+  }
+
+  // ---- the reading rules of highlights ----
+
+  void highlightReadingRules_data()
+  {
+    QTest::addColumn<QJsonObject>("members"); // added to {"id": 3}
+    // "user title custom cover preview style stories", or "format" for a failed record
+    QTest::addColumn<QString>("read");
+    QTest::newRow("only the id") << QJsonObject{} << u"0 - no - - - 0"_s;
+    QTest::newRow("nulls are absent")
+        << QJsonObject{{"user_id", QJsonValue::Null},  {"title", QJsonValue::Null},
+                       {"cover_url", QJsonValue::Null}, {"cover_preview", QJsonValue::Null},
+                       {"cover_style", QJsonValue::Null}, {"stories", QJsonValue::Null},
+                       {"count", QJsonValue::Null},    {"cover_caption", QJsonValue::Null}}
+        << u"0 - no - - - 0"_s;
+    QTest::newRow("everything")
+        << QJsonObject{{"user_id", 46},
+                       {"title", "Trips"},
+                       {"custom_cover", true},
+                       {"cover_url", "/c/3.jpg"},
+                       {"cover_preview", "data:image/jpeg;base64,AA=="},
+                       {"cover_style", QJsonObject{{"bg", 2}}},
+                       {"stories", QJsonArray{QJsonObject{{"id", 8}, {"user_id", 46},
+                                                          {"url", "/m/8.jpg"},
+                                                          {"thumb_url", "t/8.jpg"}}}},
+                       {"count", 1},
+                       {"cover_caption", "Rome"}}
+        << u"46 Trips yes https://s.example/c/3.jpg data:image/jpeg;base64,AA== 2 "
+           u"1:8:https://s.example/m/8.jpg:https://s.example/t/8.jpg"_s;
+    QTest::newRow("custom_cover \"true\" is no flag")
+        << QJsonObject{{"custom_cover", "true"}} << u"0 - no - - - 0"_s;
+    QTest::newRow("custom_cover 1 is no flag")
+        << QJsonObject{{"custom_cover", 1}} << u"0 - no - - - 0"_s;
+    QTest::newRow("cover_url empty") << QJsonObject{{"cover_url", ""}} << u"0 - no - - - 0"_s;
+    QTest::newRow("cover_url a number") << QJsonObject{{"cover_url", 4}} << u"0 - no - - - 0"_s;
+    QTest::newRow("cover_url relative")
+        << QJsonObject{{"cover_url", "c/3.jpg"}} << u"0 - no https://s.example/c/3.jpg - - 0"_s;
+    QTest::newRow("cover_url http stays")
+        << QJsonObject{{"cover_url", "http://cdn.example/c.jpg"}}
+        << u"0 - no http://cdn.example/c.jpg - - 0"_s;
+    QTest::newRow("an empty style is a style")
+        << QJsonObject{{"cover_style", QJsonObject{}}} << u"0 - no - - 0 0"_s;
+    QTest::newRow("an id of text") << QJsonObject{{"id", "3"}} << u"format"_s;
+    QTest::newRow("no id") << QJsonObject{{"id", QJsonValue::Null}} << u"format"_s;
+    QTest::newRow("a user of text") << QJsonObject{{"user_id", "46"}} << u"format"_s;
+    QTest::newRow("a title that is a number") << QJsonObject{{"title", 5}} << u"format"_s;
+    QTest::newRow("a preview that is a number") << QJsonObject{{"cover_preview", 5}} << u"format"_s;
+    QTest::newRow("a style that is text") << QJsonObject{{"cover_style", "{}"}} << u"format"_s;
+    QTest::newRow("stories that are no list") << QJsonObject{{"stories", QJsonObject{}}}
+                                              << u"format"_s;
+    QTest::newRow("a story without its author")
+        << QJsonObject{{"stories", QJsonArray{QJsonObject{{"id", 8}}}}} << u"format"_s;
+    QTest::newRow("a count of text") << QJsonObject{{"count", "2"}} << u"format"_s;
+    QTest::newRow("a fractional count") << QJsonObject{{"count", 2.5}} << u"format"_s;
+    QTest::newRow("a caption that is a number") << QJsonObject{{"cover_caption", 2}}
+                                                << u"format"_s;
+  }
+
+  void highlightReadingRules()
+  {
+    QFETCH(QJsonObject, members);
+    QFETCH(QString, read);
+    QJsonObject record{{"id", 3}};
+    for (auto it = members.begin(); it != members.end(); ++it)
+      record.insert(it.key(), it.value());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    try {
+      const StoryHighlight h =
+          StoryHighlight::fromJson(record, mediaLinkOn(u"https://s.example/"_s), now);
+      QStringList stories;
+      for (const StoryItem& s : h.stories)
+        stories << QString::number(s.id) + u':' + s.url.value_or(u"-"_s) + u':' +
+                       s.thumbUrl.value_or(u"-"_s);
+      const QString line =
+          QString::number(h.userId) + u' ' + (h.title.isEmpty() ? u"-"_s : h.title) + u' ' +
+          yesNo(h.customCover) + u' ' + h.coverUrl.value_or(u"-"_s) + u' ' +
+          h.coverPreview.value_or(u"-"_s) + u' ' +
+          (h.coverStyle ? QString::number(h.coverStyle->value(u"bg").toInt()) : u"-"_s) + u' ' +
+          (stories.isEmpty() ? u"0"_s : QString::number(stories.size()) + u':' + stories.join(u','));
+      QCOMPARE(line, read);
+      QCOMPARE(h.id, 3);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void highlightOrDeleted_data()
+  {
+    QTest::addColumn<QJsonValue>("reply");
+    QTest::addColumn<QString>("read"); // highlightLine, or "format"
+    QTest::newRow("deleted true") << QJsonValue(QJsonObject{{"deleted", true}}) << u"deleted"_s;
+    QTest::newRow("deleted false")
+        << QJsonValue(QJsonObject{{"deleted", false}, {"id", 3}}) << u"3:"_s;
+    QTest::newRow("deleted absent") << QJsonValue(QJsonObject{{"id", 3}}) << u"3:"_s;
+    QTest::newRow("deleted of text is no deletion")
+        << QJsonValue(QJsonObject{{"deleted", "true"}, {"id", 3}}) << u"3:"_s;
+    QTest::newRow("deleted false without an id") << QJsonValue(QJsonObject{{"deleted", false}})
+                                                 << u"format"_s;
+    QTest::newRow("a list") << QJsonValue(QJsonArray{QJsonObject{{"deleted", true}}})
+                            << u"format"_s;
+  }
+
+  void highlightOrDeleted()
+  {
+    QFETCH(QJsonValue, reply);
+    QFETCH(QString, read);
+    try {
+      QCOMPARE(highlightLine(readHighlightOrDeleted(reply, noMediaLink(), QDateTime())), read);
+    } catch (const ApiError& e) {
+      QCOMPARE(e.kind(), ApiError::Kind::Format);
+      QCOMPARE(u"format"_s, read);
+    }
+  }
+
+  void highlightRequests_data()
+  {
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");  // after /api/v1, with the query
+    QTest::addColumn<QByteArray>("body"); // as sent
+    const auto api = [](RepoRig& r) { return HighlightsApi(*r.api, noMediaLink(), r.clock); };
+    const auto row = [](const char* name, Call call, QByteArray method, QString path,
+                        QByteArray body) {
+      QTest::newRow(name) << call << method << path << body;
+    };
+    const auto list = [](QCoro::Task<QList<StoryItem>> t) -> QCoro::Task<QString> {
+      co_await std::move(t);
+      co_return QString();
+    };
+    const auto one = [](QCoro::Task<std::optional<StoryHighlight>> t) -> QCoro::Task<QString> {
+      co_await std::move(t);
+      co_return QString();
+    };
+    row(
+        "the first archive page has no before",
+        [api, list](RepoRig& r) { return list(api(r).storyArchive(0)); }, "GET",
+        u"/me/stories/archive?limit=60"_s, {});
+    row(
+        "a later archive page is below the last story",
+        [api, list](RepoRig& r) { return list(api(r).storyArchive(812)); }, "GET",
+        u"/me/stories/archive?limit=60&before=812"_s, {});
+    row(
+        "create",
+        [api](RepoRig& r) {
+          return shown(api(r).createHighlight(u"سفر ۱"_s, {5, 4}), highlightLine);
+        },
+        "POST", u"/highlights"_s, "{\"title\":\"سفر ۱\",\"story_ids\":[5,4]}");
+    row(
+        "add stories",
+        [api](RepoRig& r) { return shown(api(r).addHighlightStories(3, {9}), highlightLine); },
+        "POST", u"/highlights/3/stories"_s, "{\"story_ids\":[9]}");
+    row(
+        "update only the stories",
+        [api, one](RepoRig& r) {
+          return one(api(r).updateHighlight(3, std::nullopt, std::nullopt, {5}));
+        },
+        "PATCH", u"/highlights/3"_s, "{\"story_ids\":[5]}");
+    row(
+        "update title and automatic cover",
+        [api, one](RepoRig& r) { return one(api(r).updateHighlight(3, u"Trips"_s, 0, {})); },
+        "PATCH", u"/highlights/3"_s, "{\"title\":\"Trips\",\"cover_id\":0,\"story_ids\":[]}");
+    row(
+        "update the cover", [api, one](RepoRig& r) {
+          return one(api(r).updateHighlight(3, std::nullopt, 77, {5, 6}));
+        },
+        "PATCH", u"/highlights/3"_s, "{\"cover_id\":77,\"story_ids\":[5,6]}");
+    row(
+        "order", [api](RepoRig& r) { return done(api(r).orderHighlights({4, 3})); }, "PUT",
+        u"/me/highlights/order"_s, "{\"ids\":[4,3]}");
+  }
+
+  void highlightRequests()
+  {
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    RepoRig rig;
+    const QJsonObject reply{{"id", 3}};
+    rig.server.replyJson("*", u"/api/v1/me/stories/archive"_s, 200, QJsonArray());
+    rig.server.replyJson("*", u"/api/v1/highlights"_s, 200, reply);
+    rig.server.replyJson("*", u"/api/v1/highlights/<id>"_s, 200, reply);
+    rig.server.replyJson("*", u"/api/v1/highlights/<id>/stories"_s, 200, reply);
+    rig.server.replyJson("*", u"/api/v1/me/highlights/order"_s, 200, QJsonObject());
+    await(call(rig));
+    const TestRequest& sent = rig.server.requests().constLast();
+    QCOMPARE(sent.method, method);
+    QString query = sent.query.toString(QUrl::FullyDecoded);
+    QCOMPARE(sent.path + (query.isEmpty() ? QString() : u'?' + query), u"/api/v1"_s + path);
+    QCOMPARE(QString::fromUtf8(sent.body), QString::fromUtf8(body));
   }
 
   // ---- the reading rules of stories ----

@@ -169,6 +169,53 @@ QList<QJsonObject> SocialWorld::promos() const
   return promos_;
 }
 
+void SocialWorld::addArchived(QJsonObject story)
+{
+  if (!story.contains("user_id"))
+    story.insert("user_id", options_.myId);
+  archive_.append(story);
+}
+
+void SocialWorld::addHighlight(QJsonObject highlight, const QList<qint64>& storyIds)
+{
+  const qint64 id = highlight.value("id").toInteger();
+  if (!highlight.contains("user_id"))
+    highlight.insert("user_id", options_.myId);
+  highlight.remove("stories");
+  if (!highlights_.contains(id))
+    highlightOrder_.append(id);
+  highlights_[id] = highlight;
+  highlightStories_[id] = storyIds;
+  nextHighlight_ = std::max(nextHighlight_, id + 1);
+}
+
+QJsonObject SocialWorld::highlightRecord(qint64 id) const
+{
+  if (!highlights_.contains(id))
+    return {};
+  QJsonObject record = highlights_.value(id);
+  QJsonArray stories;
+  for (const qint64 storyId : highlightStories_.value(id)) {
+    for (const QJsonObject& s : archive_) {
+      if (s.value("id").toInteger() == storyId)
+        stories.append(s);
+    }
+  }
+  record.insert("stories", stories);
+  record.insert("count", stories.size());
+  return record;
+}
+
+QList<qint64> SocialWorld::highlightOrder(qint64 userId) const
+{
+  QList<qint64> ids;
+  for (const qint64 id : highlightOrder_) {
+    if (highlights_.value(id).value("user_id").toInteger() == userId)
+      ids.append(id);
+  }
+  return ids;
+}
+
 void SocialWorld::installRoutes()
 {
   const auto route = [this](const QByteArray& method, const QString& pattern, auto handler,
@@ -253,6 +300,123 @@ void SocialWorld::installRoutes()
       made.insert("attachment_id", body.value("attachment_id"));
     stories_[me].append(made);
     return TestResponse::json(201, QJsonObject{{"id", made.value("id")}});
+  });
+
+  // ---- highlights ----
+  // Every highlight route: the reply set in its place, when there is one.
+  const auto highlightRoute = [this, &add](const QByteArray& method, const QString& pattern,
+                                           auto handler) {
+    add(method, pattern, [this, handler](const TestRequest& r) {
+      if (!highlightsReply_.isUndefined())
+        return TestResponse::json(200, highlightsReply_);
+      return handler(r);
+    });
+  };
+  const auto storyIdsOf = [](const TestRequest& r) {
+    QList<qint64> ids;
+    for (const QJsonValue v : r.jsonObject().value("story_ids").toArray())
+      ids.append(v.toInteger());
+    return ids;
+  };
+  const auto deleted = [this](qint64 id) {
+    highlights_.remove(id);
+    highlightStories_.remove(id);
+    highlightOrder_.removeAll(id);
+    return TestResponse::json(200, QJsonObject{{"deleted", true}});
+  };
+  highlightRoute("GET", QStringLiteral("/me/stories/archive"), [this](const TestRequest& r) {
+    QList<QJsonObject> newest = archive_;
+    std::sort(newest.begin(), newest.end(), [](const QJsonObject& a, const QJsonObject& b) {
+      return a.value("id").toInteger() > b.value("id").toInteger();
+    });
+    const qint64 before = r.query.queryItemValue(QStringLiteral("before")).toLongLong();
+    const qint64 limit = r.query.hasQueryItem(QStringLiteral("limit"))
+                             ? r.query.queryItemValue(QStringLiteral("limit")).toLongLong()
+                             : 50;
+    QJsonArray page;
+    for (const QJsonObject& s : std::as_const(newest)) {
+      if (page.size() >= limit)
+        break;
+      if (before <= 0 || s.value("id").toInteger() < before)
+        page.append(s);
+    }
+    return TestResponse::json(200, page);
+  });
+  highlightRoute("GET", QStringLiteral("/users/<id>/highlights"), [this](const TestRequest& r) {
+    QJsonArray list;
+    for (const qint64 id : highlightOrder(idOf(r)))
+      list.append(highlightRecord(id));
+    return TestResponse::json(200, list);
+  });
+  highlightRoute("GET", QStringLiteral("/highlights/<id>"), [this](const TestRequest& r) {
+    if (!hasHighlight(idOf(r)))
+      return notFound();
+    return TestResponse::json(200, highlightRecord(idOf(r)));
+  });
+  highlightRoute("POST", QStringLiteral("/highlights"), [this, storyIdsOf](const TestRequest& r) {
+    const qint64 id = nextHighlight_++;
+    addHighlight({{"id", id}, {"title", r.jsonObject().value("title")}}, storyIdsOf(r));
+    return TestResponse::json(201, highlightRecord(id));
+  });
+  highlightRoute("POST", QStringLiteral("/highlights/<id>/stories"),
+                 [this, storyIdsOf](const TestRequest& r) {
+                   if (!hasHighlight(idOf(r)))
+                     return notFound();
+                   QList<qint64> ids = highlightStories_.value(idOf(r));
+                   for (const qint64 storyId : storyIdsOf(r)) {
+                     if (!ids.contains(storyId))
+                       ids.append(storyId);
+                   }
+                   if (ids.size() > 100)
+                     return TestResponse::error(400, QStringLiteral("limit_reached"),
+                                                QStringLiteral("A highlight holds 100 stories"));
+                   highlightStories_[idOf(r)] = ids;
+                   return TestResponse::json(200, highlightRecord(idOf(r)));
+                 });
+  highlightRoute("DELETE", QStringLiteral("/highlights/<id>/stories/<story>"),
+                 [this, deleted](const TestRequest& r) {
+                   if (!hasHighlight(idOf(r)))
+                     return notFound();
+                   QList<qint64>& ids = highlightStories_[idOf(r)];
+                   ids.removeAll(r.params.value(QStringLiteral("story")).toLongLong());
+                   if (ids.isEmpty())
+                     return deleted(idOf(r));
+                   return TestResponse::json(200, highlightRecord(idOf(r)));
+                 });
+  highlightRoute("PATCH", QStringLiteral("/highlights/<id>"),
+                 [this, storyIdsOf, deleted](const TestRequest& r) {
+                   if (!hasHighlight(idOf(r)))
+                     return notFound();
+                   const QJsonObject body = r.jsonObject();
+                   QJsonObject& h = highlights_[idOf(r)];
+                   if (body.contains("title"))
+                     h.insert("title", body.value("title"));
+                   if (body.contains("cover_id")) {
+                     h.insert("cover_id", body.value("cover_id"));
+                     h.insert("custom_cover", body.value("cover_id").toInteger() > 0);
+                   }
+                   highlightStories_[idOf(r)] = storyIdsOf(r);
+                   if (highlightStories_.value(idOf(r)).isEmpty())
+                     return deleted(idOf(r));
+                   return TestResponse::json(200, highlightRecord(idOf(r)));
+                 });
+  highlightRoute("DELETE", QStringLiteral("/highlights/<id>"), [this, deleted](const TestRequest& r) {
+    if (!hasHighlight(idOf(r)))
+      return notFound();
+    deleted(idOf(r));
+    return TestResponse::empty(204);
+  });
+  highlightRoute("PUT", QStringLiteral("/me/highlights/order"), [this](const TestRequest& r) {
+    QList<qint64> order;
+    for (const QJsonValue v : r.jsonObject().value("ids").toArray())
+      order.append(v.toInteger());
+    // The account's highlights in the new order; the rest keep their places after them.
+    for (const qint64 id : std::as_const(highlightOrder_)) {
+      if (!order.contains(id))
+        order.append(id);
+    }
+    highlightOrder_ = order;
+    return TestResponse::json(200, QJsonObject{{"ok", true}});
   });
 
   // ---- names ----

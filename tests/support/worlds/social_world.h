@@ -19,6 +19,20 @@
 //   DELETE /stories/<id>              the story leaves its group
 //   POST   /stories                   a story of the account (`myId`) in its own group: {"id"};
 //                                     the bodies are kept as they came (created())
+//   GET    /me/stories/archive        the archive newest first (by id): "limit" of them (50 when
+//                                     not given) below the id "before" when given
+//   GET    /users/<id>/highlights     the user's highlights in their order, each with its stories
+//   GET    /highlights/<id>           one highlight
+//   POST   /highlights                {"title", "story_ids"}: a highlight of the account, 201
+//   POST   /highlights/<id>/stories   {"story_ids"}: those not there yet appended; past 100
+//                                     stories 400 "limit_reached"
+//   DELETE /highlights/<id>/stories/<story>  the story out; the last one out deletes the
+//                                     highlight: {"deleted": true}
+//   PATCH  /highlights/<id>           {"title"?, "cover_id"?, "story_ids"}: changed; no stories
+//                                     left deletes it: {"deleted": true}
+//   DELETE /highlights/<id>           the highlight removed, 204
+//   PUT    /me/highlights/order       {"ids"}: the account's highlights in that order
+//   (each highlight route answers `setHighlightsReply`'s value instead when one is set)
 //   GET    /resolve/<name>            the record of the name (any case), unless `names` is off
 //   GET    /admin/stats               `stats`
 //   GET    /admin/users               {"total", "items"}: the users whose display_name or
@@ -97,6 +111,21 @@ public:
   /// The bodies of POST /stories, byte for byte.
   QList<QByteArray> created() const { return created_; }
 
+  // ---- highlights ----
+  /// A story of the account's archive ("id" required; "user_id" `myId` unless given).
+  void addArchived(QJsonObject story);
+  /// A highlight ("id" required; "user_id" `myId` unless given) of archived stories, in order;
+  /// a highlight with the same id is replaced.
+  void addHighlight(QJsonObject highlight, const QList<qint64>& storyIds);
+  /// What every highlight route answers with 200 instead, as it is (a reply of the wrong
+  /// shape); an undefined value for the normal answers again.
+  void setHighlightsReply(const QJsonValue& reply) { highlightsReply_ = reply; }
+  bool hasHighlight(qint64 id) const { return highlights_.contains(id); }
+  /// The record the routes send for the highlight (empty when there is none).
+  QJsonObject highlightRecord(qint64 id) const;
+  /// The highlights of `userId` in their order.
+  QList<qint64> highlightOrder(qint64 userId) const;
+
   // ---- names ----
   void addName(const QString& name, const QJsonObject& record) { names_[name.toLower()] = record; }
 
@@ -143,6 +172,13 @@ private:
   QList<View> views_;
   QList<QByteArray> created_;
   qint64 nextStory_ = 9000;
+
+  QList<QJsonObject> archive_;
+  QList<qint64> highlightOrder_;           // every highlight, in order (per user as filtered)
+  QHash<qint64, QJsonObject> highlights_;  // id -> its own members
+  QHash<qint64, QList<qint64>> highlightStories_;
+  QJsonValue highlightsReply_ = QJsonValue(QJsonValue::Undefined);
+  qint64 nextHighlight_ = 700;
 
   QHash<QString, QJsonObject> names_;
 
