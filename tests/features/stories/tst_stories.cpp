@@ -4,6 +4,7 @@
 
 #include "await.h"
 #include "demo_workspace.h"
+#include "features/stories/highlights.h"
 #include "features/stories/stories.h"
 #include "features/stories/story_style.h"
 #include "support/signed_in_window.h"
@@ -42,6 +43,25 @@ QString feedLine(const QList<StoryGroup>& feed)
 class TestStories : public QObject
 {
   Q_OBJECT
+
+  static int highlightRequests(SignedInWindow& w, qint64 userId)
+  {
+    return int(
+        w.server.requestsTo("GET", u"/api/v1/users/%1/highlights"_s.arg(userId)).size());
+  }
+
+  /// Highlights in a few words: "id:title:story,story" each.
+  static QString highlightLine(const QList<StoryHighlight>& list)
+  {
+    QStringList out;
+    for (const StoryHighlight& h : list) {
+      QStringList stories;
+      for (const StoryItem& s : h.stories)
+        stories << QString::number(s.id);
+      out << QString::number(h.id) + u':' + h.title + u':' + stories.join(u',');
+    }
+    return out.join(u' ');
+  }
 
   int feedRequests(SignedInWindow& w) const
   {
@@ -246,6 +266,116 @@ private slots:
     QTest::qWait(200);
     QVERIFY(!stories.error());
     QCOMPARE(feedLine(*stories.value()), u"46:1"_s);
+  }
+
+  // ---- a person's highlights ----
+
+  void signedOutHighlightsAreEmptyWithoutARequest()
+  {
+    SignedInWindow w({.signedIn = false});
+    SocialWorld social(w.server);
+    const std::shared_ptr<HighlightsEntry> row = w.scope.read(highlightsProvider, qint64(46));
+    QVERIFY(row->value());
+    QVERIFY(row->value()->isEmpty());
+    invalidateHighlights(w.scope, 46);
+    QTest::qWait(50);
+    QCOMPARE(highlightRequests(w, 46), 0);
+    QVERIFY(row->value()->isEmpty());
+  }
+
+  void highlightsAreHeldForAMinuteFromTheirLoad_data()
+  {
+    QTest::addColumn<int>("laterMs"); // when the profile opens again
+    QTest::addColumn<int>("requests");
+    QTest::newRow("within the minute") << HighlightsEntry::holdMs - 1 << 1;
+    QTest::newRow("after the minute") << HighlightsEntry::holdMs << 2;
+  }
+
+  void highlightsAreHeldForAMinuteFromTheirLoad()
+  {
+    QFETCH(int, laterMs);
+    QFETCH(int, requests);
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addArchived({{"id", 5}, {"user_id", 46}});
+    social.addHighlight({{"id", 3}, {"user_id", 46}, {"title", "Trips"}}, {5});
+    {
+      // The profile opens, shows the row and closes.
+      const std::shared_ptr<HighlightsEntry> row = w.scope.read(highlightsProvider, qint64(46));
+      QVERIFY(!row->value());
+      QTRY_VERIFY(row->value());
+      QCOMPARE(highlightLine(*row->value()), u"3:Trips:5"_s);
+      QCOMPARE(row->value()->first().userId, 46);
+    }
+    w.clock->advance(laterMs);
+    QTest::qWait(20);
+    const std::shared_ptr<HighlightsEntry> again = w.scope.read(highlightsProvider, qint64(46));
+    QTRY_VERIFY(again->value() && !again->isLoading());
+    QCOMPARE(highlightLine(*again->value()), u"3:Trips:5"_s);
+    QTest::qWait(50);
+    QCOMPARE(highlightRequests(w, 46), requests);
+  }
+
+  void invalidatingReloadsForTheViews()
+  {
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addArchived({{"id", 5}, {"user_id", 46}});
+    social.addArchived({{"id", 6}, {"user_id", 46}});
+    social.addHighlight({{"id", 3}, {"user_id", 46}, {"title", "Trips"}}, {5});
+    const std::shared_ptr<HighlightsEntry> row = w.scope.read(highlightsProvider, qint64(46));
+    QTRY_VERIFY(row->value());
+    social.addHighlight({{"id", 4}, {"user_id", 46}, {"title", "Food"}}, {6});
+    // Another user's entry is left alone; one nobody shows is not loaded.
+    invalidateHighlights(w.scope, 47);
+    invalidateHighlights(w.scope, 46);
+    QTRY_COMPARE(highlightLine(*row->value()), u"3:Trips:5 4:Food:6"_s);
+    QCOMPARE(highlightRequests(w, 46), 2);
+    QCOMPARE(highlightRequests(w, 47), 0);
+  }
+
+  void aFailedLoadKeepsTheLastList_data()
+  {
+    QTest::addColumn<QJsonValue>("reply"); // what the highlight routes answer; none for 500
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a server error") << QJsonValue() << int(ApiError::Kind::BadResponse);
+    QTest::newRow("a list of no records") << QJsonValue(QJsonArray{1}) << int(ApiError::Kind::Format);
+    QTest::newRow("a title that is a number")
+        << QJsonValue(QJsonArray{QJsonObject{{"id", 3}, {"title", 3}}})
+        << int(ApiError::Kind::Format);
+  }
+
+  void aFailedLoadKeepsTheLastList()
+  {
+    QFETCH(QJsonValue, reply);
+    QFETCH(int, kind);
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addHighlight({{"id", 3}, {"user_id", 46}, {"title", "Trips"}}, {});
+    const std::shared_ptr<HighlightsEntry> row = w.scope.read(highlightsProvider, qint64(46));
+    QTRY_VERIFY(row->value());
+    if (reply.isNull())
+      w.server.reply("GET", u"/api/v1/users/<id>/highlights"_s,
+                     TestResponse::error(500, u"oops"_s, u"Broken"_s));
+    else
+      social.setHighlightsReply(reply);
+    invalidateHighlights(w.scope, 46);
+    QTRY_VERIFY(row->error());
+    QCOMPARE(int(row->error()->kind()), kind);
+    QCOMPARE(highlightLine(*row->value()), u"3:Trips:"_s);
+    QVERIFY(!row->isLoading());
+  }
+
+  void anotherAccountLoadsTheHighlightsAgain()
+  {
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addHighlight({{"id", 3}, {"user_id", 46}, {"title", "Trips"}}, {});
+    const std::shared_ptr<HighlightsEntry> row = w.scope.read(highlightsProvider, qint64(46));
+    QTRY_VERIFY(row->value() && !row->value()->isEmpty());
+    await(w.scope.read(sessionProvider).logout());
+    QTRY_VERIFY(row->value() && row->value()->isEmpty());
+    QCOMPARE(highlightRequests(w, 46), 1);
   }
 
   void theDemosStylesReadWhole()
