@@ -466,13 +466,14 @@ private slots:
     // ---- highlights ----
     const QJsonObject story5{{"id", 5}, {"user_id", 1}};
     const QJsonObject highlight3{{"id", 3}, {"title", "Trips"}, {"stories", QJsonArray{story5}}};
-    const auto highlights = [](RepoRig& r) { return HighlightsApi(*r.api, noMediaLink(), r.clock); };
+    const auto highlights = [](RepoRig& r) {
+      return HighlightsApi(*r.api, noMediaLink(), r.clock);
+    };
     row(
         "storyArchive",
         [highlights](RepoRig& r) {
-          return shown(highlights(r).storyArchive(0), [](const QList<StoryItem>& list) {
-            return QString::number(list.size());
-          });
+          return shown(highlights(r).storyArchive(0),
+                       [](const QList<StoryItem>& list) { return QString::number(list.size()); });
         },
         "GET", u"/me/stories/archive"_s, QJsonArray{story5, QJsonObject{{"id", 4}, {"user_id", 1}}},
         u"2"_s, QJsonObject{{"stories", QJsonArray{}}});
@@ -528,8 +529,10 @@ private slots:
         u"/highlights/3"_s, QJsonObject{}, u"done"_s, QJsonValue());
     row(
         "orderHighlights",
-        [highlights](RepoRig& r) { return done(highlights(r).orderHighlights({4, 3})); }, "PUT",
-        u"/me/highlights/order"_s, QJsonObject{{"ok", true}}, u"done"_s, QJsonValue());
+        [highlights](RepoRig& r) {
+          return done(highlights(r).orderHighlights({4, 3}));
+        },
+        "PUT", u"/me/highlights/order"_s, QJsonObject{{"ok", true}}, u"done"_s, QJsonValue());
 
     // ---- stories, channels, usage and the administrators' lists ----
     row(
@@ -746,10 +749,10 @@ private slots:
     QTest::addColumn<QString>("read");
     QTest::newRow("only the id") << QJsonObject{} << u"0 - no - - - 0"_s;
     QTest::newRow("nulls are absent")
-        << QJsonObject{{"user_id", QJsonValue::Null},  {"title", QJsonValue::Null},
-                       {"cover_url", QJsonValue::Null}, {"cover_preview", QJsonValue::Null},
+        << QJsonObject{{"user_id", QJsonValue::Null},     {"title", QJsonValue::Null},
+                       {"cover_url", QJsonValue::Null},   {"cover_preview", QJsonValue::Null},
                        {"cover_style", QJsonValue::Null}, {"stories", QJsonValue::Null},
-                       {"count", QJsonValue::Null},    {"cover_caption", QJsonValue::Null}}
+                       {"count", QJsonValue::Null},       {"cover_caption", QJsonValue::Null}}
         << u"0 - no - - - 0"_s;
     QTest::newRow("everything")
         << QJsonObject{{"user_id", 46},
@@ -758,7 +761,8 @@ private slots:
                        {"cover_url", "/c/3.jpg"},
                        {"cover_preview", "data:image/jpeg;base64,AA=="},
                        {"cover_style", QJsonObject{{"bg", 2}}},
-                       {"stories", QJsonArray{QJsonObject{{"id", 8}, {"user_id", 46},
+                       {"stories", QJsonArray{QJsonObject{{"id", 8},
+                                                          {"user_id", 46},
                                                           {"url", "/m/8.jpg"},
                                                           {"thumb_url", "t/8.jpg"}}}},
                        {"count", 1},
@@ -773,9 +777,8 @@ private slots:
     QTest::newRow("cover_url a number") << QJsonObject{{"cover_url", 4}} << u"0 - no - - - 0"_s;
     QTest::newRow("cover_url relative")
         << QJsonObject{{"cover_url", "c/3.jpg"}} << u"0 - no https://s.example/c/3.jpg - - 0"_s;
-    QTest::newRow("cover_url http stays")
-        << QJsonObject{{"cover_url", "http://cdn.example/c.jpg"}}
-        << u"0 - no http://cdn.example/c.jpg - - 0"_s;
+    QTest::newRow("cover_url http stays") << QJsonObject{{"cover_url", "http://cdn.example/c.jpg"}}
+                                          << u"0 - no http://cdn.example/c.jpg - - 0"_s;
     QTest::newRow("an empty style is a style")
         << QJsonObject{{"cover_style", QJsonObject{}}} << u"0 - no - - 0 0"_s;
     QTest::newRow("an id of text") << QJsonObject{{"id", "3"}} << u"format"_s;
@@ -784,14 +787,13 @@ private slots:
     QTest::newRow("a title that is a number") << QJsonObject{{"title", 5}} << u"format"_s;
     QTest::newRow("a preview that is a number") << QJsonObject{{"cover_preview", 5}} << u"format"_s;
     QTest::newRow("a style that is text") << QJsonObject{{"cover_style", "{}"}} << u"format"_s;
-    QTest::newRow("stories that are no list") << QJsonObject{{"stories", QJsonObject{}}}
-                                              << u"format"_s;
+    QTest::newRow("stories that are no list")
+        << QJsonObject{{"stories", QJsonObject{}}} << u"format"_s;
     QTest::newRow("a story without its author")
         << QJsonObject{{"stories", QJsonArray{QJsonObject{{"id", 8}}}}} << u"format"_s;
     QTest::newRow("a count of text") << QJsonObject{{"count", "2"}} << u"format"_s;
     QTest::newRow("a fractional count") << QJsonObject{{"count", 2.5}} << u"format"_s;
-    QTest::newRow("a caption that is a number") << QJsonObject{{"cover_caption", 2}}
-                                                << u"format"_s;
+    QTest::newRow("a caption that is a number") << QJsonObject{{"cover_caption", 2}} << u"format"_s;
   }
 
   void highlightReadingRules()
@@ -814,7 +816,8 @@ private slots:
           yesNo(h.customCover) + u' ' + h.coverUrl.value_or(u"-"_s) + u' ' +
           h.coverPreview.value_or(u"-"_s) + u' ' +
           (h.coverStyle ? QString::number(h.coverStyle->value(u"bg").toInt()) : u"-"_s) + u' ' +
-          (stories.isEmpty() ? u"0"_s : QString::number(stories.size()) + u':' + stories.join(u','));
+          (stories.isEmpty() ? u"0"_s
+                             : QString::number(stories.size()) + u':' + stories.join(u','));
       QCOMPARE(line, read);
       QCOMPARE(h.id, 3);
     } catch (const ApiError& e) {
@@ -833,8 +836,8 @@ private slots:
     QTest::newRow("deleted absent") << QJsonValue(QJsonObject{{"id", 3}}) << u"3:"_s;
     QTest::newRow("deleted of text is no deletion")
         << QJsonValue(QJsonObject{{"deleted", "true"}, {"id", 3}}) << u"3:"_s;
-    QTest::newRow("deleted false without an id") << QJsonValue(QJsonObject{{"deleted", false}})
-                                                 << u"format"_s;
+    QTest::newRow("deleted false without an id")
+        << QJsonValue(QJsonObject{{"deleted", false}}) << u"format"_s;
     QTest::newRow("a list") << QJsonValue(QJsonArray{QJsonObject{{"deleted", true}}})
                             << u"format"_s;
   }
@@ -855,13 +858,11 @@ private slots:
   {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("path");  // after /api/v1, with the query
+    QTest::addColumn<QString>("path");    // after /api/v1, with the query
     QTest::addColumn<QByteArray>("body"); // as sent
     const auto api = [](RepoRig& r) { return HighlightsApi(*r.api, noMediaLink(), r.clock); };
     const auto row = [](const char* name, Call call, QByteArray method, QString path,
-                        QByteArray body) {
-      QTest::newRow(name) << call << method << path << body;
-    };
+                        QByteArray body) { QTest::newRow(name) << call << method << path << body; };
     const auto list = [](QCoro::Task<QList<StoryItem>> t) -> QCoro::Task<QString> {
       co_await std::move(t);
       co_return QString();
@@ -870,12 +871,10 @@ private slots:
       co_await std::move(t);
       co_return QString();
     };
-    row(
-        "the first archive page has no before",
+    row("the first archive page has no before",
         [api, list](RepoRig& r) { return list(api(r).storyArchive(0)); }, "GET",
         u"/me/stories/archive?limit=60"_s, {});
-    row(
-        "a later archive page is below the last story",
+    row("a later archive page is below the last story",
         [api, list](RepoRig& r) { return list(api(r).storyArchive(812)); }, "GET",
         u"/me/stories/archive?limit=60&before=812"_s, {});
     row(
@@ -899,13 +898,17 @@ private slots:
         [api, one](RepoRig& r) { return one(api(r).updateHighlight(3, u"Trips"_s, 0, {})); },
         "PATCH", u"/highlights/3"_s, "{\"title\":\"Trips\",\"cover_id\":0,\"story_ids\":[]}");
     row(
-        "update the cover", [api, one](RepoRig& r) {
+        "update the cover",
+        [api, one](RepoRig& r) {
           return one(api(r).updateHighlight(3, std::nullopt, 77, {5, 6}));
         },
         "PATCH", u"/highlights/3"_s, "{\"cover_id\":77,\"story_ids\":[5,6]}");
     row(
-        "order", [api](RepoRig& r) { return done(api(r).orderHighlights({4, 3})); }, "PUT",
-        u"/me/highlights/order"_s, "{\"ids\":[4,3]}");
+        "order",
+        [api](RepoRig& r) {
+          return done(api(r).orderHighlights({4, 3}));
+        },
+        "PUT", u"/me/highlights/order"_s, "{\"ids\":[4,3]}");
   }
 
   void highlightRequests()

@@ -40,18 +40,17 @@ StoryHighlight StoryHighlight::fromJson(const QJsonValue& json, const MediaLink&
   json::optNullableText(o, "cover_caption"_L1);
   const QJsonValue style = o.value("cover_style"_L1);
   const QJsonValue stories = o.value("stories"_L1);
-  return {
-      .id = json::requireInteger(o, "id"_L1),
-      .userId = json::optInteger(o, "user_id"_L1, 0),
-      .title = json::optText(o, "title"_L1),
-      .customCover = o.value("custom_cover"_L1) == QJsonValue(true),
-      .coverUrl = link(o.value("cover_url"_L1)),
-      .coverPreview = json::optNullableText(o, "cover_preview"_L1),
-      .coverStyle = style.isUndefined() || style.isNull()
-                        ? std::nullopt
-                        : std::optional<QJsonObject>(json::optObject(o, "cover_style"_L1)),
-      .stories = stories.isUndefined() || stories.isNull() ? QList<StoryItem>()
-                                                           : readStories(stories, link, now)};
+  return {.id = json::requireInteger(o, "id"_L1),
+          .userId = json::optInteger(o, "user_id"_L1, 0),
+          .title = json::optText(o, "title"_L1),
+          .customCover = o.value("custom_cover"_L1) == QJsonValue(true),
+          .coverUrl = link(o.value("cover_url"_L1)),
+          .coverPreview = json::optNullableText(o, "cover_preview"_L1),
+          .coverStyle = style.isUndefined() || style.isNull()
+                            ? std::nullopt
+                            : std::optional<QJsonObject>(json::optObject(o, "cover_style"_L1)),
+          .stories = stories.isUndefined() || stories.isNull() ? QList<StoryItem>()
+                                                               : readStories(stories, link, now)};
 }
 
 QList<StoryHighlight> readHighlights(const QJsonValue& reply, const MediaLink& link,
@@ -62,8 +61,8 @@ QList<StoryHighlight> readHighlights(const QJsonValue& reply, const MediaLink& l
   });
 }
 
-std::optional<StoryHighlight> readHighlightOrDeleted(const QJsonValue& reply,
-                                                     const MediaLink& link, const QDateTime& now)
+std::optional<StoryHighlight> readHighlightOrDeleted(const QJsonValue& reply, const MediaLink& link,
+                                                     const QDateTime& now)
 {
   const QJsonObject o = json::object(reply, u"highlight");
   if (o.value("deleted"_L1) == QJsonValue(true))
@@ -86,10 +85,11 @@ QCoro::Task<QList<StoryItem>> HighlightsApi::storyArchive(qint64 before, QObject
   q.addQueryItem(u"limit"_s, QString::number(archivePage));
   if (before > 0)
     q.addQueryItem(u"before"_s, QString::number(before));
-  return api::readReply(http_.get(u"/me/stories/archive"_s, {.query = std::move(q), .owner = owner}),
-                        [link = link_, clock = &clock_](const QJsonValue& reply) {
-                          return readStories(reply, link, clock->now());
-                        });
+  return api::readReply(
+      http_.get(u"/me/stories/archive"_s, {.query = std::move(q), .owner = owner}),
+      [link = link_, clock = &clock_](const QJsonValue& reply) {
+        return readStories(reply, link, clock->now());
+      });
 }
 
 QCoro::Task<StoryHighlight> HighlightsApi::highlight(qint64 id, QObject* owner)
@@ -109,23 +109,21 @@ QCoro::Task<QList<StoryHighlight>> HighlightsApi::userHighlights(qint64 userId, 
       });
 }
 
-QCoro::Task<StoryHighlight> HighlightsApi::createHighlight(const QString& title,
-                                                           const QList<qint64>& storyIds,
-                                                           QObject* owner)
+QCoro::Task<StoryHighlight>
+HighlightsApi::createHighlight(const QString& title, const QList<qint64>& storyIds, QObject* owner)
 {
-  return api::readReply(http_.post(u"/highlights"_s,
-                                   OrderedJson::object()
-                                       .insert("title", title)
-                                       .insert("story_ids", highlightIds(storyIds)),
-                                   {.owner = owner}),
-                        [link = link_, clock = &clock_](const QJsonValue& reply) {
-                          return StoryHighlight::fromJson(reply, link, clock->now());
-                        });
+  return api::readReply(
+      http_.post(
+          u"/highlights"_s,
+          OrderedJson::object().insert("title", title).insert("story_ids", highlightIds(storyIds)),
+          {.owner = owner}),
+      [link = link_, clock = &clock_](const QJsonValue& reply) {
+        return StoryHighlight::fromJson(reply, link, clock->now());
+      });
 }
 
-QCoro::Task<StoryHighlight> HighlightsApi::addHighlightStories(qint64 id,
-                                                               const QList<qint64>& storyIds,
-                                                               QObject* owner)
+QCoro::Task<StoryHighlight>
+HighlightsApi::addHighlightStories(qint64 id, const QList<qint64>& storyIds, QObject* owner)
 {
   return api::readReply(
       http_.post(highlightPath(id, u"/stories"),
@@ -139,12 +137,11 @@ QCoro::Task<StoryHighlight> HighlightsApi::addHighlightStories(qint64 id,
 QCoro::Task<std::optional<StoryHighlight>>
 HighlightsApi::removeHighlightStory(qint64 id, qint64 storyId, QObject* owner)
 {
-  return api::readReply(
-      http_.del(highlightPath(id, u"/stories/"_s + QString::number(storyId)), OrderedJson(),
-                {.owner = owner}),
-      [link = link_, clock = &clock_](const QJsonValue& reply) {
-        return readHighlightOrDeleted(reply, link, clock->now());
-      });
+  return api::readReply(http_.del(highlightPath(id, u"/stories/"_s + QString::number(storyId)),
+                                  OrderedJson(), {.owner = owner}),
+                        [link = link_, clock = &clock_](const QJsonValue& reply) {
+                          return readHighlightOrDeleted(reply, link, clock->now());
+                        });
 }
 
 QCoro::Task<std::optional<StoryHighlight>>

@@ -57,8 +57,8 @@ QList<StoryHighlight> readHighlights(const QJsonValue& reply, const MediaLink& l
                                      const QDateTime& now);
 /// The reply of a removal or an update: none when it says the highlight was deleted (its
 /// "deleted" is true: no story was left), else the updated highlight. Must be an object.
-std::optional<StoryHighlight> readHighlightOrDeleted(const QJsonValue& reply,
-                                                     const MediaLink& link, const QDateTime& now);
+std::optional<StoryHighlight> readHighlightOrDeleted(const QJsonValue& reply, const MediaLink& link,
+                                                     const QDateTime& now);
 
 class HighlightsApi
 {
@@ -90,11 +90,9 @@ public:
   /// PATCH /highlights/<id> {"title" (only when given), "cover_id" (only when given: 0 for the
   /// first story's picture, else an attachment), "story_ids" (the whole list, in order)}: none
   /// when the highlight went.
-  QCoro::Task<std::optional<StoryHighlight>> updateHighlight(qint64 id,
-                                                             std::optional<QString> title,
-                                                             std::optional<qint64> coverId,
-                                                             const QList<qint64>& storyIds,
-                                                             QObject* owner = nullptr);
+  QCoro::Task<std::optional<StoryHighlight>>
+  updateHighlight(qint64 id, std::optional<QString> title, std::optional<qint64> coverId,
+                  const QList<qint64>& storyIds, QObject* owner = nullptr);
   QCoro::Task<> deleteHighlight(qint64 id, QObject* owner = nullptr);
   /// PUT /me/highlights/order {"ids"}.
   QCoro::Task<> orderHighlights(const QList<qint64>& ids, QObject* owner = nullptr);

@@ -46,8 +46,7 @@ class TestStories : public QObject
 
   static int highlightRequests(SignedInWindow& w, qint64 userId)
   {
-    return int(
-        w.server.requestsTo("GET", u"/api/v1/users/%1/highlights"_s.arg(userId)).size());
+    return int(w.server.requestsTo("GET", u"/api/v1/users/%1/highlights"_s.arg(userId)).size());
   }
 
   /// Highlights in a few words: "id:title:story,story" each.
@@ -339,7 +338,8 @@ private slots:
     QTest::addColumn<QJsonValue>("reply"); // what the highlight routes answer; none for 500
     QTest::addColumn<int>("kind");
     QTest::newRow("a server error") << QJsonValue() << int(ApiError::Kind::BadResponse);
-    QTest::newRow("a list of no records") << QJsonValue(QJsonArray{1}) << int(ApiError::Kind::Format);
+    QTest::newRow("a list of no records")
+        << QJsonValue(QJsonArray{1}) << int(ApiError::Kind::Format);
     QTest::newRow("a title that is a number")
         << QJsonValue(QJsonArray{QJsonObject{{"id", 3}, {"title", 3}}})
         << int(ApiError::Kind::Format);

@@ -400,12 +400,13 @@ void SocialWorld::installRoutes()
                      return deleted(idOf(r));
                    return TestResponse::json(200, highlightRecord(idOf(r)));
                  });
-  highlightRoute("DELETE", QStringLiteral("/highlights/<id>"), [this, deleted](const TestRequest& r) {
-    if (!hasHighlight(idOf(r)))
-      return notFound();
-    deleted(idOf(r));
-    return TestResponse::empty(204);
-  });
+  highlightRoute("DELETE", QStringLiteral("/highlights/<id>"),
+                 [this, deleted](const TestRequest& r) {
+                   if (!hasHighlight(idOf(r)))
+                     return notFound();
+                   deleted(idOf(r));
+                   return TestResponse::empty(204);
+                 });
   highlightRoute("PUT", QStringLiteral("/me/highlights/order"), [this](const TestRequest& r) {
     QList<qint64> order;
     for (const QJsonValue v : r.jsonObject().value("ids").toArray())

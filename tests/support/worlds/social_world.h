@@ -174,8 +174,8 @@ private:
   qint64 nextStory_ = 9000;
 
   QList<QJsonObject> archive_;
-  QList<qint64> highlightOrder_;           // every highlight, in order (per user as filtered)
-  QHash<qint64, QJsonObject> highlights_;  // id -> its own members
+  QList<qint64> highlightOrder_;          // every highlight, in order (per user as filtered)
+  QHash<qint64, QJsonObject> highlights_; // id -> its own members
   QHash<qint64, QList<qint64>> highlightStories_;
   QJsonValue highlightsReply_ = QJsonValue(QJsonValue::Undefined);
   qint64 nextHighlight_ = 700;
