@@ -26,6 +26,8 @@ public:
   qint64 durationMs = 3'725'000;
   qint64 bufferedMs = 0;
   double ratio = 0;
+  /// Where seek() was last asked to go; -1 before any.
+  qint64 sought = -1;
 
   FakeVideoController() { made << this; }
   ~FakeVideoController() override { made.removeAll(this); }
@@ -48,7 +50,7 @@ public:
     isPlaying = false;
     emit changed();
   }
-  void seek(qint64) override {}
+  void seek(qint64 ms) override { sought = ms; }
   void setVolume(double v) override
   {
     level = v;

@@ -5,8 +5,10 @@
 
 #include "audio/media_focus.h"
 #include "features/media/fake_video_controller.h"
+#include "features/stories/qml/story_video_seek.h"
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/stories.h"
+#include "features/stories/story_frame.h"
 #include "features/stories/story_viewer_rules.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
@@ -192,6 +194,165 @@ private slots:
     QFETCH(bool, playable);
     const StoryItem story = storyOf(1, url, u"video/mp4"_s);
     QCOMPARE(sv::playableUrl(story).has_value(), playable);
+  }
+
+  // ---- the frame, the cover and the strip ----
+
+  void mediaLayers_data()
+  {
+    QTest::addColumn<QString>("mime");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<int>("layer");
+    const QString jpg = u"https://s.example/a.jpg"_s;
+    const QString preview = u"data:image/jpeg;base64,AA=="_s;
+    QTest::newRow("preview and url")
+        << u"image/jpeg"_s << jpg << preview << int(StoryMediaLayer::PreviewedImage);
+    QTest::newRow("url alone") << u"image/jpeg"_s << jpg << QString()
+                               << int(StoryMediaLayer::NetImage);
+    QTest::newRow("a picture of no url: the caption card")
+        << u"image/jpeg"_s << QString() << preview << int(StoryMediaLayer::TextCard);
+    QTest::newRow("a text story") << QString() << QString() << QString()
+                                  << int(StoryMediaLayer::TextCard);
+    QTest::newRow("an unknown type with a url: the caption card")
+        << u"application/zip"_s << jpg << QString() << int(StoryMediaLayer::TextCard);
+    QTest::newRow("a video") << u"video/mp4"_s << jpg << QString() << int(StoryMediaLayer::Video);
+    QTest::newRow("a video of no url")
+        << u"video/mp4"_s << QString() << QString() << int(StoryMediaLayer::Video);
+  }
+
+  void mediaLayers()
+  {
+    QFETCH(QString, mime);
+    QFETCH(QString, url);
+    QFETCH(QString, preview);
+    QFETCH(int, layer);
+    StoryItem story = storyOf(1, url.isEmpty() ? std::nullopt : std::optional(url), mime);
+    if (!preview.isEmpty())
+      story.preview = preview;
+    QCOMPARE(int(storyMediaLayer(story)), layer);
+  }
+
+  void framing_data()
+  {
+    QTest::addColumn<QSizeF>("area");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QRectF>("card");
+    QTest::newRow("framed in a wide area") << QSizeF(1200, 800) << true << QRectF(375, 0, 450, 800);
+    QTest::newRow("framed in a tall area") << QSizeF(360, 1000) << true << QRectF(0, 180, 360, 640);
+    QTest::newRow("unframed fills") << QSizeF(1200, 800) << false << QRectF(0, 0, 1200, 800);
+    QTest::newRow("nothing to fill") << QSizeF(0, 0) << true << QRectF(0, 0, 0, 0);
+  }
+
+  void framing()
+  {
+    QFETCH(QSizeF, area);
+    QFETCH(bool, framed);
+    QFETCH(QRectF, card);
+    QCOMPARE(storyFrameRect(area, framed), card);
+  }
+
+  void videoFits_data()
+  {
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<bool>("cover");
+    QTest::addColumn<QRectF>("shown"); // in a 400 by 800 area
+    QTest::newRow("landscape contained") << 2.0 << false << QRectF(0, 300, 400, 200);
+    QTest::newRow("landscape covering") << 2.0 << true << QRectF(-600, 0, 1600, 800);
+    QTest::newRow("portrait contained") << 0.25 << false << QRectF(100, 0, 200, 800);
+    QTest::newRow("unknown: square") << 0.0 << false << QRectF(0, 200, 400, 400);
+    QTest::newRow("not a number: square") << qQNaN() << false << QRectF(0, 200, 400, 400);
+  }
+
+  void videoFits()
+  {
+    QFETCH(double, aspect);
+    QFETCH(bool, cover);
+    QFETCH(QRectF, shown);
+    QCOMPARE(storyVideoRect(QSizeF(400, 800), aspect, cover), shown);
+  }
+
+  void coverRules_data()
+  {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("coverUrl");
+    QTest::addColumn<bool>("previewDecodes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("letter");
+    const QString family = u"👨‍👩‍👧‍👦"_s;
+    QTest::newRow("a picture") << u"Trips"_s << u"https://s.example/c.jpg"_s << true
+                               << int(HighlightCoverKind::Picture) << u"T"_s;
+    QTest::newRow("a preview only")
+        << u"Trips"_s << QString() << true << int(HighlightCoverKind::Preview) << u"T"_s;
+    QTest::newRow("a family emoji is one letter") << family + u" at home"_s << QString() << false
+                                                  << int(HighlightCoverKind::Letter) << family;
+    QTest::newRow("a Persian title")
+        << u"سفرها"_s << QString() << false << int(HighlightCoverKind::Letter) << u"س"_s;
+    QTest::newRow("a combining mark stays with its letter")
+        << u"e\u0301te"_s << QString() << false << int(HighlightCoverKind::Letter) << u"e\u0301"_s;
+    QTest::newRow("no title: the gradient alone")
+        << QString() << QString() << false << int(HighlightCoverKind::Letter) << QString();
+  }
+
+  void coverRules()
+  {
+    QFETCH(QString, title);
+    QFETCH(QString, coverUrl);
+    QFETCH(bool, previewDecodes);
+    QFETCH(int, kind);
+    QFETCH(QString, letter);
+    StoryHighlight h;
+    h.title = title;
+    if (!coverUrl.isEmpty())
+      h.coverUrl = coverUrl;
+    QCOMPARE(int(highlightCoverKind(h, previewDecodes)), kind);
+    QCOMPARE(coverLetter(title), letter);
+    QCOMPARE(coverLetterSize(62), 62 * 0.36);
+  }
+
+  void seekStrip()
+  {
+    QCOMPARE(storySeekFraction(-5, 200), 0.0);
+    QCOMPARE(storySeekFraction(300, 200), 1.0);
+    QCOMPARE(storySeekFraction(50, 0), 0.0);
+    QCOMPARE(storySeekShown(500, 0), 0.0);
+    QCOMPARE(storySeekShown(1500, 3000), 0.5);
+    QCOMPARE(storySeekDotX(0, 200), 0.0);
+    QCOMPARE(storySeekDotX(0.5, 200), 94.0);
+    QCOMPARE(storySeekDotX(1, 200), 188.0);
+  }
+
+  void scrubbingSeeksOnRelease_data()
+  {
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<qint64>("sought");
+    QTest::newRow("a tap at three quarters") << 8000LL << 6000LL;
+    QTest::newRow("no duration yet: nothing moves") << 0LL << -1LL;
+  }
+
+  void scrubbingSeeksOnRelease()
+  {
+    QFETCH(qint64, duration);
+    QFETCH(qint64, sought);
+    FakeVideoController player;
+    player.durationMs = duration;
+    player.positionMs = duration / 10;
+    StoryVideoSeek seek;
+    seek.setPlayer(&player);
+    QSignalSpy scrubs(&seek, &StoryVideoSeek::scrub);
+    seek.begin(150, 200);
+    QVERIFY(seek.scrubbing());
+    QCOMPARE(seek.fraction(), 0.75);
+    QCOMPARE(player.sought, -1); // nothing until the finger lifts
+    seek.move(160, 200);
+    seek.move(150, 200);
+    QCOMPARE(player.sought, -1);
+    seek.end();
+    QCOMPARE(player.sought, sought);
+    QVERIFY(!seek.scrubbing());
+    QCOMPARE(scrubs.size(), 2);
+    QCOMPARE(scrubs.at(0).at(0).toBool(), true);
+    QCOMPARE(scrubs.at(1).at(0).toBool(), false);
   }
 
   // ---- the model ----

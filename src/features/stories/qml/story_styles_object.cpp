@@ -1,5 +1,7 @@
 #include "features/stories/qml/story_styles_object.h"
 
+#include "features/stories/story_frame.h"
+
 namespace quorel {
 
 StoryStyleValue StoryStylesObject::read(const QJsonValue& json) const
@@ -41,6 +43,21 @@ QVector4D StoryStylesObject::filterOffset(const QString& name) const
     return QVector4D();
   const StoryColorMatrix& v = *m;
   return QVector4D(v[4], v[9], v[14], v[19]) / 255.0f;
+}
+
+QRectF StoryStylesObject::frameRect(qreal width, qreal height, bool framed) const
+{
+  return storyFrameRect(QSizeF(width, height), framed);
+}
+
+QRectF StoryStylesObject::videoRect(qreal width, qreal height, qreal aspect, bool cover) const
+{
+  return storyVideoRect(QSizeF(width, height), aspect, cover);
+}
+
+QString StoryStylesObject::coverLetter(const QString& title) const
+{
+  return quorel::coverLetter(title);
 }
 
 } // namespace quorel

@@ -14,6 +14,7 @@
 #include <QJsonValue>
 #include <QMatrix4x4>
 #include <QObject>
+#include <QRectF>
 #include <QVector4D>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,6 +44,13 @@ public:
   Q_INVOKABLE QMatrix4x4 filterMatrix(const QString& name) const;
   /// The rows' fifth numbers on channels of 0 to 1 (divided by 255).
   Q_INVOKABLE QVector4D filterOffset(const QString& name) const;
+
+  /// Where a story lies in a `width` by `height` area: a framed one a centred 9:16 card.
+  Q_INVOKABLE QRectF frameRect(qreal width, qreal height, bool framed) const;
+  /// Where a video of `aspect` lies in the area: covering it or contained.
+  Q_INVOKABLE QRectF videoRect(qreal width, qreal height, qreal aspect, bool cover) const;
+  /// The first whole grapheme of a highlight's title.
+  Q_INVOKABLE QString coverLetter(const QString& title) const;
 };
 
 } // namespace quorel
