@@ -5,8 +5,13 @@
 #include "chat/api/stories_api.h"
 #include "chat/repository_provider.h"
 #include "features/stories/stories.h"
+#include "features/stories/story_frame.h"
+#include "kit/navigator.h"
+#include "l10n/app_calendar.h"
+#include "l10n/s.h"
 #include "media/images/image_loader.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QUrl>
 
@@ -29,11 +34,85 @@ QCoro::Task<> reportStoryView(QCoro::Task<> request)
   }
 }
 
+/// The frame's bottom layer by the name StoryFrame.qml knows it by.
+QString layerName(StoryMediaLayer layer)
+{
+  switch (layer) {
+  case StoryMediaLayer::PreviewedImage:
+    return u"previewed"_s;
+  case StoryMediaLayer::NetImage:
+    return u"image"_s;
+  case StoryMediaLayer::Video:
+    return u"video"_s;
+  case StoryMediaLayer::TextCard:
+    break;
+  }
+  return u"text"_s;
+}
+
 } // namespace
 
 StoryViewerModel::StoryViewerModel(QObject* parent)
     : ScreenModel(parent)
-{}
+{
+  connect(this, &ScreenModel::changed, this, [this] { ++revision_; });
+}
+
+void StoryViewerModel::setInput(const QVariant& input)
+{
+  if (!input.canConvert<StoryViewerInput>())
+    return;
+  StoryViewerInput in = input.value<StoryViewerInput>();
+  setUp(std::move(in.groups), in.initialGroup, std::move(in.highlight));
+}
+
+QString StoryViewerModel::title() const
+{
+  const S* s = language();
+  if (!s)
+    return {};
+  if (highlight_)
+    return highlight_->title.isEmpty() ? s->t(u"Highlight"_s, u"هایلایت"_s) : highlight_->title;
+  if (mine())
+    return s->t(u"My story"_s, u"استوری من"_s);
+  return authorName();
+}
+
+QString StoryViewerModel::authorName() const
+{
+  return group_ < groups_.size() ? groups_.at(group_).name : QString();
+}
+
+QString StoryViewerModel::avatarUrl() const
+{
+  return group_ < groups_.size() ? groups_.at(group_).avatarUrl.value_or(QString()) : QString();
+}
+
+QString StoryViewerModel::verified() const
+{
+  return group_ < groups_.size() ? groups_.at(group_).verified : QString();
+}
+
+QString StoryViewerModel::stamp() const
+{
+  const StoryItem* shown = story();
+  const S* s = language();
+  if (!shown || !s || !scope_ || !clock_)
+    return {};
+  return scope_.read(calendarProvider)
+      ->value()
+      .listStamp(shown->createdAt, s->t(u"Yesterday"_s, u"دیروز"_s), clock_->now());
+}
+
+QVariantMap StoryViewerModel::highlightCover() const
+{
+  if (!highlight_)
+    return {};
+  return {{u"title"_s, highlight_->title},
+          {u"coverUrl"_s, highlight_->coverUrl.value_or(QString())},
+          {u"coverPreview"_s, highlight_->coverPreview.value_or(QString())},
+          {u"coverStyle"_s, highlight_->coverStyle.value_or(QJsonObject())}};
+}
 
 StoryViewerModel::~StoryViewerModel()
 {
@@ -299,6 +378,13 @@ void StoryViewerModel::startVideo(std::unique_ptr<VideoController> player, int s
     raw->initialise();
 }
 
+void StoryViewerModel::setVideoOutput(QObject* output)
+{
+  output_ = output;
+  if (current_)
+    current_->setVideoOutput(output);
+}
+
 void StoryViewerModel::videoReady(bool ok)
 {
   if (!ok) {
@@ -307,6 +393,8 @@ void StoryViewerModel::videoReady(bool ok)
   }
   currentReady_ = true;
   VideoController* raw = current_.get();
+  if (output_)
+    raw->setVideoOutput(output_);
   follow_ = connect(raw, &VideoController::changed, this, &StoryViewerModel::followVideo);
   emit changed();
   if (!paused_ && !typing_)
@@ -646,7 +734,22 @@ QVariantMap StoryViewerModel::storyAt(int group, int index) const
           {u"style"_s, s.style},
           {u"video"_s, sv::isVideo(s)},
           {u"image"_s, sv::isImage(s)},
-          {u"createdAt"_s, s.createdAt}};
+          {u"createdAt"_s, s.createdAt},
+          {u"layer"_s, layerName(storyMediaLayer(s))}};
+}
+
+NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGroup,
+                          std::optional<StoryHighlight> highlight)
+{
+  if (groups.isEmpty())
+    return nullptr;
+  StoryViewerInput input{std::move(groups), initialGroup, std::move(highlight)};
+  auto route = NavRoute::make(
+      NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Stories/StoryViewer.qml"_s),
+      {{u"input"_s, QVariant::fromValue(std::move(input))}}, {{u"barrier"_s, QColor(Qt::black)}});
+  route->setName(u"storyViewer"_s);
+  route->setDismissible(false);
+  return scope.read(rootNavigatorProvider).push(std::move(route));
 }
 
 } // namespace quorel

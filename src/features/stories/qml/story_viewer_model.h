@@ -25,6 +25,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,7 +38,15 @@ namespace quorel {
 class Clock;
 class ClockTimer;
 
-class StoryViewerModel : public ScreenModel
+/// What the viewer plays, as its route hands it over.
+struct StoryViewerInput
+{
+  QList<StoryGroup> groups;
+  int initialGroup = 0;
+  std::optional<StoryHighlight> highlight;
+};
+
+class StoryViewerModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -60,9 +69,23 @@ class StoryViewerModel : public ScreenModel
   /// The current video's player; null for other stories and before one exists.
   Q_PROPERTY(QObject* player READ player NOTIFY changed)
   Q_PROPERTY(bool playerReady READ playerReady NOTIFY changed)
+  /// The current video's width over its height; 0 while unknown.
+  Q_PROPERTY(double videoAspect READ videoAspect NOTIFY progressChanged)
   /// How far the viewer is dragged down (0 to 400) and its opacity for it.
   Q_PROPERTY(double dragDistance READ dragDistance NOTIFY dragChanged)
   Q_PROPERTY(double dragOpacity READ dragOpacity NOTIFY dragChanged)
+  /// The route's StoryViewerInput (QML hands it over as it came).
+  Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY changed)
+  /// Moves on whenever anything shown changes (bindings that call storyAt read it).
+  Q_PROPERTY(int revision READ revision NOTIFY changed)
+  /// The top bar: the title, the author's name and picture, the badge and the story's time.
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString authorName READ authorName NOTIFY changed)
+  Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
+  Q_PROPERTY(QString verified READ verified NOTIFY changed)
+  Q_PROPERTY(QString stamp READ stamp NOTIFY changed)
+  /// The highlight played, for its cover: {"title", "coverUrl", "coverPreview", "coverStyle"}.
+  Q_PROPERTY(QVariantMap highlightCover READ highlightCover CONSTANT)
 
 public:
   explicit StoryViewerModel(QObject* parent = nullptr);
@@ -93,15 +116,33 @@ public:
   QObject* player() const { return current_.get(); }
   VideoController* videoPlayer() const { return current_.get(); }
   bool playerReady() const { return currentReady_; }
+  double videoAspect() const { return current_ ? current_->aspectRatio() : 0; }
+  /// Where the current video is drawn; every later player draws there too.
+  Q_INVOKABLE void setVideoOutput(QObject* output);
   double dragDistance() const { return drag_; }
   double dragOpacity() const { return story_viewer::dragOpacity(drag_); }
+
+  QVariant input() const { return {}; }
+  void setInput(const QVariant& input);
+  int revision() const { return revision_; }
+  QString title() const;
+  QString authorName() const;
+  QString avatarUrl() const;
+  QString verified() const;
+  QString stamp() const;
+  QVariantMap highlightCover() const;
+  /// The viewer's width on a `width` by `height` screen.
+  Q_INVOKABLE double columnWidth(double width, double height) const
+  {
+    return story_viewer::viewerWidth(width, height);
+  }
 
   const QList<StoryGroup>& groups() const { return groups_; }
   const std::optional<StoryHighlight>& highlight() const { return highlight_; }
   /// The story shown; none for an author without stories.
   const StoryItem* story() const;
   /// Where `group` stands (the story a neighbouring page shows).
-  int indexOf(int group) const { return positions_.index(group); }
+  Q_INVOKABLE int indexOf(int group) const { return positions_.index(group); }
   /// Players alive: the current one and those made ready ahead.
   int players() const { return (current_ ? 1 : 0) + int(preloads_.size()); }
   /// The stories whose players are made ready ahead.
@@ -177,6 +218,7 @@ private:
   story_viewer::StoryPositions positions_;
   int group_ = 0;
   bool opened_ = false;
+  int revision_ = 0;
   bool closed_ = false;
 
   // The current story's time.
@@ -189,6 +231,7 @@ private:
   quint64 epoch_ = 0;
 
   std::unique_ptr<VideoController> current_;
+  QPointer<QObject> output_;
   bool currentReady_ = false;
   bool mutedRetry_ = false;
   QMetaObject::Connection follow_;
@@ -210,4 +253,13 @@ private:
   qint64 pressedAt_ = 0;
 };
 
+class NavRoute;
+
+/// Pushes the viewer on the window's root navigator, over everything: `groups` from
+/// `initialGroup` on, or the stories of `highlight`. The route, or null when none could open.
+NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGroup,
+                          std::optional<StoryHighlight> highlight = std::nullopt);
+
 } // namespace quorel
+
+Q_DECLARE_METATYPE(quorel::StoryViewerInput)
