@@ -32,12 +32,15 @@ FocusScope {
         color: "black"
     }
 
-    // The first story starts once the viewer has been drawn.
+    // The viewer takes the keyboard, and the first story starts once it has been drawn.
     Timer {
         id: opening
 
         interval: 0
-        onTriggered: vm.open()
+        onTriggered: {
+            viewer.forceActiveFocus();
+            vm.open();
+        }
     }
     Component.onCompleted: opening.start()
 

@@ -1,0 +1,216 @@
+// The story viewer on screen, pushed on the window's root navigator: a framed text story, a
+// captioned picture, a video with its strip and a highlight, at 700 and 1200 pixels, in both
+// languages, light and dark (screenshots under the test output); Escape closes it.
+
+#include "features/media/fake_video_controller.h"
+#include "features/stories/qml/story_viewer_model.h"
+#include "kit/navigator.h"
+#include "support/signed_in_window.h"
+#include "ui/view_shots.h"
+
+#include <QBuffer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace quorel;
+using namespace quorel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray storyPng(int w, int h)
+{
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb(230 - 150 * y / h, 120 + 80 * x / w, 90 + 120 * y / h));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+StoryItem storyWith(qint64 id, const QString& mime, const QString& url, const QString& caption,
+                    const QJsonObject& style)
+{
+  StoryItem story;
+  story.id = id;
+  story.mime = mime;
+  if (!url.isEmpty())
+    story.url = url;
+  story.caption = caption;
+  story.style = style;
+  story.createdAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  return story;
+}
+
+/// A window with the navigator's host over a page, as the application stacks them.
+struct Host
+{
+  QQmlEngine engine;
+  std::unique_ptr<QObject> object;
+  QQuickWindow window;
+  SignedInWindow& w;
+
+  Host(SignedInWindow& win, QSize size)
+      : w(win)
+  {
+    attachScope(&engine, &w.scope);
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "Rectangle { color: Theme.tokens.background\n"
+                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                      "  NavigatorHost { anchors.fill: parent }\n}",
+                      QUrl());
+    object.reset(component.create());
+    if (!root()) {
+      qWarning().noquote() << component.errorString();
+      return;
+    }
+    window.resize(size);
+    root()->setParentItem(window.contentItem());
+    root()->setSize(QSizeF(size));
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+  }
+  ~Host()
+  {
+    if (root())
+      root()->setParentItem(nullptr);
+    object.reset();
+  }
+  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
+  QQuickItem* item(const QString& name) const
+  {
+    const QList<QQuickItem*> found = itemsNamed(root(), name);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  StoryViewerModel* model() const
+  {
+    QQuickItem* viewer = item(u"storyViewer"_s);
+    return viewer ? viewer->property("model").value<StoryViewerModel*>() : nullptr;
+  }
+  bool open(QList<StoryGroup> groups, std::optional<StoryHighlight> highlight = std::nullopt)
+  {
+    if (!pushStoryViewer(w.scope, std::move(groups), 0, std::move(highlight)))
+      return false;
+    return QTest::qWaitFor([&] { return model() != nullptr; }, 5000);
+  }
+};
+
+void useFakeStoryPlayers(SignedInWindow& w)
+{
+  w.scope.override(videoControllerFactoryProvider,
+                   std::make_unique<VideoControllerFactory>(
+                       VideoControllerFactory{[](const QUrl&) -> std::unique_ptr<VideoController> {
+                         auto player = std::make_unique<FakeVideoController>();
+                         player->durationMs = 12'000;
+                         player->positionMs = 4'000;
+                         player->ratio = 9.0 / 16;
+                         return player;
+                       }}));
+}
+
+} // namespace
+
+class TestStoryViewerViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { startViewTest(); }
+
+  void escapeCloses()
+  {
+    SignedInWindow w;
+    Host host(w, QSize(700, 800));
+    QVERIFY(host.open({StoryGroup::of(46, u"Leila"_s, {storyWith(1, {}, {}, u"Hello"_s, {})})}));
+    QQuickItem* viewer = host.item(u"storyViewer"_s);
+    QTRY_VERIFY(viewer->hasFocus());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QGuiApplication::sendEvent(viewer, &press);
+    QTRY_VERIFY(!host.item(u"storyViewer"_s));
+  }
+
+  void shots_data() { languageThemeRows(); }
+  void shots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    SignedInWindow w({.language = language});
+    useFakeStoryPlayers(w);
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    const QByteArray png = storyPng(1080, 1920);
+    w.server.route("GET", u"/m/beach.png"_s, [png](const TestRequest&) {
+      return TestResponse{200, {{"Content-Type", "image/png"}}, png};
+    });
+    const QJsonObject framed{
+        {"bg", 3},
+        {"frame", "9:16"},
+        {"texts", QJsonArray{QJsonObject{{"t", "سلام دنیا"}, {"y", 0.4}, {"s", 36}, {"b", 1}}}}};
+    const auto scenes = [&]() {
+      QList<std::pair<QList<StoryGroup>, std::optional<StoryHighlight>>> list;
+      list.append({{StoryGroup::of(46, u"Leila Ahmadi"_s,
+                                   {storyWith(1, {}, {}, u"A framed text story"_s, framed),
+                                    storyWith(2, {}, {}, u"Next"_s, {})})},
+                   std::nullopt});
+      list.append(
+          {{StoryGroup::of(47, u"Kian"_s,
+                           {storyWith(3, u"image/png"_s, w.base() + u"/m/beach.png"_s,
+                                      u"Sunset at the beach — غروب"_s, {{"fit", "cover"}})})},
+           std::nullopt});
+      list.append({{StoryGroup::of(48, u"Sara"_s,
+                                   {storyWith(4, u"video/mp4"_s, u"https://v.example/4.mp4"_s, {},
+                                              {{"filter", "mono"}})})},
+                   std::nullopt});
+      StoryHighlight trips;
+      trips.id = 9;
+      trips.title = u"سفرها"_s;
+      trips.coverStyle = QJsonObject{{"bg", 5}};
+      list.append({{StoryGroup::of(SignedInWindow::kMe, u"Me"_s,
+                                   {storyWith(5, {}, {}, u"From the highlight"_s, {{"bg", 6}}),
+                                    storyWith(6, {}, {}, u"Second"_s, {})})},
+                   trips});
+      return list;
+    };
+    for (const int width : {700, 1200}) {
+      QList<QImage> shots;
+      for (auto& [groups, highlight] : scenes()) {
+        Host host(w, QSize(width, 800));
+        QVERIFY(host.open(groups, highlight));
+        StoryViewerModel* vm = host.model();
+        QTRY_VERIFY(vm->closed() || vm->revision() > 0);
+        if (groups.first().stories.first().mime.startsWith(u"video/"_s)) {
+          QTRY_COMPARE(FakeVideoController::made.size(), 1);
+          FakeVideoController::made.first()->settle(true);
+          FakeVideoController::made.first()->pause();
+          vm->pause(true);
+        } else if (groups.first().stories.first().mime.startsWith(u"image/"_s)) {
+          QQuickItem* picture = host.item(u"storyPicture"_s);
+          QTRY_VERIFY_WITH_TIMEOUT(picture && picture->property("ready").toBool(), 5000);
+          vm->pause(true);
+        } else {
+          vm->pause(true);
+        }
+        QTest::qWait(300);
+        shots << host.window.grabWindow();
+        w.navigator().top()->close();
+        QTRY_VERIFY(!host.item(u"storyViewer"_s));
+      }
+      keepSheet(shots, 4,
+                u"story_viewer_%1_"_s.arg(width) +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    }
+  }
+};
+
+QUOREL_VIEW_TEST_MAIN(TestStoryViewerViews)
+#include "tst_story_viewer_views.moc"
