@@ -124,6 +124,38 @@ SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
                     {"name", QStringLiteral("آرمان نیک‌نام")},
                     {"username", "arman"}},
                    demoStoriesOf(47));
+  // A third author with a video and a framed text, and the account's own archive with two
+  // highlights made from it (what the viewer plays once the strip and profiles open it).
+  social->addGroup(
+      {{"user_id", 48}, {"name", "Nasrin Tavakoli"}, {"username", "nasrin"}},
+      {{{"id", 4801},
+        {"user_id", 48},
+        {"url", "/media/demo/clip.mp4"},
+        {"mime", "video/mp4"},
+        {"caption", QStringLiteral("At the river — کنار رودخانه")},
+        {"created_at", hoursAgo(1)}},
+       {{"id", 4802},
+        {"user_id", 48},
+        {"caption", QStringLiteral("Back at six · ساعت شش برمی‌گردم")},
+        {"style", QJsonObject{{"bg", 4}, {"frame", "9:16"}}},
+        {"created_at", hoursAgo(2)},
+        {"seen", true}}});
+  social->addArchived({{"id", 9101},
+                       {"url", "/media/demo/tower.jpg"},
+                       {"mime", "image/jpeg"},
+                       {"caption", QStringLiteral("Istanbul")},
+                       {"created_at", hoursAgo(24 * 40)}});
+  social->addArchived({{"id", 9102},
+                       {"caption", QStringLiteral("The last evening of the trip")},
+                       {"style", QJsonObject{{"bg", 5}}},
+                       {"created_at", hoursAgo(24 * 39)}});
+  social->addArchived({{"id", 9103},
+                       {"caption", QStringLiteral("قهوه‌ی صبح")},
+                       {"style", QJsonObject{{"bg", 2}, {"frame", "9:16"}}},
+                       {"created_at", hoursAgo(24 * 12)}});
+  social->addHighlight({{"id", 801}, {"title", QStringLiteral("سفرها")}}, {9101, 9102});
+  social->addHighlight(
+      {{"id", 802}, {"title", "Mornings"}, {"cover_style", QJsonObject{{"bg", 2}}}}, {9103});
   social->setViewers(4601, {{{"user_id", 2}, {"display_name", "Sara"}, {"reaction", "❤️"}}});
 
   social->stats = {{"users", 1612}, {"rooms", 118},      {"messages", 48210},
