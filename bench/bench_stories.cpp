@@ -8,10 +8,16 @@
 //                              painted again, beside 50 finished strokes of 500 points, over
 //                              the same beside one finished stroke; target <= 2 (the finished
 //                              strokes come from their kept picture)
+//   stories.open_ratio         opening the player (its model on a signed-in window: set up,
+//                              media focus, the first story started, the next two prepared) on
+//                              500 authors over opening it on 5; target <= 1.3
 
 #include "bench_common.h"
+#include "features/media/video_controller.h"
+#include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/story_renderer.h"
 #include "features/stories/story_style.h"
+#include "support/signed_in_window.h"
 #include "ui/bundled_fonts.h"
 
 #include <QElapsedTimer>
@@ -123,6 +129,38 @@ double appendMs(int finished, QImage& target)
   return timer.nsecsElapsed() / 1e6;
 }
 
+/// `authors` groups of three stories each (seen, unseen, unseen), none of them the account's.
+QList<StoryGroup> benchGroups(int authors)
+{
+  QList<StoryGroup> groups;
+  for (int a = 0; a < authors; ++a) {
+    QList<StoryItem> stories;
+    for (int i = 0; i < 3; ++i) {
+      StoryItem story;
+      story.id = a * 10 + i + 1;
+      story.caption = u"Story %1"_s.arg(i);
+      story.seen = i == 0;
+      stories << story;
+    }
+    groups << StoryGroup::of(1000 + a, u"Author %1"_s.arg(a), stories);
+  }
+  return groups;
+}
+
+/// Milliseconds for `times` openings of the player on `groups`.
+double openMs(Scope& scope, const QList<StoryGroup>& groups, int times)
+{
+  QElapsedTimer timer;
+  timer.start();
+  for (int n = 0; n < times; ++n) {
+    StoryViewerModel viewer;
+    viewer.attach(scope);
+    viewer.setUp(groups, 0);
+    viewer.open();
+  }
+  return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,10 +194,33 @@ int main(int argc, char** argv)
     appendRatios.push_back(many / one);
   }
 
+  std::vector<double> openRatios, manyOpenMs, fewOpenMs;
+  {
+    // Signed out: the views are not reported, so the figure is the player's own work.
+    test::SignedInWindow w({.signedIn = false});
+    w.scope.override(videoControllerFactoryProvider,
+                     std::make_unique<VideoControllerFactory>(VideoControllerFactory{
+                         [](const QUrl&) { return std::unique_ptr<VideoController>(); }}));
+    const QList<StoryGroup> many = benchGroups(500), few = benchGroups(5);
+    for (int round = 0; round <= kRounds; ++round) {
+      const double f = openMs(w.scope, few, 200);
+      const double m = openMs(w.scope, many, 200);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (round == 0)
+        continue;
+      fewOpenMs.push_back(f);
+      manyOpenMs.push_back(m);
+      openRatios.push_back(m / f);
+    }
+  }
+
   std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
   std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
               median(manyMs), median(oneMs));
   std::printf("BENCH story.render_ratio %.2f\n", median(renderRatios));
   std::printf("BENCH story.stroke_append_ratio %.2f\n", median(appendRatios));
+  std::printf("# 200 openings: on 500 authors %.1f ms, on 5 %.1f ms\n", median(manyOpenMs),
+              median(fewOpenMs));
+  std::printf("BENCH stories.open_ratio %.2f\n", median(openRatios));
   return 0;
 }

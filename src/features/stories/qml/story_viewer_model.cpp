@@ -242,7 +242,9 @@ void StoryViewerModel::start()
 
   if (group_ >= groups_.size())
     return;
-  QList<StoryItem>& stories = groups_[group_].stories;
+  // Read only: the groups stay shared with the feed they came from (a copy of hundreds of
+  // authors would be the largest cost of opening).
+  const QList<StoryItem>& stories = std::as_const(groups_).at(group_).stories;
   const int at = positions_.index(group_);
   if (at >= stories.size()) {
     // An author without stories (no caller sends one): the page's time runs as a text's.
@@ -250,9 +252,9 @@ void StoryViewerModel::start()
     emit changed();
     return;
   }
-  StoryItem& story = stories[at];
-  if (!story.seen && !mine())
-    markSeen(story);
+  const StoryItem& story = stories.at(at);
+  if (!story.seen && !seenHere_.contains(story.id) && !mine())
+    markSeen(story.id);
 
   std::optional<Preload> preloaded;
   if (const auto it = preloads_.find(story.id); it != preloads_.end()) {
@@ -285,10 +287,9 @@ void StoryViewerModel::start()
     runProgress(sv::kStoryMs);
 }
 
-void StoryViewerModel::markSeen(StoryItem& story)
+void StoryViewerModel::markSeen(qint64 id)
 {
-  story.seen = true;
-  const qint64 id = story.id;
+  seenHere_.insert(id);
   if (scope_.read(repositoryProvider)->get())
     reportStoryView(scope_.read(storiesApiProvider)->view(id, QString()));
   if (scope_.get()->has(storiesProvider))

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -196,7 +197,7 @@ private:
   };
 
   void start();
-  void markSeen(StoryItem& story);
+  void markSeen(qint64 storyId);
   void preloadNext();
   void startVideo(std::unique_ptr<VideoController> player, int state);
   void videoReady(bool ok);
@@ -218,6 +219,8 @@ private:
   story_viewer::StoryPositions positions_;
   int group_ = 0;
   bool opened_ = false;
+  /// The stories this viewer marked seen (the groups themselves are left as they came).
+  QSet<qint64> seenHere_;
   int revision_ = 0;
   bool closed_ = false;
 
