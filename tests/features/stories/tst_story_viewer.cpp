@@ -4,6 +4,7 @@
 // what disposal lets go.
 
 #include "audio/media_focus.h"
+#include "demo_workspace.h"
 #include "features/media/fake_video_controller.h"
 #include "features/stories/qml/story_video_seek.h"
 #include "features/stories/qml/story_viewer_model.h"
@@ -13,6 +14,9 @@
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +56,26 @@ QList<StoryGroup> groupsOf(const QList<QList<StoryItem>>& stories)
   for (const QList<StoryItem>& list : stories)
     groups << StoryGroup::of(author++, u"Author"_s, list);
   return groups;
+}
+
+/// A 3-second clip of ffmpeg's test picture of `size` ("320x180"), with a tone unless
+/// `silent`, in H.264/AAC.
+QByteArray storyClip(const QString& folder, const QString& size, bool silent)
+{
+  const QString out =
+      folder + u"/story-"_s + size + (silent ? u"-silent"_s : QString()) + u".mp4"_s;
+  QStringList args{u"-loglevel"_s, u"error"_s, u"-f"_s,
+                   u"lavfi"_s,     u"-i"_s,    u"testsrc=duration=3:size=%1:rate=15"_s.arg(size)};
+  if (!silent)
+    args << u"-f"_s << u"lavfi"_s << u"-i"_s << u"sine=frequency=440:duration=3"_s << u"-shortest"_s
+         << u"-c:a"_s << u"aac"_s;
+  args << u"-c:v"_s << u"libx264"_s << u"-pix_fmt"_s << u"yuv420p"_s << out;
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(u"ffmpeg"_s), args);
+  if (!p.waitForFinished(60'000) || p.exitCode() != 0)
+    return {};
+  QFile f(out);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 /// A window whose video players are fakes, known by their address.
@@ -572,6 +596,45 @@ private slots:
     QCOMPARE(rig.at(), u"0/0"_s);
     rig.w.clock->advance(1);
     QCOMPARE(rig.at(), u"0/1"_s);
+  }
+
+  // Qt Multimedia's player on real clips served with Range: the story runs as long as the
+  // clip and the next one follows, whether its last frames report the whole duration or not.
+  void realClipsPlayToTheirEnd_data()
+  {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("landscape") << u"320x180"_s << false;
+    QTest::newRow("portrait") << u"180x320"_s << false;
+    QTest::newRow("silent") << u"320x180"_s << true;
+  }
+
+  void realClipsPlayToTheirEnd()
+  {
+    QFETCH(QString, size);
+    QFETCH(bool, silent);
+    if (QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QByteArray clip = storyClip(dir.path(), size, silent);
+    QVERIFY(!clip.isEmpty());
+    SignedInWindow w;
+    w.server.route("GET", u"/clips/story.mp4"_s,
+                   [clip](const TestRequest& r) { return rangedReply(r, clip, "video/mp4"); });
+    StoryViewerModel viewer;
+    viewer.attach(w.scope);
+    viewer.setUp(
+        groupsOf({{storyOf(1, w.base() + u"/clips/story.mp4"_s, u"video/mp4"_s), textStory(2)}}),
+        0);
+    viewer.open();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.playerReady() || viewer.index() == 1, 20'000);
+    QVERIFY2(viewer.index() == 0, "the clip did not play");
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.videoPlayer() && viewer.videoPlayer()->duration() > 2500,
+                             10'000);
+    const double aspect = viewer.videoAspect();
+    QVERIFY(size == u"320x180"_s ? aspect > 1 : aspect < 1);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.index() == 1, 20'000);
+    QVERIFY(!viewer.videoPlayer());
   }
 
   void aVideoOfAnotherSchemeFails()
