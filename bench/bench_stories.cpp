@@ -11,8 +11,13 @@
 //   stories.open_ratio         opening the player (its model on a signed-in window: set up,
 //                              media focus, the first story started, the next two prepared) on
 //                              500 authors over opening it on 5; target <= 1.3
+//   stories.paging_ratio       resident memory gained while paging through 40 video stories
+//                              (Qt Multimedia's players on a 3 s clip served by the loopback
+//                              server; at most three players live) over paging through 4;
+//                              target <= 1.5
 
 #include "bench_common.h"
+#include "demo_workspace.h"
 #include "features/media/video_controller.h"
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/story_renderer.h"
@@ -21,13 +26,19 @@
 #include "ui/bundled_fonts.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace quorel;
@@ -161,6 +172,60 @@ double openMs(Scope& scope, const QList<StoryGroup>& groups, int times)
   return timer.nsecsElapsed() / 1e6;
 }
 
+/// A 3-second H.264/AAC clip of ffmpeg's test picture; empty without ffmpeg.
+QByteArray benchClip()
+{
+  const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+  QTemporaryDir dir;
+  if (ffmpeg.isEmpty() || !dir.isValid())
+    return {};
+  const QString out = dir.filePath(u"clip.mp4"_s);
+  QProcess p;
+  p.start(ffmpeg, {u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                   u"testsrc=duration=3:size=640x360:rate=25"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                   u"sine=frequency=440:duration=3"_s, u"-shortest"_s, u"-c:v"_s, u"libx264"_s,
+                   u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, out});
+  if (!p.waitForFinished(60'000) || p.exitCode() != 0)
+    return {};
+  QFile f(out);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// The resident memory gained while paging through `count` video stories, each shown until its
+/// player is ready (or has failed), in KiB: after the first four and after all of them, from
+/// one start.
+std::pair<qint64, qint64> pagingKiB(test::SignedInWindow& w, int count, int firstId)
+{
+  QList<StoryItem> stories;
+  for (int i = 0; i < count; ++i) {
+    StoryItem story;
+    story.id = firstId + i;
+    story.mime = u"video/mp4"_s;
+    story.url = w.base() + u"/clips/%1.mp4"_s.arg(firstId + i);
+    stories << story;
+  }
+  const qint64 before = bench::statusKiB("VmRSS");
+  qint64 afterFour = before, afterAll = before;
+  StoryViewerModel viewer;
+  viewer.attach(w.scope);
+  viewer.setUp({StoryGroup::of(1000, u"Author"_s, stories)}, 0);
+  viewer.open();
+  for (int i = 0; i < count; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    bench::spinUntil([&] {
+      return viewer.playerReady() || viewer.progressRunning() || waited.elapsed() > 10'000;
+    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (i == 3)
+      afterFour = bench::statusKiB("VmRSS");
+    if (i + 1 < count)
+      viewer.next();
+  }
+  afterAll = bench::statusKiB("VmRSS");
+  return {afterFour - before, afterAll - before};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,6 +279,28 @@ int main(int argc, char** argv)
     }
   }
 
+  // Paging with real players, each story on an address of its own (the players open each
+  // anew): the memory gained after 40 stories over after the first 4, from one start.
+  std::vector<double> pagingRatios;
+  qint64 fewKiB = 0, manyKiB = 0;
+  const QByteArray clip = benchClip();
+  if (!clip.isEmpty()) {
+    test::SignedInWindow w({.signedIn = false});
+    w.server.route("GET", u"/clips/<name>"_s, [clip](const test::TestRequest& r) {
+      return test::rangedReply(r, clip, "video/mp4");
+    });
+    // Qt Multimedia's players grow the process for their first few dozen pipelines, whoever
+    // makes them: a first pass of 40 stories that is not counted.
+    (void)pagingKiB(w, 40, 1);
+    int next = 100;
+    for (int round = 0; round < 3; ++round) {
+      std::tie(fewKiB, manyKiB) = pagingKiB(w, 40, next);
+      next += 100;
+      pagingRatios.push_back(double(std::max<qint64>(0, manyKiB)) /
+                             double(std::max<qint64>(1, fewKiB)));
+    }
+  }
+
   std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
   std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
               median(manyMs), median(oneMs));
@@ -222,5 +309,12 @@ int main(int argc, char** argv)
   std::printf("# 200 openings: on 500 authors %.1f ms, on 5 %.1f ms\n", median(manyOpenMs),
               median(fewOpenMs));
   std::printf("BENCH stories.open_ratio %.2f\n", median(openRatios));
+  if (pagingRatios.empty()) {
+    std::printf("# stories.paging_ratio left out: no ffmpeg to make its clip\n");
+  } else {
+    std::printf("# resident KiB gained: 4 video stories %lld, 40 %lld (last round)\n",
+                qint64(fewKiB), qint64(manyKiB));
+    std::printf("BENCH stories.paging_ratio %.2f\n", median(pagingRatios));
+  }
   return 0;
 }
