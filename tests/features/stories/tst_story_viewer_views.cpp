@@ -137,7 +137,31 @@ private slots:
     QTRY_VERIFY(!host.item(u"storyViewer"_s));
   }
 
-  void shots_data() { languageThemeRows(); }
+  void theProgressMovesOnScreen()
+  {
+    SignedInWindow w;
+    Host host(w, QSize(700, 800));
+    QVERIFY(host.open({StoryGroup::of(
+        46, u"Leila"_s,
+        {storyWith(1, {}, {}, u"One"_s, {}), storyWith(2, {}, {}, u"Two"_s, {})})}));
+    StoryViewerModel* vm = host.model();
+    QTRY_VERIFY(vm->progressRunning());
+    QQuickItem* bar = host.item(u"storyTopBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->property("shown").toDouble() > 0.02);
+    // Paused, it stands where the model stopped; the next story starts it from nothing.
+    vm->pause(true);
+    QCOMPARE(bar->property("shown").toDouble(), vm->progress());
+    vm->next();
+    QCOMPARE(bar->property("shown").toDouble(), 0.0);
+  }
+
+  void shots_data()
+  {
+    languageThemeRows();
+    QTest::newRow("en black") << u"en"_s << ThemeChoice::black;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
   void shots()
   {
     QFETCH(QString, language);

@@ -11,6 +11,18 @@ Rectangle {
     id: bar
 
     required property StoryViewerModel viewer
+    /// The current story's progress as drawn: the model's, moved on to 1 while it runs.
+    property real shown: 0
+
+    function follow() {
+        running.stop();
+        bar.shown = bar.viewer.progress;
+        if (bar.viewer.progressRunning) {
+            running.from = bar.viewer.progress;
+            running.duration = bar.viewer.progressRemainingMs;
+            running.start();
+        }
+    }
 
     objectName: "storyTopBar"
     height: 92
@@ -24,6 +36,22 @@ Rectangle {
             color: "transparent"
         }
     }
+
+    NumberAnimation {
+        id: running
+
+        target: bar
+        property: "shown"
+        to: 1
+    }
+    Connections {
+        target: bar.viewer
+
+        function onProgressChanged() {
+            bar.follow();
+        }
+    }
+    Component.onCompleted: bar.follow()
 
     Row {
         id: segments
@@ -50,25 +78,12 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.32)
 
                 Rectangle {
-                    id: fill
-
-                    property real shown: segment.index < bar.viewer.index ? 1
-                                         : segment.index > bar.viewer.index ? 0
-                                         : bar.viewer.progress
-
                     height: parent.height
                     radius: parent.radius
                     color: "white"
-                    width: parent.width * fill.shown
-
-                    NumberAnimation on shown {
-                        id: running
-
-                        running: segment.index === bar.viewer.index && bar.viewer.progressRunning
-                        from: bar.viewer.progress
-                        to: 1
-                        duration: bar.viewer.progressRemainingMs
-                    }
+                    width: parent.width * (segment.index < bar.viewer.index ? 1
+                                           : segment.index > bar.viewer.index ? 0
+                                           : bar.shown)
                 }
             }
         }
