@@ -108,8 +108,8 @@ QString appOriginOf(const QString& address)
   const QUrl url(address);
   if (!url.isValid() || url.host().isEmpty())
     return {};
-  return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                      QUrl::RemoveUserInfo)
+  return url
+      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
       .toString(QUrl::FullyEncoded);
 }
 
@@ -127,8 +127,8 @@ std::optional<AppGallery> appGallery(const QJsonObject& data, const QString& ori
     gallery.urls.append(url.toString(QUrl::FullyEncoded));
   }
   const QJsonValue index = data.value(u"index"_s);
-  const double at = index.isDouble() && std::isfinite(index.toDouble()) ? std::trunc(index.toDouble())
-                                                                         : 0.0;
+  const double at =
+      index.isDouble() && std::isfinite(index.toDouble()) ? std::trunc(index.toDouble()) : 0.0;
   gallery.index = int(std::clamp(at, 0.0, double(gallery.urls.size() - 1)));
   const QJsonValue title = data.value(u"title"_s);
   gallery.title = title.isUndefined() || title.isNull() ? QString() : appsTabTextOf(title);
@@ -141,13 +141,12 @@ QList<MediaItem> appGalleryItems(const AppGallery& gallery)
   const QString name = gallery.title.isEmpty() ? u"app"_s : gallery.title;
   for (qsizetype i = 0; i < gallery.urls.size(); ++i) {
     const QString& url = gallery.urls.at(i);
-    items.append(MediaItem{
-        .attachment = {{u"id"_s, u"app-shot-%1-%2"_s.arg(i).arg(url)},
-                       {u"mime"_s, u"image/png"_s},
-                       {u"name"_s, u"%1 %2.png"_s.arg(name).arg(i + 1)}},
-        .url = url,
-        .roomId = 0,
-        .authorName = gallery.title});
+    items.append(MediaItem{.attachment = {{u"id"_s, u"app-shot-%1-%2"_s.arg(i).arg(url)},
+                                          {u"mime"_s, u"image/png"_s},
+                                          {u"name"_s, u"%1 %2.png"_s.arg(name).arg(i + 1)}},
+                           .url = url,
+                           .roomId = 0,
+                           .authorName = gallery.title});
   }
   return items;
 }
@@ -175,11 +174,11 @@ BusinessReviews::BusinessReviews(Scope& scope)
 QCoro::Task<> BusinessReviews::showBusinessReviews(BusinessReviewsRequest request)
 {
   // The stand-in sheet: the title and "coming soon", until the business feature's own sheet.
-  QPointer<NavRoute> route = scope_.read(rootNavigatorProvider)
-                                 .push(NavRoute::make(
-                                     NavRoute::Kind::Sheet,
-                                     QUrl(u"qrc:/Quorel/Features/MiniApps/ReviewsStandIn.qml"_s),
-                                     {{u"title"_s, request.title}}));
+  QPointer<NavRoute> route =
+      scope_.read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Sheet,
+                               QUrl(u"qrc:/Quorel/Features/MiniApps/ReviewsStandIn.qml"_s),
+                               {{u"title"_s, request.title}}));
   if (!route)
     co_return;
   route->setName(u"businessReviews"_s);

@@ -2,12 +2,12 @@
 
 #include "test_server.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonArray>
-#include <QtCore/QBuffer>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QUrlQuery>
 #include <QtCore/QMessageAuthenticationCode>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
@@ -62,11 +62,11 @@ QString MiniAppWorld::appsPage(bool dark, const QString& path) const
   for (const CatalogueEntry& app : catalogue) {
     const QString handle = app.handle.toHtmlEscaped();
     const QString name = app.name.toHtmlEscaped();
-    const QJsonObject gallery{
-        {"urls", QJsonArray{QStringLiteral("/apps/shots/1.png"), QStringLiteral("/apps/shots/2.png"),
-                            QStringLiteral("/apps/shots/3.png")}},
-        {"index", 0},
-        {"title", app.name}};
+    const QJsonObject gallery{{"urls", QJsonArray{QStringLiteral("/apps/shots/1.png"),
+                                                  QStringLiteral("/apps/shots/2.png"),
+                                                  QStringLiteral("/apps/shots/3.png")}},
+                              {"index", 0},
+                              {"title", app.name}};
     const QString galleryJson =
         QString::fromUtf8(QJsonDocument(gallery).toJson(QJsonDocument::Compact)).toHtmlEscaped();
     cards += QStringLiteral(
@@ -213,9 +213,9 @@ MiniAppWorld::MiniAppWorld(TestServer& server, QObject* parent)
   const auto apps = [this](const TestRequest& r) {
     QString html = appsPage(r.query.queryItemValue("theme") == QLatin1String("dark"), r.path);
     // The place the page reports, as data the page reads (never spliced into its script).
-    html.replace(QStringLiteral("<body>"),
-                 QStringLiteral("<body data-place=\"%1\">")
-                     .arg(miniAppWorldAppsPlace(r).toHtmlEscaped()));
+    html.replace(
+        QStringLiteral("<body>"),
+        QStringLiteral("<body data-place=\"%1\">").arg(miniAppWorldAppsPlace(r).toHtmlEscaped()));
     return TestResponse::text(200, html, "text/html; charset=utf-8");
   };
   routes_ << server.route("GET", "/apps", apps);

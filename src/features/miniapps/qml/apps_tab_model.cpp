@@ -151,8 +151,8 @@ QCoro::Task<> AppsTabModel::galleryFlow(QJsonObject data)
     co_return;
   QList<MediaItem> items = appGalleryItems(*gallery);
   const MediaItem shown = items.at(gallery->index);
-  auto viewing = openMediaViewer(*scope, QPointer<QObject>(this), shown,
-                                 {.gallery = std::move(items)});
+  auto viewing =
+      openMediaViewer(*scope, QPointer<QObject>(this), shown, {.gallery = std::move(items)});
   co_await viewing;
 }
 
