@@ -34,10 +34,11 @@
 //                                else light); on load it posts quorel_apps_location (its path
 //                                and query without "inapp" and "theme") and, unless
 //                                `appsReady` is off, web_app_ready; its section links move
-//                                within /apps; each card's buttons post the events of its app
-//                                (open: web_app_open_tg_link "/<handle>?startapp=", reviews:
-//                                quorel_app_review, screenshots: quorel_open_gallery of its
-//                                shots on this origin, share: a "/share/url" link, site:
+//                                within /apps (a bar at the top: "All" at x 16–112 and
+//                                "Games" at 124–220, y 16–56); each card's buttons post the events
+//                                of its app (open: web_app_open_tg_link "/<handle>?startapp=",
+//                                reviews: quorel_app_review, screenshots: quorel_open_gallery of
+//                                its shots on this origin, share: a "/share/url" link, site:
 //                                web_app_open_link)
 //   GET  /apps/shots/<n>.png     a 360 × 640 picture of one colour per n
 // The signed data is "bot_id=<bot>&auth_date=<n>&hash=<hex>", the hash an HMAC-SHA256 of
