@@ -24,10 +24,10 @@ Item {
         active: content.view !== null && content.view.appsVisited
         visible: content.view !== null && content.view.effectiveTab === HomeRules.AppsTab
         sourceComponent: Component {
-            AppsTab {
-                running: content.view !== null && content.view.effectiveTab === HomeRules.AppsTab
-            }
+            AppsTab {}
         }
+        onLoaded: (item as AppsTab).running = Qt.binding(() => content.view !== null
+                                                         && content.view.effectiveTab === HomeRules.AppsTab)
     }
 
     Column {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -16,16 +18,12 @@ Rectangle {
     property int bottomInset: 0
     // The tab is the one in front: its animations run and Back goes through the page.
     property bool running: true
-    readonly property alias model: vm
+    readonly property AppsTabModel model: AppsTabModel {
+        inFront: tab.running && tab.visible
+    }
 
     objectName: "appsTab"
     color: Theme.tokens.background
-
-    AppsTabModel {
-        id: vm
-
-        inFront: tab.running && tab.visible
-    }
 
     Item {
         id: area
@@ -33,7 +31,7 @@ Rectangle {
         objectName: "appsPage"
         anchors.fill: parent
         anchors.topMargin: tab.topInset
-        anchors.bottomMargin: vm.bottomInset(tab.bottomInset)
+        anchors.bottomMargin: tab.model.bottomInset(tab.bottomInset)
 
         Loader {
             id: web
@@ -44,19 +42,24 @@ Rectangle {
             anchors.fill: parent
             sourceComponent: null
             onDarkChanged: web.rebuild()
-            Component.onCompleted: web.rebuild()
 
             function rebuild() {
                 web.sourceComponent = null;
                 web.sourceComponent = page;
             }
         }
+        // The first view once the tab is whole (its model knows its window by then).
+        Timer {
+            interval: 0
+            running: true
+            onTriggered: web.rebuild()
+        }
         Component {
             id: page
 
             MiniAppView {
-                url: vm.address(web.dark)
-                controller: vm.controller
+                url: tab.model.address(web.dark)
+                controller: tab.model.controller
                 userAgentSuffix: "QuorelApp/1"
                 siteMode: true
             }
@@ -67,7 +70,7 @@ Rectangle {
     Rectangle {
         objectName: "appsCover"
         anchors.fill: parent
-        visible: !vm.ready
+        visible: !tab.model.ready
         color: Theme.tokens.background
 
         BusyIndicator {
