@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -39,30 +37,35 @@ Rectangle {
             // Keyed by the theme's darkness: a change makes a new view.
             property bool dark: Theme.dark
 
-            anchors.fill: parent
-            sourceComponent: null
-            onDarkChanged: web.rebuild()
-
+            // Before the first view (the theme settling while the tab is made) nothing is built.
             function rebuild() {
-                web.sourceComponent = null;
-                web.sourceComponent = page;
+                if (!web.active)
+                    return;
+                web.active = false;
+                web.active = true;
+            }
+
+            anchors.fill: parent
+            active: false
+            onDarkChanged: web.rebuild()
+            sourceComponent: Component {
+                MiniAppView {
+                    userAgentSuffix: "QuorelApp/1"
+                    siteMode: true
+                }
+            }
+            // The address first: the view loads once its controller is there.
+            onLoaded: {
+                const view = web.item as MiniAppView;
+                view.url = tab.model.address(web.dark);
+                view.controller = tab.model.controller;
             }
         }
         // The first view once the tab is whole (its model knows its window by then).
         Timer {
             interval: 0
             running: true
-            onTriggered: web.rebuild()
-        }
-        Component {
-            id: page
-
-            MiniAppView {
-                url: tab.model.address(web.dark)
-                controller: tab.model.controller
-                userAgentSuffix: "QuorelApp/1"
-                siteMode: true
-            }
+            onTriggered: web.active = true
         }
     }
 
