@@ -71,7 +71,7 @@ QString MiniAppWorld::appsPage(bool dark, const QString& path) const
         QString::fromUtf8(QJsonDocument(gallery).toJson(QJsonDocument::Compact)).toHtmlEscaped();
     cards += QStringLiteral(
                  "<div class=card id=\"app-%1\"><div class=icon>%2</div><div class=text>"
-                 "<b>%3</b><small>%4</small></div>"
+                 "<b>%3</b><small>%4</small></div><div class=actions>"
                  "<button id=\"open-%1\" onclick=\"post('web_app_open_tg_link',{path_full:'/%1"
                  "?startapp='})\">Open</button>"
                  "<button id=\"reviews-%1\" onclick=\"post('quorel_app_review',"
@@ -81,20 +81,23 @@ QString MiniAppWorld::appsPage(bool dark, const QString& path) const
                  "<button id=\"share-%1\" onclick=\"post('web_app_open_tg_link',{path_full:"
                  "'/share/url?url='+encodeURIComponent(location.origin+'/apps/%1')+'&text='+"
                  "encodeURIComponent(this.dataset.name)})\" data-name=\"%3\">Share</button>"
-                 "</div>")
+                 "</div></div>")
                  .arg(handle, name.left(1), name, app.about.toHtmlEscaped(), galleryJson);
   }
   const QString section = path.section(QLatin1Char('/'), 2, 2).toHtmlEscaped();
   return QStringLiteral(
              "<!doctype html><html><head><meta charset=utf-8><title>Apps</title><style>"
              "body{margin:0;padding:16px;font:15px sans-serif;background:%1;color:%2}"
-             "nav{height:40px;margin-bottom:8px}nav a{display:inline-block;width:96px;"
+             "nav{height:40px;margin-bottom:8px;white-space:nowrap;overflow:hidden}nav "
+             "a{display:inline-block;width:96px;"
              "height:40px;line-height:40px;margin-inline-end:12px;border-radius:20px;"
              "text-align:center;color:#3390ec;background:%3;text-decoration:none}"
-             ".card{display:flex;align-items:center;gap:10px;background:%3;border-radius:14px;"
+             ".card{display:flex;flex-wrap:wrap;align-items:center;gap:10px;background:%3;"
+             "border-radius:14px;"
              "padding:10px;margin:10px 0}.icon{width:44px;height:44px;border-radius:12px;"
              "background:#3390ec;color:#fff;display:flex;align-items:center;justify-content:"
-             "center;font-size:20px}.text{flex:1;display:flex;flex-direction:column}"
+             "center;font-size:20px;flex:none}.text{flex:1;min-width:140px;display:flex;"
+             "flex-direction:column}.actions{display:flex;flex-wrap:wrap;gap:6px}"
              "small{opacity:.7}button{border:0;border-radius:10px;padding:6px 10px;"
              "background:#3390ec;color:#fff}</style></head><body>"
              "<nav><a id=all href=\"/apps?inapp=1&theme=%5\">All</a>"

@@ -206,12 +206,12 @@ QCoro::Task<> AppsTabModel::openFlow(QString route)
         found.record.value(u"is_bot"_s) == QJsonValue(true)) {
       const qint64 bot = found.id();
       auto direct = repo->openDirect(bot);
-      const qint64 room = co_await direct;
+      const qint64 roomId = co_await direct;
       QString mainApp;
       if (!hasApp) {
         if (!repo)
           throw ApiError::cancelled();
-        auto sending = repo->send(room, u"/start "_s + start, QString());
+        auto sending = repo->send(roomId, u"/start "_s + start, QString());
         co_await sending;
       } else {
         if (!repo)
@@ -228,16 +228,30 @@ QCoro::Task<> AppsTabModel::openFlow(QString route)
       Scope* window = self->scope_.get();
       if (!window)
         co_return;
+      // The chats tab. While the address still names the Apps tab the home screen would set
+      // the tab back after its next build: the tab is set again once the address has moved.
+      const QString roomPath = u"/rooms/"_s + QString::number(roomId);
       window->read(tabProvider).set(0);
+      Router& router = window->read(routerProvider);
+      if (router.location() != roomPath) {
+        QPointer<Scope> live(window);
+        connect(
+            &router, &Router::locationChanged, window,
+            [live](const QString&) {
+              if (live)
+                live->read(tabProvider).set(0);
+            },
+            Qt::SingleShotConnection);
+      }
       if (!mainApp.isEmpty())
         openMiniApp(*window, {.botId = bot,
                               .url = mainApp,
                               .botName = QString(),
-                              .roomId = room,
+                              .roomId = roomId,
                               .from = MiniAppFrom::link,
                               .startParam = startApp,
                               .buttonText = QString()});
-      appGo(*window, u"/rooms/"_s + QString::number(room));
+      appGo(*window, roomPath);
     }
   } catch (const std::exception&) {
   }
