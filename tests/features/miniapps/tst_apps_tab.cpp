@@ -47,7 +47,15 @@ public:
   int backs = 0;
 };
 
-/// The reviews sheet: every request kept; it closes when released (at once unless held).
+/// Opens once: a sheet held behind it closes.
+class SheetGate : public QObject
+{
+  Q_OBJECT
+signals:
+  void opened();
+};
+
+/// The reviews sheet: every request kept; it closes at once, or with `hold` once released.
 class RecordingReviews : public BusinessReviews
 {
 public:
@@ -55,12 +63,17 @@ public:
   QCoro::Task<> showBusinessReviews(BusinessReviewsRequest request) override
   {
     shown << request;
-    while (hold)
-      co_await qCoro(&gate, &QTimer::timeout);
+    if (hold)
+      co_await qCoro(&gate, &SheetGate::opened);
+  }
+  void release()
+  {
+    hold = false;
+    QTimer::singleShot(0, &gate, [this] { emit gate.opened(); });
   }
   QList<BusinessReviewsRequest> shown;
   bool hold = false;
-  QTimer gate;
+  SheetGate gate;
 };
 
 /// Outside links kept instead of the browser.
@@ -649,7 +662,6 @@ private slots:
     AppsWorld world;
     QVERIFY(world.w.repo());
     world.reviews.hold = true;
-    world.reviews.gate.start(5);
     Tab tab(world, true);
     tab.model.event(u"quorel_app_review"_s, data);
     QVERIFY(world.w.waitUntil([&] { return !world.reviews.shown.isEmpty(); }));
@@ -660,7 +672,7 @@ private slots:
     const qint64 bot = data.value("username").toString().contains(u"nomain"_s) ? 7 : kAppsBot;
     QCOMPARE(asked.basePath, u"/bots/%1/reviews"_s.arg(bot));
     QCOMPARE(tab.view.reloads, 0);
-    world.reviews.hold = false;
+    world.reviews.release();
     QVERIFY(world.w.waitUntil([&] { return tab.view.reloads == 1; }));
   }
 

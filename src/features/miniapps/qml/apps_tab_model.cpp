@@ -27,7 +27,8 @@ AppsTabModel::AppsTabModel(QObject* parent)
     : ScreenModel(parent)
     , controller_(new MiniAppViewController(this))
 {
-  connect(controller_, &MiniAppViewController::received, this, &AppsTabModel::event);
+  connect(controller_, &MiniAppViewController::received, this,
+          qOverload<const QString&, const QJsonObject&>(&AppsTabModel::event));
   connect(controller_, &MiniAppViewController::canGoBackChanged, this, &AppsTabModel::changed);
 }
 

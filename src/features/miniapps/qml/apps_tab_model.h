@@ -61,6 +61,7 @@ public:
   /// The space left free under the page for the home screen's `inset`.
   Q_INVOKABLE int bottomInset(int inset) const;
   /// The page's event (the controller's `received`).
+  using QObject::event;
   Q_INVOKABLE void event(const QString& type, const QJsonObject& data);
 
 private:
