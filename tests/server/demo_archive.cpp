@@ -123,6 +123,13 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
   // The server's side of the app: its start-up, storage, the shared trip and the ticket.
   auto* apps = new MiniAppWorld(server, &server);
   apps->botName = QStringLiteral("Ticket bot");
+  // The Apps tab's catalogue (the build's loopback site): the demo's bots.
+  apps->catalogue = {{QStringLiteral("shopbot"), QStringLiteral("Shop bot"),
+                      QStringLiteral("Notebooks, pens and gifts")},
+                     {QStringLiteral("weatherbot"), QStringLiteral("Weather bot"),
+                      QStringLiteral("Today's forecast for your city")},
+                     {QStringLiteral("BotFather"), QStringLiteral("BotFather"),
+                      QStringLiteral("Make and manage your own bots")}};
   apps->addPrepared(QStringLiteral("trip"), {{"text", "Tehran \u2192 Mashhad, 08:30"},
                                              {"allow", QJsonArray{"users", "groups"}}});
   apps->addInvoice(QStringLiteral("ticket"),

@@ -7,6 +7,7 @@
 #include "base/preferences.h"
 #include "chat/repository_provider.h"
 #include "fake_keyring.h"
+#include "features/miniapps/apps_tab.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -84,6 +85,8 @@ FakeClock& SignedInWindow::prepare(Scope& scope, const QString& prefsPath, const
       return p;
     });
   scope.override(secureStoreProvider, std::make_unique<SecureStore>(windowStore(prefs)));
+  // The Apps page comes from the loopback server, never from the public site.
+  scope.override(appsSiteProvider, std::make_unique<QString>(server));
   if (options.signedIn)
     scope.override(initialSessionProvider, std::make_unique<std::optional<Session>>(
                                                sessionOn(server, options, clock.now())));

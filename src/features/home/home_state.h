@@ -15,6 +15,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace quorel {
 
 /// The current home tab, restored from "last_tab" at the first read in a window.
@@ -64,6 +66,9 @@ struct HomeMemory
   QString adsAddress = QStringLiteral("/a");
   /// The last explore feed section shown ("/explore", "/explore/following", "/communities").
   QString exploreAddress = QStringLiteral("/explore");
+  /// Where in the Apps page the user last was, as the page reported it (a path that starts
+  /// with "/apps"); none until it reports one.
+  std::optional<QString> appsLocation;
   /// Set the first time the apps tab is shown; never cleared.
   bool appsVisited = false;
 };

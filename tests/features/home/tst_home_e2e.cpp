@@ -11,6 +11,7 @@
 #include "base/prefs_store.h"
 #include "demo_workspace.h"
 #include "features/home/screen_names.h"
+#include "features/miniapps/apps_tab.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "main_window.h"
@@ -159,6 +160,8 @@ struct Narrow
     app->window()->resize(width, 760);
     SessionNotifier& session = app->scope().read(sessionProvider);
     const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
+    // The Apps tab's page comes from the demo workspace too.
+    app->scope().override(appsSiteProvider, std::make_unique<QString>(address));
     await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
     return true;
   }
@@ -187,6 +190,8 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return shown(window, u"roomsList"_s) != nullptr;
   if (screen == u"contacts")
     return shown(window, u"contactsPage"_s) != nullptr; // the page itself, no placeholder
+  if (screen == u"apps")
+    return shown(window, u"appsTab"_s) != nullptr; // the Apps page's tab, no placeholder
   const home::ScreenName name = home::screenName(screen);
   if (screen == u"settings") {
     // The settings list itself, under its title.

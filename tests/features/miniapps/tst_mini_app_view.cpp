@@ -3,11 +3,15 @@
 // page may go, what it is granted, the windows it asks for, and the pointer while the view is
 // covered.
 
+#include "features/home/home_state.h"
+#include "features/miniapps/apps_tab.h"
 #include "features/miniapps/mini_app_menus.h"
 #include "features/miniapps/mini_app_pointer.h"
 #include "features/miniapps/mini_apps.h"
+#include "features/miniapps/qml/apps_tab_model.h"
 #include "features/miniapps/qml/mini_app_page_model.h"
 #include "features/miniapps/qml/mini_app_view_controller.h"
+#include "kit/qml/nav_object.h"
 #include "platform/web/web_engine.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
@@ -695,6 +699,120 @@ private slots:
     keepScreenshot(shown.window.grabWindow(),
                    u"mini_app_page_"_s + QString::fromUtf8(QTest::currentDataTag()));
   }
+  // The Apps tab over the world's Apps page: the cover until the page is ready, the space
+  // under the page, a step within /apps that Back undoes while the tab is in front, and a theme
+  // switch that loads the page again where the user was, the cover staying away.
+  void appsTab()
+  {
+    SignedInWindow w;
+    w.scope.override(appsSiteProvider, std::make_unique<QString>(w.base()));
+    MiniAppWorld apps(w.server);
+    apps.catalogue = {{u"shopbot"_s, u"Shop bot"_s, u"Notebooks and pens"_s}};
+    QmlOnScreen shown(w, "import QtQuick\nimport Quorel.Features.MiniApps\nAppsTab { }",
+                      QSize(480, 640));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* tab = qvariant_cast<AppsTabModel*>(root->property("model"));
+    QVERIFY(tab);
+    QQuickItem* cover = itemNamed(root, u"appsCover"_s);
+    QVERIFY(cover && cover->isVisible());
+    QVERIFY(w.waitUntil([&] { return tab->ready(); }, kPageMs));
+    QVERIFY(!cover->isVisible());
+    const QList<TestRequest> first = w.server.requestsTo("GET", u"/apps"_s);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(first.first().query.toString(), u"inapp=1&theme=light"_s);
+    QVERIFY(first.first().header("User-Agent").endsWith("QuorelApp/1"));
+    QQuickItem* page = itemNamed(root, u"appsPage"_s);
+    QVERIFY(page);
+    QCOMPARE(page->height(), 640 - 88);
+    root->setProperty("bottomInset", 70);
+    QCOMPARE(page->height(), 640 - 70);
+    root->setProperty("bottomInset", 0);
+
+    // "Games", clicked by a person: a step in the page's history, reported to the tab.
+    HomeMemory& memory = w.scope.read(homeMemoryProvider);
+    QVERIFY(w.waitUntil(
+        [&] {
+          if (memory.appsLocation != u"/apps/games?sort=new"_s)
+            QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(170, 36));
+          return w.waitUntil([&] { return memory.appsLocation == u"/apps/games?sort=new"_s; },
+                             1000);
+        },
+        kPageMs));
+    QVERIFY(w.waitUntil([&] { return tab->canGoBack(); }, kPageMs));
+    tab->setInFront(false);
+    NavObject& nav = w.scope.read(navObjectProvider);
+    nav.back(nullptr);
+    tab->setInFront(true);
+    QVERIFY(nav.back(nullptr));
+    QVERIFY(w.waitUntil([&] { return memory.appsLocation == u"/apps"_s; }, kPageMs));
+    QCOMPARE(w.server.requestsTo("GET", u"/apps/games"_s).size(), 1);
+    QVERIFY(w.waitUntil([&] { return !tab->canGoBack(); }, kPageMs));
+
+    // Once more to the games, then dark: a new view at the remembered place, no cover.
+    QVERIFY(w.waitUntil(
+        [&] {
+          if (memory.appsLocation != u"/apps/games?sort=new"_s)
+            QTest::mouseClick(&shown.window, Qt::LeftButton, {}, QPoint(170, 36));
+          return w.waitUntil([&] { return memory.appsLocation == u"/apps/games?sort=new"_s; },
+                             1000);
+        },
+        kPageMs));
+    w.scope.read(preferencesProvider).patch([](Preferences p) {
+      p.theme = ThemeChoice::dark;
+      return p;
+    });
+    QVERIFY(w.waitUntil(
+        [&] {
+          const QList<TestRequest> games = w.server.requestsTo("GET", u"/apps/games"_s);
+          return !games.isEmpty() &&
+                 games.last().query.toString() == u"sort=new&inapp=1&theme=dark"_s;
+        },
+        kPageMs));
+    QVERIFY(tab->ready());
+    QVERIFY(!cover->isVisible());
+  }
+
+  // The tab with the demo's catalogue, 700 and 1200 pixels wide, in both languages and themes.
+  void appsScreenshots_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    QTest::newRow("en_light_700") << u"en"_s << false << 700;
+    QTest::newRow("fa_dark_700") << u"fa"_s << true << 700;
+    QTest::newRow("en_dark_1200") << u"en"_s << true << 1200;
+    QTest::newRow("fa_light_1200") << u"fa"_s << false << 1200;
+  }
+  void appsScreenshots()
+  {
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    QFETCH(int, width);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
+      return p;
+    });
+    w.scope.override(appsSiteProvider, std::make_unique<QString>(w.base()));
+    MiniAppWorld apps(w.server);
+    apps.catalogue = {{u"shopbot"_s, u"Shop bot"_s, u"Notebooks, pens and gifts"_s},
+                      {u"weatherbot"_s, u"Weather bot"_s, u"Today's forecast for your city"_s},
+                      {u"BotFather"_s, u"BotFather"_s, u"Make and manage your own bots"_s}};
+    QmlOnScreen shown(w, "import QtQuick\nimport Quorel.Features.MiniApps\nAppsTab { }",
+                      QSize(width, 640));
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* tab = qvariant_cast<AppsTabModel*>(root->property("model"));
+    QVERIFY(tab);
+    QVERIFY(w.waitUntil([&] { return tab->ready(); }, kPageMs));
+    QCOMPARE(w.server.requestsTo("GET", u"/apps"_s).last().query.queryItemValue(u"theme"_s),
+             dark ? u"dark"_s : u"light"_s);
+    QTest::qWait(300);
+    keepScreenshot(shown.window.grabWindow(),
+                   u"apps_tab_"_s + QString::fromUtf8(QTest::currentDataTag()));
+  }
+
   // The shell over three real pages: tabs in opening order, switching keeps the hidden pages
   // (one load each at the server), the menu from the bar's button blocks the pages' pointer,
   // and a tab's own close removes its page. Shots: three tabs and the open menu.

@@ -3,6 +3,7 @@
 // 404 against other failures.
 
 #include "await.h"
+#include "features/miniapps/apps_tab.h"
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/missing_page_model.h"
 #include "features/resolve/qml/name_resolver.h"
@@ -77,6 +78,19 @@ QJsonObject room(bool member)
   return {{"type", "room"}, {"room", QJsonObject{{"id", 9}, {"member", member}}}};
 }
 
+/// The reviews sheet: what it was opened with.
+class RecordingReviewSheet : public BusinessReviews
+{
+public:
+  using BusinessReviews::BusinessReviews;
+  QCoro::Task<> showBusinessReviews(BusinessReviewsRequest request) override
+  {
+    shown << request;
+    co_return;
+  }
+  QList<BusinessReviewsRequest> shown;
+};
+
 /// Runs the resolve page for `args` until it finished.
 bool resolve(SignedInWindow& w, ResolveModel& model, const QVariantMap& args)
 {
@@ -137,8 +151,28 @@ private slots:
                                           << QStringList() << 1 << u"https://shop.example/store"_s;
     QTest::newRow("bot, an app of no such name")
         << with({{"app", "nope"}}) << bot() << u"/rooms/50"_s << QStringList() << 1 << QString();
-    QTest::newRow("bot, reviews: the chat")
-        << with({{"review", true}}) << bot() << u"/rooms/50"_s << QStringList() << 1 << QString();
+  }
+
+  // A bot's reviews link opens the bot's chat, then its reviews sheet over it.
+  void botReviewsOpenTheChatThenTheReviews()
+  {
+    SignedInWindow w({.openers = true});
+    scriptNames(w, bot());
+    QVERIFY(w.repo());
+    auto& reviews =
+        w.scope.override(businessReviewsProvider, std::make_unique<RecordingReviewSheet>(w.scope));
+    ResolveModel model;
+    QVERIFY(resolve(w, model, {{"name", "someone"}, {"review", true}}));
+    QCOMPARE(w.router().location(), u"/rooms/50"_s);
+    QVERIFY(w.waitUntil([&] { return !reviews.shown.isEmpty(); }));
+    QCOMPARE(reviews.shown.size(), 1);
+    const BusinessReviewsRequest shown = reviews.shown.first();
+    QCOMPARE(shown.title, u"someone"_s);
+    QCOMPARE(shown.basePath, u"/bots/6/reviews"_s);
+    QCOMPARE(shown.roomId, 0);
+    QVERIFY(shown.composeOnLoad);
+    QCOMPARE(w.router().location(), u"/rooms/50"_s);
+    QVERIFY(w.posted(kDirect).isEmpty());
   }
 
   void opens()

@@ -27,6 +27,20 @@
 //   POST /prepared/<id>/send     {room_ids}: kept (preparedSends()); 400 when `sendFails`
 //   GET  /invoices/link/<slug>   the invoice, 404 when none
 //   POST /bots/<id>/share-contact kept (shared()); 403 when `shareFails`
+//   GET  /resolve/<name>         the record addName() gave the name (any case), 404 when none;
+//                                served once a name is added, `resolveStatus` instead when set
+// And the service's Apps page, at the server's root:
+//   GET  /apps, /apps/<section>  the catalogue (`catalogue`) in the query's theme ("dark" or
+//                                else light); on load it posts quorel_apps_location (its path
+//                                and query without "inapp" and "theme") and, unless
+//                                `appsReady` is off, web_app_ready; its section links move
+//                                within /apps (a bar at the top: "All" at x 16–112 and
+//                                "Games" at 124–220, y 16–56); each card's buttons post the events
+//                                of its app (open: web_app_open_tg_link "/<handle>?startapp=",
+//                                reviews: quorel_app_review, screenshots: quorel_open_gallery of
+//                                its shots on this origin, share: a "/share/url" link, site:
+//                                web_app_open_link)
+//   GET  /apps/shots/<n>.png     a 360 × 640 picture of one colour per n
 // The signed data is "bot_id=<bot>&auth_date=<n>&hash=<hex>", the hash an HMAC-SHA256 of
 // the rest under the world's key (signatureOf()). Every request is in log() as well. The
 // routes leave the server with the world.
@@ -64,6 +78,23 @@ public:
   bool sendFails = false;
   bool shareFails = false;
 
+  /// One app of the Apps page.
+  struct CatalogueEntry
+  {
+    QString handle;
+    QString name;
+    QString about;
+  };
+  QList<CatalogueEntry> catalogue;
+  /// The page posts web_app_ready when it has loaded.
+  bool appsReady = true;
+  /// A public name's record for GET /resolve/<name> ({"type": "user", "user": {...}}).
+  void addName(const QString& name, const QJsonObject& record);
+  /// Every name answers this status instead (a failing server), 0 for none.
+  int resolveStatus = 0;
+  /// The Apps page's HTML for a theme and a path within /apps.
+  QString appsPage(bool dark, const QString& path) const;
+
   void addPrepared(const QString& id, const QJsonObject& message) { prepared_[id] = message; }
   void addInvoice(const QString& slug, const QJsonObject& invoice) { invoices_[slug] = invoice; }
   /// The signed start-up data the world hands out for `bot`.
@@ -88,6 +119,8 @@ private:
   QList<int> routes_;
   QHash<QString, QJsonObject> prepared_;
   QHash<QString, QJsonObject> invoices_;
+  QHash<QString, QJsonObject> names_;
+  bool namesServed_ = false;
   QHash<qint64, QHash<QString, QString>> storage_;
   QList<QJsonObject> inits_;
   QList<QByteArray> initBodies_;

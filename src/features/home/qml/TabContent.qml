@@ -3,11 +3,13 @@ import Quorel.Kit
 import Quorel.Features.Home
 import Quorel.Features.Contacts
 import Quorel.Features.Rooms
+import Quorel.Features.MiniApps
 
 // The content of the effective tab (the single column when narrow, the list column when wide)
 // over the apps tab, which is kept alive from the first time it shows: the chats list, the
 // contacts page and the settings list (their bars' Back runs the home screen's own), and
-// placeholders for the screens still to come (the ads and explore pages, the own profile).
+// placeholders for the screens still to come (the ads and explore pages, the own profile). The
+// apps tab is the service's Apps page (AppsTab).
 Item {
     id: content
 
@@ -22,10 +24,10 @@ Item {
         active: content.view !== null && content.view.appsVisited
         visible: content.view !== null && content.view.effectiveTab === HomeRules.AppsTab
         sourceComponent: Component {
-            Placeholder {
-                screen: "apps"
-            }
+            AppsTab {}
         }
+        onLoaded: (item as AppsTab).running = Qt.binding(() => content.view !== null
+                                                         && content.view.effectiveTab === HomeRules.AppsTab)
     }
 
     Column {

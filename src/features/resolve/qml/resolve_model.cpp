@@ -8,9 +8,11 @@
 #include "chat/repository_provider.h"
 #include "features/composer/attach_menu.h"
 #include "features/composer/attach_sheets.h"
+#include "features/miniapps/apps_tab.h"
 #include "features/resolve/link_listener.h"
 #include "features/resolve/qml/chat_actions.h"
 #include "features/resolve/qml/open_targets.h"
+#include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
@@ -192,10 +194,14 @@ QCoro::Task<> ResolveModel::openUser(QPointer<ChatRepository> repo, ResolveReque
   case UserAction::BotReviews: {
     auto opening = repo->openDirect(id);
     const qint64 room = co_await opening;
-    if (!self)
+    if (!self || !call.current())
       co_return;
     go(roomAddress(room), call);
-    // PLACEHOLDER: the bot's reviews sheet comes with the mini-app screens; the chat opens.
+    // The chat's page replaces this one: the reviews sheet is the window's, and this page's
+    // work ends with the chat.
+    Scope& window = scope();
+    showAppReviews(window, QPointer<QObject>(&window.read(rootNavigatorProvider)), r.name,
+                   QString());
     break;
   }
   case UserAction::BotStart: {
