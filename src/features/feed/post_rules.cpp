@@ -15,8 +15,9 @@ namespace {
 const QRegularExpression& ruleMarkPattern()
 {
   // Anchored at the start of one line; `\s` is the wide white space (no-break space too).
-  static const QRegularExpression mark = text::ecmaRegex(
-      u"^\\s*(?:[\\-\\u2022*\\u25AA\\u25CF]+|[0-9\\u06F0-\\u06F9\\u0660-\\u0669]+\\s*[.)\\-:\\u060C]+)\\s*");
+  static const QRegularExpression mark =
+      text::ecmaRegex(u"^\\s*(?:[\\-\\u2022*\\u25AA\\u25CF]+|[0-9\\u06F0-\\u06F9\\u0660-\\u0669]+"
+                      u"\\s*[.)\\-:\\u060C]+)\\s*");
   return mark;
 }
 

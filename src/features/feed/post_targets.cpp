@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-TargetSections targetSections(const QList<PostTarget>& targets, const QString& search,
-                              const S& s)
+TargetSections targetSections(const QList<PostTarget>& targets, const QString& search, const S& s)
 {
   TargetSections out;
   for (const PostTarget& t : targets) {
@@ -32,8 +31,9 @@ QString targetSubtitle(const PostTarget& target, const S& s)
     parts.append(ltrIsolate(u'@' + target.username));
   if (target.roomId != 0) {
     const QString members = compactCount(target.members, s.isFa());
-    parts.append(target.isCommunity() ? s.t(members + u" members"_s, members + u" عضو"_s)
-                                      : s.t(members + u" followers"_s, members + u" دنبال‌کننده"_s));
+    parts.append(target.isCommunity()
+                     ? s.t(members + u" members"_s, members + u" عضو"_s)
+                     : s.t(members + u" followers"_s, members + u" دنبال‌کننده"_s));
     const QString posts = compactCount(target.posts, s.isFa());
     parts.append(s.t(posts + u" posts"_s, posts + u" پست"_s));
   }

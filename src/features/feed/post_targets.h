@@ -32,8 +32,7 @@ struct TargetSections
 };
 
 /// `targets` split into the picker's sections; targets of any other kind are left out.
-TargetSections targetSections(const QList<PostTarget>& targets, const QString& search,
-                              const S& s);
+TargetSections targetSections(const QList<PostTarget>& targets, const QString& search, const S& s);
 
 /// The row's muted line: "@" and the handle (kept left to right), and for a target with a room
 /// its members (" members" for a community, " followers" otherwise) and posts as compact

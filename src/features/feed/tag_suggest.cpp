@@ -98,8 +98,8 @@ TagHit hashtagHit(const TagUse& use, const S& s)
   TagHit hit;
   hit.tag = true;
   hit.name = use.tag;
-  hit.subtitle = s.isFa() ? formatCount(use.uses) + u" پست"_s
-                          : QString::number(use.uses) + u" posts"_s;
+  hit.subtitle =
+      s.isFa() ? formatCount(use.uses) + u" پست"_s : QString::number(use.uses) + u" posts"_s;
   return hit;
 }
 

@@ -106,6 +106,12 @@ bool ExploreWorld::authorized(const TestRequest& r) const
   return !options_.authorized || options_.authorized(r);
 }
 
+TestResponse ExploreWorld::held(const TestRequest& r, TestResponse reply) const
+{
+  const auto it = heldQueries.constFind(queryText(r, "q"));
+  return it == heldQueries.constEnd() || !*it ? reply : reply.heldUntil(*it);
+}
+
 void ExploreWorld::addRoom(QJsonObject record, bool follows)
 {
   const qint64 id = record.value("id").toInteger();
@@ -342,7 +348,7 @@ void ExploreWorld::installRoutes()
     QJsonArray items;
     for (const QString& t : std::as_const(tags))
       items.append(QJsonObject{{"tag", t}, {"uses", uses.value(t)}});
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    return held(r, TestResponse::json(200, QJsonObject{{"items", items}}));
   });
 
   route("GET", "/api/v1/explore/topics", [this](const TestRequest& r) {
@@ -366,6 +372,8 @@ void ExploreWorld::installRoutes()
 
   route("GET", "/api/v1/explore/post-targets", [this](const TestRequest& r) {
     const QString q = queryText(r, "q");
+    if (!postTargetsBody.isUndefined())
+      return held(r, TestResponse::json(200, postTargetsBody));
     QJsonArray items;
     QJsonObject profile{
         {"kind", "profile"}, {"room_id", myChannel}, {"name", myName}, {"member", true}};
@@ -392,7 +400,7 @@ void ExploreWorld::installRoutes()
                                {"member", true},
                                {"rules", room.value("rules").toString()}});
     }
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    return held(r, TestResponse::json(200, QJsonObject{{"items", items}}));
   });
 
   route("GET", "/api/v1/explore/mentions", [this](const TestRequest& r) {
@@ -409,7 +417,7 @@ void ExploreWorld::installRoutes()
                                  {"name", room.value("name").toString()},
                                  {"username", room.value("username").toString()}});
     }
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    return held(r, TestResponse::json(200, QJsonObject{{"items", items}}));
   });
 
   route("GET", "/api/v1/explore/posts/<room>/<seq>", [this](const TestRequest& r) {

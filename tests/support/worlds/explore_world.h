@@ -152,6 +152,12 @@ public:
   bool repostNeedsChannel = false;
   /// What GET .../public-link answers for a post (any JSON object, as set).
   QHash<PostKey, QJsonObject> publicLinks;
+  /// A slow reply on demand: GET /explore/post-targets, /explore/hashtags?q= and
+  /// /explore/mentions for a "q" held here (the empty text for none sent) answer only once its
+  /// function answers true, with what was there when the request came.
+  QHash<QString, std::function<bool()>> heldQueries;
+  /// When not undefined, GET /explore/post-targets answers this body instead of its list.
+  QJsonValue postTargetsBody = QJsonValue(QJsonValue::Undefined);
 
   // ---- comments ----
   /// A comment under the post (room, seq): its members as served ("id": the next one when
@@ -197,6 +203,8 @@ private:
   /// `comment` is no comment of this world.
   std::optional<TestResponse> commentGone(qint64 roomId, qint64 comment, bool hide, bool on);
   bool authorized(const TestRequest& r) const;
+  /// `reply`, held back while `heldQueries` names the request's "q".
+  TestResponse held(const TestRequest& r, TestResponse reply) const;
   bool known(qint64 roomId, qint64 seq) const;
   /// Every post of the feed's rooms (replies and removed ones left out), newest first.
   QList<PostKey> newest(const std::function<bool(const QJsonObject& room)>& roomFilter) const;

@@ -86,8 +86,7 @@ void PostTargetsModel::load(const QString& query)
   if (!scope)
     return;
   const int request = ++requests_;
-  [](QPointer<PostTargetsModel> self, Scope* scope, int request,
-     QString query) -> QCoro::Task<> {
+  [](QPointer<PostTargetsModel> self, Scope* scope, int request, QString query) -> QCoro::Task<> {
     QList<PostTarget> targets;
     // Signed out there is nobody to post as: the list is empty.
     if (scope->read(repositoryProvider).get()) {
@@ -123,14 +122,14 @@ void PostTargetsModel::rebuild()
       if (const int n = repeats[key]++; n > 0)
         key += u'~' + QString::number(n);
       const bool selected = targetSelected(current_, t);
-      rows.append({.key = key,
-                   .target = t,
-                   .avatarUrl = t.avatarUrl.isEmpty() || !repo ? QString()
-                                                               : repo->absolute(t.avatarUrl),
-                   .subtitle = targetSubtitle(t, s),
-                   .heading = heading,
-                   .selected = selected,
-                   .join = targetOffersJoin(t, selected)});
+      rows.append(
+          {.key = key,
+           .target = t,
+           .avatarUrl = t.avatarUrl.isEmpty() || !repo ? QString() : repo->absolute(t.avatarUrl),
+           .subtitle = targetSubtitle(t, s),
+           .heading = heading,
+           .selected = selected,
+           .join = targetOffersJoin(t, selected)});
     };
     for (const PostTarget& t : sections.profiles)
       add(t, sections.profilesHeading);

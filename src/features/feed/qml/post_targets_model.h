@@ -68,9 +68,8 @@ public:
     {
       return key == o.key && target.kind == o.target.kind && target.roomId == o.target.roomId &&
              target.name == o.target.name && target.member == o.target.member &&
-             target.rules == o.target.rules && avatarUrl == o.avatarUrl &&
-             subtitle == o.subtitle && heading == o.heading && selected == o.selected &&
-             join == o.join;
+             target.rules == o.target.rules && avatarUrl == o.avatarUrl && subtitle == o.subtitle &&
+             heading == o.heading && selected == o.selected && join == o.join;
     }
   };
 

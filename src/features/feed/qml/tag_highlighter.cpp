@@ -43,8 +43,7 @@ TagHighlighter::~TagHighlighter()
   delete highlighter_.data();
 }
 
-QList<QTextLayout::FormatRange> TagHighlighter::blockFormats(QStringView block,
-                                                             const QColor& color)
+QList<QTextLayout::FormatRange> TagHighlighter::blockFormats(QStringView block, const QColor& color)
 {
   QList<QTextLayout::FormatRange> out;
   if (!color.isValid())

@@ -85,11 +85,10 @@ void TagSuggestModel::setField(QQuickItem* field)
         connect(field_.data(), p.notifySignal(), this, slot);
     }
     // Those connections end with the field or with the next field.
-    connect(fieldLink_.get(), &QObject::destroyed, this,
-            [this, f = QPointer<QQuickItem>(field_)] {
-              if (f)
-                disconnect(f.data(), nullptr, this, nullptr);
-            });
+    connect(fieldLink_.get(), &QObject::destroyed, this, [this, f = QPointer<QQuickItem>(field_)] {
+      if (f)
+        disconnect(f.data(), nullptr, this, nullptr);
+    });
   }
   changed();
   emit fieldChanged();
@@ -240,8 +239,8 @@ void TagSuggestModel::pick(int index)
 QRectF TagSuggestModel::placement(const QRectF& caret, qreal overlayWidth, qreal overlayHeight,
                                   qreal bottomInset, bool rtl) const
 {
-  return popupPlacement(caret, {overlayWidth, overlayHeight}, bottomInset,
-                        int(rows_.rows().size()), rtl);
+  return popupPlacement(caret, {overlayWidth, overlayHeight}, bottomInset, int(rows_.rows().size()),
+                        rtl);
 }
 
 bool TagSuggestModel::eventFilter(QObject* watched, QEvent* event)
