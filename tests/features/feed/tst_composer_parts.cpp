@@ -17,6 +17,9 @@
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
+#include "ui/view_shots.h"
+
+#include "base/preferences.h"
 
 #include <QCoro/QCoroTask>
 #include <QInputMethodEvent>
@@ -122,6 +125,95 @@ struct TypedField
   }
 };
 
+/// The composer's parts side by side: the target button and the rules card (closed and open),
+/// the poll box and a text field with its suggestions on one side, the target picker on the
+/// other.
+const QByteArray kBoard = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Feed
+Rectangle {
+    id: root
+    property string rules
+    property var target: null
+    property alias poll: poll
+    property alias field: field
+    property alias suggest: suggest
+    color: Theme.tokens.card
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    PostPollDraft { id: poll }
+    Item {
+        anchors.fill: parent
+            Column {
+                id: side
+                x: 16; y: 12; width: Math.min(420, parent.width / 2 - 24); spacing: 10
+                PostTargetButton { target: root.target; tappable: true }
+                PostTargetButton { target: null }
+                RulesCard { objectName: "rules-closed"; width: parent.width; rules: root.rules; margin: 0 }
+                RulesCard { objectName: "rules-open"; width: parent.width; rules: root.rules; open: true; margin: 0 }
+                TextEdit {
+                    id: field
+                    objectName: "field"
+                    width: parent.width; height: 48
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    font: Theme.ts(16)
+                    color: Theme.tokens.text
+                    TagSuggestModel { id: suggest; field: field }
+                    TagHighlighter { field: field; color: Theme.tokens.accent }
+                }
+                PollEditor { objectName: "poll"; width: parent.width; poll: poll; visible: poll.active }
+            }
+            PostTargetPicker {
+                objectName: "picker"
+                x: side.x + side.width + 16; y: 0
+                width: parent.width - x; height: parent.height
+                current: ({"kind": "community", "room_id": 30})
+            }
+            TagSuggestPopup { suggest: suggest; field: field }
+    }
+}
+)";
+
+const QString kRulesEn = u"1. Be kind to each other\n2) No ads or spam\n\n- Stay on topic: photos "
+                         "and how they were made\n* Credit the photographer"_s;
+const QString kRulesFa = u"۱- با یکدیگر مهربان باشید\n۲) تبلیغ ممنوع است\n\n۳. فقط درباره‌ی "
+                         "عکاسی بنویسید\n٤، نام عکاس را بیاورید"_s;
+
+std::unique_ptr<SignedInWindow> viewWorld(const QString& language, ThemeChoice theme)
+{
+  auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{.language = language});
+  w->scope.read(preferencesProvider).patch([&](Preferences p) {
+    p.theme = theme;
+    return p;
+  });
+  return w;
+}
+
+/// The board's feed: the user's channel, two communities followed and one not, people and
+/// hashtags to suggest.
+void fillBoardWorld(ExploreWorld& feed, bool fa)
+{
+  feed.myChannel = 12;
+  feed.myName = fa ? u"مریم"_s : u"Maryam"_s;
+  feed.addRoom({{"id", 12}, {"type", "channel"}, {"name", feed.myName}, {"username", "maryam"},
+                {"personal_of", SignedInWindow::kMe}, {"member_count", 1250}},
+               true);
+  feed.addRoom({{"id", kPhoto}, {"type", "community"},
+                {"name", fa ? u"عکاسان تهران"_s : u"Tehran photographers"_s},
+                {"username", "tehranphoto"}, {"member_count", 48200},
+                {"rules", fa ? kRulesFa : kRulesEn}},
+               true);
+  feed.addRoom({{"id", kBooks}, {"type", "community"},
+                {"name", fa ? u"کتاب‌خوان‌ها"_s : u"Book readers"_s}, {"member_count", 310}},
+               true);
+  feed.addPost(kPhoto, {{"body", "#food #foodie #football"}});
+  feed.addPost(kPhoto, {{"body", "#food"}});
+  feed.addPerson({{"username", "sara"}, {"display_name", fa ? u"سارا"_s : u"Sara"_s}});
+  feed.addPerson({{"username", "sam_k"}, {"display_name", "Sam K."}});
+}
+
 } // namespace
 
 class TestComposerParts : public QObject
@@ -129,6 +221,8 @@ class TestComposerParts : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase() { startViewTest(); }
+
   // ---- the rules card ----
   void rulesLoseTheirMarks_data()
   {
@@ -747,7 +841,118 @@ private slots:
     QCoreApplication::sendEvent(f.field, &commit);
     QCOMPARE(colouredRuns(document), (QStringList{u"8+8"_s, u"17+3"_s}));
   }
+
+  // ---- on screen ----
+  void thePartsOnScreen()
+  {
+    auto w = viewWorld(u"en"_s, ThemeChoice::light);
+    ExploreWorld feed(w->world);
+    fillBoardWorld(feed, false);
+    QmlOnScreen shown(*w, kBoard, {1200, 900});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("rules", kRulesEn);
+    auto* poll = root->property("poll").value<PostPollDraft*>();
+    poll->start();
+    // The rules card opens and closes on its head.
+    QQuickItem* closed = itemNamed(root, u"rules-closed"_s);
+    QVERIFY(closed && !closed->property("open").toBool());
+    // The column places the card once the window has laid it out.
+    QTRY_VERIFY(closed->isVisible() && closed->y() > 0);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      itemNamed(closed, u"composer-rules-toggle"_s)
+                          ->mapToScene(QPointF(40, 20))
+                          .toPoint());
+    QTRY_VERIFY(closed->property("open").toBool());
+    // Two answers: no delete buttons; three: one each; twelve: no "Add answer".
+    QTRY_VERIFY(itemNamed(root, u"poll-option-1"_s));
+    QVERIFY(!itemNamed(root, u"poll-remove-option-0"_s)->isVisible());
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      itemNamed(root, u"poll-add-option"_s)->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_COMPARE(poll->count(), 3);
+    QTRY_VERIFY(itemNamed(root, u"poll-remove-option-2"_s)->isVisible());
+    while (poll->canAdd())
+      poll->addAnswer();
+    QTRY_VERIFY(!itemNamed(root, u"poll-add-option"_s)->isVisible());
+    // The picker's rows: the chosen community ticked, the profile under its heading.
+    QQuickItem* picker = itemNamed(root, u"picker"_s);
+    QTRY_VERIFY(itemNamed(picker, u"target-community-30"_s));
+    QVERIFY(itemNamed(picker, u"target-profile-12"_s));
+    // The popup opens at the word in the overlay.
+    auto* field = root->property("field").value<QQuickItem*>();
+    auto* suggest = root->property("suggest").value<TagSuggestModel*>();
+    field->forceActiveFocus();
+    for (const char c : QByteArray("hi #fo"))
+      QTest::keyClick(&shown.window, c);
+    w->clock->advance(TagSuggestModel::kFetchDelayMs);
+    QTRY_VERIFY(suggest->open());
+    QQuickItem* box = nullptr;
+    QTRY_VERIFY((box = itemNamed(shown.window.contentItem(), u"tag-suggest"_s)) && box->isVisible());
+    // Under the word's line, at its start.
+    const QRectF line = field->mapRectToScene(QRectF(0, 0, field->width(), 30));
+    QTRY_VERIFY(qAbs(box->mapToScene(QPointF(0, 0)).y() - (line.top() + 24)) < 8);
+    QVERIFY(qAbs(box->mapToScene(QPointF(0, 0)).x() - line.left() - 24) < 16);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                      itemNamed(box, u"tag-hit-0"_s)->mapToScene(QPointF(100, 28)).toPoint());
+    QTRY_COMPARE(field->property("text").toString(), u"hi #food "_s);
+    QVERIFY(field->hasActiveFocus());
+  }
+
+  void shots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void shots()
+  {
+    QFETCH(int, width);
+    QList<QImage> boards;
+    QList<QImage> mentions;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        const bool fa = language == u"fa";
+        auto w = viewWorld(language, theme);
+        ExploreWorld feed(w->world);
+        fillBoardWorld(feed, fa);
+        QmlOnScreen shown(*w, kBoard, {width, 900});
+        QQuickItem* root = shown.rootItem();
+        QVERIFY(root);
+        root->setProperty("rules", fa ? kRulesFa : kRulesEn);
+        root->setProperty(
+            "target",
+            QVariantMap{{u"kind"_s, u"community"_s},
+                        {u"name"_s, fa ? u"عکاسان تهران"_s : u"Tehran photographers"_s},
+                        {u"avatarUrl"_s, QString()}});
+        auto* poll = root->property("poll").value<PostPollDraft*>();
+        poll->start();
+        poll->addAnswer();
+        poll->setAnswer(0, fa ? u"صبح زود"_s : u"Early morning"_s);
+        poll->setAnswer(1, fa ? u"غروب"_s : u"Sunset"_s);
+        QQuickItem* picker = itemNamed(root, u"picker"_s);
+        QVERIFY(w->waitUntil([&] { return itemNamed(picker, u"target-community-31"_s); }));
+        auto* field = root->property("field").value<QQuickItem*>();
+        auto* suggest = root->property("suggest").value<TagSuggestModel*>();
+        field->forceActiveFocus();
+        field->setProperty("text", fa ? u"امروز #"_s : u"Today #"_s);
+        field->setProperty("cursorPosition", field->property("length"));
+        w->clock->advance(TagSuggestModel::kFetchDelayMs);
+        QVERIFY(w->waitUntil([&] { return suggest->open(); }));
+        QTest::mouseMove(&shown.window, QPoint(1, 1));
+        QTest::qWait(300);
+        boards << shown.window.grabWindow();
+        field->setProperty("text", fa ? u"با @s"_s : u"with @s"_s);
+        field->setProperty("cursorPosition", field->property("length"));
+        w->clock->advance(TagSuggestModel::kFetchDelayMs);
+        QVERIFY(w->waitUntil([&] { return suggest->open() && !suggest->hits().first().tag; }));
+        QTest::qWait(200);
+        mentions << shown.window.grabWindow();
+      }
+    }
+    keepSheet(boards, 2, u"composer-parts-%1"_s.arg(width));
+    keepSheet(mentions, 2, u"composer-mentions-%1"_s.arg(width));
+  }
 };
 
-QTEST_MAIN(TestComposerParts)
+QUOREL_VIEW_TEST_MAIN(TestComposerParts)
 #include "tst_composer_parts.moc"

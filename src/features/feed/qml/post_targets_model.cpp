@@ -9,6 +9,7 @@
 #include "l10n/language.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,23 @@ void PostTargetsModel::setCurrent(std::optional<PostTarget> current)
 {
   current_ = std::move(current);
   rebuild();
+}
+
+void PostTargetsModel::setCurrentMap(const QVariantMap& current)
+{
+  if (currentMap_ == current)
+    return;
+  currentMap_ = current;
+  std::optional<PostTarget> target;
+  if (!current.isEmpty()) {
+    try {
+      target = PostTarget::fromJson(QJsonObject::fromVariantMap(current));
+    } catch (const std::exception&) {
+      // A map that is no target chooses none.
+    }
+  }
+  setCurrent(target);
+  emit currentChanged();
 }
 
 PostTarget PostTargetsModel::target(int index) const

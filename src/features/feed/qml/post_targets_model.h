@@ -19,6 +19,7 @@
 #include "chat/api/post_records.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +39,9 @@ class PostTargetsModel : public quorel::KeyedListModel, public QQmlParserStatus
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   /// A list came and none of it is shown: "Nothing to see here yet".
   Q_PROPERTY(bool empty READ empty NOTIFY stateChanged)
+  /// The composer's target as the server writes one ({"kind", "room_id", ...}); an empty map
+  /// for none.
+  Q_PROPERTY(QVariantMap current READ currentMap WRITE setCurrentMap NOTIFY currentChanged)
 
 public:
   static constexpr int kSearchDelayMs = 300;
@@ -86,6 +90,8 @@ public:
 
   /// The composer's target, whose row is the selected one.
   void setCurrent(std::optional<PostTarget> current);
+  QVariantMap currentMap() const { return currentMap_; }
+  void setCurrentMap(const QVariantMap& current);
   /// The target of row `index` (a default one out of range).
   PostTarget target(int index) const;
 
@@ -99,6 +105,7 @@ public:
 
 signals:
   void stateChanged();
+  void currentChanged();
   void picked(int index);
 
 private:
@@ -109,6 +116,7 @@ private:
   std::unique_ptr<ClockTimer> timer_;
   std::optional<QList<PostTarget>> targets_;
   std::optional<PostTarget> current_;
+  QVariantMap currentMap_;
   QString search_;
   int requests_ = 0;
   KeyedRows<Row, QString> rows_;
