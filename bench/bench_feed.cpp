@@ -7,6 +7,10 @@
 //                       polls among them) and the frame that lays them out and draws them, over
 //                       the same for 100 cards of text alone; one window, one engine, after a
 //                       warm-up round; target <= 3
+//   tags.highlight_ratio the composer's tag colouring of one paragraph (its formats collected,
+//                       no layout) over a text of 4,096 code points holding 300 hashtags and
+//                       mentions, against a bare global match of the same compiled pattern over
+//                       it; target <= 2
 
 #include "base/preferences.h"
 #include "base/prefs_store.h"
@@ -15,6 +19,8 @@
 #include "bench_common.h"
 #include "chat/api/post_records.h"
 #include "features/feed/comment_tree.h"
+#include "features/feed/qml/tag_highlighter.h"
+#include "features/feed/tag_suggest.h"
 #include "shell/qml/app_main.h"
 
 #include <QDateTime>
@@ -28,6 +34,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 
@@ -327,6 +334,43 @@ int main(int argc, char** argv)
     std::printf("BENCH feed.card_ms %.2f\n", bench::median(mixedSeconds) * 1e3);
     std::printf("BENCH feed.text_card_ms %.2f\n", bench::median(plainSeconds) * 1e3);
     std::printf("BENCH feed.card_ratio %.2f\n", bench::median(ratios));
+  }
+  std::fflush(stdout);
+
+  // The tag colouring of one paragraph against the bare match of its pattern.
+  {
+    QString text;
+    for (int i = 0; i < 300; ++i)
+      text += (i % 3 == 0 ? u"@user"_s : u"#tag"_s) + QString::number(i) + u" and "_s;
+    while (text.size() < 4096)
+      text += u'x';
+    const QColor accent(0x2f, 0x8c, 0xff);
+    std::vector<double> passes, matches, ratios;
+    qsizetype formats = 0;
+    for (int round = 0; round < 201; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      qsizetype found = 0;
+      QRegularExpressionMatchIterator it = tagRunPattern().globalMatch(QStringView(text));
+      while (it.hasNext()) {
+        it.next();
+        ++found;
+      }
+      const double match = double(timer.nsecsElapsed());
+      timer.restart();
+      formats += TagHighlighter::blockFormats(text, accent).size();
+      const double pass = double(timer.nsecsElapsed());
+      if (found != 300)
+        std::fprintf(stderr, "matched %lld tags\n", qlonglong(found));
+      matches.push_back(match);
+      passes.push_back(pass);
+      ratios.push_back(pass / match);
+    }
+    if (formats != 201 * 300)
+      std::fprintf(stderr, "coloured %lld tags\n", qlonglong(formats));
+    std::printf("BENCH tags.highlight_us %.1f\n", bench::median(passes) / 1e3);
+    std::printf("BENCH tags.match_us %.1f\n", bench::median(matches) / 1e3);
+    std::printf("BENCH tags.highlight_ratio %.2f\n", bench::median(ratios));
   }
   return 0;
 }

@@ -131,6 +131,24 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"today", 12},
                  {"rules", "Be kind. Post photos you took yourself."}},
                 true);
+  feed->addRoom(
+      {{"id", kDemoShirazReaders},
+       {"type", "community"},
+       {"name", QStringLiteral("کتاب‌خوان‌های شیراز")},
+       {"username", "shiraz_readers"},
+       {"category", "books"},
+       {"description",
+        QStringLiteral("هر ماه یک کتاب، با هم می‌خوانیم.")},
+       {"member_count", 860},
+       {"rules",
+        QStringLiteral(
+            "۱- با احترام بنویسید.\n"
+            "۲- تبلیغ و فروش ممنوع است.\n"
+            "\n"
+            "۳) پیش از لو دادن داستان، هشدار بدهید.\n"
+            "۴. فقط درباره‌ی کتاب و خواندن بنویسید.\n"
+            "۵: عکس صفحه‌های کتاب را با نام کتاب بفرستید.")}},
+      true);
   feed->addRoom({{"id", kDemoMyChannel},
                  {"type", "channel"},
                  {"name", "Demo"},

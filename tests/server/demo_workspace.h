@@ -279,6 +279,9 @@ constexpr qint64 kDemoPhotoWalks = 112;
 // with comments off (demo_feed.cpp); neither is in the room list.
 constexpr qint64 kDemoMyChannel = 113;
 constexpr qint64 kDemoMetroNews = 114;
+// A community followed whose rules are written in Persian with Persian numbering (the post
+// composer's rules card).
+constexpr qint64 kDemoShirazReaders = 196;
 // The community's poll, served with the demo's polls (installDemoPlaces).
 constexpr qint64 kDemoFeedPoll = 6;
 // The social feed (demo_feed.cpp): posts of every kind in those rooms (a picture, a video and

@@ -178,7 +178,8 @@ Rectangle {
 
 const QString kRulesEn = u"1. Be kind to each other\n2) No ads or spam\n\n- Stay on topic: photos "
                          "and how they were made\n* Credit the photographer"_s;
-const QString kRulesFa = u"۱- با یکدیگر مهربان باشید\n۲) تبلیغ ممنوع است\n\n۳. فقط درباره‌ی "
+const QString kRulesFa = u"۱- با یکدیگر مهربان باشید\n۲) تبلیغ ممنوع است\n\n۳. فقط "
+                         u"درباره‌ی "
                          "عکاسی بنویسید\n٤، نام عکاس را بیاورید"_s;
 
 std::unique_ptr<SignedInWindow> viewWorld(const QString& language, ThemeChoice theme)
@@ -197,16 +198,24 @@ void fillBoardWorld(ExploreWorld& feed, bool fa)
 {
   feed.myChannel = 12;
   feed.myName = fa ? u"مریم"_s : u"Maryam"_s;
-  feed.addRoom({{"id", 12}, {"type", "channel"}, {"name", feed.myName}, {"username", "maryam"},
-                {"personal_of", SignedInWindow::kMe}, {"member_count", 1250}},
+  feed.addRoom({{"id", 12},
+                {"type", "channel"},
+                {"name", feed.myName},
+                {"username", "maryam"},
+                {"personal_of", SignedInWindow::kMe},
+                {"member_count", 1250}},
                true);
-  feed.addRoom({{"id", kPhoto}, {"type", "community"},
+  feed.addRoom({{"id", kPhoto},
+                {"type", "community"},
                 {"name", fa ? u"عکاسان تهران"_s : u"Tehran photographers"_s},
-                {"username", "tehranphoto"}, {"member_count", 48200},
+                {"username", "tehranphoto"},
+                {"member_count", 48200},
                 {"rules", fa ? kRulesFa : kRulesEn}},
                true);
-  feed.addRoom({{"id", kBooks}, {"type", "community"},
-                {"name", fa ? u"کتاب‌خوان‌ها"_s : u"Book readers"_s}, {"member_count", 310}},
+  feed.addRoom({{"id", kBooks},
+                {"type", "community"},
+                {"name", fa ? u"کتاب‌خوان‌ها"_s : u"Book readers"_s},
+                {"member_count", 310}},
                true);
   feed.addPost(kPhoto, {{"body", "#food #foodie #football"}});
   feed.addPost(kPhoto, {{"body", "#food"}});
@@ -859,10 +868,9 @@ private slots:
     QVERIFY(closed && !closed->property("open").toBool());
     // The column places the card once the window has laid it out.
     QTRY_VERIFY(closed->isVisible() && closed->y() > 0);
-    QTest::mouseClick(&shown.window, Qt::LeftButton, {},
-                      itemNamed(closed, u"composer-rules-toggle"_s)
-                          ->mapToScene(QPointF(40, 20))
-                          .toPoint());
+    QTest::mouseClick(
+        &shown.window, Qt::LeftButton, {},
+        itemNamed(closed, u"composer-rules-toggle"_s)->mapToScene(QPointF(40, 20)).toPoint());
     QTRY_VERIFY(closed->property("open").toBool());
     // Two answers: no delete buttons; three: one each; twelve: no "Add answer".
     QTRY_VERIFY(itemNamed(root, u"poll-option-1"_s));
@@ -887,7 +895,8 @@ private slots:
     w->clock->advance(TagSuggestModel::kFetchDelayMs);
     QTRY_VERIFY(suggest->open());
     QQuickItem* box = nullptr;
-    QTRY_VERIFY((box = itemNamed(shown.window.contentItem(), u"tag-suggest"_s)) && box->isVisible());
+    QTRY_VERIFY((box = itemNamed(shown.window.contentItem(), u"tag-suggest"_s)) &&
+                box->isVisible());
     // Under the word's line, at its start.
     const QRectF line = field->mapRectToScene(QRectF(0, 0, field->width(), 30));
     QTRY_VERIFY(qAbs(box->mapToScene(QPointF(0, 0)).y() - (line.top() + 24)) < 8);
@@ -920,10 +929,9 @@ private slots:
         QVERIFY(root);
         root->setProperty("rules", fa ? kRulesFa : kRulesEn);
         root->setProperty(
-            "target",
-            QVariantMap{{u"kind"_s, u"community"_s},
-                        {u"name"_s, fa ? u"عکاسان تهران"_s : u"Tehran photographers"_s},
-                        {u"avatarUrl"_s, QString()}});
+            "target", QVariantMap{{u"kind"_s, u"community"_s},
+                                  {u"name"_s, fa ? u"عکاسان تهران"_s : u"Tehran photographers"_s},
+                                  {u"avatarUrl"_s, QString()}});
         auto* poll = root->property("poll").value<PostPollDraft*>();
         poll->start();
         poll->addAnswer();

@@ -13,6 +13,8 @@ Item {
     /// {kind, name, avatarUrl (absolute)} of the target; null while there is none.
     property var target: null
     property bool tappable: false
+    /// The name's room before it is cut with an ellipsis.
+    property real maxNameWidth: 240
     readonly property bool hasTarget: target !== null && target !== undefined
     signal tapped
 
@@ -57,9 +59,10 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(40, button.width - 160))
+            width: Math.min(implicitWidth, button.maxNameWidth)
             text: !button.hasTarget ? "" : button.target.kind === "profile" ? S.t("Your profile", "پروفایل شما") : (button.target.name ?? "")
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             maximumLineCount: 1
             font: Theme.ts(13.5, Font.Bold)

@@ -143,6 +143,7 @@ Rectangle {
                         width: parent.width
                         text: row.name
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.ts(15, Font.DemiBold)
@@ -153,6 +154,7 @@ Rectangle {
                         visible: row.subtitle !== ""
                         text: row.subtitle
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.ts(13)

@@ -69,6 +69,7 @@ Item {
                     width: parent.width
                     text: S.t("Community rules", "قوانین انجمن")
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     font: Theme.ts(14, Font.Bold)
                     color: Theme.tokens.text
@@ -78,6 +79,7 @@ Item {
                     visible: !rulesModel.open
                     text: S.t("Read them before you post", "پیش از نوشتن، آن‌ها را بخوانید")
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     font: Theme.ts(12.5)
                     color: Theme.tokens.textSecondary
@@ -157,6 +159,7 @@ Item {
                     bottomPadding: 4
                     text: modelData
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                     lineHeight: 1.6
                     font: Theme.ts(13.5)

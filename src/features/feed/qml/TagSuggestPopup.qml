@@ -138,6 +138,7 @@ Item {
                         width: parent.width
                         text: row.tag ? TextFormat.hashtagLabel(row.name) : row.title
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.ts(14.5, Font.DemiBold)
@@ -148,6 +149,7 @@ Item {
                         // A handle reads left to right in either language.
                         text: row.tag ? row.subtitle : S.ltrIsolate(row.subtitle)
                         textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font: Theme.ts(12.5)

@@ -19,8 +19,8 @@
 #include "chat/api/post_records.h"
 
 #include <QPointer>
-#include <QVariantMap>
 #include <QQmlParserStatus>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
