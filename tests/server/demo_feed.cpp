@@ -206,6 +206,19 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
   feed->addPost(kDemoPhotoWalks, by(21, "Reza", QStringLiteral("Cheap lenses, message me!!!"), 30),
                 {{"held", true}, {"views", 12}});
 
+  // The readers of Shiraz: two older posts, so the feeds' first pages stay as they were.
+  feed->addPost(kDemoShirazReaders,
+                by(kArman, "Arman",
+                   QStringLiteral("کتاب این ماه: «سووشون». تا جمعه فصل سوم را بخوانیم #کتاب_ماه"),
+                   3000),
+                {{"likes", 14}, {"views", 210}});
+  feed->addPost(
+      kDemoShirazReaders,
+      by(2, "Sara",
+         QStringLiteral("کسی نسخه‌ی صوتی‌اش را دارد؟ #کتاب_صوتی"),
+         2900),
+      {{"likes", 3}, {"views", 75}});
+
   // Arman's channel: a post quoting Leila's picture, and a text.
   const qint64 riverSeq = river.value("seq").toInteger();
   feed->addPost(kDemoArmanChannel,
