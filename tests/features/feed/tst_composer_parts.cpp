@@ -872,6 +872,15 @@ private slots:
         &shown.window, Qt::LeftButton, {},
         itemNamed(closed, u"composer-rules-toggle"_s)->mapToScene(QPointF(40, 20)).toPoint());
     QTRY_VERIFY(closed->property("open").toBool());
+    // Thirty long rules: a list of 200 px that scrolls inside the card.
+    QStringList thirty;
+    for (int i = 1; i <= 30; ++i)
+      thirty << QString::number(i) + u". "_s + QString(20, u'w').replace(u"w"_s, u"Be kind "_s);
+    root->setProperty("rules", thirty.join(u'\n'));
+    QQuickItem* list = itemNamed(closed, u"composer-rules-list"_s);
+    QTRY_COMPARE(list->height(), 200.0);
+    QVERIFY(list->property("contentHeight").toReal() > 200);
+    root->setProperty("rules", kRulesEn);
     // Two answers: no delete buttons; three: one each; twelve: no "Add answer".
     QTRY_VERIFY(itemNamed(root, u"poll-option-1"_s));
     QVERIFY(!itemNamed(root, u"poll-remove-option-0"_s)->isVisible());
