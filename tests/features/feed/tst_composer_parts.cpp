@@ -559,6 +559,17 @@ private slots:
     QCOMPARE(targets.rowCount(), 0);
   }
 
+  void signedOutTheListIsEmpty()
+  {
+    SignedInWindow w({.signedIn = false});
+    ExploreWorld feed(w.world);
+    PostTargetsModel targets;
+    targets.attach(w.scope);
+    QTRY_VERIFY_WITH_TIMEOUT(!targets.loading(), 20000);
+    QVERIFY(targets.empty());
+    QVERIFY(w.server.requestsTo("GET", u"/api/v1/explore/post-targets"_s).isEmpty());
+  }
+
   // ---- tags ----
   void theWordAtTheCaret_data()
   {
