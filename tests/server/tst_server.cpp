@@ -934,7 +934,8 @@ void TstServer::demoSocial()
 {
   installDemoWorkspace(*m_server);
   const HeaderList auth{{"Authorization", bearer(loginAsDemo())}};
-  // Leila's two stories are new, Arman's one is seen; her page has them too.
+  // Leila's two stories are new, Arman's one is seen, Nasrin's video is new and her framed text
+  // seen; Leila's page has hers too.
   const HttpResult feed = send("GET", "/api/v1/stories", {}, auth);
   QCOMPARE(feed.status, 200);
   QStringList groups;
@@ -946,7 +947,7 @@ void TstServer::demoSocial()
     groups << QString::number(group.toObject().value("user_id").toInteger()) + ":" +
                   stories.join(',');
   }
-  QCOMPARE(groups, QStringList({"46:4601,4602", "47:4701*"}));
+  QCOMPARE(groups, QStringList({"46:4601,4602", "47:4701*", "48:4801,4802*"}));
   QCOMPARE(
       send("GET", "/api/v1/users/46/stories", {}, auth).object().value("stories").toArray().size(),
       2);
