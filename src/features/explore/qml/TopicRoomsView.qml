@@ -1,0 +1,274 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Explore
+
+// The communities of a topic: the topic bar (its first chip "All"; a pick calls `picked`),
+// the row "New community", then a spinner while the topic loads, the empty-topic text, or one
+// row per community with its counts and Join (a check once the user belongs to it). A tap on
+// a row calls `opened` with the room's id.
+//
+//   TopicRoomsView { topic: page.topic; onPicked: key => Nav.appGo(browsePath(key)) }
+Item {
+    id: view
+
+    property string topic
+    readonly property alias model: vm
+    readonly property alias bar: topicBar
+
+    signal picked(string key)
+    signal opened(int roomId)
+
+    TopicRoomsModel {
+        id: vm
+
+        topic: view.topic
+    }
+
+    TopicBar {
+        id: topicBar
+
+        width: parent.width
+        selected: vm.topic
+        firstLabel: S.t("All", "همه")
+        onPicked: key => view.picked(key)
+    }
+
+    ListView {
+        id: list
+
+        objectName: "topic-rooms"
+        anchors.top: topicBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: vm.rooms
+        footer: Item { width: 1; height: 100 }
+
+        header: Column {
+            width: list.width
+
+            Item {
+                objectName: "topics-new-community"
+                width: parent.width
+                height: 68
+
+                Rectangle {
+                    id: plus
+
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 46
+                    height: 46
+                    radius: 23
+                    color: Qt.alpha(Theme.tokens.accent, 0.14)
+
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "add"
+                        size: 24
+                        color: Theme.tokens.accent
+                    }
+                }
+                Column {
+                    anchors.left: plus.right
+                    anchors.leftMargin: 12
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        width: parent.width
+                        text: S.t("New community", "انجمن جدید")
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        font: Theme.ts(15, 600)
+                        color: Theme.tokens.accent
+                    }
+                    Text {
+                        width: parent.width
+                        text: S.t("A place where everyone posts about a topic, with your rules",
+                                  "جایی برای پست گذاشتن همه درباره‌ی یک موضوع، با قوانین شما")
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                        font: Theme.ts(13)
+                        color: Theme.tokens.textSecondary
+                    }
+                }
+                TapHandler {
+                    onTapped: TopicFlows.newCommunity(view)
+                }
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Theme.tokens.separator
+            }
+            Item {
+                visible: vm.loading
+                width: parent.width
+                height: visible ? 80 : 0
+
+                BusyIndicator {
+                    objectName: "topic-rooms-spinner"
+                    anchors.centerIn: parent
+                    running: vm.loading
+                }
+            }
+            Text {
+                objectName: "topic-rooms-empty"
+                visible: vm.empty
+                width: parent.width
+                height: visible ? implicitHeight + 48 : 0
+                topPadding: 24
+                leftPadding: 24
+                rightPadding: 24
+                text: S.t("No communities in this topic yet. Make the first one.",
+                          "هنوز انجمنی در این موضوع نیست. اولین را بسازید.")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                lineHeight: 1.6
+                font: Theme.ts(14)
+                color: Theme.tokens.textSecondary
+            }
+        }
+
+        delegate: Item {
+            id: room
+
+            required property int roomId
+            required property string name
+            required property string description
+            required property string avatarUrl
+            required property string verified
+            required property string counts
+            required property bool member
+
+            objectName: "topic-community-" + roomId
+            width: ListView.view.width
+            height: Math.max(72, texts.implicitHeight + 20)
+
+            TapHandler {
+                onTapped: view.opened(room.roomId)
+            }
+            Avatar {
+                id: avatar
+
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                size: 46
+                name: room.name
+                imageUrl: room.avatarUrl
+            }
+            Column {
+                id: texts
+
+                anchors.left: avatar.right
+                anchors.leftMargin: 12
+                anchors.right: end.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+
+                Row {
+                    width: parent.width
+                    spacing: 3
+
+                    Text {
+                        width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 3 : 0))
+                        text: room.name
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignLeft
+                        maximumLineCount: 2
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        font: Theme.ts(15, 600)
+                        color: Theme.tokens.textHeading
+                    }
+                    VerifiedBadge {
+                        id: badge
+
+                        visible: room.verified.length > 0
+                        verified: room.verified
+                        size: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Text {
+                    visible: room.description.length > 0
+                    width: parent.width
+                    text: room.description
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font: Theme.ts(13)
+                    color: Theme.tokens.text
+                }
+                Text {
+                    objectName: "topic-community-counts"
+                    width: parent.width
+                    text: room.counts
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font: Theme.ts(12.5)
+                    color: Theme.tokens.textSecondary
+                }
+            }
+            Item {
+                id: end
+
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: room.member ? 24 : join.width
+                height: 32
+
+                Icon {
+                    objectName: "topic-community-joined"
+                    visible: room.member
+                    anchors.centerIn: parent
+                    name: "check_circle"
+                    size: 24
+                    color: Theme.tokens.accent
+                }
+                Rectangle {
+                    id: join
+
+                    objectName: "topic-community-join"
+                    visible: !room.member
+                    width: Math.max(70, joinText.implicitWidth + 28)
+                    height: 32
+                    radius: 16
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.tokens.accent
+
+                    Text {
+                        id: joinText
+
+                        anchors.centerIn: parent
+                        text: S.t("Join", "پیوستن")
+                        textFormat: Text.PlainText
+                        font: Theme.ts(14, 600)
+                        color: Theme.tokens.accent
+                    }
+                    TapHandler {
+                        onTapped: vm.join(room.roomId)
+                    }
+                }
+            }
+        }
+    }
+}
