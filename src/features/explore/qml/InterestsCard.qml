@@ -23,7 +23,7 @@ Item {
         width: parent.width - 24
         height: chooser.implicitHeight
         radius: 16
-        color: Theme.tokens.popup
+        color: Theme.tokens.popup(Theme.tokens.card)
         border.width: 1
         border.color: Qt.alpha(Theme.tokens.separator, 0.6)
 
@@ -33,7 +33,7 @@ Item {
             width: parent.width
             initial: Topics.interests
             inCard: true
-            onDone: keys => Topics.answerCard(keys)
+            onAnswered: keys => Topics.answerCard(keys)
         }
     }
 }

@@ -5,8 +5,8 @@ import Quorel.Ui
 import Quorel.Features.Explore
 
 // "What are you into?": twelve topic chips (every topic but "other") to pick interests from,
-// then "Not now" (in the card) or "Cancel" (in the dialog), which answer `done(null)`, and
-// Continue, which answers `done(keys)` with the chosen keys in the fixed topic order ("other"
+// then "Not now" (in the card) or "Cancel" (in the dialog), which answer `answered(null)`, and
+// Continue, which answers `answered(keys)` with the chosen keys in the fixed topic order ("other"
 // kept when it was among `initial`). The choice is the model's, made from `initial` once.
 Item {
     id: chooser
@@ -15,7 +15,7 @@ Item {
     property bool inCard: false
     readonly property alias model: vm
 
-    signal done(var keys)
+    signal answered(var keys)
 
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 20 + 12
@@ -125,7 +125,7 @@ Item {
                     color: Theme.tokens.textSecondary
                 }
                 TapHandler {
-                    onTapped: chooser.done(null)
+                    onTapped: chooser.answered(null)
                 }
             }
             Rectangle {
@@ -145,7 +145,7 @@ Item {
                     color: "white"
                 }
                 TapHandler {
-                    onTapped: chooser.done(vm.result())
+                    onTapped: chooser.answered(vm.result())
                 }
             }
         }

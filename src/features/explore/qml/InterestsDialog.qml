@@ -27,6 +27,6 @@ Rectangle {
         width: parent.width
         initial: dialog.initial
         inCard: false
-        onDone: keys => Nav.close(dialog, keys === null ? undefined : keys)
+        onAnswered: keys => Nav.close(dialog, keys === null ? undefined : keys)
     }
 }

@@ -17,7 +17,7 @@ Item {
     property string selected
     property string firstLabel
     readonly property alias model: vm
-    readonly property alias list: row
+    readonly property alias list: scroller
     readonly property bool revealing: slide.running
 
     signal picked(string key)
@@ -31,36 +31,41 @@ Item {
         firstLabel: bar.firstLabel
     }
 
-    // Scrolls the selected chip to the middle; the list places it to find where that is.
+    // Scrolls the selected chip to the middle (as far as the row's ends allow).
     function reveal(animated: bool) {
+        // The row places its chips when the frame is drawn; they are needed placed now.
+        row.forceLayout();
         const index = vm.selectedIndex;
-        if (index < 0 || row.width <= 0 || !row.itemAtIndex(index))
+        const chip = index >= 0 ? chips.itemAt(index) : null;
+        if (!chip || scroller.width <= 0)
+            return;
+        const most = Math.max(0, scroller.contentWidth - scroller.width);
+        const to = Math.max(0, Math.min(most, row.x + chip.x + chip.width / 2 - scroller.width / 2));
+        if (slide.running && slide.to === to)
             return;
         slide.stop();
-        const from = row.contentX;
-        row.positionViewAtIndex(index, ListView.Center);
-        const to = row.contentX;
-        if (!animated || from === to) {
-            row.contentX = to;
+        if (!animated || scroller.contentX === to) {
+            scroller.contentX = to;
             return;
         }
-        row.contentX = from;
-        slide.from = from;
+        slide.from = scroller.contentX;
         slide.to = to;
         slide.start();
     }
 
+    // The first reveal is at once; a selection changed after the start animates.
+    property bool started: false
     property bool animateNext: false
     onSelectedChanged: {
-        animateNext = true;
+        animateNext = started;
         after.restart();
     }
     Component.onCompleted: {
-        animateNext = false;
+        started = true;
         after.restart();
     }
 
-    // After the frame's layout: the chips are placed before the list is scrolled.
+    // After the frame's layout: the chips are placed before the row is scrolled.
     Timer {
         id: after
 
@@ -71,60 +76,76 @@ Item {
     NumberAnimation {
         id: slide
 
-        target: row
+        target: scroller
         property: "contentX"
         duration: 250
         easing.type: Easing.OutCubic
     }
 
-    ListView {
-        id: row
+    Flickable {
+        id: scroller
 
         anchors.fill: parent
-        orientation: ListView.Horizontal
-        leftMargin: 12
-        rightMargin: 12
-        spacing: 6
-        clip: true
+        contentWidth: row.width + 24
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
-        model: vm.chips
-        onWidthChanged: after.restart()
+        clip: true
+        // A new width keeps the selection in view, without animating.
+        onWidthChanged: if (!slide.running) after.restart()
 
-        delegate: Rectangle {
-            id: chip
+        Row {
+            id: row
 
-            required property string key
-            required property string label
-            required property bool selected
+            x: 12
+            height: parent.height
+            spacing: 6
+            // Chips that change width (their labels laid out, the selection's weight) move
+            // the selected one: it is revealed again.
+            onWidthChanged: if (!slide.running) after.restart()
 
-            objectName: "topic-" + key
-            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-            width: text.implicitWidth + 26
-            height: 30
-            radius: 15
-            color: selected ? Qt.alpha(Theme.tokens.accent, 0.16) : "transparent"
-            Behavior on color {
-                ColorAnimation {
-                    duration: 180
-                }
-            }
+            Repeater {
+                id: chips
 
-            Text {
-                id: text
+                model: vm.chips
 
-                anchors.centerIn: parent
-                text: chip.label
-                textFormat: Text.PlainText
-                font: Theme.ts(14, chip.selected ? Font.Bold : Font.Medium)
-                color: chip.selected ? Theme.tokens.accent : Theme.tokens.textSecondary
-                Behavior on color {
-                    ColorAnimation {
-                        duration: 180
+                delegate: Rectangle {
+                    id: chip
+
+                    required property string key
+                    required property string label
+                    required property bool selected
+
+                    objectName: "topic-" + key
+                    y: (row.height - height) / 2
+                    width: text.implicitWidth + 26
+                    height: 30
+                    radius: 15
+                    color: selected ? Qt.alpha(Theme.tokens.accent, 0.16) : "transparent"
+                    Behavior on color {
+                        ColorAnimation {
+                            duration: 180
+                        }
+                    }
+
+                    Text {
+                        id: text
+
+                        anchors.centerIn: parent
+                        text: chip.label
+                        textFormat: Text.PlainText
+                        font: Theme.ts(14, chip.selected ? 700 : 500)
+                        color: chip.selected ? Theme.tokens.accent : Theme.tokens.textSecondary
+                        Behavior on color {
+                            ColorAnimation {
+                                duration: 180
+                            }
+                        }
+                    }
+                    TapHandler {
+                        onTapped: bar.picked(chip.key)
                     }
                 }
-            }
-            TapHandler {
-                onTapped: bar.picked(chip.key)
             }
         }
     }

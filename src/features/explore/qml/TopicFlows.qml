@@ -15,7 +15,7 @@ QtObject {
     }
     // The creation page of New chat over the whole window, as its own createRoom opens it.
     function newCommunity(context: Item): NavReply {
-        return Nav.pushPanel(context, "qrc:/qt/qml/Quorel/Features/NewChat/CreateRoomPage.qml",
+        return Nav.pushPanel(context, "qrc:/Quorel/Features/Newchat/CreateRoomPage.qml",
                              { height: 680, overApp: true, properties: { type: "community" } });
     }
     // The dialog starts from the interests as they are now (empty while they load); the keys
@@ -23,7 +23,8 @@ QtObject {
     function chooseInterests(context: Item): NavReply {
         const reply = Nav.showDialog(context, Qt.resolvedUrl("InterestsDialog.qml"),
                                      { properties: { initial: Topics.interests } });
-        reply.then(keys => {
+        // The caller keeps `then` for itself.
+        reply.done.connect(keys => {
             if (keys !== undefined && keys !== null)
                 Topics.save(keys);
         });

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Explore
 
 // The communities of a topic: the topic bar (its first chip "All"; a pick calls `picked`),
@@ -47,97 +46,16 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: vm.rooms
-        footer: Item { width: 1; height: 100 }
+        bottomMargin: 100
 
-        header: Column {
-            width: list.width
-
-            Item {
-                objectName: "topics-new-community"
-                width: parent.width
-                height: 68
-
-                Rectangle {
-                    id: plus
-
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 46
-                    height: 46
-                    radius: 23
-                    color: Qt.alpha(Theme.tokens.accent, 0.14)
-
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "add"
-                        size: 24
-                        color: Theme.tokens.accent
-                    }
-                }
-                Column {
-                    anchors.left: plus.right
-                    anchors.leftMargin: 12
-                    anchors.right: parent.right
-                    anchors.rightMargin: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
-
-                    Text {
-                        width: parent.width
-                        text: S.t("New community", "انجمن جدید")
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
-                        font: Theme.ts(15, 600)
-                        color: Theme.tokens.accent
-                    }
-                    Text {
-                        width: parent.width
-                        text: S.t("A place where everyone posts about a topic, with your rules",
-                                  "جایی برای پست گذاشتن همه درباره‌ی یک موضوع، با قوانین شما")
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignLeft
-                        wrapMode: Text.Wrap
-                        font: Theme.ts(13)
-                        color: Theme.tokens.textSecondary
-                    }
-                }
-                TapHandler {
-                    onTapped: TopicFlows.newCommunity(view)
-                }
-            }
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: Theme.tokens.separator
-            }
-            Item {
-                visible: vm.loading
-                width: parent.width
-                height: visible ? 80 : 0
-
-                BusyIndicator {
-                    objectName: "topic-rooms-spinner"
-                    anchors.centerIn: parent
-                    running: vm.loading
-                }
-            }
-            Text {
-                objectName: "topic-rooms-empty"
-                visible: vm.empty
-                width: parent.width
-                height: visible ? implicitHeight + 48 : 0
-                topPadding: 24
-                leftPadding: 24
-                rightPadding: 24
-                text: S.t("No communities in this topic yet. Make the first one.",
-                          "هنوز انجمنی در این موضوع نیست. اولین را بسازید.")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                lineHeight: 1.6
-                font: Theme.ts(14)
-                color: Theme.tokens.textSecondary
-            }
+        // "New community" and what stands in for rows. Made from its own file: Qt 6.4 warns
+        // about a header written inside a file of bound components.
+        header: Qt.createComponent("TopicRoomsHead.qml")
+        onHeaderItemChanged: {
+            if (!headerItem)
+                return;
+            headerItem.rooms = vm;
+            headerItem.newCommunity.connect(() => TopicFlows.newCommunity(view));
         }
 
         delegate: Item {

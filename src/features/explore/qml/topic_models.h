@@ -61,7 +61,7 @@ private:
   KeyedRows<TopicChip, QString> rows_;
 };
 
-class TopicBarModel : public ScreenModel
+class TopicBarModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -133,7 +133,7 @@ private:
   KeyedRows<TopicRoomRow, qint64> rows_;
 };
 
-class TopicRoomsModel : public ScreenModel
+class TopicRoomsModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -175,7 +175,7 @@ private:
   bool started_ = false;
 };
 
-class InterestsChooserModel : public ScreenModel
+class InterestsChooserModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
