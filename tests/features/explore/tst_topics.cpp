@@ -488,12 +488,12 @@ private slots:
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("fa");
     QTest::newRow("members only") << qint64(1500) << qint64(0) << qint64(0) << u"1.5K members"_s
-                                  << u"۱.۵K عضو"_s;
+                                  << u"\u200f۱.۵K عضو"_s;
     QTest::newRow("all three") << qint64(12) << qint64(3) << qint64(1200)
                                << u"12 members · 3 online · 1.2K posts today"_s
-                               << u"۱۲ عضو · ۳ آنلاین · ۱.۲K پست امروز"_s;
+                               << u"\u200f۱۲ عضو · ۳ آنلاین · ۱.۲K پست امروز"_s;
     QTest::newRow("nobody") << qint64(0) << qint64(0) << qint64(4) << u"0 members · 4 posts today"_s
-                            << u"۰ عضو · ۴ پست امروز"_s;
+                            << u"\u200f۰ عضو · ۴ پست امروز"_s;
   }
 
   void countsLine()

@@ -86,7 +86,8 @@ Item {
         id: scroller
 
         anchors.fill: parent
-        contentWidth: row.width + 24
+        // A row narrower than the bar starts at the reading side.
+        contentWidth: Math.max(width, row.width + 24)
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
@@ -97,7 +98,7 @@ Item {
         Row {
             id: row
 
-            x: 12
+            x: effectiveLayoutDirection === Qt.RightToLeft ? scroller.contentWidth - width - 12 : 12
             height: parent.height
             spacing: 6
             // Chips that change width (their labels laid out, the selection's weight) move

@@ -23,7 +23,8 @@ Column {
         Rectangle {
             id: plus
 
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             width: 46
             height: 46

@@ -79,7 +79,8 @@ Item {
             Avatar {
                 id: avatar
 
-                x: 16
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
                 size: 46
                 name: room.name

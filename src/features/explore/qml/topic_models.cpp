@@ -137,7 +137,9 @@ QString TopicRoomsModel::countsLine(const S& s, const TopicRoom& room)
     parts.append(compactCount(room.online, s.isFa()) + s.t(u" online"_s, u" آنلاین"_s));
   if (room.today > 0)
     parts.append(compactCount(room.today, s.isFa()) + s.t(u" posts today"_s, u" پست امروز"_s));
-  return parts.join(u" · "_s);
+  // A Persian line starts with a right-to-left mark: the count's Latin "K" would otherwise set
+  // the line's direction.
+  return (s.isFa() ? u"\u200f"_s : QString()) + parts.join(u" · "_s);
 }
 
 void TopicRoomsModel::load()

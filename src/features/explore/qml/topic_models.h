@@ -157,7 +157,7 @@ public:
   /// Follows the community `id`.
   Q_INVOKABLE void join(qint64 id);
 
-  /// The counts line of a community.
+  /// The counts line of a community (in Persian after a right-to-left mark).
   static QString countsLine(const S& s, const TopicRoom& room);
 
 signals:
