@@ -263,6 +263,23 @@ private slots:
     QVERIFY2(!seen.contains(u"music"_s), qPrintable(seen.join(u' ')));
   }
 
+  // The dialog opened while the interests load starts empty; its choice replaces them, and the
+  // load that lands later does not bring the old ones back.
+  void aSaveWinsOverALoadStillUnderWay()
+  {
+    TopicsRig rig;
+    rig.explore.setInterests(QString::number(kMe), {u"music"_s});
+    rig.explore.interestsDelayMs = 400;
+    Interests& interests = rig.interests();
+    QVERIFY(rig.w.waitUntil([&] { return rig.requests("GET", u"/explore/interests"_s) == 1; }));
+    rig.explore.interestsDelayMs = 0;
+    QCOMPARE(interests.value(), QStringList());
+    await(interests.set({u"art"_s}));
+    QCOMPARE(interests.value(), QStringList{u"art"_s});
+    QTest::qWait(600); // the load's answer has landed
+    QCOMPARE(interests.value(), QStringList{u"art"_s});
+  }
+
   void badInterestReplies_data()
   {
     QTest::addColumn<QJsonValue>("reply");

@@ -4,11 +4,12 @@ import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Features.Explore
+import Quorel.Features.Feed
 
 // The communities of a topic: the topic bar (its first chip "All"; a pick calls `picked`),
 // the row "New community", then a spinner while the topic loads, the empty-topic text, or one
 // row per community with its counts and Join (a check once the user belongs to it). A tap on
-// a row calls `opened` with the room's id.
+// a row opens the community's page.
 //
 //   TopicRoomsView { topic: page.topic; onPicked: key => Nav.appGo(browsePath(key)) }
 Item {
@@ -19,7 +20,6 @@ Item {
     readonly property alias bar: topicBar
 
     signal picked(string key)
-    signal opened(int roomId)
 
     TopicRoomsModel {
         id: vm
@@ -74,7 +74,7 @@ Item {
             height: Math.max(72, texts.implicitHeight + 20)
 
             TapHandler {
-                onTapped: view.opened(room.roomId)
+                onTapped: Feed.openRoomProfile(room.roomId)
             }
             Avatar {
                 id: avatar
