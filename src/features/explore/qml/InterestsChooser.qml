@@ -62,11 +62,32 @@ Item {
             color: Theme.tokens.textSecondary
         }
         Item { width: 1; height: 14 }
+        // The chips wrap; the block they make is centred (a Flow places its lines from one
+        // side).
+        Item {
+            width: parent.width
+            height: chips.height
+
         Flow {
             id: chips
 
+            property real shift: 0
+
+            x: shift
             width: parent.width
             spacing: 8
+            onPositioningComplete: {
+                let low = width;
+                let high = 0;
+                for (let i = 0; i < children.length; ++i) {
+                    const c = children[i];
+                    if (!c.visible || c.width <= 0)
+                        continue;
+                    low = Math.min(low, c.x);
+                    high = Math.max(high, c.x + c.width);
+                }
+                shift = high > low ? (width - (high - low)) / 2 - low : 0;
+            }
 
             Repeater {
                 model: vm.chips
@@ -100,6 +121,7 @@ Item {
                     }
                 }
             }
+        }
         }
         Item { width: 1; height: 18 }
         Row {
