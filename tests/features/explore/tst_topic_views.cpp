@@ -538,7 +538,12 @@ private slots:
 
   // ---- sheets to look at ----
 
-  void shots_data() { languageThemeRows(); }
+  void shots_data()
+  {
+    languageThemeRows();
+    QTest::newRow("en black") << u"en"_s << ThemeChoice::black;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
 
   void shots()
   {
@@ -591,7 +596,9 @@ private slots:
         QVERIFY(!shot.isNull());
       keepSheet(shots, 2,
                 u"topics-%1-%2-%3"_s.arg(language,
-                                         theme == ThemeChoice::dark ? u"dark"_s : u"light"_s,
+                                         theme == ThemeChoice::dark    ? u"dark"_s
+                                         : theme == ThemeChoice::black ? u"black"_s
+                                                                       : u"light"_s,
                                          QString::number(width)));
     }
   }
