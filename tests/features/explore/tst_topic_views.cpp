@@ -115,6 +115,17 @@ struct Screen : QmlOnScreen
   }
   QVariant answer() const { return rootItem()->property("answer"); }
   NavRoute* top() const { return w.scope.read(rootNavigatorProvider).top(); }
+  /// Taps `name` until a sheet opens: a page still filling in may move the row under the tap.
+  bool openSheet(const QString& name)
+  {
+    for (int i = 0; i < 10; ++i) {
+      if (!click(name))
+        return false;
+      if (w.waitUntil([&] { return top() && top()->kind() == NavRoute::Kind::Sheet; }, 2000))
+        return true;
+    }
+    return false;
+  }
   QImage shot()
   {
     QTest::qWait(350); // sheets slide in, pictures settle
@@ -415,8 +426,7 @@ private slots:
     Screen s(rig.w,
              R"(CreateRoomPage { objectName: "page"; anchors.fill: parent; type: "community" })");
     QVERIFY(s.waitFor(u"community-topic"_s));
-    QVERIFY(s.click(u"community-topic"_s));
-    QVERIFY(rig.w.waitUntil([&] { return s.top() && s.top()->kind() == NavRoute::Kind::Sheet; }));
+    QVERIFY(s.openSheet(u"community-topic"_s));
     s.top()->close(u"music"_s);
     QObject* model = s.item(u"page"_s)->property("room").value<QObject*>();
     QVERIFY(rig.w.waitUntil([&] { return model->property("category") == QVariant(u"music"_s); }));
@@ -435,8 +445,7 @@ private slots:
     QVERIFY(s.waitFor(u"room-topic"_s));
     QVERIFY(rig.w.waitUntil(
         [&] { return s.item(u"room-topic"_s)->property("subtitle") == QVariant(u"Sports"_s); }));
-    QVERIFY(s.click(u"room-topic"_s));
-    QVERIFY(rig.w.waitUntil([&] { return s.top() && s.top()->kind() == NavRoute::Kind::Sheet; }));
+    QVERIFY(s.openSheet(u"room-topic"_s));
     const QVariantList options = s.top()->value(u"options"_s).toList();
     QCOMPARE(options.at(1).toMap().value(u"icon"_s).toString(), u"radio_button_checked"_s);
     s.top()->close(QString());
