@@ -589,6 +589,21 @@ private slots:
       co_return QString::number((co_await a.topicRooms(u"news"_s)).size());
     }) << QByteArray("GET") << u"/explore/topics"_s
                                        << u"category=news"_s << QByteArray() << u"0"_s;
+    QTest::newRow("interests") << Call([](ExploreApi& a) -> QCoro::Task<QString> {
+      co_return (co_await a.interests()).join(u',');
+    }) << QByteArray("GET") << u"/explore/interests"_s
+                               << QString() << QByteArray() << QString();
+    QTest::newRow("interests saved, answered back")
+        << Call(
+               [topics = QStringList{u"music"_s, u"art"_s}](ExploreApi& a) -> QCoro::Task<QString> {
+                 co_return (co_await a.setInterests(topics)).join(u',');
+               })
+        << QByteArray("PUT") << u"/explore/interests"_s << QString()
+        << wire("{'topics':['music','art']}") << u"music,art"_s;
+    QTest::newRow("no interests saved") << Call([](ExploreApi& a) -> QCoro::Task<QString> {
+      co_return QString::number((co_await a.setInterests(QStringList())).size());
+    }) << QByteArray("PUT") << u"/explore/interests"_s
+                                        << QString() << wire("{'topics':[]}") << u"0"_s;
     QTest::newRow("post targets without a query")
         << Call([](ExploreApi& a) -> QCoro::Task<QString> {
              QStringList out;

@@ -100,8 +100,13 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
   // What the user publishes is dated now, so that it leads the feed as the newest post.
   world.postedAt = [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); };
   // The demo's own routes make polls (demo_places.cpp): the feed's poll is theirs.
-  auto* feed = new ExploreWorld(world, {.authorized = std::move(authorized), .polls = false},
-                                &world.server());
+  // One user: the interests are kept for the demo whatever token a request carries.
+  auto* feed =
+      new ExploreWorld(world,
+                       {.authorized = std::move(authorized),
+                        .polls = false,
+                        .accountOf = [](const TestRequest&) { return QStringLiteral("demo"); }},
+                       &world.server());
   feed->addRoom({{"id", kDemoLeilaChannel},
                  {"type", "channel"},
                  {"name", "Leila Samadi"},
@@ -290,6 +295,7 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                     {{"views", 1}}, true);
     });
   });
+  installDemoTopics(*feed);
   return feed;
 }
 

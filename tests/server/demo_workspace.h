@@ -293,6 +293,10 @@ constexpr qint64 kDemoFeedPoll = 6;
 // The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
 
+// The communities of the explore topics (demo_topics.cpp): several topics with Persian and
+// English communities, one topic without any.
+void installDemoTopics(ExploreWorld& feed);
+
 class BridgeWorld;
 
 // The outside messengers (demo_bridges.cpp): the networks of a BridgeWorld as the account may

@@ -93,6 +93,37 @@ QString tagText(const QJsonValue& v)
   }
 }
 
+/// The "topics" of an interests reply: none when absent or null, else a list of texts.
+QStringList interestTopics(const QJsonValue& reply)
+{
+  const QJsonValue topics = json::object(reply, u"interests").value("topics"_L1);
+  if (topics.isUndefined() || topics.isNull())
+    return {};
+  return api::readList(topics, u"interest topics", [](const QJsonValue& v) {
+    if (!v.isString())
+      throw ApiError::format(u"an interest topic is no text"_s);
+    return v.toString();
+  });
+}
+
+/// The rooms of a topic reply: "items" that is not a list is none; a row that is no room is
+/// left out.
+QList<TopicRoom> readTopicRooms(const QJsonValue& reply)
+{
+  const QJsonValue items = json::object(reply, u"topic rooms").value("items"_L1);
+  QList<TopicRoom> rooms;
+  if (!items.isArray())
+    return rooms;
+  for (const QJsonValue row : items.toArray()) {
+    try {
+      rooms.append(TopicRoom::fromJson(row));
+    } catch (const ApiError&) {
+      // Skipped: the other rooms of the topic still show.
+    }
+  }
+  return rooms;
+}
+
 void fire(const QPointer<ExploreChanges>& changes)
 {
   if (changes)
@@ -228,9 +259,23 @@ QCoro::Task<QList<TopicRoom>> ExploreApi::topicRooms(const QString& category, QO
   QUrlQuery q;
   requests::addText(q, u"category"_s, category);
   return api::readReply(http_.get(u"/explore/topics"_s, {.query = std::move(q), .owner = owner}),
-                        [](const QJsonValue& reply) {
-                          return readItems(reply, u"topic rooms", &TopicRoom::fromJson);
-                        });
+                        &readTopicRooms);
+}
+
+QCoro::Task<QStringList> ExploreApi::interests(QObject* owner)
+{
+  return api::readReply(http_.get(u"/explore/interests"_s, {.owner = owner}), &interestTopics);
+}
+
+QCoro::Task<QStringList> ExploreApi::setInterests(const QStringList& topics, QObject* owner)
+{
+  OrderedJson list = OrderedJson::array();
+  for (const QString& t : topics)
+    list.append(t);
+  return api::readReply(http_.put(u"/explore/interests"_s,
+                                  OrderedJson::object().insert(u"topics"_s, std::move(list)),
+                                  {.owner = owner}),
+                        &interestTopics);
 }
 
 QCoro::Task<QList<PostTarget>> ExploreApi::postTargets(const QString& query, QObject* owner)

@@ -110,8 +110,18 @@ public:
   /// hears the tag's count ("uses", 0 when absent) before the page comes.
   QCoro::Task<PostsPage> tagPosts(const QString& tag, const QString& cursor,
                                   UsesCallback onUses = {}, QObject* owner = nullptr);
-  /// GET /explore/topics?category=<key> (sent even when empty).
+  /// GET /explore/topics?category=<key> (sent even when empty). "items" that is not a list
+  /// reads as no rooms, and a row that is no room (no integer id) is skipped: one bad row does
+  /// not hide the topic's other communities.
   QCoro::Task<QList<TopicRoom>> topicRooms(const QString& category, QObject* owner = nullptr);
+
+  // ---- the user's interests (the topics For you favours) ----
+  /// GET /explore/interests: the reply's "topics", in the server's order (none when absent;
+  /// anything but a list of texts is ApiError::format).
+  QCoro::Task<QStringList> interests(QObject* owner = nullptr);
+  /// PUT /explore/interests {"topics"}: the reply's "topics", read as above. Fires nothing:
+  /// the caller keeps the list and tells the feeds.
+  QCoro::Task<QStringList> setInterests(const QStringList& topics, QObject* owner = nullptr);
 
   // ---- what the post composer and the editor ask as the user types ----
   /// GET /explore/post-targets; "q" only when not empty.

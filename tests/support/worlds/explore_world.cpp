@@ -367,7 +367,37 @@ void ExploreWorld::installRoutes()
       }
       items.append(item);
     }
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    if (topicsFail)
+      return TestResponse::error(500, QStringLiteral("internal"), QStringLiteral("Topics failed"))
+          .withDelay(topicsDelayMs);
+    return TestResponse::json(200, QJsonObject{{"items", items}}).withDelay(topicsDelayMs);
+  });
+
+  const auto accountOf = [this](const TestRequest& r) {
+    return options_.accountOf ? options_.accountOf(r)
+                              : QString::fromUtf8(r.header("Authorization"));
+  };
+  route("GET", "/api/v1/explore/interests", [this, accountOf](const TestRequest& r) {
+    if (interestsFail)
+      return TestResponse::error(500, QStringLiteral("internal"),
+                                 QStringLiteral("Interests failed"))
+          .withDelay(interestsDelayMs);
+    return TestResponse::json(
+               200,
+               QJsonObject{{"topics", QJsonArray::fromStringList(interests_.value(accountOf(r)))}})
+        .withDelay(interestsDelayMs);
+  });
+  route("PUT", "/api/v1/explore/interests", [this, accountOf](const TestRequest& r) {
+    const QJsonValue topics = r.jsonObject().value("topics");
+    interestWrites_.append(topics);
+    if (interestsFail)
+      return TestResponse::error(500, QStringLiteral("internal"),
+                                 QStringLiteral("Interests failed"));
+    QStringList kept;
+    for (const QJsonValue t : topics.toArray())
+      kept.append(t.toString());
+    interests_.insert(accountOf(r), kept);
+    return TestResponse::json(200, QJsonObject{{"topics", QJsonArray::fromStringList(kept)}});
   });
 
   route("GET", "/api/v1/explore/post-targets", [this](const TestRequest& r) {

@@ -24,7 +24,13 @@
 //                                     "uses"
 //   GET    /explore/hashtags?q=       the tags of the posts that start with q: {"tag", "uses"},
 //                                     most used first
-//   GET    /explore/topics?category=  the communities of the topic (every one for ""): {"items"}
+//   GET    /explore/topics?category=  the communities of the topic (every one for ""): {"items"},
+//                                     after `topicsDelayMs`; 500 while `topicsFail`
+//   GET    /explore/interests         the account's interests: {"topics"} (kept per account,
+//                                     `accountOf`), after `interestsDelayMs`; 500 while
+//                                     `interestsFail`
+//   PUT    /explore/interests         {"topics"}: kept for the account and answered back;
+//                                     500 while `interestsFail` (nothing kept)
 //   GET    /explore/post-targets?q=   the profile (`myChannel`, 0 before there is one) and the
 //                                     communities followed whose name or handle holds q
 //   GET    /explore/mentions?q=       the people (addPerson) and rooms whose name or handle
@@ -83,6 +89,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <optional>
@@ -102,6 +109,9 @@ struct ExploreWorldOptions
   int pageSize = 10;
   /// Serves POST /rooms/<id>/polls (the demo workspace has its own).
   bool polls = true;
+  /// The account a request is made for, which keeps its own interests (its Authorization
+  /// header when not given).
+  std::function<QString(const TestRequest&)> accountOf = {};
 };
 
 class ExploreWorld : public QObject
@@ -183,6 +193,24 @@ public:
   /// The comments route answers this instead of a page (an undefined value: the page).
   QJsonValue commentsPageOverride{QJsonValue::Undefined};
 
+  // ---- topics and interests ----
+  /// GET /explore/topics answers after this many milliseconds.
+  int topicsDelayMs = 0;
+  /// GET /explore/topics fails with 500.
+  bool topicsFail = false;
+  /// GET /explore/interests answers after this many milliseconds.
+  int interestsDelayMs = 0;
+  /// GET and PUT /explore/interests fail with 500.
+  bool interestsFail = false;
+  /// The interests kept for `account` (as `accountOf` names it); [] before any.
+  QStringList interestsOf(const QString& account) const { return interests_.value(account); }
+  void setInterests(const QString& account, const QStringList& topics)
+  {
+    interests_.insert(account, topics);
+  }
+  /// The "topics" of each PUT /explore/interests, oldest first (refused ones too).
+  QList<QJsonValue> interestWrites() const { return interestWrites_; }
+
   // ---- what the client did ----
   /// Each batch POST /explore/seen carried, oldest first.
   QList<QList<PostKey>> seenBatches() const { return seenBatches_; }
@@ -240,6 +268,9 @@ private:
   QList<qint64> commentOrder_;
   qint64 nextComment_ = 1;
   qint64 nextCommentSeq_ = 5000;
+
+  QHash<QString, QStringList> interests_;
+  QList<QJsonValue> interestWrites_;
 };
 
 } // namespace quorel::test

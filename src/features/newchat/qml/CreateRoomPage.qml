@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Newchat
+import Quorel.Features.Explore
 
 // The room-creation page of a group, a channel or a community: picture, name and description,
 // a channel's note, a community's topic and rules, who can find it and its public ID, and the
@@ -162,13 +163,20 @@ Rectangle {
                 width: parent.width
 
                 ListItem {
+                    id: topicRow
+
                     objectName: "community-topic"
                     title: S.t("Topic in Explore", "موضوع در شبکه")
-                    // The explore topics are not in the application yet: the community starts
-                    // without one.
-                    subtitle: S.t("None: choose one so people interested in it find you",
-                                  "ندارد؛ انتخاب کنید تا علاقه‌مندان آن موضوع شما را پیدا کنند")
+                    subtitle: roomModel.category !== ""
+                              ? Topics.topicLabel(roomModel.category)
+                              : S.t("None: choose one so people interested in it find you",
+                                    "ندارد؛ انتخاب کنید تا علاقه‌مندان آن موضوع شما را پیدا کنند")
                     icon: "explore"
+                    chevron: true
+                    onTapped: TopicFlows.pickTopic(topicRow, roomModel.category).then(key => {
+                        if (key !== undefined && key !== null)
+                            roomModel.category = key;
+                    })
                 }
                 FieldRow {
                     icon: "gavel"

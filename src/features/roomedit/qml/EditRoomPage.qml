@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.RoomEdit
+import Quorel.Features.Explore
 
 // The room-editing page of an owner or admin: name and description, a community's rules, who
 // may post, a channel's comments, the topic in Explore, public or private with its ID, and
@@ -25,21 +26,6 @@ Rectangle {
 
         roomId: page.roomId
         onSaved: Nav.pop(page)
-    }
-
-    // Stands in until the explore topics land: their keys as an action list, "No topic" first,
-    // answering the chosen key ("" for none) or undefined when dismissed.
-    function pickTopic(context: Item, current: string): NavReply {
-        const keys = ["", "sports", "technology", "art", "entertainment", "gaming", "news", "science",
-                      "business", "music", "education", "lifestyle", "religion", "other"];
-        const options = [];
-        for (const key of keys)
-            options.push({
-                label: key === "" ? S.t("No topic", "بدون موضوع") : key.charAt(0).toUpperCase() + key.slice(1),
-                icon: key === current ? "radio_button_checked" : "radio_button_unchecked",
-                id: key
-            });
-        return Nav.showActions(context, options);
     }
 
     PageBar {
@@ -143,7 +129,7 @@ Rectangle {
                     subtitle: model.topicText
                     icon: "explore"
                     chevron: true
-                    onTapped: page.pickTopic(topicRow, model.category).then(key => {
+                    onTapped: TopicFlows.pickTopic(topicRow, model.category).then(key => {
                         if (key !== undefined && key !== null)
                             model.category = key;
                     })

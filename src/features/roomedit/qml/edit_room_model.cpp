@@ -4,6 +4,7 @@
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "features/explore/topics.h"
 #include "kit/toasts.h"
 #include "kit/widget_rules.h"
 #include "l10n/s.h"
@@ -11,17 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace quorel {
-
-namespace {
-
-/// Stands in until the explore topics land (their labels are Explore's): the key itself, its
-/// first letter in capitals.
-QString topicLabel(const S&, const QString& key)
-{
-  return key.isEmpty() ? key : key.left(1).toUpper() + key.mid(1);
-}
-
-} // namespace
 
 EditRoomModel::EditRoomModel(QObject* parent)
     : ScreenModel(parent)
