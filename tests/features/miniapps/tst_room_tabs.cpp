@@ -5,7 +5,11 @@
 #include "account/account_prefs.h"
 #include "await.h"
 #include "chat/api/rooms_api.h"
+#include "features/miniapps/mini_app_menus.h"
+#include "features/miniapps/mini_app_session.h"
+#include "features/miniapps/qml/room_tabs_model.h"
 #include "features/miniapps/room_tabs.h"
+#include "kit/toasts.h"
 #include "net/api_error.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/mini_app_world.h"
@@ -291,7 +295,7 @@ private slots:
     t.apps.arrangeFails = refused;
     t.apps.tabsDelayMs = 300;
     QList<RoomTab> list = tabs->state().tabs;
-    list.move(1, 0); // the last one to the top
+    list.insert(0, list.takeAt(1)); // the last one to the top
     list[1] = list[1].changed(u"Days"_s, true);
     bool failed = false;
     bool done = false;
@@ -365,6 +369,138 @@ private slots:
     }
     SignedInWindow again;
     QCOMPARE(lastRoomTab(again.scope, kRoom), std::nullopt);
+  }
+
+  // The chat's tabs: a session per tab opened, kept while its tab stays visible; the tab a chat
+  // was left on shows again when it opens in the same window, the messages after a restart.
+  void chatTabs()
+  {
+    {
+      TabsWorld t;
+      QJsonArray tabs = twoTabs();
+      tabs.append(tabRecord(13, u"Hidden"_s, u"notes"_s, true));
+      t.apps.setTabs(kRoom, tabs);
+      {
+        RoomTabsModel chat;
+        chat.setRoomId(kRoom);
+        chat.attach(t.w.scope);
+        chat.refresh();
+        QVERIFY(t.w.waitUntil([&] { return chat.count() == 2; })); // the hidden one is left out
+        QVERIFY(!chat.tabShown());
+        QVERIFY(!chat.hasSessions());
+        chat.show(13); // hidden: nothing
+        chat.show(99); // not there: nothing
+        QVERIFY(!chat.hasSessions());
+        chat.show(12);
+        QCOMPARE(chat.shown(), 12);
+        auto* session = qobject_cast<MiniAppSession*>(chat.shownSession());
+        QVERIFY(session);
+        QCOMPARE(session->launch().botId, 12);
+        QCOMPARE(session->launch().roomId, std::optional<qint64>(kRoom));
+        QCOMPARE(session->launch().from, MiniAppFrom::tab);
+        QCOMPARE(session->launch().buttonText, u"Board"_s);
+        QCOMPARE(session->launch().botName, u"Bot 12"_s);
+        QVERIFY(session->launch().startParam.isEmpty());
+        // "More" opens the shown session's own menu.
+        QList<qint64> menus;
+        MiniAppMenus& registry = t.w.scope.read(miniAppMenusProvider);
+        registry.setPageMenu(session->id(), [&](QPointF) { menus << 12; });
+        chat.openMenu(QPointF(10, 10));
+        QCOMPARE(menus, QList<qint64>{12});
+        // Back to the messages and to the tab again: the same session.
+        chat.show(0);
+        QVERIFY(!chat.tabShown());
+        QVERIFY(chat.hasSessions());
+        chat.show(12);
+        QCOMPARE(chat.shownSession(), session);
+        chat.show(11);
+        QCOMPARE(chat.sessions()->rowCount(), 2);
+      }
+      // The chat opens again in this window on the tab it was left on.
+      RoomTabsModel again;
+      again.setRoomId(kRoom);
+      again.attach(t.w.scope);
+      QCOMPARE(again.shown(), 11);
+      QVERIFY(again.shownSession());
+      // The tab hidden (elsewhere): its session goes, the messages show.
+      QJsonArray hidden = twoTabs();
+      QJsonObject first = hidden[0].toObject();
+      first.insert("hidden", true);
+      hidden[0] = first;
+      t.apps.setTabs(kRoom, hidden);
+      again.refresh();
+      QVERIFY(t.w.waitUntil([&] { return again.count() == 1; }));
+      QVERIFY(!again.tabShown());
+      QVERIFY(!again.hasSessions());
+    }
+    // A restart: every chat opens on its messages.
+    TabsWorld t;
+    t.apps.setTabs(kRoom, twoTabs());
+    RoomTabsModel chat;
+    chat.setRoomId(kRoom);
+    chat.attach(t.w.scope);
+    chat.refresh();
+    QVERIFY(t.w.waitUntil([&] { return chat.count() == 2; }));
+    QVERIFY(!chat.tabShown());
+  }
+
+  // The management page: every tab, each change saved at once; a refused save says so and
+  // brings the server's list back.
+  void managementPage_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+  void managementPage()
+  {
+    QFETCH(QString, language);
+    SignedInWindow w({.language = language, .openers = true});
+    MiniAppWorld apps(w.server);
+    QJsonArray list = twoTabs();
+    list.append(tabRecord(13, u"Notes"_s, u"notes"_s, true));
+    apps.setTabs(kRoom, list);
+    const auto tabs = readRoomTabs(w.scope, kRoom);
+    await(tabs->refresh());
+    RoomTabsPageModel page;
+    page.setRoomId(kRoom);
+    page.attach(w.scope);
+    QCOMPARE(page.count(), 3); // hidden included
+
+    // The last tab moved to the top goes first.
+    page.move(2, 0);
+    QCOMPARE(botsOf(tabs->state()), (QList<qint64>{13, 11, 12}));
+    QVERIFY(w.waitUntil([&] { return apps.tabPuts().size() == 1; }));
+    QVERIFY(apps.tabPuts().last().startsWith(R"({"tabs":[{"bot_id":13,"title":"","hidden":true})"));
+
+    // A rename, trimmed; an empty one shows the bot's own title at once.
+    QCOMPARE(page.botTitle(11), u"Calendar"_s);
+    page.rename(11, u"  Days  "_s);
+    QCOMPARE(tabs->state().tabs[1].title, u"Days"_s);
+    QCOMPARE(page.customTitle(11), u"Days"_s);
+    QVERIFY(w.waitUntil([&] { return apps.tabPuts().size() == 2; }));
+    page.rename(11, u""_s);
+    QCOMPARE(tabs->state().tabs[1].title, u"Calendar"_s);
+    QVERIFY(w.waitUntil([&] { return apps.tabPuts().size() == 3; }));
+
+    // The switch: on shows the tab.
+    page.setVisible(13, true);
+    QVERIFY(!tabs->state().tabs[0].hidden);
+    QVERIFY(w.waitUntil([&] { return apps.tabPuts().size() == 4; }));
+    QVERIFY(
+        w.waitUntil([&] { return !apps.log().isEmpty() && apps.log().last() == u"arrange 7"_s; }));
+
+    // Refused: the toast, then the server's list back.
+    apps.arrangeFails = true;
+    const int gets = int(apps.log().count(u"tabs 7"_s));
+    page.setVisible(12, false);
+    QVERIFY(tabs->state().tabs[2].hidden);
+    Toasts& toasts = w.scope.read(toastsProvider);
+    QVERIFY(w.waitUntil([&] { return toasts.visible(); }));
+    QCOMPARE(toasts.message(), language == u"fa" ? u"مشکلی پیش آمد"_s : u"Something went wrong"_s);
+    QVERIFY(w.waitUntil([&] { return apps.log().count(u"tabs 7"_s) == gets + 1; }));
+    QVERIFY(w.waitUntil([&] { return !tabs->state().tabs[2].hidden; }));
+    QCOMPARE(page.count(), 3);
   }
 };
 

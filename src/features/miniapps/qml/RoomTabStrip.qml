@@ -1,0 +1,152 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.MiniApps
+
+// The strip of a chat's bot tabs under its header: the app's back control while the shown tab
+// wants one, "Chat" and one entry per visible tab, then the shown app's menu and, for those who
+// may manage the chat, its tabs page. Everything it decides is the RoomTabsModel's.
+//
+//   RoomTabStrip { width: parent.width; tabs: roomTabs; backdrop: list }
+Item {
+    id: strip
+
+    required property RoomTabsModel tabs
+    /// What the glass shows through.
+    property alias backdrop: glass.backdrop
+
+    objectName: "roomTabStrip"
+    implicitHeight: 38 + 6
+    height: implicitHeight
+
+    // The shown session wants its back arrow, followed as it changes.
+    readonly property bool backShown: !!tabs.shownSession && tabs.shownSession.backVisible
+
+    Glass {
+        id: glass
+
+        x: 8
+        width: parent.width - 16
+        height: 38
+        radius: 19
+        frostSize: 16
+        tintOpacity: 0.85
+
+        Row {
+            id: controls
+
+            anchors.fill: parent
+            layoutDirection: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            LayoutMirroring.enabled: false
+
+            Item {
+                width: strip.backShown ? 32 : 2
+                height: 38
+
+                HeaderIcon {
+                    objectName: "room-tab-back"
+                    visible: strip.backShown
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 32
+                    height: 32
+                    tooltip: S.t("Back", "بازگشت")
+                    iconView: Component {
+                        Icon {
+                            name: Qt.application.layoutDirection === Qt.RightToLeft ? "arrow_forward" : "arrow_back"
+                            variant: "round"
+                            size: 16
+                            color: Theme.tokens.text
+                        }
+                    }
+                    onPressed: strip.tabs.back()
+                }
+            }
+            Flickable {
+                id: scroller
+
+                width: controls.width - x - (menu.visible ? 32 : 0) - (manage.visible ? 32 : 0) - 4
+                height: 38
+                clip: true
+                contentWidth: entries.width
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+
+                Row {
+                    id: entries
+
+                    y: 4
+                    height: 30
+                    layoutDirection: controls.layoutDirection
+
+                    RoomTabEntry {
+                        objectName: "room-tab-chat"
+                        label: S.t("Chat", "گفتگو")
+                        iconName: "chat_bubble_outline"
+                        iconSize: 16
+                        selected: !strip.tabs.tabShown
+                        onTapped: strip.tabs.show(0)
+                    }
+                    Repeater {
+                        model: strip.tabs.tabs
+
+                        RoomTabEntry {
+                            required property var model
+
+                            objectName: "room-tab-" + model.botId
+                            label: model.title
+                            iconName: model.icon
+                            iconSize: 17
+                            avatarName: model.name
+                            avatarUrl: model.avatarUrl
+                            selected: model.selected
+                            onTapped: strip.tabs.show(model.botId)
+                        }
+                    }
+                }
+            }
+            HeaderIcon {
+                id: menu
+
+                objectName: "room-tab-menu"
+                visible: strip.tabs.tabShown
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                tooltip: S.t("More", "بیشتر")
+                iconView: Component {
+                    Icon {
+                        name: "more_vert"
+                        variant: "round"
+                        size: 20
+                        color: Theme.tokens.textSecondary
+                    }
+                }
+                onPressed: strip.tabs.openMenu(menu.mapToItem(null, menu.width / 2, menu.height))
+            }
+            HeaderIcon {
+                id: manage
+
+                objectName: "room-tabs-manage"
+                visible: strip.tabs.canManage
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                tooltip: S.t("Tabs", "تب‌ها")
+                iconView: Component {
+                    Icon {
+                        name: "tune"
+                        variant: "round"
+                        size: 18
+                        color: Theme.tokens.textSecondary
+                    }
+                }
+                onPressed: Nav.pushPanel(strip, Qt.resolvedUrl("RoomTabsPage.qml"), {
+                    properties: { roomId: strip.tabs.roomId }
+                })
+            }
+        }
+    }
+}
