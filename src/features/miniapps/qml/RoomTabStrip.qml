@@ -22,7 +22,7 @@ Item {
     height: implicitHeight
 
     // The shown session wants its back arrow, followed as it changes.
-    readonly property bool backShown: !!tabs.shownSession && tabs.shownSession.backVisible
+    readonly property bool backShown: tabs.backVisible
 
     Glass {
         id: glass
@@ -38,8 +38,6 @@ Item {
             id: controls
 
             anchors.fill: parent
-            layoutDirection: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.RightToLeft : Qt.LeftToRight
-            LayoutMirroring.enabled: false
 
             Item {
                 width: strip.backShown ? 32 : 2
@@ -54,7 +52,7 @@ Item {
                     tooltip: S.t("Back", "بازگشت")
                     iconView: Component {
                         Icon {
-                            name: Qt.application.layoutDirection === Qt.RightToLeft ? "arrow_forward" : "arrow_back"
+                            name: S.rtl ? "arrow_forward" : "arrow_back"
                             variant: "round"
                             size: 16
                             color: Theme.tokens.text
@@ -79,7 +77,6 @@ Item {
 
                     y: 4
                     height: 30
-                    layoutDirection: controls.layoutDirection
 
                     RoomTabEntry {
                         objectName: "room-tab-chat"

@@ -56,8 +56,6 @@ Item {
                 enabled: model.shown
 
                 MiniAppPage {
-                    id: app
-
                     objectName: "room-tab-app-" + slot.model.sessionId
                     anchors.fill: parent
                     session: slot.model.session
@@ -65,14 +63,8 @@ Item {
                     embedded: true
                     bottomInset: host.bottomInset
                     running: slot.model.shown && host.tabs.tabShown
-                }
-                // Closing the app of a tab returns to the messages; its page stays alive.
-                Connections {
-                    target: app.page
-
-                    function onEmbeddedClose() {
-                        host.tabs.show(0)
-                    }
+                    // Closing the app of a tab returns to the messages; its page stays alive.
+                    onEmbeddedClosed: host.tabs.show(0)
                 }
             }
         }

@@ -14,26 +14,23 @@ Rectangle {
     id: page
 
     property double roomId: 0
-    readonly property alias tabs: vm
+    readonly property RoomTabsPageModel tabs: RoomTabsPageModel {
+        roomId: page.roomId
+    }
+    readonly property RoomTabsPageModel vm: tabs
 
     objectName: "roomTabsPage"
     implicitWidth: 420
     implicitHeight: 620
     color: Theme.tokens.background
 
-    RoomTabsPageModel {
-        id: vm
-
-        roomId: page.roomId
-    }
-
     function rename(botId) {
         Nav.promptText(page, S.t("Rename", "تغییر نام"), {
-            hint: vm.botTitle(botId),
-            initial: vm.customTitle(botId)
+            hint: page.vm.botTitle(botId),
+            initial: page.vm.customTitle(botId)
         }).then(text => {
             if (typeof text === "string")
-                vm.rename(botId, text)
+                page.vm.rename(botId, text)
         })
     }
 
@@ -86,14 +83,14 @@ Rectangle {
                 readonly property real rowHeight: 64
                 // Where the dragged row would land.
                 readonly property int target: dragging
-                    ? Math.max(0, Math.min(vm.count - 1, draggedIndex + Math.round(draggedBy / rowHeight)))
+                    ? Math.max(0, Math.min(page.vm.count - 1, draggedIndex + Math.round(draggedBy / rowHeight)))
                     : -1
 
                 width: parent.width
-                height: vm.count * rowHeight
+                height: page.vm.count * rowHeight
 
                 Repeater {
-                    model: vm.tabs
+                    model: page.vm.tabs
 
                     Item {
                         id: row
@@ -164,7 +161,7 @@ Rectangle {
                                     rows.draggedIndex = -1
                                     rows.draggedBy = 0
                                     if (from >= 0 && to >= 0 && from !== to)
-                                        vm.move(from, to)
+                                        page.vm.move(from, to)
                                 }
                             }
                             onTranslationChanged: {
@@ -226,7 +223,7 @@ Rectangle {
                                 objectName: "tab-setting-switch-" + row.model.botId
                                 anchors.verticalCenter: parent.verticalCenter
                                 checked: !row.model.hidden
-                                onToggled: vm.setVisible(row.model.botId, checked)
+                                onToggled: page.vm.setVisible(row.model.botId, checked)
                             }
                         }
                     }

@@ -120,7 +120,7 @@ void RoomTabsModel::rebuild()
     built_ = true;
     if (const std::optional<qint64> again = std::exchange(pending_, std::nullopt);
         again && state.visibleTab(*again)) {
-      show(*again);
+      showTab(*again);
       return;
     }
   }
@@ -134,7 +134,7 @@ void RoomTabsModel::rebuild()
   emit changed();
 }
 
-void RoomTabsModel::show(qint64 botId)
+void RoomTabsModel::showTab(qint64 botId)
 {
   Scope* scope = scope_.get();
   if (!scope || !notifier_)
@@ -151,15 +151,15 @@ void RoomTabsModel::show(qint64 botId)
       std::any_of(opened_.cbegin(), opened_.cend(),
                   [botId](const RoomTabSessionRow& row) { return row.botId == botId; });
   if (!opened) {
-    opened_.append({.botId = botId,
-                    .session = newMiniAppSession(*scope, {.botId = tab->botId,
-                                                          .url = tab->url,
-                                                          .botName = tab->name,
-                                                          .roomId = roomId_,
-                                                          .from = MiniAppFrom::tab,
-                                                          .startParam = QString(),
-                                                          .buttonText = tab->title}),
-                    .shown = false});
+    std::shared_ptr<MiniAppSession> session = newMiniAppSession(*scope, {.botId = tab->botId,
+                                                                         .url = tab->url,
+                                                                         .botName = tab->name,
+                                                                         .roomId = roomId_,
+                                                                         .from = MiniAppFrom::tab,
+                                                                         .startParam = QString(),
+                                                                         .buttonText = tab->title});
+    connect(session.get(), &MiniAppSession::backVisibleChanged, this, &RoomTabsModel::changed);
+    opened_.append({.botId = botId, .session = std::move(session), .shown = false});
   }
   shown_ = rememberRoomTab(*scope, roomId_, botId);
   rebuild();
@@ -169,6 +169,12 @@ void RoomTabsModel::refresh()
 {
   if (notifier_)
     notifier_->refresh();
+}
+
+bool RoomTabsModel::backVisible() const
+{
+  auto* session = qobject_cast<MiniAppSession*>(shownSession());
+  return session && session->backVisible();
 }
 
 void RoomTabsModel::openMenu(QPointF at)
@@ -252,8 +258,9 @@ void RoomTabsPageModel::move(int from, int to)
   save(std::move(tabs));
 }
 
-void RoomTabsPageModel::setVisible(qint64 botId, bool visible)
+void RoomTabsPageModel::setVisible(double botValue, bool visible)
 {
+  const auto botId = qint64(botValue);
   if (!notifier_)
     return;
   QList<RoomTab> tabs = notifier_->state().tabs;
@@ -264,8 +271,9 @@ void RoomTabsPageModel::setVisible(qint64 botId, bool visible)
   save(std::move(tabs));
 }
 
-void RoomTabsPageModel::rename(qint64 botId, const QString& title)
+void RoomTabsPageModel::rename(double botValue, const QString& title)
 {
+  const auto botId = qint64(botValue);
   if (!notifier_)
     return;
   QList<RoomTab> tabs = notifier_->state().tabs;
@@ -276,14 +284,16 @@ void RoomTabsPageModel::rename(qint64 botId, const QString& title)
   save(std::move(tabs));
 }
 
-QString RoomTabsPageModel::customTitle(qint64 botId) const
+QString RoomTabsPageModel::customTitle(double botValue) const
 {
+  const auto botId = qint64(botValue);
   const std::optional<RoomTab> tab = tabOf(botId);
   return tab ? tab->customTitle : QString();
 }
 
-QString RoomTabsPageModel::botTitle(qint64 botId) const
+QString RoomTabsPageModel::botTitle(double botValue) const
 {
+  const auto botId = qint64(botValue);
   const std::optional<RoomTab> tab = tabOf(botId);
   return tab ? tab->botTitle : QString();
 }

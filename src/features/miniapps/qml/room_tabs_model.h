@@ -76,17 +76,19 @@ class RoomTabsModel : public ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY roomChanged)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomChanged)
   /// The visible tabs, in the chat's order.
   Q_PROPERTY(quorel::RoomTabRowsModel* tabs READ tabs CONSTANT)
   Q_PROPERTY(quorel::RoomTabSessionsModel* sessions READ sessions CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY changed)
   Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
   /// The bot of the tab shown; 0 while the messages show.
-  Q_PROPERTY(qint64 shown READ shown NOTIFY changed)
+  Q_PROPERTY(double shown READ shownValue NOTIFY changed)
   Q_PROPERTY(bool tabShown READ tabShown NOTIFY changed)
   /// The shown tab's MiniAppSession; null while the messages show.
   Q_PROPERTY(QObject* shownSession READ shownSession NOTIFY changed)
+  /// The shown tab's app wants its back control; followed as the app changes it.
+  Q_PROPERTY(bool backVisible READ backVisible NOTIFY changed)
   /// Some tab was opened: the stack of pages stands over the chat.
   Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY changed)
 
@@ -98,17 +100,22 @@ public:
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double roomId) { setRoomId(qint64(roomId)); }
   RoomTabRowsModel* tabs() { return &tabs_; }
   RoomTabSessionsModel* sessions() { return &sessions_; }
   int count() const { return int(tabs_.rowCount()); }
   bool canManage() const;
   qint64 shown() const { return shown_.value_or(0); }
+  double shownValue() const { return double(shown()); }
+  bool backVisible() const;
   bool tabShown() const { return shown_.has_value(); }
   QObject* shownSession() const;
   bool hasSessions() const { return !opened_.isEmpty(); }
 
   /// Shows the tab of `botId` (0: the messages). A bot without a visible tab changes nothing.
-  Q_INVOKABLE void show(qint64 botId);
+  Q_INVOKABLE void show(double botId) { showTab(qint64(botId)); }
+  void showTab(qint64 botId);
   /// After the chat's first frame: asks the server for the tabs.
   Q_INVOKABLE void refresh();
   /// The strip's "More": the shown session's mini-app menu at `at` (window coordinates).
@@ -142,7 +149,7 @@ class RoomTabsPageModel : public ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY roomChanged)
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY roomChanged)
   Q_PROPERTY(quorel::RoomTabRowsModel* tabs READ tabs CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY changed)
 
@@ -154,18 +161,20 @@ public:
 
   qint64 roomId() const { return roomId_; }
   void setRoomId(qint64 roomId);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double roomId) { setRoomId(qint64(roomId)); }
   RoomTabRowsModel* tabs() { return &tabs_; }
   int count() const { return int(tabs_.rowCount()); }
 
   /// The tab at `from` taken out and put at `to` of the list without it.
   Q_INVOKABLE void move(int from, int to);
   /// The switch of a tab: on while it is visible.
-  Q_INVOKABLE void setVisible(qint64 botId, bool visible);
+  Q_INVOKABLE void setVisible(double botId, bool visible);
   /// A rename: the text trimmed becomes the custom title ("" : the bot's own title).
-  Q_INVOKABLE void rename(qint64 botId, const QString& title);
+  Q_INVOKABLE void rename(double botId, const QString& title);
   /// What the rename prompt starts with: the custom title, and the bot's title as its hint.
-  Q_INVOKABLE QString customTitle(qint64 botId) const;
-  Q_INVOKABLE QString botTitle(qint64 botId) const;
+  Q_INVOKABLE QString customTitle(double botId) const;
+  Q_INVOKABLE QString botTitle(double botId) const;
 
 signals:
   void roomChanged();
