@@ -608,14 +608,15 @@ Item {
 
         // The opened tabs' pages, over the chat (the bottom area included) and under the header
         // stack; nothing of it shows or takes input while the messages show.
-        Loader {
-            objectName: "roomTabsHostSlot"
-            anchors.fill: parent
-            z: 2
-            active: view.roomTabs.hasSessions
-            sourceComponent: RoomTabsHost {
+        Repeater {
+            model: view.roomTabs.hasSessions ? 1 : 0
+
+            RoomTabsHost {
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                z: 2
                 tabs: view.roomTabs
-                top: header.height
+                pagesTop: header.height
             }
         }
         // The shade behind the header bar: messages scrolling under it fade out.
@@ -669,12 +670,11 @@ Item {
                 }
             }
             // The bot tabs of the chat, while it has a visible one.
-            Loader {
-                objectName: "roomTabStripSlot"
-                width: parent.width
-                active: view.roomTabs.count > 0
-                visible: active
-                sourceComponent: RoomTabStrip {
+            Repeater {
+                model: view.roomTabs.count > 0 ? 1 : 0
+
+                RoomTabStrip {
+                    width: header.width
                     tabs: view.roomTabs
                     backdrop: list
                 }

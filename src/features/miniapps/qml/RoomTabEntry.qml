@@ -9,6 +9,8 @@ Item {
     property string label
     /// An icon name of the tab table ("" : the bot's avatar).
     property string iconName
+    /// A font icon by its own name instead (the chat entry).
+    property string glyph
     property real iconSize: 17
     property string avatarName
     property string avatarUrl
@@ -47,7 +49,8 @@ Item {
         RoomTabIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: entry.iconName
-            size: entry.iconName === "" ? 18 : entry.iconSize
+            glyph: entry.glyph
+            size: entry.iconName === "" && entry.glyph === "" ? 18 : entry.iconSize
             avatarName: entry.avatarName
             avatarUrl: entry.avatarUrl
             color: entry.selected ? Theme.tokens.accent : Theme.tokens.textSecondary

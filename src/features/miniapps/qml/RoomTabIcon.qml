@@ -8,6 +8,8 @@ Item {
     /// "calendar", "tasks", "board", "notes", "files", "chart", "invoice", "form", "link",
     /// "apps" (any other name), or "" for the avatar.
     property string name
+    /// An icon of the font by its own name, instead of a tab's (the strip's "Chat").
+    property string glyph
     property real size: 17
     property string avatarName
     property string avatarUrl
@@ -31,16 +33,16 @@ Item {
 
     Icon {
         objectName: "room-tab-glyph"
-        visible: tabIcon.name !== ""
+        visible: tabIcon.name !== "" || tabIcon.glyph !== ""
         anchors.fill: parent
-        name: tabIcon.glyphs[tabIcon.name] || "apps"
+        name: tabIcon.glyph !== "" ? tabIcon.glyph : (tabIcon.glyphs[tabIcon.name] || "apps")
         variant: "round"
         size: tabIcon.size
         color: tabIcon.color
     }
     Avatar {
         objectName: "room-tab-avatar"
-        visible: tabIcon.name === ""
+        visible: tabIcon.name === "" && tabIcon.glyph === ""
         anchors.fill: parent
         size: tabIcon.size
         name: tabIcon.avatarName

@@ -43,28 +43,24 @@ Item {
                 width: strip.backShown ? 32 : 2
                 height: 38
 
-                HeaderIcon {
+                RoomTabControl {
                     objectName: "room-tab-back"
                     visible: strip.backShown
                     anchors.verticalCenter: parent.verticalCenter
                     width: 32
                     height: 32
                     tooltip: S.t("Back", "بازگشت")
-                    iconView: Component {
-                        Icon {
-                            name: S.rtl ? "arrow_forward" : "arrow_back"
-                            variant: "round"
-                            size: 16
-                            color: Theme.tokens.text
-                        }
-                    }
+                    icon: S.rtl ? "arrow_forward" : "arrow_back"
+                    iconSize: 16
+                    iconColor: Theme.tokens.text
                     onPressed: strip.tabs.back()
                 }
             }
             Flickable {
                 id: scroller
 
-                width: controls.width - x - (menu.visible ? 32 : 0) - (manage.visible ? 32 : 0) - 4
+                width: controls.width - (strip.backShown ? 32 : 2) - (menu.visible ? 32 : 0)
+                    - (manage.visible ? 32 : 0) - 4
                 height: 38
                 clip: true
                 contentWidth: entries.width
@@ -81,7 +77,7 @@ Item {
                     RoomTabEntry {
                         objectName: "room-tab-chat"
                         label: S.t("Chat", "گفتگو")
-                        iconName: "chat_bubble_outline"
+                        glyph: "chat_bubble_outline"
                         iconSize: 16
                         selected: !strip.tabs.tabShown
                         onTapped: strip.tabs.show(0)
@@ -104,7 +100,7 @@ Item {
                     }
                 }
             }
-            HeaderIcon {
+            RoomTabControl {
                 id: menu
 
                 objectName: "room-tab-menu"
@@ -113,17 +109,12 @@ Item {
                 width: 32
                 height: 32
                 tooltip: S.t("More", "بیشتر")
-                iconView: Component {
-                    Icon {
-                        name: "more_vert"
-                        variant: "round"
-                        size: 20
-                        color: Theme.tokens.textSecondary
-                    }
-                }
+                icon: "more_vert"
+                iconSize: 20
+                iconColor: Theme.tokens.textSecondary
                 onPressed: strip.tabs.openMenu(menu.mapToItem(null, menu.width / 2, menu.height))
             }
-            HeaderIcon {
+            RoomTabControl {
                 id: manage
 
                 objectName: "room-tabs-manage"
@@ -132,14 +123,9 @@ Item {
                 width: 32
                 height: 32
                 tooltip: S.t("Tabs", "تب‌ها")
-                iconView: Component {
-                    Icon {
-                        name: "tune"
-                        variant: "round"
-                        size: 18
-                        color: Theme.tokens.textSecondary
-                    }
-                }
+                icon: "tune"
+                iconSize: 18
+                iconColor: Theme.tokens.textSecondary
                 onPressed: Nav.pushPanel(strip, Qt.resolvedUrl("RoomTabsPage.qml"), {
                     properties: { roomId: strip.tabs.roomId }
                 })

@@ -6,16 +6,16 @@ import Quorel.Features.MiniApps
 
 // The pages of a chat's opened tabs, over the chat. While the messages show it is invisible
 // and takes no input; while a tab shows, an opaque layer hides the chat and the pages stand
-// from `top` down. Every opened page stays alive: the shown one in place, the others moved
+// from `pagesTop` down. Every opened page stays alive: the shown one in place, the others moved
 // out of view below, without input and with their animations stopped.
 //
-//   RoomTabsHost { anchors.fill: parent; tabs: roomTabs; top: header.height }
+//   RoomTabsHost { anchors.fill: parent; tabs: roomTabs; pagesTop: header.height }
 Item {
     id: host
 
     required property RoomTabsModel tabs
     /// Where the pages begin, from the host's top edge.
-    property real top: 0
+    property real pagesTop: 0
     /// The window's bottom safe-area inset.
     property real bottomInset: 0
 
@@ -36,9 +36,9 @@ Item {
     Item {
         id: pages
 
-        y: host.top
+        y: host.pagesTop
         width: parent.width
-        height: Math.max(0, parent.height - host.top)
+        height: Math.max(0, parent.height - host.pagesTop)
         clip: true
 
         Repeater {

@@ -125,7 +125,8 @@ Rectangle {
                             id: lead
 
                             objectName: "tab-setting-handle-" + row.model.botId
-                            x: 12
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
                             height: parent.height
                             spacing: 8
 
@@ -205,18 +206,13 @@ Rectangle {
                             height: parent.height
                             spacing: 4
 
-                            HeaderIcon {
+                            RoomTabControl {
                                 objectName: "tab-setting-rename-" + row.model.botId
                                 anchors.verticalCenter: parent.verticalCenter
                                 tooltip: S.t("Rename", "تغییر نام")
-                                iconView: Component {
-                                    Icon {
-                                        name: "edit"
-                                        variant: "round"
-                                        size: 20
-                                        color: Theme.tokens.textHint
-                                    }
-                                }
+                                icon: "edit"
+                                iconSize: 20
+                                iconColor: Theme.tokens.textHint
                                 onPressed: page.rename(row.model.botId)
                             }
                             KitSwitch {
