@@ -135,6 +135,40 @@ void installDemoArchive(ChatWorld& world, TestServer& server, qint64 myId)
   apps->addInvoice(QStringLiteral("ticket"),
                    {{"title", "Train ticket"}, {"total_amount", 1200000}, {"currency", "IRR"}});
 
+  // The team room's bot tabs, which the demo user may manage: a calendar, a board without an
+  // icon (its bot's avatar stands for it) and a hidden poll.
+  const auto tabPage = [&](const QString& path, const QString& title, const QString& body) {
+    server.route("GET", path, [title, body](const TestRequest&) {
+      return TestResponse::text(
+          200,
+          QStringLiteral("<!doctype html><html><head><meta charset='utf-8'>"
+                         "<meta name='viewport' content='width=device-width'></head>"
+                         "<body style='margin:0;font:16px sans-serif;background:#f4f6fa;"
+                         "color:#1b2330'><h2 style='margin:0;padding:16px 20px'>") +
+              title + QStringLiteral("</h2><div style='padding:0 20px'>") + body +
+              QStringLiteral("</div><script>if(window.TelegramWebviewProxy)"
+                             "window.TelegramWebviewProxy.postEvent('web_app_ready','{}');"
+                             "</script></body></html>"),
+          "text/html; charset=utf-8");
+    });
+  };
+  tabPage(QStringLiteral("/demo/tabs/calendar/"), QStringLiteral("Team calendar"),
+          QStringLiteral("<p>Mon 10:00 &middot; Planning</p><p>Wed 14:00 &middot; Review</p>"));
+  tabPage(QStringLiteral("/demo/tabs/board/"), QStringLiteral("Board"),
+          QStringLiteral("<p><b>To do</b>: release notes</p><p><b>Doing</b>: tabs</p>"));
+  tabPage(QStringLiteral("/demo/tabs/poll/"), QStringLiteral("Polls"), QStringLiteral("<p>-</p>"));
+  const auto tab = [](qint64 bot, const char* url, const char* title, const char* icon,
+                      const char* name, bool hidden) {
+    return QJsonObject{{"bot_id", bot},      {"url", url},        {"title", title},
+                       {"icon", icon},       {"name", name},      {"hidden", hidden},
+                       {"custom_title", ""}, {"bot_title", title}};
+  };
+  apps->setTabs(3,
+                {tab(91, "/demo/tabs/calendar/", "Calendar", "calendar", "Calendar bot", false),
+                 tab(92, "/demo/tabs/board/", "Board", "", "Board bot", false),
+                 tab(93, "/demo/tabs/poll/", "Polls", "form", "Poll bot", true)},
+                true);
+
   const auto say = [&](qint64 room, qint64 author, const char* name, const char* body,
                        int minutes) {
     addSeedMessage(world, room, author, QString::fromUtf8(name), QString::fromUtf8(body),

@@ -109,6 +109,53 @@ OrderedJson RoomsApi::feedOnlyBody(bool feedOnly)
       .insert(u"notify_level"_s, feedOnly ? u"none"_s : u"all"_s);
 }
 
+namespace {
+
+QCoro::Task<RoomTabsAnswer> roomTabsAnswerOf(QCoro::Task<HttpResponse> request)
+{
+  const HttpResponse response = co_await std::move(request);
+  if (!response.json.isObject())
+    throw ApiError::format(u"room tabs are not an object"_s);
+  // (Built before the co_return: GCC 12 destroys a braced temporary there twice.)
+  RoomTabsAnswer answer;
+  answer.object = response.json.toObject();
+  answer.text = QString::fromUtf8(response.body);
+  co_return answer;
+}
+
+} // namespace
+
+QCoro::Task<RoomTabsAnswer> RoomsApi::tabs(qint64 room, QObject* owner)
+{
+  HttpRequest request;
+  request.path = u"/rooms/"_s + QString::number(room) + u"/tabs"_s;
+  request.owner = owner;
+  return roomTabsAnswerOf(http_.send(std::move(request)));
+}
+
+QCoro::Task<RoomTabsAnswer> RoomsApi::arrangeTabs(qint64 room, QList<RoomTabPlace> tabs,
+                                                  QObject* owner)
+{
+  HttpRequest request;
+  request.method = "PUT";
+  request.path = u"/rooms/"_s + QString::number(room) + u"/tabs"_s;
+  request.json = arrangeTabsBody(tabs);
+  request.owner = owner;
+  return roomTabsAnswerOf(http_.send(std::move(request)));
+}
+
+OrderedJson RoomsApi::arrangeTabsBody(const QList<RoomTabPlace>& tabs)
+{
+  OrderedJson list = OrderedJson::array();
+  for (const RoomTabPlace& tab : tabs) {
+    list.append(OrderedJson::object()
+                    .insert(u"bot_id"_s, tab.botId)
+                    .insert(u"title"_s, tab.title)
+                    .insert(u"hidden"_s, tab.hidden));
+  }
+  return OrderedJson::object().insert(u"tabs"_s, std::move(list));
+}
+
 const Provider<RoomsApi> roomsApiProvider{
     [](Scope& s) {
       // The repository is looked up when a room is joined, not here: reading the rooms' API

@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -52,6 +53,23 @@ struct RoomPreview
   static RoomPreview fromJson(const QJsonValue& json);
 };
 
+/// The answer of GET or PUT /rooms/<id>/tabs: the object, and its text as it came (kept as the
+/// room's copy of its tabs).
+struct RoomTabsAnswer
+{
+  QJsonObject object;
+  QString text;
+};
+
+/// One tab of a new arrangement: the bot, the chat's own title for it ("" for none) and whether
+/// the chat hides it.
+struct RoomTabPlace
+{
+  qint64 botId = 0;
+  QString title;
+  bool hidden = false;
+};
+
 class RoomsApi
 {
 public:
@@ -84,6 +102,15 @@ public:
   QCoro::Task<> setFeedOnly(qint64 room, bool feedOnly, QObject* owner = nullptr);
   /// {"feed_only": feedOnly, "notify_level": "none" in the feed, "all" back in the chats}.
   static OrderedJson feedOnlyBody(bool feedOnly);
+
+  /// GET /rooms/<id>/tabs: the bots' tabs of the room; the answer must be an object.
+  QCoro::Task<RoomTabsAnswer> tabs(qint64 room, QObject* owner = nullptr);
+  /// PUT /rooms/<id>/tabs with arrangeTabsBody: the room's tabs in this order, every one of them;
+  /// the answer is that of tabs().
+  QCoro::Task<RoomTabsAnswer> arrangeTabs(qint64 room, QList<RoomTabPlace> tabs,
+                                          QObject* owner = nullptr);
+  /// {"tabs": [{"bot_id", "title", "hidden"}, ...]}, members in that order.
+  static OrderedJson arrangeTabsBody(const QList<RoomTabPlace>& tabs);
 
 private:
   HttpClient& http_;

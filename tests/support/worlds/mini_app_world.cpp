@@ -243,6 +243,52 @@ MiniAppWorld::MiniAppWorld(TestServer& server, QObject* parent)
       return TestResponse::error(403, "share_refused", "The contact was not shared");
     return TestResponse::json(200, QJsonObject());
   });
+  routes_ << server.route("GET", "/api/v1/rooms/<id>/tabs", [this](const TestRequest& r) {
+    const qint64 room = r.params.value("id").toLongLong();
+    log_.append(QStringLiteral("tabs %1").arg(room));
+    if (tabsFail)
+      return TestResponse::error(500, "internal", "The tabs are not there").withDelay(tabsDelayMs);
+    if (tabsReply)
+      return TestResponse::text(200, QString::fromUtf8(*tabsReply), "application/json")
+          .withDelay(tabsDelayMs);
+    return TestResponse::json(200, tabsOf(room)).withDelay(tabsDelayMs);
+  });
+  routes_ << server.route("PUT", "/api/v1/rooms/<id>/tabs", [this](const TestRequest& r) {
+    const qint64 room = r.params.value("id").toLongLong();
+    log_.append(QStringLiteral("arrange %1").arg(room));
+    tabPuts_.append(r.body);
+    if (arrangeFails)
+      return TestResponse::error(403, "forbidden", "You may not change the tabs")
+          .withDelay(tabsDelayMs);
+    const QJsonObject before = tabsOf(room);
+    QHash<qint64, QJsonObject> byBot;
+    for (const QJsonValue tab : before.value("tabs").toArray())
+      byBot.insert(tab.toObject().value("bot_id").toInteger(), tab.toObject());
+    QJsonArray after;
+    for (const QJsonValue place : r.jsonObject().value("tabs").toArray()) {
+      const QJsonObject p = place.toObject();
+      QJsonObject tab = byBot.value(p.value("bot_id").toInteger());
+      if (tab.isEmpty())
+        continue;
+      const QString custom = p.value("title").toString();
+      tab.insert("custom_title", custom);
+      tab.insert("title", custom.isEmpty() ? tab.value("bot_title").toString() : custom);
+      tab.insert("hidden", p.value("hidden").toBool());
+      after.append(tab);
+    }
+    setTabs(room, after, before.value("can_manage").toBool());
+    return TestResponse::json(200, tabsOf(room)).withDelay(tabsDelayMs);
+  });
+}
+
+void MiniAppWorld::setTabs(qint64 room, const QJsonArray& tabs, bool canManage)
+{
+  tabs_.insert(room, QJsonObject{{"can_manage", canManage}, {"tabs", tabs}});
+}
+
+QJsonObject MiniAppWorld::tabsOf(qint64 room) const
+{
+  return tabs_.value(room, QJsonObject{{"can_manage", false}, {"tabs", QJsonArray()}});
 }
 
 MiniAppWorld::~MiniAppWorld()

@@ -29,6 +29,12 @@
 //   POST /bots/<id>/share-contact kept (shared()); 403 when `shareFails`
 //   GET  /resolve/<name>         the record addName() gave the name (any case), 404 when none;
 //                                served once a name is added, `resolveStatus` instead when set
+//   GET  /rooms/<id>/tabs        the room's tabs ({"can_manage", "tabs"}, setTabs()), or
+//                                `tabsReply` as raw text when set; 500 when `tabsFail`
+//   PUT  /rooms/<id>/tabs        {tabs: [{bot_id, title, hidden}]}: kept (tabPuts()); the
+//                                room's tabs in that order with those titles and flags (each
+//                                tab's title its custom one, else its bot_title), answered as
+//                                the GET; 403 when `arrangeFails`
 // And the service's Apps page, at the server's root:
 //   GET  /apps, /apps/<section>  the catalogue (`catalogue`) in the query's theme ("dark" or
 //                                else light); on load it posts quorel_apps_location (its path
@@ -46,6 +52,7 @@
 // routes leave the server with the world.
 
 #include <QtCore/QHash>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
@@ -77,6 +84,18 @@ public:
   bool dataFails = false;
   bool sendFails = false;
   bool shareFails = false;
+  /// The text GET /rooms/<id>/tabs answers instead of the room's tabs.
+  std::optional<QByteArray> tabsReply;
+  bool tabsFail = false;
+  bool arrangeFails = false;
+  /// The tab answers wait this long.
+  int tabsDelayMs = 0;
+
+  /// A room's tabs as the server keeps them: full tab records, in order.
+  void setTabs(qint64 room, const QJsonArray& tabs, bool canManage = true);
+  QJsonObject tabsOf(qint64 room) const;
+  /// The bodies of PUT /rooms/<id>/tabs as they came.
+  QList<QByteArray> tabPuts() const { return tabPuts_; }
 
   /// One app of the Apps page.
   struct CatalogueEntry
@@ -110,7 +129,7 @@ public:
   /// What a bot keeps in its storage.
   QHash<QString, QString> storageOf(qint64 bot) const { return storage_.value(bot); }
   /// "init <bot>", "data <bot>", "storage <bot> <method>", "prepared <id>",
-  /// "send <id>", "invoice <slug>", "share <bot>".
+  /// "send <id>", "invoice <slug>", "share <bot>", "tabs <room>", "arrange <room>".
   QStringList log() const { return log_; }
 
 private:
@@ -128,6 +147,8 @@ private:
   QList<QByteArray> storageBodies_;
   QList<QList<qint64>> sends_;
   QList<qint64> shared_;
+  QHash<qint64, QJsonObject> tabs_;
+  QList<QByteArray> tabPuts_;
   QStringList log_;
 };
 

@@ -12,6 +12,7 @@ import Quorel.Features.Composer
 import Quorel.Features.Report
 import Quorel.Features.Places
 import Quorel.Features.Polls
+import Quorel.Features.MiniApps
 
 // The chat page of one room. Layers from back to front: the background, the message list (run
 // under the header and the bottom area, inset by their measured heights) with its
@@ -204,6 +205,17 @@ Item {
 
         roomId: view.roomId
         jump: view.jump
+    }
+
+    // The chat's bot tabs: the tab shown (the one the chat was left on in this window) and the
+    // pages opened so far. The tabs are asked for once the first frame is out.
+    readonly property RoomTabsModel roomTabs: RoomTabsModel {
+        roomId: view.roomId
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: view.roomTabs.refresh()
     }
 
     // The message menu's header; the sheets it opens are files the navigator makes.
@@ -594,6 +606,19 @@ Item {
             onClicked: list.toBottom()
         }
 
+        // The opened tabs' pages, over the chat (the bottom area included) and under the header
+        // stack; nothing of it shows or takes input while the messages show.
+        Repeater {
+            model: view.roomTabs.hasSessions ? 1 : 0
+
+            RoomTabsHost {
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                z: 2
+                tabs: view.roomTabs
+                pagesTop: header.height
+            }
+        }
         // The shade behind the header bar: messages scrolling under it fade out.
         HeaderShade {
             width: parent.width
@@ -604,6 +629,7 @@ Item {
             id: header
 
             width: parent.width
+            z: 3
             onHeightChanged: vm.headerMeasured(height)
             Component.onCompleted: vm.headerMeasured(height)
 
@@ -643,6 +669,16 @@ Item {
                     }
                 }
             }
+            // The bot tabs of the chat, while it has a visible one.
+            Repeater {
+                model: view.roomTabs.count > 0 ? 1 : 0
+
+                RoomTabStrip {
+                    width: header.width
+                    tabs: view.roomTabs
+                    backdrop: list
+                }
+            }
             // The window's running room call, under the header on a narrow window (the wide
             // home screen shows it above the panes).
             Loader {
@@ -668,12 +704,14 @@ Item {
                 width: parent.width
                 roomId: view.roomId
                 backdrop: list
+                tabShown: view.roomTabs.tabShown
             }
             PinnedBanner {
                 width: parent.width
                 roomId: view.roomId
                 window: vm.window
                 backdrop: list
+                tabShown: view.roomTabs.tabShown
             }
         }
 

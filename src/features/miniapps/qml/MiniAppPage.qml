@@ -22,6 +22,8 @@ Rectangle {
     property bool running: true
     // The menu on show, while it shows.
     property var menuReply: null
+    // An embedded page (a chat's tab) was closed by its app or its menu.
+    signal embeddedClosed
     readonly property MiniAppViewController controller: MiniAppViewController {
         onReceived: (type, data) => root.page.event(type, data)
     }
@@ -48,6 +50,7 @@ Rectangle {
                 root.menuReply.dismiss();
         }
         onReloadWanted: root.controller.reload()
+        onEmbeddedClose: root.embeddedClosed()
     }
 
     color: root.page.backgroundColor.valid ? root.page.backgroundColor : Theme.tokens.background
