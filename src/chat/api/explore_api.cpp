@@ -429,7 +429,7 @@ QCoro::Task<> ExploreApi::addToChats(qint64 roomId, QObject* owner)
 }
 
 QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::exploreFeed(const QList<PostRef>& exclude,
-                                                                   int limit, QObject* owner)
+                                                                 int limit, QObject* owner)
 {
   OrderedJson body =
       OrderedJson::object().insert(u"limit"_s, limit).insert(u"exclude"_s, pairs(exclude));
@@ -443,8 +443,8 @@ QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::exploreFeed(const QList<Pos
 }
 
 QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::exploreVideos(const QList<PostRef>& exclude,
-                                                                     int limit, bool communities,
-                                                                     QObject* owner)
+                                                                   int limit, bool communities,
+                                                                   QObject* owner)
 {
   OrderedJson body = OrderedJson::object()
                          .insert(u"videos"_s, true)

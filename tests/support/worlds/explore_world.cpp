@@ -228,7 +228,8 @@ ExploreWorld::feedPage(const QJsonObject& body,
   QSet<PostKey> excluded;
   for (const QJsonValue pair : body.value("exclude").toArray())
     excluded.insert({pair.toArray().at(0).toInteger(), pair.toArray().at(1).toInteger()});
-  const qsizetype limit = body.contains("limit") ? body.value("limit").toInteger() : options_.pageSize;
+  const qsizetype limit =
+      std::min<qsizetype>(body.value("limit").toInteger(options_.pageSize), options_.pageSize);
   QList<PostKey> out;
   for (const PostKey& key : repeated) {
     if (known(key.first, key.second) && out.size() < limit)
@@ -284,10 +285,13 @@ void ExploreWorld::installRoutes()
     const QString category = body.value("category").toString();
     const bool communities = body.value("communities").toBool();
     const bool videos = body.value("videos").toBool();
-    const QList<PostKey> shown = feedPage(body, [&](const QJsonObject& room) {
-      return (category.isEmpty() || room.value("category").toString() == category) &&
-             (!communities || room.value("type").toString() == QLatin1String("community"));
-    }, videos);
+    const QList<PostKey> shown = feedPage(
+        body,
+        [&](const QJsonObject& room) {
+          return (category.isEmpty() || room.value("category").toString() == category) &&
+                 (!communities || room.value("type").toString() == QLatin1String("community"));
+        },
+        videos);
     return TestResponse::json(200, QJsonObject{{"items", rows(shown)}});
   });
 

@@ -17,7 +17,8 @@
 //   POST   /explore/for-you           {"category", "communities", "exclude", "videos", "limit"}:
 //                                     the newest posts (of the topic's rooms, of communities
 //                                     only, with a video only), those excluded left out, `limit`
-//                                     (else `pageSize`) of them: {"items"}; `repeated` first
+//                                     of them and no more than `pageSize`: {"items"}; `repeated`
+//                                     first
 //   POST   /explore/feed              {"limit", "exclude"}: the same over every room, as a list
 //                                     of post objects; `repeated` first
 //   GET    /explore/following         the newest posts of the rooms followed, by cursor
