@@ -55,18 +55,23 @@ Item {
         verticalAlignment: Text.AlignVCenter
         LayoutMirroring.enabled: tile.rightToLeft
     }
-    Loader {
-        anchors.fill: parent
-        active: tile.kind === "preview"
-        sourceComponent: SoftPreview {
+    // The pictures are made only for the tiles that show them.
+    Repeater {
+        model: tile.kind === "preview" ? 1 : 0
+
+        SoftPreview {
+            width: tile.width
+            height: tile.height
             preview: tile.preview
             fillMode: Image.PreserveAspectCrop
         }
     }
-    Loader {
-        anchors.fill: parent
-        active: tile.kind === "picture"
-        sourceComponent: PreviewedImage {
+    Repeater {
+        model: tile.kind === "picture" ? 1 : 0
+
+        PreviewedImage {
+            width: tile.width
+            height: tile.height
             url: tile.picture
             preview: tile.preview
             decodeFor: tile.width
@@ -106,7 +111,7 @@ Item {
             text: tile.views
             textFormat: Text.PlainText
             color: "white"
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.Bold
             style: Text.Raised
             styleColor: "#66000000"

@@ -30,24 +30,25 @@ Rectangle {
     // How far a pull goes before letting go reloads.
     readonly property real pullDistance: 72
 
-    Loader {
+    Item {
         id: bar
 
         width: parent.width
-        sourceComponent: tab.reels ? reelsBar : tabBar
-    }
-    Component {
-        id: reelsBar
+        height: tab.reels ? reelsBar.height : tabBar.height
 
         PageBar {
+            id: reelsBar
+
+            width: parent.width
+            visible: tab.reels
             title: feed.title
             onBack: Nav.appBack("/explore")
         }
-    }
-    Component {
-        id: tabBar
-
         TabTitleBar {
+            id: tabBar
+
+            width: parent.width
+            visible: !tab.reels
             title: feed.title
         }
     }
