@@ -102,8 +102,9 @@ void fillGrid(ExploreWorld& feed, bool fa)
   for (int round = 0; round < 3; ++round) {
     const qint64 room = round % 2 ? 30 : 12;
     const QString name = u"pic%1.png"_s.arg(round);
-    feed.addPost(room, attachments({{"id", 10 + round}, {"mime", "image/png"}, {"url", "/media/" + name}}),
-                 {{"views", views.at(n++ % views.size())}});
+    feed.addPost(
+        room, attachments({{"id", 10 + round}, {"mime", "image/png"}, {"url", "/media/" + name}}),
+        {{"views", views.at(n++ % views.size())}});
     feed.addPost(room, {{"body", texts.at(round)}}, {{"views", views.at(n++ % views.size())}});
     feed.addPost(room,
                  attachments({{"id", 20 + round},
@@ -111,7 +112,8 @@ void fillGrid(ExploreWorld& feed, bool fa)
                               {"url", u"/media/cover%1.png"_s.arg(round)},
                               {"cover", true}}),
                  {{"views", views.at(n++ % views.size())}});
-    feed.addPost(room, attachments({{"id", 30 + round}, {"mime", "video/mp4"}, {"url", "/media/v.mp4"}}),
+    feed.addPost(room,
+                 attachments({{"id", 30 + round}, {"mime", "video/mp4"}, {"url", "/media/v.mp4"}}),
                  {{"views", views.at(n++ % views.size())}});
   }
 }
@@ -186,17 +188,16 @@ private slots:
     QTest::newRow("image") << post(12, 2, attachments(image)) << true << u"picture"_s << false
                            << onServer(u"/files/a.jpg?size=m"_s) << u"p2"_s << QString() << false;
     QTest::newRow("video without a cover: its preview")
-        << post(12, 3, attachments(video)) << true << u"preview"_s << true << QString()
-        << u"p1"_s << QString() << false;
+        << post(12, 3, attachments(video)) << true << u"preview"_s << true << QString() << u"p1"_s
+        << QString() << false;
     QTest::newRow("covered video without a client: its preview")
         << post(12, 4, attachments(covered)) << false << u"preview"_s << true << QString()
         << u"p1"_s << QString() << false;
     QTest::newRow("text on its tint")
         << post(12, 5, {{"body", "**Hello** there\nfriends"}}) << true << u"text"_s << false
         << QString() << QString() << u"Hello there friends"_s << false;
-    QTest::newRow("Persian text") << post(12, 6, {{"body", u"سلام دوستان"_s}}) << true
-                                  << u"text"_s << false << QString() << QString()
-                                  << u"سلام دوستان"_s << true;
+    QTest::newRow("Persian text") << post(12, 6, {{"body", u"سلام دوستان"_s}}) << true << u"text"_s
+                                  << false << QString() << QString() << u"سلام دوستان"_s << true;
     QTest::newRow("image without a client: its text on the tint")
         << post(12, 7, QJsonObject{{"body", "Look"}, {"attachments", QJsonArray{image}}}) << false
         << u"text"_s << false << QString() << QString() << u"Look"_s << false;
@@ -400,7 +401,8 @@ private slots:
     if (!reels)
       setClassic(w, true);
     if (fails)
-      w.server.reply("POST", reels ? kForYou : kFeed, TestResponse::error(500, u"oops"_s, u"Broken"_s));
+      w.server.reply("POST", reels ? kForYou : kFeed,
+                     TestResponse::error(500, u"oops"_s, u"Broken"_s));
     ExploreTabModel tab;
     tab.setReels(reels);
     tab.attach(w.scope);
@@ -439,9 +441,8 @@ private slots:
             setClassic(*w, true);
           QmlOnScreen shown(*w, tabDocument(shortVideos), {width, 760});
           QVERIFY(shown.rootItem());
-          QVERIFY(w->waitUntil([&] {
-            return itemsNamed(shown.rootItem(), u"explore-tile"_s).size() >= 3;
-          }));
+          QVERIFY(w->waitUntil(
+              [&] { return itemsNamed(shown.rootItem(), u"explore-tile"_s).size() >= 3; }));
           QTest::qWait(400);
           (shortVideos ? reels : classic) << shown.window.grabWindow();
         }

@@ -66,7 +66,7 @@ Rectangle {
             id: grid
 
             readonly property real gap: 1.5
-            readonly property real tileWidth: (width - 2 * gap) / 3
+            readonly property real tileWidth: (body.width - 2 * gap) / 3
             readonly property real tileHeight: tileWidth / (tab.reels ? 0.5625 : 0.75)
             readonly property real pulled: -(contentY - originY + topMargin)
 
@@ -76,7 +76,10 @@ Rectangle {
             }
 
             objectName: "explore-grid"
-            anchors.fill: parent
+            // One gap wider than the screen, so that three cells of a tile and its gap fit; the
+            // last cell's gap falls outside (on either side when mirrored).
+            width: parent.width + gap
+            height: parent.height
             visible: feed.phase === "grid"
             model: feed.tiles
             cellWidth: tileWidth + gap
@@ -84,7 +87,6 @@ Rectangle {
             topMargin: 2
             bottomMargin: 88
             boundsBehavior: Flickable.DragOverBounds
-            layoutDirection: S.layoutDirection
             onContentYChanged: report()
             onContentHeightChanged: report()
             onHeightChanged: report()
@@ -95,11 +97,6 @@ Rectangle {
 
                 width: grid.tileWidth
                 height: grid.tileHeight
-                // A cell keeps its gap after the tile; mirrored, the cells start one gap
-                // short of the right edge, so the tiles move over by it.
-                transform: Translate {
-                    x: grid.effectiveLayoutDirection === Qt.RightToLeft ? grid.gap : 0
-                }
                 onTapped: feed.open(index)
             }
         }
