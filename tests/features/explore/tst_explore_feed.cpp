@@ -133,7 +133,7 @@ private slots:
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, tail);
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     setClassic(w, classic);
     std::unique_ptr<ExploreNotifier> own;
@@ -265,7 +265,7 @@ private slots:
   void aFailedPageKeepsTheList()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     ExploreNotifier& notifier = w.scope.read(exploreProvider);
     settle(notifier);
@@ -284,7 +284,7 @@ private slots:
   void aServerThatRepeatsPostsHeldAddsOnlyNewOnes()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     feed.repeated = {{30, 1}};
     setClassic(w, true);
@@ -334,7 +334,7 @@ private slots:
   void leadPutsAPostFirst()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     ExploreNotifier& notifier = w.scope.read(exploreProvider);
     settle(notifier);
@@ -397,7 +397,7 @@ private slots:
   void refreshSendsTheBatchFirst()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     ExploreNotifier& notifier = w.scope.read(exploreProvider);
     settle(notifier);
@@ -504,7 +504,7 @@ private slots:
   void theClassicSwitchStartsOverAndKeepsTheSeen()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     ExploreNotifier& notifier = w.scope.read(exploreProvider);
     settle(notifier);
@@ -533,7 +533,7 @@ private slots:
   void anotherAccountStartsAfresh()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillFeed(feed);
     ExploreNotifier& notifier = w.scope.read(exploreProvider);
     settle(notifier);

@@ -302,7 +302,7 @@ private slots:
   void theNextPageOncePerApproachToTheEnd()
   {
     SignedInWindow w;
-    ExploreWorld feed(w.world, {.pageSize = 2});
+    ExploreWorld feed(w.world, {.explorePageSize = 2});
     fillGrid(feed, false);
     ExploreTabModel tab;
     tab.setReels(false);
@@ -434,7 +434,7 @@ private slots:
         const bool fa = language == u"fa"_s;
         for (const bool shortVideos : {false, true}) {
           auto w = gridWorld(language, theme);
-          ExploreWorld feed(w->world, {.pageSize = 15});
+          ExploreWorld feed(w->world, {.explorePageSize = 15});
           servePictures(w->server);
           fillGrid(feed, fa);
           if (!shortVideos)

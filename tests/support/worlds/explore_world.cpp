@@ -228,8 +228,9 @@ ExploreWorld::feedPage(const QJsonObject& body,
   QSet<PostKey> excluded;
   for (const QJsonValue pair : body.value("exclude").toArray())
     excluded.insert({pair.toArray().at(0).toInteger(), pair.toArray().at(1).toInteger()});
-  const qsizetype limit =
-      std::min<qsizetype>(body.value("limit").toInteger(options_.pageSize), options_.pageSize);
+  qsizetype limit = body.value("limit").toInteger(options_.pageSize);
+  if (options_.explorePageSize > 0)
+    limit = std::min<qsizetype>(limit, options_.explorePageSize);
   QList<PostKey> out;
   for (const PostKey& key : repeated) {
     if (known(key.first, key.second) && out.size() < limit)

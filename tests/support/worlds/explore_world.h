@@ -17,8 +17,8 @@
 //   POST   /explore/for-you           {"category", "communities", "exclude", "videos", "limit"}:
 //                                     the newest posts (of the topic's rooms, of communities
 //                                     only, with a video only), those excluded left out, `limit`
-//                                     of them and no more than `pageSize`: {"items"}; `repeated`
-//                                     first
+//                                     (else `pageSize`) of them, at most `explorePageSize`:
+//                                     {"items"}; `repeated` first
 //   POST   /explore/feed              {"limit", "exclude"}: the same over every room, as a list
 //                                     of post objects; `repeated` first
 //   GET    /explore/following         the newest posts of the rooms followed, by cursor
@@ -104,6 +104,9 @@ struct ExploreWorldOptions
   std::function<bool(const TestRequest&)> authorized = {};
   /// Rows of a page or of For you.
   int pageSize = 10;
+  /// Caps the explore feed's pages (/explore/feed, and For you with a "limit") below the
+  /// request's limit; 0 leaves the limit alone.
+  int explorePageSize = 0;
   /// Serves POST /rooms/<id>/polls (the demo workspace has its own).
   bool polls = true;
 };
