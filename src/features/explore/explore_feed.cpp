@@ -134,10 +134,9 @@ ExploreApi& ExploreNotifier::api() const
   return scope_.read(exploreApiProvider);
 }
 
-ExploreState ExploreNotifier::merged(const ExploreState& state, QSet<Key>& known,
+ExploreState ExploreNotifier::merged(ExploreState state, QSet<Key>& known,
                                      const QList<QSharedPointer<Post>>& page)
 {
-  QList<QSharedPointer<Post>> posts = state.posts;
   QList<Key> added;
   added.reserve(page.size());
   for (const QSharedPointer<Post>& post : page) {
@@ -145,12 +144,14 @@ ExploreState ExploreNotifier::merged(const ExploreState& state, QSet<Key>& known
     // Only the posts held before this page count: a post twice within one page stays twice.
     if (known.contains(key))
       continue;
-    posts.append(post);
+    state.posts.append(post);
     added.append(key);
   }
   for (const Key& key : std::as_const(added))
     known.insert(key);
-  return state.copy({.posts = std::move(posts), .loading = false, .done = page.isEmpty()});
+  state.loading = false;
+  state.done = page.isEmpty();
+  return state;
 }
 
 QCoro::Task<> ExploreNotifier::more()
@@ -182,7 +183,7 @@ QCoro::Task<> ExploreNotifier::more()
   if (failed)
     setState(state_.copy({.loading = false, .failed = true}));
   else
-    setState(merged(state_, known_, page));
+    setState(merged(std::move(state_), known_, page));
 }
 
 QCoro::Task<> ExploreNotifier::refresh()

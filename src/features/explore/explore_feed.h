@@ -109,8 +109,9 @@ public:
 
   /// `state` with `page` merged: each post appended unless a post with its key was held
   /// before (`known`, the keys of `state`'s posts, grows with the posts appended); done exactly
-  /// when the page is empty.
-  static ExploreState merged(const ExploreState& state, QSet<Key>& known,
+  /// when the page is empty. The posts held are neither scanned nor copied when `state` is
+  /// handed over.
+  static ExploreState merged(ExploreState state, QSet<Key>& known,
                              const QList<QSharedPointer<Post>>& page);
 
 signals:
