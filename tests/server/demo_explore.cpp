@@ -64,7 +64,8 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
   };
   const QStringList persian{
       QStringLiteral("باران امشب روی خیابان ولیعصر"),
-      QStringLiteral("چه کسی دیگر برای اولین اتوبوس صف می‌کشد؟ ساعت شش صبح است "
+      QStringLiteral("چه کسی دیگر برای اولین اتوبوس صف می‌کشد؟ ساعت شش صبح "
+                     "است "
                      "و "
                      "ایستگاه "
                      "پر "

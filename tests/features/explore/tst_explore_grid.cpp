@@ -7,6 +7,8 @@
 #include "features/explore/explore_feed.h"
 #include "features/explore/explore_tiles.h"
 #include "features/explore/qml/explore_grid_model.h"
+#include "features/home/home_rules.h"
+#include "features/home/home_state.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "support/qml_on_screen.h"
@@ -414,6 +416,76 @@ private slots:
     tab.refresh();
     QTRY_COMPARE(w.server.requestsTo("POST", reels ? kForYou : kFeed).size(), 1);
     QTRY_VERIFY(!tab.refreshing());
+  }
+
+  void theHomeScreenShowsTheGrids_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("classic");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<bool>("reels");
+    QTest::newRow("short videos, narrow") << u"/reels"_s << false << 700 << true << true;
+    QTest::newRow("short videos, wide") << u"/reels"_s << false << 1200 << true << true;
+    QTest::newRow("classic tab, narrow") << QString() << true << 700 << true << false;
+    QTest::newRow("classic tab, wide") << QString() << true << 1200 << true << false;
+    QTest::newRow("the tab without the switch") << QString() << false << 700 << false << false;
+  }
+
+  void theHomeScreenShowsTheGrids()
+  {
+    QFETCH(QString, address);
+    QFETCH(bool, classic);
+    QFETCH(int, width);
+    QFETCH(bool, grid);
+    QFETCH(bool, reels);
+    SignedInWindow w({.openers = true});
+    ExploreWorld feed(w.world);
+    fillGrid(feed, false);
+    setClassic(w, classic);
+    if (address.isEmpty())
+      w.scope.read(tabProvider).set(home::ExploreTab);
+    const QByteArray document =
+        R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Home
+Rectangle {
+    color: Theme.tokens.background
+    HomeScreen { objectName: "home"; anchors.fill: parent; explore: )" +
+        (address.isEmpty() ? QByteArray("null") : "\"" + address.toUtf8() + "\"") +
+        R"( }
+}
+)";
+    QmlOnScreen shown(w, document, {width, 760});
+    QVERIFY(shown.rootItem());
+    const auto visibleTab = [&]() -> QQuickItem* {
+      for (QQuickItem* item : itemsNamed(shown.rootItem(), u"explore-tab"_s))
+        if (item->isVisible())
+          return item;
+      return nullptr;
+    };
+    if (grid) {
+      QVERIFY(w.waitUntil([&] { return visibleTab() != nullptr; }));
+      QCOMPARE(visibleTab()->property("reels").toBool(), reels);
+      QVERIFY(w.waitUntil([&] { return itemsNamed(visibleTab(), u"explore-tile"_s).size() >= 3; }));
+      for (QQuickItem* item :
+           itemsNamed(shown.rootItem(), reels ? u"placeholder:reels"_s : u"placeholder:explore"_s))
+        QVERIFY(!item->isVisible());
+    } else {
+      // The feed section's stand-in, For you.
+      QVERIFY(w.waitUntil([&] {
+        for (QQuickItem* item : itemsNamed(shown.rootItem(), u"placeholder:forYou"_s))
+          if (item->isVisible())
+            return true;
+        return false;
+      }));
+      QVERIFY(!visibleTab());
+    }
+    keepScreenshot(
+        shown.window.grabWindow(),
+        u"explore-home-%1"_s.arg(
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',')));
   }
 
   void shots_data()
