@@ -64,14 +64,8 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
   };
   const QStringList persian{
       QStringLiteral("باران امشب روی خیابان ولیعصر"),
-      QStringLiteral("چه کسی دیگر برای اولین اتوبوس صف می‌کشد؟ ساعت شش صبح "
-                     "است "
-                     "و "
-                     "ایستگاه "
-                     "پر "
-                     "از "
-                     "آدم‌هایی است که قهوه در دست دارند."),
-      QStringLiteral("فیلم کوتاه تازه: دو دقیقه از بازار هنگام بسته شدن"),
+      QStringLiteral("چه کسی برای اولین اتوبوس صف می‌کشد؟"),
+      QStringLiteral("فیلم کوتاه: بازار هنگام بسته شدن"),
       QStringLiteral("چای‌خانه‌ی محبوبتان را بگویید"),
   };
   for (int i = 0; i < 40; ++i) {
