@@ -39,6 +39,7 @@ Rectangle {
         PageBar {
             id: reelsBar
 
+            objectName: "pageBack"
             width: parent.width
             visible: tab.reels
             title: feed.title
