@@ -5,10 +5,15 @@
 //                       to the news list recomputed from the rows the cache hands out again, over
 //                       a bare SELECT of the seven fields the rule reads from the same rows;
 //                       target <= 3
+//   explore.merge_ratio a page of 15 new posts merged into the explore feed's 3,000 held posts,
+//                       over the same page merged into 30 held (the keys held are kept in a
+//                       set, so neither the posts nor their keys are scanned); target <= 2
 //
 // Every folder the program might write to points into a temporary one.
 
 #include "bench_common.h"
+#include "chat/api/post_records.h"
+#include "features/explore/explore_feed.h"
 #include "features/explore/explore_news.h"
 #include "store/app_db.h"
 
@@ -16,6 +21,8 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -111,6 +118,58 @@ qsizetype rawFields(const QString& path)
   return qsizetype(rows.size());
 }
 
+QSharedPointer<Post> benchPost(qint64 room, qint64 seq)
+{
+  return Post::fromJson(
+      QJsonObject{{"room_id", room},
+                  {"room_name", "A channel"},
+                  {"views", seq * 7},
+                  {"message", QJsonObject{{"seq", seq}, {"body", "A post of the explore feed"}}}},
+      kStart);
+}
+
+/// Seconds to merge `page` into a feed holding `held`, the feed made afresh (outside the
+/// measurement) as the notifier holds it: its own list and key set, grown page by page.
+double mergeSeconds(const QList<QSharedPointer<Post>>& held,
+                    const QList<QSharedPointer<Post>>& page)
+{
+  ExploreState state;
+  QSet<ExploreNotifier::Key> known;
+  for (const QSharedPointer<Post>& post : held) {
+    state.posts.append(post);
+    known.insert({post->roomId(), post->seq()});
+  }
+  QElapsedTimer t;
+  t.start();
+  const ExploreState merged = ExploreNotifier::merged(std::move(state), known, page);
+  const double seconds = t.nsecsElapsed() / 1e9;
+  if (merged.posts.size() != held.size() + page.size())
+    std::abort();
+  return seconds;
+}
+
+/// explore.merge_ratio: the median over rounds of the two merges measured side by side.
+void benchExploreMerge()
+{
+  QList<QSharedPointer<Post>> many;
+  for (qint64 i = 0; i < 3'000; ++i)
+    many.append(benchPost(100 + i % 40, i));
+  const QList<QSharedPointer<Post>> few = many.mid(0, 30);
+  std::vector<double> ratios;
+  std::vector<double> large;
+  for (int round = 0; round < 201; ++round) {
+    QList<QSharedPointer<Post>> page;
+    for (qint64 i = 0; i < 15; ++i)
+      page.append(benchPost(900, 10'000 + round * 15 + i));
+    const double intoMany = mergeSeconds(many, page);
+    const double intoFew = mergeSeconds(few, page);
+    large.push_back(intoMany);
+    ratios.push_back(intoMany / intoFew);
+  }
+  std::printf("BENCH explore.merge_us %.2f\n", median(large) * 1e6);
+  std::printf("BENCH explore.merge_ratio %.2f\n", median(ratios));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +222,6 @@ int main(int argc, char** argv)
   std::printf("BENCH explore.news_ms %.2f\n", median(recomputes) * 1e3);
   std::printf("BENCH explore.news_bare_ms %.2f\n", median(bares) * 1e3);
   std::printf("BENCH explore.news_ratio %.2f\n", median(ratios));
+  benchExploreMerge();
   return 0;
 }

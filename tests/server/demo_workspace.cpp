@@ -1,5 +1,6 @@
 #include "demo_workspace.h"
 
+#include "support/worlds/account_world.h"
 #include "support/worlds/chat_world.h"
 #include "support/worlds/room_admin_world.h"
 #include "support/worlds/upload_world.h"
@@ -9,6 +10,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -737,13 +739,6 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   server.replyJson("GET", "/api/v1/server-info", 200,
                    QJsonObject{{"name", "Quorel Demo"}, {"version", "0.1.0"}});
 
-  server.replyJson("GET", "/api/v1/server/info", 200,
-                   QJsonObject{{"name", "Quorel Demo"},
-                               {"version", "0.1.0"},
-                               {"logo_url", ""},
-                               {"min_app_version", ""},
-                               {"features", QJsonObject{}}});
-
   server.replyJson(
       "GET", "/api/v1/auth/countries", 200,
       QJsonArray{QJsonObject{{"code", "IR"}, {"dial", "98"}, {"name", "Iran"}},
@@ -851,9 +846,21 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   installDemoSocial(server, kDemoUserId, authorized);
-  installDemoFeed(*world, authorized);
+  installDemoExplore(*installDemoFeed(*world, authorized), server);
   installDemoCalls(server);
-  installDemoAccount(server, demoUser(), authorized);
+  AccountWorld* account = installDemoAccount(server, demoUser(), authorized);
+  // The server's information follows the admin panel's classic explore switch.
+  server.route("GET", "/api/v1/server/info",
+               [account = QPointer<AccountWorld>(account)](const TestRequest&) {
+                 const bool classic =
+                     account && account->adminSettings.value("explore_classic").toBool();
+                 return TestResponse::json(
+                     200, QJsonObject{{"name", "Quorel Demo"},
+                                      {"version", "0.1.0"},
+                                      {"logo_url", ""},
+                                      {"min_app_version", ""},
+                                      {"features", QJsonObject{{"explore_classic", classic}}}});
+               });
   installDemoStickers(server, uploads);
   installDemoBridges(*world, authorized);
   return DemoWorkspace(server, sessions);

@@ -292,6 +292,10 @@ constexpr qint64 kDemoFeedPoll = 6;
 // ExploreWorld over `world`; what the user posts to any room is dated now (ChatWorld::postedAt).
 // The server owns what it returns.
 ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestRequest&)> authorized);
+// The explore feed's own posts (demo_explore.cpp): forty posts in a channel (140) and a
+// community (141) the user does not follow, text, pictures and videos with and without the
+// server's cover, their pictures served under /media/explore/.
+void installDemoExplore(ExploreWorld& feed, TestServer& server);
 
 // The communities of the explore topics (demo_topics.cpp): several topics with Persian and
 // English communities, one topic without any.

@@ -2,6 +2,7 @@
 
 #include "account/session.h"
 #include "base/clock.h"
+#include "base/log.h"
 #include "base/ordered_json.h"
 #include "chat/api/api_reply.h"
 #include "chat/api/rooms_api.h"
@@ -122,6 +123,29 @@ QList<TopicRoom> readTopicRooms(const QJsonValue& reply)
     }
   }
   return rooms;
+}
+
+/// The posts of an explore feed page: each entry that `postOf` finds a readable post in; an
+/// unreadable one is logged and left out like an entry that is no object.
+template <typename PostOf>
+QList<QSharedPointer<Post>> readFeedPosts(const QJsonArray& entries, const QDateTime& now,
+                                          PostOf postOf)
+{
+  QList<QSharedPointer<Post>> out;
+  out.reserve(entries.size());
+  for (const QJsonValue entry : entries) {
+    if (!entry.isObject())
+      continue;
+    const QJsonValue post = postOf(entry.toObject());
+    if (!post.isObject())
+      continue;
+    try {
+      out.append(Post::fromJson(post, now));
+    } catch (const ApiError& e) {
+      logFailure(u"explore feed: a post left out: ", e.message());
+    }
+  }
+  return out;
 }
 
 void fire(const QPointer<ExploreChanges>& changes)
@@ -447,6 +471,43 @@ QCoro::Task<> ExploreApi::addToChats(qint64 roomId, QObject* owner)
 {
   return thenRooms(RoomsApi(http_).setFeedOnly(roomId, false, owner),
                    QPointer<ChatRepository>(store_ ? store_() : nullptr));
+}
+
+QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::exploreFeed(const QList<PostRef>& exclude,
+                                                                 int limit, QObject* owner)
+{
+  OrderedJson body =
+      OrderedJson::object().insert(u"limit"_s, limit).insert(u"exclude"_s, pairs(exclude));
+  return api::readReply(http_.post(u"/explore/feed"_s, std::move(body), {.owner = owner}),
+                        [clock = &clock_](const QJsonValue& reply) {
+                          if (!reply.isArray())
+                            throw ApiError::format(u"the explore feed is not a list"_s);
+                          return readFeedPosts(reply.toArray(), clock->now(),
+                                               [](const QJsonObject& entry) { return entry; });
+                        });
+}
+
+QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::exploreVideos(const QList<PostRef>& exclude,
+                                                                   int limit, bool communities,
+                                                                   QObject* owner)
+{
+  OrderedJson body = OrderedJson::object()
+                         .insert(u"videos"_s, true)
+                         .insert(u"limit"_s, limit)
+                         .insert(u"exclude"_s, pairs(exclude));
+  if (communities)
+    body.insert(u"communities"_s, true);
+  return api::readReply(
+      http_.post(u"/explore/for-you"_s, std::move(body), {.owner = owner}),
+      [clock = &clock_](const QJsonValue& reply) {
+        const QJsonValue items = json::object(reply, u"short videos").value("items"_L1);
+        if (items.isUndefined() || items.isNull())
+          return QList<QSharedPointer<Post>>();
+        if (!items.isArray())
+          throw ApiError::format(u"the short videos' `items` is not a list"_s);
+        return readFeedPosts(items.toArray(), clock->now(),
+                             [](const QJsonObject& entry) { return entry.value("post"_L1); });
+      });
 }
 
 QCoro::Task<> ExploreApi::seen(const QList<PostRef>& posts, QObject* owner)

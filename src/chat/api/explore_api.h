@@ -180,6 +180,21 @@ public:
   /// room list again; no exploreChanged.
   QCoro::Task<> addToChats(qint64 roomId, QObject* owner = nullptr);
 
+  // ---- the explore feed: paged by exclusion, the posts held sent back so none comes twice ----
+  /// POST /explore/feed {"limit", "exclude": [[room, seq], ...] in the order held}; the reply is
+  /// a list of posts. An entry that is no post is left out (one that looks like one but is not
+  /// readable is logged), since the server would send it again with every page; a reply that
+  /// is no list is ApiError::format.
+  QCoro::Task<QList<QSharedPointer<Post>>> exploreFeed(const QList<PostRef>& exclude, int limit,
+                                                       QObject* owner = nullptr);
+  /// POST /explore/for-you {"videos": true, "limit", "exclude", "communities": true only with
+  /// `communities`}: the short videos, rows {"post"} under "items" (absent: none). Entries that
+  /// are no post are left out as in exploreFeed; a reply that is no object, or whose "items" is
+  /// no list, is ApiError::format.
+  QCoro::Task<QList<QSharedPointer<Post>>> exploreVideos(const QList<PostRef>& exclude, int limit,
+                                                         bool communities,
+                                                         QObject* owner = nullptr);
+
   // ---- seen ----
   /// POST /explore/seen {"posts": [[room, seq], ...]}: one batch of posts shown to the user.
   QCoro::Task<> seen(const QList<PostRef>& posts, QObject* owner = nullptr);

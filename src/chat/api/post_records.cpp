@@ -223,6 +223,14 @@ void Post::setSaved(bool saved)
   emit changed();
 }
 
+void Post::setFollowing(bool following)
+{
+  if (following_ == following)
+    return;
+  following_ = following;
+  emit changed();
+}
+
 void Post::setReported(bool reported)
 {
   if (reported_ == reported)

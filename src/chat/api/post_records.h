@@ -120,6 +120,8 @@ public:
   bool held() const { return held_; }
   /// The viewer belongs to or follows the room.
   bool following() const { return following_; }
+  /// The viewer followed the post's home room from elsewhere.
+  void setFollowing(bool following);
   qint64 comments() const { return comments_; }
   qint64 views() const { return views_; }
 

@@ -200,6 +200,13 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return bar && bar->isVisible() &&
            bar->property("title").toString() == (language == u"fa" ? name.fa : name.en);
   }
+  if (screen == u"reels") {
+    // The short-video grid itself, under its page bar.
+    QQuickItem* grid = shown(window, u"explore-tab"_s);
+    auto* bar = grid ? grid->findChild<QQuickItem*>(u"pageBack"_s) : nullptr;
+    return grid && grid->property("reels").toBool() && bar && bar->isVisible() &&
+           bar->property("title").toString() == (language == u"fa" ? name.fa : name.en);
+  }
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;

@@ -57,6 +57,14 @@ bool hasMedia(const QJsonObject& message)
   });
 }
 
+bool hasVideo(const QJsonObject& message)
+{
+  const QJsonArray attachments = message.value("attachments").toArray();
+  return std::any_of(attachments.begin(), attachments.end(), [](const QJsonValue& a) {
+    return a.toObject().value("mime").toString().startsWith(QLatin1String("video/"));
+  });
+}
+
 /// A top-level message of a kind the feed shows (a message posted from a chat counts too).
 bool isPost(const QJsonObject& message)
 {
@@ -218,6 +226,34 @@ ExploreWorld::newest(const std::function<bool(const QJsonObject& room)>& roomFil
   return out;
 }
 
+QList<ExploreWorld::PostKey>
+ExploreWorld::feedPage(const QJsonObject& body,
+                       const std::function<bool(const QJsonObject& room)>& roomFilter,
+                       bool videos) const
+{
+  QSet<PostKey> excluded;
+  for (const QJsonValue pair : body.value("exclude").toArray())
+    excluded.insert({pair.toArray().at(0).toInteger(), pair.toArray().at(1).toInteger()});
+  qsizetype limit = body.value("limit").toInteger(options_.pageSize);
+  if (options_.explorePageSize > 0)
+    limit = std::min<qsizetype>(limit, options_.explorePageSize);
+  QList<PostKey> out;
+  for (const PostKey& key : repeated) {
+    if (known(key.first, key.second) && out.size() < limit)
+      out.append(key);
+  }
+  for (const PostKey& key : newest(roomFilter)) {
+    if (out.size() >= limit)
+      break;
+    if (excluded.contains(key) || out.contains(key))
+      continue;
+    if (videos && !hasVideo(chat_.messages(key.first).value(key.second)))
+      continue;
+    out.append(key);
+  }
+  return out;
+}
+
 QJsonArray ExploreWorld::rows(const QList<PostKey>& posts) const
 {
   QJsonArray out;
@@ -255,18 +291,22 @@ void ExploreWorld::installRoutes()
     const QJsonObject body = r.jsonObject();
     const QString category = body.value("category").toString();
     const bool communities = body.value("communities").toBool();
-    QSet<PostKey> excluded;
-    for (const QJsonValue pair : body.value("exclude").toArray())
-      excluded.insert({pair.toArray().at(0).toInteger(), pair.toArray().at(1).toInteger()});
-    QList<PostKey> shown;
-    for (const PostKey& key : newest([&](const QJsonObject& room) {
-           return (category.isEmpty() || room.value("category").toString() == category) &&
-                  (!communities || room.value("type").toString() == QLatin1String("community"));
-         })) {
-      if (!excluded.contains(key) && shown.size() < options_.pageSize)
-        shown.append(key);
-    }
+    const bool videos = body.value("videos").toBool();
+    const QList<PostKey> shown = feedPage(
+        body,
+        [&](const QJsonObject& room) {
+          return (category.isEmpty() || room.value("category").toString() == category) &&
+                 (!communities || room.value("type").toString() == QLatin1String("community"));
+        },
+        videos);
     return TestResponse::json(200, QJsonObject{{"items", rows(shown)}});
+  });
+
+  route("POST", "/api/v1/explore/feed", [this](const TestRequest& r) {
+    QJsonArray posts;
+    for (const PostKey& key : feedPage(r.jsonObject(), {}, false))
+      posts.append(postObject(key.first, key.second));
+    return TestResponse::json(200, posts);
   });
 
   route("GET", "/api/v1/explore/following", [this](const TestRequest& r) {

@@ -14,9 +14,13 @@
 //   explore.addRoom({{"id", 30}, {"type", "community"}, {"username", "photo"}}, true);
 //
 // Routes (under /api/v1), each answering one row as {"post": post} where it names one:
-//   POST   /explore/for-you           {"category", "communities", "exclude"}: the newest posts
-//                                     (of the topic's rooms, of communities only), those
-//                                     excluded left out, `pageSize` of them: {"items"}
+//   POST   /explore/for-you           {"category", "communities", "exclude", "videos", "limit"}:
+//                                     the newest posts (of the topic's rooms, of communities
+//                                     only, with a video only), those excluded left out, `limit`
+//                                     (else `pageSize`) of them, at most `explorePageSize`:
+//                                     {"items"}; `repeated` first
+//   POST   /explore/feed              {"limit", "exclude"}: the same over every room, as a list
+//                                     of post objects; `repeated` first
 //   GET    /explore/following         the newest posts of the rooms followed, by cursor
 //   GET    /explore/rooms/<id>/posts  "tab": "posts" (pinned first), "replies", "reposts",
 //                                     "media"; by cursor
@@ -107,6 +111,9 @@ struct ExploreWorldOptions
   std::function<bool(const TestRequest&)> authorized = {};
   /// Rows of a page or of For you.
   int pageSize = 10;
+  /// Caps the explore feed's pages (/explore/feed, and For you with a "limit") below the
+  /// request's limit; 0 leaves the limit alone.
+  int explorePageSize = 0;
   /// Serves POST /rooms/<id>/polls (the demo workspace has its own).
   bool polls = true;
   /// The account a request is made for, which keeps its own interests (its Authorization
@@ -160,6 +167,9 @@ public:
   QString myName = QStringLiteral("Me");
   /// Reposting asks for the user's personal channel ("no_channel" while `myChannel` is 0).
   bool repostNeedsChannel = false;
+  /// Posts the explore feed pages serve first every time, excluded or not (a server that
+  /// repeats posts the client holds).
+  QList<PostKey> repeated;
   /// What GET .../public-link answers for a post (any JSON object, as set).
   QHash<PostKey, QJsonObject> publicLinks;
   /// A slow reply on demand: GET /explore/post-targets, /explore/hashtags?q= and
@@ -239,6 +249,10 @@ private:
   /// One page of `rows` (post objects, or rows already made) from the request's cursor.
   QJsonObject page(const QJsonArray& rows, const TestRequest& r) const;
   QJsonArray rows(const QList<PostKey>& posts) const;
+  /// The posts of one explore feed page for a request `body` ("exclude", "limit").
+  QList<PostKey> feedPage(const QJsonObject& body,
+                          const std::function<bool(const QJsonObject& room)>& roomFilter,
+                          bool videos) const;
 
   ChatWorld& chat_;
   TestServer& server_;

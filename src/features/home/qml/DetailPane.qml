@@ -6,7 +6,8 @@ import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// profile and explore pages are placeholders until their parts arrive.
+// profile and explore pages are placeholders until their parts arrive, but for the "Short
+// videos" grid.
 Item {
     id: pane
 
@@ -17,6 +18,7 @@ Item {
 
     readonly property string kind: view ? view.detail : "empty"
     readonly property string settingsKey: view ? view.settingsPageKey : ""
+    readonly property bool reels: view !== null && view.detailScreen === "reels"
 
     EmptyPane {
         anchors.fill: parent
@@ -55,8 +57,15 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || pane.kind === "exploreMain"
+        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && !pane.reels)
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
+    }
+    // The "Short videos" page of the explore pane.
+    Loader {
+        anchors.fill: parent
+        active: pane.kind === "exploreMain" && pane.reels
+        source: active ? "qrc:/Quorel/Features/Explore/ExploreTab.qml" : ""
+        onLoaded: item.reels = true
     }
 }

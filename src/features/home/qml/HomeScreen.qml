@@ -87,13 +87,20 @@ Item {
         id: explorePage
 
         anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage"
+        active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
             item.screen = Qt.binding(() => view.exploreScreen)
             item.back = true
         }
+    }
+    // The "Short videos" page, full screen.
+    Loader {
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.exploreScreen === "reels"
+        source: active ? "qrc:/Quorel/Features/Explore/ExploreTab.qml" : ""
+        onLoaded: item.reels = true
     }
     Loader {
         id: narrow

@@ -9,7 +9,8 @@ import Quorel.Features.MiniApps
 // over the apps tab, which is kept alive from the first time it shows: the chats list, the
 // contacts page and the settings list (their bars' Back runs the home screen's own), and
 // placeholders for the screens still to come (the ads and explore pages, the own profile). The
-// apps tab is the service's Apps page (AppsTab).
+// apps tab is the service's Apps page (AppsTab); the explore tab shows the classic explore grid
+// when the server asks for it.
 Item {
     id: content
 
@@ -74,9 +75,24 @@ Item {
                 item.leave.connect(() => content.view ? content.view.back() : Nav.appBack())
             }
         }
+        // The explore tab: the classic explore grid while the server asks for it.
+        Loader {
+            id: classicExplore
+
+            property bool classic: false
+            readonly property bool shown: active && classic
+
+            width: parent.width
+            height: shown ? parent.height : 0
+            active: content.kind === "exploreTab" && content.view !== null
+                    && content.view.effectiveTab === HomeRules.ExploreTab
+            visible: shown
+            source: active ? "qrc:/Quorel/Features/Explore/ExploreClassicSlot.qml" : ""
+            onLoaded: classic = Qt.binding(() => item.classic)
+        }
         Placeholder {
             visible: content.kind !== "chatsList" && content.kind !== "contacts"
-                     && content.kind !== "settingsPane"
+                     && content.kind !== "settingsPane" && !classicExplore.shown
             width: parent.width
             height: visible ? parent.height : 0
             screen: content.view ? content.view.contentScreen : "chats"
