@@ -17,6 +17,8 @@ Item {
 
     readonly property string kind: view ? view.detail : "empty"
     readonly property string settingsKey: view ? view.settingsPageKey : ""
+    /// The hashtag of a tag's address: its page stands in the explore main pane.
+    readonly property string tag: view ? view.exploreTag : ""
 
     EmptyPane {
         anchors.fill: parent
@@ -55,8 +57,41 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || pane.kind === "exploreMain"
+        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && pane.tag === "")
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
+    }
+    // A hashtag's page, made anew for each tag (its list keeps the tag it started with); its
+    // Back goes one address back.
+    Loader {
+        id: tagPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: pane.kind === "exploreMain" && pane.tag !== ""
+        source: "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+        onLoaded: {
+            madeFor = pane.tag
+            item.tag = madeFor
+        }
+        Connections {
+            target: tagPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
+            }
+        }
+    }
+    Connections {
+        target: pane.view
+
+        function onChanged() {
+            if (tagPage.item && pane.tag !== "" && pane.tag !== tagPage.madeFor) {
+                tagPage.source = ""
+                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+            }
+        }
     }
 }

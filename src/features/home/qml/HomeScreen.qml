@@ -1,4 +1,5 @@
 import QtQuick
+import Quorel.Kit
 import Quorel.Features.Home
 import Quorel.Features.Promos
 
@@ -87,12 +88,45 @@ Item {
         id: explorePage
 
         anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage"
+        active: home.laidOut && view.layout === "explorePage" && view.exploreTag === ""
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
             item.screen = Qt.binding(() => view.exploreScreen)
             item.back = true
+        }
+    }
+    // A hashtag's page, made anew for each tag (its list keeps the tag it started with); its
+    // Back goes one address back.
+    Loader {
+        id: tagPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.exploreTag !== ""
+        source: "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+        onLoaded: {
+            madeFor = view.exploreTag
+            item.tag = madeFor
+        }
+        Connections {
+            target: tagPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
+            }
+        }
+    }
+    Connections {
+        target: view
+
+        function onChanged() {
+            if (tagPage.item && view.exploreTag !== "" && view.exploreTag !== tagPage.madeFor) {
+                tagPage.source = ""
+                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+            }
         }
     }
     Loader {
