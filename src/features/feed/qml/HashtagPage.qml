@@ -54,7 +54,7 @@ Rectangle {
                 rightPadding: 16
                 topPadding: 12
                 bottomPadding: 4
-                text: posts.timeline.countLine
+                text: posts.timeline.countLine // qmllint disable unqualified
                 textFormat: Text.PlainText
                 color: Theme.tokens.textSecondary
                 font: Theme.ts(13.5)

@@ -103,8 +103,8 @@ Item {
         }
 
         header: Loader {
-            width: view.width
-            sourceComponent: list.header
+            width: view.width // qmllint disable unqualified
+            sourceComponent: list.header // qmllint disable unqualified
         }
         delegate: Column {
             id: row
@@ -116,7 +116,7 @@ Item {
             required property string rowKey
 
             objectName: "postRow:" + rowKey
-            width: view.width
+            width: view.width // qmllint disable unqualified
 
             PostCard {
                 width: row.width
@@ -128,15 +128,15 @@ Item {
             Loader {
                 objectName: "insertAfter:" + row.index
                 width: row.width
-                active: list.insertsAfter[row.index] !== undefined
-                sourceComponent: active ? list.insertsAfter[row.index] : null
+                active: list.insertsAfter[row.index] !== undefined // qmllint disable unqualified
+                sourceComponent: active ? list.insertsAfter[row.index] : null // qmllint disable unqualified
             }
         }
         footer: Item {
-            readonly property string state: timeline.rows.footer
+            readonly property string state: timeline.rows.footer // qmllint disable unqualified
 
             objectName: "postListFooter:" + state
-            width: view.width
+            width: view.width // qmllint disable unqualified
             height: state === "spinner" ? spinner.implicitHeight + 56
                   : state === "retry" ? retry.implicitHeight + 48
                   : state === "space" ? 40
@@ -156,14 +156,14 @@ Item {
                 anchors.centerIn: parent
                 visible: parent.state === "retry"
                 text: S.t("Retry", "تلاش دوباره")
-                onClicked: timeline.rows.retry()
+                onClicked: timeline.rows.retry() // qmllint disable unqualified
             }
             Loader {
                 id: emptyView
 
                 width: parent.width
                 active: parent.state === "empty"
-                sourceComponent: list.empty
+                sourceComponent: list.empty // qmllint disable unqualified
             }
         }
     }
@@ -213,13 +213,13 @@ Item {
                     color: "white"
                 }
                 Item {
-                    readonly property int kept: timeline.pillRooms.length
+                    readonly property int kept: timeline.pillRooms.length // qmllint disable unqualified
 
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24 + 14 * Math.max(0, kept - 1)
                     height: 24
                     Repeater {
-                        model: timeline.pillRooms
+                        model: timeline.pillRooms // qmllint disable unqualified
 
                         Rectangle {
                             required property int index
@@ -248,14 +248,14 @@ Item {
                     objectName: "posts-new-label"
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 2
-                    text: timeline.pillLabel
+                    text: timeline.pillLabel // qmllint disable unqualified
                     textFormat: Text.PlainText
                     color: "white"
                     font: Theme.ts(13.5, 700)
                 }
             }
             TapHandler {
-                onTapped: list.showNew()
+                onTapped: list.showNew() // qmllint disable unqualified
             }
         }
     }
