@@ -828,6 +828,30 @@ HomeScreen { explore: "/tag/x" }
     }));
   }
 
+  void theWidePaneShowsFollowing()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}, {"personal_of", kSara}},
+                 true);
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "followed"}});
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Home
+HomeScreen { explore: "/explore/following" }
+)",
+                      {1200, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"followingPage"_s) != nullptr; }));
+    // The list column keeps its stand-in title; the detail pane holds the timeline.
+    QCOMPARE(itemsNamed(root, u"placeholder:following"_s).size(), 1);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* list = itemNamed(root, u"postList"_s);
+      return list && list->property("count").toInt() == 1;
+    }));
+  }
+
   void refreshScrollsToTheTopThenReloads()
   {
     auto w = viewWorld(u"en"_s);

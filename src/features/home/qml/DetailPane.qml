@@ -19,6 +19,9 @@ Item {
     readonly property string settingsKey: view ? view.settingsPageKey : ""
     /// The hashtag of a tag's address: its page stands in the explore main pane.
     readonly property string tag: view ? view.exploreTag : ""
+    /// The Following section's timeline stands in the explore main pane until the explore tab
+    /// has its own.
+    readonly property bool following: kind === "exploreMain" && view !== null && view.exploreView === "following"
 
     EmptyPane {
         anchors.fill: parent
@@ -57,7 +60,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && pane.tag === "")
+        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && pane.tag === "" && !pane.following)
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
@@ -93,5 +96,15 @@ Item {
                 tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
             }
         }
+    }
+    // Its page comes in by its address, as the chat does.
+    Loader {
+        anchors.fill: parent
+        active: pane.following
+        source: "qrc:/Quorel/Features/Feed/FollowingPage.qml"
+        onLoaded: item.title = Qt.binding(() => {
+            const name = ScreenNames.of(pane.view ? pane.view.detailScreen : "")
+            return S.t(name.en, name.fa)
+        })
     }
 }
