@@ -343,6 +343,9 @@ int main(int argc, char** argv)
     std::printf("BENCH comments.walk_us %.1f\n", bench::median(walks) / 1e3);
     std::printf("BENCH comments.flatten_ratio %.2f\n",
                 bench::median(flattens) / bench::median(walks));
+    std::fflush(stdout);
+  }
+
   // A page appended to a list of 600 rows against one appended to an empty list, in turns.
   {
     std::vector<double> full, empty;
