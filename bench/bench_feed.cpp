@@ -250,8 +250,7 @@ QList<PostItem> timelineRows(qint64 from, int count, const QDateTime& now)
   for (qint64 seq = from; seq < from + count; ++seq) {
     PostItem row;
     row.post = Post::fromJson(
-        QJsonObject{{"room_id", 9}, {"message", QJsonObject{{"seq", seq}, {"body", "post"}}}},
-        now);
+        QJsonObject{{"room_id", 9}, {"message", QJsonObject{{"seq", seq}, {"body", "post"}}}}, now);
     rows.append(row);
   }
   return rows;
