@@ -152,9 +152,9 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                    {"display_name", QStringLiteral("آرمان نیک‌نام")},
                    {"username", "arman"}});
 
-  // The walks' archive: sixty posts carry #photowalk in all (these and two below), older than the
-  // rest so the community's newest messages stay its posts of every kind, so its
-  // hashtag page ("/tag/photowalk") pages through several screens.
+  // The walks' archive: with the two below, sixty posts carry #photowalk, so its hashtag page
+  // ("/tag/photowalk") pages through several screens. They are older than the rest and added
+  // first, so the community's newest messages stay its posts of every kind.
   static const char* const kWalkers[] = {"Sara", "Kian", "Leila Samadi", "Reza", "Mina"};
   static const char* const kPlaces[] = {"Tajrish bazaar",  "Darband",  "the Nature Bridge",
                                         "Golestan Palace", "Oudlajan", "Laleh Park"};
