@@ -11,6 +11,9 @@
 //                       no layout) over a text of 4,096 code points holding 300 hashtags and
 //                       mentions, against a bare global match of the same compiled pattern over
 //                       it; target <= 2
+//   feed.page_ratio     a timeline's next page of 30 rows appended to a list of 600 (the
+//                       shown-key check and the append, no view) over the same page appended to
+//                       an empty list; target <= 1.5
 
 #include "base/preferences.h"
 #include "base/prefs_store.h"
@@ -21,6 +24,7 @@
 #include "features/feed/comment_tree.h"
 #include "features/feed/qml/tag_highlighter.h"
 #include "features/feed/tag_suggest.h"
+#include "features/feed/post_list_model.h"
 #include "shell/qml/app_main.h"
 
 #include <QDateTime>
@@ -246,6 +250,41 @@ void commentBareWalk(const QList<CommentPtr>& list, QList<QVariantMap>& out)
 
 } // namespace
 
+/// `count` rows of room 9 from seq `from` on.
+QList<PostItem> timelineRows(qint64 from, int count, const QDateTime& now)
+{
+  QList<PostItem> rows;
+  for (qint64 seq = from; seq < from + count; ++seq) {
+    PostItem row;
+    row.post = Post::fromJson(
+        QJsonObject{{"room_id", 9}, {"message", QJsonObject{{"seq", seq}, {"body", "post"}}}}, now);
+    rows.append(row);
+  }
+  return rows;
+}
+
+/// A list holding `held` rows, then the time of appending the next page of 30.
+double appendPage(int held, const QDateTime& now)
+{
+  PostListModel list;
+  QList<PostsPage> pages;
+  for (int at = 0; at < held; at += 30)
+    pages.append(PostsPage{timelineRows(at + 1, 30, now), u"more"_s});
+  const PostsPage next{timelineRows(held + 1, 30, now), u"more"_s};
+  list.setPageLoader([&](const QString&, QObject*) -> QCoro::Task<PostsPage> {
+    co_return pages.isEmpty() ? next : pages.takeFirst();
+  });
+  while (list.rowCount() < held)
+    list.retry(); // the loader answers at once: each page goes in before retry() returns
+  QElapsedTimer timer;
+  timer.start();
+  list.retry();
+  const double ns = double(timer.nsecsElapsed());
+  if (list.rowCount() != held + 30)
+    std::fprintf(stderr, "the page did not go in\n");
+  return ns;
+}
+
 int main(int argc, char** argv)
 {
   QTemporaryDir home;
@@ -310,6 +349,18 @@ int main(int argc, char** argv)
     std::printf("BENCH comments.walk_us %.1f\n", bench::median(walks) / 1e3);
     std::printf("BENCH comments.flatten_ratio %.2f\n",
                 bench::median(flattens) / bench::median(walks));
+    std::fflush(stdout);
+  }
+
+  // A page appended to a list of 600 rows against one appended to an empty list, in turns.
+  {
+    std::vector<double> full, empty;
+    for (int round = 0; round < 101; ++round) {
+      full.push_back(appendPage(600, now));
+      empty.push_back(appendPage(0, now));
+    }
+    std::printf("BENCH feed.page_append_us %.1f\n", bench::median(full) / 1e3);
+    std::printf("BENCH feed.page_ratio %.2f\n", bench::median(full) / bench::median(empty));
     std::fflush(stdout);
   }
 

@@ -2,8 +2,8 @@
 // comments off and the community "Tehran photo walks", with text, picture, video, poll, place,
 // quote and reply posts, one of them held for the administrators and one the user may hide,
 // Leila's pinned picture with 80 comments (threads five deep, two pinned, two held replies),
-// served by an ExploreWorld over the demo's rooms. A minute after
-// the first client signs in, Leila's channel and the community post: the Explore tab's badge
+// and sixty posts tagged #photowalk, served by an ExploreWorld over the demo's rooms. A minute
+// after the first client signs in, Leila's channel and the community post: the Explore tab's badge
 // counts the two.
 
 #include "demo_workspace.h"
@@ -174,6 +174,24 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
   feed->addPerson({{"id", kArman},
                    {"display_name", QStringLiteral("آرمان نیک‌نام")},
                    {"username", "arman"}});
+
+  // The walks' archive: with the two below, sixty posts carry #photowalk, so its hashtag page
+  // ("/tag/photowalk") pages through several screens. They are older than the rest and added
+  // first, so the community's newest messages stay its posts of every kind.
+  static const char* const kWalkers[] = {"Sara", "Kian", "Leila Samadi", "Reza", "Mina"};
+  static const char* const kPlaces[] = {"Tajrish bazaar",  "Darband",  "the Nature Bridge",
+                                        "Golestan Palace", "Oudlajan", "Laleh Park"};
+  for (int i = 0; i < 58; ++i) {
+    const char* walker = kWalkers[i % 5];
+    const qint64 author = i % 5 == 2 ? kLeila : 2 + i % 5;
+    feed->addPost(kDemoPhotoWalks,
+                  by(author, walker,
+                     QStringLiteral("Walk %1: %2 #photowalk")
+                         .arg(58 - i)
+                         .arg(QString::fromUtf8(kPlaces[i % 6])),
+                     24 * 60 * (i + 1)),
+                  {{"likes", (i * 7) % 40}, {"views", 50 + i * 3}});
+  }
 
   // Leila's channel: a picture, a video and a text.
   const QJsonObject river = feed->addPost(

@@ -197,6 +197,9 @@ struct PostItem
   std::optional<QString> reposterName;
   std::optional<qint64> reposterId;
 
+  /// The same Post object, pin and reposter.
+  bool operator==(const PostItem&) const = default;
+
   /// The post's key, "-" and the reposter's id (0 without one): "12/345-0", "12/345-7". The
   /// same post reposted by two people is two rows.
   QString key() const;

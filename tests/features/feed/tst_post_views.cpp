@@ -22,6 +22,7 @@
 #include "ui/view_shots.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <QJsonArray>
@@ -379,6 +380,21 @@ QVariantList cardPosts(bool fa)
   return out;
 }
 
+/// An item named `name` under `root`, the header and footer of its lists included.
+QQuickItem* listPart(QQuickItem* root, const QString& name)
+{
+  if (QQuickItem* found = itemNamed(root, name))
+    return found;
+  const QList<QQuickItem*> all = root->window()->contentItem()->findChildren<QQuickItem*>();
+  for (QQuickItem* item : all)
+    if (item->objectName() == name)
+      return item;
+  for (QObject* o : root->window()->findChildren<QObject*>(name))
+    if (auto* item = qobject_cast<QQuickItem*>(o))
+      return item;
+  return nullptr;
+}
+
 QSharedPointer<Post> postOf(const QVariant& entry)
 {
   return entry.toMap().value(u"post"_s).value<QSharedPointer<Post>>();
@@ -389,6 +405,16 @@ QSharedPointer<Post> postOf(const QVariant& entry)
 class TestPostViews : public QObject
 {
   Q_OBJECT
+
+  /// What a test does when a list's `refreshing` changes (noteRefreshing).
+  std::function<void()> refreshingAt;
+
+public slots:
+  void noteRefreshing()
+  {
+    if (refreshingAt)
+      refreshingAt();
+  }
 
 private slots:
   void initTestCase() { startViewTest(); }
@@ -765,6 +791,202 @@ Column {
     }
     keepSheet(first, 2, u"post-cards-a-%1"_s.arg(width));
     keepSheet(second, 2, u"post-cards-b-%1"_s.arg(width));
+  }
+
+  // ---- timelines ----
+
+  void aTagsAddressOpensItsPage_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 700;
+    QTest::newRow("wide") << 1200;
+  }
+  void aTagsAddressOpensItsPage()
+  {
+    QFETCH(int, width);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "rain again #x"}});
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Home
+HomeScreen { explore: "/tag/x" }
+)",
+                      {width, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"hashtagPage"_s) != nullptr; }));
+    QVERIFY(!itemNamed(root, u"placeholder:tag"_s));
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* list = itemNamed(root, u"postList"_s);
+      return list && list->property("count").toInt() == 1;
+    }));
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* count = listPart(root, u"hashtagCount"_s);
+      return count && count->property("text").toString() == u"1 posts"_s;
+    }));
+  }
+
+  void theWidePaneShowsFollowing()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}, {"personal_of", kSara}},
+                 true);
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "followed"}});
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Home
+HomeScreen { explore: "/explore/following" }
+)",
+                      {1200, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"followingPage"_s) != nullptr; }));
+    // The list column keeps its stand-in title; the detail pane holds the timeline.
+    QCOMPARE(itemsNamed(root, u"placeholder:following"_s).size(), 1);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* list = itemNamed(root, u"postList"_s);
+      return list && list->property("count").toInt() == 1;
+    }));
+  }
+
+  void refreshScrollsToTheTopThenReloads()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world, {.pageSize = 30});
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+    for (int i = 0; i < 30; ++i)
+      feed.addPost(kNews, {{"author_id", kSara}, {"body", u"line %1 #x"_s.arg(i)}});
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+Item {
+    property alias list: list
+    ListRefresh { id: refresher }
+    RefreshButton { id: button; objectName: "button"; refresh: refresher }
+    PostList { id: list; y: 48; width: parent.width; height: parent.height - 48
+               feed: "tag"; tag: "x"; refresh: refresher }
+}
+)",
+                      {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* view = qobject_cast<QQuickItem*>(itemNamed(root, u"postList"_s));
+    QVERIFY(view);
+    QVERIFY(w->waitUntil([&] { return view->property("count").toInt() == 30; }));
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 20), Q_ARG(int, 0));
+    const qreal top = view->property("originY").toReal() - view->property("topMargin").toReal();
+    QVERIFY(view->property("contentY").toReal() > top + 100);
+    const int pages = int(w->server.requestsTo("GET", u"/api/v1/explore/hashtags/x"_s).size());
+    QObject* list = root->property("list").value<QObject*>();
+    // The indicator shows once the list is at its top, not before.
+    qreal atIndicator = -1;
+    connect(list, SIGNAL(refreshingChanged()), this, SLOT(noteRefreshing()));
+    refreshingAt = [&] {
+      if (list->property("refreshing").toBool() && atIndicator < 0)
+        atIndicator = view->property("contentY").toReal();
+    };
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(itemNamed(root, u"button"_s)));
+    QVERIFY(
+        w->waitUntil([&] { return atIndicator >= 0 || list->property("refreshing").toBool(); }));
+    refreshingAt = {};
+    QCOMPARE(atIndicator, top);
+    QVERIFY(w->waitUntil([&] {
+      return w->server.requestsTo("GET", u"/api/v1/explore/hashtags/x"_s).size() > pages &&
+             !list->property("refreshing").toBool();
+    }));
+  }
+
+  void theTimelineShots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void theTimelineShots()
+  {
+    QFETCH(int, width);
+    QList<QImage> lists;
+    QList<QImage> empties;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        auto w = viewWorld(language, theme);
+        ExploreWorld feed(w->world, {.pageSize = 3});
+        // The second page fails: Retry below the rows.
+        feed.failPage(u"3"_s);
+        feed.addRoom(
+            {{"id", kNews}, {"type", "channel"}, {"name", "Daily news"}, {"personal_of", kSara}},
+            true);
+        feed.addRoom({{"id", kClub}, {"type", "community"}, {"name", "Photo club"}}, true);
+        for (int i = 0; i < 4; ++i)
+          feed.addPost(i % 2 ? kClub : kNews, {{"author_id", kSara},
+                                               {"author_name", "Sara Ahmadi"},
+                                               {"body", u"Post %1 of the day #walk"_s.arg(i + 1)}});
+        w->repo();
+        QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Feed
+Rectangle {
+    property alias list: list
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    PostList { id: list; anchors.fill: parent; feed: "following"; acceptsNew: true }
+}
+)",
+                          {width, 900});
+        QQuickItem* root = shown.rootItem();
+        QVERIFY(root);
+        auto* view = qobject_cast<QQuickItem*>(itemNamed(root, u"postList"_s));
+        QVERIFY(w->waitUntil([&] { return view->property("count").toInt() == 3; }));
+        QObject* list = root->property("list").value<QObject*>();
+        auto* timeline = list->property("timeline").value<QObject*>();
+        auto* rows = timeline->property("rows").value<QObject*>();
+        // Scrolling may have asked for it already; else Load more now.
+        QVERIFY(w->waitUntil([&] { return !rows->property("loading").toBool(); }));
+        if (rows->property("footer").toString() != u"retry"_s)
+          QMetaObject::invokeMethod(rows, "retry");
+        QVERIFY2(w->waitUntil([&] { return rows->property("footer").toString() == u"retry"_s; }),
+                 qPrintable(rows->property("footer").toString()));
+        QVERIFY(listPart(root, u"posts-retry"_s));
+        // Two new posts of two rooms, and a third of the first: two avatars and "3" (the
+        // realtime path is tst_feed's; this window's clock is fixed).
+        ChatRepository* repo = w->repo();
+        emit repo->feedPost(FeedPost{kNews, 10, u"Daily news"_s, {}});
+        emit repo->feedPost(FeedPost{kClub, 11, u"Photo club"_s, {}});
+        emit repo->feedPost(FeedPost{kNews, 12, u"Daily news"_s, {}});
+        QVERIFY(w->waitUntil([&] { return rows->property("freshCount").toInt() == 3; }));
+        QVERIFY(w->waitUntil([&] {
+          QQuickItem* label = itemNamed(root, u"posts-new-label"_s);
+          return label && label->property("text").toString() ==
+                              (language == u"fa"_s ? u"۳ پست تازه"_s : u"3 new posts"_s);
+        }));
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        QTest::mouseMove(&shown.window, QPoint(1, 1));
+        QTest::qWait(400);
+        lists << shown.window.grabWindow();
+
+        QmlOnScreen page(*w, R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Feed
+Item {
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    HashtagPage { anchors.fill: parent; tag: "nothing" }
+}
+)",
+                         {width, 500});
+        QVERIFY(page.rootItem());
+        QVERIFY(
+            w->waitUntil([&] { return listPart(page.rootItem(), u"hashtagEmpty"_s) != nullptr; }));
+        QTest::qWait(300);
+        empties << page.window.grabWindow();
+      }
+    }
+    keepSheet(lists, 2, u"post-list-%1"_s.arg(width));
+    keepSheet(empties, 2, u"hashtag-empty-%1"_s.arg(width));
   }
 };
 

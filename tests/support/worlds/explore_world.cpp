@@ -148,6 +148,11 @@ QJsonObject ExploreWorld::addPost(qint64 roomId, const QJsonObject& fields, cons
   return message;
 }
 
+bool ExploreWorld::takeFailure(const TestRequest& r)
+{
+  return failingPages_.remove(queryText(r, "cursor"));
+}
+
 void ExploreWorld::addRepost(qint64 intoRoom, qint64 roomId, qint64 seq, qint64 byId,
                              const QString& byName)
 {
@@ -309,14 +314,20 @@ void ExploreWorld::installRoutes()
     return TestResponse::json(200, posts);
   });
 
-  route("GET", "/api/v1/explore/following", [this](const TestRequest& r) {
+  const TestResponse unavailable =
+      TestResponse::json(500, QJsonObject{{"error", QStringLiteral("unavailable")}});
+  route("GET", "/api/v1/explore/following", [this, unavailable](const TestRequest& r) {
+    if (takeFailure(r))
+      return unavailable;
     return TestResponse::json(200, page(rows(newest([this](const QJsonObject& room) {
                                           return follows(room.value("id").toInteger());
                                         })),
                                         r));
   });
 
-  route("GET", "/api/v1/explore/rooms/<id>/posts", [this](const TestRequest& r) {
+  route("GET", "/api/v1/explore/rooms/<id>/posts", [this, unavailable](const TestRequest& r) {
+    if (takeFailure(r))
+      return unavailable;
     const qint64 id = param(r, "id");
     if (!rooms_.contains(id))
       return notFound();
@@ -359,7 +370,9 @@ void ExploreWorld::installRoutes()
     return TestResponse::json(200, page(rows(posts), r));
   });
 
-  route("GET", "/api/v1/explore/hashtags/<tag>", [this](const TestRequest& r) {
+  route("GET", "/api/v1/explore/hashtags/<tag>", [this, unavailable](const TestRequest& r) {
+    if (takeFailure(r))
+      return unavailable;
     const QString tag = r.params.value(QStringLiteral("tag")).toLower();
     QList<PostKey> posts;
     for (const PostKey& k : newest({})) {

@@ -152,6 +152,10 @@ public:
   void addRepost(qint64 intoRoom, qint64 roomId, qint64 seq, qint64 byId, const QString& byName);
   /// The post is deleted: it is no longer served, and ancestors name it with a null post.
   void removePost(qint64 roomId, qint64 seq);
+  /// The next timeline page asked for after `cursor` ("" for the first page) of the
+  /// following, a room's or a hashtag's posts answers 500 {"error": "unavailable"}; the one
+  /// after it is served again.
+  void failPage(const QString& cursor = {}) { failingPages_.insert(cursor); }
   /// The post object as the routes serve it (empty for an unknown post).
   QJsonObject postObject(qint64 roomId, qint64 seq) const;
   /// The viewer's own members of a post as they are now (likes, liked, reposted, saved, views,
@@ -285,6 +289,10 @@ private:
 
   QHash<QString, QStringList> interests_;
   QList<QJsonValue> interestWrites_;
+  /// Cursors whose next page fails once (failPage).
+  QSet<QString> failingPages_;
+  /// Takes the request's cursor off failingPages_ when it is there.
+  bool takeFailure(const TestRequest& r);
 };
 
 } // namespace quorel::test

@@ -19,6 +19,11 @@ Item {
     readonly property string kind: view ? view.detail : "empty"
     readonly property string settingsKey: view ? view.settingsPageKey : ""
     readonly property bool reels: view !== null && view.detailScreen === "reels"
+    /// The hashtag of a tag's address: its page stands in the explore main pane.
+    readonly property string tag: view ? view.exploreTag : ""
+    /// The Following section's timeline stands in the explore main pane until the explore tab
+    /// has its own.
+    readonly property bool following: kind === "exploreMain" && view !== null && view.exploreView === "following"
 
     EmptyPane {
         anchors.fill: parent
@@ -57,7 +62,8 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && !pane.reels)
+        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && !pane.reels && pane.tag === ""
+                                               && !pane.following)
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
@@ -67,5 +73,48 @@ Item {
         active: pane.kind === "exploreMain" && pane.reels
         source: active ? "qrc:/Quorel/Features/Explore/ExploreTab.qml" : ""
         onLoaded: item.reels = true
+    }
+    // A hashtag's page, made anew for each tag (its list keeps the tag it started with); its
+    // Back goes one address back.
+    Loader {
+        id: tagPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: pane.kind === "exploreMain" && pane.tag !== ""
+        source: "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+        onLoaded: {
+            madeFor = pane.tag
+            item.tag = madeFor
+        }
+        Connections {
+            target: tagPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
+            }
+        }
+    }
+    Connections {
+        target: pane.view
+
+        function onChanged() {
+            if (tagPage.item && pane.tag !== "" && pane.tag !== tagPage.madeFor) {
+                tagPage.source = ""
+                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+            }
+        }
+    }
+    // Its page comes in by its address, as the chat does.
+    Loader {
+        anchors.fill: parent
+        active: pane.following
+        source: "qrc:/Quorel/Features/Feed/FollowingPage.qml"
+        onLoaded: item.title = Qt.binding(() => {
+            const name = ScreenNames.of(pane.view ? pane.view.detailScreen : "")
+            return S.t(name.en, name.fa)
+        })
     }
 }

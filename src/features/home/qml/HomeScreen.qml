@@ -1,4 +1,5 @@
 import QtQuick
+import Quorel.Kit
 import Quorel.Features.Home
 import Quorel.Features.Promos
 
@@ -88,6 +89,7 @@ Item {
 
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
+                && view.exploreTag === ""
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
@@ -101,6 +103,39 @@ Item {
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen === "reels"
         source: active ? "qrc:/Quorel/Features/Explore/ExploreTab.qml" : ""
         onLoaded: item.reels = true
+    }
+    // A hashtag's page, made anew for each tag (its list keeps the tag it started with); its
+    // Back goes one address back.
+    Loader {
+        id: tagPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.exploreTag !== ""
+        source: "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+        onLoaded: {
+            madeFor = view.exploreTag
+            item.tag = madeFor
+        }
+        Connections {
+            target: tagPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
+            }
+        }
+    }
+    Connections {
+        target: view
+
+        function onChanged() {
+            if (tagPage.item && view.exploreTag !== "" && view.exploreTag !== tagPage.madeFor) {
+                tagPage.source = ""
+                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+            }
+        }
     }
     Loader {
         id: narrow

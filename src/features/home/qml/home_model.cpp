@@ -197,6 +197,16 @@ std::optional<ExplorePlace> HomeModel::explorePlace() const
   return ExplorePlace{map.value(u"view"_s).toString(), map.value(u"code"_s).toString()};
 }
 
+QString HomeModel::exploreTag() const
+{
+  if (explore_.typeId() != QMetaType::QString)
+    return {};
+  const RouteFacts* facts = scope_.read(routeFactsProvider);
+  const RouteFacts none;
+  const ExploreLocation at = ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
+  return at.view == ExploreView::tag ? at.tag : QString();
+}
+
 bool HomeModel::wide() const
 {
   return isWide(width_);

@@ -61,6 +61,8 @@ class HomeModel : public quorel::ScreenModel
   /// its ad code or category.
   Q_PROPERTY(QString exploreView READ exploreView NOTIFY changed)
   Q_PROPERTY(QString exploreCode READ exploreCode NOTIFY changed)
+  /// The hashtag of a tag's address ("/tag/<tag>"), "" for any other.
+  Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
   /// The screens the placeholders of the list column, the detail pane and the full-screen
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
@@ -122,6 +124,7 @@ public:
   bool appsVisited() const;
   QString exploreView() const;
   QString exploreCode() const;
+  QString exploreTag() const;
   QString contentScreen() const;
   QString detailScreen() const;
   bool contentTitleOnly() const;

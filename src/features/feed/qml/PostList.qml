@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Feed
+
+// One scrolling list of post cards over a PostTimeline: the owner's header views, a card per
+// row (with the owner's view below the card at a position of `insertsAfter`), the footer
+// (spinner, Retry, 40 px, or the owner's `empty` view), pull-to-refresh from `topInset` and,
+// for a list that takes new posts, the "new posts" pill.
+//
+//   ListRefresh { id: pageRefresh }
+//   PostList { feed: "tag"; tag: "sketch"; refresh: pageRefresh; empty: nothingYet }
+//
+// The next page is asked for 800 px before the end. Cards are keyed by row key: a reload keeps
+// the delegates of the rows that stay.
+Item {
+    id: list
+
+    property string feed: "following"
+    property string tag
+    property bool acceptsNew: false
+    property bool reloadOnChanges: false
+    property ListRefresh refresh: null
+    property Component header: null
+    property Component empty: null
+    property real topInset: 0
+    property real bottomInset: 0
+    /// {position: Component}: a view below the card at that position (posts only, from 0).
+    property var insertsAfter: ({})
+
+    readonly property PostTimeline timeline: timeline
+    readonly property ListView view: view
+    /// The pull-to-refresh indicator shows (pulled or shown by Show new).
+    property bool refreshing: false
+
+    /// Scrolls to the top (350 ms) and reloads under the indicator.
+    function showNew() {
+        const top = view.originY - view.topMargin
+        if (view.contentY > top + 0.5) {
+            toTop.from = view.contentY
+            toTop.to = top
+            toTop.start()
+        } else {
+            list.pull()
+        }
+    }
+    /// Reloads under the indicator; a pull while a page loads ends at once.
+    function pull() {
+        if (timeline.rows.loading)
+            return
+        list.refreshing = true
+        timeline.rows.startReload()
+    }
+
+    PostTimeline {
+        id: timeline
+
+        feed: list.feed
+        tag: list.tag
+        acceptsNew: list.acceptsNew
+        reloadOnChanges: list.reloadOnChanges
+    }
+    Connections {
+        target: timeline.rows
+
+        function onStateChanged() {
+            if (!timeline.rows.loading)
+                list.refreshing = false
+        }
+    }
+    Connections {
+        target: list.refresh
+
+        function onRefreshed() {
+            list.showNew()
+        }
+    }
+
+    ListView {
+        id: view
+
+        objectName: "postList"
+        anchors.fill: parent
+        model: timeline.rows
+        topMargin: list.topInset
+        bottomMargin: list.bottomInset
+        // Short lists still scroll, so a pull works on an empty list.
+        boundsBehavior: Flickable.DragOverBounds
+        cacheBuffer: 800
+        clip: true
+        onContentYChanged: timeline.rows.scrolled(contentY - originY, Math.max(0, contentHeight - height))
+        onDragEnded: if (contentY < originY - topMargin - 64) list.pull()
+
+        NumberAnimation {
+            id: toTop
+
+            target: view
+            property: "contentY"
+            duration: 350
+            easing.type: Easing.OutCubic
+            onFinished: list.pull()
+        }
+
+        header: Loader {
+            width: view.width // qmllint disable unqualified
+            sourceComponent: list.header // qmllint disable unqualified
+        }
+        delegate: Column {
+            id: row
+
+            required property int index
+            required property var post
+            required property string reposterName
+            required property bool pinned
+            required property string rowKey
+
+            objectName: "postRow:" + rowKey
+            width: view.width // qmllint disable unqualified
+
+            PostCard {
+                width: row.width
+                post: row.post
+                reposterName: row.reposterName
+                pinned: row.pinned
+                divider: true
+            }
+            Loader {
+                objectName: "insertAfter:" + row.index
+                width: row.width
+                active: list.insertsAfter[row.index] !== undefined // qmllint disable unqualified
+                sourceComponent: active ? list.insertsAfter[row.index] : null // qmllint disable unqualified
+            }
+        }
+        footer: Item {
+            readonly property string state: timeline.rows.footer // qmllint disable unqualified
+
+            objectName: "postListFooter:" + state
+            width: view.width // qmllint disable unqualified
+            height: state === "spinner" ? spinner.implicitHeight + 56
+                  : state === "retry" ? retry.implicitHeight + 48
+                  : state === "space" ? 40
+                  : emptyView.implicitHeight
+
+            BusyIndicator {
+                id: spinner
+
+                anchors.centerIn: parent
+                visible: parent.state === "spinner"
+                running: visible
+            }
+            KitTextButton {
+                id: retry
+
+                objectName: "posts-retry"
+                anchors.centerIn: parent
+                visible: parent.state === "retry"
+                text: S.t("Retry", "تلاش دوباره")
+                onClicked: timeline.rows.retry() // qmllint disable unqualified
+            }
+            Loader {
+                id: emptyView
+
+                width: parent.width
+                active: parent.state === "empty"
+                sourceComponent: list.empty // qmllint disable unqualified
+            }
+        }
+    }
+
+    // The pull-to-refresh indicator, at the top inset.
+    BusyIndicator {
+        objectName: "postListRefresh"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: list.topInset + 8
+        visible: list.refreshing
+        running: visible
+    }
+
+    // The new-posts pill: the newest rooms' avatars and the count; a tap shows them.
+    Loader {
+        id: pill
+
+        readonly property bool shown: list.acceptsNew && timeline.rows.freshCount > 0
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        active: list.acceptsNew
+        y: list.topInset + 10 - (shown ? 0 : pill.height * 0.4)
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        Behavior on y { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: 220 } }
+
+        sourceComponent: Rectangle {
+            objectName: "posts-new"
+            implicitWidth: pillRow.implicitWidth + 24
+            implicitHeight: pillRow.implicitHeight + 10
+            width: implicitWidth
+            height: implicitHeight
+            radius: height / 2
+            color: Theme.tokens.accent
+
+            Row {
+                id: pillRow
+
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow_upward"
+                    size: 17
+                    color: "white"
+                }
+                Item {
+                    readonly property int kept: timeline.pillRooms.length // qmllint disable unqualified
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24 + 14 * Math.max(0, kept - 1)
+                    height: 24
+                    Repeater {
+                        model: timeline.pillRooms // qmllint disable unqualified
+
+                        Rectangle {
+                            required property int index
+                            required property var modelData
+
+                            objectName: "posts-new-avatar"
+                            x: 14 * index
+                            z: 10 - index
+                            width: 24
+                            height: 24
+                            radius: 12
+                            color: Theme.tokens.accent
+                            border.color: Theme.tokens.accent
+                            border.width: 1.5
+                            Avatar {
+                                anchors.centerIn: parent
+                                size: 21
+                                name: parent.modelData.name
+                                imageUrl: parent.modelData.imageUrl
+                                seed: parent.modelData.seed
+                            }
+                        }
+                    }
+                }
+                Text {
+                    objectName: "posts-new-label"
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 2
+                    text: timeline.pillLabel // qmllint disable unqualified
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: Theme.ts(13.5, 700)
+                }
+            }
+            TapHandler {
+                onTapped: list.showNew() // qmllint disable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,140 @@
+#include "features/feed/qml/post_timeline.h"
+
+#include "chat/api/explore_api.h"
+#include "chat/repository_provider.h"
+#include "l10n/language.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace quorel {
+
+using namespace Qt::StringLiterals;
+
+PostTimeline::PostTimeline(QObject* parent)
+    : ScreenModel(parent)
+    , rows_(new PostListModel(this))
+{
+  connect(rows_, &PostListModel::freshChanged, this, &PostTimeline::pillChanged);
+}
+
+PostTimeline::~PostTimeline() = default;
+
+void PostTimeline::setFeed(const QString& feed)
+{
+  if (feed == feed_)
+    return;
+  feed_ = feed;
+  emit changed();
+}
+
+void PostTimeline::setTag(const QString& tag)
+{
+  if (tag == tag_)
+    return;
+  tag_ = tag;
+  emit changed();
+}
+
+void PostTimeline::setAcceptsNew(bool on)
+{
+  if (on == acceptsNew_)
+    return;
+  acceptsNew_ = on;
+  emit changed();
+}
+
+void PostTimeline::setReloadOnChanges(bool on)
+{
+  if (on == reloadOnChanges_)
+    return;
+  reloadOnChanges_ = on;
+  emit changed();
+}
+
+void PostTimeline::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  connect(&scope.read(languageProvider), &Language::changed, this, [this] {
+    emit changed();
+    emit pillChanged();
+  });
+  // The first page on the next turn: the view that made this model is still setting its
+  // feed and tag.
+  if (!started_) {
+    started_ = true;
+    QMetaObject::invokeMethod(this, &PostTimeline::start, Qt::QueuedConnection);
+  }
+}
+
+void PostTimeline::start()
+{
+  Scope* scope = scope_.get();
+  ChatRepository* repo = scope ? scope->read(repositoryProvider).get() : nullptr;
+  if (!repo) {
+    // Signed out: nothing loads; the footer stays on its spinner.
+    return;
+  }
+  // The loaders read the window's API when they are called, so a page always goes out through
+  // the API client of the moment.
+  QPointer<PostTimeline> self(this);
+  if (feed_ == u"tag"_s) {
+    const QString tag = tag_;
+    rows_->setPageLoader([self, tag](const QString& cursor, QObject* owner) {
+      ExploreApi* api = self ? self->scope_.read(exploreApiProvider) : nullptr;
+      if (!api)
+        throw ApiError::cancelled();
+      return api->tagPosts(
+          tag, cursor,
+          [self](qint64 uses) {
+            if (!self)
+              return;
+            self->uses_ = uses;
+            emit self->changed();
+          },
+          owner);
+    });
+  } else {
+    rows_->setPageLoader([self](const QString& cursor, QObject* owner) {
+      ExploreApi* api = self ? self->scope_.read(exploreApiProvider) : nullptr;
+      if (!api)
+        throw ApiError::cancelled();
+      return api->following(cursor, owner);
+    });
+  }
+  if (acceptsNew_) {
+    rows_->setAcceptNew([](const FeedPost&) { return true; });
+    connect(repo, &ChatRepository::feedPost, rows_, &PostListModel::offerNew);
+  }
+  if (reloadOnChanges_)
+    connect(&scope->read(exploreChangesProvider), &ExploreChanges::exploreChanged, rows_,
+            &PostListModel::startReload);
+  rows_->startReload();
+}
+
+bool PostTimeline::fa() const
+{
+  const S* s = language();
+  return s && s->isFa();
+}
+
+QVariantList PostTimeline::pillRooms() const
+{
+  QVariantList rooms;
+  for (const FeedPost& post : newPostsPill(rows_->fresh()).rooms)
+    rooms.append(QVariantMap{
+        {u"name"_s, post.roomName}, {u"imageUrl"_s, post.roomAvatar}, {u"seed"_s, post.room}});
+  return rooms;
+}
+
+QString PostTimeline::pillLabel() const
+{
+  return newPostsLabel(rows_->freshCount(), fa());
+}
+
+QString PostTimeline::countLine() const
+{
+  return hashtagCountLine(uses_, fa());
+}
+
+} // namespace quorel

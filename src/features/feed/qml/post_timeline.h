@@ -1,0 +1,94 @@
+#pragma once
+
+// PostTimeline: what one post list of a page reads from the window: its rows and paging
+// (PostListModel over the window's ExploreApi), the reload after the feeds changed, the new
+// posts of the repository offered to the pill, and a hashtag's count.
+//
+//   PostTimeline { id: timeline; feed: "tag"; tag: "sketch" }
+//   ListView { model: timeline.rows }
+//   Text { text: timeline.countLine }          // "12 posts", "" while unknown or 0
+//
+// The feed and its tag are read once, on the turn after the model joined its window: an owner
+// gives a list of another source a new PostTimeline. Signed out nothing loads.
+
+#include "base/screen_model.h"
+#include "features/feed/post_list_model.h"
+
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quorel {
+
+class PostTimeline : public quorel::ScreenModel
+{
+  Q_OBJECT
+  QML_ELEMENT
+  /// "following" (the rooms followed, by cursor) or "tag" (the posts of `tag`, by cursor).
+  Q_PROPERTY(QString feed READ feed WRITE setFeed NOTIFY changed)
+  /// The hashtag, without "#".
+  Q_PROPERTY(QString tag READ tag WRITE setTag NOTIFY changed)
+  /// New feed posts wait behind the pill (every one is accepted).
+  Q_PROPERTY(bool acceptsNew READ acceptsNew WRITE setAcceptsNew NOTIFY changed)
+  /// Loads again whenever the window's feeds changed.
+  Q_PROPERTY(bool reloadOnChanges READ reloadOnChanges WRITE setReloadOnChanges NOTIFY changed)
+  Q_PROPERTY(quorel::PostListModel* rows READ rows CONSTANT)
+  /// The pill's avatars, newest first: [{name, imageUrl, seed}].
+  Q_PROPERTY(QVariantList pillRooms READ pillRooms NOTIFY pillChanged)
+  Q_PROPERTY(QString pillLabel READ pillLabel NOTIFY pillChanged)
+  /// The hashtag's count line ("" while unknown or 0).
+  Q_PROPERTY(QString countLine READ countLine NOTIFY changed)
+
+public:
+  explicit PostTimeline(QObject* parent = nullptr);
+  ~PostTimeline() override;
+
+  void attach(Scope& scope) override;
+
+  QString feed() const { return feed_; }
+  void setFeed(const QString& feed);
+  QString tag() const { return tag_; }
+  void setTag(const QString& tag);
+  bool acceptsNew() const { return acceptsNew_; }
+  void setAcceptsNew(bool on);
+  bool reloadOnChanges() const { return reloadOnChanges_; }
+  void setReloadOnChanges(bool on);
+  PostListModel* rows() const { return rows_; }
+  QVariantList pillRooms() const;
+  QString pillLabel() const;
+  QString countLine() const;
+
+signals:
+  void pillChanged();
+
+private:
+  /// Sets up the loaders and listeners for the feed and tag set by now, and loads.
+  void start();
+  bool fa() const;
+
+  PostListModel* rows_;
+  QString feed_;
+  QString tag_;
+  bool acceptsNew_ = false;
+  bool reloadOnChanges_ = false;
+  bool started_ = false;
+  std::optional<qint64> uses_;
+};
+
+/// Tells the lists that listen to scroll to the top and load again (a page's refresh button).
+class ListRefresh : public QObject
+{
+  Q_OBJECT
+  QML_ELEMENT
+
+public:
+  using QObject::QObject;
+
+  Q_INVOKABLE void refresh() { emit refreshed(); }
+
+signals:
+  void refreshed();
+};
+
+} // namespace quorel
