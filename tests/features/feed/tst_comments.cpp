@@ -1,14 +1,18 @@
-// The comments of a post: the tree read from the server (entries of the wrong shape skipped or
-// defaulted), its display rows as a table over depth, folds and replies written here, the pin
-// order, and the comments model against the loopback feed server: paging (the next `before`
-// past pinned comments), sending, further replies, likes, pins, removal, held replies and the
-// comment's menu, under QAbstractItemModelTester.
+// The comments of a post: where the sheet settles and what it hands back, a comment's age, the
+// tree read from the server (entries of the wrong shape skipped or defaulted), its display rows
+// as a table over depth, folds and replies written here, the pin order, and the comments model
+// against the loopback feed server: paging (the next `before` past pinned comments), sending,
+// further replies, likes, pins, removal, held replies and the comment's menu, under
+// QAbstractItemModelTester.
 
+#include "features/feed/comment_age.h"
+#include "features/feed/comment_sheet.h"
 #include "features/feed/comment_tree.h"
 #include "features/feed/qml/comments_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "l10n/app_calendar.h"
 #include "shell/route_facts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/chat_world.h"
@@ -146,6 +150,98 @@ class TestComments : public QObject
   Q_OBJECT
 
 private slots:
+  void settlesSheet_data()
+  {
+    QTest::addColumn<bool>("tap");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("velocity");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("full");
+    // A target of 0 closes the sheet.
+    QTest::newRow("fast upward from half: full") << false << 0.6 << -600.0 << 1.0 << true;
+    QTest::newRow("fast upward from near closed: full") << false << 0.1 << -501.0 << 1.0 << true;
+    QTest::newRow("slow release at 0.7: half") << false << 0.7 << 100.0 << 0.6 << false;
+    QTest::newRow("slow release at 0.85: full") << false << 0.85 << 0.0 << 1.0 << true;
+    QTest::newRow("slow release at 0.8: half") << false << 0.8 << 0.0 << 0.6 << false;
+    QTest::newRow("slow release at 0.3: closed") << false << 0.3 << -200.0 << 0.0 << false;
+    QTest::newRow("slow release at 0.35: closed") << false << 0.35 << 0.0 << 0.0 << false;
+    QTest::newRow("fast downward at 0.7: half") << false << 0.7 << 600.0 << 0.6 << false;
+    QTest::newRow("fast downward at full: half") << false << 1.0 << 600.0 << 0.6 << false;
+    QTest::newRow("fast downward at 0.6: closed") << false << 0.6 << 600.0 << 0.0 << false;
+    QTest::newRow("500 px/s down is no fling") << false << 0.6 << 500.0 << 0.6 << false;
+    QTest::newRow("cancelled at 0.9: full") << false << 0.9 << 0.0 << 1.0 << true;
+    QTest::newRow("cancelled at 0.5: half") << false << 0.5 << 0.0 << 0.6 << false;
+    QTest::newRow("handle tap at full: half") << true << 1.0 << 0.0 << 0.6 << false;
+    QTest::newRow("handle tap at 0.9: full") << true << 0.9 << 0.0 << 1.0 << true;
+    QTest::newRow("handle tap at half: full") << true << 0.6 << 0.0 << 1.0 << true;
+  }
+  void settlesSheet()
+  {
+    QFETCH(bool, tap);
+    QFETCH(double, size);
+    QFETCH(double, velocity);
+    QFETCH(double, to);
+    QFETCH(bool, full);
+    const SheetMove move = tap ? tapSheetHandle(size) : settleSheet(size, velocity);
+    QCOMPARE(move, (SheetMove{to, to == 0, full}));
+  }
+
+  void sheetHandsBackItsCount_data()
+  {
+    QTest::addColumn<SheetClosedBy>("how");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("Escape") << SheetClosedBy::Escape << true;
+    QTest::newRow("a barrier tap") << SheetClosedBy::Barrier << true;
+    QTest::newRow("a snap to 0") << SheetClosedBy::Snap << true;
+    QTest::newRow("a navigation elsewhere") << SheetClosedBy::Removed << false;
+  }
+  void sheetHandsBackItsCount()
+  {
+    QFETCH(SheetClosedBy, how);
+    QFETCH(bool, counted);
+    QCOMPARE(sheetResult(how, 7), counted ? std::optional<qint64>(7) : std::nullopt);
+    QCOMPARE(sheetResult(how, 0), counted ? std::optional<qint64>(0) : std::nullopt);
+  }
+
+  void agesComments_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("secondsAgo");
+    QTest::addColumn<QString>("age");
+    QTest::newRow("59 s") << u"en"_s << qint64(59) << u"now"_s;
+    QTest::newRow("ahead of the clock") << u"en"_s << qint64(-30) << u"now"_s;
+    QTest::newRow("5 min") << u"en"_s << qint64(5 * 60 + 59) << u"5m"_s;
+    QTest::newRow("3 h") << u"en"_s << qint64(3 * 3600 + 10) << u"3h"_s;
+    QTest::newRow("23 h") << u"en"_s << qint64(24 * 3600 - 1) << u"23h"_s;
+    QTest::newRow("a day") << u"en"_s << qint64(24 * 3600) << u"Yesterday"_s;
+    QTest::newRow("fa now") << u"fa"_s << qint64(0) << u"همین حالا"_s;
+    QTest::newRow("fa 5 min") << u"fa"_s << qint64(5 * 60) << u"۵ دقیقه پیش"_s;
+    QTest::newRow("fa 3 h") << u"fa"_s << qint64(3 * 3600) << u"۳ ساعت پیش"_s;
+    QTest::newRow("fa a day") << u"fa"_s << qint64(24 * 3600) << u"دیروز"_s;
+  }
+  void agesComments()
+  {
+    QFETCH(QString, language);
+    QFETCH(qint64, secondsAgo);
+    QFETCH(QString, age);
+    // Noon, so that a day back is yesterday in local time.
+    const QDateTime now(QDate(2026, 7, 15), QTime(12, 0));
+    const AppCalendar calendar(CalendarKind::gregorian, language);
+    QCOMPARE(commentAge(now.addSecs(-secondsAgo), now, calendar), age);
+  }
+  void agesOldCommentsByDate()
+  {
+    const QDateTime now(QDate(2026, 7, 15), QTime(12, 0));
+    const QDateTime created = now.addDays(-5);
+    for (const AppCalendar& calendar : {AppCalendar(CalendarKind::gregorian, u"en"_s),
+                                        AppCalendar(CalendarKind::shamsi, u"fa"_s)}) {
+      const QString age = commentAge(created, now, calendar);
+      QVERIFY(!age.isEmpty());
+      QCOMPARE(age, calendar.shortDate(created, now));
+    }
+    QCOMPARE(commentAge(QDateTime(), now, AppCalendar()), QString());
+  }
+
   void readsBadInput()
   {
     const QJsonArray list = QJsonDocument::fromJson(R"([
