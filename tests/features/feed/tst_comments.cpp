@@ -6,6 +6,7 @@
 // QAbstractItemModelTester.
 
 #include "features/feed/comment_age.h"
+#include "features/feed/comment_field.h"
 #include "features/feed/comment_sheet.h"
 #include "features/feed/comment_tree.h"
 #include "features/feed/qml/comments_model.h"
@@ -240,6 +241,36 @@ private slots:
       QCOMPARE(age, calendar.shortDate(created, now));
     }
     QCOMPARE(commentAge(QDateTime(), now, AppCalendar()), QString());
+  }
+
+  void limitsTheCommentField_data()
+  {
+    const QString emoji = u"\U0001F600"_s;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<qsizetype>("chars");
+    QTest::newRow("2000 letters") << QString(2000, u'a') << QString(2000, u'a') << qsizetype(2000);
+    QTest::newRow("the 2001st refused")
+        << QString(2001, u'a') << QString(2000, u'a') << qsizetype(2000);
+    QTest::newRow("2000 emoji are 4000 units")
+        << emoji.repeated(2000) << emoji.repeated(2000) << qsizetype(2000);
+    QTest::newRow("the 2001st emoji refused")
+        << emoji.repeated(2001) << emoji.repeated(2000) << qsizetype(2000);
+    QTest::newRow("a letter after 2000 emoji refused")
+        << emoji.repeated(2000) + u"a"_s << emoji.repeated(2000) << qsizetype(2000);
+    QTest::newRow("Persian with an emoji")
+        << u"سلام"_s + emoji << u"سلام"_s + emoji << qsizetype(5);
+    QTest::newRow("a lone surrogate is one")
+        << QString(QChar(0xD83D)) << QString(QChar(0xD83D)) << qsizetype(1);
+  }
+  void limitsTheCommentField()
+  {
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QFETCH(qsizetype, chars);
+    const QString clipped = clipComment(text);
+    QCOMPARE(clipped, kept);
+    QCOMPARE(commentChars(clipped), chars);
   }
 
   void readsBadInput()
