@@ -22,9 +22,9 @@
 #include "bench_common.h"
 #include "chat/api/post_records.h"
 #include "features/feed/comment_tree.h"
+#include "features/feed/post_list_model.h"
 #include "features/feed/qml/tag_highlighter.h"
 #include "features/feed/tag_suggest.h"
-#include "features/feed/post_list_model.h"
 #include "shell/qml/app_main.h"
 
 #include <QDateTime>
