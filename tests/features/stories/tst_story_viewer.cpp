@@ -11,6 +11,8 @@
 #include "features/stories/stories.h"
 #include "features/stories/story_frame.h"
 #include "features/stories/story_viewer_rules.h"
+#include "net/api_client.h"
+#include "net/http_interceptor.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
 
@@ -78,11 +80,53 @@ QByteArray storyClip(const QString& folder, const QString& size, bool silent)
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+/// Counts the requests of a window still waiting for their answer.
+class OpenRequests : public HttpInterceptor
+{
+public:
+  QCoro::Task<> onRequest(HttpRequest&) override
+  {
+    ++open;
+    co_return;
+  }
+  void onResponse(const HttpRequest&, HttpResponse&) override { --open; }
+  QCoro::Task<std::optional<HttpResponse>> onError(const ApiError&, HttpRequest&,
+                                                   HttpClient&) override
+  {
+    --open;
+    co_return std::nullopt;
+  }
+
+  int open = 0;
+};
+
+/// Nothing waits for a view report (nor for the window's own first loads), so a test can end
+/// with a request on the wire: the window stays until each one is answered, and closes no
+/// connection the loopback server is still writing to.
+struct RequestsLand
+{
+  explicit RequestsLand(SignedInWindow& window)
+      : w(window)
+      , requests(std::make_shared<OpenRequests>())
+  {
+    w.scope.read(apiClientProvider).addInterceptor(requests);
+  }
+  ~RequestsLand()
+  {
+    if (!w.waitUntil([this] { return requests->open <= 0; }))
+      qWarning("a request is still unanswered as the window closes");
+  }
+
+  SignedInWindow& w;
+  std::shared_ptr<OpenRequests> requests;
+};
+
 /// A window whose video players are fakes, known by their address.
 struct ViewerRig
 {
   explicit ViewerRig(WindowOptions options = {})
       : w(options)
+      , requests(w)
   {
     w.scope.override(videoControllerFactoryProvider,
                      std::make_unique<VideoControllerFactory>(VideoControllerFactory{
@@ -103,6 +147,7 @@ struct ViewerRig
   void slide() { w.clock->advance(sv::kSlideMs); }
 
   SignedInWindow w;
+  RequestsLand requests;
   QHash<QString, QPointer<FakeVideoController>> players;
   StoryViewerModel viewer;
 };
@@ -619,6 +664,7 @@ private slots:
     const QByteArray clip = storyClip(dir.path(), size, silent);
     QVERIFY(!clip.isEmpty());
     SignedInWindow w;
+    RequestsLand requests(w);
     w.server.route("GET", u"/clips/story.mp4"_s,
                    [clip](const TestRequest& r) { return rangedReply(r, clip, "video/mp4"); });
     StoryViewerModel viewer;
@@ -650,8 +696,8 @@ private slots:
 
   void aPictureIsWaitedForTwentySeconds()
   {
+    bool let = false; // outlives the rig, which waits for the held reply
     ViewerRig rig;
-    bool let = false;
     rig.w.server.route("GET", u"/img/slow.jpg"_s, [&let](const TestRequest&) {
       TestResponse r = TestResponse::text(404, u"gone"_s);
       r.holdUntil = [&let] { return let; };
@@ -804,6 +850,60 @@ private slots:
     QVERIFY(!social.isSeen(3));
   }
 
+  // The feed learns what the viewer showed at once, and the server's record agrees when the
+  // feed loads again, whether the viewer was given the feed's own groups or a copy of them (as
+  // an author's page gives it); one's own story is marked nowhere.
+  void seenStoriesShowSeenInTheFeed_data()
+  {
+    QTest::addColumn<bool>("feedsOwnGroups");
+    QTest::newRow("the feed's groups") << true;
+    QTest::newRow("groups made elsewhere") << false;
+  }
+
+  void seenStoriesShowSeenInTheFeed()
+  {
+    QFETCH(bool, feedsOwnGroups);
+    ViewerRig rig;
+    SocialWorld social(rig.w.server);
+    social.addGroup({{"user_id", 46}}, {{{"id", 1}}, {{"id", 2}}, {{"id", 3}}});
+    social.addGroup({{"user_id", SignedInWindow::kMe}}, {{{"id", 4}}});
+    StoriesNotifier& feed = rig.w.scope.read(storiesProvider);
+    QTRY_VERIFY(feed.value());
+    const auto seenInFeed = [&feed] {
+      QList<qint64> seen;
+      for (const StoryGroup& group : *feed.value())
+        for (const StoryItem& story : group.stories)
+          if (story.seen)
+            seen << story.id;
+      return seen;
+    };
+    QVERIFY(seenInFeed().isEmpty());
+    const QList<StoryGroup> groups =
+        feedsOwnGroups
+            ? *feed.value()
+            : QList<StoryGroup>{
+                  StoryGroup::of(46, u"Leila"_s, {textStory(1), textStory(2), textStory(3)}),
+                  StoryGroup::of(SignedInWindow::kMe, u"Me"_s, {textStory(4)})};
+    QSignalSpy changes(&feed, &StoriesNotifier::changed);
+    rig.viewer.setUp(groups, 0);
+    rig.viewer.open();
+    QCOMPARE(seenInFeed(), (QList<qint64>{1}));
+    QCOMPARE(changes.size(), 1);
+    rig.viewer.next();
+    QCOMPARE(seenInFeed(), (QList<qint64>{1, 2}));
+    // Straight to one's own: the third was never shown, the own story is not marked.
+    rig.viewer.pageSettled(1);
+    QVERIFY(rig.viewer.mine());
+    QCOMPARE(seenInFeed(), (QList<qint64>{1, 2}));
+    QTRY_COMPARE(social.views().size(), 2);
+
+    QCoro::waitFor(feed.refresh());
+    QCOMPARE(rig.w.server.requestsTo("GET", u"/api/v1/stories"_s).size(), 2);
+    QCOMPARE(seenInFeed(), (QList<qint64>{1, 2}));
+    QVERIFY(!social.isSeen(3));
+    QVERIFY(!social.isSeen(4));
+  }
+
   void anotherPlayerPausesTheViewer()
   {
     ViewerRig rig;
@@ -844,6 +944,7 @@ private slots:
   void disposalFreesFocusAndPlayers()
   {
     SignedInWindow w;
+    RequestsLand requests(w);
     w.scope.override(videoControllerFactoryProvider,
                      std::make_unique<VideoControllerFactory>(VideoControllerFactory{
                          [](const QUrl&) -> std::unique_ptr<VideoController> {
