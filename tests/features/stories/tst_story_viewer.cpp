@@ -1,7 +1,8 @@
 // The story player's rules and its model on a signed-in window with a fake clock and fake video
 // players: where each author starts, moving between stories and authors, the stories made
 // ready ahead, each story's time, pausing, taps, keys, the drag that closes, marking seen and
-// what disposal lets go.
+// what disposal lets go. Part of the views' program (tst_story_viewer_views.cpp), which runs
+// these first.
 
 #include "audio/media_focus.h"
 #include "demo_workspace.h"
@@ -976,5 +977,11 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestStoryViewer)
+// Runs in tst_story_viewer_views' program, before the views.
+int runStoryViewerTests(int argc, char** argv)
+{
+  TestStoryViewer test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_story_viewer.moc"

@@ -236,5 +236,19 @@ private slots:
   }
 };
 
-QUOREL_VIEW_TEST_MAIN(TestStoryViewerViews)
+int runStoryViewerTests(int argc, char** argv); // tst_story_viewer.cpp
+
+// One program for the player's rules and model and for its views: the rules and the model run
+// first, as they would on their own, then the views.
+int main(int argc, char* argv[])
+{
+  quorel::test::preferDisplay();
+  QTEST_MAIN_SETUP()
+  QTEST_SET_MAIN_SOURCE_PATH
+  int failures = runStoryViewerTests(argc, argv);
+  TestStoryViewerViews views;
+  failures += QTest::qExec(&views, argc, argv);
+  return failures;
+}
+
 #include "tst_story_viewer_views.moc"
