@@ -45,8 +45,7 @@ Item {
         text: tile.text
         textFormat: Text.PlainText
         color: "white"
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
+        font: Theme.ts(12, 600)
         lineHeight: 1.5
         wrapMode: Text.Wrap
         maximumLineCount: 6
@@ -111,8 +110,7 @@ Item {
             text: tile.views
             textFormat: Text.PlainText
             color: "white"
-            font.pixelSize: 12
-            font.weight: Font.Bold
+            font: Theme.ts(12, 700)
             style: Text.Raised
             styleColor: "#66000000"
         }

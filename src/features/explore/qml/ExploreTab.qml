@@ -144,7 +144,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 15
+                    font: Theme.ts(15)
                     color: Theme.tokens.textSecondary
                 }
             }

@@ -37,8 +37,7 @@ Item {
             text: StoryStyles.coverLetter(cover.cover.title ?? "")
             textFormat: Text.PlainText
             color: "white"
-            font.pixelSize: cover.size * 0.36
-            font.weight: 800
+            font: Theme.ts(cover.size * 0.36, 800)
         }
     }
     Image {

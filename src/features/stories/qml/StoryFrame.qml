@@ -60,8 +60,7 @@ Item {
                 text: frame.story.caption ?? ""
                 textFormat: Text.PlainText
                 color: "white"
-                font.pixelSize: 28
-                font.weight: Font.Bold
+                font: Theme.ts(28, 700)
                 lineHeight: 1.4
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

@@ -118,8 +118,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "white"
-            font.pixelSize: 15
-            font.weight: Font.Bold
+            font: Theme.ts(15, 700)
         }
         VerifiedBadge {
             anchors.verticalCenter: parent.verticalCenter
@@ -133,7 +132,7 @@ Rectangle {
             text: bar.viewer.stamp
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.75)
-            font.pixelSize: 13
+            font: Theme.ts(13)
         }
     }
 

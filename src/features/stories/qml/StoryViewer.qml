@@ -196,7 +196,7 @@ FocusScope {
                                 text: page.story.caption ?? ""
                                 textFormat: Text.PlainText
                                 color: "white"
-                                font.pixelSize: 16
+                                font: Theme.ts(16)
                                 wrapMode: Text.Wrap
                                 horizontalAlignment: Text.AlignHCenter
                             }
@@ -227,7 +227,7 @@ FocusScope {
                                       "پاسخ و واکنش (به‌زودی)")
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.5)
-                            font.pixelSize: 13
+                            font: Theme.ts(13)
                         }
                     }
                 }
