@@ -11,6 +11,7 @@
 #include "chat/api/explore_api.h"
 #include "chat/api/post_records.h"
 #include "features/explore/explore_posts.h"
+#include "features/feed/post_list_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "net/pids/pids.h"
@@ -897,6 +898,71 @@ Item {
       return w->server.requestsTo("GET", u"/api/v1/explore/hashtags/x"_s).size() > pages &&
              !list->property("refreshing").toBool();
     }));
+  }
+
+  void aScrollNearTheEndAsksForTheNextPageOnce()
+  {
+    bool release = false;
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world, {.pageSize = 25});
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+    for (int i = 0; i < 40; ++i)
+      feed.addPost(kNews, {{"author_id", kSara}, {"body", u"line %1 #x"_s.arg(i)}});
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+PostList { feed: "tag"; tag: "x" }
+)",
+                      {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* view = itemNamed(root, u"postList"_s);
+    QVERIFY(view);
+    auto* rows = root->property("timeline").value<QObject*>()->property("rows").value<QObject*>();
+    QVERIFY(w->waitUntil([&] {
+      return view->property("count").toInt() == 25 && !rows->property("loading").toBool();
+    }));
+    const QString path = u"/api/v1/explore/hashtags/x"_s;
+    QCOMPARE(w->server.requestsTo("GET", path).size(), 1);
+    const auto offset = [&] {
+      return view->property("contentY").toReal() - view->property("originY").toReal();
+    };
+    const auto extent = [&] { return view->property("contentHeight").toReal() - view->height(); };
+    // At the top the end is far off: nothing more is asked for yet.
+    QVERIFY2(extent() > kLoadMoreBefore + 200, qPrintable(QString::number(extent())));
+    // The next page waits at the server until released.
+    w->server.route("GET", path, [&release](const TestRequest&) {
+      return TestResponse::json(200, QJsonObject{{"items", QJsonArray{}}, {"uses", 40}})
+          .heldUntil([&release] { return release; });
+    });
+    const QPoint middle = centreOf(view);
+    const auto drag = [&](int dy) {
+      QTest::mousePress(&shown.window, Qt::LeftButton, {}, middle);
+      for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&shown.window, middle + QPoint(0, dy * step / 10), 16);
+      QTest::mouseRelease(&shown.window, Qt::LeftButton, {}, middle + QPoint(0, dy), 16);
+      return w->waitUntil([&] {
+        return !view->property("moving").toBool() && !view->property("flicking").toBool();
+      });
+    };
+    for (int tries = 0; tries < 40 && offset() <= extent() - kLoadMoreBefore; ++tries) {
+      QCOMPARE(w->server.requestsTo("GET", path).size(), 1);
+      QVERIFY(drag(-250));
+    }
+    QVERIFY(offset() > extent() - kLoadMoreBefore);
+    QVERIFY(w->waitUntil([&] { return w->server.requestsTo("GET", path).size() == 2; }));
+    QCOMPARE(w->server.requestsTo("GET", path).last().query.queryItemValue(u"cursor"_s), u"25"_s);
+    QVERIFY(rows->property("loading").toBool());
+    // More scrolling near the end while the page loads asks for nothing more.
+    QVERIFY(drag(150));
+    QVERIFY(drag(-300));
+    QCOMPARE(w->server.requestsTo("GET", path).size(), 2);
+    release = true;
+    QVERIFY(w->waitUntil([&] { return !rows->property("loading").toBool(); }));
+    QVERIFY(rows->property("done").toBool());
+    QCOMPARE(view->property("count").toInt(), 25);
+    QVERIFY(drag(-300));
+    QCOMPARE(w->server.requestsTo("GET", path).size(), 2);
   }
 
   void theTimelineShots_data()
