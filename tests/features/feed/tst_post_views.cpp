@@ -965,6 +965,53 @@ PostList { feed: "tag"; tag: "x" }
     QCOMPARE(w->server.requestsTo("GET", path).size(), 2);
   }
 
+  void aReloadKeepsTheCardsThatStay()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+    QList<qint64> seqs;
+    for (int i = 0; i < 4; ++i)
+      seqs << feed.addPost(kNews, {{"author_id", kSara}, {"body", u"post %1 #x"_s.arg(i)}})
+                  .value("seq")
+                  .toInteger();
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+PostList { feed: "tag"; tag: "x" }
+)",
+                      {700, 900});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* view = itemNamed(root, u"postList"_s);
+    QVERIFY(view);
+    QVERIFY(w->waitUntil([&] { return view->property("count").toInt() == 4; }));
+    const auto rowOf = [&](qint64 seq) {
+      const QList<QQuickItem*> found = itemsNamed(root, u"postRow:%1/%2-0"_s.arg(kNews).arg(seq));
+      return found.size() == 1 ? found.first() : nullptr;
+    };
+    QVERIFY(w->waitUntil([&] {
+      return std::all_of(seqs.cbegin(), seqs.cend(), [&](qint64 seq) { return rowOf(seq); });
+    }));
+    QHash<qint64, QPointer<QQuickItem>> before;
+    for (const qint64 seq : std::as_const(seqs))
+      before.insert(seq, rowOf(seq));
+    // A new post comes first and one in the middle is gone.
+    const qint64 added = feed.addPost(kNews, {{"author_id", kSara}, {"body", "a new one #x"}})
+                             .value("seq")
+                             .toInteger();
+    feed.removePost(kNews, seqs.at(1));
+    QMetaObject::invokeMethod(root, "pull");
+    QVERIFY(w->waitUntil([&] { return rowOf(added) != nullptr && !rowOf(seqs.at(1)); }));
+    QVERIFY(w->waitUntil([&] { return !root->property("refreshing").toBool(); }));
+    QCOMPARE(view->property("count").toInt(), 4);
+    for (const qint64 seq : {seqs.at(0), seqs.at(2), seqs.at(3)}) {
+      QVERIFY2(before.value(seq), qPrintable(QString::number(seq)));
+      QCOMPARE(rowOf(seq), before.value(seq).data());
+    }
+    QCOMPARE(rowOf(added)->property("index").toInt(), 0);
+  }
+
   void theTimelineShots_data()
   {
     QTest::addColumn<int>("width");
