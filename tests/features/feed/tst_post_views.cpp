@@ -1012,6 +1012,54 @@ PostList { feed: "tag"; tag: "x" }
     QCOMPARE(rowOf(added)->property("index").toInt(), 0);
   }
 
+  void aViewInsertedAfterItsPosition()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    feed.addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+    QList<qint64> seqs;
+    for (int i = 0; i < 10; ++i)
+      seqs << feed.addPost(kNews, {{"author_id", kSara}, {"body", u"post %1 #x"_s.arg(i)}})
+                  .value("seq")
+                  .toInteger();
+    QmlOnScreen shown(*w, R"(
+import QtQuick
+import Quorel.Features.Feed
+PostList {
+    feed: "tag"; tag: "x"
+    insertsAfter: ({7: inserted})
+    Component { id: inserted; Rectangle { objectName: "inserted"; height: 60; color: "teal" } }
+}
+)",
+                      {700, 900});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* view = itemNamed(root, u"postList"_s);
+    QVERIFY(view);
+    QVERIFY(w->waitUntil([&] { return view->property("count").toInt() == 10; }));
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, 7), Q_ARG(int, 2));
+    // Newest first: the card at position 7 is the third post made, the next one the second.
+    const auto rowOf = [&](qint64 seq) {
+      return listPart(root, u"postRow:%1/%2-0"_s.arg(kNews).arg(seq));
+    };
+    QVERIFY(w->waitUntil([&] {
+      return rowOf(seqs.at(2)) && rowOf(seqs.at(1)) && itemsNamed(root, u"inserted"_s).size() == 1;
+    }));
+    QQuickItem* seventh = rowOf(seqs.at(2));
+    QQuickItem* next = rowOf(seqs.at(1));
+    QQuickItem* insert = itemsNamed(root, u"inserted"_s).first();
+    QCOMPARE(seventh->property("index").toInt(), 7);
+    QVERIFY(seventh->isAncestorOf(insert));
+    QVERIFY(insert->isVisible());
+    const qreal insertTop = insert->mapToItem(view, QPointF(0, 0)).y();
+    const qreal cardBottom = seventh->mapToItem(view, QPointF(0, 0)).y() + seventh->height() - 60;
+    QCOMPARE(insertTop, cardBottom);
+    QCOMPARE(next->mapToItem(view, QPointF(0, 0)).y(), insertTop + 60);
+    // The other rows hold no view of their own.
+    for (QQuickItem* loader : itemsNamed(root, u"insertAfter:6"_s))
+      QVERIFY(!loader->property("active").toBool());
+  }
+
   void theTimelineShots_data()
   {
     QTest::addColumn<int>("width");
