@@ -1071,7 +1071,7 @@ PostList {
     QFETCH(int, width);
     QList<QImage> lists;
     QList<QImage> empties;
-    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
       for (const QString& language : {u"en"_s, u"fa"_s}) {
         auto w = viewWorld(language, theme);
         ExploreWorld feed(w->world, {.pageSize = 3});
