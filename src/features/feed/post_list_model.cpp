@@ -203,6 +203,16 @@ void PostListModel::scrolled(qreal offset, qreal maxExtent)
     loadMore();
 }
 
+QString PostListModel::keyAt(int row) const
+{
+  return row >= 0 && row < rows_.rows().size() ? rows_.rows().at(row).key() : QString();
+}
+
+int PostListModel::rowOfKey(const QString& key) const
+{
+  return int(rows_.indexOf(key));
+}
+
 void PostListModel::offerNew(const FeedPost& post)
 {
   if (!acceptNew_ || !acceptNew_(post))

@@ -120,6 +120,9 @@ public:
   Q_INVOKABLE void startReload();
   Q_INVOKABLE void retry();
   Q_INVOKABLE void scrolled(qreal offset, qreal maxExtent);
+  /// The key of row `row` ("" out of range), and the row of `key` (-1 when not shown).
+  Q_INVOKABLE QString keyAt(int row) const;
+  Q_INVOKABLE int rowOfKey(const QString& key) const;
 
   /// A new post of the feed: into the pill unless refused, already shown or already waiting.
   void offerNew(const FeedPost& post);

@@ -7,6 +7,7 @@
 #include "chat/api/explore_api.h"
 #include "chat/api/post_records.h"
 #include "features/feed/explore_classic.h"
+#include "features/feed/list_places.h"
 #include "features/feed/post_list_model.h"
 #include "features/feed/post_seen_reports.h"
 #include "features/feed/qml/post_timeline.h"
@@ -233,6 +234,29 @@ private slots:
     w.scope.read(postSeenReportsProvider).seen(*post(12, 3));
     w.clock->advance(PostSeenReports::batchMs);
     QTRY_COMPARE(seenRequests(w), 2);
+  }
+
+  // A list's place is kept per key in the window: an overscroll counts as the top, a list
+  // without a key keeps nothing, and another account in the window starts at the tops.
+  void listPlacesPerWindowAndAccount()
+  {
+    SignedInWindow w;
+    ListPlaces& places = w.scope.read(listPlacesProvider);
+    places.keep(u"tag-a"_s, {.row = u"20/9-0"_s, .within = 36, .offset = 1840});
+    places.keep(u"tag-b"_s, {.row = QString(), .within = -12, .offset = -80});
+    places.keep(QString(), {.row = u"20/1-0"_s, .within = 4, .offset = 400});
+    QCOMPARE(places.place(u"tag-a"_s)->row, u"20/9-0"_s);
+    QCOMPARE(places.place(u"tag-a"_s)->within, 36.0);
+    QCOMPARE(places.place(u"tag-a"_s)->offset, 1840.0);
+    QCOMPARE(places.place(u"tag-b"_s)->within, 0.0);
+    QCOMPARE(places.place(u"tag-b"_s)->offset, 0.0);
+    QVERIFY(!places.place(QString()));
+    QVERIFY(!places.place(u"tag-c"_s));
+    Profile other = w.scope.read(sessionProvider).session()->profile;
+    other.id = 77;
+    w.scope.read(sessionProvider).updateProfile(other);
+    QTRY_COMPARE(w.scope.read(repositoryProvider).get()->myId(), 77);
+    QVERIFY(!w.scope.read(listPlacesProvider).place(u"tag-a"_s));
   }
 
   void theWindowsApiStoresIntoItsRepository()

@@ -829,6 +829,142 @@ HomeScreen { explore: "/tag/x" }
     }));
   }
 
+  // A tag's page keeps its list's place in the window: scrolled, left for another tag and
+  // opened again, it stands where it was left (its later pages loaded again on the way); a new
+  // window opens it at the top.
+  void aTagsPageOpensAgainWhereItWasLeft_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 700;
+    QTest::newRow("wide") << 1200;
+  }
+  void aTagsPageOpensAgainWhereItWasLeft()
+  {
+    QFETCH(int, width);
+    const auto tagWorld = [](SignedInWindow& w) {
+      auto feed = std::make_unique<ExploreWorld>(w.world, ExploreWorld::Options{.pageSize = 10});
+      feed->addRoom({{"id", kNews}, {"type", "channel"}, {"name", "News"}});
+      for (int i = 0; i < 40; ++i)
+        feed->addPost(kNews, {{"author_id", kSara}, {"body", u"line %1 #a #b"_s.arg(i)}});
+      return feed;
+    };
+    auto w = viewWorld(u"en"_s);
+    const std::unique_ptr<ExploreWorld> feed = tagWorld(*w);
+    const QByteArray home = "import QtQuick\nimport Quorel.Features.Home\n"
+                            "HomeScreen { explore: \"/tag/a\" }\n";
+    QmlOnScreen shown(*w, home, {width, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    // The list of `tag`'s page once a page came and nothing loads.
+    const auto listOf = [&](QQuickItem* in, const QString& tag) -> QQuickItem* {
+      QQuickItem* list = itemNamed(in, u"tag-"_s + tag);
+      QQuickItem* view = list ? itemNamed(list, u"postList"_s) : nullptr;
+      QObject* rows =
+          list ? list->property("timeline").value<QObject*>()->property("rows").value<QObject*>()
+               : nullptr;
+      return view && rows->property("loaded").toBool() && !rows->property("loading").toBool()
+                 ? view
+                 : nullptr;
+    };
+    // The row at the list's top edge and how far it stands above it.
+    const auto placeOf = [](QQuickItem* view) {
+      const qreal top = view->property("contentY").toReal();
+      QQuickItem* row = nullptr;
+      QMetaObject::invokeMethod(view, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(qreal, 10),
+                                Q_ARG(qreal, top + 1));
+      return row ? u"%1 %2"_s.arg(row->objectName()).arg(qRound(top - row->y())) : QString();
+    };
+    const auto atTop = [](QQuickItem* view) {
+      return view->property("contentY").toReal() ==
+             view->property("originY").toReal() - view->property("topMargin").toReal();
+    };
+    QQuickItem* view = nullptr;
+    QVERIFY(w->waitUntil([&] { return (view = listOf(root, u"a"_s)) != nullptr; }));
+    const QPoint middle = centreOf(view);
+    const auto drag = [&](int dy) {
+      QTest::mousePress(&shown.window, Qt::LeftButton, {}, middle);
+      for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(&shown.window, middle + QPoint(0, dy * step / 10), 16);
+      QTest::mouseRelease(&shown.window, Qt::LeftButton, {}, middle + QPoint(0, dy), 16);
+      return w->waitUntil([&] {
+        return !view->property("moving").toBool() && !view->property("flicking").toBool();
+      });
+    };
+    // Past the second page of ten.
+    const QString path = u"/api/v1/explore/hashtags/a"_s;
+    for (int tries = 0; tries < 40 && view->property("count").toInt() < 30; ++tries)
+      QVERIFY(drag(-250));
+    QVERIFY(drag(-120));
+    QVERIFY(w->waitUntil([&] { return listOf(root, u"a"_s) == view; }));
+    const QString left = placeOf(view);
+    QVERIFY(!left.isEmpty());
+    // A row past the first page: going back there takes the pages up to it again.
+    int topIndex = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, topIndex), Q_ARG(qreal, 10),
+                              Q_ARG(qreal, view->property("contentY").toReal() + 1));
+    QVERIFY2(topIndex >= 10, qPrintable(left));
+    const qsizetype pagesBefore = w->server.requestsTo("GET", path).size();
+    QVERIFY(pagesBefore >= 3);
+
+    // Another tag's page starts at its own top.
+    root->setProperty("explore", u"/tag/b"_s);
+    QVERIFY(w->waitUntil([&] { return (view = listOf(root, u"b"_s)) != nullptr; }));
+    QVERIFY(!itemNamed(root, u"tag-a"_s));
+    QVERIFY(atTop(view));
+    QVERIFY(drag(-250));
+    QVERIFY(!atTop(view));
+
+    // Back to the first tag: its pages come again and the list stands where it was left.
+    root->setProperty("explore", u"/tag/a"_s);
+    QVERIFY(w->waitUntil([&] { return (view = listOf(root, u"a"_s)) != nullptr; }));
+    QVERIFY2(w->waitUntil([&] { return placeOf(view) == left; }),
+             qPrintable(placeOf(view) + u" for "_s + left));
+    QVERIFY(w->server.requestsTo("GET", path).size() >= pagesBefore + 2);
+
+    // A new window of its own shows the same tag from the top.
+    auto other = viewWorld(u"en"_s);
+    const std::unique_ptr<ExploreWorld> otherFeed = tagWorld(*other);
+    QmlOnScreen again(*other, home, {width, 700});
+    QVERIFY(again.rootItem());
+    QQuickItem* fresh = nullptr;
+    QVERIFY(
+        other->waitUntil([&] { return (fresh = listOf(again.rootItem(), u"a"_s)) != nullptr; }));
+    QTest::qWait(100);
+    QVERIFY(atTop(fresh));
+  }
+
+  // The page bar's refresh button stands on the title's line.
+  void theRefreshButtonSitsOnTheTitlesLine_data()
+  {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("hashtag") << QByteArray("HashtagPage { tag: \"x\" }") << u"#x"_s;
+    QTest::newRow("following") << QByteArray("FollowingPage { title: \"Following\" }")
+                               << u"Following"_s;
+  }
+  void theRefreshButtonSitsOnTheTitlesLine()
+  {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, title);
+    auto w = viewWorld(u"en"_s);
+    QmlOnScreen shown(*w, "import QtQuick\nimport Quorel.Features.Feed\n" + page, {700, 500});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* button = itemNamed(root, u"posts-refresh"_s);
+    QVERIFY(button);
+    QQuickItem* heading = nullptr;
+    for (QQuickItem* item : root->findChildren<QQuickItem*>()) {
+      if (item->property("text").toString().contains(title) &&
+          QString::fromUtf8(item->metaObject()->className()).startsWith(u"QQuickText"_s))
+        heading = item;
+    }
+    QVERIFY(heading);
+    const auto middleOf = [](QQuickItem* item) {
+      return item->mapToScene(QPointF(0, item->height() / 2)).y();
+    };
+    QCOMPARE(middleOf(button), middleOf(heading));
+  }
+
   void theWidePaneShowsFollowing()
   {
     auto w = viewWorld(u"en"_s);

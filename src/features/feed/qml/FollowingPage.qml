@@ -25,6 +25,7 @@ Rectangle {
         title: page.title
         actions: [
             RefreshButton {
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 refresh: pageRefresh
             }
         ]

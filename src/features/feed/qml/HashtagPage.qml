@@ -5,7 +5,7 @@ import Quorel.Text
 import Quorel.Features.Feed
 
 // The posts that carry one hashtag: the tag as the title, a refresh button, the count line and
-// the list (kept per tag, "tag-" and the tag).
+// the list (its place kept per tag in the window, "tag-" and the tag).
 //
 //   HashtagPage { tag: "sketch"; onBack: Nav.appBack() }
 Rectangle {
@@ -30,6 +30,7 @@ Rectangle {
         onBack: page.back()
         actions: [
             RefreshButton {
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 refresh: pageRefresh
             }
         ]
@@ -44,6 +45,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         feed: "tag"
         tag: page.tag
+        placeKey: "tag-" + page.tag
         refresh: pageRefresh
         header: Component {
             Text {

@@ -13,7 +13,8 @@ import Quorel.Features.Feed
 //   PostList { feed: "tag"; tag: "sketch"; refresh: pageRefresh; empty: nothingYet }
 //
 // The next page is asked for 800 px before the end. Cards are keyed by row key: a reload keeps
-// the delegates of the rows that stay.
+// the delegates of the rows that stay. A list with a `placeKey` keeps where it was scrolled in
+// its window and opens there again.
 Item {
     id: list
 
@@ -28,6 +29,9 @@ Item {
     property real bottomInset: 0
     /// {position: Component}: a view below the card at that position (posts only, from 0).
     property var insertsAfter: ({})
+    /// The page-storage key ("tag-sketch"): the window keeps the list's place under it, and a
+    /// list of the same key starts there once its first page is in. "" keeps nothing.
+    property string placeKey
 
     readonly property PostTimeline timeline: timeline
     readonly property ListView view: view
@@ -36,6 +40,7 @@ Item {
 
     /// Scrolls to the top (350 ms) and reloads under the indicator.
     function showNew() {
+        place.leave()
         const top = view.originY - view.topMargin
         if (view.contentY > top + 0.5) {
             toTop.from = view.contentY
@@ -58,6 +63,7 @@ Item {
 
         feed: list.feed
         tag: list.tag
+        placeKey: list.placeKey
         acceptsNew: list.acceptsNew
         reloadOnChanges: list.reloadOnChanges
     }
@@ -65,9 +71,88 @@ Item {
         target: timeline.rows
 
         function onStateChanged() {
-            if (!timeline.rows.loading)
-                list.refreshing = false
+            if (timeline.rows.loading)
+                return
+            list.refreshing = false
+            if (!timeline.rows.loaded)
+                return
+            if (!place.read) {
+                place.read = true
+                const kept = timeline.keptPlace()
+                if (kept.row !== undefined) {
+                    place.row = kept.row
+                    place.within = kept.within
+                    place.offset = kept.offset
+                    place.pending = kept.row !== "" || kept.offset > 0
+                }
+            }
+            if (place.pending || place.holding)
+                placeLater.restart()
         }
+    }
+
+    // The window's place of `placeKey`: kept from the user's scrolls once the first page is
+    // in, and gone back to then. `pending` until the list stands there; then `holding` it, as
+    // rows above settle and pages come below, until the user scrolls or Show new runs.
+    QtObject {
+        id: place
+
+        property bool read: false
+        property bool pending: false
+        property bool holding: false
+        property string row
+        property real within: 0
+        property real offset: 0
+
+        function keep() {
+            if (!place.read || place.pending)
+                return
+            const index = view.indexAt(view.width / 2, view.contentY + 1)
+            const item = index >= 0 ? view.itemAtIndex(index) : null
+            timeline.keepPlace(item ? timeline.rows.keyAt(index) : "", item ? view.contentY - item.y : 0,
+                               view.contentY - view.originY + view.topMargin)
+        }
+        function leave() {
+            place.pending = false
+            place.holding = false
+        }
+        // To the row that stood at the top; while it has not come, to the end, which asks for
+        // the next page. Without it (gone, or above the rows) the offset from the top serves.
+        function restore() {
+            if (!place.pending && !place.holding)
+                return
+            view.forceLayout()
+            const index = place.row !== "" ? timeline.rows.rowOfKey(place.row) : -1
+            if (index < 0) {
+                if (place.pending && place.row !== "" && !timeline.rows.done && !timeline.rows.failed) {
+                    view.positionViewAtEnd()
+                    timeline.rows.scrolled(view.contentY - view.originY, Math.max(0, view.contentHeight - view.height))
+                    return
+                }
+                if (place.pending)
+                    view.contentY = Math.min(view.originY - view.topMargin + place.offset, place.end())
+                place.leave()
+                return
+            }
+            const item = view.itemAtIndex(index)
+            if (!place.pending && item && Math.abs(view.contentY - item.y - place.within) < 0.5)
+                return
+            place.pending = false
+            place.holding = true
+            view.positionViewAtIndex(index, ListView.Beginning)
+            view.contentY = Math.min(view.contentY + place.within, place.end())
+        }
+        function end() {
+            return Math.max(view.originY - view.topMargin,
+                            view.originY + view.contentHeight + view.bottomMargin - view.height)
+        }
+    }
+    // After the view laid out the rows that came.
+    Timer {
+        id: placeLater
+
+        interval: 0
+        onTriggered: place.restore()
     }
     Connections {
         target: list.refresh
@@ -89,8 +174,15 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         cacheBuffer: 800
         clip: true
-        onContentYChanged: timeline.rows.scrolled(contentY - originY, Math.max(0, contentHeight - height))
+        onContentYChanged: {
+            timeline.rows.scrolled(contentY - originY, Math.max(0, contentHeight - height))
+            if (moving)
+                place.keep()
+        }
         onDragEnded: if (contentY < originY - topMargin - 64) list.pull()
+        onMovementStarted: place.leave()
+        onContentHeightChanged: if (place.holding) placeLater.restart()
+        onMovementEnded: place.keep()
 
         NumberAnimation {
             id: toTop
@@ -99,7 +191,10 @@ Item {
             property: "contentY"
             duration: 350
             easing.type: Easing.OutCubic
-            onFinished: list.pull()
+            onFinished: {
+                place.keep()
+                list.pull()
+            }
         }
 
         header: Loader {

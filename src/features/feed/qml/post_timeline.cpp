@@ -2,10 +2,10 @@
 
 #include "chat/api/explore_api.h"
 #include "chat/repository_provider.h"
+#include "features/feed/list_places.h"
 #include "l10n/language.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 namespace quorel {
 
@@ -34,6 +34,29 @@ void PostTimeline::setTag(const QString& tag)
     return;
   tag_ = tag;
   emit changed();
+}
+
+void PostTimeline::setPlaceKey(const QString& key)
+{
+  if (key == placeKey_)
+    return;
+  placeKey_ = key;
+  emit changed();
+}
+
+void PostTimeline::keepPlace(const QString& row, double within, double offset)
+{
+  if (ListPlaces* places = scope_.read(listPlacesProvider))
+    places->keep(placeKey_, {.row = row, .within = within, .offset = offset});
+}
+
+QVariantMap PostTimeline::keptPlace() const
+{
+  const ListPlaces* places = scope_.read(listPlacesProvider);
+  const std::optional<ListPlace> place = places ? places->place(placeKey_) : std::nullopt;
+  if (!place)
+    return {};
+  return {{u"row"_s, place->row}, {u"within"_s, place->within}, {u"offset"_s, place->offset}};
 }
 
 void PostTimeline::setAcceptsNew(bool on)

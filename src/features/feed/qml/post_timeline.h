@@ -7,6 +7,7 @@
 //   PostTimeline { id: timeline; feed: "tag"; tag: "sketch" }
 //   ListView { model: timeline.rows }
 //   Text { text: timeline.countLine }          // "12 posts", "" while unknown or 0
+//   PostTimeline { placeKey: "tag-sketch" }    // keepPlace(row, within, offset), keptPlace()
 //
 // The feed and its tag are read once, on the turn after the model joined its window: an owner
 // gives a list of another source a new PostTimeline. Signed out nothing loads.
@@ -15,6 +16,7 @@
 #include "features/feed/post_list_model.h"
 
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -39,6 +41,9 @@ class PostTimeline : public quorel::ScreenModel
   Q_PROPERTY(QString pillLabel READ pillLabel NOTIFY pillChanged)
   /// The hashtag's count line ("" while unknown or 0).
   Q_PROPERTY(QString countLine READ countLine NOTIFY changed)
+  /// The page-storage key under which the window keeps where the list was scrolled; "" keeps
+  /// nothing.
+  Q_PROPERTY(QString placeKey READ placeKey WRITE setPlaceKey NOTIFY changed)
 
 public:
   explicit PostTimeline(QObject* parent = nullptr);
@@ -58,6 +63,15 @@ public:
   QVariantList pillRooms() const;
   QString pillLabel() const;
   QString countLine() const;
+  QString placeKey() const { return placeKey_; }
+  void setPlaceKey(const QString& key);
+
+  /// Keeps the window's place of `placeKey`: the key of the row at the list's top ("" above
+  /// the rows), how far into it and how far below the list's top (ListPlace).
+  Q_INVOKABLE void keepPlace(const QString& row, double within, double offset);
+  /// The window's place of `placeKey` as {row, within, offset}; {} when none was kept or
+  /// before the model joined its window.
+  Q_INVOKABLE QVariantMap keptPlace() const;
 
 signals:
   void pillChanged();
@@ -70,6 +84,7 @@ private:
   PostListModel* rows_;
   QString feed_;
   QString tag_;
+  QString placeKey_;
   bool acceptsNew_ = false;
   bool reloadOnChanges_ = false;
   bool started_ = false;

@@ -97,14 +97,10 @@ Item {
             }
         }
     }
-    Connections {
-        target: pane.view
-
-        function onChanged() {
-            if (tagPage.item && pane.tag !== "" && pane.tag !== tagPage.madeFor) {
-                tagPage.source = ""
-                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
-            }
+    onTagChanged: {
+        if (tagPage.item && pane.tag !== "" && pane.tag !== tagPage.madeFor) {
+            tagPage.source = ""
+            tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
         }
     }
     // Its page comes in by its address, as the chat does.
