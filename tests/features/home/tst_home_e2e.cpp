@@ -22,6 +22,9 @@
 
 #include "ui/screenshot.h"
 
+#include <QScopeGuard>
+#include <QStyleHints>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -212,6 +215,43 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return false;
   auto* title = placeholder->findChild<QQuickItem*>(u"placeholderTitle"_s);
   return title && title->property("text").toString() == (language == u"fa" ? name.fa : name.en);
+}
+
+/// The animations and timers running under `item`, for a failure's message.
+QString runningUnder(QQuickItem* item)
+{
+  QStringList out;
+  QList<QObject*> todo{item};
+  QSet<QObject*> seen;
+  while (!todo.isEmpty()) {
+    QObject* object = todo.takeFirst();
+    if (!object || seen.contains(object))
+      continue;
+    seen.insert(object);
+    if (object->property("running").toBool()) {
+      QObject* owner = object->parent();
+      out << QString::fromLatin1(object->metaObject()->className()) + u" on "_s +
+                 (owner ? QString::fromLatin1(owner->metaObject()->className()) + u'(' +
+                              owner->objectName() + u')'
+                        : u"?"_s);
+    }
+    todo.append(object->children());
+    if (auto* visual = qobject_cast<QQuickItem*>(object))
+      for (QQuickItem* child : visual->childItems())
+        todo.append(child);
+  }
+  return out.join(u", "_s);
+}
+
+/// The frames `window` draws in `ms` of waiting.
+int framesWithin(QQuickWindow* window, int ms)
+{
+  int frames = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
+  QTest::qWait(ms);
+  QObject::disconnect(counting);
+  return frames;
 }
 
 } // namespace
@@ -552,6 +592,42 @@ private slots:
     QVERIFY(onePage(380));
     keepScreenshot(w.window()->grabWindow(), shotName(u"members_widened"_s));
     QCOMPARE(w.router().location(), u"/rooms/3"_s);
+  }
+
+  // With nothing moving, the window draws nothing: an animation left running behind a hidden
+  // item would redraw it at the display's rate for as long as the app is open.
+  void aWindowAtRestDrawsNoFrames_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("wide") << 1200;
+  }
+  void aWindowAtRestDrawsNoFrames()
+  {
+    QFETCH(int, width);
+    // The focused composer's caret blinks, as it should: the test's caret stands still.
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto restoreFlash =
+        qScopeGuard([flash] { QGuiApplication::styleHints()->setCursorFlashTime(flash); });
+    Narrow w;
+    QVERIFY(w.open(u"en"_s, std::nullopt, width));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    QTRY_VERIFY(shown(w.window(), u"roomsList"_s));
+    // A second without a frame, once the first sync's rows and the fades have settled.
+    const auto rests = [&] {
+      int frames = -1;
+      for (int tries = 0; tries < 10 && frames != 0; ++tries)
+        frames = framesWithin(w.window(), 1000);
+      if (frames != 0)
+        qWarning().noquote() << frames
+                             << "frames; running:" << runningUnder(w.window()->contentItem());
+      return frames == 0;
+    };
+    QVERIFY2(rests(), "the chats list");
+    w.router().go(u"/rooms/3"_s);
+    QTRY_VERIFY(chatOnScreen(w.window(), 3));
+    QVERIFY2(rests(), "a chat");
   }
 };
 

@@ -44,7 +44,9 @@ Item {
         radius: 5
         color: Theme.tokens.recording
 
+        // Only while shown: a running animation keeps the window drawing frames.
         SequentialAnimation on opacity {
+            running: strip.visible
             loops: Animation.Infinite
             NumberAnimation { to: 0.3; duration: 600 }
             NumberAnimation { to: 1; duration: 600 }
