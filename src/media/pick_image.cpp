@@ -229,7 +229,10 @@ QCoro::Task<std::optional<PreparedPicture>> pickPicture(Scope& scope, int maxWid
   if (!picked->isLocalFile())
     throw UploadFailed("the picked picture is not a file on this computer");
   auto preparing = preparePictureFile(picked->toLocalFile(), maxWidth);
-  co_return co_await std::move(preparing);
+  std::optional<PreparedPicture> picture = co_await std::move(preparing);
+  if (!picture)
+    throw UploadFailed("the picked picture does not decode");
+  co_return picture;
 }
 
 } // namespace quorel

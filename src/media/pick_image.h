@@ -21,9 +21,9 @@
 #include "chat/upload.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QList>
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 
@@ -87,8 +87,8 @@ QCoro::Task<std::optional<PreparedPicture>> preparePictureFile(QString path, int
 QCoro::Task<std::optional<QList<QUrl>>> pickMedia(Scope& scope, int limit = 10);
 
 /// The window's file picker for one picture, prepared at most `maxWidth` wide; none when
-/// dismissed or when the file is no picture. Throws UploadFailed when it cannot be read, or is
-/// not a file on this computer.
+/// dismissed. Throws UploadFailed when the file cannot be read, is no picture that decodes, or
+/// is not a file on this computer.
 QCoro::Task<std::optional<PreparedPicture>> pickPicture(Scope& scope, int maxWidth);
 
 } // namespace quorel

@@ -35,7 +35,8 @@ void QtVideoController::initialise()
   if (player_ || state_ != 0)
     return;
   const QString scheme = url_.scheme().toLower();
-  const bool allowed = scheme == u"http" || scheme == u"https" || (localFile_ && url_.isLocalFile());
+  const bool allowed =
+      scheme == u"http" || scheme == u"https" || (localFile_ && url_.isLocalFile());
   if (!url_.isValid() || !allowed) {
     QTimer::singleShot(0, this, [this] { settle(false); });
     return;

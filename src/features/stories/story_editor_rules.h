@@ -1,8 +1,8 @@
 #pragma once
 
-// The rules of the story editor, apart from any view: what a picked file becomes, which tools a slide offers, how a gesture moves a text or photo layer,
-// the cycles of the text entry's buttons, the palette and the stage's place. StoryEditorModel
-// (qml/) applies them.
+// The rules of the story editor, apart from any view: what a picked file becomes, which tools a
+// slide offers, how a gesture moves a text or photo layer, the cycles of the text entry's buttons,
+// the palette and the stage's place. StoryEditorModel (qml/) applies them.
 //
 //   slideKindOf(slideMime(picked.mime, name))     // photo, video or nothing
 //   moved(placement, start, delta, g, r, stage)   // a text or layer after a gesture step

@@ -144,23 +144,23 @@ void StoryEditorModel::setCaption(const QString& caption)
 
 void StoryEditorModel::storeCaption()
 {
-  slide().caption = caption_;
+  live().caption = caption_;
 }
 
 void StoryEditorModel::loadCaption()
 {
-  setCaption(slide().caption);
+  setCaption(live().caption);
 }
 
 QString StoryEditorModel::kind() const
 {
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   return s.isVideo() ? u"video"_s : s.isPhoto() ? u"photo"_s : u"text"_s;
 }
 
 double StoryEditorModel::videoAspect() const
 {
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   if (s.video && s.video->aspectRatio() > 0)
     return s.video->aspectRatio();
   if (s.upload && s.upload->width && s.upload->height && *s.upload->height > 0)
@@ -170,12 +170,12 @@ double StoryEditorModel::videoAspect() const
 
 QStringList StoryEditorModel::tools() const
 {
-  return se::toolsFor(hasUpload(), slide().isVideo());
+  return se::toolsFor(hasUpload(), live().isVideo());
 }
 
 QString StoryEditorModel::selectionKind() const
 {
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     return u"layer"_s;
   if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -185,7 +185,7 @@ QString StoryEditorModel::selectionKind() const
 
 double StoryEditorModel::selectionScale() const
 {
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     return se::clampScale(s.layers.at(selectedLayer_).scale);
   if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -195,7 +195,7 @@ double StoryEditorModel::selectionScale() const
 
 double StoryEditorModel::selectionRotation() const
 {
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     return se::wrappedRotation(s.layers.at(selectedLayer_).rotation);
   if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -275,7 +275,7 @@ void StoryEditorModel::touched()
   }
   slidesModel_.setRows(strip);
   QList<StoryLayersModel::Row> layers;
-  const StorySlide& s = slide();
+  const StorySlide& s = live();
   for (qsizetype i = 0; i < s.layers.size(); ++i) {
     const StoryLayer& layer = s.layers.at(i);
     layers << StoryLayersModel::Row{.key = layer.id,
@@ -396,13 +396,14 @@ QCoro::Task<> StoryEditorModel::addFiles(QList<QUrl> files, QList<std::optional<
   if (self->mode_ == Mode::text)
     self->endText();
   self->storeCaption();
-  if (self->slide().isEmpty()) {
+  if (self->live().isEmpty()) {
     // The empty slide makes way for the new ones; what was typed as its caption stays shown.
-    made.front()->caption = self->slide().caption;
+    made.front()->caption = self->live().caption;
     self->dispose(std::move(self->slides_[size_t(self->current_)]));
     self->slides_.erase(self->slides_.begin() + self->current_);
     self->slides_.insert(self->slides_.begin() + self->current_,
-                         std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+                         std::make_move_iterator(made.begin()),
+                         std::make_move_iterator(made.end()));
   } else {
     self->current_ = int(self->slides_.size());
     for (auto& slide : made)
@@ -558,7 +559,7 @@ void StoryEditorModel::playCurrent()
 void StoryEditorModel::setVideoOutput(QObject* output)
 {
   output_ = output;
-  if (VideoController* video = slide().video.get())
+  if (VideoController* video = live().video.get())
     video->setVideoOutput(output);
 }
 
@@ -599,7 +600,7 @@ void StoryEditorModel::startText(int index)
     return;
   if (mode_ == Mode::text)
     endText();
-  QList<StoryText>& texts = slide().style->texts;
+  QList<StoryText>& texts = live().style->texts;
   if (index >= 0 && index < texts.size() && !texts.at(index).sticker) {
     editing_ = texts.takeAt(index);
     editingIndex_ = index;
@@ -620,7 +621,7 @@ void StoryEditorModel::endText()
     return;
   StoryText text = *editing_;
   text.text = entryText_.trimmed();
-  QList<StoryText>& texts = slide().style->texts;
+  QList<StoryText>& texts = live().style->texts;
   if (!text.text.isEmpty()) {
     if (editingIndex_ >= 0)
       texts.insert(std::min<qsizetype>(editingIndex_, texts.size()), text);
@@ -682,7 +683,7 @@ void StoryEditorModel::addSticker(const QString& emoji)
     return;
   if (mode_ == Mode::text)
     endText();
-  QList<StoryText>& texts = slide().style->texts;
+  QList<StoryText>& texts = live().style->texts;
   texts.append(StoryText(emoji, {.x = 0.5, .y = 0.5, .sticker = true}));
   selectedText_ = int(texts.size()) - 1;
   selectedLayer_ = -1;
@@ -691,7 +692,7 @@ void StoryEditorModel::addSticker(const QString& emoji)
 
 void StoryEditorModel::tapText(int index)
 {
-  const QList<StoryText>& texts = slide().style->texts;
+  const QList<StoryText>& texts = live().style->texts;
   if (publishing() || mode_ != Mode::idle || index < 0 || index >= texts.size())
     return;
   if (index == selectedText_ && !texts.at(index).sticker) {
@@ -705,7 +706,7 @@ void StoryEditorModel::tapText(int index)
 
 void StoryEditorModel::startTextGesture(int index)
 {
-  const QList<StoryText>& texts = slide().style->texts;
+  const QList<StoryText>& texts = live().style->texts;
   if (publishing() || mode_ != Mode::idle || index < 0 || index >= texts.size())
     return;
   selectedText_ = index;
@@ -718,7 +719,7 @@ void StoryEditorModel::startTextGesture(int index)
 void StoryEditorModel::transformText(int index, QPointF delta, double scale, double rotation,
                                      QSizeF stage)
 {
-  QList<StoryText>& texts = slide().style->texts;
+  QList<StoryText>& texts = live().style->texts;
   if (publishing() || mode_ != Mode::idle || index < 0 || index >= texts.size())
     return;
   StoryText& text = texts[index];
@@ -737,10 +738,11 @@ void StoryEditorModel::addPhotoLayer()
 {
   if (closed_ || publishing() || !scope_)
     return;
-  if (slide().isVideo()) {
+  if (live().isVideo()) {
     if (const S* s = language())
-      toast(s->t(u"Photos can be placed on photo and text slides only."_s,
-                 u"عکس فقط روی اسلاید عکس یا متن قرار می‌گیرد."_s));
+      toast(s->t(
+          u"Photos can be placed on photo and text slides only."_s,
+          u"عکس فقط روی اسلاید عکس یا متن قرار می‌گیرد."_s));
     return;
   }
   pickLayer();
@@ -749,7 +751,7 @@ void StoryEditorModel::addPhotoLayer()
 QCoro::Task<> StoryEditorModel::pickLayer()
 {
   const QPointer<StoryEditorModel> self(this);
-  const quint64 slideId = slide().id;
+  const quint64 slideId = live().id;
   std::optional<PreparedPicture> picture;
   try {
     auto picking = pickPicture(*scope_.get(), se::kLayerWidth);
@@ -760,14 +762,14 @@ QCoro::Task<> StoryEditorModel::pickLayer()
       self->toastFailed();
     co_return;
   }
-  if (!self || self->closed_ || !picture || self->slide().id != slideId)
+  if (!self || self->closed_ || !picture || self->live().id != slideId)
     co_return;
   self->addLayer(std::move(picture->bytes), std::move(picture->image));
 }
 
 void StoryEditorModel::addLayer(QByteArray bytes, QImage picture)
 {
-  if (closed_ || picture.isNull() || picture.height() <= 0 || slide().isVideo())
+  if (closed_ || picture.isNull() || picture.height() <= 0 || live().isVideo())
     return;
   if (mode_ == Mode::text)
     endText();
@@ -778,7 +780,7 @@ void StoryEditorModel::addLayer(QByteArray bytes, QImage picture)
   layer.picture = picture.width() > se::kShownWidth
                       ? picture.scaledToWidth(se::kShownWidth, Qt::SmoothTransformation)
                       : std::move(picture);
-  StorySlide& s = slide();
+  StorySlide& s = live();
   s.layers.append(std::move(layer));
   selectedLayer_ = int(s.layers.size()) - 1;
   selectedText_ = -1;
@@ -787,7 +789,7 @@ void StoryEditorModel::addLayer(QByteArray bytes, QImage picture)
 
 void StoryEditorModel::tapLayer(int index)
 {
-  if (publishing() || mode_ != Mode::idle || index < 0 || index >= slide().layers.size())
+  if (publishing() || mode_ != Mode::idle || index < 0 || index >= live().layers.size())
     return;
   selectedLayer_ = index;
   selectedText_ = -1;
@@ -796,7 +798,7 @@ void StoryEditorModel::tapLayer(int index)
 
 void StoryEditorModel::startLayerGesture(int index)
 {
-  const QList<StoryLayer>& layers = slide().layers;
+  const QList<StoryLayer>& layers = live().layers;
   if (publishing() || mode_ != Mode::idle || index < 0 || index >= layers.size())
     return;
   selectedLayer_ = index;
@@ -809,7 +811,7 @@ void StoryEditorModel::startLayerGesture(int index)
 void StoryEditorModel::transformLayer(int index, QPointF delta, double scale, double rotation,
                                       QSizeF stage, int pointers)
 {
-  QList<StoryLayer>& layers = slide().layers;
+  QList<StoryLayer>& layers = live().layers;
   if (publishing() || mode_ != Mode::idle || index < 0 || index >= layers.size())
     return;
   StoryLayer& layer = layers[index];
@@ -829,7 +831,7 @@ void StoryEditorModel::transformLayer(int index, QPointF delta, double scale, do
 
 void StoryEditorModel::setSelectionScale(double scale)
 {
-  StorySlide& s = slide();
+  StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     s.layers[selectedLayer_].scale = se::clampScale(scale);
   else if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -843,7 +845,7 @@ void StoryEditorModel::setSelectionRotation(double rotation)
 {
   if (!std::isfinite(rotation))
     return;
-  StorySlide& s = slide();
+  StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     s.layers[selectedLayer_].rotation = rotation;
   else if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -861,7 +863,7 @@ void StoryEditorModel::editSelection()
 
 void StoryEditorModel::bringToFront()
 {
-  StorySlide& s = slide();
+  StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size()) {
     s.layers.append(s.layers.takeAt(selectedLayer_));
     selectedLayer_ = int(s.layers.size()) - 1;
@@ -876,7 +878,7 @@ void StoryEditorModel::bringToFront()
 
 void StoryEditorModel::deleteSelection()
 {
-  StorySlide& s = slide();
+  StorySlide& s = live();
   if (selectedLayer_ >= 0 && selectedLayer_ < s.layers.size())
     s.layers.removeAt(selectedLayer_);
   else if (selectedText_ >= 0 && selectedText_ < s.style->texts.size())
@@ -913,7 +915,7 @@ void StoryEditorModel::strokeStart(QPointF at, QSizeF stage)
   if (mode_ != Mode::draw)
     return;
   const QPointF point = se::strokePoint(at, stage);
-  slide().style->strokes.append(
+  live().style->strokes.append(
       StoryStroke{.color = drawColor_, .width = drawWidth_, .points = {point.x(), point.y()}});
   touched();
 }
@@ -922,7 +924,7 @@ void StoryEditorModel::strokeAppend(QPointF at, QSizeF stage)
 {
   if (mode_ != Mode::draw)
     return;
-  QList<StoryStroke>& strokes = slide().style->strokes;
+  QList<StoryStroke>& strokes = live().style->strokes;
   if (strokes.isEmpty()) {
     strokeStart(at, stage);
     return;
@@ -935,7 +937,7 @@ void StoryEditorModel::strokeAppend(QPointF at, QSizeF stage)
 
 void StoryEditorModel::undoStroke()
 {
-  QList<StoryStroke>& strokes = slide().style->strokes;
+  QList<StoryStroke>& strokes = live().style->strokes;
   if (strokes.isEmpty())
     return;
   strokes.removeLast();
@@ -948,7 +950,7 @@ void StoryEditorModel::nextBackground()
 {
   if (publishing() || hasUpload())
     return;
-  ++slide().style->bg;
+  ++live().style->bg;
   touched();
 }
 
@@ -963,9 +965,9 @@ void StoryEditorModel::toggleFilters()
 void StoryEditorModel::setFilter(const QString& key)
 {
   if (publishing() || !hasUpload() || !storyFilterNames().contains(key) ||
-      slide().style->filter == key)
+      live().style->filter == key)
     return;
-  slide().style->filter = key;
+  live().style->filter = key;
   touched();
 }
 
@@ -973,7 +975,7 @@ void StoryEditorModel::toggleFit()
 {
   if (publishing() || !hasUpload())
     return;
-  slide().style->cover = !slide().style->cover;
+  live().style->cover = !live().style->cover;
   touched();
 }
 
@@ -1000,7 +1002,8 @@ void StoryEditorModel::tool(const QString& key)
 void StoryEditorModel::publish()
 {
   if (const S* s = language())
-    toast(s->t(u"Publishing stories (coming soon)"_s, u"انتشار استوری (به‌زودی)"_s));
+    toast(s->t(u"Publishing stories (coming soon)"_s,
+               u"انتشار استوری (به‌زودی)"_s));
 }
 
 } // namespace quorel

@@ -357,7 +357,8 @@ signals:
   void closeRequested();
 
 private:
-  StorySlide& slide() { return *slides_.at(size_t(current_)); }
+  StorySlide& live() { return *slides_.at(size_t(current_)); }
+  const StorySlide& live() const { return *slides_.at(size_t(current_)); }
   std::unique_ptr<StorySlide> freshSlide();
   QCoro::Task<> pickAndAdd(bool camera);
   QCoro::Task<> pickLayer();
