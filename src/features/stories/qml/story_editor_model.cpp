@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "features/composer/camera.h"
 #include "features/stories/story_editor_rules.h"
+#include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
 #include "media/enrich_upload.h"
@@ -211,6 +212,14 @@ void StoryEditorModel::setEntryText(const QString& text)
   if (editing_)
     editing_->text = text;
   emit entryChanged();
+}
+
+StoryTextValue StoryEditorModel::entryShown() const
+{
+  StoryText text = editing_.value_or(StoryText());
+  if (text.font == StoryTextFields::outline)
+    text.font = StoryTextFields::bold;
+  return StoryTextValue(std::move(text));
 }
 
 void StoryEditorModel::setDrawColor(const QColor& color)
@@ -999,11 +1008,32 @@ void StoryEditorModel::tool(const QString& key)
     toggleFit();
 }
 
+QRectF StoryEditorModel::stageRect(double width, double height) const
+{
+  return se::stageRect(QSizeF(width, height));
+}
+
+QColor StoryEditorModel::entryBox() const
+{
+  const StoryText text = editing_.value_or(StoryText());
+  return QColor::fromRgba(se::entryBoxColor(text.color, text.bg));
+}
+
 void StoryEditorModel::publish()
 {
   if (const S* s = language())
     toast(s->t(u"Publishing stories (coming soon)"_s,
                u"انتشار استوری (به‌زودی)"_s));
+}
+
+NavRoute* pushStoryEditor(Scope& scope)
+{
+  auto route = NavRoute::make(NavRoute::Kind::Overlay,
+                              QUrl(u"qrc:/Quorel/Features/Stories/StoryEditor.qml"_s), {},
+                              {{u"barrier"_s, QColor(Qt::black)}});
+  route->setName(u"storyEditor"_s);
+  route->setDismissible(false);
+  return scope.read(rootNavigatorProvider).push(std::move(route));
 }
 
 } // namespace quorel

@@ -184,7 +184,8 @@ class StoryEditorModel : public quorel::ScreenModel
   Q_PROPERTY(QString kind READ kind NOTIFY changed)
   Q_PROPERTY(bool slideEmpty READ slideEmpty NOTIFY changed)
   Q_PROPERTY(bool hasUpload READ hasUpload NOTIFY changed)
-  Q_PROPERTY(QImage picture READ picture NOTIFY changed)
+  /// The current photo decoded for the stage (a QImage in a variant).
+  Q_PROPERTY(QVariant picture READ pictureValue NOTIFY changed)
   /// The current video's player (null on other slides) and its width over its height.
   Q_PROPERTY(QObject* player READ player NOTIFY changed)
   Q_PROPERTY(double videoAspect READ videoAspect NOTIFY videoChanged)
@@ -202,6 +203,8 @@ class StoryEditorModel : public quorel::ScreenModel
   /// The text being typed and the entry field's text.
   Q_PROPERTY(quorel::StoryTextValue entry READ entry NOTIFY entryChanged)
   Q_PROPERTY(QString entryText READ entryText WRITE setEntryText NOTIFY entryChanged)
+  /// The text being typed as the entry field shows it: the outlined font as the bold one.
+  Q_PROPERTY(quorel::StoryTextValue entryShown READ entryShown NOTIFY entryChanged)
   Q_PROPERTY(QColor drawColor READ drawColor WRITE setDrawColor NOTIFY changed)
   Q_PROPERTY(double drawWidth READ drawWidth WRITE setDrawWidth NOTIFY changed)
   Q_PROPERTY(bool canUndo READ canUndo NOTIFY changed)
@@ -242,6 +245,7 @@ public:
   bool slideEmpty() const { return slide().isEmpty(); }
   bool hasUpload() const { return slide().upload.has_value(); }
   QImage picture() const { return slide().picture; }
+  QVariant pictureValue() const { return slide().picture; }
   QObject* player() const { return slide().video.get(); }
   double videoAspect() const;
   QStringList tools() const;
@@ -252,6 +256,7 @@ public:
   double selectionRotation() const;
   StoryTextValue entry() const { return StoryTextValue(editing_.value_or(StoryText())); }
   QString entryText() const { return entryText_; }
+  StoryTextValue entryShown() const;
   void setEntryText(const QString& text);
   QColor drawColor() const { return QColor::fromRgba(drawColor_); }
   void setDrawColor(const QColor& color);
@@ -343,6 +348,11 @@ public:
   /// The label of a filter in the interface language.
   Q_INVOKABLE QString filterLabel(const QString& key) const;
 
+  /// The stage in the area above the rows under it (story_editor::stageRect).
+  Q_INVOKABLE QRectF stageRect(double width, double height) const;
+  /// The box behind the text being typed; transparent for none.
+  Q_INVOKABLE QColor entryBox() const;
+
   /// Publishing comes later: the button says so.
   Q_INVOKABLE void publish();
 
@@ -398,5 +408,11 @@ private:
   StorySlidesModel slidesModel_;
   StoryLayersModel layersModel_;
 };
+
+class NavRoute;
+
+/// Pushes the editor on the window's root navigator, full screen over everything. The route,
+/// or null when none could open.
+NavRoute* pushStoryEditor(Scope& scope);
 
 } // namespace quorel

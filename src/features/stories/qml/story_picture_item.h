@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorel {
@@ -21,7 +22,8 @@ class StoryPictureItem : public QQuickPaintedItem
 {
   Q_OBJECT
   QML_NAMED_ELEMENT(StoryPicture)
-  Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY changed)
+  /// A QImage (QML's tools know no such type: it travels as a variant).
+  Q_PROPERTY(QVariant image READ imageValue WRITE setImageValue NOTIFY changed)
   Q_PROPERTY(bool cover READ cover WRITE setCover NOTIFY changed)
   Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
   Q_PROPERTY(int bg READ bg WRITE setBg NOTIFY changed)
@@ -33,6 +35,8 @@ public:
 
   QImage image() const { return image_; }
   void setImage(const QImage& image);
+  QVariant imageValue() const { return image_; }
+  void setImageValue(const QVariant& image) { setImage(image.value<QImage>()); }
   bool cover() const { return cover_; }
   void setCover(bool cover);
   QString filter() const { return filter_; }
