@@ -238,6 +238,7 @@ private slots:
 
 int runStoryViewerTests(int argc, char** argv); // tst_story_viewer.cpp
 int runStoryEditorTests(int argc, char** argv); // tst_story_editor.cpp
+int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
 
 // One program for the player's rules and model and for its views: the rules and the model run
 // first, as they would on their own, then the views.
@@ -250,6 +251,7 @@ int main(int argc, char* argv[])
   failures += runStoryEditorTests(argc, argv);
   TestStoryViewerViews views;
   failures += QTest::qExec(&views, argc, argv);
+  failures += runStoryEditorViewTests(argc, argv);
   return failures;
 }
 

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtMultimedia
 import Quorel.Ui
 import Quorel.Kit
@@ -293,20 +294,20 @@ FocusScope {
                     anchors.margins: 10
                     spacing: 8
 
-                    GlassIconButton {
+                    EditorButton {
                         icon: ["format_bold", "text_format", "code", "border_color"][vm.entry.font]
                         iconColor: "white"
                         tooltip: S.t("Font", "قلم")
                         onClicked: vm.cycleFont()
                     }
-                    GlassIconButton {
+                    EditorButton {
                         icon: ["format_align_center", "format_align_right",
                             "format_align_left"][vm.entry.align]
                         iconColor: "white"
                         tooltip: S.t("Alignment", "چینش")
                         onClicked: vm.cycleAlign()
                     }
-                    GlassIconButton {
+                    EditorButton {
                         icon: ["font_download", "font_download", "format_color_fill"][vm.entry.bg]
                         iconVariant: vm.entry.bg === 0 ? "outlined" : "filled"
                         iconColor: "white"
@@ -397,7 +398,7 @@ FocusScope {
             }
 
             // The close button and the tools column.
-            GlassIconButton {
+            EditorButton {
                 objectName: "storyClose"
                 anchors.top: parent.top
                 anchors.left: parent.left
@@ -420,7 +421,7 @@ FocusScope {
                 Repeater {
                     model: vm.tools
 
-                    delegate: GlassIconButton {
+                    delegate: EditorButton {
                         id: toolButton
 
                         required property string modelData
@@ -461,7 +462,7 @@ FocusScope {
                 height: 40
                 visible: vm.mode === "draw"
 
-                GlassIconButton {
+                EditorButton {
                     objectName: "storyUndo"
                     anchors.left: parent.left
                     icon: "undo"
@@ -521,41 +522,34 @@ FocusScope {
             height: 48
             visible: vm.mode === "idle" && vm.selectionKind !== "" && !vm.publishing
 
-            Row {
+            RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 spacing: 4
                 LayoutMirroring.enabled: false
 
-                readonly property real sliderWidth: Math.max(
-                    60, (width - 4 * 40 - (vm.selectionKind === "text" ? 40 : 0) - 32) / 2)
-
                 Icon {
-                    anchors.verticalCenter: parent.verticalCenter
                     name: "photo_size_select_large"
                     size: 20
                     color: "white"
                 }
                 WhiteSlider {
                     objectName: "storyScaleSlider"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.sliderWidth
+                    Layout.fillWidth: true
                     from: 0.2
                     to: 5
                     value: vm.selectionScale
                     onMoved: vm.setSelectionScale(value)
                 }
                 Icon {
-                    anchors.verticalCenter: parent.verticalCenter
                     name: "rotate_right"
                     size: 20
                     color: "white"
                 }
                 WhiteSlider {
                     objectName: "storyRotationSlider"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.sliderWidth
+                    Layout.fillWidth: true
                     from: -Math.PI
                     to: Math.PI
                     value: vm.selectionRotation
@@ -624,109 +618,122 @@ FocusScope {
             }
         }
 
-        // The slide strip.
-        ListView {
-            id: strip
-
+        // The slide strip: the thumbnails, scrolling, then the three buttons.
+        Item {
             objectName: "storyStrip"
             width: parent.width
             height: 58
             visible: vm.mode === "idle"
-            orientation: ListView.Horizontal
-            spacing: 6
-            leftMargin: 12
-            rightMargin: 12
-            clip: true
-            model: vm.slides
 
-            delegate: Item {
-                id: thumb
+            ListView {
+                id: strip
 
-                required property int index
-                required property string kind
-                required property var background
-                required property var thumb
-                required property bool current
-
-                objectName: "storyThumb"
-                width: 34
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                width: Math.min(contentWidth + 8, parent.width - 12 - stripButtons.width - 12)
+                rightMargin: 8
                 height: 58
+                orientation: ListView.Horizontal
+                spacing: 6
+                clip: true
+                model: vm.slides
 
-                Rectangle {
-                    id: thumbBox
+                delegate: Item {
+                    id: thumb
 
-                    y: 4
+                    required property int index
+                    required property string kind
+                    required property var background
+                    required property var thumb
+                    required property bool current
+
+                    objectName: "storyThumb"
                     width: 34
-                    height: 50
-                    radius: 8
-                    clip: true
-                    color: Qt.rgba(1, 1, 1, 0.1)
+                    height: 58
 
-                    DiagonalGradient {
-                        anchors.fill: parent
-                        visible: thumb.kind === "text"
-                        colors: thumb.background
-                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                        layer.effect: RoundMask {
+                    Rectangle {
+                        id: thumbBox
+
+                        y: 6
+                        width: 34
+                        height: 50
+                        radius: 8
+                        clip: true
+                        color: Qt.rgba(1, 1, 1, 0.1)
+
+                        DiagonalGradient {
+                            anchors.fill: parent
+                            visible: thumb.kind === "text"
+                            colors: thumb.background
+                            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                            layer.effect: RoundMask {
+                                radius: 8
+                            }
+                        }
+                        StoryPicture {
+                            anchors.fill: parent
+                            visible: thumb.kind === "photo"
+                            image: thumb.thumb
+                            gradient: false
+                            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                            layer.effect: RoundMask {
+                                radius: 8
+                            }
+                        }
+                        Icon {
+                            anchors.centerIn: parent
+                            visible: thumb.kind !== "photo"
+                            name: thumb.kind === "video" ? "videocam" : "title"
+                            size: 18
+                            color: "white"
+                        }
+                        Rectangle {
+                            anchors.fill: parent
                             radius: 8
+                            color: "transparent"
+                            border.color: thumb.current ? "white" : Qt.rgba(1, 1, 1, 0.24)
+                            border.width: thumb.current ? 2 : 1
+                        }
+                        TapHandler {
+                            enabled: !vm.publishing
+                            onTapped: vm.go(thumb.index)
                         }
                     }
-                    StoryPicture {
-                        anchors.fill: parent
-                        visible: thumb.kind === "photo"
-                        image: thumb.thumb
-                        gradient: false
-                    }
-                    Icon {
-                        anchors.centerIn: parent
-                        visible: thumb.kind !== "photo"
-                        name: thumb.kind === "video" ? "videocam" : "title"
-                        size: 18
-                        color: "white"
-                    }
                     Rectangle {
-                        anchors.fill: parent
-                        radius: 8
-                        color: "transparent"
-                        border.color: thumb.current ? "white" : Qt.rgba(1, 1, 1, 0.24)
-                        border.width: thumb.current ? 2 : 1
-                    }
-                    TapHandler {
-                        enabled: !vm.publishing
-                        onTapped: vm.go(thumb.index)
-                    }
-                }
-                Rectangle {
-                    objectName: "storyRemoveSlide"
-                    x: thumbBox.width - 12
-                    y: thumbBox.y - 6
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: "#FF453A"
-                    visible: thumb.current && vm.slideCount > 1 && !vm.publishing
+                        objectName: "storyRemoveSlide"
+                        x: thumbBox.width - 12
+                        y: thumbBox.y - 6
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "#FF453A"
+                        visible: thumb.current && vm.slideCount > 1 && !vm.publishing
 
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "close"
-                        size: 12
-                        color: "white"
-                    }
-                    MouseArea {
-                        id: removeArea
+                        Icon {
+                            anchors.centerIn: parent
+                            name: "close"
+                            size: 12
+                            color: "white"
+                        }
+                        MouseArea {
+                            id: removeArea
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: vm.removeSlide(thumb.index)
-                    }
-                    KitToolTip {
-                        shown: removeArea.containsMouse
-                        delay: 600
-                        text: S.t("Remove this slide", "حذف این اسلاید")
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: vm.removeSlide(thumb.index)
+                        }
+                        KitToolTip {
+                            shown: removeArea.containsMouse
+                            delay: 600
+                            text: S.t("Remove this slide", "حذف این اسلاید")
+                        }
                     }
                 }
             }
-            footer: Row {
+            Row {
+                id: stripButtons
+
+                anchors.left: strip.right
                 height: 58
                 spacing: 6
                 leftPadding: 6
@@ -771,6 +778,8 @@ FocusScope {
                 height: 44
                 radius: 22
                 shadow: false
+                tint: "black"
+                tintOpacity: 0.4
 
                 TextInput {
                     id: captionField
@@ -799,7 +808,7 @@ FocusScope {
                     }
                 }
             }
-            GlassIconButton {
+            EditorButton {
                 id: audienceButton
 
                 objectName: "storyAudience"
@@ -881,7 +890,7 @@ FocusScope {
             height: 44
             visible: vm.mode === "draw"
 
-            Row {
+            RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
@@ -889,24 +898,21 @@ FocusScope {
                 LayoutMirroring.enabled: false
 
                 Icon {
-                    anchors.verticalCenter: parent.verticalCenter
                     name: "brush"
                     size: 16
                     color: "white"
                 }
                 WhiteSlider {
                     objectName: "storyDrawWidth"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 16 - 40 - 20
+                    Layout.fillWidth: true
                     from: 2
                     to: 28
                     value: vm.drawWidth
                     onMoved: vm.drawWidth = value
                 }
                 Item {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 32
-                    height: 32
+                    implicitWidth: 32
+                    implicitHeight: 32
 
                     Rectangle {
                         anchors.centerIn: parent
@@ -920,6 +926,12 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // The editor's glass buttons: dark glass with a white icon in every theme (the page is black).
+    component EditorButton: GlassIconButton {
+        iconColor: "white"
+        settings: Surfaces.glass(Theme.tokens, 18, "black", 0.4, false)
     }
 
     component StartPill: Rectangle {
@@ -1026,9 +1038,8 @@ FocusScope {
         property color color: "white"
         signal clicked
 
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: 40
-        height: 40
+        implicitWidth: 40
+        implicitHeight: 40
         Accessible.role: Accessible.Button
         Accessible.name: tooltip
 

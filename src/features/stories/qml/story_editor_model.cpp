@@ -1,6 +1,7 @@
 #include "features/stories/qml/story_editor_model.h"
 
 #include "base/log.h"
+#include "base/qml_scope.h"
 #include "features/composer/camera.h"
 #include "features/stories/story_editor_rules.h"
 #include "kit/navigator.h"
@@ -14,6 +15,7 @@
 #include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -1034,6 +1036,12 @@ NavRoute* pushStoryEditor(Scope& scope)
   route->setName(u"storyEditor"_s);
   route->setDismissible(false);
   return scope.read(rootNavigatorProvider).push(std::move(route));
+}
+
+bool StoryEditorOpener::open()
+{
+  Scope* scope = maybeScopeOf(qjsEngine(this));
+  return scope && pushStoryEditor(*scope);
 }
 
 } // namespace quorel

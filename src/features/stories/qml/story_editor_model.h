@@ -415,4 +415,17 @@ class NavRoute;
 /// or null when none could open.
 NavRoute* pushStoryEditor(Scope& scope);
 
+/// The editor opened from QML: `StoryEditorOpener.open()` (false without a window's scope).
+class StoryEditorOpener : public QObject
+{
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+public:
+  using QObject::QObject;
+
+  Q_INVOKABLE bool open();
+};
+
 } // namespace quorel
