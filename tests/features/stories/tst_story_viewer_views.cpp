@@ -236,8 +236,8 @@ private slots:
   }
 };
 
-int runStoryViewerTests(int argc, char** argv); // tst_story_viewer.cpp
-int runStoryEditorTests(int argc, char** argv); // tst_story_editor.cpp
+int runStoryViewerTests(int argc, char** argv);     // tst_story_viewer.cpp
+int runStoryEditorTests(int argc, char** argv);     // tst_story_editor.cpp
 int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
 
 // One program for the player's rules and model and for its views: the rules and the model run

@@ -95,6 +95,12 @@ StoryEditorModel::~StoryEditorModel()
     dispose(std::move(slide));
 }
 
+void StoryEditorModel::attach(Scope& scope)
+{
+  ScreenModel::attach(scope);
+  touched();
+}
+
 std::unique_ptr<StorySlide> StoryEditorModel::freshSlide()
 {
   auto slide = std::make_unique<StorySlide>();

@@ -228,6 +228,9 @@ public:
   /// Disposal: every slide's player paused and freed.
   ~StoryEditorModel() override;
 
+  /// Bound to the window: the texts in its language are announced again.
+  void attach(Scope& scope) override;
+
   int slideCount() const { return int(slides_.size()); }
   int current() const { return current_; }
   Mode mode() const { return mode_; }
