@@ -322,9 +322,8 @@ FocusScope {
                     anchors.margins: 10
                     onClicked: vm.endText()
                 }
-                WhiteSlider {
-                    objectName: "storyTextSize"
-                    orientation: Qt.Vertical
+                // Along the start edge: the holder follows the language, the slider does not.
+                Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 4
                     anchors.top: parent.top
@@ -332,11 +331,17 @@ FocusScope {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 90
                     width: 36
-                    from: 14
-                    to: 72
-                    inactive: 0.3
-                    value: Math.max(14, Math.min(72, vm.entry.size))
-                    onMoved: vm.setEntrySize(value)
+
+                    WhiteSlider {
+                        objectName: "storyTextSize"
+                        anchors.fill: parent
+                        orientation: Qt.Vertical
+                        from: 14
+                        to: 72
+                        inactive: 0.3
+                        value: Math.max(14, Math.min(72, vm.entry.size))
+                        onMoved: vm.setEntrySize(value)
+                    }
                 }
                 Item {
                     anchors.fill: parent
