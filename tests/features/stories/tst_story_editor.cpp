@@ -6,11 +6,13 @@
 // plays. Part of the viewer's program (tst_story_viewer_views.cpp), which runs these first.
 
 #include "await.h"
+#include "features/composer/camera.h"
 #include "features/media/fake_video_controller.h"
 #include "features/roomedit/heic_fixture.h"
 #include "features/stories/qml/story_editor_model.h"
 #include "features/stories/story_editor_rules.h"
 #include "kit/file_picker.h"
+#include "kit/navigator.h"
 #include "kit/toasts.h"
 #include "media/images/picture_decode.h"
 #include "media/pick_image.h"
@@ -589,6 +591,41 @@ private slots:
       QCOMPARE(rig.editor->slideCount(), 1);
     QCOMPARE(rig.w.scope.read(toastsProvider).serial(), serial);
     QVERIFY(rig.players.isEmpty());
+  }
+
+  // The camera: nothing chosen adds nothing silently; a choice on a machine without a camera
+  // says the upload failed; the slides stay as they were.
+  void camera_data()
+  {
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("nothing chosen") << QString() << false;
+    QTest::newRow("a photo without a camera") << u"photo"_s << true;
+  }
+  void camera()
+  {
+    QFETCH(QString, choice);
+    QFETCH(bool, toast);
+    if (toast && hasCamera())
+      QSKIP("this machine has a camera");
+    EditorRig rig;
+    StoryEditorModel& e = *rig.editor;
+    const int serial = rig.w.scope.read(toastsProvider).serial();
+    e.addMedia(true);
+    Navigator& nav = rig.w.scope.read(rootNavigatorProvider);
+    QTRY_VERIFY(nav.top() && nav.top()->name() == u"cameraChoice"_s);
+    if (choice.isEmpty())
+      nav.top()->close();
+    else
+      nav.top()->close(choice);
+    if (toast)
+      QTRY_VERIFY(rig.w.scope.read(toastsProvider).serial() != serial);
+    else
+      QTest::qWait(200);
+    QCOMPARE(rig.w.scope.read(toastsProvider).serial() != serial, toast);
+    QCOMPARE(e.slideCount(), 1);
+    QVERIFY(e.slideEmpty());
+    QCOMPARE(nav.depth(), 0);
   }
 
   void textCardsTakeBackgrounds()
