@@ -11,6 +11,10 @@
 //   stories.open_ratio         opening the player (its model on a signed-in window: set up,
 //                              media focus, the first story started, the next two prepared) on
 //                              500 authors over opening it on 5; target <= 1.3
+//   editor.pick_ratio          preparing ten picked 4000 x 3000 JPEGs for the editor's slides
+//                              (upright, 2160 px wide, JPEG 90), one after another on a worker
+//                              as a pick does, over decoding the same files with QImageReader
+//                              on the same worker; target <= 2
 //   stories.paging_ratio       resident memory gained while paging through 40 video stories
 //                              (Qt Multimedia's players on a 3 s clip served by the loopback
 //                              server; at most three players live) over paging through 4;
@@ -22,6 +26,7 @@
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/story_renderer.h"
 #include "features/stories/story_style.h"
+#include "media/pick_image.h"
 #include "support/signed_in_window.h"
 #include "ui/bundled_fonts.h"
 
@@ -29,11 +34,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <cstdio>
@@ -228,6 +236,37 @@ std::pair<qint64, qint64> pagingKiB(test::SignedInWindow& w, int count, int firs
 
 } // namespace
 
+/// Ten 4000 x 3000 JPEGs of a busy picture in `dir`.
+QStringList pickedPhotos(const QTemporaryDir& dir)
+{
+  QImage big(4000, 3000, QImage::Format_RGB32);
+  QPainter p(&big);
+  p.drawImage(QRect(0, 0, 4000, 3000), photo());
+  for (int i = 0; i < 300; ++i)
+    p.fillRect(QRect((i * 997) % 3900, (i * 631) % 2900, 60, 40),
+               QColor::fromHsv(i % 360, 200, 220));
+  p.end();
+  QStringList paths;
+  for (int i = 0; i < 10; ++i) {
+    const QString path = dir.filePath(u"IMG_%1.jpg"_s.arg(i));
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(92);
+    writer.write(big);
+    paths << path;
+  }
+  return paths;
+}
+
+/// Each file read and handed to `work` on a worker, one after another; the milliseconds.
+template <class Work> double onWorkerMs(const QStringList& paths, Work work)
+{
+  QElapsedTimer clock;
+  clock.start();
+  for (const QString& path : paths)
+    QtConcurrent::run([path, work] { work(path); }).waitForFinished();
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
 int main(int argc, char** argv)
 {
   QGuiApplication app(argc, argv);
@@ -301,6 +340,29 @@ int main(int argc, char** argv)
     }
   }
 
+  std::vector<double> pickRatios, prepareMs, decodeMs;
+  {
+    QTemporaryDir dir;
+    const QStringList paths = pickedPhotos(dir);
+    for (int round = 0; round <= 5; ++round) {
+      const double decoded = onWorkerMs(paths, [](const QString& path) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        (void)reader.read();
+      });
+      const double prepared = onWorkerMs(paths, [](const QString& path) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+          (void)preparePicture(file.readAll(), u"IMG.jpg"_s, 2160);
+      });
+      if (round == 0)
+        continue;
+      decodeMs.push_back(decoded);
+      prepareMs.push_back(prepared);
+      pickRatios.push_back(prepared / decoded);
+    }
+  }
+
   std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
   std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
               median(manyMs), median(oneMs));
@@ -309,6 +371,9 @@ int main(int argc, char** argv)
   std::printf("# 200 openings: on 500 authors %.1f ms, on 5 %.1f ms\n", median(manyOpenMs),
               median(fewOpenMs));
   std::printf("BENCH stories.open_ratio %.2f\n", median(openRatios));
+  std::printf("# ten 4000 x 3000 pictures: prepared %.1f ms, decoded %.1f ms\n", median(prepareMs),
+              median(decodeMs));
+  std::printf("BENCH editor.pick_ratio %.2f\n", median(pickRatios));
   if (pagingRatios.empty()) {
     std::printf("# stories.paging_ratio left out: no ffmpeg to make its clip\n");
   } else {

@@ -31,6 +31,33 @@ struct Converted
   QString readError;
 };
 
+QByteArray encodedPicture(const QImage& image, bool png)
+{
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, png ? "png" : "jpeg");
+  if (!png)
+    writer.setQuality(kPreparedQuality);
+  if (!writer.write(image))
+    return {};
+  return out;
+}
+
+/// The name with its extension made `extension` ("photo.heic" -> "photo.png").
+QString renamedTo(const QString& name, const QString& extension)
+{
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return (dot > 0 ? name.left(dot) : name) + u'.' + extension;
+}
+
+/// What the preparing worker gives back: the picture, or why the file could not be read.
+struct PreparedOrError
+{
+  std::optional<PreparedPicture> picture;
+  QString readError;
+};
+
 } // namespace
 
 QString pickedImageMime(const QString& fileName)
@@ -125,6 +152,87 @@ QCoro::Task<std::optional<Upload>> pickImage(Scope& scope)
     co_return std::nullopt;
   auto reading = imageUploadOf(*picked);
   co_return co_await std::move(reading);
+}
+
+} // namespace quorel
+
+namespace quorel {
+
+std::optional<PreparedPicture> preparePicture(const QByteArray& encoded, const QString& name,
+                                              int maxWidth)
+{
+  const QImage upright = decodeOriented(encoded);
+  if (upright.isNull())
+    return std::nullopt;
+  const bool heif = isHeif(encoded);
+  const bool wide = upright.width() > maxWidth;
+  const bool turned = !heif && exifOrientation(encoded) != 1;
+  PreparedPicture out;
+  out.name = name;
+  out.image = wide ? upright.scaledToWidth(maxWidth, Qt::SmoothTransformation) : upright;
+  if (out.image.isNull())
+    return std::nullopt;
+  if (!wide && !turned && !heif) {
+    out.bytes = encoded;
+    out.mime = pickedImageMime(name);
+    return out;
+  }
+  const bool png = heif || out.image.hasAlphaChannel();
+  out.bytes = encodedPicture(out.image, png);
+  if (out.bytes.isEmpty())
+    return std::nullopt;
+  out.mime = png ? u"image/png"_s : u"image/jpeg"_s;
+  if (out.mime != pickedImageMime(name))
+    out.name = renamedTo(name, png ? u"png"_s : u"jpg"_s);
+  return out;
+}
+
+QCoro::Task<std::optional<PreparedPicture>> preparePictureFile(QString path, int maxWidth)
+{
+  QFuture<PreparedOrError> preparing = QtConcurrent::run([path, maxWidth] {
+    PreparedOrError out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      out.readError = file.errorString();
+      return out;
+    }
+    try {
+      out.picture = preparePicture(file.readAll(), QFileInfo(path).fileName(), maxWidth);
+    } catch (const std::exception& error) {
+      logFailure(u"picture: "_s, QString::fromLocal8Bit(error.what()));
+    }
+    return out;
+  });
+  PreparedOrError prepared = co_await preparing;
+  if (!prepared.readError.isEmpty())
+    throw UploadFailed(("the picture cannot be read: " + prepared.readError).toStdString());
+  co_return std::move(prepared.picture);
+}
+
+QCoro::Task<std::optional<QList<QUrl>>> pickMedia(Scope& scope, int limit)
+{
+  FilePicker& picker = scope.read(filePickerProvider);
+  auto asking = picker.pickFiles(/*media=*/true);
+  std::optional<QList<QUrl>> picked = co_await std::move(asking);
+  if (picked && limit >= 0 && picked->size() > limit)
+    picked->resize(limit);
+  co_return picked;
+}
+
+QCoro::Task<std::optional<PreparedPicture>> pickPicture(Scope& scope, int maxWidth)
+{
+  FilePicker& picker = scope.read(filePickerProvider);
+  auto asking = picker.pickImageFile();
+  const std::optional<QUrl> picked = co_await std::move(asking);
+  if (!picked)
+    co_return std::nullopt;
+  if (!picked->isLocalFile())
+    throw UploadFailed("the picked picture is not a file on this computer");
+  auto preparing = preparePictureFile(picked->toLocalFile(), maxWidth);
+  std::optional<PreparedPicture> picture = co_await std::move(preparing);
+  if (!picture)
+    throw UploadFailed("the picked picture does not decode");
+  co_return picture;
 }
 
 } // namespace quorel

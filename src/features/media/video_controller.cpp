@@ -15,9 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace quorel {
 
-QtVideoController::QtVideoController(QUrl url, QObject* parent)
+QtVideoController::QtVideoController(QUrl url, QObject* parent, bool localFile)
     : VideoController(parent)
     , url_(std::move(url))
+    , localFile_(localFile)
 {}
 
 QtVideoController::~QtVideoController()
@@ -34,13 +35,16 @@ void QtVideoController::initialise()
   if (player_ || state_ != 0)
     return;
   const QString scheme = url_.scheme().toLower();
-  if (!url_.isValid() || (scheme != u"http" && scheme != u"https")) {
+  const bool allowed =
+      scheme == u"http" || scheme == u"https" || (localFile_ && url_.isLocalFile());
+  if (!url_.isValid() || !allowed) {
     QTimer::singleShot(0, this, [this] { settle(false); });
     return;
   }
   audio_ = std::make_unique<QAudioOutput>();
   player_ = std::make_unique<QMediaPlayer>();
   player_->setAudioOutput(audio_.get());
+  player_->setLoops(looping_ ? QMediaPlayer::Infinite : QMediaPlayer::Once);
   if (output_)
     player_->setVideoOutput(output_.data());
   QMediaPlayer* p = player_.get();
@@ -164,11 +168,29 @@ void QtVideoController::setVideoOutput(QObject* output)
     player_->setVideoOutput(output);
 }
 
+void QtVideoController::setLooping(bool on)
+{
+  looping_ = on;
+  if (player_)
+    player_->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
+std::unique_ptr<VideoController> VideoControllerFactory::local(const QString& path) const
+{
+  if (makeLocal)
+    return makeLocal(path);
+  return make ? make(QUrl::fromLocalFile(path)) : nullptr;
+}
+
 const Provider<VideoControllerFactory> videoControllerFactoryProvider{
     [](Scope&) {
-      return std::make_unique<VideoControllerFactory>(
-          VideoControllerFactory{[](const QUrl& url) -> std::unique_ptr<VideoController> {
+      return std::make_unique<VideoControllerFactory>(VideoControllerFactory{
+          .make = [](const QUrl& url) -> std::unique_ptr<VideoController> {
             return std::make_unique<QtVideoController>(url);
+          },
+          .makeLocal = [](const QString& path) -> std::unique_ptr<VideoController> {
+            return std::make_unique<QtVideoController>(QUrl::fromLocalFile(path), nullptr,
+                                                       /*localFile=*/true);
           }});
     },
     "videoControllerFactory"};

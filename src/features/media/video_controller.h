@@ -48,6 +48,8 @@ public:
   virtual qint64 buffered() const = 0;
   /// Where the picture is drawn (a VideoOutput or a QVideoSink).
   virtual void setVideoOutput(QObject* output) = 0;
+  /// With `on`, the video starts again from its beginning each time it ends.
+  virtual void setLooping(bool on) = 0;
 
 signals:
   void initialised(bool ok);
@@ -57,13 +59,13 @@ signals:
   void changed();
 };
 
-/// Qt Multimedia's player (GStreamer on Linux). Only http and https addresses open; anything
-/// else fails to initialise.
+/// Qt Multimedia's player (GStreamer on Linux). Only http and https addresses open, and local
+/// files for a player made for one (`localFile`); anything else fails to initialise.
 class QtVideoController final : public VideoController
 {
   Q_OBJECT
 public:
-  explicit QtVideoController(QUrl url, QObject* parent = nullptr);
+  explicit QtVideoController(QUrl url, QObject* parent = nullptr, bool localFile = false);
   ~QtVideoController() override;
 
   void initialise() override;
@@ -78,6 +80,7 @@ public:
   double aspectRatio() const override;
   qint64 buffered() const override;
   void setVideoOutput(QObject* output) override;
+  void setLooping(bool on) override;
 
 private:
   void settle(bool ok);
@@ -89,12 +92,21 @@ private:
   /// 0 while opening, 1 ready, -1 failed.
   int state_ = 0;
   bool started_ = false;
+  bool localFile_ = false;
+  bool looping_ = false;
 };
 
 /// Makes the window's video controllers.
 struct VideoControllerFactory
 {
+  /// A player of a network address (http or https).
   std::function<std::unique_ptr<VideoController>(const QUrl&)> make;
+  /// A player of a file on this computer (a video picked to be sent); when not given, `make`
+  /// gets the file's address.
+  std::function<std::unique_ptr<VideoController>(const QString& path)> makeLocal = {};
+
+  /// makeLocal, or make with the file's address.
+  std::unique_ptr<VideoController> local(const QString& path) const;
 };
 
 extern const Provider<VideoControllerFactory> videoControllerFactoryProvider;

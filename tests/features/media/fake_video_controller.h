@@ -28,6 +28,7 @@ public:
   double ratio = 0;
   /// Where seek() was last asked to go; -1 before any.
   qint64 sought = -1;
+  bool looping = false;
 
   FakeVideoController() { made << this; }
   ~FakeVideoController() override { made.removeAll(this); }
@@ -63,6 +64,7 @@ public:
   double aspectRatio() const override { return ratio; }
   qint64 buffered() const override { return bufferedMs; }
   void setVideoOutput(QObject*) override {}
+  void setLooping(bool on) override { looping = on; }
 
   void settle(bool ok) { emit initialised(ok); }
 };

@@ -236,7 +236,9 @@ private slots:
   }
 };
 
-int runStoryViewerTests(int argc, char** argv); // tst_story_viewer.cpp
+int runStoryViewerTests(int argc, char** argv);     // tst_story_viewer.cpp
+int runStoryEditorTests(int argc, char** argv);     // tst_story_editor.cpp
+int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
 
 // One program for the player's rules and model and for its views: the rules and the model run
 // first, as they would on their own, then the views.
@@ -246,8 +248,10 @@ int main(int argc, char* argv[])
   QTEST_MAIN_SETUP()
   QTEST_SET_MAIN_SOURCE_PATH
   int failures = runStoryViewerTests(argc, argv);
+  failures += runStoryEditorTests(argc, argv);
   TestStoryViewerViews views;
   failures += QTest::qExec(&views, argc, argv);
+  failures += runStoryEditorViewTests(argc, argv);
   return failures;
 }
 

@@ -2,6 +2,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Update
+import Quorel.Features.Stories
 
 // The header row of the chats list (56 high): on narrow windows the user's avatar, the word
 // mark announced as the "Chats" heading, then the new-version pill, the new-post button with
@@ -18,12 +19,12 @@ Item {
     signal contactsPressed
     signal newRoomPressed
 
-    // The story editor and the post composer come later: marked as such.
+    // The post composer comes later: marked as such.
     function postMenu() {
         const corner = post.mapToItem(null, post.width / 2, post.height)
         Nav.showActions(post, [
             { label: S.t("Story", "استوری"), icon: "auto_stories", id: "story",
-              onTap: () => Nav.showToast(S.t("Coming soon: story editor", "به‌زودی: ویرایشگر استوری")) },
+              onTap: () => StoryEditorOpener.open() },
             { label: S.t("New post", "پست جدید"), icon: "edit_note", id: "post",
               onTap: () => Nav.showToast(S.t("Coming soon: post composer", "به‌زودی: نوشتن پست")) }
         ], { at: corner })
