@@ -51,16 +51,14 @@ private Q_SLOTS:
 
   void placeholdersHaveTitles()
   {
-    int placeholders = 0;
+    // Every screen of the shell is built now; a placeholder added again must carry its titles.
     for (const PageEntry& entry : shellFeatures().pages()) {
       if (entry.placeholder.isEmpty())
         continue;
-      ++placeholders;
       const home::ScreenName name = home::screenName(entry.placeholder);
       QVERIFY2(!name.en.isEmpty() && !name.fa.isEmpty(), qPrintable(entry.placeholder));
       QCOMPARE(entry.content, QUrl(u"qrc:/Quorel/Shell/PlaceholderPage.qml"_s));
     }
-    QVERIFY(placeholders > 0);
   }
 
   // The router's page of an address, and the route its entry makes of it.
@@ -100,9 +98,11 @@ private Q_SLOTS:
         << QVariantMap{
                {u"roomId"_s, 7}, {u"ring"_s, false}, {u"video"_s, false}, {u"outside"_s, true}};
     QTest::newRow("reel") << u"/reels/7/3"_s << int(Kind::Reel)
-                          << u"/Quorel/Shell/PlaceholderPage.qml"_s
-                          << QVariantMap{{u"screen"_s, u"reel"_s},
-                                         {u"args"_s, QVariantMap{{u"roomId"_s, 7}, {u"seq"_s, 3}}}};
+                          << u"/Quorel/Features/Explore/ReelRoute.qml"_s
+                          << QVariantMap{{u"code"_s, none}, {u"roomId"_s, 7}, {u"seq"_s, 3}};
+    QTest::newRow("reel by an unknown code")
+        << u"/reels/Pst9"_s << int(Kind::Reel) << u"/Quorel/Features/Explore/ReelRoute.qml"_s
+        << QVariantMap{{u"code"_s, u"Pst9"_s}, {u"roomId"_s, none}, {u"seq"_s, none}};
     QTest::newRow("no route") << u"/x/y/z"_s << int(Kind::NotFound)
                               << u"/Quorel/Shell/NotFoundPage.qml"_s << QVariantMap{};
   }

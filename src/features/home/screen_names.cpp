@@ -31,7 +31,6 @@ constexpr std::array kNames{
     Entry{u"ad", u"Ad", u"آگهی"},
     Entry{u"reels", u"Short videos", u"ویدیوهای کوتاه"},
     Entry{u"reel", u"Short video", u"ویدیوی کوتاه"},
-    Entry{u"exploreViewer", u"Explore viewer", u"نمایشگر شبکه"},
     Entry{u"tag", u"Hashtag", u"هشتگ"},
     Entry{u"post", u"Post", u"پست"},
     Entry{u"comments", u"Comments", u"نظرها"},

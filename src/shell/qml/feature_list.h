@@ -26,7 +26,8 @@ const ShellRegistry& shellFeatures();
   X(Guest)                                                                                         \
   X(Invite)                                                                                        \
   X(Calls)                                                                                         \
-  X(Phone)
+  X(Phone)                                                                                         \
+  X(Explore)
 
 #define QUOREL_DECLARE_SHELL_FEATURE(name) void add##name##ToShell(ShellRegistry& shell);
 QUOREL_SHELL_FEATURES(QUOREL_DECLARE_SHELL_FEATURE)

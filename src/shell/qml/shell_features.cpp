@@ -26,7 +26,6 @@ void addShellPagesToShell(ShellRegistry& shell)
                                      {u"side"_s, u"side"_s}})));
   shell.addPage(
       screenPage(Kind::NotFound, u"not-found"_s, QUrl(u"qrc:/Quorel/Shell/NotFoundPage.qml"_s)));
-  shell.addPage(placeholderPage(Kind::Reel, u"reel"_s, u"reel"_s));
 
   shell.addMainWindowService(u"pages"_s, [](Scope& scope) {
     return std::make_shared<ShellPages>(scope.read(appRouterProvider),

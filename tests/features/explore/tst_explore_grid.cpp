@@ -369,7 +369,10 @@ private slots:
     classic.open(0);
     QCOMPARE(w.navigator().depth(), depth + 1);
     QCOMPARE(w.navigator().top()->name(), u"over"_s);
-    QCOMPARE(w.navigator().top()->properties().value(u"screen"_s).toString(), u"exploreViewer"_s);
+    QCOMPARE(w.navigator().top()->kind(), NavRoute::Kind::Overlay);
+    QCOMPARE(w.navigator().top()->content().toUrl(),
+             QUrl(u"qrc:/Quorel/Features/Explore/ExploreViewer.qml"_s));
+    QCOMPARE(w.navigator().top()->properties().value(u"index"_s).toInt(), 0);
     // Out of range: nothing.
     classic.open(500);
     QCOMPARE(w.navigator().depth(), depth + 1);

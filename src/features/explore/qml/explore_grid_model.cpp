@@ -10,6 +10,7 @@
 #include "l10n/language.h"
 #include "shell/route_facts.h"
 
+#include <QColor>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -178,13 +179,13 @@ void ExploreTabModel::open(int index)
     appGo(*scope, reelPath(scope->read(routeFactsProvider), post->roomId(), post->seq()));
     return;
   }
-  // The full-screen explore viewer is still to come: a marked stand-in above the home screen
-  // and its tab bar.
-  QVariantMap properties{{u"screen"_s, u"exploreViewer"_s}, {u"back"_s, true}, {u"pushed"_s, true}};
-  auto route =
-      NavRoute::make(NavRoute::Kind::Page, QUrl(u"qrc:/Quorel/Features/Home/Placeholder.qml"_s),
-                     std::move(properties));
+  // The full-screen explore viewer over the window's feed, above the home screen and its tab
+  // bar.
+  auto route = NavRoute::make(NavRoute::Kind::Overlay,
+                              QUrl(u"qrc:/Quorel/Features/Explore/ExploreViewer.qml"_s),
+                              {{u"index"_s, index}}, {{u"barrier"_s, QColor(Qt::black)}});
   route->setName(u"over"_s);
+  route->setDismissible(false);
   scope->read(rootNavigatorProvider).push(std::move(route));
 }
 

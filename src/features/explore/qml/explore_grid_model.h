@@ -10,7 +10,7 @@
 //   } onClicked: tab.open(index)
 //
 // A short video's tap goes to its reel address; a tile of the classic grid opens the
-// full-screen explore viewer (a marked stand-in until it comes) at that post.
+// full-screen explore viewer at that post.
 
 #include "base/keyed_list_model.h"
 #include "base/screen_model.h"
