@@ -506,9 +506,11 @@ void ExploreWorld::installRoutes()
   route("GET", "/api/v1/explore/posts/<room>/<seq>", [this](const TestRequest& r) {
     const qint64 room = param(r, "room");
     const qint64 seq = param(r, "seq");
-    if (!known(room, seq))
-      return notFound();
-    return TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}});
+    TestResponse response =
+        known(room, seq) ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
+                         : notFound();
+    response.delayMs = postDelayMs;
+    return response;
   });
 
   route("GET", "/api/v1/rooms/<id>/messages/<seq>/ancestors", [this](const TestRequest& r) {

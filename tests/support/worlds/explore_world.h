@@ -39,7 +39,7 @@
 //                                     communities followed whose name or handle holds q
 //   GET    /explore/mentions?q=       the people (addPerson) and rooms whose name or handle
 //                                     holds q
-//   GET    /explore/posts/<room>/<seq>              one post
+//   GET    /explore/posts/<room>/<seq>              one post, after `postDelayMs`
 //   GET    /rooms/<id>/messages/<seq>/ancestors     the posts a reply answers, the topmost
 //                                     first; a deleted one as {"post": null}, above which
 //                                     nothing more is known
@@ -206,6 +206,9 @@ public:
   bool repliesRefused = false;
   /// The comments route answers this instead of a page (an undefined value: the page).
   QJsonValue commentsPageOverride{QJsonValue::Undefined};
+
+  /// GET /explore/posts/<room>/<seq> answers after this many milliseconds.
+  int postDelayMs = 0;
 
   // ---- topics and interests ----
   /// GET /explore/topics answers after this many milliseconds.

@@ -341,6 +341,10 @@ void ExploreViewerModel::menu()
 
 void ExploreViewerModel::close()
 {
+  // A pull ends with its drag and then with its scroll: the viewer is closed once.
+  if (closing_)
+    return;
+  closing_ = true;
   emit closeRequested();
 }
 

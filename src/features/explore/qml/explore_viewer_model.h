@@ -173,7 +173,7 @@ public:
   Q_INVOKABLE void toggleFullScreen();
   /// The post menu of the current post; a post deleted or hidden through it closes the viewer.
   Q_INVOKABLE void menu();
-  /// Back (the top bar's arrow, Escape, a long pull).
+  /// Back (the top bar's arrow, Escape, a long pull); once.
   Q_INVOKABLE void close();
 
 signals:
@@ -207,6 +207,7 @@ private:
   bool fullScreen_ = false;
   bool commentsFull_ = false;
   bool attached_ = false;
+  bool closing_ = false;
   int decodeWidth_ = 640;
   double dragOffset_ = 0;
   double position_ = 0;
