@@ -10,17 +10,22 @@
 #include "features/explore/explore_feed.h"
 #include "features/explore/explore_pager.h"
 #include "features/explore/explore_tiles.h"
+#include "features/explore/qml/explore_grid_model.h"
 #include "features/explore/qml/explore_post_page_model.h"
 #include "features/explore/qml/explore_viewer_model.h"
 #include "features/explore/qml/reel_route_model.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "test_server.h"
+#include "ui/view_shots.h"
 
+#include <QBuffer>
 #include <QJsonArray>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -68,8 +73,9 @@ QJsonObject video(int n)
 /// to a page.
 struct ViewerWorld
 {
-  explicit ViewerWorld(int count, int pageSize = 15, bool pictures = false)
-      : w(SignedInWindow::Options{.openers = true})
+  explicit ViewerWorld(int count, int pageSize = 15, bool pictures = false,
+                       const QString& language = u"en"_s)
+      : w(SignedInWindow::Options{.language = language, .openers = true})
       , feed(w.world, {.explorePageSize = pageSize})
   {
     feed.addRoom({{"id", kLeila}, {"type", "channel"}, {"name", "Leila"}, {"personal_of", 46}});
@@ -135,6 +141,75 @@ QStringList pillKeys(const ExplorePostPageModel& page)
   return out;
 }
 
+/// A picture of `w` × `h` in `colour`, as PNG.
+QByteArray viewerPng(const QColor& colour, int w, int h)
+{
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  QPainter painter(&image);
+  painter.setPen(Qt::white);
+  painter.drawEllipse(QRect(w / 4, h / 3, w / 2, w / 2));
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+/// The classic feed (every kind of post) with pictures served under /media/<name>: a picture
+/// with a long caption in a community, a text with a file, a text alone.
+void fillViewerFeed(ViewerWorld& v, bool fa)
+{
+  SessionNotifier& session = v.w.scope.read(sessionProvider);
+  ServerInfo info = session.session()->info;
+  info.features.insert(u"explore_classic"_s, true);
+  session.updateInfo(info);
+  v.w.server.route("GET", u"/media/<name>"_s, [](const TestRequest& r) {
+    const QColor colour = QColor::fromHsv(int(qHash(r.params.value(u"name"_s)) % 360), 120, 170);
+    TestResponse response = TestResponse::text(200, QString(), "image/png");
+    response.body = viewerPng(colour, 600, 800);
+    return response;
+  });
+  v.feed.addPost(
+      kPhoto,
+      withAttachment(
+          {{"id", 1}, {"mime", "image/png"}, {"url", "/media/a.png"}},
+          {{"author_name", fa ? u"رضا"_s : u"Reza"_s},
+           {"body",
+            fa ? u"غروب کنار دریا، با نوری که آرام آرام روی آب پخش می‌شد و رنگ‌ها را یکی یکی عوض می‌کرد تا شب برسد"_s
+               : u"Sunset by the sea, the light spreading slowly "
+                 u"over the water and turning every colour in "
+                 u"turn until the night came"_s}}),
+      {{"likes", 1500}, {"comments", 12}, {"liked", true}});
+  v.feed.addPost(kNews,
+                 withAttachment({{"id", 2},
+                                 {"mime", "application/pdf"},
+                                 {"url", "/media/report.pdf"},
+                                 {"name", "report.pdf"},
+                                 {"size", 120400}},
+                                {{"body", fa ? u"گزارش این هفته پیوست است."_s
+                                             : u"This week's report is attached."_s}}),
+                 {{"reposts", 3}});
+  v.feed.addPost(kLeila, {{"body", fa ? u"**سلام** به همه، امروز روز خوبی است"_s
+                                      : u"**Hello** all, today is a good day"_s}});
+}
+
+/// A window whose navigator host shows the explore viewer once a grid tile opens it.
+const QByteArray kViewerHost = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Rectangle { color: Theme.tokens.background } }
+    }
+}
+)";
+
 } // namespace
 
 class TestExploreViewer : public QObject
@@ -142,6 +217,8 @@ class TestExploreViewer : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase() { useOpenGlWhenAvailable(); }
+
   // ---- the pager's physics ----
 
   void theSpringSettlesWithoutOvershoot_data()
@@ -879,6 +956,128 @@ private slots:
     v.w.navigator().top()->close(true);
     QTRY_COMPARE(close.size(), 1);
   }
+
+  // ---- on screen ----
+
+  void theViewerOnScreen()
+  {
+    ViewerWorld v(0);
+    fillViewerFeed(v, false);
+    QmlOnScreen shown(v.w, kViewerHost, {700, 760});
+    QVERIFY(shown.rootItem());
+    ExploreTabModel grid;
+    grid.attach(v.w.scope);
+    QVERIFY(v.w.waitUntil([&] { return grid.tiles()->rowCount() == 3; }));
+    const int depth = v.w.navigator().depth();
+    grid.open(0);
+    QQuickItem* viewer = nullptr;
+    QVERIFY(
+        v.w.waitUntil([&] { return (viewer = itemNamed(shown.rootItem(), u"exploreViewer"_s)); }));
+    auto* vm = viewer->property("viewerModel").value<ExploreViewerModel*>();
+    QVERIFY(vm);
+    QQuickItem* pager = itemNamed(viewer, u"explorePager"_s);
+    QVERIFY(v.w.waitUntil([&] { return vm->count() == 3 && vm->attached(); }));
+    // The pager has the keys: Down pages on once the step ran.
+    QVERIFY(v.w.waitUntil([&] { return pager->hasActiveFocus(); }));
+    QTest::keyClick(&shown.window, Qt::Key_Down);
+    QVERIFY(v.w.waitUntil([&] {
+      return vm->current() == 1 &&
+             std::abs(pager->property("contentY").toDouble() - pager->height()) < 1;
+    }));
+    // A wheel turn goes back, but not before 350 ms passed on the window's clock.
+    const QPointF middle(350, 380);
+    QWheelEvent back(middle, shown.window.mapToGlobal(middle), QPoint(0, 0), QPoint(0, 120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&shown.window, &back);
+    QCOMPARE(vm->current(), 1);
+    v.w.clock->advance(ExploreViewerModel::stepMs);
+    QWheelEvent again(middle, shown.window.mapToGlobal(middle), QPoint(0, 0), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(&shown.window, &again);
+    QVERIFY(v.w.waitUntil([&] { return vm->current() == 0; }));
+    // The top bar shows Back and the menu; a tap on the picture hides them.
+    QQuickItem* topBar = itemNamed(viewer, u"exploreTopBar"_s);
+    QVERIFY(topBar->isVisible());
+    QVERIFY(itemNamed(viewer, u"exploreMore"_s)->isVisible());
+    QTest::mouseClick(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(350, 300));
+    QVERIFY(v.w.waitUntil([&] { return !topBar->isVisible(); }));
+    // Escape closes the viewer.
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    QVERIFY(v.w.waitUntil([&] { return v.w.navigator().depth() == depth; }));
+  }
+
+  void shots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+
+  void shots()
+  {
+    QFETCH(int, width);
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        ViewerWorld v(0, 15, false, language);
+        v.w.scope.read(preferencesProvider).patch([&](Preferences p) {
+          p.theme = theme;
+          return p;
+        });
+        fillViewerFeed(v, language == u"fa"_s);
+        QmlOnScreen shown(v.w, kViewerHost, {width, 760});
+        QVERIFY(shown.rootItem());
+        ExploreTabModel grid;
+        grid.attach(v.w.scope);
+        QVERIFY(v.w.waitUntil([&] { return grid.tiles()->rowCount() == 3; }));
+        // The picture, the text with its file, the text alone; then the comments of the
+        // picture.
+        for (int page = 0; page < 3; ++page) {
+          grid.open(page);
+          QQuickItem* viewer = nullptr;
+          QVERIFY(v.w.waitUntil(
+              [&] { return (viewer = itemNamed(shown.rootItem(), u"exploreViewer"_s)); }));
+          auto* vm = viewer->property("viewerModel").value<ExploreViewerModel*>();
+          QVERIFY(v.w.waitUntil([&] { return vm->current() == page && vm->attached(); }));
+          if (page == 0) {
+            v.w.waitUntil(
+                [&] {
+                  for (QQuickItem* picture : itemsNamed(viewer, u"explore-picture"_s))
+                    if (picture->property("ready").toBool())
+                      return true;
+                  return false;
+                },
+                3000);
+          }
+          QTest::qWait(300);
+          sheet << shown.window.grabWindow();
+          if (page == 0) {
+            ExplorePostPageModel* pm = nullptr;
+            for (QQuickItem* item : itemsNamed(viewer, u"explore-overlay"_s))
+              if (auto* model =
+                      item->parentItem()->property("pageModel").value<ExplorePostPageModel*>();
+                  model && model->seq() == vm->postAt(0)->seq())
+                pm = model;
+            QVERIFY(pm);
+            const int depth = v.w.navigator().depth();
+            pm->openComments(true);
+            QVERIFY(v.w.waitUntil([&] { return v.w.navigator().depth() == depth + 1; }));
+            QTest::qWait(500);
+            commentsShot = shown.window.grabWindow();
+            v.w.navigator().top()->close();
+            QVERIFY(v.w.waitUntil([&] { return !vm->commentsOpen(); }));
+          }
+          QTest::keyClick(&shown.window, Qt::Key_Escape);
+          QVERIFY(v.w.waitUntil([&] { return !itemNamed(shown.rootItem(), u"exploreViewer"_s); }));
+        }
+        sheet << commentsShot;
+      }
+    }
+    keepSheet(sheet, 4, u"explore-viewer-%1"_s.arg(width));
+  }
+
+private:
+  QImage commentsShot;
 };
 
 QTEST_MAIN(TestExploreViewer)

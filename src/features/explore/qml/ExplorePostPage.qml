@@ -16,13 +16,13 @@ import Quorel.Features.Explore
 Item {
     id: page
 
-    property var post
+    required property var post
     property ExploreViewerModel viewer
     /// The viewer's current page, and the pager is still.
     property bool active: false
     /// Within two pages of the current one.
     property bool near: false
-    readonly property alias model: pm
+    readonly property alias pageModel: pm
 
     signal zoomChanged(bool on)
     signal tapped
@@ -81,10 +81,11 @@ Item {
                 fillMode: Image.PreserveAspectCrop
                 radius: content.inset ? 14 : 0
             }
-            TapHandler {
-                onSingleTapped: page.tapped()
-                onDoubleTapped: pm.doubleTap()
-            }
+        }
+        TapHandler {
+            enabled: pm.kind !== "text"
+            onSingleTapped: page.tapped()
+            onDoubleTapped: pm.doubleTap()
         }
 
         // Any other post: its text and files on the post's darkened tint.
@@ -212,6 +213,7 @@ Item {
                                             - (badge.visible ? badge.width + 4 : 0))
                             text: pm.roomName
                             textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             font: Theme.ts(15, 700)
@@ -231,6 +233,7 @@ Item {
                     Text {
                         visible: pm.subLine !== ""
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: pm.subLine
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

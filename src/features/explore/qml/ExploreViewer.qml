@@ -21,7 +21,7 @@ FocusScope {
     property int index: 0
     /// An ExploreNotifier, or null for the window's feed.
     property var feed: null
-    readonly property alias model: vm
+    readonly property alias viewerModel: vm
     readonly property alias pager: pager
 
     /// The viewer settled on `post` half a second ago.
@@ -48,6 +48,8 @@ FocusScope {
     function settleAt(i) {
         settle.stop();
         stepAnimation.stop();
+        // The list keeps its current item in place when it is resized.
+        pager.currentIndex = i;
         vm.settled(i);
     }
 
@@ -59,9 +61,6 @@ FocusScope {
         stepAnimation.restart();
     }
 
-    // Escape belongs to the viewer, not to the window's navigator.
-    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
-    Keys.onPressed: event => event.accepted = vm.key(event.key)
 
     Rectangle {
         anchors.fill: parent
@@ -87,7 +86,12 @@ FocusScope {
             anchors.fill: parent
             focus: true
             clip: true
+            keyNavigationEnabled: false
             model: vm.pages
+            // Escape belongs to the viewer, not to the window's navigator; the viewer's keys
+            // come before the list's own.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+            Keys.onPressed: event => event.accepted = vm.key(event.key)
             orientation: ListView.Vertical
             // Pulling down on the first page reads the overshoot; the content stays clamped.
             boundsBehavior: Flickable.DragOverBounds
@@ -117,7 +121,6 @@ FocusScope {
 
             delegate: ExplorePostPage {
                 required property int index
-                required property var post
 
                 width: pager.width
                 height: pager.height
@@ -128,10 +131,28 @@ FocusScope {
                 onTapped: vm.tap()
             }
 
-            Component.onCompleted: {
-                positionViewAtIndex(Math.max(0, viewer.index), ListView.Beginning);
+            // Placed at the opening page once laid out with its posts; a resize (the comments
+            // opening) keeps the current page in place.
+            property bool placed: false
+            function place() {
+                if (placed) {
+                    if (!moving && !dragging && !settle.running && !stepAnimation.running)
+                        contentY = viewer.pageY(vm.current);
+                    return;
+                }
+                const first = Math.max(0, viewer.index);
+                if (height <= 0 || count <= first)
+                    return;
+                placed = true;
+                positionViewAtIndex(first, ListView.Beginning);
                 vm.attached = true;
-                viewer.settleAt(Math.max(0, viewer.index));
+                viewer.settleAt(first);
+            }
+            onHeightChanged: place()
+            onCountChanged: place()
+            Component.onCompleted: {
+                forceActiveFocus();
+                place();
             }
         }
         // Every wheel event is the viewer's: the list never wheel-scrolls itself.

@@ -56,8 +56,8 @@ class ExplorePostPageModel : public quorel::ScreenModel
   /// The text page's body size: 16 px beside attachments, else 20.
   Q_PROPERTY(int bodySize READ bodySize NOTIFY changed)
   Q_PROPERTY(QString roomName READ roomName NOTIFY changed)
-  Q_PROPERTY(qint64 roomId READ roomId NOTIFY changed)
-  Q_PROPERTY(qint64 seq READ seq NOTIFY changed)
+  Q_PROPERTY(QVariant roomId READ roomIdValue NOTIFY changed)
+  Q_PROPERTY(QVariant seq READ seqValue NOTIFY changed)
   Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY changed)
   Q_PROPERTY(QString verified READ verified NOTIFY changed)
   /// Under the name: a community post's author, else "@" and the room's handle; may be "".
@@ -97,6 +97,8 @@ public:
   QString roomName() const;
   qint64 roomId() const;
   qint64 seq() const;
+  QVariant roomIdValue() const { return roomId(); }
+  QVariant seqValue() const { return seq(); }
   QString avatarUrl() const;
   QString verified() const;
   QString subLine() const;

@@ -165,7 +165,7 @@ void ExploreViewerModel::setDecodeWidth(int width)
   if (decodeWidth_ == width || width <= 0)
     return;
   decodeWidth_ = width;
-  emit changed();
+  emit decodeWidthChanged();
 }
 
 QSharedPointer<Post> ExploreViewerModel::postAt(int i) const

@@ -101,7 +101,7 @@ class ExploreViewerModel : public quorel::ScreenModel
   /// The pager is attached and laid out: steps go through.
   Q_PROPERTY(bool attached READ attached WRITE setAttached NOTIFY changed)
   /// The width, in device pixels, pictures fetched ahead are decoded at (the pages' width).
-  Q_PROPERTY(int decodeWidth READ decodeWidth WRITE setDecodeWidth NOTIFY changed)
+  Q_PROPERTY(int decodeWidth READ decodeWidth WRITE setDecodeWidth NOTIFY decodeWidthChanged)
 
 public:
   static constexpr int stepMs = 350;
@@ -179,6 +179,7 @@ public:
 signals:
   void feedChanged();
   void positionChanged();
+  void decodeWidthChanged();
   /// The pager goes to `page` (a step): over 200 ms.
   void stepTo(int page);
   /// The viewer settled on `post` half a second ago (the last of a quick run of pages).
