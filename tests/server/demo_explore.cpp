@@ -1,6 +1,7 @@
-// The demo's explore feed: forty posts in two public rooms the user does not follow, the
+// The demo's explore feed: forty-two posts in two public rooms the user does not follow, the
 // channel "Tehran streets" and the community "Short films", in Persian and English: text
-// alone, pictures, and videos with and without a cover the server made. Pictures and covers are
+// alone, pictures, and videos with and without a cover the server made; a text with a file and a
+// picture with a long caption. Pictures and covers are
 // drawn when first asked for and the clips are the demo's ffmpeg clip; nothing is stored. The
 // explore grid shows them: the "Short videos" page asks for the videos, the classic grid (the
 // admin panel's classic switch, which the server information follows) for every post.
@@ -122,6 +123,41 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
     }
     feed.addPost(room, fields, {{"views", qint64(37) * (i + 1) * (i + 1) * (i % 5 + 1)}});
   }
+  // A text with a file (the viewer's text page shows it above the body) and a picture whose
+  // caption runs past its two lines.
+  files->insert("explore-notes.pdf", {QByteArray("%PDF-1.4\n% demo notes\n"), "application/pdf"});
+  feed.addPost(kStreets,
+               {{"body", QStringLiteral("Our notes from the walk along the old qanats, with the "
+                                        "map we drew. Add yours in the comments!")},
+                {"author_id", 31},
+                {"author_name", "Omid"},
+                {"attachments", QJsonArray{QJsonObject{{"id", 7100},
+                                                       {"url", "/media/explore/explore-notes.pdf"},
+                                                       {"name", "qanat-walk.pdf"},
+                                                       {"mime", "application/pdf"},
+                                                       {"size", 48200}}}}},
+               {{"views", 880}, {"comments", 4}});
+  const DemoScene wide = exploreDemoScene(7, true);
+  files->insert("explore-long.jpg", {demoSceneBytes(wide, "JPEG"), "image/jpeg"});
+  feed.addPost(
+      kFilms,
+      {{"body",
+        QStringLiteral("غروب از بام تئاتر شهر: نور نارنجی روی گنبد، صدای "
+                       "بوق‌ها از خیابان و کبوترهایی که یکی یکی "
+                       "برمی‌گشتند. "
+                       "این قاب را بعد از سه شب انتظار گرفتم و هنوز هم هر بار "
+                       "که نگاهش می‌کنم چیز تازه‌ای در آن پیدا "
+                       "می‌کنم.")},
+       {"author_id", 21},
+       {"author_name", "Reza"},
+       {"attachments", QJsonArray{QJsonObject{{"id", 7101},
+                                              {"url", "/media/explore/explore-long.jpg"},
+                                              {"name", "explore-long.jpg"},
+                                              {"mime", "image/jpeg"},
+                                              {"width", wide.width},
+                                              {"height", wide.height},
+                                              {"preview", demoScenePreview(wide)}}}}},
+      {{"views", 12400}, {"likes", 320}, {"comments", 18}});
   // A sized request of a covered video is its cover; the clip itself is the demo's clip.
   server.route("GET", QStringLiteral("/media/explore/<name>"), [files](const TestRequest& r) {
     const QString name = r.params.value(QStringLiteral("name"));

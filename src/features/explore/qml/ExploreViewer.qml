@@ -35,7 +35,8 @@ FocusScope {
 
         feed: viewer.feed
         index: viewer.index
-        decodeWidth: Math.round(Math.max(1, pager.width) * Screen.devicePixelRatio)
+        pageWidth: pager.width
+        pixelRatio: Screen.devicePixelRatio
         onPage: post => viewer.page(post)
         onCloseRequested: Nav.pop(viewer)
         onStepTo: page => viewer.stepTo(page)

@@ -160,11 +160,19 @@ void ExploreViewerModel::setAttached(bool attached)
   emit changed();
 }
 
-void ExploreViewerModel::setDecodeWidth(int width)
+void ExploreViewerModel::setPageWidth(double width)
 {
-  if (decodeWidth_ == width || width <= 0)
+  if (pageWidth_ == width || !(width > 0))
     return;
-  decodeWidth_ = width;
+  pageWidth_ = width;
+  emit decodeWidthChanged();
+}
+
+void ExploreViewerModel::setPixelRatio(double ratio)
+{
+  if (pixelRatio_ == ratio || !(ratio > 0))
+    return;
+  pixelRatio_ = ratio;
   emit decodeWidthChanged();
 }
 
@@ -273,7 +281,7 @@ void ExploreViewerModel::preloadAfter(int page)
     if (url.isEmpty())
       continue;
     // Only the cache is filled: a failure shows on the page itself, if ever.
-    images.load(repo->absolute(url), decodeWidth_, [](const QImage&) {});
+    images.load(repo->absolute(url), decodeWidth(pageWidth_, pixelRatio_), [](const QImage&) {});
   }
 }
 

@@ -100,8 +100,10 @@ class ExploreViewerModel : public quorel::ScreenModel
   Q_PROPERTY(double position READ position WRITE setPosition NOTIFY positionChanged)
   /// The pager is attached and laid out: steps go through.
   Q_PROPERTY(bool attached READ attached WRITE setAttached NOTIFY changed)
-  /// The width, in device pixels, pictures fetched ahead are decoded at (the pages' width).
-  Q_PROPERTY(int decodeWidth READ decodeWidth WRITE setDecodeWidth NOTIFY decodeWidthChanged)
+  /// The pages' width and the screen's pixel ratio: pictures fetched ahead are decoded as a
+  /// page decodes them (decodeWidth), so they are the same memory-cache entry.
+  Q_PROPERTY(double pageWidth READ pageWidth WRITE setPageWidth NOTIFY decodeWidthChanged)
+  Q_PROPERTY(double pixelRatio READ pixelRatio WRITE setPixelRatio NOTIFY decodeWidthChanged)
 
 public:
   static constexpr int stepMs = 350;
@@ -141,8 +143,10 @@ public:
   void setPosition(double position);
   bool attached() const { return attached_; }
   void setAttached(bool attached);
-  int decodeWidth() const { return decodeWidth_; }
-  void setDecodeWidth(int width);
+  double pageWidth() const { return pageWidth_; }
+  void setPageWidth(double width);
+  double pixelRatio() const { return pixelRatio_; }
+  void setPixelRatio(double ratio);
 
   /// The post of page `i`, or null.
   QSharedPointer<Post> postAt(int i) const;
@@ -209,7 +213,8 @@ private:
   bool commentsFull_ = false;
   bool attached_ = false;
   bool closing_ = false;
-  int decodeWidth_ = 640;
+  double pageWidth_ = 640;
+  double pixelRatio_ = 1;
   double dragOffset_ = 0;
   double position_ = 0;
   /// Monotonic time of the last accepted step; none yet.
