@@ -1006,6 +1006,53 @@ private slots:
     QVERIFY(v.w.waitUntil([&] { return v.w.navigator().depth() == depth; }));
   }
 
+  void theShortVideoPageOnScreen()
+  {
+    ViewerWorld v(4);
+    ExploreNotifier& notifier = v.loaded();
+    const QSharedPointer<Post> second = notifier.state().posts.at(1);
+    const QString at = u"/reels/%1/%2"_s.arg(second->roomId()).arg(second->seq());
+    v.w.router().go(at);
+    const QByteArray document = R"(
+import QtQuick
+import Quorel.Features.Explore
+Item {
+    ReelRoute { objectName: "found"; anchors.fill: parent; roomId: )" +
+                                QByteArray::number(second->roomId()) +
+                                "; seq: " + QByteArray::number(second->seq()) + R"( }
+    ReelRoute { objectName: "missing"; opacity: 0; width: 300; height: 300; roomId: 0; seq: 3 }
+}
+)";
+    QmlOnScreen shown(v.w, document, {700, 760});
+    QVERIFY(shown.rootItem());
+    QQuickItem* found = itemNamed(shown.rootItem(), u"found"_s);
+    QQuickItem* viewer = nullptr;
+    QVERIFY(v.w.waitUntil([&] { return (viewer = itemNamed(found, u"exploreViewer"_s)); }));
+    auto* vm = viewer->property("viewerModel").value<ExploreViewerModel*>();
+    QVERIFY(v.w.waitUntil([&] { return vm->attached() && vm->current() == 1; }));
+    QQuickItem* missing = nullptr;
+    for (QQuickItem* item : itemsNamed(shown.rootItem(), u"missing"_s))
+      missing = item;
+    QVERIFY(v.w.waitUntil([&] {
+      QQuickItem* failed = itemsNamed(missing, u"reelFailed"_s).value(0);
+      return failed && failed->isVisible();
+    }));
+    // Paging moves the address half a second after the page settled.
+    QVERIFY(v.w.waitUntil([&] { return itemNamed(viewer, u"explorePager"_s)->hasActiveFocus(); }));
+    // It opened at the post's place.
+    QCOMPARE(vm->position(), 1.0);
+    QTest::keyClick(&shown.window, Qt::Key_Down);
+    QVERIFY(v.w.waitUntil([&] { return vm->current() == 2; }));
+    v.w.clock->advance(ExploreViewerModel::pageMs);
+    const QSharedPointer<Post> third = notifier.state().posts.at(2);
+    QVERIFY(v.w.waitUntil([&] {
+      return v.w.router().location() == u"/reels/%1/%2"_s.arg(third->roomId()).arg(third->seq());
+    }));
+    // Back walks the trail: a run of short-video addresses is one entry.
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    QVERIFY(v.w.waitUntil([&] { return !v.w.router().location().startsWith(u"/reels/"_s); }));
+  }
+
   void shots_data()
   {
     QTest::addColumn<int>("width");

@@ -21,6 +21,10 @@ FocusScope {
     property int index: 0
     /// An ExploreNotifier, or null for the window's feed.
     property var feed: null
+    /// Back walks the address trail (to `backFallback` when it is empty) instead of popping the
+    /// navigator: the viewer is the content of a routed page.
+    property bool routed: false
+    property string backFallback: "/"
     readonly property alias viewerModel: vm
     readonly property alias pager: pager
 
@@ -38,8 +42,15 @@ FocusScope {
         pageWidth: pager.width
         pixelRatio: Screen.devicePixelRatio
         onPage: post => viewer.page(post)
-        onCloseRequested: Nav.pop(viewer)
+        onCloseRequested: viewer.close()
         onStepTo: page => viewer.stepTo(page)
+    }
+
+    function close() {
+        if (viewer.routed)
+            Nav.appBack(viewer.backFallback);
+        else
+            Nav.pop(viewer);
     }
 
     function pageY(i) {
@@ -142,15 +153,19 @@ FocusScope {
                     return;
                 }
                 const first = Math.max(0, viewer.index);
-                if (height <= 0 || count <= first)
+                // Until the list is laid out as far as that page, a place would be undone.
+                if (height <= 0 || count <= first || contentHeight < (first + 1) * height - 1)
                     return;
                 placed = true;
                 positionViewAtIndex(first, ListView.Beginning);
+                // The list may not have made the page's delegate yet: the place is set too.
+                contentY = viewer.pageY(first);
                 vm.attached = true;
                 viewer.settleAt(first);
             }
             onHeightChanged: place()
             onCountChanged: place()
+            onContentHeightChanged: if (!placed) place()
             Component.onCompleted: {
                 forceActiveFocus();
                 place();
@@ -229,7 +244,7 @@ FocusScope {
             objectName: "exploreBack"
             icon: "arrow_back"
             tooltip: S.t("Back", "بازگشت")
-            onClicked: Nav.pop(viewer)
+            onClicked: vm.close()
         }
         ExploreRoundButton {
             objectName: "exploreMore"

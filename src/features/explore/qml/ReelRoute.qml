@@ -59,14 +59,19 @@ Rectangle {
         }
     }
 
-    // Each open builds a fresh viewer at its index.
+    // Each open builds a fresh viewer at its index; nothing else rebuilds it (an int changes
+    // only with the generation).
+    readonly property int shownGeneration: reel.phase === "viewer" ? reel.generation : 0
+
     Repeater {
-        model: reel.phase === "viewer" ? [reel.generation] : []
+        model: route.shownGeneration > 0 ? [route.shownGeneration] : []
 
         ExploreViewer {
             width: route.width
             height: route.height
             index: reel.index
+            routed: true
+            backFallback: "/reels"
             onPage: post => reel.shown(post)
         }
     }
