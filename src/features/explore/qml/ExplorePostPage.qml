@@ -116,7 +116,8 @@ Item {
                     id: textColumn
 
                     x: 24
-                    y: Math.max(70, (textFlick.height - height) / 2)
+                    // Centred between 70 pixels above and 190 below (room for the overlay).
+                    y: 70 + Math.max(0, (textFlick.height - 70 - 190 - height) / 2)
                     width: textFlick.width - 48
                     spacing: 12
 
