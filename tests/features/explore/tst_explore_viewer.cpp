@@ -995,6 +995,33 @@ private slots:
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(&shown.window, &again);
     QVERIFY(v.w.waitUntil([&] { return vm->current() == 0; }));
+    // A mouse drag up pages on; the spring settles the pager on the page.
+    QTest::mousePress(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(350, 600));
+    for (int y = 580; y >= 200; y -= 20) {
+      QTest::qWait(16);
+      QTest::mouseMove(&shown.window, QPoint(350, y));
+    }
+    QTest::mouseRelease(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(350, 200));
+    QVERIFY(v.w.waitUntil([&] {
+      return vm->current() == 1 &&
+             std::abs(pager->property("contentY").toDouble() - pager->height()) < 1;
+    }));
+    // A short drag back snaps back to the page.
+    QTest::mousePress(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(350, 300));
+    for (int y = 310; y <= 380; y += 10) {
+      QTest::qWait(40);
+      QTest::mouseMove(&shown.window, QPoint(350, y));
+    }
+    QTest::qWait(200);
+    QTest::mouseRelease(&shown.window, Qt::LeftButton, Qt::NoModifier, QPoint(350, 380));
+    QVERIFY(v.w.waitUntil([&] {
+      return !vm->moving() &&
+             std::abs(pager->property("contentY").toDouble() - pager->height()) < 1;
+    }));
+    QCOMPARE(vm->current(), 1);
+    v.w.clock->advance(ExploreViewerModel::stepMs);
+    QTest::keyClick(&shown.window, Qt::Key_Up);
+    QVERIFY(v.w.waitUntil([&] { return vm->current() == 0; }));
     // The top bar shows Back and the menu; a tap on the picture hides them.
     QQuickItem* topBar = itemNamed(viewer, u"exploreTopBar"_s);
     QVERIFY(topBar->isVisible());
