@@ -172,7 +172,7 @@ private slots:
         {"web app, businesses", webApp(u"/b"_s), u"en"_s, u"/b"_s, u"placeholder:businesses"_s},
         {"web app, short videos", webApp(u"/reels"_s), u"fa"_s, u"/reels"_s, u"explore-tab"_s},
         {"web app, a short video", webApp(u"/reels/3/7"_s), u"en"_s, u"/reels/3/7"_s,
-         u"placeholder:reel"_s},
+         u"reelRoute"_s},
         {"web app, a call", webApp(u"/call/3?ring=1&video=1"_s), u"en"_s, u"/call/3?outside=1"_s,
          u"callJoinQuestion"_s},
         {"web app, starred", webApp(u"/system/starred"_s), u"en"_s, u"/system/starred"_s,
