@@ -88,7 +88,7 @@ Item {
                     && content.view.effectiveTab === HomeRules.ExploreTab
             visible: shown
             source: active ? "qrc:/Quorel/Features/Explore/ExploreClassicSlot.qml" : ""
-            onLoaded: classic = Qt.binding(() => item.classic)
+            onLoaded: classic = Qt.binding(() => item ? item.classic : false)
         }
         Placeholder {
             visible: content.kind !== "chatsList" && content.kind !== "contacts"
