@@ -12,17 +12,23 @@
 #include "features/feed/post_composer.h"
 #include "features/feed/post_poll_draft.h"
 #include "features/feed/qml/post_composer_model.h"
+#include "features/feed/qml/post_composer_open.h"
 #include "features/feed/qml/post_targets_model.h"
 #include "kit/file_picker.h"
 #include "kit/navigator.h"
+#include "kit/qml/nav_object.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "shell/route_facts.h"
+#include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "support/worlds/public_world.h"
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
+#include "ui/view_shots.h"
+
+#include "base/preferences.h"
 
 #include <QFile>
 #include <QImage>
@@ -162,6 +168,38 @@ struct ComposerRig
 private:
   int made_ = 0;
 };
+
+/// The composer alone on a window: a page filling it, or the dialog's card in the middle.
+QByteArray composerDocument(bool dialog)
+{
+  QByteArray doc = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Features.Feed
+Rectangle {
+    property alias view: view
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
+    color: DIALOG ? Qt.rgba(0, 0, 0, 0.45) : Theme.tokens.background
+    Rectangle {
+        anchors.centerIn: parent
+        width: view.width
+        height: view.height
+        radius: 18
+        clip: true
+        color: Theme.tokens.card
+        PostComposer {
+            id: view
+            dialog: DIALOG
+            width: DIALOG ? Math.min(600, parent.parent.width - 48) : parent.parent.width
+            height: DIALOG ? Math.min(parent.parent.height - 48, 820) : parent.parent.height
+        }
+    }
+}
+)";
+  doc.replace("DIALOG", dialog ? "true" : "false");
+  return doc;
+}
 
 QString repeated(const QString& unit, int n)
 {
@@ -760,7 +798,189 @@ private slots:
     QCOMPARE(m.mediaCount(), 1);
     QVERIFY(!m.ready()); // pending without an upload
   }
+
+  // ---- on screen ----
+
+  void newPostOpensTheComposer_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("narrow: a page") << 700 << int(NavRoute::Kind::Page);
+    QTest::newRow("wide: a dialog") << 1200 << int(NavRoute::Kind::Panel);
+  }
+  void newPostOpensTheComposer()
+  {
+    QFETCH(int, width);
+    QFETCH(int, kind);
+    ComposerRig r;
+    r.w.scope.read(navObjectProvider).setWindowWidth(width);
+    const int depth = r.w.navigator().depth();
+    openComposer(r.w.scope, nullptr);
+    QVERIFY(r.w.waitUntil([&] { return r.w.navigator().depth() > depth; }));
+    NavRoute* route = r.w.navigator().top();
+    QCOMPARE(route->name(), u"postComposer"_s);
+    QCOMPARE(int(route->kind()), kind);
+    QCOMPARE(route->content().toUrl(), QUrl(u"qrc:/Quorel/Features/Feed/PostComposer.qml"_s));
+    QVERIFY(route->properties().value(u"target"_s).isNull());
+    if (kind == int(NavRoute::Kind::Panel)) {
+      QCOMPARE(route->option(u"width"_s).toInt(), 600);
+      QCOMPARE(route->option(u"height"_s).toInt(), 820);
+    }
+    route->close();
+  }
+
+  void aQuoteOpensOnTheProfile()
+  {
+    ComposerRig r;
+    r.feed.addPost(kClub, {{"body", "quoted"}, {"author_id", 7}});
+    QSharedPointer<Post> quoted = await(r.w.scope.read(exploreApiProvider).one(kClub, 1));
+    QObject context;
+    const int depth = r.w.navigator().depth();
+    openComposer(r.w.scope, &context, quoted);
+    QVERIFY(r.w.waitUntil([&] { return r.w.navigator().depth() > depth; }));
+    const QVariantMap properties = r.w.navigator().top()->properties();
+    const QVariantMap target = properties.value(u"target"_s).toMap();
+    QCOMPARE(target.value(u"kind"_s).toString(), u"profile"_s);
+    QCOMPARE(target.value(u"room_id"_s).toLongLong(), kMine);
+    QCOMPARE(properties.value(u"quote"_s).value<QSharedPointer<Post>>(), quoted);
+    r.w.navigator().top()->close();
+  }
+
+  void escapeWhilePickingEndsPicking()
+  {
+    auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{});
+    ExploreWorld feed(w->world);
+    feed.myChannel = kMine;
+    feed.addRoom({{"id", kMine}, {"type", "channel"}, {"name", "Sara"}}, true);
+    QmlOnScreen shown(*w, composerDocument(false), {700, 800});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    auto* view = root->property("view").value<QQuickItem*>();
+    auto* m = view->property("composer").value<PostComposerModel*>();
+    QVERIFY(w->waitUntil([&] { return m->hasTarget(); }));
+    QQuickItem* field = itemNamed(root, u"post-text"_s);
+    QVERIFY(field && field->hasActiveFocus());
+    for (const char c : QByteArray("Hello"))
+      QTest::keyClick(&shown.window, c);
+    QCOMPARE(m->text(), u"Hello"_s);
+    QVERIFY(m->ready());
+    m->choose();
+    QQuickItem* picker = itemNamed(root, u"composer-picker"_s);
+    QVERIFY(w->waitUntil([&] { return picker->property("opacity").toReal() == 1.0; }));
+    view->forceActiveFocus();
+    QTest::keyClick(&shown.window, Qt::Key_Escape);
+    QVERIFY(!m->picking());
+    QVERIFY(w->waitUntil([&] { return picker->property("opacity").toReal() == 0.0; }));
+    QCOMPARE(m->text(), u"Hello"_s);
+  }
+
+  void shots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void shots()
+  {
+    QFETCH(int, width);
+    const bool dialog = width >= 1200;
+    const QStringList states{u"empty"_s, u"media"_s,     u"poll"_s,  u"place"_s,
+                             u"quote"_s, u"community"_s, u"picker"_s};
+    QHash<QString, QList<QImage>> sheets;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        const bool fa = language == u"fa";
+        for (const QString& state : states) {
+          auto w = std::make_unique<SignedInWindow>(SignedInWindow::Options{.language = language});
+          w->scope.read(preferencesProvider).patch([&](Preferences p) {
+            p.theme = theme;
+            return p;
+          });
+          ExploreWorld feed(w->world);
+          UploadWorld uploads(w->server);
+          feed.myChannel = kMine;
+          feed.myName = fa ? u"مریم"_s : u"Maryam"_s;
+          feed.addRoom({{"id", kMine},
+                        {"type", "channel"},
+                        {"name", feed.myName},
+                        {"username", "maryam"},
+                        {"personal_of", SignedInWindow::kMe},
+                        {"member_count", 1250}},
+                       true);
+          feed.addRoom(
+              {{"id", kClub},
+               {"type", "community"},
+               {"name", fa ? u"کتاب‌خوان‌های شیراز"_s : u"Shiraz readers"_s},
+               {"member_count", 320},
+               {"rules",
+                fa ? u"۱. با احترام بنویسید\n۲. تبلیغ ممنوع"_s : u"1. Be kind\n2. No ads"_s}},
+              true);
+          feed.addPost(kClub, {{"body", fa ? u"کتاب این ماه: بوف کور"_s
+                                           : u"This month's book: The Blind Owl"_s},
+                               {"author_id", 7}});
+          QmlOnScreen shown(*w, composerDocument(dialog), {width, 900});
+          QQuickItem* root = shown.rootItem();
+          QVERIFY(root);
+          auto* view = root->property("view").value<QQuickItem*>();
+          auto* m = view->property("composer").value<PostComposerModel*>();
+          QVERIFY(w->waitUntil([&] { return m->hasTarget(); }));
+          QTemporaryDir dir;
+          if (state == u"media") {
+            m->setText(fa ? u"عکس‌های سفر #شیراز"_s
+                          : u"Pictures of the trip #shiraz"_s);
+            // One uploaded, one failed, one still on its way.
+            uploads.attachmentFaults = {{UploadWorld::Fault::Slow},
+                                        {UploadWorld::Fault::ServerError},
+                                        {UploadWorld::Fault::Slow, 600'000}};
+            QList<QUrl> files;
+            for (int i = 0; i < 3; ++i) {
+              QImage image(40, 40, QImage::Format_RGB32);
+              image.fill(Qt::darkCyan);
+              image.save(dir.filePath(u"p%1.png"_s.arg(i)), "PNG");
+              files << QUrl::fromLocalFile(dir.filePath(u"p%1.png"_s.arg(i)));
+            }
+            m->addFiles(files);
+            QVERIFY(w->waitUntil([&] {
+              return m->attachmentIds().size() == 1 &&
+                     m->media()->rows.rows().at(1).failed + m->media()->rows.rows().at(0).failed +
+                             m->media()->rows.rows().at(2).failed ==
+                         1;
+            }));
+          } else if (state == u"poll") {
+            m->addPoll();
+            m->setText(fa ? u"کدام کتاب را بخوانیم؟"_s : u"Which book next?"_s);
+            m->poll()->setAnswer(0, fa ? u"سووشون"_s : u"Savushun"_s);
+            m->poll()->setAnswer(1, fa ? u"کلیدر"_s : u"Kelidar"_s);
+          } else if (state == u"place") {
+            m->setText(fa ? u"اینجا هستیم"_s : u"We are here"_s);
+            m->setPlace(Place{29.61, 52.54, 20});
+          } else if (state == u"quote") {
+            m->setQuote(await(w->scope.read(exploreApiProvider).one(kClub, 1)));
+            m->setText(fa ? u"پیشنهاد خوبی است"_s : u"A good pick"_s);
+          } else if (state == u"community") {
+            m->setTarget(ComposerRig::community(kClub, true));
+            PostTarget t = *m->currentTarget();
+            t.name = fa ? u"کتاب‌خوان‌های شیراز"_s : u"Shiraz readers"_s;
+            t.rules = fa ? u"۱. با احترام بنویسید\n۲. تبلیغ ممنوع"_s : u"1. Be kind\n2. No ads"_s;
+            m->setTarget(t);
+          } else if (state == u"picker") {
+            m->choose();
+            QVERIFY(w->waitUntil([&] { return itemNamed(root, u"target-community-30"_s); }));
+          }
+          if (state != u"picker" && state != u"empty") {
+            QQuickItem* field = itemNamed(root, u"post-text"_s);
+            field->setProperty("text", m->text());
+          }
+          QTest::mouseMove(&shown.window, QPoint(1, 1));
+          QTest::qWait(350);
+          sheets[state] << shown.window.grabWindow();
+        }
+      }
+    }
+    for (const QString& state : states)
+      keepSheet(sheets.value(state), 2, u"composer-%1-%2"_s.arg(state).arg(width));
+  }
 };
 
-QTEST_MAIN(TestPostComposer)
+QUOREL_VIEW_TEST_MAIN(TestPostComposer)
 #include "tst_post_composer.moc"

@@ -37,7 +37,7 @@ class PostPollDraft;
 /// The composer's media strip: one row per item in the order added. Roles: key, name, video,
 /// picture (a data address of an in-memory picture; "" shows an icon), progress (0 to 1),
 /// uploading (no attachment id yet and not failed), failed.
-class PostMediaList : public KeyedListModel
+class PostMediaList : public quorel::KeyedListModel
 {
   Q_OBJECT
   QML_ANONYMOUS
@@ -63,7 +63,7 @@ public:
   KeyedRows<Item, QString> rows;
 };
 
-class PostComposerModel : public ScreenModel
+class PostComposerModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
@@ -87,9 +87,9 @@ class PostComposerModel : public ScreenModel
   Q_PROPERTY(bool quoting READ quoting NOTIFY changed)
   /// The quote card's map: {room_name, body, media (the first attachment, when any)}.
   Q_PROPERTY(QVariantMap quoteCard READ quoteCard NOTIFY changed)
-  Q_PROPERTY(PostMediaList* media READ media CONSTANT)
+  Q_PROPERTY(quorel::PostMediaList* media READ media CONSTANT)
   Q_PROPERTY(int mediaCount READ mediaCount NOTIFY changed)
-  Q_PROPERTY(PostPollDraft* poll READ poll CONSTANT)
+  Q_PROPERTY(quorel::PostPollDraft* poll READ poll CONSTANT)
   Q_PROPERTY(bool hasPoll READ hasPoll NOTIFY changed)
   Q_PROPERTY(bool hasPlace READ hasPlace NOTIFY changed)
   /// {lat, lng, accuracy} of the place; empty for none.
