@@ -261,7 +261,9 @@ FocusScope {
                         onTapped: composerModel.choose()
                     }
                     RulesCard {
-                        width: body.width
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        width: body.width - 32
                         visible: composerModel.community
                         rules: composerModel.rules
                     }
