@@ -10,6 +10,10 @@
 //                    each request on loopback costs some 25 ms of QNetworkAccessManager's own).
 //   upload.peak_mib  growth of the process's peak resident memory during that upload, loopback
 //                    server included; lower is better (target < 32).
+//   postcomposer.upload_ratio  ten 2 MiB pictures that already carry their preview (so nothing
+//                    is enriched) sent at once through ChatRepository::uploadAttachment, as the
+//                    post composer sends its media, in seconds over ten bare multipart POSTs of
+//                    the same files started together; lower is better (target <= 1.5).
 //
 // Each transfer has its own function and its own lines in main(); a new direction adds its
 // pair the same way.
@@ -31,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -155,6 +160,84 @@ UploadRun repositoryUpload(TestServer& server, const QString& path, const QStrin
   return run;
 }
 
+constexpr int kPictures = 10;
+constexpr qint64 kPictureSize = 2 * MiB;
+
+/// Seconds for ten bare multipart POSTs of the pictures, started together.
+double bareAttachments(TestServer& server, const QStringList& paths)
+{
+  // The sink reads the form as the upload world does, so the server's share is the same.
+  server.route("POST", u"/sink"_s, [](const TestRequest& r) {
+    const qsizetype size = formParts(r).value(u"file"_s).size();
+    return TestResponse::json(200, QJsonObject{{"id", 1}, {"size", size}});
+  });
+  QNetworkAccessManager network;
+  QList<QNetworkReply*> replies;
+  QElapsedTimer timer;
+  timer.start();
+  for (const QString& path : paths) {
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, "image/jpeg");
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   R"(form-data; name="file"; filename="p.jpg")");
+    auto* file = new QFile(path, form);
+    file->open(QIODevice::ReadOnly);
+    part.setBodyDevice(file);
+    form->append(part);
+    QNetworkReply* reply = network.post(QNetworkRequest(server.url(u"/sink"_s)), form);
+    form->setParent(reply);
+    replies << reply;
+  }
+  spinUntil([&] {
+    return std::all_of(replies.cbegin(), replies.cend(), [](auto* r) { return r->isFinished(); });
+  });
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  qDeleteAll(replies);
+  server.clearRoutes();
+  return seconds;
+}
+
+/// Seconds for the same pictures sent at once through the repository's stand-alone upload.
+double composerAttachments(TestServer& server, const QStringList& paths, const QString& folder)
+{
+  ChatWorld world(server);
+  UploadWorld uploads(server);
+  uploads.keepBytes = false;
+  SystemClock clock;
+  HttpClient api(clock, {.baseUrl = server.baseUrl().toString() + u"/api/v1"_s});
+  auto repo = std::make_unique<ChatRepository>(
+      std::make_unique<db::AppDb>(u"bench-composer"_s, folder), api,
+      server.baseUrl().toString(QUrl::StripTrailingSlash),
+      []() -> QCoro::Task<std::optional<QString>> { co_return u"tok"_s; }, 1, clock);
+  int done = 0;
+  QObject owner;
+  QElapsedTimer timer;
+  timer.start();
+  for (const QString& path : paths) {
+    Upload file{.name = u"p.jpg"_s, .path = path, .mime = u"image/jpeg"_s};
+    file.preview = u"data:image/jpeg;base64,AA=="_s;
+    file.width = 1600;
+    file.height = 1200;
+    [](ChatRepository& r, Upload f, QObject* o, int& finished) -> QCoro::Task<> {
+      try {
+        std::function<void(double)> progress = [](double) {};
+        QPointer<QObject> holder(o);
+        co_await r.uploadAttachment(std::move(f), std::move(progress), std::move(holder));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "an attachment failed: %s\n", e.what());
+      }
+      ++finished;
+    }(*repo, file, &owner, done);
+  }
+  spinUntil([&] { return done == int(paths.size()); });
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  repo.reset();
+  db::detail::waitForAbandonedWorkers(10'000);
+  server.clearRoutes();
+  return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,5 +265,14 @@ int main(int argc, char** argv)
   std::printf("BENCH upload.ratio_one_put %.3f\n", ratio(single));
   std::printf("BENCH upload.peak_mib %.1f\n", ours.peakMiB);
   std::printf("BENCH upload.mib_per_s %.1f\n", kFileSize / MiB / std::max(ours.seconds, 1e-9));
+
+  QStringList pictures;
+  for (int i = 0; i < kPictures; ++i) {
+    pictures << dir.filePath(u"picture-%1.jpg"_s.arg(i));
+    writeFile(pictures.last(), kPictureSize);
+  }
+  const double composer = composerAttachments(server, pictures, dir.path());
+  const double bare = bareAttachments(server, pictures);
+  std::printf("BENCH postcomposer.upload_ratio %.3f\n", bare > 0 ? composer / bare : 0.0);
   return 0;
 }

@@ -337,9 +337,11 @@ public:
 
   // ---- uploads and attachments (chat_repository_uploads.cpp) ----
   /// One file alone (posts, stories, ads, ...): the server's attachment record, with
-  /// "cover": true when a cover was stored. Throws ApiError or UploadFailed.
+  /// "cover": true when a cover was stored. Its requests belong to `owner` when given (deleting
+  /// it cancels them), else to the repository. Throws ApiError or UploadFailed.
   QCoro::Task<QJsonObject> uploadAttachment(Upload upload,
-                                            std::function<void(double)> onProgress = {});
+                                            std::function<void(double)> onProgress = {},
+                                            QPointer<QObject> owner = {});
   /// "too_large", "quota_exceeded" or none (also when the check itself fails).
   QCoro::Task<std::optional<QString>> uploadProblem(QList<Upload> files);
   /// The upload fraction of a message while its files go, else none (progressChanged tells).

@@ -407,8 +407,10 @@ QCoro::Task<std::optional<QString>> ChatRepository::uploadProblem(QList<Upload> 
 // ---- a stand-alone attachment ----
 
 QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
-                                                          std::function<void(double)> onProgress)
+                                                          std::function<void(double)> onProgress,
+                                                          QPointer<QObject> owner)
 {
+  const bool owned = !owner.isNull();
   const QString mime = upload.mime.value_or(QString());
   if (!upload.preview && (mime.startsWith(u"image/"_s) || mime.startsWith(u"video/"_s)))
     upload = co_await enrichUpload(std::move(upload));
@@ -422,8 +424,12 @@ QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
     fields.append({"duration_ms", QByteArray::number(*upload.durationMs)});
   if (upload.preview)
     fields.append({"preview", upload.preview->toUtf8()});
+  // An owner gone while the preview was made: the upload is cancelled before it starts.
+  if (owned && !owner)
+    throw ApiError::cancelled();
+  QObject* holder = owned ? owner.data() : requests_.get();
   HttpRequest request = fileForm("POST", u"/attachments"_s, upload, fields);
-  request.owner = requests_.get();
+  request.owner = holder;
   if (onProgress) {
     request.onUploadProgress = [onProgress](qint64 sent, qint64 total) {
       onProgress(total < 1 ? 0.0 : double(sent) / double(total));
@@ -431,8 +437,8 @@ QCoro::Task<QJsonObject> ChatRepository::uploadAttachment(Upload upload,
   }
   const HttpResponse response = co_await live(api_.send(request));
   QJsonObject reply = json::object(response.json, u"attachment");
-  const bool covered =
-      co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover, requests_.get());
+  const bool covered = co_await sendCover(json::optNullableInteger(reply, u"id"), upload.cover,
+                                          owned ? owner.data() : requests_.get());
   if (covered)
     reply.insert(u"cover"_s, true);
   co_return reply;

@@ -160,7 +160,9 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"username", "demo"},
                  {"personal_of", kDemoUserId},
                  {"member_count", 12},
-                 {"comments_enabled", true}});
+                 {"comments_enabled", true}},
+                // The user's own channel is one of the user's rooms: the composer posts into it.
+                true);
   feed->myChannel = kDemoMyChannel;
   feed->addRoom({{"id", kDemoMetroNews},
                  {"type", "channel"},

@@ -1079,20 +1079,21 @@ void TstServer::demoRoomsAndMessages()
   // secret chats, the media viewer's room, the composer's three, the poll and place rooms,
   // the rooms global search finds, the room menu's three, the three rooms the user manages,
   // the group of 600 members, the four archived rooms and the bot with a menu app, the info
-  // pages' five, the personal channel and the two communities the user follows in the feed, and
-  // the two rooms bridged from other messengers.
-  QCOMPARE(
-      types,
-      QStringList({"saved",  "dm",        "group",   "group",   "dm",        "channel",   "group",
-                   "dm",     "community", "channel", "group",   "channel",   "group",     "dm",
-                   "group",  "dm",        "group",   "channel", "dm",        "bridged",   "channel",
-                   "secret", "group",     "dm",      "group",   "group",     "group",     "group",
-                   "group",  "secret",    "secret",  "group",   "dm",        "group",     "dm",
-                   "group",  "group",     "channel", "group",   "dm",        "channel",   "group",
-                   "group",  "group",     "dm",      "group",   "channel",   "community", "group",
-                   "group",  "channel",   "dm",      "group",   "dm",        "group",     "channel",
-                   "group",  "dm",        "dm",      "channel", "community", "community", "bridged",
-                   "bridged"}));
+  // pages' five, the personal channel and the two communities the user follows in the feed, the
+  // user's own channel (the post composer posts into it), and the two rooms bridged from other
+  // messengers.
+  QCOMPARE(types,
+           QStringList({"saved",     "dm",        "group",     "group",   "dm",      "channel",
+                        "group",     "dm",        "community", "channel", "group",   "channel",
+                        "group",     "dm",        "group",     "dm",      "group",   "channel",
+                        "dm",        "bridged",   "channel",   "secret",  "group",   "dm",
+                        "group",     "group",     "group",     "group",   "group",   "secret",
+                        "secret",    "group",     "dm",        "group",   "dm",      "group",
+                        "group",     "channel",   "group",     "dm",      "channel", "group",
+                        "group",     "group",     "dm",        "group",   "channel", "community",
+                        "group",     "group",     "channel",   "dm",      "group",   "dm",
+                        "group",     "channel",   "group",     "dm",      "dm",      "channel",
+                        "community", "community", "channel",   "bridged", "bridged"}));
   for (const char* kind : {"text", "sticker", "poll", "location"})
     QVERIFY2(showcaseKinds.contains(QString::fromLatin1(kind)), kind);
   QCOMPARE(feedKinds, (QSet<QString>{QStringLiteral("text"), QStringLiteral("poll"),

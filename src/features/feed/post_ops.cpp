@@ -10,6 +10,7 @@
 #include "features/chatpicker/qml/forward_sheet.h"
 #include "features/explore/explore_posts.h"
 #include "features/feed/post_menu.h"
+#include "features/feed/qml/post_composer_open.h"
 #include "features/resolve/deep_links.h"
 #include "kit/asker.h"
 #include "kit/navigator.h"
@@ -258,8 +259,7 @@ QCoro::Task<> repostPost(Scope& scope, QPointer<QObject> context, QSharedPointer
   if (chosen == u"repost"_s)
     co_await repostNow(*ask.scope, context, post, changed);
   else if (chosen == u"quote"_s)
-    // The post composer is still to come.
-    co_await showPostStandIn(*ask.scope, u"postComposer"_s);
+    co_await openComposer(*ask.scope, context, post);
 }
 
 QCoro::Task<> savePost(Scope& scope, QPointer<QObject> context, QSharedPointer<Post> post,
@@ -495,7 +495,7 @@ QCoro::Task<> showPostMenu(Scope& scope, QPointer<QObject> context, QSharedPoint
   } else if (chosen == u"repost"_s) {
     co_await repostNow(live, context, post, changed);
   } else if (chosen == u"quote"_s) {
-    co_await showPostStandIn(live, u"postComposer"_s);
+    co_await openComposer(live, context, post);
   } else if (chosen == u"save"_s) {
     co_await savePost(live, context, post, changed);
   } else if (chosen == u"forward"_s) {

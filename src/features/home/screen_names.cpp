@@ -34,7 +34,6 @@ constexpr std::array kNames{
     Entry{u"tag", u"Hashtag", u"هشتگ"},
     Entry{u"post", u"Post", u"پست"},
     Entry{u"comments", u"Comments", u"نظرها"},
-    Entry{u"postComposer", u"New post", u"پست تازه"},
     Entry{u"profile", u"Profile", u"پروفایل"},
     Entry{u"room", u"Channel or community", u"کانال یا انجمن"},
     Entry{u"preview", u"Room preview", u"پیش\u200cنمایش گفتگو"},

@@ -15,6 +15,8 @@ FocusScope {
     readonly property bool panel: kind === NavRoute.Panel
     property int kind: NavRoute.Dialog
     property real panelHeight: 620
+    property real panelWidth: 540
+    property real panelRadius: Theme.theme.dialogRadius
     property bool dismissible: true
     signal gone(Item frame)
 
@@ -49,7 +51,7 @@ FocusScope {
         id: box
 
         anchors.centerIn: parent
-        width: frame.panel ? Math.min(540, frame.width - 48) : Math.min(content.implicitWidth, frame.width - 48)
+        width: frame.panel ? Math.min(frame.panelWidth, frame.width - 48) : Math.min(content.implicitWidth, frame.width - 48)
         height: frame.panel ? Math.min(frame.panelHeight, frame.height - 48)
                             : Math.min(content.implicitHeight, frame.height - 48)
         opacity: frame.shown
@@ -62,7 +64,7 @@ FocusScope {
 
             anchors.fill: parent
             visible: frame.panel
-            radius: Theme.theme.dialogRadius
+            radius: frame.panelRadius
             color: Theme.tokens.background
         }
         Item {
@@ -101,6 +103,10 @@ FocusScope {
         dismissible = route.dismissible;
         if (route.option("height") !== undefined)
             panelHeight = route.option("height");
+        if (route.option("width") !== undefined)
+            panelWidth = route.option("width");
+        if (route.option("radius") !== undefined)
+            panelRadius = route.option("radius");
         if (animated)
             fade.start();
         forceActiveFocus();

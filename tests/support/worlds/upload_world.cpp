@@ -149,6 +149,7 @@ void UploadWorld::installRoutes()
       return TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("no"));
     case Fault::DropMidChunk:
     case Fault::Slow:
+    case Fault::NoId:
       break;
     }
     bool ok = false;
@@ -200,12 +201,25 @@ void UploadWorld::installRoutes()
     const QHash<QString, QByteArray> parts = formParts(r);
     if (!parts.contains(QStringLiteral("file")))
       return TestResponse::error(422, QStringLiteral("invalid"), QStringLiteral("file"));
+    const FaultStep step =
+        attachmentFaults.isEmpty() ? FaultStep{Fault::Slow, 0} : attachmentFaults.takeFirst();
+    const auto held = [this](TestResponse reply) {
+      return attachmentHold ? reply.heldUntil(attachmentHold) : reply;
+    };
+    if (step.fault == Fault::ServerError)
+      return held(TestResponse::error(500, QStringLiteral("internal"), QStringLiteral("later")));
+    if (step.fault == Fault::Refuse)
+      return held(TestResponse::error(403, QStringLiteral("forbidden"), QStringLiteral("no")));
+    const QString name = QString::fromUtf8(parts.value("filename"));
+    if (step.fault == Fault::NoId)
+      return held(TestResponse::json(200, QJsonObject{{"id", "soon"}, {"name", name}}));
     attachments_.append(parts);
     const qint64 id = nextAttachment_++;
     attachmentIndex_.insert(id, attachments_.size() - 1);
-    return TestResponse::json(200, QJsonObject{{"id", id},
-                                               {"name", QString::fromUtf8(parts.value("filename"))},
-                                               {"size", parts.value("file").size()}});
+    return held(
+        TestResponse::json(
+            200, QJsonObject{{"id", id}, {"name", name}, {"size", parts.value("file").size()}})
+            .withDelay(step.delayMs));
   });
 
   routes_ << server_.route("GET", "/api/v1/me/usage", [this](const TestRequest&) {

@@ -22,6 +22,10 @@
 //   ServerError   500, nothing kept
 //   Refuse        403, nothing kept
 //   Slow          the reply comes after `delayMs`
+//   NoId          (POST /attachments only) 200 with a record that has no integer "id"
+//
+// `attachmentFaults` apply the same way to POST /attachments, one per request, in order
+// (ServerError, Refuse, Slow and NoId).
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -30,6 +34,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+
+#include <functional>
 
 namespace quorel::test {
 
@@ -52,7 +58,8 @@ public:
     Forget,
     ServerError,
     Refuse,
-    Slow
+    Slow,
+    NoId
   };
   struct FaultStep
   {
@@ -78,6 +85,11 @@ public:
   /// Keep what arrives (tests compare it); off for large transfers.
   bool keepBytes = true;
   QList<FaultStep> faults;
+  /// Faults of POST /attachments, one per request, in order.
+  QList<FaultStep> attachmentFaults;
+  /// When set, every answer of POST /attachments waits until it answers true (a slow upload
+  /// whatever the machine's speed).
+  std::function<bool()> attachmentHold;
   /// GET /me/usage.
   QJsonObject usage{{"upload_limit", 0}, {"storage_limit", 0}, {"storage_used", 0}};
   /// Not 200: GET /me/usage fails with this status.

@@ -1,5 +1,7 @@
 #include "features/feed/qml/feed_object.h"
 
+#include "features/feed/qml/post_composer_open.h"
+
 #include "base/qml_scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
@@ -118,6 +120,11 @@ void FeedObject::openRoomProfile(double roomId) const
   if (!scope_.isLive() || roomId < 1)
     return;
   scope_.read(routerProvider).go(scope_.read(routeFactsProvider).roomPath(qint64(roomId)));
+}
+
+void FeedObject::openComposer(QObject* context) const
+{
+  quorel::openComposer(scope_, QPointer<QObject>(context));
 }
 
 } // namespace quorel

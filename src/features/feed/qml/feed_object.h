@@ -48,6 +48,8 @@ public:
   Q_INVOKABLE void openQuote(const QVariant& quote) const;
   /// A room's profile page.
   Q_INVOKABLE void openRoomProfile(double roomId) const;
+  /// The post composer, which chooses its target (the "New post" entries).
+  Q_INVOKABLE void openComposer(QObject* context) const;
 
 private:
   Scope& scope_;

@@ -1,6 +1,7 @@
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Feed
 import Quorel.Features.Update
 import Quorel.Features.Stories
 
@@ -19,14 +20,13 @@ Item {
     signal contactsPressed
     signal newRoomPressed
 
-    // The post composer comes later: marked as such.
     function postMenu() {
         const corner = post.mapToItem(null, post.width / 2, post.height)
         Nav.showActions(post, [
             { label: S.t("Story", "استوری"), icon: "auto_stories", id: "story",
               onTap: () => StoryEditorOpener.open() },
             { label: S.t("New post", "پست جدید"), icon: "edit_note", id: "post",
-              onTap: () => Nav.showToast(S.t("Coming soon: post composer", "به‌زودی: نوشتن پست")) }
+              onTap: () => Feed.openComposer(header) }
         ], { at: corner })
     }
 
