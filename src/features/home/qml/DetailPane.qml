@@ -6,8 +6,7 @@ import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// profile and explore pages are placeholders until their parts arrive, but for the "Short
-// videos" grid.
+// explore pages are placeholders until their parts arrive, but for the "Short videos" grid.
 Item {
     id: pane
 
@@ -62,10 +61,20 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && !pane.reels && pane.tag === ""
-                                               && !pane.following)
+        active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.following
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
+    }
+    // The own profile (wide), keyed by the signed-in person ("my-profile-<id>").
+    Loader {
+        anchors.fill: parent
+        active: pane.kind === "ownProfile" && pane.view !== null && pane.view.profileId > 0
+        source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
+        onLoaded: {
+            item.objectName = "my-profile-" + pane.view.profileId
+            item.ownTab = true
+            item.userId = Qt.binding(() => pane.view ? pane.view.profileId : 0)
+        }
     }
     // The "Short videos" page of the explore pane.
     Loader {

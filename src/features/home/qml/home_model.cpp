@@ -333,6 +333,12 @@ QString HomeModel::profileImage() const
   return s ? s->absolute(s->profile.avatarUrl) : QString();
 }
 
+double HomeModel::profileId() const
+{
+  const Session* s = session();
+  return s ? double(s->profile.id) : 0;
+}
+
 const ExploreNews* HomeModel::news() const
 {
   Scope* scope = scope_.get();

@@ -80,6 +80,8 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString profileName READ profileName NOTIFY changed)
   Q_PROPERTY(QString username READ username NOTIFY changed)
   Q_PROPERTY(QString profileImage READ profileImage NOTIFY changed)
+  /// The signed-in profile's user id (0 signed out): the own-profile tab's person.
+  Q_PROPERTY(double profileId READ profileId NOTIFY changed)
   Q_PROPERTY(int unread READ unread NOTIFY changed)
   Q_PROPERTY(int exploreNews READ exploreNews NOTIFY changed)
   Q_PROPERTY(QString adsAddress READ adsAddress NOTIFY changed)
@@ -135,6 +137,7 @@ public:
   QString profileName() const;
   QString username() const;
   QString profileImage() const;
+  double profileId() const;
   int unread() const;
   /// The followed explore rooms with unseen posts (the Explore tab's badge).
   int exploreNews() const;
