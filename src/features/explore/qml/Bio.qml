@@ -30,15 +30,15 @@ Item {
 
         visible: !bio.folded
         width: parent.width
-        text: bio.text
-        textFormat: TextEdit.PlainText
+        // Escaped: the markup only sets the line height of 1.55.
+        text: "<div style=\"line-height:155%\">" + cut.wholeMarkup + "</div>"
+        textFormat: TextEdit.RichText
         readOnly: true
         selectByMouse: true
         wrapMode: TextEdit.Wrap
         color: Theme.tokens.text
         selectionColor: Theme.tokens.selection
         font: Theme.ts(15)
-        horizontalAlignment: S.isFa ? TextEdit.AlignRight : TextEdit.AlignLeft
     }
     // Measured only: its font is the link word's.
     Text {
@@ -65,7 +65,6 @@ Item {
         lineHeight: 1.55
         color: Theme.tokens.text
         font: Theme.ts(15)
-        horizontalAlignment: S.isFa ? Text.AlignRight : Text.AlignLeft
 
         TapHandler {
             onTapped: bio.expanded = true

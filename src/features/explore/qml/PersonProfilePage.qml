@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls.Basic
 import Quorel.Ui
@@ -145,7 +143,7 @@ Rectangle {
 
                     ProfileHeader {
                         width: parent ? parent.width : 0
-                        person: person
+                        person: page.model
                         onEditNote: page.editNote()
                     }
                 }

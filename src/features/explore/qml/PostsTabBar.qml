@@ -33,8 +33,6 @@ Rectangle {
 
             width: bar.scrolls ? implicitWidth : strip.width
             height: strip.height
-            LayoutMirroring.enabled: S.isFa
-            LayoutMirroring.childrenInherit: true
 
             Repeater {
                 model: bar.keys.length

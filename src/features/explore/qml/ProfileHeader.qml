@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -33,8 +31,6 @@ Column {
 
             width: parent.width
             spacing: 20
-            LayoutMirroring.enabled: S.isFa
-            LayoutMirroring.childrenInherit: true
 
             Item {
                 id: face
@@ -114,7 +110,6 @@ Column {
         x: 20
         width: header.inner
         spacing: 6
-        LayoutMirroring.enabled: S.isFa
 
         Text {
             id: name
@@ -145,7 +140,8 @@ Column {
         visible: header.person !== null && header.person.username !== ""
         text: header.person ? "@" + header.person.username : ""
         textFormat: Text.PlainText
-        horizontalAlignment: S.isFa ? Text.AlignRight : Text.AlignLeft
+        // At the start of the line in both languages, read left to right.
+        horizontalAlignment: Text.AlignLeft
         color: Theme.tokens.textSecondary
         font: Theme.ts(14)
     }
@@ -185,7 +181,6 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             spacing: 6
-            LayoutMirroring.enabled: S.isFa
 
             Icon {
                 name: "sticky_note_2"
@@ -199,7 +194,6 @@ Column {
                 maximumLineCount: 2
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                horizontalAlignment: S.isFa ? Text.AlignRight : Text.AlignLeft
                 color: Theme.tokens.textSecondary
                 font: Theme.ts(13.5)
             }
@@ -224,8 +218,6 @@ Column {
         objectName: "profileButtons"
         x: 20
         width: header.inner
-        LayoutMirroring.enabled: S.isFa
-        LayoutMirroring.childrenInherit: true
 
         Repeater {
             model: buttons.entries
@@ -314,7 +306,7 @@ Column {
     SlotPlaceholder {
         objectName: "highlightsPlaceholder"
         x: 20
+        width: header.inner
         name: S.t("Highlights", "هایلایت‌ها")
-        LayoutMirroring.enabled: S.isFa
     }
 }

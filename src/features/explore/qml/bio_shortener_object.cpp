@@ -63,6 +63,11 @@ QString BioShortener::shortMarkup() const
   return short_.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
 }
 
+QString BioShortener::wholeMarkup() const
+{
+  return text_.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+}
+
 void BioShortener::update()
 {
   bool folded = false;

@@ -29,6 +29,8 @@ class BioShortener : public QObject
   Q_PROPERTY(QString shortText READ shortText NOTIFY resultChanged)
   /// `shortText` escaped for a styled text, its line breaks as <br>.
   Q_PROPERTY(QString shortMarkup READ shortMarkup NOTIFY resultChanged)
+  /// The whole text escaped the same way.
+  Q_PROPERTY(QString wholeMarkup READ wholeMarkup NOTIFY inputsChanged)
 
 public:
   using QObject::QObject;
@@ -49,6 +51,7 @@ public:
   bool folded() const { return folded_; }
   QString shortText() const { return short_; }
   QString shortMarkup() const;
+  QString wholeMarkup() const;
 
 signals:
   void inputsChanged();
