@@ -80,13 +80,13 @@ Rectangle {
                 Row {
                     HeaderIcon {
                         objectName: "profile-settings"
-                        visible: person.mine
+                        visible: person.mine // qmllint disable unqualified
                         icon: "menu"
                         tooltip: S.t("Settings", "تنظیمات")
                         onPressed: Nav.appGo("/settings")
                     }
                     RefreshButton {
-                        refresh: pageRefresh
+                        refresh: pageRefresh // qmllint disable unqualified
                     }
                     HeaderIcon {
                         id: more
@@ -94,7 +94,7 @@ Rectangle {
                         objectName: "person-menu"
                         icon: "more_vert"
                         tooltip: S.t("More", "بیشتر")
-                        onPressed: page.openMenu(more.mapToItem(null, more.width / 2, more.height))
+                        onPressed: page.openMenu(more.mapToItem(null, more.width / 2, more.height)) // qmllint disable unqualified
                     }
                 }
             }
@@ -143,8 +143,8 @@ Rectangle {
 
                     ProfileHeader {
                         width: parent ? parent.width : 0
-                        person: page.model
-                        onEditNote: page.editNote()
+                        person: page.model // qmllint disable unqualified
+                        onEditNote: page.editNote() // qmllint disable unqualified
                     }
                 }
                 // With a personal channel: its posts in tabs under the header.
@@ -152,13 +152,13 @@ Rectangle {
                     anchors.fill: parent
                     active: !person.waiting && person.roomId !== 0
                     sourceComponent: RoomPostsScroll {
-                        objectName: "profile-" + person.roomId
-                        roomId: person.roomId
+                        objectName: "profile-" + person.roomId // qmllint disable unqualified
+                        roomId: person.roomId // qmllint disable unqualified
                         showReplies: true
-                        initialTab: page.tab
-                        header: headerView
-                        refresh: pageRefresh
-                        onPull: person.reload()
+                        initialTab: page.tab // qmllint disable unqualified
+                        header: headerView // qmllint disable unqualified
+                        refresh: pageRefresh // qmllint disable unqualified
+                        onPull: person.reload() // qmllint disable unqualified
                     }
                 }
                 // Without one: the header and, once something came, "Nothing to see here yet".

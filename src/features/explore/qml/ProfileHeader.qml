@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -226,75 +228,73 @@ Column {
                 id: entry
 
                 required property var modelData
+                readonly property real share: (buttons.width - buttons.gaps) / Math.max(1, buttons.entries.length)
 
                 Item {
                     visible: entry.modelData.gapBefore
                     width: 8
                     height: 1
                 }
-                Loader {
-                    width: (buttons.width - buttons.gaps) / Math.max(1, buttons.entries.length)
+                FollowButton {
+                    readonly property bool shown: entry.modelData.key === "profile-following"
+                                                  || entry.modelData.key === "profile-follow"
+
+                    visible: shown
+                    width: shown ? entry.share : 0
                     height: 40
-                    sourceComponent: entry.modelData.key === "profile-following" || entry.modelData.key === "profile-follow"
-                                     ? followButton : plainButton
+                    roomId: header.person ? header.person.roomId : 0
+                    following: header.person !== null && header.person.following
+                    busy: header.person !== null && header.person.followBusy
+                    minWidth: 0
+                    onFollow: if (header.person) header.person.follow()
+                    onChanged: if (header.person) header.person.reloadChannel()
                 }
-                Component {
-                    id: followButton
+                Rectangle {
+                readonly property bool shown: !entry.modelData.key.startsWith("profile-follow")
 
-                    FollowButton {
-                        roomId: header.person ? header.person.roomId : 0
-                        following: header.person !== null && header.person.following
-                        busy: header.person !== null && header.person.followBusy
-                        minWidth: 0
-                        onFollow: if (header.person) header.person.follow()
-                        onChanged: if (header.person) header.person.reloadChannel()
+                objectName: entry.modelData.key
+                visible: shown
+                width: shown ? entry.share : 0
+                height: 40
+                radius: 12
+                color: tap.pressed ? Theme.tokens.hover : "transparent"
+                border.width: 1
+                border.color: Theme.tokens.separator
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    width: Math.min(implicitWidth, parent.width - 16)
+
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: entry.modelData.icon
+                        name: "chat_bubble_outline"
+                        size: 18
+                        color: Theme.tokens.text
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.label
+                        textFormat: Text.PlainText
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        color: Theme.tokens.text
+                        font: Theme.ts(14.5, 600)
                     }
                 }
-                Component {
-                    id: plainButton
+                TapHandler {
+                    id: tap
 
-                    Rectangle {
-                        objectName: entry.modelData.key
-                        radius: 12
-                        color: tap.pressed ? Theme.tokens.hover : "transparent"
-                        border.width: 1
-                        border.color: Theme.tokens.separator
-
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 6
-                            width: Math.min(implicitWidth, parent.width - 16)
-
-                            Icon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: entry.modelData.icon
-                                name: "chat_bubble_outline"
-                                size: 18
-                                color: Theme.tokens.text
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: entry.modelData.label
-                                textFormat: Text.PlainText
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 10
-                                color: Theme.tokens.text
-                                font: Theme.ts(14.5, 600)
-                            }
-                        }
-                        TapHandler {
-                            id: tap
-
-                            onTapped: {
-                                if (!header.person)
-                                    return
-                                if (entry.modelData.key === "person-message")
-                                    header.person.message()
-                                else if (entry.modelData.key === "person-edit")
-                                    header.person.editProfile(header.wide)
-                            }
-                        }
+                    onTapped: {
+                        if (!header.person)
+                            return
+                        if (entry.modelData.key === "person-message")
+                            header.person.message()
+                        else if (entry.modelData.key === "person-edit")
+                            header.person.editProfile(header.wide)
                     }
+                }
                 }
             }
         }

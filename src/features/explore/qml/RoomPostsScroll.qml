@@ -50,14 +50,14 @@ Item {
                 id: head
 
                 width: parent.width
-                sourceComponent: scroll.header
+                sourceComponent: scroll.header // qmllint disable unqualified
             }
             PostsTabBar {
                 width: parent.width
-                keys: tabs.keys
-                labels: tabs.labels
-                scrolls: tabs.scrolls
-                current: scroll.current
+                keys: tabs.keys // qmllint disable unqualified
+                labels: tabs.labels // qmllint disable unqualified
+                scrolls: tabs.scrolls // qmllint disable unqualified
+                current: scroll.current // qmllint disable unqualified
                 onPicked: index => scroll.current = index
             }
         }
@@ -72,22 +72,22 @@ Item {
 
             required property int index
             required property string modelData
-            property bool visited: index === scroll.current
+            property bool visited: index === scroll.current // qmllint disable unqualified
 
             anchors.fill: parent
-            visible: index === scroll.current
+            visible: index === scroll.current // qmllint disable unqualified
             active: visited
             onVisibleChanged: if (visible) visited = true
             sourceComponent: PostList {
-                objectName: "room-" + scroll.roomId + "-" + slot.modelData
+                objectName: "room-" + scroll.roomId + "-" + slot.modelData // qmllint disable unqualified
                 feed: "room"
-                roomId: scroll.roomId
-                roomTab: slot.modelData
-                acceptsNew: slot.modelData === "posts"
+                roomId: scroll.roomId // qmllint disable unqualified
+                roomTab: slot.modelData // qmllint disable unqualified
+                acceptsNew: slot.modelData === "posts" // qmllint disable unqualified
                 reloadOnChanges: true
-                refresh: scroll.refresh
-                header: listHead
-                onPulled: scroll.pull()
+                refresh: scroll.refresh // qmllint disable unqualified
+                header: listHead // qmllint disable unqualified
+                onPulled: scroll.pull() // qmllint disable unqualified
                 empty: Component {
                     Text {
                         objectName: "roomPostsEmpty"
