@@ -56,7 +56,8 @@ ProfileShown profileWindow(const QString& language, ThemeChoice theme, bool foll
        {"verified", "blue"},
        {"note", fa ? "در نمایشگاه دیدمش" : "Met at the book fair"},
        {"bio", fa ? "طراح رابط کاربری در تهران. عاشق کوه، سفر و عکاسی از شهرهای کوچک.\n"
-                    "هر هفته یک طرح تازه اینجا می‌گذارم و از نظر شما "
+                    "هر هفته یک طرح تازه اینجا می‌گذارم و از نظر "
+                    "شما "
                     "خوشحال "
                     "می‌شوم.\nبرای "
                     "همکاری پیام بدهید."
