@@ -22,6 +22,18 @@ namespace {
 constexpr qint64 kMina = 46;
 constexpr qint64 kKian = 48;
 
+const char kFaBio[] = "طراح رابط کاربری در تهران. "
+                      "عاشق کوه، سفر و عکاسی "
+                      "از شهرهای کوچک.\n"
+                      "هر هفته یک طرح تازه "
+                      "اینجا می‌گذارم و از نظر "
+                      "شما خوشحال می‌شوم.\n"
+                      "برای همکاری پیام بدهید.";
+const char kEnBio[] =
+    "Interface designer in Tehran. I love mountains, travel and photos of small towns.\n"
+    "A new sketch here every week; tell me what you think.\n"
+    "Write for work together.";
+
 struct ProfileShown
 {
   std::unique_ptr<SignedInWindow> w;
@@ -49,21 +61,11 @@ ProfileShown profileWindow(const QString& language, ThemeChoice theme, bool foll
                    {"peer_id", kMina},
                    {"peer_name", fa ? "مینا" : "Mina"}});
   w.world.setOnline(kMina, true);
-  s.info->setProfile(
-      kMina,
-      {{"display_name", fa ? "مینا کریمی" : "Mina Karimi"},
-       {"username", "mina"},
-       {"verified", "blue"},
-       {"note", fa ? "در نمایشگاه دیدمش" : "Met at the book fair"},
-       {"bio", fa ? "طراح رابط کاربری در تهران. عاشق کوه، سفر و عکاسی از شهرهای کوچک.\n"
-                    "هر هفته یک طرح تازه اینجا می‌گذارم و از نظر "
-                    "شما "
-                    "خوشحال "
-                    "می‌شوم.\nبرای "
-                    "همکاری پیام بدهید."
-                  : "Interface designer in Tehran. I love mountains, travel and photos of small "
-                    "towns.\nA new sketch here every week; tell me what you think.\nWrite for "
-                    "work together."}});
+  s.info->setProfile(kMina, {{"display_name", fa ? "مینا کریمی" : "Mina Karimi"},
+                             {"username", "mina"},
+                             {"verified", "blue"},
+                             {"note", fa ? "در نمایشگاه دیدمش" : "Met at the book fair"},
+                             {"bio", fa ? kFaBio : kEnBio}});
   s.info->setProfile(kKian, {{"display_name", fa ? "کیان مرادی" : "Kian Moradi"},
                              {"username", "kian"},
                              {"messages_closed", true}});
