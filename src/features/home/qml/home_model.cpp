@@ -207,7 +207,7 @@ QString HomeModel::exploreTag() const
   return at.view == ExploreView::tag ? at.tag : QString();
 }
 
-QVariantMap HomeModel::explorePerson() const
+QVariant HomeModel::explorePerson() const
 {
   QVariantMap person{
       {u"userId"_s, 0.0}, {u"tab"_s, QString()}, {u"review"_s, false}, {u"apply"_s, false}};

@@ -64,7 +64,7 @@ class HomeModel : public quorel::ScreenModel
   /// The hashtag of a tag's address ("/tag/<tag>"), "" for any other.
   Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
   /// The person of a person's explore place: {userId, tab, review, apply}; userId 0 for none.
-  Q_PROPERTY(QVariantMap explorePerson READ explorePerson NOTIFY changed)
+  Q_PROPERTY(QVariant explorePerson READ explorePerson NOTIFY changed)
   /// The screens the placeholders of the list column, the detail pane and the full-screen
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
@@ -129,7 +129,7 @@ public:
   QString exploreView() const;
   QString exploreCode() const;
   QString exploreTag() const;
-  QVariantMap explorePerson() const;
+  QVariant explorePerson() const;
   QString contentScreen() const;
   QString detailScreen() const;
   bool contentTitleOnly() const;
