@@ -19,8 +19,8 @@ constexpr qint64 kProfileArman = 47;
 void installDemoProfiles(ExploreWorld& feed, TestServer& server,
                          std::function<bool(const TestRequest&)> authorized)
 {
-  // Leila's and Arman's personal channels, followed or not as the feed has it now, so that the
-  // Follow button turns once the user followed and back once he unfollowed.
+  // Leila's and Arman's personal channels (and the user's own), followed or not as the feed has it
+  // now, so that the Follow button turns once the user followed and back once he unfollowed.
   const QPointer<ExploreWorld> world(&feed);
   const auto channel = [world, authorized](qint64 room, qint64 followers, qint64 posts,
                                            qint64 following) {
@@ -39,6 +39,9 @@ void installDemoProfiles(ExploreWorld& feed, TestServer& server,
                channel(kDemoLeilaChannel, 1839, 6, 212));
   server.route("GET", QStringLiteral("/api/v1/users/%1/channel").arg(kProfileArman),
                channel(kDemoArmanChannel, 320, 3, 48));
+  // The user's own channel, on his own profile.
+  server.route("GET", QStringLiteral("/api/v1/users/%1/channel").arg(kDemoUserId),
+               channel(kDemoMyChannel, 11, 2, 5));
 }
 
 } // namespace quorel::test

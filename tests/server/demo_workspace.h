@@ -298,7 +298,7 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
 void installDemoExplore(ExploreWorld& feed, TestServer& server);
 // The personal channels of the people's profile pages (demo_profiles.cpp): Leila's (110, which
 // the user follows) and Arman's (111, which he does not), each answering whether the user
-// follows it now. Nasrin (48) has none; the trip planner (49) is a bot.
+// follows it now, and the user's own (113). Nasrin (48) has none; the trip planner (49) is a bot.
 void installDemoProfiles(ExploreWorld& feed, TestServer& server,
                          std::function<bool(const TestRequest&)> authorized);
 

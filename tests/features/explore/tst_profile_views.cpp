@@ -6,6 +6,9 @@
 #include "await.h"
 #include "base/preferences.h"
 #include "features/chatpicker/picker_on_screen.h"
+#include "features/chatpicker/qml/chat_picker_model.h"
+#include "features/explore/qml/person_profile_model.h"
+#include "kit/toasts.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "support/worlds/info_world.h"
@@ -213,6 +216,41 @@ private slots:
       sheet << shown.shot();
     }
     keepSheet(sheet, 2, u"person-profile-follow-menu"_s);
+  }
+
+  // Share: the person's link goes to each chat picked, one after the other, then "Sent".
+  void shareToTwoChats()
+  {
+    ProfileShown s = profileWindow(u"en"_s, ThemeChoice::light);
+    SignedInWindow& w = *s.w;
+    w.world.addRoom({{"id", 75}, {"type", "group"}, {"name", "Studio"}, {"role", "member"}});
+    w.world.addRoom({{"id", 76}, {"type", "group"}, {"name", "Family"}, {"role", "member"}});
+    await(w.repo()->refreshRooms());
+    w.scope.read(toastsProvider).addHost();
+    HostOnScreen shown(w, {700, 800}, pageOf(kKian), kImport);
+    QQuickItem* page = nullptr;
+    QVERIFY(w.waitUntil([&] { return (page = shown.item(u"personProfilePage"_s)) != nullptr; }));
+    auto* person = page->property("model").value<PersonProfileModel*>();
+    QVERIFY(person);
+    QVERIFY(w.waitUntil([&] { return !person->waiting(); }));
+    person->share();
+    QVERIFY(w.waitUntil([&] { return shown.item(u"pickerRow"_s) != nullptr; }));
+    auto* picker =
+        qobject_cast<ChatPickerModel*>(itemsNamed(shown.window.contentItem(), u"pickerList"_s)
+                                           .first()
+                                           ->property("model")
+                                           .value<QObject*>());
+    QVERIFY(picker);
+    picker->toggle(75);
+    picker->toggle(76);
+    shown.click(shown.item(u"send"_s));
+    QVERIFY(w.waitUntil([&] { return w.scope.read(toastsProvider).message() == u"Sent"_s; }));
+    for (const qint64 room : {75, 76}) {
+      const QList<TestRequest> sent =
+          w.server.requestsTo("POST", u"/api/v1/rooms/%1/messages"_s.arg(room));
+      QCOMPARE(sent.size(), 1);
+      QVERIFY(sent.first().jsonObject().value("body").toString().contains(u"48"_s));
+    }
   }
 };
 
