@@ -104,7 +104,8 @@ Rectangle {
                 visible: page.ownBack
                 width: parent.width
                 title: person.waiting ? "" : person.title
-                onBack: person.back()
+                // A page pushed on a navigator pops; otherwise one address back.
+                onBack: if (!Nav.pop(page)) person.back()
                 actions: [
                     Loader {
                         active: !person.waiting
