@@ -80,6 +80,8 @@ Item {
             onVisibleChanged: if (visible) visited = true
             sourceComponent: PostList {
                 objectName: "room-" + scroll.roomId + "-" + slot.modelData // qmllint disable unqualified
+                // Each tab keeps where it was scrolled in the window.
+                placeKey: "room-" + scroll.roomId + "-" + slot.modelData // qmllint disable unqualified
                 feed: "room"
                 roomId: scroll.roomId // qmllint disable unqualified
                 roomTab: slot.modelData // qmllint disable unqualified
