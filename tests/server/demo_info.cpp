@@ -25,7 +25,18 @@ void installDemoInfo(ChatWorld& world, qint64 myId,
     info->setProfile(id, record);
   };
   person(46, "Leila Samadi", "leila", "Architect. Weekend painter.", "+98 912 000 0046");
-  person(47, "آرمان نیک‌نام", "arman", "عکاس طبیعت و سفر.", "+98 935 000 0047");
+  // A long bio of three paragraphs: the profile page folds it to two lines.
+  static const char kArmanBio[] = "عکاس طبیعت و سفر. ده سال است "
+                                  "که با کوله‌پشتی و دوربین "
+                                  "در جاده‌های ایران راه می‌روم "
+                                  "و از روستاها، کوه‌ها و "
+                                  "آدم‌هایی که در راه می‌بینم "
+                                  "عکس می‌گیرم.\n"
+                                  "هر هفته یک سفرنامه‌ی کوتاه "
+                                  "و چند عکس تازه اینجا می‌گذارم.\n"
+                                  "برای کارگاه‌های عکاسی و "
+                                  "سفرهای گروهی پیام بدهید.";
+  person(47, "آرمان نیک‌نام", "arman", kArmanBio, "+98 935 000 0047");
   person(48, "Nasrin Tavakoli", "nasrin", "Runs the neighbourhood garden.", "+98 901 000 0048");
   const QJsonObject bot{{"id", 49},
                         {"display_name", "Trip planner"},

@@ -846,7 +846,9 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   installDemoSocial(server, kDemoUserId, authorized);
-  installDemoExplore(*installDemoFeed(*world, authorized), server);
+  ExploreWorld* feed = installDemoFeed(*world, authorized);
+  installDemoExplore(*feed, server);
+  installDemoProfiles(*feed, server, authorized);
   installDemoCalls(server);
   AccountWorld* account = installDemoAccount(server, demoUser(), authorized);
   // The server's information follows the admin panel's classic explore switch.

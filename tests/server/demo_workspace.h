@@ -296,6 +296,11 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
 // community (141) the user does not follow, text, pictures and videos with and without the
 // server's cover, their pictures served under /media/explore/.
 void installDemoExplore(ExploreWorld& feed, TestServer& server);
+// The personal channels of the people's profile pages (demo_profiles.cpp): Leila's (110, which
+// the user follows) and Arman's (111, which he does not), each answering whether the user
+// follows it now, and the user's own (113). Nasrin (48) has none; the trip planner (49) is a bot.
+void installDemoProfiles(ExploreWorld& feed, TestServer& server,
+                         std::function<bool(const TestRequest&)> authorized);
 
 // The communities of the explore topics (demo_topics.cpp): several topics with Persian and
 // English communities, one topic without any.

@@ -8,7 +8,7 @@ import Quorel.Features.Systemrooms
 
 // The routed home page: one page (key "home") for nearly every address, whose arguments change
 // in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
-// or "missing"). The missing page, the preview of a public room and the system rooms are built; the other screens
+// or "missing"). The missing page, the preview of a public room, a person's profile and the system rooms are built; the other screens
 // come with their own parts and show the marked placeholders of their screens here (their
 // names, never the arguments).
 Item {
@@ -30,6 +30,7 @@ Item {
             : page.side.kind === "missing" ? missingPage
             : page.side.kind === "preview" ? previewPage
             : page.side.kind === "systemRoom" ? systemRoomPage
+            : page.side.kind === "profile" ? profilePage
             : sidePage
     }
 
@@ -61,6 +62,22 @@ Item {
 
         SystemRoomScreen {
             kind: page.side ? page.side.systemKind ?? "" : "" // qmllint disable unqualified
+        }
+    }
+
+    // A person's profile, one page per person (the page keeps its state while only the tab,
+    // review or apply change).
+    Component {
+        id: profilePage
+
+        Loader {
+            source: "qrc:/Quorel/Features/Explore/PersonProfilePage.qml"
+            onLoaded: {
+                item.userId = Qt.binding(() => page.side ? page.side.userId ?? 0 : 0) // qmllint disable unqualified
+                item.tab = Qt.binding(() => page.side ? page.side.tab ?? "" : "") // qmllint disable unqualified
+                item.review = Qt.binding(() => page.side ? page.side.review === true : false) // qmllint disable unqualified
+                item.apply = Qt.binding(() => page.side ? page.side.apply === true : false) // qmllint disable unqualified
+            }
         }
     }
 

@@ -195,6 +195,13 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return shown(window, u"contactsPage"_s) != nullptr; // the page itself, no placeholder
   if (screen == u"apps")
     return shown(window, u"appsTab"_s) != nullptr; // the Apps page's tab, no placeholder
+  if (screen == u"profile") {
+    // The own profile itself ("my-profile-<id>"), no placeholder.
+    for (QQuickItem* item : window->findChildren<QQuickItem*>())
+      if (item->objectName().startsWith(u"my-profile-"_s) && item->isVisible() && item->width() > 0)
+        return true;
+    return false;
+  }
   const home::ScreenName name = home::screenName(screen);
   if (screen == u"settings") {
     // The settings list itself, under its title.

@@ -284,15 +284,18 @@ private slots:
       if (item->objectName().startsWith(u"placeholder:"_s) && item->isVisible())
         shown << item->property("title").toString();
     }
-    // The list column and the pane beside it; on the Profile tab the pane alone, beside the
-    // settings list.
+    // The list column and the pane beside it; on the Profile tab no placeholder: the user's own
+    // profile page stands in the pane beside the settings list.
     QList<QQuickItem*> named;
     for (QQuickItem* item :
          test::itemsNamed(host->window->contentItem(), u"placeholder:"_s + screen))
       if (item->isVisible())
         named << item;
     const bool settingsList = tab == home::ProfileTab;
-    QCOMPARE(named.size(), settingsList ? 1 : 2);
+    QCOMPARE(named.size(), settingsList ? 0 : 2);
+    if (settingsList)
+      QTRY_VERIFY(test::itemNamed(host->window->contentItem(), u"my-profile-4"_s) &&
+                  test::itemNamed(host->window->contentItem(), u"my-profile-4"_s)->isVisible());
     for (QQuickItem* item : named)
       QCOMPARE(item->property("title").toString(), title);
     QVERIFY2(!shown.contains(notTitle), qPrintable(shown.join(u", "_s)));
@@ -304,7 +307,7 @@ private slots:
       return out;
     };
     const QList<QQuickItem*> notices = visibleNamed(u"placeholderNotice"_s);
-    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.size(), settingsList ? 0 : 1);
     const QList<QQuickItem*> bars = visibleNamed(u"placeholderTitleBar"_s);
     QQuickItem* list = nullptr;
     QTRY_VERIFY((list = test::itemNamed(host->window->contentItem(), u"settingsTab"_s)) ||

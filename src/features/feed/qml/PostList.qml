@@ -20,6 +20,9 @@ Item {
 
     property string feed: "following"
     property string tag
+    /// The "room" feed's room and tab.
+    property real roomId: 0
+    property string roomTab
     property bool acceptsNew: false
     property bool reloadOnChanges: false
     property ListRefresh refresh: null
@@ -37,6 +40,9 @@ Item {
     readonly property ListView view: view
     /// The pull-to-refresh indicator shows (pulled or shown by Show new).
     property bool refreshing: false
+
+    /// The user pulled the list down (before it reloads).
+    signal pulled
 
     /// Scrolls to the top (350 ms) and reloads under the indicator.
     function showNew() {
@@ -64,6 +70,8 @@ Item {
         feed: list.feed
         tag: list.tag
         placeKey: list.placeKey
+        roomId: list.roomId
+        roomTab: list.roomTab
         acceptsNew: list.acceptsNew
         reloadOnChanges: list.reloadOnChanges
     }
@@ -179,7 +187,12 @@ Item {
             if (moving)
                 place.keep()
         }
-        onDragEnded: if (contentY < originY - topMargin - 64) list.pull()
+        onDragEnded: {
+            if (contentY < originY - topMargin - 64) {
+                list.pulled()
+                list.pull()
+            }
+        }
         onMovementStarted: place.leave()
         onContentHeightChanged: if (place.holding) placeLater.restart()
         onMovementEnded: place.keep()

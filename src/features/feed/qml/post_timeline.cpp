@@ -59,6 +59,22 @@ QVariantMap PostTimeline::keptPlace() const
   return {{u"row"_s, place->row}, {u"within"_s, place->within}, {u"offset"_s, place->offset}};
 }
 
+void PostTimeline::setRoomIdValue(double id)
+{
+  if (qint64(id) == roomId_)
+    return;
+  roomId_ = qint64(id);
+  emit changed();
+}
+
+void PostTimeline::setRoomTab(const QString& tab)
+{
+  if (tab == roomTab_)
+    return;
+  roomTab_ = tab;
+  emit changed();
+}
+
 void PostTimeline::setAcceptsNew(bool on)
 {
   if (on == acceptsNew_)
@@ -117,6 +133,14 @@ void PostTimeline::start()
           },
           owner);
     });
+  } else if (feed_ == u"room"_s) {
+    rows_->setPageLoader(
+        [self, room = roomId_, tab = roomTab_](const QString& cursor, QObject* owner) {
+          ExploreApi* api = self ? self->scope_.read(exploreApiProvider) : nullptr;
+          if (!api)
+            throw ApiError::cancelled();
+          return api->roomPosts(room, tab, cursor, owner);
+        });
   } else {
     rows_->setPageLoader([self](const QString& cursor, QObject* owner) {
       ExploreApi* api = self ? self->scope_.read(exploreApiProvider) : nullptr;
@@ -126,7 +150,11 @@ void PostTimeline::start()
     });
   }
   if (acceptsNew_) {
-    rows_->setAcceptNew([](const FeedPost&) { return true; });
+    // A room's list takes the new posts of that room only.
+    if (feed_ == u"room"_s)
+      rows_->setAcceptNew([room = roomId_](const FeedPost& post) { return post.room == room; });
+    else
+      rows_->setAcceptNew([](const FeedPost&) { return true; });
     connect(repo, &ChatRepository::feedPost, rows_, &PostListModel::offerNew);
   }
   if (reloadOnChanges_)

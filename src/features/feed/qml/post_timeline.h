@@ -5,6 +5,7 @@
 // posts of the repository offered to the pill, and a hashtag's count.
 //
 //   PostTimeline { id: timeline; feed: "tag"; tag: "sketch" }
+//   PostTimeline { feed: "room"; roomId: 12; roomTab: "media" }   // new posts: this room's only
 //   ListView { model: timeline.rows }
 //   Text { text: timeline.countLine }          // "12 posts", "" while unknown or 0
 //   PostTimeline { placeKey: "tag-sketch" }    // keepPlace(row, within, offset), keptPlace()
@@ -27,8 +28,12 @@ class PostTimeline : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  /// "following" (the rooms followed, by cursor) or "tag" (the posts of `tag`, by cursor).
+  /// "following" (the rooms followed, by cursor), "tag" (the posts of `tag`, by cursor) or
+  /// "room" (one tab of `roomId`'s posts, by cursor).
   Q_PROPERTY(QString feed READ feed WRITE setFeed NOTIFY changed)
+  /// The room of the "room" feed and its tab ("posts", "replies", "reposts", "media").
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
+  Q_PROPERTY(QString roomTab READ roomTab WRITE setRoomTab NOTIFY changed)
   /// The hashtag, without "#".
   Q_PROPERTY(QString tag READ tag WRITE setTag NOTIFY changed)
   /// New feed posts wait behind the pill (every one is accepted).
@@ -55,6 +60,10 @@ public:
   void setFeed(const QString& feed);
   QString tag() const { return tag_; }
   void setTag(const QString& tag);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double id);
+  QString roomTab() const { return roomTab_; }
+  void setRoomTab(const QString& tab);
   bool acceptsNew() const { return acceptsNew_; }
   void setAcceptsNew(bool on);
   bool reloadOnChanges() const { return reloadOnChanges_; }
@@ -85,6 +94,8 @@ private:
   QString feed_;
   QString tag_;
   QString placeKey_;
+  qint64 roomId_ = 0;
+  QString roomTab_;
   bool acceptsNew_ = false;
   bool reloadOnChanges_ = false;
   bool started_ = false;

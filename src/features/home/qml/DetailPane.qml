@@ -6,8 +6,7 @@ import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// profile and explore pages are placeholders until their parts arrive, but for the "Short
-// videos" grid.
+// explore pages are placeholders until their parts arrive, but for the "Short videos" grid.
 Item {
     id: pane
 
@@ -24,6 +23,8 @@ Item {
     /// The Following section's timeline stands in the explore main pane until the explore tab
     /// has its own.
     readonly property bool following: kind === "exploreMain" && view !== null && view.exploreView === "following"
+    /// A person's explore place: the profile stands in the explore main pane.
+    readonly property real person: kind === "exploreMain" && view !== null ? view.explorePerson.userId : 0
 
     EmptyPane {
         anchors.fill: parent
@@ -62,10 +63,33 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "ownProfile" || (pane.kind === "exploreMain" && !pane.reels && pane.tag === ""
-                                               && !pane.following)
+        active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.following
+                && pane.person === 0
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
+    }
+    // A person's profile in the explore main pane.
+    Loader {
+        anchors.fill: parent
+        active: pane.person > 0
+        source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
+        onLoaded: {
+            item.userId = Qt.binding(() => pane.person)
+            item.tab = Qt.binding(() => pane.view ? pane.view.explorePerson.tab : "")
+            item.review = Qt.binding(() => pane.view !== null && pane.view.explorePerson.review)
+            item.apply = Qt.binding(() => pane.view !== null && pane.view.explorePerson.apply)
+        }
+    }
+    // The own profile (wide), keyed by the signed-in person ("my-profile-<id>").
+    Loader {
+        anchors.fill: parent
+        active: pane.kind === "ownProfile" && pane.view !== null && pane.view.profileId > 0
+        source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
+        onLoaded: {
+            item.objectName = "my-profile-" + pane.view.profileId
+            item.ownTab = true
+            item.userId = Qt.binding(() => pane.view ? pane.view.profileId : 0)
+        }
     }
     // The "Short videos" page of the explore pane.
     Loader {

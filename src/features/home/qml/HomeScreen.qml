@@ -89,12 +89,24 @@ Item {
 
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
-                && view.exploreTag === ""
+                && view.exploreTag === "" && view.explorePerson.userId === 0
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
             item.screen = Qt.binding(() => view.exploreScreen)
             item.back = true
+        }
+    }
+    // A person's profile, full screen; one page per person.
+    Loader {
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.explorePerson.userId > 0
+        source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
+        onLoaded: {
+            item.userId = Qt.binding(() => view.explorePerson.userId)
+            item.tab = Qt.binding(() => view.explorePerson.tab)
+            item.review = Qt.binding(() => view.explorePerson.review)
+            item.apply = Qt.binding(() => view.explorePerson.apply)
         }
     }
     // The "Short videos" page, full screen.

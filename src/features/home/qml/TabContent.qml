@@ -8,7 +8,7 @@ import Quorel.Features.MiniApps
 // The content of the effective tab (the single column when narrow, the list column when wide)
 // over the apps tab, which is kept alive from the first time it shows: the chats list, the
 // contacts page and the settings list (their bars' Back runs the home screen's own), and
-// placeholders for the screens still to come (the ads and explore pages, the own profile). The
+// the own profile, and placeholders for the screens still to come (the ads and explore pages). The
 // apps tab is the service's Apps page (AppsTab); the explore tab shows the classic explore grid
 // when the server asks for it.
 Item {
@@ -90,9 +90,22 @@ Item {
             source: active ? "qrc:/Quorel/Features/Explore/ExploreClassicSlot.qml" : ""
             onLoaded: classic = Qt.binding(() => item ? item.classic : false)
         }
+        // The own profile (narrow: its tab), keyed by the signed-in person.
+        Loader {
+            width: parent.width
+            height: active ? parent.height : 0
+            active: content.kind === "ownProfile" && content.view !== null && content.view.profileId > 0
+            visible: active
+            source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
+            onLoaded: {
+                item.objectName = "my-profile-" + content.view.profileId
+                item.ownTab = true
+                item.userId = Qt.binding(() => content.view ? content.view.profileId : 0)
+            }
+        }
         Placeholder {
             visible: content.kind !== "chatsList" && content.kind !== "contacts"
-                     && content.kind !== "settingsPane" && !classicExplore.shown
+                     && content.kind !== "settingsPane" && content.kind !== "ownProfile" && !classicExplore.shown
             width: parent.width
             height: visible ? parent.height : 0
             screen: content.view ? content.view.contentScreen : "chats"

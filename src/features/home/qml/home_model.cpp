@@ -207,6 +207,24 @@ QString HomeModel::exploreTag() const
   return at.view == ExploreView::tag ? at.tag : QString();
 }
 
+QVariant HomeModel::explorePerson() const
+{
+  QVariantMap person{
+      {u"userId"_s, 0.0}, {u"tab"_s, QString()}, {u"review"_s, false}, {u"apply"_s, false}};
+  if (explore_.typeId() != QMetaType::QString)
+    return person;
+  const RouteFacts* facts = scope_.read(routeFactsProvider);
+  const RouteFacts none;
+  const ExploreLocation at = ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
+  if (at.view != ExploreView::user || !at.id)
+    return person;
+  person.insert(u"userId"_s, double(*at.id));
+  person.insert(u"tab"_s, at.tab);
+  person.insert(u"review"_s, at.review);
+  person.insert(u"apply"_s, at.apply);
+  return person;
+}
+
 bool HomeModel::wide() const
 {
   return isWide(width_);
@@ -331,6 +349,12 @@ QString HomeModel::profileImage() const
 {
   const Session* s = session();
   return s ? s->absolute(s->profile.avatarUrl) : QString();
+}
+
+double HomeModel::profileId() const
+{
+  const Session* s = session();
+  return s ? double(s->profile.id) : 0;
 }
 
 const ExploreNews* HomeModel::news() const

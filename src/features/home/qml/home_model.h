@@ -63,6 +63,8 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString exploreCode READ exploreCode NOTIFY changed)
   /// The hashtag of a tag's address ("/tag/<tag>"), "" for any other.
   Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
+  /// The person of a person's explore place: {userId, tab, review, apply}; userId 0 for none.
+  Q_PROPERTY(QVariant explorePerson READ explorePerson NOTIFY changed)
   /// The screens the placeholders of the list column, the detail pane and the full-screen
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
@@ -80,6 +82,8 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString profileName READ profileName NOTIFY changed)
   Q_PROPERTY(QString username READ username NOTIFY changed)
   Q_PROPERTY(QString profileImage READ profileImage NOTIFY changed)
+  /// The signed-in profile's user id (0 signed out): the own-profile tab's person.
+  Q_PROPERTY(double profileId READ profileId NOTIFY changed)
   Q_PROPERTY(int unread READ unread NOTIFY changed)
   Q_PROPERTY(int exploreNews READ exploreNews NOTIFY changed)
   Q_PROPERTY(QString adsAddress READ adsAddress NOTIFY changed)
@@ -125,6 +129,7 @@ public:
   QString exploreView() const;
   QString exploreCode() const;
   QString exploreTag() const;
+  QVariant explorePerson() const;
   QString contentScreen() const;
   QString detailScreen() const;
   bool contentTitleOnly() const;
@@ -135,6 +140,7 @@ public:
   QString profileName() const;
   QString username() const;
   QString profileImage() const;
+  double profileId() const;
   int unread() const;
   /// The followed explore rooms with unseen posts (the Explore tab's badge).
   int exploreNews() const;
