@@ -197,6 +197,13 @@ public:
   /// Marks comment `id` shown after the user chose "Show" on it while it was folded.
   Q_INVOKABLE void show(qint64 id);
 
+  /// How old the comment is, as its tile shows it ("" when its date does not read).
+  Q_INVOKABLE QString age(const QVariantMap& comment) const;
+  /// The author's picture as an absolute address ("" for none, or without a repository).
+  Q_INVOKABLE QString avatarUrl(const QVariantMap& comment) const;
+  /// Whether a key press in the text field sends the comment, under the user's send key.
+  Q_INVOKABLE bool keySends(int key, int modifiers, bool autoRepeat) const;
+
 signals:
   void inputsChanged();
   void stateChanged();

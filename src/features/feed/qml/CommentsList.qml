@@ -1,0 +1,224 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorel.Features.Feed
+import Quorel.Kit
+import Quorel.Ui
+
+// The comments of a post (a message named by `roomId` and `seq`) on screen, as the sheet and
+// the panel both show them: the title (fixed above the list when nothing is drawn above the
+// comments, else under `header` in the list), the status (a spinner until the first page,
+// then the empty or closed note), the rows with their thread lines, the footer (a small
+// spinner while older comments load, else the held replies' line), the held replies, and,
+// when writing is allowed, the reply banner and the composer.
+//
+//   CommentsList { roomId: 12; seq: 345; count: 3; panel: false; header: postBlock
+//                  onCountReported: n => sheet.count = n }
+//
+// `list` is the ListView that scrolls everything (the post page follows and moves it).
+Item {
+    id: view
+
+    property alias roomId: commentsModel.roomId
+    property alias seq: commentsModel.seq
+    property alias count: commentsModel.count
+    property alias write: commentsModel.write
+    property alias panel: commentsModel.panel
+    /// Drawn above the title inside the list (the post page's post and its ancestors).
+    property Component header: null
+    readonly property CommentsModel model: commentsModel
+    readonly property ListView list: list
+    readonly property string title: commentsModel.count < 1 ? S.t("Comments", "نظرها")
+        : S.t(S.digits(commentsModel.count) + " comments", S.digits(commentsModel.count) + " نظر")
+
+    signal countReported(var n)
+
+    CommentsModel {
+        id: commentsModel
+
+        hasHeader: view.header !== null
+        windowWidth: Nav.windowWidth
+        onCountReported: n => view.countReported(n)
+        onFocusRequested: composer.focusField()
+        onJumpToTop: list.positionViewAtBeginning()
+    }
+
+    Component {
+        id: titleText
+
+        Text {
+            objectName: "comments-title"
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            bottomPadding: 10
+            text: view.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Theme.ts(16, Font.Bold)
+            color: Theme.tokens.textHeading
+        }
+    }
+
+    Loader {
+        id: fixedTitle
+
+        active: view.header === null
+        width: view.width
+        sourceComponent: titleText
+    }
+
+    ListView {
+        id: list
+
+        objectName: "comments-list"
+        anchors.top: fixedTitle.bottom
+        anchors.bottom: banner.top
+        width: view.width
+        clip: true
+        model: commentsModel
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: false
+        cacheBuffer: 400
+
+        function reportScroll() {
+            commentsModel.scrolled(contentY - originY, Math.max(0, contentHeight - height));
+        }
+        onContentYChanged: reportScroll()
+        onContentHeightChanged: reportScroll()
+        onHeightChanged: reportScroll()
+
+        header: Column {
+            width: list.width
+
+            Loader {
+                active: view.header !== null
+                width: parent.width
+                sourceComponent: view.header
+            }
+            Loader {
+                active: view.header !== null
+                width: parent.width
+                sourceComponent: titleText
+            }
+            Item {
+                objectName: "comments-status"
+                width: parent.width
+                height: commentsModel.first || list.count === 0 ? 96 : 0
+                visible: height > 0
+
+                BusyIndicator {
+                    objectName: "comments-spinner"
+                    anchors.centerIn: parent
+                    visible: commentsModel.first
+                    running: visible
+                }
+                Text {
+                    objectName: "comments-empty"
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    visible: !commentsModel.first && list.count === 0
+                    horizontalAlignment: Text.AlignHCenter
+                    text: commentsModel.enabled ? S.t("No comments yet. Be the first.", "هنوز نظری نیست. اولین نفر باشید.")
+                        : S.t("Comments are closed for this channel.", "نظر دادن در این کانال بسته است.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.ts(14)
+                    color: Theme.tokens.textSecondary
+                }
+            }
+        }
+
+        delegate: CommentRow {
+            comments: commentsModel
+        }
+
+        // The held replies come after every other row: their line heads their section.
+        section.property: "held"
+        section.criteria: ViewSection.FullString
+        section.delegate: Loader {
+            required property string section
+
+            width: list.width
+            active: section === "true"
+            sourceComponent: HeldCommentsLine {
+                width: list.width
+                comments: commentsModel
+            }
+        }
+
+        footer: Item {
+            width: list.width
+            height: more.visible ? 48 : heldLine.visible ? heldLine.implicitHeight : 8
+
+            BusyIndicator {
+                id: more
+
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                visible: commentsModel.more && !commentsModel.first
+                running: visible
+            }
+            HeldCommentsLine {
+                id: heldLine
+
+                width: parent.width
+                visible: !more.visible && commentsModel.held > 0 && !commentsModel.heldShown
+                comments: commentsModel
+            }
+        }
+    }
+
+    // Whom the next comment answers, above the composer.
+    Rectangle {
+        id: banner
+
+        objectName: "comments-reply-banner"
+        readonly property bool shown: commentsModel.enabled && commentsModel.replyTo.id !== undefined
+
+        anchors.bottom: composer.top
+        width: view.width
+        height: shown ? 40 : 0
+        visible: shown
+        color: Theme.tokens.surfaceMuted
+
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: cancel.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: S.t("Replying to ", "پاسخ به ")
+                + (typeof commentsModel.replyTo.display_name === "string" ? commentsModel.replyTo.display_name : "")
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Theme.ts(13)
+            color: Theme.tokens.textSecondary
+        }
+        CommentIconButton {
+            id: cancel
+
+            objectName: "comments-reply-cancel"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "close"
+            tip: S.t("Cancel", "انصراف")
+            onTapped: commentsModel.cancelAnswer()
+        }
+    }
+
+    CommentComposer {
+        id: composer
+
+        objectName: "comments-composer"
+        anchors.bottom: parent.bottom
+        width: view.width
+        height: commentsModel.enabled ? implicitHeight : 0
+        visible: commentsModel.enabled
+        comments: commentsModel
+    }
+}
