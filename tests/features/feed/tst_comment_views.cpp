@@ -38,6 +38,7 @@ Rectangle {
     property int seq: 0
     property int count: 0
     property bool panel: false
+    property bool write: false
     property int reported: -1
     color: Theme.tokens.background
     LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
@@ -53,7 +54,7 @@ Rectangle {
                 id: sheetView
                 CommentsList {
                     objectName: "comments"
-                    roomId: root.roomId; seq: root.seq; count: root.count
+                    roomId: root.roomId; seq: root.seq; count: root.count; write: root.write
                     onCountReported: n => root.reported = n
                 }
             }
@@ -148,15 +149,96 @@ void addThread(ExploreWorld& feed, qint64 seq, bool fa)
   feed.addComment(kNews, seq, {{"id", 7}, {"parent_id", 6}, {"held", true}});
 }
 
-QQuickItem* named(QQuickItem* root, const QString& name)
+/// The first item named `name` shown in the window of `root` (a list's header, sections and
+/// footer included).
+QQuickItem* shownNamed(QQuickItem* item, const QString& name)
 {
-  if (QQuickItem* found = itemNamed(root, name))
-    return found;
-  for (QObject* o : root->window()->findChildren<QObject*>(name))
-    if (auto* item = qobject_cast<QQuickItem*>(o); item && item->isVisible())
-      return item;
+  if (!item->isVisible())
+    return nullptr;
+  if (item->objectName() == name)
+    return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = shownNamed(child, name))
+      return found;
   return nullptr;
 }
+
+QQuickItem* named(QQuickItem* root, const QString& name)
+{
+  return shownNamed(root->window()->contentItem(), name);
+}
+
+/// Types `text` (Latin letters) into the window's focused item, key by key.
+void typeInto(QWindow* window, const QString& text)
+{
+  for (const QChar c : text)
+    QTest::keyClick(window, c.toLatin1());
+}
+
+QPoint centreOf(QQuickItem* item)
+{
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// The comments of the news post on screen, as the sheet or the panel shows them.
+struct CommentsOnScreen
+{
+  explicit CommentsOnScreen(const QString& language = u"en"_s, SendKey sendKey = SendKey::enter,
+                            bool enabled = true)
+      : w(commentsWorld(language, ThemeChoice::light, sendKey))
+      , feed(w->world)
+  {
+    seq = addNewsPost(feed, enabled);
+  }
+  /// Shows the comments; returns whether the first page is in.
+  bool show(bool panel = false, int count = 0, bool write = false, QSize size = {700, 700})
+  {
+    shown = std::make_unique<QmlOnScreen>(*w, kCommentsBoard, size);
+    root = shown->rootItem();
+    if (!root)
+      return false;
+    root->setProperty("panel", panel);
+    root->setProperty("count", count);
+    root->setProperty("write", write);
+    root->setProperty("seq", int(seq));
+    root->setProperty("roomId", int(kNews));
+    return w->waitUntil([&] {
+      CommentsModel* m = model();
+      return m && !m->first() && !m->loading();
+    });
+  }
+  QQuickItem* list() const { return named(root, u"comments"_s); }
+  CommentsModel* model() const
+  {
+    QQuickItem* l = list();
+    return l ? l->property("model").value<CommentsModel*>() : nullptr;
+  }
+  QQuickItem* item(const QString& name) const { return named(root, name); }
+  bool waitFor(const QString& name)
+  {
+    return w->waitUntil([&] { return item(name) != nullptr; });
+  }
+  void click(QQuickItem* item)
+  {
+    QTest::mouseClick(&shown->window, Qt::LeftButton, {}, centreOf(item));
+  }
+  /// The link rows' and tiles' names shown, in order, as "<what>-<id>".
+  QStringList rows() const
+  {
+    QStringList out;
+    CommentsModel* m = model();
+    for (int i = 0; m && i < m->rowCount(); ++i)
+      out << m->data(m->index(i), CommentsModel::WhatRole).toString() + u'-' +
+                 m->data(m->index(i), CommentsModel::CommentIdRole).toString();
+    return out;
+  }
+
+  std::unique_ptr<SignedInWindow> w;
+  ExploreWorld feed;
+  qint64 seq = 0;
+  std::unique_ptr<QmlOnScreen> shown;
+  QQuickItem* root = nullptr;
+};
 
 } // namespace
 
@@ -166,6 +248,195 @@ class TestCommentViews : public QObject
 
 private slots:
   void initTestCase() { startViewTest(); }
+
+  void theTitleReadsTheCount_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("comments");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << u"en"_s << 0 << u"Comments"_s;
+    QTest::newRow("one") << u"en"_s << 1 << u"1 comments"_s;
+    QTest::newRow("twelve") << u"en"_s << 12 << u"12 comments"_s;
+    QTest::newRow("none fa") << u"fa"_s << 0 << u"نظرها"_s;
+    QTest::newRow("three fa") << u"fa"_s << 3 << u"۳ نظر"_s;
+  }
+  void theTitleReadsTheCount()
+  {
+    QFETCH(QString, language);
+    QFETCH(int, comments);
+    QFETCH(QString, title);
+    CommentsOnScreen t(language);
+    for (int id = 1; id <= comments; ++id)
+      t.feed.addComment(kNews, t.seq, {{"id", id}});
+    QVERIFY(t.show(false, comments));
+    QVERIFY(t.waitFor(u"comments-title"_s));
+    QCOMPARE(t.item(u"comments-title"_s)->property("text").toString(), title);
+    QCOMPARE(t.item(u"comments-empty"_s) != nullptr, comments == 0);
+  }
+
+  void theSheetFoldsRepliesThePanelOpensThem()
+  {
+    for (const bool panel : {false, true}) {
+      CommentsOnScreen t;
+      t.feed.replyPreview = 3;
+      t.feed.addComment(kNews, t.seq, {{"id", 1}});
+      for (qint64 id = 2; id <= 4; ++id)
+        t.feed.addComment(kNews, t.seq, {{"id", id}, {"parent_id", 1}});
+      QVERIFY(t.show(panel, 4));
+      if (!panel) {
+        QVERIFY(t.waitFor(u"comment-open-1"_s));
+        QCOMPARE(t.item(u"comment-open-1"_s)->property("text").toString(), u"View 3 replies"_s);
+        QVERIFY(!t.item(u"comment-tile-2"_s));
+        t.click(t.item(u"comment-open-1"_s));
+        QVERIFY(t.waitFor(u"comment-close-1"_s));
+        QCOMPARE(t.item(u"comment-close-1"_s)->property("text").toString(), u"Hide replies"_s);
+        QCOMPARE(t.rows(), (QStringList{u"comment-1"_s, u"comment-2"_s, u"comment-3"_s,
+                                        u"comment-4"_s, u"close-1"_s}));
+        t.click(t.item(u"comment-close-1"_s));
+        QVERIFY(t.waitFor(u"comment-open-1"_s));
+        QCOMPARE(t.rows(), (QStringList{u"comment-1"_s, u"open-1"_s}));
+      } else {
+        QVERIFY(t.waitFor(u"comment-tile-4"_s));
+        QCOMPARE(t.rows(),
+                 (QStringList{u"comment-1"_s, u"comment-2"_s, u"comment-3"_s, u"comment-4"_s}));
+        QVERIFY(!t.item(u"comment-close-1"_s));
+      }
+    }
+  }
+
+  void theTopGuideFoldsTheWholeThread()
+  {
+    CommentsOnScreen t;
+    t.feed.replyPreview = 3;
+    t.feed.addComment(kNews, t.seq, {{"id", 1}});
+    t.feed.addComment(kNews, t.seq, {{"id", 2}, {"parent_id", 1}});
+    t.feed.addComment(kNews, t.seq, {{"id", 3}, {"parent_id", 2}});
+    QVERIFY(t.show(false, 3));
+    QVERIFY(t.waitFor(u"comment-open-1"_s));
+    t.click(t.item(u"comment-open-1"_s));
+    QVERIFY(t.waitFor(u"comment-tile-3"_s));
+    // The guide of the parent's level is named after the row; the top level's on the reply of
+    // a reply folds the thread from its top.
+    QVERIFY(t.item(u"fold-3"_s));
+    QQuickItem* top = t.item(u"guide-0-3/comment"_s);
+    QVERIFY(top);
+    QCOMPARE(top->property("width").toDouble(), 18.0);
+    t.click(top);
+    QVERIFY(t.w->waitUntil([&] { return t.rows() == QStringList{u"comment-1"_s, u"open-1"_s}; }));
+    QVERIFY(t.waitFor(u"comment-open-1"_s));
+    QVERIFY(!t.item(u"comment-tile-3"_s));
+  }
+
+  void sendKeys_data()
+  {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("enter: Enter") << int(SendKey::enter) << int(Qt::NoModifier) << true;
+    QTest::newRow("enter: Shift+Enter") << int(SendKey::enter) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("ctrl: Enter") << int(SendKey::ctrlEnter) << int(Qt::NoModifier) << false;
+    QTest::newRow("ctrl: Ctrl+Enter")
+        << int(SendKey::ctrlEnter) << int(Qt::ControlModifier) << true;
+    QTest::newRow("ctrl: Meta+Enter") << int(SendKey::ctrlEnter) << int(Qt::MetaModifier) << true;
+    QTest::newRow("ctrl: Shift+Enter")
+        << int(SendKey::ctrlEnter) << int(Qt::ShiftModifier) << false;
+  }
+  void sendKeys()
+  {
+    QFETCH(int, mode);
+    QFETCH(int, modifiers);
+    QFETCH(bool, sends);
+    CommentsOnScreen t(u"en"_s, SendKey(mode));
+    QVERIFY(t.show());
+    QQuickItem* field = t.item(u"comment-field"_s);
+    QVERIFY(field);
+    t.click(field);
+    QVERIFY(t.w->waitUntil([&] { return field->hasActiveFocus(); }));
+    typeInto(&t.shown->window, u"Hello"_s);
+    QTest::keyClick(&t.shown->window, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    const QString path = u"/api/v1/rooms/%1/messages/%2/comments"_s.arg(kNews).arg(t.seq);
+    if (sends) {
+      QVERIFY(t.w->waitUntil([&] { return !t.w->server.requestsTo("POST", path).isEmpty(); }));
+      QVERIFY(t.w->waitUntil([&] { return field->property("text").toString().isEmpty(); }));
+      QCOMPARE(t.root->property("reported").toInt(), 1);
+    } else {
+      QCOMPARE(field->property("text").toString(), u"Hello\n"_s);
+      QTest::qWait(100);
+      QVERIFY(t.w->server.requestsTo("POST", path).isEmpty());
+    }
+  }
+
+  void theFieldRefusesThe2001stCodePoint()
+  {
+    CommentsOnScreen t;
+    QVERIFY(t.show());
+    QQuickItem* field = t.item(u"comment-field"_s);
+    QVERIFY(field);
+    t.click(field);
+    QVERIFY(t.w->waitUntil([&] { return field->hasActiveFocus(); }));
+    // 1999 letters and an emoji (two UTF-16 units) make 2000 code points.
+    const QString full = QString(1999, u'a') + u"😀"_s;
+    field->setProperty("text", full);
+    QCOMPARE(field->property("text").toString(), full);
+    field->setProperty("cursorPosition", full.size());
+    typeInto(&t.shown->window, u"b"_s);
+    QCOMPARE(field->property("text").toString(), full);
+    QCOMPARE(t.model()->text(), full);
+  }
+
+  void writeFocusesTheFieldOnlyWhenCommentsAreOn()
+  {
+    for (const bool enabled : {true, false}) {
+      CommentsOnScreen t(u"en"_s, SendKey::enter, enabled);
+      if (!enabled)
+        t.feed.commentsClosed.insert({kNews, t.seq});
+      t.feed.addComment(kNews, t.seq, {{"id", 1}});
+      QVERIFY(t.show(false, 1, true));
+      QCOMPARE(t.model()->enabled(), enabled);
+      if (enabled) {
+        QQuickItem* field = t.item(u"comment-field"_s);
+        QVERIFY(field);
+        QVERIFY(t.w->waitUntil([&] { return field->hasActiveFocus(); }));
+      } else {
+        QTest::qWait(100);
+        QVERIFY(!t.item(u"comment-field"_s));
+        QVERIFY(!t.item(u"send-comment"_s));
+      }
+    }
+  }
+
+  void theHeldLineShowsAndFoldsTheHeldReplies()
+  {
+    CommentsOnScreen t;
+    t.feed.addComment(kNews, t.seq, {{"id", 1}});
+    t.feed.addComment(kNews, t.seq, {{"id", 2}, {"parent_id", 1}, {"held", true}});
+    QVERIFY(t.show(true, 2));
+    QCOMPARE(t.model()->held(), 1);
+    QVERIFY(t.waitFor(u"held-comments"_s));
+    t.click(t.item(u"held-comments"_s));
+    QVERIFY(t.w->waitUntil([&] { return t.model()->heldShown(); }));
+    QVERIFY(t.waitFor(u"comment-tile-2"_s));
+    t.click(t.item(u"held-comments"_s));
+    QVERIFY(t.w->waitUntil([&] { return !t.model()->heldShown(); }));
+    QVERIFY(t.w->waitUntil([&] { return !t.item(u"comment-tile-2"_s); }));
+  }
+
+  void theReplyBannerNamesTheAnsweredAndCancels()
+  {
+    CommentsOnScreen t;
+    t.feed.addComment(kNews, t.seq, {{"id", 1}, {"display_name", "Sara"}});
+    QVERIFY(t.show(false, 1));
+    QVERIFY(t.waitFor(u"comment-reply-1"_s));
+    QVERIFY(!t.item(u"comments-reply-banner"_s));
+    t.click(t.item(u"comment-reply-1"_s));
+    QVERIFY(t.waitFor(u"comments-reply-banner"_s));
+    QQuickItem* field = t.item(u"comment-field"_s);
+    QVERIFY(t.w->waitUntil([&] { return field->hasActiveFocus(); }));
+    typeInto(&t.shown->window, u"Yes"_s);
+    t.click(t.item(u"comments-reply-cancel"_s));
+    QVERIFY(t.w->waitUntil([&] { return !t.item(u"comments-reply-banner"_s); }));
+    QCOMPARE(field->property("text").toString(), QString());
+  }
 
   void shots_data()
   {

@@ -42,7 +42,7 @@ Item {
     width: ListView.view ? ListView.view.width : 0
     height: isComment ? tileLoader.height : linkRow.height
 
-    // The guides of the ancestors' threads, beneath the content.
+    // The guides of the ancestors' threads, left of the content and over the tile's own tap.
     Repeater {
         model: row.depth
 
@@ -54,8 +54,8 @@ Item {
 
             objectName: row.isComment && index === row.depth - 1 ? "fold-" + row.commentId
                 : "guide-" + index + "-" + row.key
-            anchors.left: parent.left
-            anchors.leftMargin: centre - 9
+            x: row.LayoutMirroring.enabled ? row.width - centre - 9 : centre - 9
+            z: 1
             width: 18
             height: row.height
 
