@@ -34,7 +34,6 @@ constexpr std::array kNames{
     Entry{u"exploreViewer", u"Explore viewer", u"نمایشگر شبکه"},
     Entry{u"tag", u"Hashtag", u"هشتگ"},
     Entry{u"post", u"Post", u"پست"},
-    Entry{u"comments", u"Comments", u"نظرها"},
     Entry{u"postComposer", u"New post", u"پست تازه"},
     Entry{u"profile", u"Profile", u"پروفایل"},
     Entry{u"room", u"Channel or community", u"کانال یا انجمن"},

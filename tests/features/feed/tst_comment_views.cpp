@@ -6,11 +6,15 @@
 
 #include "base/preferences.h"
 #include "features/feed/qml/comments_model.h"
+#include "features/feed/show_comments.h"
 #include "kit/navigator.h"
+#include "kit/qml/nav_object.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "ui/view_shots.h"
+
+#include "await.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -206,6 +210,38 @@ struct CommentsOnScreen
       CommentsModel* m = model();
       return m && !m->first() && !m->loading();
     });
+  }
+  /// Shows the board without comments of its own: the window's navigator on screen.
+  bool host(QSize size = {700, 700})
+  {
+    shown = std::make_unique<QmlOnScreen>(*w, kCommentsBoard, size);
+    root = shown->rootItem();
+    return root != nullptr;
+  }
+  /// The sheet's comments once its first page is in.
+  CommentsModel* sheetModel()
+  {
+    CommentsModel* m = nullptr;
+    (void)w->waitUntil([&] {
+      QQuickItem* sheet = item(u"comments-sheet"_s);
+      m = sheet ? sheet->property("model").value<CommentsModel*>() : nullptr;
+      return m && !m->first();
+    });
+    return m;
+  }
+  /// Drags the sheet's handle by `dy` pixels in small slow steps.
+  void dragHandle(double dy)
+  {
+    QQuickItem* handle = item(u"comments-handle"_s);
+    QVERIFY(handle);
+    const QPoint from = centreOf(handle);
+    QTest::mousePress(&shown->window, Qt::LeftButton, {}, from);
+    const int steps = 20;
+    for (int i = 1; i <= steps; ++i) {
+      QTest::mouseMove(&shown->window, from + QPoint(0, int(dy * i / steps)), 20);
+    }
+    QTest::qWait(120);
+    QTest::mouseRelease(&shown->window, Qt::LeftButton, {}, from + QPoint(0, int(dy)), 20);
   }
   QQuickItem* list() const { return named(root, u"comments"_s); }
   CommentsModel* model() const
@@ -436,6 +472,87 @@ private slots:
     t.click(t.item(u"comments-reply-cancel"_s));
     QVERIFY(t.w->waitUntil([&] { return !t.item(u"comments-reply-banner"_s); }));
     QCOMPARE(field->property("text").toString(), QString());
+  }
+
+  void everyWayOfClosingTheSheetHandsBackTheCount_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << u"escape"_s;
+    QTest::newRow("a tap on the barrier") << u"barrier"_s;
+    QTest::newRow("a drag down") << u"snap"_s;
+    QTest::newRow("a navigation elsewhere") << u"appGo"_s;
+  }
+  void everyWayOfClosingTheSheetHandsBackTheCount()
+  {
+    QFETCH(QString, how);
+    CommentsOnScreen t;
+    for (qint64 id = 1; id <= 3; ++id)
+      t.feed.addComment(kNews, t.seq, {{"id", id}});
+    QVERIFY(t.host());
+    CommentsSheetFull full;
+    full.setFull(true);
+    std::optional<std::optional<qint64>> result;
+    auto task = [](Scope& scope, qint64 seq, CommentsSheetFull* full,
+                   std::optional<std::optional<qint64>>& out) -> QCoro::Task<> {
+      ShowCommentsOptions options;
+      options.full = full;
+      out = co_await showComments(scope, kNews, seq, 1, options);
+    }(t.w->scope, t.seq, &full, result);
+    CommentsModel* m = t.sheetModel();
+    QVERIFY(m);
+    // The caller's 1 grows to the three comments loaded.
+    QCOMPARE(m->count(), 3);
+    if (how == u"escape"_s) {
+      QTest::keyClick(&t.shown->window, Qt::Key_Escape);
+    } else if (how == u"barrier"_s) {
+      QTest::mouseClick(&t.shown->window, Qt::LeftButton, {}, QPoint(20, 20));
+    } else if (how == u"snap"_s) {
+      t.dragHandle(300);
+    } else {
+      t.w->scope.read(navObjectProvider).appGo(u"/"_s);
+    }
+    QVERIFY(t.w->waitUntil([&] { return result.has_value(); }));
+    if (how == u"appGo"_s)
+      QCOMPARE(*result, std::optional<qint64>());
+    else
+      QCOMPARE(*result, std::optional<qint64>(3));
+    QVERIFY(!full.full());
+    QVERIFY(t.w->waitUntil([&] { return !t.item(u"comments-sheet"_s); }));
+  }
+
+  void theHandleMovesTheSheetBetweenHalfAndFull()
+  {
+    CommentsOnScreen t;
+    t.feed.addComment(kNews, t.seq, {{"id", 1}});
+    QVERIFY(t.host({700, 800}));
+    CommentsSheetFull full;
+    std::optional<std::optional<qint64>> result;
+    auto task = [](Scope& scope, qint64 seq, CommentsSheetFull* full,
+                   std::optional<std::optional<qint64>>& out) -> QCoro::Task<> {
+      ShowCommentsOptions options;
+      options.full = full;
+      out = co_await showComments(scope, kNews, seq, 1, options);
+    }(t.w->scope, t.seq, &full, result);
+    QVERIFY(t.sheetModel());
+    QQuickItem* sheet = t.item(u"comments-sheet"_s);
+    QQuickItem* card = t.item(u"comments-card"_s);
+    QCOMPARE(sheet->property("size").toDouble(), 0.6);
+    QCOMPARE(card->height(), 0.6 * sheet->height());
+    // Slowly up to 0.9: full height.
+    t.dragHandle(-0.3 * sheet->height());
+    QVERIFY(t.w->waitUntil([&] { return sheet->property("size").toDouble() == 1.0; }));
+    QVERIFY(full.full());
+    // A tap at full height: half.
+    QTest::mouseClick(&t.shown->window, Qt::LeftButton, {}, centreOf(t.item(u"comments-handle"_s)));
+    QVERIFY(t.w->waitUntil([&] { return sheet->property("size").toDouble() == 0.6; }));
+    QVERIFY(!full.full());
+    // Slowly down to 0.5: back to half, the content laid out at 0.6 meanwhile.
+    t.dragHandle(0.1 * sheet->height());
+    QVERIFY(t.w->waitUntil([&] { return sheet->property("size").toDouble() == 0.6; }));
+    QVERIFY(!result.has_value());
+    QTest::keyClick(&t.shown->window, Qt::Key_Escape);
+    QVERIFY(t.w->waitUntil([&] { return result.has_value(); }));
+    QCOMPARE(*result, std::optional<qint64>(1));
   }
 
   void shots_data()
