@@ -5,10 +5,12 @@
 // black, kept to look at.
 
 #include "base/preferences.h"
+#include "chat/chat_repository.h"
 #include "features/feed/qml/comments_model.h"
 #include "features/feed/show_comments.h"
 #include "kit/navigator.h"
 #include "kit/qml/nav_object.h"
+#include "store/records.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
@@ -46,6 +48,7 @@ Rectangle {
     property int reported: -1
     color: Theme.tokens.background
     LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    onWidthChanged: Nav.windowWidth = width
     NavigatorHost {
         anchors.fill: parent
         initialPage: Component { Item {
@@ -553,6 +556,50 @@ private slots:
     QTest::keyClick(&t.shown->window, Qt::Key_Escape);
     QVERIFY(t.w->waitUntil([&] { return result.has_value(); }));
     QCOMPARE(*result, std::optional<qint64>(1));
+  }
+
+  void aChannelPostsCommentsBarOpensTheSheetAndANewCountIsCached()
+  {
+    CommentsOnScreen t;
+    const QJsonObject message =
+        t.feed.addPost(kNews, {{"body", "The river today"}, {"author_id", 7}, {"comments", 2}});
+    const qint64 seq = message.value("seq"_L1).toInteger();
+    for (qint64 id = 1; id <= 2; ++id)
+      t.feed.addComment(kNews, seq, {{"id", id}});
+    ChatRepository* repo = t.w->repo();
+    const QByteArray chat = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+import Quorel.Features.Chat
+Rectangle {
+    color: Theme.tokens.background
+    onWidthChanged: Nav.windowWidth = width
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { ChatScreen { roomId: 20 } }
+    }
+}
+)";
+    t.shown = std::make_unique<QmlOnScreen>(*t.w, chat, QSize(700, 700));
+    t.root = t.shown->rootItem();
+    QVERIFY(t.root);
+    QVERIFY(t.waitFor(u"bubbleComments"_s));
+    t.click(t.item(u"bubbleComments"_s));
+    CommentsModel* m = t.sheetModel();
+    QVERIFY(m);
+    QCOMPARE(m->roomId(), kNews);
+    QCOMPARE(m->seq(), seq);
+    QCOMPARE(m->count(), 2);
+    // A comment written in the sheet raises the count the chat keeps.
+    m->setText(u"Lovely"_s);
+    m->send();
+    QVERIFY(t.w->waitUntil([&] { return m->count() == 3; }));
+    QTest::keyClick(&t.shown->window, Qt::Key_Escape);
+    QVERIFY(t.w->waitUntil([&] {
+      const std::optional<db::Message> row = await(repo->db().message(kNews, seq));
+      return row && row->comments == 3;
+    }));
   }
 
   void shots_data()
