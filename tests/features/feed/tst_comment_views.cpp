@@ -602,6 +602,44 @@ Rectangle {
     }));
   }
 
+  void sheetShots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void sheetShots()
+  {
+    QFETCH(int, width);
+    QList<QImage> shots;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        CommentsOnScreen t(language);
+        t.w->scope.read(preferencesProvider).patch([&](Preferences p) {
+          p.theme = theme;
+          return p;
+        });
+        addThread(t.feed, t.seq, language == u"fa"_s);
+        QVERIFY(t.host({width, 760}));
+        auto task = showComments(t.w->scope, kNews, t.seq, 7);
+        QVERIFY(t.sheetModel());
+        QVERIFY(t.waitFor(u"comment-tile-5"_s));
+        QTest::mouseMove(&t.shown->window, QPoint(1, 1));
+        QTest::qWait(300);
+        shots << t.shown->window.grabWindow();
+        QTest::mouseClick(&t.shown->window, Qt::LeftButton, {},
+                          centreOf(t.item(u"comments-handle"_s)));
+        QQuickItem* sheet = t.item(u"comments-sheet"_s);
+        QVERIFY(t.w->waitUntil([&] { return sheet->property("size").toDouble() == 1.0; }));
+        QTest::qWait(100);
+        shots << t.shown->window.grabWindow();
+        QTest::keyClick(&t.shown->window, Qt::Key_Escape);
+        QVERIFY(t.w->waitUntil([&] { return !t.item(u"comments-sheet"_s); }));
+      }
+    }
+    keepSheet(shots, 4, u"comments-sheet-%1"_s.arg(width));
+  }
+
   void shots_data()
   {
     QTest::addColumn<int>("width");
