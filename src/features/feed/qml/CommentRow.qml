@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Features.Feed
@@ -40,7 +41,7 @@ Item {
 
     objectName: "comment-row-" + key
     width: ListView.view ? ListView.view.width : 0
-    height: isComment ? tileLoader.height : linkRow.height
+    height: isComment ? tile.height : linkRow.height
 
     // The guides of the ancestors' threads, left of the content and over the tile's own tap.
     Repeater {
@@ -85,19 +86,17 @@ Item {
         opacity: 0.45
     }
 
-    Loader {
-        id: tileLoader
+    CommentTile {
+        id: tile
 
-        active: row.isComment
+        visible: row.isComment
         width: row.width
-        sourceComponent: CommentTile {
-            width: row.width
-            comments: row.comments
-            comment: row.comment
-            inHeld: row.held
-            start: row.avatarStart
-            avatarSize: row.avatarSize
-        }
+        height: visible ? implicitHeight : 0
+        comments: row.comments
+        comment: row.comment
+        inHeld: row.held
+        start: row.avatarStart
+        avatarSize: row.avatarSize
     }
 
     Item {

@@ -18,15 +18,16 @@ import Quorel.Ui
 Item {
     id: view
 
-    property alias roomId: commentsModel.roomId
-    property alias seq: commentsModel.seq
-    property alias count: commentsModel.count
-    property alias write: commentsModel.write
-    property alias panel: commentsModel.panel
+    property real roomId: 0
+    property real seq: 0
+    /// The count the caller knows; the title then follows the model's.
+    property real count: 0
+    property bool write: false
+    property bool panel: false
     /// Drawn above the title inside the list (the post page's post and its ancestors).
     property Component header: null
     readonly property CommentsModel model: commentsModel
-    readonly property ListView list: list
+    readonly property ListView list: commentsView
     readonly property string title: commentsModel.count < 1 ? S.t("Comments", "نظرها")
         : S.t(S.digits(commentsModel.count) + " comments", S.digits(commentsModel.count) + " نظر")
 
@@ -35,40 +36,29 @@ Item {
     CommentsModel {
         id: commentsModel
 
+        roomId: view.roomId
+        seq: view.seq
+        count: view.count
+        write: view.write
+        panel: view.panel
         hasHeader: view.header !== null
         windowWidth: Nav.windowWidth
         onCountReported: n => view.countReported(n)
         onFocusRequested: composer.focusField()
-        onJumpToTop: list.positionViewAtBeginning()
+        onJumpToTop: commentsView.positionViewAtBeginning()
     }
 
-    Component {
-        id: titleText
-
-        Text {
-            objectName: "comments-title"
-            leftPadding: 16
-            rightPadding: 16
-            topPadding: 12
-            bottomPadding: 10
-            text: view.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: Theme.ts(16, Font.Bold)
-            color: Theme.tokens.textHeading
-        }
-    }
-
-    Loader {
+    CommentsTitle {
         id: fixedTitle
 
-        active: view.header === null
+        visible: view.header === null
         width: view.width
-        sourceComponent: titleText
+        height: visible ? implicitHeight : 0
+        text: view.title
     }
 
     ListView {
-        id: list
+        id: commentsView
 
         objectName: "comments-list"
         anchors.top: fixedTitle.bottom
@@ -88,37 +78,37 @@ Item {
         onHeightChanged: reportScroll()
 
         header: Column {
-            width: list.width
+            width: commentsView.width // qmllint disable unqualified
 
             Loader {
-                active: view.header !== null
+                active: view.header !== null // qmllint disable unqualified
                 width: parent.width
-                sourceComponent: view.header
+                sourceComponent: view.header // qmllint disable unqualified
             }
-            Loader {
-                active: view.header !== null
+            CommentsTitle {
+                visible: view.header !== null // qmllint disable unqualified
                 width: parent.width
-                sourceComponent: titleText
+                text: view.title // qmllint disable unqualified
             }
             Item {
                 objectName: "comments-status"
                 width: parent.width
-                height: commentsModel.first || list.count === 0 ? 96 : 0
+                height: commentsModel.first || commentsView.count === 0 ? 96 : 0 // qmllint disable unqualified
                 visible: height > 0
 
                 BusyIndicator {
                     objectName: "comments-spinner"
                     anchors.centerIn: parent
-                    visible: commentsModel.first
+                    visible: commentsModel.first // qmllint disable unqualified
                     running: visible
                 }
                 Text {
                     objectName: "comments-empty"
                     anchors.centerIn: parent
                     width: parent.width - 32
-                    visible: !commentsModel.first && list.count === 0
+                    visible: !commentsModel.first && commentsView.count === 0 // qmllint disable unqualified
                     horizontalAlignment: Text.AlignHCenter
-                    text: commentsModel.enabled ? S.t("No comments yet. Be the first.", "هنوز نظری نیست. اولین نفر باشید.")
+                    text: commentsModel.enabled ? S.t("No comments yet. Be the first.", "هنوز نظری نیست. اولین نفر باشید.") // qmllint disable unqualified
                         : S.t("Comments are closed for this channel.", "نظر دادن در این کانال بسته است.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -129,7 +119,7 @@ Item {
         }
 
         delegate: CommentRow {
-            comments: commentsModel
+            comments: commentsModel // qmllint disable unqualified
         }
 
         // The held replies come after every other row: their line heads their section.
@@ -138,16 +128,16 @@ Item {
         section.delegate: Loader {
             required property string section
 
-            width: list.width
+            width: commentsView.width // qmllint disable unqualified
             active: section === "true"
             sourceComponent: HeldCommentsLine {
-                width: list.width
-                comments: commentsModel
+                width: commentsView.width // qmllint disable unqualified
+                comments: commentsModel // qmllint disable unqualified
             }
         }
 
         footer: Item {
-            width: list.width
+            width: commentsView.width // qmllint disable unqualified
             height: more.visible ? 48 : heldLine.visible ? heldLine.implicitHeight : 8
 
             BusyIndicator {
@@ -156,15 +146,15 @@ Item {
                 anchors.centerIn: parent
                 width: 28
                 height: 28
-                visible: commentsModel.more && !commentsModel.first
+                visible: commentsModel.more && !commentsModel.first // qmllint disable unqualified
                 running: visible
             }
             HeldCommentsLine {
                 id: heldLine
 
                 width: parent.width
-                visible: !more.visible && commentsModel.held > 0 && !commentsModel.heldShown
-                comments: commentsModel
+                visible: !more.visible && commentsModel.held > 0 && !commentsModel.heldShown // qmllint disable unqualified
+                comments: commentsModel // qmllint disable unqualified
             }
         }
     }
@@ -174,7 +164,9 @@ Item {
         id: banner
 
         objectName: "comments-reply-banner"
-        readonly property bool shown: commentsModel.enabled && commentsModel.replyTo.id !== undefined
+        // The answered comment's map (a var, so that its members read as the server sent them).
+        readonly property var answered: commentsModel.replyTo
+        readonly property bool shown: commentsModel.enabled && answered.id !== undefined
 
         anchors.bottom: composer.top
         width: view.width
@@ -189,7 +181,7 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: S.t("Replying to ", "پاسخ به ")
-                + (typeof commentsModel.replyTo.display_name === "string" ? commentsModel.replyTo.display_name : "")
+                + (typeof banner.answered.display_name === "string" ? banner.answered.display_name : "")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quorel.Features.Feed
 import Quorel.Kit
@@ -14,9 +16,9 @@ import Quorel.Ui
 Item {
     id: sheet
 
-    property var roomId: 0
-    property var seq: 0
-    property var count: 0
+    property real roomId: 0
+    property real seq: 0
+    property real count: 0
     property bool write: false
     /// A post drawn above the comments, or undefined.
     property var caption
