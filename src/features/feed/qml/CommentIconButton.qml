@@ -43,8 +43,12 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: button.tapped()
     }
-    KitToolTip {
-        shown: area.containsMouse
-        text: button.tip
+    // Made on the first hover: a list shows many of these buttons.
+    Loader {
+        active: area.containsMouse
+        sourceComponent: KitToolTip {
+            shown: area.containsMouse
+            text: button.tip
+        }
     }
 }

@@ -70,12 +70,19 @@ Item {
         reuseItems: false
         cacheBuffer: 400
 
-        function reportScroll() {
-            commentsModel.scrolled(contentY - originY, Math.max(0, contentHeight - height));
+        // Told on the next turn: a page asked for changes the model's state, which the bindings
+        // that moved the list may be reading.
+        onContentYChanged: scrollReport.restart()
+        onContentHeightChanged: scrollReport.restart()
+        onHeightChanged: scrollReport.restart()
+
+        Timer {
+            id: scrollReport
+
+            interval: 0
+            onTriggered: commentsModel.scrolled(commentsView.contentY - commentsView.originY,
+                                                Math.max(0, commentsView.contentHeight - commentsView.height))
         }
-        onContentYChanged: reportScroll()
-        onContentHeightChanged: reportScroll()
-        onHeightChanged: reportScroll()
 
         header: Column {
             width: commentsView.width // qmllint disable unqualified
