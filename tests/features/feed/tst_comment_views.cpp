@@ -343,6 +343,24 @@ private slots:
     }
   }
 
+  void thePanelsHeaderStaysInViewWhileTheUserDoesNotScroll()
+  {
+    CommentsOnScreen t;
+    for (qint64 id = 1; id <= 15; ++id)
+      t.feed.addComment(kNews, t.seq, {{"id", id}});
+    QVERIFY(t.show(true, 15, false, {700, 500}));
+    QVERIFY(t.waitFor(u"comment-reply-15"_s));
+    t.click(t.item(u"comment-reply-15"_s));
+    QVERIFY(t.waitFor(u"comments-reply-banner"_s));
+    QTest::qWait(100);
+    QQuickItem* header = t.item(u"panel-header"_s);
+    QVERIFY(header);
+    QCOMPARE(header->mapToScene(QPointF(0, 0)).y(), 0.0);
+    QQuickItem* title = t.item(u"comments-title"_s);
+    QVERIFY(title);
+    QCOMPARE(title->mapToScene(QPointF(0, 0)).y(), 80.0);
+  }
+
   void theTopGuideFoldsTheWholeThread()
   {
     CommentsOnScreen t;

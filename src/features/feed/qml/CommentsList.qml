@@ -67,6 +67,9 @@ Item {
         clip: true
         model: commentsModel
         boundsBehavior: Flickable.StopAtBounds
+        // No current row: the list never scrolls by itself to keep one in view.
+        currentIndex: -1
+        keyNavigationEnabled: false
         reuseItems: false
         cacheBuffer: 400
 
