@@ -47,8 +47,8 @@ Item {
     Loader {
         active: area.containsMouse
         sourceComponent: KitToolTip {
-            shown: area.containsMouse
-            text: button.tip
+            shown: area.containsMouse // qmllint disable unqualified
+            text: button.tip // qmllint disable unqualified
         }
     }
 }
