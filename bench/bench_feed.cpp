@@ -14,18 +14,27 @@
 //   feed.page_ratio     a timeline's next page of 30 rows appended to a list of 600 (the
 //                       shown-key check and the append, no view) over the same page appended to
 //                       an empty list; target <= 1.5
+//   comments.panel_ratio the comments panel from its request to the frame that shows its 30
+//                       comments (fetched from the loopback server, flattened, laid out) over a
+//                       bare GET of the same page with its JSON parsed plus the first frame of a
+//                       bare ListView of the 30 bodies as plain Text; target <= 3
 
+#include "await.h"
 #include "base/preferences.h"
 #include "base/prefs_store.h"
 #include "base/qml_scope.h"
 #include "base/scope.h"
 #include "bench_common.h"
+#include "chat/api/comments_api.h"
 #include "chat/api/post_records.h"
 #include "features/feed/comment_tree.h"
 #include "features/feed/post_list_model.h"
+#include "features/feed/qml/comments_model.h"
 #include "features/feed/qml/tag_highlighter.h"
 #include "features/feed/tag_suggest.h"
 #include "shell/qml/app_main.h"
+#include "support/signed_in_window.h"
+#include "support/worlds/explore_world.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -40,6 +49,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSGRendererInterface>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -248,8 +258,6 @@ void commentBareWalk(const QList<CommentPtr>& list, QList<QVariantMap>& out)
   }
 }
 
-} // namespace
-
 /// `count` rows of room 9 from seq `from` on.
 QList<PostItem> timelineRows(qint64 from, int count, const QDateTime& now)
 {
@@ -284,6 +292,99 @@ double appendPage(int held, const QDateTime& now)
     std::fprintf(stderr, "the page did not go in\n");
   return ns;
 }
+
+/// The comments panel against a bare list of the same page, in one window and one engine of a
+/// signed-in window's scope over the loopback feed server.
+struct PanelStage
+{
+  static constexpr qint64 kRoom = 20;
+
+  PanelStage()
+      : w({.openers = true})
+      , feed(w.world)
+  {
+    feed.addRoom({{"id", kRoom}, {"type", "channel"}, {"name", "News"}, {"comments_enabled", true}},
+                 true);
+    seq = feed.addPost(kRoom, {{"body", "News of the day"}, {"author_id", 7}})
+              .value("seq")
+              .toInteger();
+    for (qint64 id = 1; id <= 40; ++id)
+      feed.addComment(
+          kRoom, seq,
+          {{"id", id},
+           {"display_name", u"Reader %1"_s.arg(id)},
+           {"body", u"A comment of some length, number %1, with **bold** words"_s.arg(id)},
+           {"likes", id % 4}});
+    attachScope(&engine, &w.scope);
+    engine.addImportPath(u"qrc:/"_s);
+    window.resize(600, 4000);
+    window.show();
+    bench::spinUntil([&] { return window.isExposed(); });
+  }
+
+  std::unique_ptr<QQuickItem> make(const QByteArray& qml)
+  {
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl());
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
+    if (!item) {
+      std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+      std::exit(1);
+    }
+    item->setParentItem(window.contentItem());
+    return item;
+  }
+
+  /// From the panel's first request to the frame with its comments.
+  double panel()
+  {
+    const QByteArray qml = "import QtQuick\nimport Quorel.Features.Feed\n"
+                           "CommentsPanel { width: 600; height: 4000; roomId: 20; seq: " +
+                           QByteArray::number(seq) + "; count: 40 }\n";
+    QElapsedTimer t;
+    t.start();
+    auto view = make(qml);
+    auto* model = view->property("model").value<CommentsModel*>();
+    bench::spinUntil([&] { return model && !model->first(); });
+    (void)window.grabWindow();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    if (model->rowCount() != 30)
+      std::fprintf(stderr, "the panel shows %d rows\n", model->rowCount());
+    return seconds;
+  }
+
+  /// A bare GET of the same page, its JSON parsed, and a bare list of its bodies.
+  double bare()
+  {
+    QElapsedTimer t;
+    t.start();
+    const QJsonObject page =
+        test::await(w.scope.read(commentsApiProvider).page(kRoom, seq, std::nullopt));
+    QStringList bodies;
+    for (const QJsonValue c : page.value("items"_L1).toArray())
+      bodies << c.toObject().value("body"_L1).toString();
+    QStringListModel list(bodies);
+    auto view = make("import QtQuick\n"
+                     "ListView {\n"
+                     "  width: 600; height: 4000\n"
+                     "  delegate: Text {\n"
+                     "    required property string display\n"
+                     "    width: 600; text: display; textFormat: Text.PlainText\n"
+                     "  }\n"
+                     "}\n");
+    view->setProperty("model", QVariant::fromValue(&list));
+    (void)window.grabWindow();
+    return double(t.nsecsElapsed()) / 1e9;
+  }
+
+  test::SignedInWindow w;
+  test::ExploreWorld feed;
+  qint64 seq = 0;
+  QQmlEngine engine;
+  QQuickWindow window;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -422,6 +523,25 @@ int main(int argc, char** argv)
     std::printf("BENCH tags.highlight_us %.1f\n", bench::median(passes) / 1e3);
     std::printf("BENCH tags.match_us %.1f\n", bench::median(matches) / 1e3);
     std::printf("BENCH tags.highlight_ratio %.2f\n", bench::median(ratios));
+  }
+  std::fflush(stdout);
+
+  // The comments panel against a bare list of the same page, in turns, after a warm-up.
+  {
+    PanelStage stage;
+    (void)stage.panel();
+    (void)stage.bare();
+    std::vector<double> panels, bares, ratios;
+    for (int round = 0; round < 11; ++round) {
+      const double p = stage.panel();
+      const double b = stage.bare();
+      panels.push_back(p);
+      bares.push_back(b);
+      ratios.push_back(p / b);
+    }
+    std::printf("BENCH comments.panel_ms %.2f\n", bench::median(panels) * 1e3);
+    std::printf("BENCH comments.panel_bare_ms %.2f\n", bench::median(bares) * 1e3);
+    std::printf("BENCH comments.panel_ratio %.2f\n", bench::median(ratios));
   }
   return 0;
 }

@@ -66,11 +66,19 @@ void addDemoComments(ExploreWorld& feed, qint64 room, qint64 seq)
       "I walked there yesterday", "چه طراحی زیبایی",        "Can you share the brushes you used?"};
   int n = 0;
   const auto add = [&](qint64 parent, int minutesBack, QJsonObject extra = {}) {
-    QJsonObject c{{"user_id", 60 + n % 5},
-                  {"display_name", QString::fromUtf8(kNames[n % 5])},
-                  {"body", QString::fromUtf8(kLines[n % 6])},
-                  {"created_at", minutesAgo(minutesBack)},
-                  {"likes", n % 7}};
+    const QString name = QString::fromUtf8(kNames[n % 5]);
+    const QString body =
+        extra.contains("body") ? extra.value("body").toString() : QString::fromUtf8(kLines[n % 6]);
+    // A comment is a message of the post's room too, answering the post, so that its menu and
+    // its own page find it as a post of the feed.
+    const QJsonObject message = feed.addPost(room, {{"body", body},
+                                                    {"author_id", 60 + n % 5},
+                                                    {"author_name", name},
+                                                    {"created_at", minutesAgo(minutesBack)},
+                                                    {"parent_seq", seq}});
+    QJsonObject c{{"user_id", 60 + n % 5}, {"display_name", name},
+                  {"body", body},          {"created_at", minutesAgo(minutesBack)},
+                  {"likes", n % 7},        {"seq", message.value("seq")}};
     if (parent)
       c.insert("parent_id", parent);
     for (auto it = extra.begin(); it != extra.end(); ++it)

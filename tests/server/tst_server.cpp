@@ -968,6 +968,33 @@ void TstServer::demoSocial()
   QCOMPARE(send("GET", "/api/v1/admin/stats", {}, auth).status, 200);
   QCOMPARE(send("GET", "/api/v1/admin/reports?open=0", {}, auth).array().size(), 2);
   QCOMPARE(send("GET", "/api/v1/admin/promos", {}, auth).array().size(), 2);
+
+  // Every comment under Leila's river picture is a post of the feed too (its menu and page
+  // find it), answering the picture.
+  qint64 river = 0;
+  for (const QJsonValue m : send("GET", "/api/v1/rooms/110/messages?limit=200", {}, auth).array())
+    if (m.toObject().value("body").toString().contains("river", Qt::CaseInsensitive) && !river)
+      river = m.toObject().value("seq").toInteger();
+  QVERIFY(river > 0);
+  const QJsonArray comments =
+      send("GET",
+           QStringLiteral("/api/v1/rooms/110/messages/%1/comments?limit=30&tree=1").arg(river), {},
+           auth)
+          .object()
+          .value("items")
+          .toArray();
+  QCOMPARE(comments.size(), 30);
+  for (const QJsonValue c : comments) {
+    const QJsonObject comment = c.toObject();
+    const HttpResult post = send("GET",
+                                 QStringLiteral("/api/v1/explore/posts/%1/%2")
+                                     .arg(comment.value("room_id").toInteger())
+                                     .arg(comment.value("seq").toInteger()),
+                                 {}, auth);
+    QCOMPARE(post.status, 200);
+    QCOMPARE(post.object().value("post").toObject().value("message").toObject().value("body"),
+             comment.value("body"));
+  }
 }
 
 // The weather bot's chat asks for /start: the bot answers it with the forecast; other text

@@ -11,6 +11,7 @@
 #include "features/explore/explore_posts.h"
 #include "features/feed/post_menu.h"
 #include "features/feed/qml/post_composer_open.h"
+#include "features/feed/show_comments.h"
 #include "features/resolve/deep_links.h"
 #include "kit/asker.h"
 #include "kit/navigator.h"
@@ -296,7 +297,6 @@ QCoro::Task<> sharePost(Scope& scope, QPointer<QObject> context, QSharedPointer<
 QCoro::Task<> commentPost(Scope& scope, QPointer<QObject> context, QSharedPointer<Post> post,
                           PostChanged changed, CommentOptions options)
 {
-  Q_UNUSED(changed);
   if (!post)
     co_return;
   const PostAsker ask(scope, context);
@@ -310,9 +310,18 @@ QCoro::Task<> commentPost(Scope& scope, QPointer<QObject> context, QSharedPointe
         ask.s().t(u"Comments are off for this channel"_s, u"نظر دادن در این کانال بسته است"_s));
     co_return;
   }
-  // The comments sheet is still to come; its count will go into
-  // the post (Post::setComments) and then `changed` runs.
-  co_await showPostStandIn(scope, u"comments"_s);
+  ShowCommentsOptions sheet;
+  sheet.write = options.write;
+  if (options.caption)
+    sheet.caption = post;
+  const std::optional<qint64> count =
+      co_await showComments(scope, post->roomId(), post->seq(), post->comments(), sheet);
+  // The post is shared by every list that shows it; the caller redraws while it is there.
+  if (!count || *count == post->comments())
+    co_return;
+  post->setComments(*count);
+  if (changed && ask.live())
+    changed();
 }
 
 QCoro::Task<> copyPostLink(Scope& scope, QPointer<QObject> context, QSharedPointer<Post> post)

@@ -33,7 +33,6 @@ constexpr std::array kNames{
     Entry{u"reel", u"Short video", u"ویدیوی کوتاه"},
     Entry{u"tag", u"Hashtag", u"هشتگ"},
     Entry{u"post", u"Post", u"پست"},
-    Entry{u"comments", u"Comments", u"نظرها"},
     Entry{u"profile", u"Profile", u"پروفایل"},
     Entry{u"room", u"Channel or community", u"کانال یا انجمن"},
     Entry{u"preview", u"Room preview", u"پیش\u200cنمایش گفتگو"},

@@ -85,9 +85,6 @@ Item {
         case "list":
             openSide(listPage, properties, name)
             break
-        case "comments":
-            openSide(commentsPage, {}, name)
-            break
         default: {
             const page = chatHeader.sidePage(name)
             if (page)
@@ -230,14 +227,6 @@ Item {
     }
 
     // Opening an entry jumps to the message once the message window arrives.
-    // Stands in for the comments of a channel's post.
-    Component {
-        id: commentsPage
-
-        StandIn {
-            name: S.t("Comments", "نظرها")
-        }
-    }
     // The bubbles' width limit follows the window.
     Binding {
         target: vm.window ? vm.window.model : null
@@ -543,7 +532,7 @@ Item {
                                         Nav.appGo(path)
                                 }
                                 onReact: emoji => vm.react(row.seq, emoji)
-                                onOpenComments: view.openSide(commentsPage, {}, "comments")
+                                onOpenComments: vm.openComments(row.seq, row.comments)
                             }
                         }
                     }

@@ -18,6 +18,7 @@
 #include "features/composer/prepare_uploads.h"
 #include "features/composer/qml/send_files_sheet.h"
 #include "features/composer/qml/upload_prompts.h"
+#include "features/feed/show_comments.h"
 #include "features/roominfo/info_actions.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -269,6 +270,27 @@ void ChatViewModel::retry(qint64 seq)
     }
   };
   again(repo, message);
+}
+
+void ChatViewModel::openComments(qint64 seq, qint64 comments)
+{
+  Scope* scope = scope_.get();
+  if (!scope || !repo_ || seq <= 0)
+    return;
+  // The sheet may outlive the chat page: what it hands back still lands in the cache of the
+  // account it was opened on.
+  const auto run = [](Scope& scope, QPointer<ChatRepository> repo, qint64 room, qint64 seq,
+                      qint64 comments) -> QCoro::Task<> {
+    const std::optional<qint64> count = co_await showComments(scope, room, seq, comments);
+    if (!count || *count == comments || !repo)
+      co_return;
+    try {
+      co_await repo->db().patchMessage(room, seq, db::MessagesCompanion{.comments = *count});
+    } catch (const std::exception&) {
+      // The row stays as it was; the next sync brings the count.
+    }
+  };
+  run(*scope, QPointer<ChatRepository>(repo_), roomId_, seq, comments);
 }
 
 QString ChatViewModel::authorPath(qint64 userId) const

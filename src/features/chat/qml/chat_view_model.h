@@ -196,6 +196,9 @@ public:
   Q_INVOKABLE void clearEdit();
   /// Sends a failed message of the window again.
   Q_INVOKABLE void retry(qint64 seq);
+  /// The comments of a channel post `seq` in their sheet; a count that comes back different
+  /// from `comments` is written into the cached message.
+  Q_INVOKABLE void openComments(qint64 seq, qint64 comments);
   /// The address of a user's profile.
   Q_INVOKABLE QString authorPath(qint64 userId) const;
 

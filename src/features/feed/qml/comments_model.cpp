@@ -1,18 +1,26 @@
 #include "features/feed/qml/comments_model.h"
 
+#include "account/session.h"
+#include "base/clock.h"
 #include "base/log.h"
+#include "base/preferences.h"
 #include "base/qml_scope.h"
 #include "chat/api/comments_api.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/links_api.h"
 #include "chat/api/post_records.h"
+#include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "features/feed/comment_age.h"
+#include "features/feed/comment_field.h"
 #include "features/feed/post_ops.h"
 #include "features/roominfo/info_actions.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "l10n/app_calendar.h"
 #include "l10n/language.h"
 #include "l10n/s.h"
+#include "l10n/text_direction.h"
 #include "net/api_error.h"
 #include "net/json_read.h"
 #include "shell/route_facts.h"
@@ -154,12 +162,41 @@ QVariantMap CommentsModel::replyTo() const
   return replyTo_ ? replyTo_->map : QVariantMap();
 }
 
-void CommentsModel::setText(const QString& text)
+void CommentsModel::setText(const QString& edited)
 {
+  // The field keeps itself within the limit; what reaches the model from elsewhere is cut too.
+  const QString text = clipComment(edited);
   if (text == text_)
     return;
   text_ = text;
   emit textChanged();
+}
+
+QString CommentsModel::age(const QVariantMap& comment) const
+{
+  const QVariant at = comment.value(u"created_at"_s);
+  const Clock* clock = scope_.read(clockProvider);
+  const CalendarState* calendar = scope_.read(calendarProvider);
+  if (at.typeId() != QMetaType::QString || !clock || !calendar)
+    return {};
+  return commentAge(parseIsoInstant(at.toString()), clock->now(), calendar->value());
+}
+
+QString CommentsModel::avatarUrl(const QVariantMap& comment) const
+{
+  const QVariant url = comment.value(u"avatar_url"_s);
+  const AccountRepository* accounts = scope_.read(repositoryProvider);
+  const ChatRepository* repo = accounts ? accounts->get() : nullptr;
+  if (url.typeId() != QMetaType::QString || url.toString().isEmpty() || !repo)
+    return {};
+  return repo->absolute(url.toString());
+}
+
+bool CommentsModel::keySends(int key, int modifiers, bool autoRepeat) const
+{
+  const PreferencesNotifier* prefs = scope_.read(preferencesProvider);
+  return sendsMessage(key, Qt::KeyboardModifiers(modifiers), autoRepeat,
+                      prefs ? prefs->state().sendKey : SendKey::enter);
 }
 
 CommentPtr CommentsModel::find(qint64 id) const

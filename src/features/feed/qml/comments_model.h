@@ -70,10 +70,11 @@ class CommentsModel : public quorel::KeyedListModel, public QQmlParserStatus
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(qint64 roomId READ roomId WRITE setRoomId NOTIFY inputsChanged)
-  Q_PROPERTY(qint64 seq READ seq WRITE setSeq NOTIFY inputsChanged)
+  // Ids and counts reach QML as numbers (double holds every id the server hands out).
+  Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY inputsChanged)
+  Q_PROPERTY(double seq READ seqValue WRITE setSeqValue NOTIFY inputsChanged)
   /// The comment count: the caller's to begin with, then kept here (the title shows it).
-  Q_PROPERTY(qint64 count READ count WRITE setCount NOTIFY stateChanged)
+  Q_PROPERTY(double count READ countValue WRITE setCountValue NOTIFY stateChanged)
   /// Focus the text field once the first page is in, when writing is allowed.
   Q_PROPERTY(bool write MEMBER write_ NOTIFY inputsChanged)
   /// The panel under a post on its page (every thread open) rather than the sheet.
@@ -133,6 +134,12 @@ public:
   void setSeq(qint64 seq);
   qint64 count() const { return count_; }
   void setCount(qint64 count);
+  double roomIdValue() const { return double(roomId_); }
+  void setRoomIdValue(double roomId) { setRoomId(qint64(roomId)); }
+  double seqValue() const { return double(seq_); }
+  void setSeqValue(double seq) { setSeq(qint64(seq)); }
+  double countValue() const { return double(count_); }
+  void setCountValue(double count) { setCount(qint64(count)); }
   bool panel() const { return folds_.panel; }
   void setPanel(bool panel);
   void setWrite(bool write) { write_ = write; }
@@ -197,12 +204,19 @@ public:
   /// Marks comment `id` shown after the user chose "Show" on it while it was folded.
   Q_INVOKABLE void show(qint64 id);
 
+  /// How old the comment is, as its tile shows it ("" when its date does not read).
+  Q_INVOKABLE QString age(const QVariantMap& comment) const;
+  /// The author's picture as an absolute address ("" for none, or without a repository).
+  Q_INVOKABLE QString avatarUrl(const QVariantMap& comment) const;
+  /// Whether a key press in the text field sends the comment, under the user's send key.
+  Q_INVOKABLE bool keySends(int key, int modifiers, bool autoRepeat) const;
+
 signals:
   void inputsChanged();
   void stateChanged();
   void textChanged();
   /// The count after every send and every removal.
-  void countReported(qint64 count);
+  void countReported(double count);
   /// The text field takes the focus.
   void focusRequested();
   /// The list jumps to its top (a comment sent, no header above).

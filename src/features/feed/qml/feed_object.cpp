@@ -5,6 +5,7 @@
 #include "base/qml_scope.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "features/feed/comment_sheet.h"
 #include "features/feed/post_card.h"
 #include "kit/router.h"
 #include "media/images/image_address.h"
@@ -125,6 +126,25 @@ void FeedObject::openRoomProfile(double roomId) const
 void FeedObject::openComposer(QObject* context) const
 {
   quorel::openComposer(scope_, QPointer<QObject>(context));
+}
+
+namespace {
+
+QVariantMap sheetMoveMap(const SheetMove& m)
+{
+  return {{u"size"_s, m.size}, {u"closes"_s, m.closes}, {u"full"_s, m.full}};
+}
+
+} // namespace
+
+QVariantMap FeedObject::settleSheet(double size, double velocity) const
+{
+  return sheetMoveMap(quorel::settleSheet(size, velocity));
+}
+
+QVariantMap FeedObject::tapSheetHandle(double size) const
+{
+  return sheetMoveMap(quorel::tapSheetHandle(size));
 }
 
 } // namespace quorel

@@ -51,6 +51,12 @@ public:
   /// The post composer, which chooses its target (the "New post" entries).
   Q_INVOKABLE void openComposer(QObject* context) const;
 
+  /// Where the comments sheet goes at the end of a drag of its handle at `size` with the
+  /// vertical `velocity` (px/s, negative upwards): {size, closes, full}.
+  Q_INVOKABLE QVariantMap settleSheet(double size, double velocity) const;
+  /// Where a tap on the sheet's handle takes it: {size, closes, full}.
+  Q_INVOKABLE QVariantMap tapSheetHandle(double size) const;
+
 private:
   Scope& scope_;
 };
