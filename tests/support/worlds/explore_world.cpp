@@ -508,7 +508,12 @@ void ExploreWorld::installRoutes()
     const qint64 seq = param(r, "seq");
     if (!known(room, seq))
       return notFound();
-    return TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}});
+    const TestResponse reply =
+        postBody.isUndefined()
+            ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
+            : TestResponse::json(200, postBody);
+    const std::function<bool()> ready = heldPosts.value({room, seq});
+    return ready ? reply.heldUntil(ready) : reply;
   });
 
   route("GET", "/api/v1/rooms/<id>/messages/<seq>/ancestors", [this](const TestRequest& r) {
@@ -529,7 +534,11 @@ void ExploreWorld::installRoutes()
       items.prepend(QJsonObject{{"post", postObject(up.first, up.second)}});
       reply = rows_.value(up).value("reply_to").toObject();
     }
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    const TestResponse answer = ancestorsBody.isUndefined()
+                                    ? TestResponse::json(200, QJsonObject{{"items", items}})
+                                    : TestResponse::json(200, ancestorsBody);
+    const std::function<bool()> ready = heldAncestors.value(at);
+    return ready ? answer.heldUntil(ready) : answer;
   });
 
   if (options_.polls) {
