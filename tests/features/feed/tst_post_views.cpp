@@ -401,11 +401,18 @@ QSharedPointer<Post> postOf(const QVariant& entry)
   return entry.toMap().value(u"post"_s).value<QSharedPointer<Post>>();
 }
 
-/// The home screen on an explore address.
+/// The home screen on an explore address, laid out in the window's direction as the main
+/// window lays it out.
 QByteArray homeAt(const QString& address)
 {
-  return u"import QtQuick\nimport Quorel.Features.Home\nHomeScreen { explore: \"%1\" }\n"_s
-      .arg(address)
+  return uR"(import QtQuick
+import Quorel.Ui
+import Quorel.Features.Home
+HomeScreen {
+    explore: "%1"
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+}
+)"_s.arg(address)
       .toUtf8();
 }
 
@@ -926,7 +933,10 @@ Column {
     QVERIFY2(w->waitUntil([&] {
       return above->height() > 100 &&
              qAbs(list->property("contentY").toReal() - above->height()) < 1;
-    }), qPrintable(u"%1 %2 %3"_s.arg(above->height()).arg(list->property("contentY").toReal()).arg(list->property("contentHeight").toReal())));
+    }),
+             qPrintable(u"%1 %2 %3"_s.arg(above->height())
+                            .arg(list->property("contentY").toReal())
+                            .arg(list->property("contentHeight").toReal())));
     QCOMPARE(w->server.requestsTo("GET", u"/api/v1/rooms/20/messages/3/ancestors"_s).size(), 1);
     // No reply line in the thread's cards.
     QVERIFY(!itemNamed(itemNamed(above, u"above-20/2"_s), u"reply-line"_s)->isVisible());
