@@ -460,6 +460,21 @@ void addThread(ExploreWorld& feed, bool fa = false)
                {{"reply_to", replyTo(kNews, 2, 902)}, {"likes", 1}, {"views", 40}});
 }
 
+/// The list the post page scrolls (the comments panel's, or the note's).
+QQuickItem* pageScroller(QQuickItem* root)
+{
+  QQuickItem* page = itemNamed(root, u"postPage"_s);
+  return page ? page->property("scroller").value<QQuickItem*>() : nullptr;
+}
+
+/// Where the post block stands in the page's list: 0 at its top.
+qreal postTop(QQuickItem* root)
+{
+  QQuickItem* list = pageScroller(root);
+  QQuickItem* post = listPart(root, u"post-page-post"_s);
+  return list && post ? post->mapToItem(list, QPointF()).y() : -1e9;
+}
+
 void pageWidths()
 {
   QTest::addColumn<int>("width");
@@ -917,26 +932,23 @@ Column {
     QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {700, 600});
     QQuickItem* root = shown.rootItem();
     QVERIFY(root);
-    QQuickItem* list = nullptr;
     QQuickItem* above = nullptr;
     QVERIFY(w->waitUntil([&] {
-      list = itemNamed(root, u"post-page-list"_s);
-      above = itemNamed(root, u"post-page-above"_s);
-      return list && above && itemNamed(above, u"above-20/1"_s) &&
+      above = listPart(root, u"post-page-above"_s);
+      return pageScroller(root) && above && itemNamed(above, u"above-20/1"_s) &&
              itemNamed(above, u"above-20/2"_s);
     }));
-    // The thread's first post, then the reply between, joined by the thread line, the reply
+    // The thread's first post, then the reply between, joined by the thread line; the reply
     // itself at the top.
     QVERIFY(w->waitUntil([&] {
       return itemNamed(above, u"above-20/1"_s)->y() < itemNamed(above, u"above-20/2"_s)->y();
     }));
-    QVERIFY2(w->waitUntil([&] {
-      return above->height() > 100 &&
-             qAbs(list->property("contentY").toReal() - above->height()) < 1;
-    }),
-             qPrintable(u"%1 %2 %3"_s.arg(above->height())
-                            .arg(list->property("contentY").toReal())
-                            .arg(list->property("contentHeight").toReal())));
+    QVERIFY2(w->waitUntil([&] { return above->height() > 100 && qAbs(postTop(root)) < 1; }),
+             qPrintable(u"%1 %2 %3 %4 %5"_s.arg(postTop(root))
+                            .arg(itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal())
+                            .arg(pageScroller(root)->property("contentY").toReal())
+                            .arg(pageScroller(root)->property("originY").toReal())
+                            .arg(pageScroller(root)->property("contentHeight").toReal())));
     QCOMPARE(w->server.requestsTo("GET", u"/api/v1/rooms/20/messages/3/ancestors"_s).size(), 1);
     // No reply line in the thread's cards.
     QVERIFY(!itemNamed(itemNamed(above, u"above-20/2"_s), u"reply-line"_s)->isVisible());
@@ -956,18 +968,28 @@ Column {
     QVERIFY(root);
     QQuickItem* list = nullptr;
     QVERIFY(w->waitUntil([&] {
-      list = itemNamed(root, u"post-page-list"_s);
+      list = pageScroller(root);
       return list && list->property("contentHeight").toReal() > list->height() + 40;
     }));
     QVERIFY(w->server.waitForRequest("GET", u"/api/v1/rooms/20/messages/3/ancestors"_s));
-    list->setProperty("contentY", 30);
+    // The comments are in (their arrival sets the list at its beginning), then the user scrolls.
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* panel = itemNamed(root, u"post-page-comments"_s);
+      auto* model = panel ? panel->property("model").value<QObject*>() : nullptr;
+      return model && !model->property("first").toBool();
+    }));
+    list->setProperty("contentY", list->property("originY").toReal() + 30);
+    QVERIFY(w->waitUntil([&] { return qAbs(postTop(root) + 30) < 1; }));
     QSignalSpy frames(&shown.window, &QQuickWindow::frameSwapped);
     answer = true;
-    QQuickItem* above = itemNamed(root, u"post-page-above"_s);
+    QQuickItem* above = listPart(root, u"post-page-above"_s);
     QVERIFY(w->waitUntil([&] { return itemNamed(above, u"above-20/2"_s) != nullptr; }));
     const int arrived = int(frames.size());
-    QVERIFY(w->waitUntil([&] { return frames.size() > arrived + 1; }));
-    QCOMPARE(list->property("contentY").toReal(), 30.0);
+    QVERIFY(w->waitUntil([&] { return frames.size() > arrived + 1 && above->height() > 100; }));
+    // No jump: the post is not brought to the top.
+    QVERIFY(w->waitUntil([&] { return frames.size() > arrived + 3; }));
+    QVERIFY(itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() < 0);
+    QVERIFY2(qAbs(postTop(root)) > 1, qPrintable(QString::number(postTop(root))));
   }
 
   void aMissingAncestorHasItsLine_data()
@@ -994,7 +1016,7 @@ Column {
     QVERIFY(root);
     QQuickItem* above = nullptr;
     QVERIFY(w->waitUntil([&] {
-      above = itemNamed(root, u"post-page-above"_s);
+      above = listPart(root, u"post-page-above"_s);
       return above && itemNamed(above, u"above-20/2"_s);
     }));
     QQuickItem* missing = itemNamed(itemNamed(above, u"above-gone-0"_s), u"post-page-missing"_s);
@@ -1073,16 +1095,67 @@ Column {
     pageRooms(feed);
     w->repo();
     feed.addPost(room, {{"author_id", kSara}, {"body", "Morning"}}, {{"comments", comments}});
+    for (int i = 0; i < comments; ++i)
+      feed.addComment(room, 1, {{"user_id", kSara}, {"display_name", "Sara"}, {"body", "Yes"}});
+    if (room == kLeila)
+      feed.commentsClosed.insert({room, 1});
     QmlOnScreen shown(*w, homeAt(u"/post/%1/1"_s.arg(room)), {700, 700});
     QQuickItem* root = shown.rootItem();
     QVERIFY(root);
-    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"post-page-note"_s) != nullptr; }));
-    QQuickItem* shownNote = itemNamed(root, u"post-page-note"_s);
+    QVERIFY(w->waitUntil([&] {
+      return listPart(root, u"post-page-note"_s) || itemNamed(root, u"post-page-comments"_s);
+    }));
+    QQuickItem* shownNote = listPart(root, u"post-page-note"_s);
     QQuickItem* panel = itemNamed(root, u"post-page-comments"_s);
-    QCOMPARE(shownNote->isVisible(), !note.isEmpty());
-    QCOMPARE(panel->isVisible(), note.isEmpty());
-    if (!note.isEmpty())
+    QCOMPARE(shownNote != nullptr, !note.isEmpty());
+    QCOMPARE(panel != nullptr, note.isEmpty());
+    if (!note.isEmpty()) {
       QCOMPARE(shownNote->property("text").toString(), note);
+      return;
+    }
+    // The panel shows what there is, and its composer follows the server.
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* list = itemNamed(panel, u"comments-list"_s);
+      return list && list->property("count").toInt() == comments;
+    }));
+    QVERIFY(w->waitUntil([&] {
+      auto* model = panel->property("model").value<QObject*>();
+      return model && !model->property("loading").toBool() && !model->property("first").toBool();
+    }));
+    QQuickItem* field = itemNamed(panel, u"comment-field"_s);
+    QCOMPARE(field && field->isVisible(), room != kLeila);
+  }
+
+  void aSentCommentRaisesTheOpenersCount()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}}, {{"comments", 1}});
+    feed.addComment(kNews, 1, {{"user_id", kSara}, {"display_name", "Sara"}, {"body", "Yes"}});
+    const QSharedPointer<Post> post = Post::fromJson(feed.postObject(kNews, 1), kStart);
+    w->scope.read(explorePostsProvider).put(post);
+    QmlOnScreen shown(*w, homeAt(u"/post/20/1"_s), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* field = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      field = itemNamed(root, u"comment-field"_s);
+      return field && field->isVisible();
+    }));
+    field->setProperty("text", u"Me too"_s);
+    QQuickItem* send = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      send = itemNamed(root, u"send-comment"_s);
+      return send && send->isVisible();
+    }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(send));
+    QVERIFY(w->waitUntil([&] { return post->comments() == 2; }));
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* count = listPart(root, u"post-comment-count"_s);
+      return count && count->property("text").toString() == u"2"_s;
+    }));
   }
 
   void aCountAndADeletionReachTheOpener()
@@ -1106,7 +1179,7 @@ Column {
     QMetaObject::invokeMethod(model, "setCount", Q_ARG(int, 4));
     QCOMPARE(post->comments(), 4);
     QVERIFY(w->waitUntil([&] {
-      QQuickItem* count = itemNamed(root, u"post-comment-count"_s);
+      QQuickItem* count = listPart(root, u"post-comment-count"_s);
       return count && count->property("text").toString() == u"4"_s;
     }));
     // Hidden stays; deleted goes back.
@@ -1127,19 +1200,33 @@ Column {
         ExploreWorld feed(w->world);
         pageRooms(feed, language == u"fa"_s);
         w->repo();
-        addThread(feed, language == u"fa"_s);
-        QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {width, 800});
+        const bool fa = language == u"fa"_s;
+        addThread(feed, fa);
+        feed.addComment(kNews, 3,
+                        {{"id", 1},
+                         {"user_id", kSara},
+                         {"display_name", fa ? u"سارا احمدی"_s : u"Sara Ahmadi"_s},
+                         {"body", fa ? u"من هم می‌آیم."_s : u"I'm coming too."_s},
+                         {"likes", 2}});
+        feed.addComment(kNews, 3,
+                        {{"id", 2},
+                         {"parent_id", 1},
+                         {"user_id", 8},
+                         {"display_name", fa ? u"کیان"_s : u"Kian"_s},
+                         {"body", fa ? u"ساعت هفت؟"_s : u"At seven?"_s}});
+        QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {width, 1100});
         QQuickItem* root = shown.rootItem();
         QVERIFY(root);
         QQuickItem* list = nullptr;
         QVERIFY(w->waitUntil([&] {
-          list = itemNamed(root, u"post-page-list"_s);
-          QQuickItem* above = itemNamed(root, u"post-page-above"_s);
+          list = pageScroller(root);
+          QQuickItem* above = listPart(root, u"post-page-above"_s);
           return list && above && itemNamed(above, u"above-20/2"_s) &&
-                 list->property("contentY").toReal() > 0;
+                 itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() > 0;
         }));
         // Scrolled up a little, so the end of the thread shows above the reply.
-        list->setProperty("contentY", list->property("contentY").toReal() - 160);
+        list->setProperty("contentY", qMax(list->property("originY").toReal(),
+                                           list->property("contentY").toReal() - 120));
         QTest::mouseMove(&shown.window, QPoint(1, 1));
         QTest::qWait(300);
         shots << shown.window.grabWindow();

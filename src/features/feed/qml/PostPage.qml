@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
@@ -21,6 +19,7 @@ Rectangle {
     signal back
 
     readonly property PostPageModel model: pageModel
+    readonly property PostCardModel card: cardModel
     readonly property real columnWidth: Math.min(width, 640)
 
     objectName: "postPage"
@@ -30,7 +29,11 @@ Rectangle {
         id: pageModel
 
         post: page.post
-        onAboveArrived: afterFrame.enabled = true
+        onAboveArrived: {
+            const list = page.scroller
+            page.arrivalOffset = list ? list.contentY - list.originY : 0
+            afterFrame.enabled = true
+        }
     }
     PostCardModel {
         id: cardModel
@@ -38,7 +41,10 @@ Rectangle {
         post: page.post
     }
 
-    // The posts above are measured once they are drawn.
+    // The posts above are measured once they are drawn: the page jumps on the frame after they
+    // arrived, and again after each frame in which the blocks or the list changed while it still
+    // stands where it jumped (cards settle, the first comments put a list view back at its
+    // beginning), until the user moves the list.
     Connections {
         id: afterFrame
 
@@ -51,19 +57,74 @@ Rectangle {
         }
     }
 
-    // Where the page last jumped to; -1 before. While the list still stands there the user has
-    // not scrolled, so blocks that grow as their cards settle (the one above, or the post's, which
-    // the jump may have been held short of) move the post to the top again.
+    // Where the page last jumped to; -1 before, -2 once the user moved the list.
     property real jumpedTo: -1
+    // The blocks shown and the list that scrolls them: the comments panel's, or the note's.
+    property PostPageBlocks blocks: null
+    readonly property Flickable scroller: panel.item ? (panel.item as CommentsPanel).list
+                                                     : notes.item as Flickable
+
+    // How far the user had scrolled when the posts above arrived (a list view may go back to
+    // its beginning as its head grows, so the frame after is too late to tell).
+    property real arrivalOffset: 0
+    // The list's first rows arrived since the last jump: a list view goes back to its beginning
+    // then, which is no move of the user's.
+    property bool rowsArrived: false
+
+    function settle() {
+        if (page.jumpedTo >= 0)
+            afterFrame.enabled = true
+    }
 
     function jumpToPost() {
-        const still = page.jumpedTo >= 0 && Math.abs(list.contentY - page.jumpedTo) < 0.5
-        const to = pageModel.jumpFor(still ? 0 : list.contentY, blocks.aboveHeight,
-                                     Math.max(0, list.contentHeight - list.height))
+        const list = page.scroller
+        if (!list || !page.blocks || page.jumpedTo === -2)
+            return
+        const offset = list.contentY - list.originY
+        const most = Math.max(0, list.contentHeight - list.height)
+        if (page.jumpedTo === -1 && pageModel.jumpFor(page.arrivalOffset, 0, most) < 0) {
+            // The user had scrolled down before the posts above arrived: no jump.
+            page.jumpedTo = -2
+            return
+        }
+        const reset = page.rowsArrived && Math.abs(offset) < 0.5
+        page.rowsArrived = false
+        if (page.jumpedTo >= 0 && !reset && Math.abs(offset - page.jumpedTo) >= 0.5) {
+            // The user moved the list since: it stays where they put it.
+            page.jumpedTo = -2
+            return
+        }
+        const to = pageModel.jumpFor(0, page.blocks.aboveHeight, most)
         if (to < 0)
             return
-        list.contentY = to
+        if (Math.abs(offset - to) >= 0.5)
+            list.contentY = list.originY + to
         page.jumpedTo = to
+    }
+
+    Connections {
+        target: page.scroller
+        ignoreUnknownSignals: true
+
+        function onContentHeightChanged() {
+            page.settle()
+        }
+        function onCountChanged() {
+            page.rowsArrived = true
+            page.settle()
+        }
+        function onMovementStarted() {
+            if (page.jumpedTo >= 0)
+                page.jumpedTo = -2
+        }
+    }
+    Connections {
+        target: page.blocks
+        ignoreUnknownSignals: true
+
+        function onAboveHeightChanged() {
+            page.settle()
+        }
     }
 
     PageBar {
@@ -83,73 +144,82 @@ Rectangle {
             }
         ]
     }
-    Flickable {
-        id: list
 
-        objectName: "post-page-list"
+    Component {
+        id: blocksView
+
+        PostPageBlocks {
+            columnWidth: page.columnWidth
+            // Through the page: these names are the blocks' own properties.
+            pageModel: page.model
+            cardModel: page.card
+            post: page.post
+            id: shownBlocks
+
+            Component.onCompleted: page.blocks = shownBlocks
+        }
+    }
+
+    // The comments, the blocks at the head of their list, so page and comments scroll as one.
+    Loader {
+        id: panel
+
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: page.columnWidth
+        active: pageModel.comments === "comments"
+        sourceComponent: Component {
+            CommentsPanel {
+                objectName: "post-page-comments"
+                roomId: pageModel.roomId
+                seq: pageModel.seq
+                count: pageModel.count
+                header: blocksView
+                onCountReported: n => pageModel.setCount(n)
+            }
+        }
+    }
+    // A note instead of comments: the blocks and the note in one list.
+    Loader {
+        id: notes
+
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        contentWidth: width
-        contentHeight: content.height
-        onContentHeightChanged: if (page.jumpedTo >= 0) page.jumpToPost()
+        active: pageModel.comments !== "comments"
+        sourceComponent: Component {
+            Flickable {
+                id: list
 
-        Column {
-            id: content
+                objectName: "post-page-list"
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: width
+                contentHeight: content.height
 
-            width: list.width
+                Column {
+                    id: content
 
-            PostPageBlocks {
-                id: blocks
+                    width: list.width
 
-                onAboveHeightChanged: if (page.jumpedTo >= 0) page.jumpToPost()
-
-                width: list.width
-                columnWidth: page.columnWidth
-                pageModel: pageModel
-                cardModel: cardModel
-                post: page.post
-            }
-            Item {
-                width: list.width
-                height: note.visible ? note.implicitHeight + 48 : slot.height
-
-                Text {
-                    id: note
-
-                    objectName: "post-page-note"
-                    visible: text !== ""
-                    y: 24
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: page.columnWidth - 32
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: pageModel.comments === "group"
-                          ? S.t("Replies to a group's post are in the group itself.",
-                                "پاسخ‌های پست گروه در خود گروه است.")
-                          : pageModel.comments === "off"
-                            ? S.t("Comments are off for this channel", "نظر دادن در این کانال بسته است")
-                            : ""
-                    textFormat: Text.PlainText
-                    color: Theme.tokens.textSecondary
-                    font: Theme.ts(15)
-                }
-                // The comments under the post: a marked stand-in until the comments panel is here.
-                Item {
-                    id: slot
-
-                    objectName: "post-page-comments"
-                    visible: pageModel.comments === "comments"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: page.columnWidth
-                    height: visible ? 120 : 0
-
+                    Loader {
+                        width: list.width
+                        sourceComponent: blocksView
+                    }
                     Text {
-                        anchors.centerIn: parent
-                        text: S.t("Comments", "نظرها")
+                        objectName: "post-page-note"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: page.columnWidth - 32
+                        topPadding: 24
+                        bottomPadding: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: pageModel.comments === "group"
+                              ? S.t("Replies to a group's post are in the group itself.",
+                                    "پاسخ‌های پست گروه در خود گروه است.")
+                              : S.t("Comments are off for this channel", "نظر دادن در این کانال بسته است")
                         textFormat: Text.PlainText
                         color: Theme.tokens.textSecondary
                         font: Theme.ts(15)

@@ -135,6 +135,21 @@ void PostPageModel::setPost(QSharedPointer<Post> post)
     loadAbove();
 }
 
+int PostPageModel::roomId() const
+{
+  return post_ ? int(post_->roomId()) : 0;
+}
+
+int PostPageModel::seq() const
+{
+  return post_ ? int(post_->seq()) : 0;
+}
+
+int PostPageModel::count() const
+{
+  return post_ ? int(post_->comments()) : 0;
+}
+
 bool PostPageModel::reply() const
 {
   return post_ && post_->replyTo().has_value();

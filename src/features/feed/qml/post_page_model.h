@@ -77,6 +77,10 @@ class PostPageModel : public quorel::ScreenModel
   /// The post (a QSharedPointer<Post> in a variant), shared with whoever opened the page.
   Q_PROPERTY(QVariant post READ post WRITE setPost NOTIFY postChanged)
   Q_PROPERTY(bool hasPost READ hasPost NOTIFY changed)
+  /// The post's room, sequence number and comment count (0 without a post).
+  Q_PROPERTY(int roomId READ roomId NOTIFY changed)
+  Q_PROPERTY(int seq READ seq NOTIFY changed)
+  Q_PROPERTY(int count READ count NOTIFY changed)
   /// The post answers another.
   Q_PROPERTY(bool reply READ reply NOTIFY changed)
   /// The reply is hidden under the post it answers.
@@ -102,6 +106,9 @@ public:
   void setPost(const QVariant& post);
   void setPost(QSharedPointer<Post> post);
   bool hasPost() const { return post_ != nullptr; }
+  int roomId() const;
+  int seq() const;
+  int count() const;
   bool reply() const;
   bool replyHidden() const;
   bool home() const;
