@@ -145,6 +145,9 @@ Rectangle {
         ]
     }
 
+    // The blocks are made inside the comments list as well, so these components are not bound
+    // to this file: the page's ids are reached from outside it.
+    // qmllint disable unqualified
     Component {
         id: blocksView
 
@@ -172,9 +175,11 @@ Rectangle {
         sourceComponent: Component {
             CommentsPanel {
                 objectName: "post-page-comments"
-                roomId: pageModel.roomId
-                seq: pageModel.seq
-                count: pageModel.count
+                // The panel's aliases have no type the linter can see.
+                roomId: pageModel.roomId // qmllint disable
+                seq: pageModel.seq // qmllint disable
+                count: pageModel.count // qmllint disable
+                // qmllint disable unqualified
                 header: blocksView
                 onCountReported: n => pageModel.setCount(n)
             }
@@ -228,4 +233,5 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 }
