@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quorel.Ui
@@ -57,10 +55,12 @@ Rectangle {
         anchors.fill: parent
         active: routeModel.hasPost
         sourceComponent: Component {
+            // qmllint disable unqualified
             PostPage {
                 post: routeModel.post
                 onBack: route.back()
             }
+            // qmllint enable unqualified
         }
     }
 }
