@@ -1222,7 +1222,7 @@ Column {
           list = pageScroller(root);
           QQuickItem* above = listPart(root, u"post-page-above"_s);
           return list && above && itemNamed(above, u"above-20/2"_s) &&
-                 itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() > 0;
+                 itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() >= 0;
         }));
         // Scrolled up a little, so the end of the thread shows above the reply.
         list->setProperty("contentY", qMax(list->property("originY").toReal(),

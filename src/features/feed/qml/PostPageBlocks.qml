@@ -20,7 +20,20 @@ Item {
     /// The height of the posts above: the page jumps past it.
     readonly property real aboveHeight: aboveBlock.height
 
-    implicitHeight: column.height
+    // The height while shown: as the page goes away its items turn invisible and the columns
+    // collapse, which must not move the comments list that holds these blocks at its head while
+    // its rows are being taken down.
+    property real shownHeight: 0
+
+    implicitHeight: shownHeight
+
+    Binding {
+        target: blocks
+        property: "shownHeight"
+        value: column.height
+        when: blocks.visible
+        restoreMode: Binding.RestoreNone
+    }
 
     Column {
         id: column
