@@ -980,15 +980,15 @@ Column {
     }));
     list->setProperty("contentY", list->property("originY").toReal() + 30);
     QVERIFY(w->waitUntil([&] { return qAbs(postTop(root) + 30) < 1; }));
-    QSignalSpy frames(&shown.window, &QQuickWindow::frameSwapped);
     answer = true;
     QQuickItem* above = listPart(root, u"post-page-above"_s);
     QVERIFY(w->waitUntil([&] { return itemNamed(above, u"above-20/2"_s) != nullptr; }));
-    const int arrived = int(frames.size());
-    QVERIFY(w->waitUntil([&] { return frames.size() > arrived + 1 && above->height() > 100; }));
-    // No jump: the post is not brought to the top.
-    QVERIFY(w->waitUntil([&] { return frames.size() > arrived + 3; }));
-    QVERIFY(itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() < 0);
+    // The page decides on the frame after the thread arrived: no jump, the post not brought to
+    // the top.
+    QVERIFY(w->waitUntil([&] {
+      return itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() == -2 &&
+             above->height() > 100;
+    }));
     QVERIFY2(qAbs(postTop(root)) > 1, qPrintable(QString::number(postTop(root))));
   }
 
