@@ -739,6 +739,16 @@ private slots:
         await(f.api.ancestors(*makePost({{"seq", 3}}, {{"room_id", 12}})));
     QCOMPARE(listed.size(), 3);
     QVERIFY(!listed.at(0) && listed.at(1) && !listed.at(2));
+    // Entries that are no objects name no post: none at their place, the others kept.
+    f.rig.server.once(
+        "GET", u"/api/v1/rooms/12/messages/3/ancestors"_s,
+        TestResponse::json(
+            200, QJsonObject{{"items", QJsonArray{5, "post", QJsonValue::Null, QJsonArray{},
+                                                  QJsonObject{{"post", postJson()}}}}}));
+    const QList<QSharedPointer<Post>> odd =
+        await(f.api.ancestors(*makePost({{"seq", 3}}, {{"room_id", 12}})));
+    QCOMPARE(odd.size(), 5);
+    QVERIFY(!odd.at(0) && !odd.at(1) && !odd.at(2) && !odd.at(3) && odd.at(4));
   }
 
   // ---- publishing ----

@@ -25,6 +25,8 @@ namespace quorel::test {
 namespace {
 
 constexpr qint64 kLeila = 46;
+// demo_workspace.cpp's showcase channel, whose posts take comments.
+constexpr qint64 kFeedShowcaseChannel = 28;
 constexpr qint64 kArman = 47;
 
 QString minutesAgo(int minutes)
@@ -298,14 +300,25 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"views", 20}});
 
   // Leila's reply to the meeting point, shown as a post of her channel.
-  feed->addPost(kDemoLeilaChannel,
-                by(kLeila, "Leila Samadi", QStringLiteral("I'll bring the tripod"), 20),
-                {{"reply_to", QJsonObject{{"id", 9001},
-                                          {"room_id", kDemoPhotoWalks},
-                                          {"seq", meeting.value("seq").toInteger()},
-                                          {"name", "Tehran photo walks"},
-                                          {"root_room", kDemoPhotoWalks}}},
-                 {"likes", 2}});
+  const QJsonObject tripod = feed->addPost(
+      kDemoLeilaChannel, by(kLeila, "Leila Samadi", QStringLiteral("I'll bring the tripod"), 20),
+      {{"reply_to", QJsonObject{{"id", 9001},
+                                {"room_id", kDemoPhotoWalks},
+                                {"seq", meeting.value("seq").toInteger()},
+                                {"name", "Tehran photo walks"},
+                                {"root_room", kDemoPhotoWalks}}},
+       {"likes", 2}});
+  // The showcase channel passes her reply on: its source opens the reply's page, with the
+  // meeting point above it.
+  world.addMessage(
+      kFeedShowcaseChannel,
+      {{"author_id", 3},
+       {"author_name", "Kian"},
+       {"body", QStringLiteral("Who else is coming on Friday?")},
+       {"client_msg_id", "showcase-forwarded-reply"},
+       {"meta", QJsonObject{{"forwarded_from", QJsonObject{{"room_id", kDemoLeilaChannel},
+                                                           {"seq", tripod.value("seq").toInteger()},
+                                                           {"author_name", "Leila Samadi"}}}}}});
 
   // New posts in two followed rooms, a minute after the first client is online.
   auto live = std::make_shared<bool>(false);

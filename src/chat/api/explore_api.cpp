@@ -360,7 +360,9 @@ QCoro::Task<QList<QSharedPointer<Post>>> ExploreApi::ancestors(const Post& post,
       [clock = &clock_](const QJsonValue& reply) {
         const QDateTime now = clock->now();
         return readItems(reply, u"ancestors", [&now](const QJsonValue& entry) {
-          const QJsonValue post = json::object(entry, u"ancestor").value("post"_L1);
+          // An entry that is no object names no post: none at its place, as a deleted one.
+          const QJsonValue post =
+              entry.isObject() ? entry.toObject().value("post"_L1) : QJsonValue();
           return post.isObject() ? Post::fromJson(post, now) : QSharedPointer<Post>();
         });
       });

@@ -136,7 +136,8 @@ public:
   /// GET /explore/posts/<room>/<seq>: the row's post.
   QCoro::Task<QSharedPointer<Post>> one(qint64 roomId, qint64 seq, QObject* owner = nullptr);
   /// GET /rooms/<room>/messages/<seq>/ancestors: the posts above a reply, in the server's
-  /// order; a null post where the server has none (a deleted one), so the length stays.
+  /// order; a null post where the server has none (a deleted one, or an entry that is no
+  /// object), so the length stays.
   QCoro::Task<QList<QSharedPointer<Post>>> ancestors(const Post& post, QObject* owner = nullptr);
 
   /// GET /rooms/<room>/posts/<seq>/public-link: the post's public name and code; a reply

@@ -401,6 +401,87 @@ QSharedPointer<Post> postOf(const QVariant& entry)
   return entry.toMap().value(u"post"_s).value<QSharedPointer<Post>>();
 }
 
+/// The home screen on an explore address, laid out in the window's direction as the main
+/// window lays it out.
+QByteArray homeAt(const QString& address)
+{
+  return uR"(import QtQuick
+import Quorel.Ui
+import Quorel.Features.Home
+HomeScreen {
+    explore: "%1"
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+}
+)"_s.arg(address)
+      .toUtf8();
+}
+
+/// The post page's rooms: a channel with comments, a personal channel without, a community and
+/// a group.
+void pageRooms(ExploreWorld& feed, bool fa = false)
+{
+  feed.addRoom({{"id", kNews},
+                {"type", "channel"},
+                {"name", fa ? u"اخبار روز"_s : u"Daily news"_s},
+                {"username", "dailynews"},
+                {"comments_enabled", true}});
+  feed.addRoom({{"id", kLeila},
+                {"type", "channel"},
+                {"name", fa ? u"لیلا صمدی"_s : u"Leila Samadi"_s},
+                {"personal_of", 46}});
+  feed.addRoom({{"id", kClub},
+                {"type", "community"},
+                {"name", fa ? u"عکاسی در تهران"_s : u"Tehran photo walks"_s},
+                {"comments_enabled", true}});
+  feed.addRoom({{"id", kTeam}, {"type", "group"}, {"name", "Design team"}});
+}
+
+QJsonObject replyTo(qint64 room, qint64 seq, qint64 id)
+{
+  return {{"id", id}, {"room_id", room}, {"seq", seq}, {"root_room", room}, {"name", "Sara"}};
+}
+
+/// A thread in the news channel: the post (1), a reply to it (2) and a long reply to that (3).
+void addThread(ExploreWorld& feed, bool fa = false)
+{
+  const QString first = fa ? u"باران دوباره شروع شد. کسی چتر اضافه دارد؟"_s
+                           : u"The rain started again. Anyone with a spare umbrella?"_s;
+  const QString second =
+      fa ? u"من دارم، کنار ایستگاه هستم."_s : u"I have one, I'm by the station."_s;
+  QString third;
+  for (int i = 0; i < 14; ++i)
+    third += (fa ? u"ممنون، الان می‌آیم. "_s : u"Thanks, I'm on my way now. "_s) +
+             u"\n"_s;
+  feed.addPost(kNews, {{"author_id", kSara}, {"author_name", "Sara Ahmadi"}, {"body", first}},
+               {{"comments", 2}, {"likes", 12}});
+  feed.addPost(kNews, {{"author_id", kSara}, {"author_name", "Sara Ahmadi"}, {"body", second}},
+               {{"reply_to", replyTo(kNews, 1, 901)}, {"likes", 3}});
+  feed.addPost(kNews, {{"author_id", kSara}, {"author_name", "Sara Ahmadi"}, {"body", third}},
+               {{"reply_to", replyTo(kNews, 2, 902)}, {"likes", 1}, {"views", 40}});
+}
+
+/// The list the post page scrolls (the comments panel's, or the note's).
+QQuickItem* pageScroller(QQuickItem* root)
+{
+  QQuickItem* page = itemNamed(root, u"postPage"_s);
+  return page ? page->property("scroller").value<QQuickItem*>() : nullptr;
+}
+
+/// Where the post block stands in the page's list: 0 at its top.
+qreal postTop(QQuickItem* root)
+{
+  QQuickItem* list = pageScroller(root);
+  QQuickItem* post = listPart(root, u"post-page-post"_s);
+  return list && post ? post->mapToItem(list, QPointF()).y() : -1e9;
+}
+
+void pageWidths()
+{
+  QTest::addColumn<int>("width");
+  QTest::newRow("700") << 700;
+  QTest::newRow("1200") << 1200;
+}
+
 } // namespace
 
 class TestPostViews : public QObject
@@ -756,6 +837,402 @@ Column {
     QMetaObject::invokeMethod(body, "mention", Q_ARG(QString, u"helper_bot"_s));
     QVERIFY(w->waitUntil([&] { return opened.size() + told.size() == 1; }));
     QVERIFY(w->router().location() != facts.userPath(9));
+  }
+
+  // ---- the post page ----
+
+  void aCardsPostOpensWithoutARequest_data() { pageWidths(); }
+  void aCardsPostOpensWithoutARequest()
+  {
+    QFETCH(int, width);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}});
+    // What the card's tap does first (cardTapsOpenThePostAndItsParts).
+    const QSharedPointer<Post> post = Post::fromJson(feed.postObject(kNews, 1), kStart);
+    w->scope.read(explorePostsProvider).put(post);
+    QmlOnScreen shown(*w, homeAt(u"/post/20/1"_s), {width, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"postPage"_s) != nullptr; }));
+    QVERIFY(!itemNamed(root, u"placeholder:post"_s));
+    QCOMPARE(itemNamed(root, u"postPage"_s)->property("post").value<QSharedPointer<Post>>(), post);
+    QVERIFY(!itemNamed(root, u"post-route-spinner"_s)->isVisible());
+    QCOMPARE(w->server.requestsTo("GET", u"/api/v1/explore/posts/20/1"_s).size(), 0);
+  }
+
+  void byItsAddressASpinnerThenThePost()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}});
+    bool answer = false;
+    feed.heldPosts.insert({kNews, 1}, [&answer] { return answer; });
+    QmlOnScreen shown(*w, homeAt(u"/post/20/1"_s), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* spinner = itemNamed(root, u"post-route-spinner"_s);
+      return spinner && spinner->isVisible();
+    }));
+    QVERIFY(w->server.waitForRequest("GET", u"/api/v1/explore/posts/20/1"_s));
+    QVERIFY(!itemNamed(root, u"postPage"_s));
+    answer = true;
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"postPage"_s) != nullptr; }));
+    QVERIFY(!itemNamed(root, u"post-route-spinner"_s)->isVisible());
+    QCOMPARE(w->server.requestsTo("GET", u"/api/v1/explore/posts/20/1"_s).size(), 1);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* text = itemNamed(root, u"post-body"_s);
+      return text && text->property("body").toString() == u"Morning"_s;
+    }));
+  }
+
+  void aPostThatCannotBeHadShowsNothing_data()
+  {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QJsonValue>("body");
+    QTest::newRow("unknown") << u"/post/20/9"_s << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("not a post") << u"/post/20/1"_s << QJsonValue(QJsonObject{{"post", 5}});
+    QTest::newRow("not a row") << u"/post/20/1"_s << QJsonValue(QJsonArray{1, 2});
+  }
+  void aPostThatCannotBeHadShowsNothing()
+  {
+    QFETCH(QString, address);
+    QFETCH(QJsonValue, body);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}});
+    feed.postBody = body;
+    QmlOnScreen shown(*w, homeAt(address), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* failed = itemNamed(root, u"post-route-failed"_s);
+      return failed && failed->isVisible();
+    }));
+    QCOMPARE(itemNamed(root, u"post-route-failed"_s)->property("text").toString(),
+             u"Nothing to see here yet"_s);
+    QVERIFY(!itemNamed(root, u"post-route-spinner"_s)->isVisible());
+    QVERIFY(!itemNamed(root, u"postPage"_s));
+  }
+
+  void aReplyOpensAtItselfWithTheThreadAbove()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    addThread(feed);
+    QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* above = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      above = listPart(root, u"post-page-above"_s);
+      return pageScroller(root) && above && itemNamed(above, u"above-20/1"_s) &&
+             itemNamed(above, u"above-20/2"_s);
+    }));
+    // The thread's first post, then the reply between, joined by the thread line; the reply
+    // itself at the top.
+    QVERIFY(w->waitUntil([&] {
+      return itemNamed(above, u"above-20/1"_s)->y() < itemNamed(above, u"above-20/2"_s)->y();
+    }));
+    QVERIFY2(w->waitUntil([&] { return above->height() > 100 && qAbs(postTop(root)) < 1; }),
+             qPrintable(u"%1 %2 %3 %4 %5"_s.arg(postTop(root))
+                            .arg(itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal())
+                            .arg(pageScroller(root)->property("contentY").toReal())
+                            .arg(pageScroller(root)->property("originY").toReal())
+                            .arg(pageScroller(root)->property("contentHeight").toReal())));
+    QCOMPARE(w->server.requestsTo("GET", u"/api/v1/rooms/20/messages/3/ancestors"_s).size(), 1);
+    // No reply line in the thread's cards.
+    QVERIFY(!itemNamed(itemNamed(above, u"above-20/2"_s), u"reply-line"_s)->isVisible());
+  }
+
+  void aUserWhoScrolledIsNotMoved()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    addThread(feed);
+    bool answer = false;
+    feed.heldAncestors.insert({kNews, 3}, [&answer] { return answer; });
+    QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* list = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      list = pageScroller(root);
+      return list && list->property("contentHeight").toReal() > list->height() + 40;
+    }));
+    QVERIFY(w->server.waitForRequest("GET", u"/api/v1/rooms/20/messages/3/ancestors"_s));
+    // The comments are in (their arrival sets the list at its beginning), then the user scrolls.
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* panel = itemNamed(root, u"post-page-comments"_s);
+      auto* model = panel ? panel->property("model").value<QObject*>() : nullptr;
+      return model && !model->property("first").toBool();
+    }));
+    list->setProperty("contentY", list->property("originY").toReal() + 30);
+    QVERIFY(w->waitUntil([&] { return qAbs(postTop(root) + 30) < 1; }));
+    answer = true;
+    QQuickItem* above = listPart(root, u"post-page-above"_s);
+    QVERIFY(w->waitUntil([&] { return itemNamed(above, u"above-20/2"_s) != nullptr; }));
+    // The page decides on the frame after the thread arrived: no jump, the post not brought to
+    // the top.
+    QVERIFY(w->waitUntil([&] {
+      return itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() == -2 &&
+             above->height() > 100;
+    }));
+    QVERIFY2(qAbs(postTop(root)) > 1, qPrintable(QString::number(postTop(root))));
+  }
+
+  void aMissingAncestorHasItsLine_data()
+  {
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("deleted") << true;
+    QTest::newRow("no object") << false;
+  }
+  void aMissingAncestorHasItsLine()
+  {
+    QFETCH(bool, deleted);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    addThread(feed);
+    if (deleted)
+      feed.removePost(kNews, 1);
+    else
+      feed.ancestorsBody =
+          QJsonObject{{"items", QJsonArray{5, QJsonObject{{"post", feed.postObject(kNews, 2)}}}}};
+    QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {700, 600});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* above = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      above = listPart(root, u"post-page-above"_s);
+      return above && itemNamed(above, u"above-20/2"_s);
+    }));
+    QQuickItem* missing = itemNamed(itemNamed(above, u"above-gone-0"_s), u"post-page-missing"_s);
+    QVERIFY(missing && missing->isVisible());
+    QCOMPARE(missing->property("text").toString(), u"This post is no longer available"_s);
+    QVERIFY(w->waitUntil([&] {
+      return missing->mapToItem(above, QPointF()).y() <
+             itemNamed(above, u"above-20/2"_s)->mapToItem(above, QPointF()).y();
+    }));
+  }
+
+  void theBarsAction_data()
+  {
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<qint64>("seq");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("goes");
+    QTest::newRow("community reply") << kClub << qint64(2) << u"Open community"_s << u"room"_s;
+    QTest::newRow("community post") << kClub << qint64(1) << u"Open community"_s << u"room"_s;
+    QTest::newRow("channel post") << kNews << qint64(1) << u"Open in the chat"_s
+                                  << u"/rooms/20?jump=1"_s;
+    QTest::newRow("channel reply") << kNews << qint64(2) << QString() << QString();
+  }
+  void theBarsAction()
+  {
+    QFETCH(qint64, room);
+    QFETCH(qint64, seq);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, goes);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    addThread(feed);
+    feed.addPost(kClub, {{"author_id", kSara}, {"body", "A walk"}});
+    feed.addPost(kClub, {{"author_id", kSara}, {"body", "Count me in"}},
+                 {{"reply_to", replyTo(kClub, 1, 911)}});
+    QmlOnScreen shown(*w, homeAt(u"/post/%1/%2"_s.arg(room).arg(seq)), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* action = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      action = itemNamed(root, u"post-page-action"_s);
+      return action && itemNamed(root, u"post-body"_s);
+    }));
+    if (tooltip.isEmpty()) {
+      QVERIFY(!action->isVisible());
+      return;
+    }
+    QVERIFY(action->isVisible());
+    QCOMPARE(action->property("tooltip").toString(), tooltip);
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(action));
+    const QString to = goes == u"room"_s ? w->scope.read(routeFactsProvider).roomPath(kClub) : goes;
+    QVERIFY2(w->waitUntil([&] { return w->router().location() == to; }),
+             qPrintable(w->router().location()));
+  }
+
+  void underThePost_data()
+  {
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("comments");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("a group's post")
+        << kTeam << 0 << u"Replies to a group's post are in the group itself."_s;
+    QTest::newRow("comments off, none") << kLeila << 0 << u"Comments are off for this channel"_s;
+    QTest::newRow("comments off, three") << kLeila << 3 << QString();
+    QTest::newRow("comments on") << kNews << 0 << QString();
+  }
+  void underThePost()
+  {
+    QFETCH(qint64, room);
+    QFETCH(int, comments);
+    QFETCH(QString, note);
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(room, {{"author_id", kSara}, {"body", "Morning"}}, {{"comments", comments}});
+    for (int i = 0; i < comments; ++i)
+      feed.addComment(room, 1, {{"user_id", kSara}, {"display_name", "Sara"}, {"body", "Yes"}});
+    if (room == kLeila)
+      feed.commentsClosed.insert({room, 1});
+    QmlOnScreen shown(*w, homeAt(u"/post/%1/1"_s.arg(room)), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] {
+      return listPart(root, u"post-page-note"_s) || itemNamed(root, u"post-page-comments"_s);
+    }));
+    QQuickItem* shownNote = listPart(root, u"post-page-note"_s);
+    QQuickItem* panel = itemNamed(root, u"post-page-comments"_s);
+    QCOMPARE(shownNote != nullptr, !note.isEmpty());
+    QCOMPARE(panel != nullptr, note.isEmpty());
+    if (!note.isEmpty()) {
+      QCOMPARE(shownNote->property("text").toString(), note);
+      return;
+    }
+    // The panel shows what there is, and its composer follows the server.
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* list = itemNamed(panel, u"comments-list"_s);
+      return list && list->property("count").toInt() == comments;
+    }));
+    QVERIFY(w->waitUntil([&] {
+      auto* model = panel->property("model").value<QObject*>();
+      return model && !model->property("loading").toBool() && !model->property("first").toBool();
+    }));
+    QQuickItem* field = itemNamed(panel, u"comment-field"_s);
+    QCOMPARE(field && field->isVisible(), room != kLeila);
+  }
+
+  void aSentCommentRaisesTheOpenersCount()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}}, {{"comments", 1}});
+    feed.addComment(kNews, 1, {{"user_id", kSara}, {"display_name", "Sara"}, {"body", "Yes"}});
+    const QSharedPointer<Post> post = Post::fromJson(feed.postObject(kNews, 1), kStart);
+    w->scope.read(explorePostsProvider).put(post);
+    QmlOnScreen shown(*w, homeAt(u"/post/20/1"_s), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QQuickItem* field = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      field = itemNamed(root, u"comment-field"_s);
+      return field && field->isVisible();
+    }));
+    field->setProperty("text", u"Me too"_s);
+    QQuickItem* send = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      send = itemNamed(root, u"send-comment"_s);
+      return send && send->isVisible();
+    }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(send));
+    QVERIFY(w->waitUntil([&] { return post->comments() == 2; }));
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* count = listPart(root, u"post-comment-count"_s);
+      return count && count->property("text").toString() == u"2"_s;
+    }));
+  }
+
+  void aCountAndADeletionReachTheOpener()
+  {
+    auto w = viewWorld(u"en"_s);
+    ExploreWorld feed(w->world);
+    pageRooms(feed);
+    w->repo();
+    feed.addPost(kNews, {{"author_id", kSara}, {"body", "Morning"}}, {{"comments", 2}});
+    const QSharedPointer<Post> post = Post::fromJson(feed.postObject(kNews, 1), kStart);
+    w->scope.read(explorePostsProvider).put(post);
+    w->router().go(u"/explore/following"_s);
+    w->router().go(u"/post/20/1"_s);
+    QmlOnScreen shown(*w, homeAt(u"/post/20/1"_s), {700, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"postPage"_s) != nullptr; }));
+    auto* model = itemNamed(root, u"postPage"_s)->property("model").value<QObject*>();
+    QVERIFY(model);
+    // A new count lands in the shared post, so the bar and the list that opened the page show it.
+    QMetaObject::invokeMethod(model, "setCount", Q_ARG(int, 4));
+    QCOMPARE(post->comments(), 4);
+    QVERIFY(w->waitUntil([&] {
+      QQuickItem* count = listPart(root, u"post-comment-count"_s);
+      return count && count->property("text").toString() == u"4"_s;
+    }));
+    // Hidden stays; deleted goes back.
+    QMetaObject::invokeMethod(model, "gone", Q_ARG(QString, u"hidden"_s));
+    QCOMPARE(w->router().location(), u"/post/20/1"_s);
+    QMetaObject::invokeMethod(model, "gone", Q_ARG(QString, u"deleted"_s));
+    QVERIFY(w->waitUntil([&] { return w->router().location() == u"/explore/following"_s; }));
+  }
+
+  void thePostPageShots_data() { pageWidths(); }
+  void thePostPageShots()
+  {
+    QFETCH(int, width);
+    QList<QImage> shots;
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+      for (const QString& language : {u"en"_s, u"fa"_s}) {
+        auto w = viewWorld(language, theme);
+        ExploreWorld feed(w->world);
+        pageRooms(feed, language == u"fa"_s);
+        w->repo();
+        const bool fa = language == u"fa"_s;
+        addThread(feed, fa);
+        feed.addComment(kNews, 3,
+                        {{"id", 1},
+                         {"user_id", kSara},
+                         {"display_name", fa ? u"سارا احمدی"_s : u"Sara Ahmadi"_s},
+                         {"body", fa ? u"من هم می‌آیم."_s : u"I'm coming too."_s},
+                         {"likes", 2}});
+        feed.addComment(kNews, 3,
+                        {{"id", 2},
+                         {"parent_id", 1},
+                         {"user_id", 8},
+                         {"display_name", fa ? u"کیان"_s : u"Kian"_s},
+                         {"body", fa ? u"ساعت هفت؟"_s : u"At seven?"_s}});
+        QmlOnScreen shown(*w, homeAt(u"/post/20/3"_s), {width, 1100});
+        QQuickItem* root = shown.rootItem();
+        QVERIFY(root);
+        QQuickItem* list = nullptr;
+        QVERIFY(w->waitUntil([&] {
+          list = pageScroller(root);
+          QQuickItem* above = listPart(root, u"post-page-above"_s);
+          return list && above && itemNamed(above, u"above-20/2"_s) &&
+                 itemNamed(root, u"postPage"_s)->property("jumpedTo").toReal() >= 0;
+        }));
+        // Scrolled up a little, so the end of the thread shows above the reply.
+        list->setProperty("contentY", qMax(list->property("originY").toReal(),
+                                           list->property("contentY").toReal() - 120));
+        QTest::mouseMove(&shown.window, QPoint(1, 1));
+        QTest::qWait(300);
+        shots << shown.window.grabWindow();
+      }
+    }
+    keepSheet(shots, 2, u"post-page-%1"_s.arg(width));
   }
 
   void cardShots_data()

@@ -506,11 +506,18 @@ void ExploreWorld::installRoutes()
   route("GET", "/api/v1/explore/posts/<room>/<seq>", [this](const TestRequest& r) {
     const qint64 room = param(r, "room");
     const qint64 seq = param(r, "seq");
-    TestResponse response =
-        known(room, seq) ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
-                         : notFound();
-    response.delayMs = postDelayMs;
-    return response;
+    if (!known(room, seq)) {
+      TestResponse missing = notFound();
+      missing.delayMs = postDelayMs;
+      return missing;
+    }
+    TestResponse reply =
+        postBody.isUndefined()
+            ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
+            : TestResponse::json(200, postBody);
+    reply.delayMs = postDelayMs;
+    const std::function<bool()> ready = heldPosts.value({room, seq});
+    return ready ? reply.heldUntil(ready) : reply;
   });
 
   route("GET", "/api/v1/rooms/<id>/messages/<seq>/ancestors", [this](const TestRequest& r) {
@@ -531,7 +538,11 @@ void ExploreWorld::installRoutes()
       items.prepend(QJsonObject{{"post", postObject(up.first, up.second)}});
       reply = rows_.value(up).value("reply_to").toObject();
     }
-    return TestResponse::json(200, QJsonObject{{"items", items}});
+    const TestResponse answer = ancestorsBody.isUndefined()
+                                    ? TestResponse::json(200, QJsonObject{{"items", items}})
+                                    : TestResponse::json(200, ancestorsBody);
+    const std::function<bool()> ready = heldAncestors.value(at);
+    return ready ? answer.heldUntil(ready) : answer;
   });
 
   if (options_.polls) {

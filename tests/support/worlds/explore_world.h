@@ -180,6 +180,14 @@ public:
   /// /explore/mentions for a "q" held here (the empty text for none sent) answer only once its
   /// function answers true, with what was there when the request came.
   QHash<QString, std::function<bool()>> heldQueries;
+  /// A slow post on demand: GET /explore/posts/<room>/<seq> and .../ancestors of a post held
+  /// here answer only once its function answers true.
+  QHash<PostKey, std::function<bool()>> heldPosts;
+  QHash<PostKey, std::function<bool()>> heldAncestors;
+  /// When not undefined, GET /explore/posts/<room>/<seq> answers this body instead of the row.
+  QJsonValue postBody = QJsonValue(QJsonValue::Undefined);
+  /// When not undefined, GET .../ancestors answers this body instead of the chain.
+  QJsonValue ancestorsBody = QJsonValue(QJsonValue::Undefined);
   /// When not undefined, GET /explore/post-targets answers this body instead of its list.
   QJsonValue postTargetsBody = QJsonValue(QJsonValue::Undefined);
 

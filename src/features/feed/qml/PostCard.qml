@@ -21,9 +21,9 @@ Item {
     property bool pinned: false
     property bool thread: false
     property bool divider: false
-    // Inside the page of the post's own community the author's avatar stands first; community
-    // pages are not built yet, so no card stands inside one.
-    readonly property bool home: false
+    // The card stands among the posts of the post's own community (a later post above a reply
+    // on the post page): the author's avatar stands first.
+    property bool home: false
     // The post was deleted through its menu.
     property bool gone: false
     readonly property PostCardModel model: cardModel

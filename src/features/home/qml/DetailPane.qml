@@ -20,6 +20,9 @@ Item {
     readonly property bool reels: view !== null && view.detailScreen === "reels"
     /// The hashtag of a tag's address: its page stands in the explore main pane.
     readonly property string tag: view ? view.exploreTag : ""
+    /// The post of a post's address: its page stands in the explore main pane.
+    readonly property int postRoom: kind === "exploreMain" && view !== null ? view.explorePostRoom : 0
+    readonly property int postSeq: view ? view.explorePostSeq : 0
     /// The Following section's timeline stands in the explore main pane until the explore tab
     /// has its own.
     readonly property bool following: kind === "exploreMain" && view !== null && view.exploreView === "following"
@@ -64,7 +67,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.following
-                && pane.person === 0
+                && pane.person === 0 && pane.postRoom === 0
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
@@ -125,6 +128,39 @@ Item {
         if (tagPage.item && pane.tag !== "" && pane.tag !== tagPage.madeFor) {
             tagPage.source = ""
             tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+        }
+    }
+    onPostRoomChanged: remakePost()
+    onPostSeqChanged: remakePost()
+    function remakePost() {
+        if (postPage.item && pane.postRoom > 0 && pane.postRoom + "/" + pane.postSeq !== postPage.madeFor) {
+            postPage.source = ""
+            postPage.source = "qrc:/Quorel/Features/Feed/PostRoute.qml"
+        }
+    }
+    // A post's page, made anew for each post (its route takes the post once); its Back goes one
+    // address back.
+    Loader {
+        id: postPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: pane.postRoom > 0
+        source: "qrc:/Quorel/Features/Feed/PostRoute.qml"
+        onLoaded: {
+            // Read from the view: this property's own bindings may not have caught up yet.
+            item.roomId = pane.view.explorePostRoom
+            item.seq = pane.view.explorePostSeq
+            madeFor = item.roomId + "/" + item.seq
+        }
+        Connections {
+            target: postPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
+            }
         }
     }
     // Its page comes in by its address, as the chat does.

@@ -89,7 +89,7 @@ Item {
 
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
-                && view.exploreTag === "" && view.explorePerson.userId === 0
+                && view.exploreTag === "" && view.explorePerson.userId === 0 && view.explorePostRoom === 0
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
@@ -146,6 +146,35 @@ Item {
             if (tagPage.item && view.exploreTag !== "" && view.exploreTag !== tagPage.madeFor) {
                 tagPage.source = ""
                 tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
+            }
+            if (postPage.item && view.explorePostRoom > 0
+                    && view.explorePostRoom + "/" + view.explorePostSeq !== postPage.madeFor) {
+                postPage.source = ""
+                postPage.source = "qrc:/Quorel/Features/Feed/PostRoute.qml"
+            }
+        }
+    }
+    // A post's page, made anew for each post (its route takes the post once); its Back goes one
+    // address back.
+    Loader {
+        id: postPage
+
+        property string madeFor
+
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.explorePostRoom > 0
+        source: "qrc:/Quorel/Features/Feed/PostRoute.qml"
+        onLoaded: {
+            madeFor = view.explorePostRoom + "/" + view.explorePostSeq
+            item.roomId = view.explorePostRoom
+            item.seq = view.explorePostSeq
+        }
+        Connections {
+            target: postPage.item
+            ignoreUnknownSignals: true
+
+            function onBack() {
+                Nav.appBack()
             }
         }
     }

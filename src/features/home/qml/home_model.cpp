@@ -197,6 +197,27 @@ std::optional<ExplorePlace> HomeModel::explorePlace() const
   return ExplorePlace{map.value(u"view"_s).toString(), map.value(u"code"_s).toString()};
 }
 
+std::optional<ExploreLocation> HomeModel::exploreLocation() const
+{
+  if (explore_.typeId() != QMetaType::QString)
+    return std::nullopt;
+  const RouteFacts* facts = scope_.read(routeFactsProvider);
+  const RouteFacts none;
+  return ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
+}
+
+int HomeModel::explorePostRoom() const
+{
+  const std::optional<ExploreLocation> at = exploreLocation();
+  return at && at->view == ExploreView::post && at->id && at->seq ? int(*at->id) : 0;
+}
+
+int HomeModel::explorePostSeq() const
+{
+  const std::optional<ExploreLocation> at = exploreLocation();
+  return at && at->view == ExploreView::post && at->id && at->seq ? int(*at->seq) : 0;
+}
+
 QString HomeModel::exploreTag() const
 {
   if (explore_.typeId() != QMetaType::QString)

@@ -20,6 +20,7 @@
 namespace quorel {
 
 class ExploreNews;
+struct ExploreLocation;
 struct Session;
 
 class HomeModel : public quorel::ScreenModel
@@ -65,6 +66,10 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
   /// The person of a person's explore place: {userId, tab, review, apply}; userId 0 for none.
   Q_PROPERTY(QVariant explorePerson READ explorePerson NOTIFY changed)
+  /// The post of a post's address ("/post/<room>/<seq>" or its code): its room and sequence
+  /// number, 0 for any other address.
+  Q_PROPERTY(int explorePostRoom READ explorePostRoom NOTIFY changed)
+  Q_PROPERTY(int explorePostSeq READ explorePostSeq NOTIFY changed)
   /// The screens the placeholders of the list column, the detail pane and the full-screen
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
@@ -130,6 +135,8 @@ public:
   QString exploreCode() const;
   QString exploreTag() const;
   QVariant explorePerson() const;
+  int explorePostRoom() const;
+  int explorePostSeq() const;
   QString contentScreen() const;
   QString detailScreen() const;
   bool contentTitleOnly() const;
@@ -180,6 +187,8 @@ signals:
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
+  /// The explore address read, when the address is one (not a {view, code} map).
+  std::optional<ExploreLocation> exploreLocation() const;
   /// The window's explore news; none before the window has its session.
   const ExploreNews* news() const;
   home::DetailInputs detailInputs() const;
