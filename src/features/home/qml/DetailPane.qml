@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Home
 
