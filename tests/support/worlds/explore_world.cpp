@@ -511,10 +511,9 @@ void ExploreWorld::installRoutes()
       missing.delayMs = postDelayMs;
       return missing;
     }
-    TestResponse reply =
-        postBody.isUndefined()
-            ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
-            : TestResponse::json(200, postBody);
+    TestResponse reply = postBody.isUndefined()
+                             ? TestResponse::json(200, QJsonObject{{"post", postObject(room, seq)}})
+                             : TestResponse::json(200, postBody);
     reply.delayMs = postDelayMs;
     const std::function<bool()> ready = heldPosts.value({room, seq});
     return ready ? reply.heldUntil(ready) : reply;
