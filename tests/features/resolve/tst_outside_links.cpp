@@ -150,7 +150,7 @@ private slots:
         {"resolve, a person", u"quorel://resolve?domain=@sara_rad"_s, u"en"_s, u"/rooms/2"_s,
          u"chatScreen"_s},
         {"resolve, no messages", u"quorel://resolve?domain=kian_moradi"_s, u"fa"_s,
-         u"/kian_moradi"_s, u"placeholder:profile"_s},
+         u"/kian_moradi"_s, u"personProfilePage"_s},
         {"resolve, a room", u"quorel://resolve?domain=teamroom"_s, u"en"_s, u"/rooms/3"_s,
          u"chatScreen"_s},
         {"resolve, nobody", u"quorel://resolve?domain=nobody_here"_s, u"en"_s,
