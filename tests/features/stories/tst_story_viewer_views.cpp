@@ -97,7 +97,7 @@ struct Host
   }
   bool open(QList<StoryGroup> groups, std::optional<StoryHighlight> highlight = std::nullopt)
   {
-    if (!pushStoryViewer(w.scope, std::move(groups), 0, std::move(highlight)))
+    if (!openStories(w.scope, std::move(groups), 0, std::move(highlight)))
       return false;
     return QTest::qWaitFor([&] { return model() != nullptr; }, 5000);
   }

@@ -11,7 +11,7 @@ import Quorel.Features.Stories
 // move (never mirrored); a drag down of more than 120 pixels, or a flick, closes. The viewer
 // is a column 9/16 of the height wide on a wide window, on black.
 //
-// Opened by pushStoryViewer (story_viewer_model.h) with `input`.
+// Opened by openStories (story_viewer_model.h) with `input`.
 FocusScope {
     id: viewer
 

@@ -626,6 +626,13 @@ void StoryViewerModel::setTyping(bool on)
 void StoryViewerModel::setSending(bool on)
 {
   sending_ = on;
+  if (on) {
+    if (running_)
+      stopProgress();
+    if (current_)
+      current_->pause();
+  }
+  emit changed();
   if (!on)
     resume();
 }
@@ -739,7 +746,7 @@ QVariantMap StoryViewerModel::storyAt(int group, int index) const
           {u"layer"_s, layerName(storyMediaLayer(s))}};
 }
 
-NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGroup,
+NavRoute* openStories(Scope& scope, QList<StoryGroup> groups, int initialGroup,
                           std::optional<StoryHighlight> highlight)
 {
   if (groups.isEmpty())
@@ -747,7 +754,10 @@ NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGro
   StoryViewerInput input{std::move(groups), initialGroup, std::move(highlight)};
   auto route = NavRoute::make(
       NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Stories/StoryViewer.qml"_s),
-      {{u"input"_s, QVariant::fromValue(std::move(input))}}, {{u"barrier"_s, QColor(Qt::black)}});
+      {{u"input"_s, QVariant::fromValue(std::move(input))}}, {{u"barrier"_s, QColor(Qt::black)},
+       {u"enterMs"_s, 260},
+       {u"leaveMs"_s, 200},
+       {u"enterScale"_s, 0.92}});
   route->setName(u"storyViewer"_s);
   route->setDismissible(false);
   return scope.read(rootNavigatorProvider).push(std::move(route));
