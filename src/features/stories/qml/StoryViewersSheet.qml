@@ -32,7 +32,7 @@ Item {
             padding: 16
             text: sheet.heading
             textFormat: Text.PlainText
-            color: Theme.tokens.textPrimary
+            color: Theme.tokens.text
             font: Theme.ts(16, 700)
         }
         Text {
@@ -86,7 +86,7 @@ Item {
                     text: row.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: Theme.tokens.textPrimary
+                    color: Theme.tokens.text
                     font: Theme.ts(15)
                 }
                 Text {

@@ -21,6 +21,7 @@
 #include "base/screen_model.h"
 #include "chat/api/highlights_api.h"
 #include "features/media/video_controller.h"
+#include "features/stories/story_open.h"
 #include "features/stories/story_viewer_rules.h"
 
 #include <QCoro/QCoroTask>
@@ -40,14 +41,6 @@ namespace quorel {
 
 class Clock;
 class ClockTimer;
-
-/// What the viewer plays, as its route hands it over.
-struct StoryViewerInput
-{
-  QList<StoryGroup> groups;
-  int initialGroup = 0;
-  std::optional<StoryHighlight> highlight;
-};
 
 class StoryViewerModel : public quorel::ScreenModel
 {
@@ -297,15 +290,4 @@ private:
   qint64 pressedAt_ = 0;
 };
 
-class NavRoute;
-
-/// Shows stories full screen: pushes the viewer on the window's root navigator, over
-/// everything (fading in over 260 ms while growing from 92 %, out over 200 ms): `groups` from
-/// `initialGroup` on, or the stories of `highlight`. The route (routeAnswer waits for it to
-/// close), or null when none could open.
-NavRoute* openStories(Scope& scope, QList<StoryGroup> groups, int initialGroup,
-                          std::optional<StoryHighlight> highlight = std::nullopt);
-
 } // namespace quorel
-
-Q_DECLARE_METATYPE(quorel::StoryViewerInput)
