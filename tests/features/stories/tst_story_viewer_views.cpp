@@ -237,17 +237,19 @@ private slots:
 };
 
 int runStoryViewerTests(int argc, char** argv);     // tst_story_viewer.cpp
+int runStoryActionsTests(int argc, char** argv);    // tst_story_actions.cpp
 int runStoryEditorTests(int argc, char** argv);     // tst_story_editor.cpp
 int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
 
-// One program for the player's rules and model and for its views: the rules and the model run
-// first, as they would on their own, then the views.
+// One program for the player's rules and model, the strip and the story actions, and for their
+// views: the rules and the models run first, as they would on their own, then the views.
 int main(int argc, char* argv[])
 {
   quorel::test::preferDisplay();
   QTEST_MAIN_SETUP()
   QTEST_SET_MAIN_SOURCE_PATH
   int failures = runStoryViewerTests(argc, argv);
+  failures += runStoryActionsTests(argc, argv);
   failures += runStoryEditorTests(argc, argv);
   TestStoryViewerViews views;
   failures += QTest::qExec(&views, argc, argv);

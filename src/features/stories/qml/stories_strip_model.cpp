@@ -37,22 +37,34 @@ std::optional<qint64> circleId(const QString& key, const QString& prefix)
 
 } // namespace
 
+StoryCircle newsCircle(const db::Room& room, const S& s, const QString& server)
+{
+  const QString title = rooms::displayName(room, s);
+  return StoryCircle{.key = kNewsCircle + QString::number(room.id),
+                     .label = title,
+                     .avatarUrl =
+                         absoluteAddress(server, rooms::roomAvatar(room).value_or(QString())),
+                     .avatarName = title,
+                     .hasStories = true,
+                     .unseen = true,
+                     .newsBadge = true};
+}
+
 StoryCirclesModel::StoryCirclesModel(QObject* parent)
     : KeyedListModel(parent)
-    , rows_(this, &StoryCircle::key,
-            {{KeyRole, "key", [](const StoryCircle& c) { return QVariant(c.key); }},
-             {LabelRole, "label", [](const StoryCircle& c) { return QVariant(c.label); }},
-             {AvatarUrlRole, "avatarUrl",
-              [](const StoryCircle& c) { return QVariant(c.avatarUrl); }},
-             {AvatarNameRole, "avatarName",
-              [](const StoryCircle& c) { return QVariant(c.avatarName); }},
-             {HasStoriesRole, "hasStories",
-              [](const StoryCircle& c) { return QVariant(c.hasStories); }},
-             {UnseenRole, "unseen", [](const StoryCircle& c) { return QVariant(c.unseen); }},
-             {PlusBadgeRole, "plusBadge",
-              [](const StoryCircle& c) { return QVariant(c.plusBadge); }},
-             {NewsBadgeRole, "newsBadge",
-              [](const StoryCircle& c) { return QVariant(c.newsBadge); }}})
+    , rows_(
+          this, &StoryCircle::key,
+          {{KeyRole, "key", [](const StoryCircle& c) { return QVariant(c.key); }},
+           {LabelRole, "label", [](const StoryCircle& c) { return QVariant(c.label); }},
+           {AvatarUrlRole, "avatarUrl", [](const StoryCircle& c) { return QVariant(c.avatarUrl); }},
+           {AvatarNameRole, "avatarName",
+            [](const StoryCircle& c) { return QVariant(c.avatarName); }},
+           {HasStoriesRole, "hasStories",
+            [](const StoryCircle& c) { return QVariant(c.hasStories); }},
+           {UnseenRole, "unseen", [](const StoryCircle& c) { return QVariant(c.unseen); }},
+           {PlusBadgeRole, "plusBadge", [](const StoryCircle& c) { return QVariant(c.plusBadge); }},
+           {NewsBadgeRole, "newsBadge",
+            [](const StoryCircle& c) { return QVariant(c.newsBadge); }}})
 {}
 
 StoryCirclesModel::~StoryCirclesModel() = default;
@@ -159,17 +171,8 @@ void StoriesStripModel::rebuild()
                              .hasStories = true,
                              .unseen = !group.allSeen()};
     const QList<db::Room>& news = scope_.read(exploreNewsProvider)->rooms();
-    for (const db::Room& room : news) {
-      const QString title = rooms::displayName(room, *s);
-      circles << StoryCircle{.key = kNewsCircle + QString::number(room.id),
-                             .label = title,
-                             .avatarUrl = absoluteAddress(
-                                 session->server, rooms::roomAvatar(room).value_or(QString())),
-                             .avatarName = title,
-                             .hasStories = true,
-                             .unseen = true,
-                             .newsBadge = true};
-    }
+    for (const db::Room& room : news)
+      circles << newsCircle(room, *s, session->server);
     hint = !ownPlays && others.isEmpty() && news.isEmpty();
   }
   circles_.setCircles(circles);
@@ -224,7 +227,8 @@ void addStory(Scope& scope)
   scope.read(toastsProvider)
       .show(scope.read(languageProvider)
                 .s()
-                .t(u"Coming soon: story editor"_s, u"به‌زودی: ویرایشگر استوری"_s));
+                .t(u"Coming soon: story editor"_s,
+                   u"به‌زودی: ویرایشگر استوری"_s));
 }
 
 } // namespace quorel

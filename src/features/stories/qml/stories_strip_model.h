@@ -44,6 +44,16 @@ struct StoryCircle
   bool operator==(const StoryCircle&) const = default;
 };
 
+namespace db {
+struct Room;
+}
+class S;
+
+/// The circle of a followed room with new posts: its display title (the peer's name for a
+/// direct or secret chat), the peer's or the room's picture made absolute against `server`,
+/// the gradient ring and the news badge.
+StoryCircle newsCircle(const db::Room& room, const S& s, const QString& server);
+
 class StoryCirclesModel : public quorel::KeyedListModel
 {
   Q_OBJECT

@@ -12,11 +12,7 @@ double storyRingWidth(bool unseen)
 
 QList<QColor> storyRingColors(const QColor& accent)
 {
-  return {accent,
-          QColor(0xFF7C4DFF),
-          QColor(0xFFE040FB),
-          QColor(0xFFFF6E40),
-          QColor(0xFFFFC107),
+  return {accent, QColor(0xFF7C4DFF), QColor(0xFFE040FB), QColor(0xFFFF6E40), QColor(0xFFFFC107),
           accent};
 }
 

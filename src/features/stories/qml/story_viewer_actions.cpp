@@ -2,6 +2,7 @@
 // someone else's story (a message in the direct chat with its author), and the viewers, the
 // deletion and the removal from a highlight of one's own.
 
+#include "l10n/s.h"
 #include "account/session_notifier.h"
 #include "chat/api/highlights_api.h"
 #include "chat/api/stories_api.h"
@@ -16,7 +17,6 @@
 #include "kit/toasts.h"
 #include "l10n/format.h"
 #include "l10n/language.h"
-#include "l10n/s.h"
 #include "media/image_compress.h"
 #include "media/images/image_loader.h"
 
@@ -106,19 +106,19 @@ QCoro::Task<bool> askStoryAction(QPointer<Scope> scope, QString title, QString q
 {
   if (!scope)
     co_return false;
-  NavRoute* route = scope->read(rootNavigatorProvider)
-                        .push(NavRoute::make(NavRoute::Kind::Dialog,
-                                             QUrl(u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s),
-                                             {{u"title"_s, title},
-                                              {u"message"_s, question},
-                                              {u"confirmText"_s, confirmText},
-                                              {u"danger"_s, true}}));
+  NavRoute* route =
+      scope->read(rootNavigatorProvider)
+          .push(NavRoute::make(NavRoute::Kind::Dialog, QUrl(u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s),
+                               {{u"title"_s, title},
+                                {u"message"_s, question},
+                                {u"confirmText"_s, confirmText},
+                                {u"danger"_s, true}}));
   if (!route)
     co_return false;
   route->setName(u"storyConfirm"_s);
   auto closing = routeAnswer(route);
   const QVariant answer = co_await closing;
-  co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+  co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
 void storyToast(const QPointer<Scope>& scope, const QString& en, const QString& fa)
@@ -155,8 +155,7 @@ QCoro::Task<> runStoryReaction(QPointer<StoryViewerModel> self, QString emoji)
   }
 }
 
-QCoro::Task<> runShowViewers(QPointer<StoryViewerModel> self, QPointer<Scope> scope,
-                             qint64 storyId)
+QCoro::Task<> runShowViewers(QPointer<StoryViewerModel> self, QPointer<Scope> scope, qint64 storyId)
 {
   QList<QJsonObject> entries;
   try {
@@ -171,8 +170,8 @@ QCoro::Task<> runShowViewers(QPointer<StoryViewerModel> self, QPointer<Scope> sc
   ChatRepository* repo = scope->read(repositoryProvider).get();
   auto route = NavRoute::make(
       NavRoute::Kind::Sheet, QUrl(u"qrc:/Quorel/Features/Stories/StoryViewersSheet.qml"_s),
-      {{u"heading"_s, digitsOf(s.isFa(), QString::number(entries.size())) +
-                          s.t(u" views"_s, u" بازدید"_s)},
+      {{u"heading"_s,
+        digitsOf(s.isFa(), QString::number(entries.size())) + s.t(u" views"_s, u" بازدید"_s)},
        {u"emptyText"_s, s.t(u"Nobody has seen it yet"_s, u"هنوز کسی ندیده"_s)}});
   // The list lives as long as the sheet shows it.
   auto* list = new StoryViewersModel(route.get());
@@ -192,8 +191,7 @@ QCoro::Task<> runShowViewers(QPointer<StoryViewerModel> self, QPointer<Scope> sc
     self->pause(false);
 }
 
-QCoro::Task<> runDeleteStory(QPointer<StoryViewerModel> self, QPointer<Scope> scope,
-                             qint64 storyId)
+QCoro::Task<> runDeleteStory(QPointer<StoryViewerModel> self, QPointer<Scope> scope, qint64 storyId)
 {
   const S& s = scope->read(languageProvider).s();
   auto asking = askStoryAction(scope, s.t(u"Delete story"_s, u"حذف استوری"_s),
