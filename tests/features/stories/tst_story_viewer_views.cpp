@@ -2,10 +2,15 @@
 // captioned picture, a video with its strip and a highlight, at 700 and 1200 pixels, in both
 // languages, light and dark (screenshots under the test output); Escape closes it.
 
+#include "features/explore/explore_news.h"
+#include "features/explore/explore_seen.h"
 #include "features/media/fake_video_controller.h"
+#include "features/stories/qml/stories_strip_model.h"
 #include "features/stories/qml/story_viewer_model.h"
+#include "features/stories/stories.h"
 #include "kit/navigator.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/social_world.h"
 #include "ui/view_shots.h"
 
 #include <QBuffer>
@@ -56,16 +61,21 @@ struct Host
   QQuickWindow window;
   SignedInWindow& w;
 
-  Host(SignedInWindow& win, QSize size)
+  /// `page`: what lies under the navigator's routes (QML, within a Column).
+  Host(SignedInWindow& win, QSize size, const QByteArray& page = {})
       : w(win)
   {
     attachScope(&engine, &w.scope);
     engine.addImportPath(u"qrc:/"_s);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "import Quorel.Features.Stories\n"
                       "Rectangle { color: Theme.tokens.background\n"
                       "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  NavigatorHost { anchors.fill: parent }\n}",
+                      "  Column { width: parent.width\n" +
+                          page +
+                          "\n  }\n"
+                          "  NavigatorHost { anchors.fill: parent }\n}",
                       QUrl());
     object.reset(component.create());
     if (!root()) {
