@@ -23,6 +23,18 @@ Item {
         id: vm
     }
 
+    // Only "My story" is in the row when the hint shows: it follows that circle.
+    Text {
+        objectName: "storiesHint"
+        visible: vm.hint
+        anchors.left: parent.left
+        anchors.leftMargin: 8 + 76 + 6
+        y: 6 + 22
+        text: S.t("Add a story for your contacts", "یک استوری برای مخاطبانت بگذار")
+        textFormat: Text.PlainText
+        color: Theme.tokens.textHint
+        font: Theme.ts(13)
+    }
     ListView {
         id: row
 
@@ -37,39 +49,22 @@ Item {
         clip: true
         model: vm.circles
 
+        // The roles by the model's name: StoryCircle has properties of the same names.
         delegate: StoryCircle {
-            required property string key
-            required property string avatarUrl
-            required property string avatarName
-            required property string label
-            required property bool hasStories
-            required property bool unseen
-            required property bool plusBadge
-            required property bool newsBadge
+            id: circle
 
-            objectName: "storyCircle-" + key
-            name: avatarName
-            imageUrl: avatarUrl
-            onTapped: vm.tap(key)
-            onLongPressed: vm.longPress(key)
-        }
-        footer: Item {
-            width: hint.visible ? hint.implicitWidth + 6 : 0
-            height: row.height
+            required property var model
 
-            Text {
-                id: hint
-
-                objectName: "storiesHint"
-                visible: vm.hint
-                anchors.left: parent.left
-                anchors.leftMargin: 6
-                y: 22
-                text: S.t("Add a story for your contacts", "یک استوری برای مخاطبانت بگذار")
-                textFormat: Text.PlainText
-                color: Theme.tokens.textHint
-                font: Theme.ts(13)
-            }
+            objectName: "storyCircle-" + circle.model.key
+            label: circle.model.label
+            name: circle.model.avatarName
+            imageUrl: circle.model.avatarUrl
+            hasStories: circle.model.hasStories
+            unseen: circle.model.unseen
+            plusBadge: circle.model.plusBadge
+            newsBadge: circle.model.newsBadge
+            onTapped: vm.tap(circle.model.key)
+            onLongPressed: vm.longPress(circle.model.key)
         }
     }
 }

@@ -22,7 +22,12 @@ Item {
     LayoutMirroring.childrenInherit: true
 
     function endTyping() {
-        if (field.activeFocus && bar.focusHome)
+        if (!field.activeFocus)
+            return;
+        // The field gives up its place in the focus chain first, or the viewer would hand the
+        // keyboard straight back to it.
+        field.focus = false;
+        if (bar.focusHome)
             bar.focusHome.forceActiveFocus();
     }
 

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
-import Quorel.Kit
 import Quorel.Features.Stories
 
 // Who has seen one's own story: the count, then one row per viewer with a picture, a name and
@@ -32,6 +31,7 @@ Item {
             padding: 16
             text: sheet.heading
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignLeft
             color: Theme.tokens.text
             font: Theme.ts(16, 700)
         }
@@ -85,6 +85,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.name
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     color: Theme.tokens.text
                     font: Theme.ts(15)
