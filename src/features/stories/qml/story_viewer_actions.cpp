@@ -198,7 +198,7 @@ QCoro::Task<> runDeleteStory(QPointer<StoryViewerModel> self, QPointer<Scope> sc
                                s.t(u"Delete this story?"_s, u"این استوری حذف شود؟"_s),
                                s.t(u"Delete"_s, u"حذف"_s));
   const bool yes = co_await asking;
-  if (!self || self->closed())
+  if (!self || self->closed() || !scope || !scope->isLive())
     co_return;
   if (!yes) {
     self->pause(false);
@@ -232,7 +232,7 @@ QCoro::Task<> runRemoveFromHighlight(QPointer<StoryViewerModel> self, QPointer<S
           u"این استوری از هایلایت برداشته شود؟ در آرشیو شما می‌ماند."_s),
       s.t(u"Remove"_s, u"حذف"_s));
   const bool yes = co_await asking;
-  if (!self || self->closed())
+  if (!self || self->closed() || !scope || !scope->isLive())
     co_return;
   if (!yes) {
     self->pause(false);
