@@ -507,11 +507,10 @@ private slots:
   {
     test::TestServer server;
     QVERIFY(server.listen());
-    auto host = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s,
-                               [&](Scope& scope) {
-                                 test::SignedInWindow::prepare(scope, QString(),
-                                                               server.baseUrl().toString());
-                               });
+    auto host = test::showView(
+        QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s, [&](Scope& scope) {
+          test::SignedInWindow::prepare(scope, QString(), server.baseUrl().toString());
+        });
     QVERIFY(host);
     auto* model = host->item()->findChild<RoomsModel*>();
     model->setRooms(sampleRooms(false));
