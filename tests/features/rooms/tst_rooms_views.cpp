@@ -516,16 +516,23 @@ private slots:
     model->setRooms(sampleRooms(false));
     QQuickItem* strip = named(host->item(), u"storiesStrip"_s);
     QVERIFY(strip);
+    // A folder switch may hold the old folder's page a while: any strip shown counts.
+    const auto stripShown = [&] {
+      for (QQuickItem* item : test::itemsNamed(host->item(), u"storiesStrip"_s))
+        if (item->isVisible() && item->height() > 0)
+          return true;
+      return false;
+    };
     QTRY_VERIFY(strip->isVisible());
     QCOMPARE(strip->height(), 100.0);
     QQuickItem* pill = named(host->item(), u"searchPill"_s);
     // Below the pill, once the column has placed it.
     QTRY_VERIFY(strip->mapToScene({0, 0}).y() >= pill->mapToScene({0, pill->height()}).y());
     model->selectFolder(u"personal"_s);
-    QTRY_VERIFY(!strip->isVisible());
-    QCOMPARE(strip->height(), 0.0);
+    QTRY_COMPARE(model->currentFolder(), u"personal"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!stripShown(), 10000);
     model->selectFolder(u"all"_s);
-    QTRY_VERIFY(strip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(stripShown(), 10000);
   }
 
   void folderLongPress()

@@ -238,7 +238,7 @@ private slots:
 
     // A reaction leaves the keyboard with the field until it has gone.
     w.server.route("POST", u"/api/v1/stories/1/view"_s, [](const TestRequest&) {
-      return TestResponse::json(200, QJsonObject{}).withDelay(400);
+      return TestResponse::json(200, QJsonObject{}).withDelay(1500);
     });
     QTest::mouseClick(&host.window, Qt::LeftButton, {}, centreOfItem(field));
     QTRY_VERIFY(reactions->isVisible());

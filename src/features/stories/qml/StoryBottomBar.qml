@@ -96,39 +96,51 @@ Item {
         font: Theme.ts(13)
     }
 
-    // Someone else's story: the quick reactions while typing, over the story.
-    Row {
+    // Someone else's story: the quick reactions while typing, over the story. Touches here,
+    // between the reactions too, neither reach the story below nor take the keyboard from the
+    // field.
+    Item {
         objectName: "story-reactions"
         visible: !bar.ownStory && !bar.closedStory && bar.typing
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: reply.top
         anchors.bottomMargin: 12
-        spacing: 10
+        width: reactions.width
+        height: reactions.height
         opacity: bar.viewer && bar.viewer.sending ? 0.5 : 1
 
-        Repeater {
-            model: bar.viewer ? bar.viewer.reactions : []
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+        Row {
+            id: reactions
 
-            delegate: Text {
-                id: reaction
+            spacing: 10
 
-                required property string modelData
+            Repeater {
+                model: bar.viewer ? bar.viewer.reactions : []
 
-                objectName: "storyReaction"
-                width: 44
-                height: 44
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: modelData
-                textFormat: Text.PlainText
-                font.pixelSize: 30
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData
+                delegate: Text {
+                    id: reaction
 
-                // A tap here leaves the keyboard with the field.
-                TapHandler {
-                    enabled: !bar.viewer.sending
-                    onTapped: bar.viewer.react(reaction.modelData)
+                    required property string modelData
+
+                    objectName: "storyReaction"
+                    width: 44
+                    height: 44
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font.pixelSize: 30
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData
+
+                    TapHandler {
+                        enabled: !bar.viewer.sending
+                        onTapped: bar.viewer.react(reaction.modelData)
+                    }
                 }
             }
         }
