@@ -528,6 +528,8 @@ private slots:
     QQuickItem* pill = named(host->item(), u"searchPill"_s);
     // Below the pill, once the column has placed it.
     QTRY_VERIFY(strip->mapToScene({0, 0}).y() >= pill->mapToScene({0, pill->height()}).y());
+    // Once the folder bar holds the folder.
+    QTRY_VERIFY(!test::itemsNamed(host->item(), u"folder-personal"_s).isEmpty());
     model->selectFolder(u"personal"_s);
     QTRY_COMPARE(model->currentFolder(), u"personal"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!stripShown(), 10000);
