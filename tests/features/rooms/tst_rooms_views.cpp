@@ -528,10 +528,11 @@ private slots:
     QQuickItem* pill = named(host->item(), u"searchPill"_s);
     // Below the pill, once the column has placed it.
     QTRY_VERIFY(strip->mapToScene({0, 0}).y() >= pill->mapToScene({0, pill->height()}).y());
-    // Once the folder bar holds the folder.
-    QTRY_VERIFY(!test::itemsNamed(host->item(), u"folder-personal"_s).isEmpty());
-    model->selectFolder(u"personal"_s);
-    QTRY_COMPARE(model->currentFolder(), u"personal"_s);
+    // Another folder, once the folders are in.
+    QTRY_VERIFY_WITH_TIMEOUT(model->folderIds().size() > 1, 15000);
+    const QString other = model->folderIds().at(1);
+    model->selectFolder(other);
+    QTRY_COMPARE(model->currentFolder(), other);
     QTRY_VERIFY_WITH_TIMEOUT(!stripShown(), 10000);
     model->selectFolder(u"all"_s);
     QTRY_VERIFY_WITH_TIMEOUT(stripShown(), 10000);

@@ -250,8 +250,9 @@ private slots:
                    .arg(input.initialGroup)
                    .arg(input.groups.size());
       route->close();
-    } else if (rig.toast() == u"Coming soon: story editor"_s) {
+    } else if (NavRoute* editor = rig.top(u"storyEditor"_s)) {
       opened = u"editor"_s;
+      editor->close();
     }
     QCOMPARE(opened, opens);
   }

@@ -5,6 +5,7 @@
 #include "features/explore/explore_news.h"
 #include "features/explore/explore_seen.h"
 #include "features/rooms/rooms_rules.h"
+#include "features/stories/qml/story_editor_model.h"
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/stories.h"
 #include "kit/router.h"
@@ -224,11 +225,7 @@ void StoriesStripModel::longPress(const QString& key)
 
 void addStory(Scope& scope)
 {
-  scope.read(toastsProvider)
-      .show(scope.read(languageProvider)
-                .s()
-                .t(u"Coming soon: story editor"_s,
-                   u"به‌زودی: ویرایشگر استوری"_s));
+  pushStoryEditor(scope);
 }
 
 } // namespace quorel

@@ -122,7 +122,7 @@ private:
   bool queued_ = false;
 };
 
-/// Opens the story editor (it is not there yet: says so).
+/// Opens the story editor in its ordinary start (pushStoryEditor).
 void addStory(Scope& scope);
 
 } // namespace quorel
