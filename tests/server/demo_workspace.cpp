@@ -6,6 +6,8 @@
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
 
+#include <algorithm>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
@@ -638,6 +640,21 @@ void installDemoNames(TestServer& server, ChatWorld* world,
       if (record.value("type").toString() == QLatin1String("dm") &&
           record.value("peer_id").toInteger() == user)
         return TestResponse::json(200, record);
+    }
+    // The other story authors: their direct chat is made when the user first answers a story.
+    if (user == 47 || user == 48) {
+      const QString name = user == 47 ? QStringLiteral("آرمان نیک‌نام")
+                                      : QStringLiteral("Nasrin Tavakoli");
+      qint64 id = 1;
+      for (const qint64 room : world->roomIds())
+        id = std::max(id, room + 1);
+      world->addRoom({{"id", id},
+                      {"type", "dm"},
+                      {"name", name},
+                      {"peer_id", user},
+                      {"peer_name", name},
+                      {"member_count", 2}});
+      return TestResponse::json(200, world->roomRecord(id));
     }
     return TestResponse::error(404, QStringLiteral("not_found"), QStringLiteral("No such user"));
   });

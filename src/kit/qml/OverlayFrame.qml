@@ -5,7 +5,7 @@ import Quorel.Kit
 // Content over the whole window (side panels included) above a barrier of the route's
 // "barrier" colour that does not close it: fades in over 200 ms while growing from 96 % to full
 // size (the route's options "enterMs" and "enterScale" may say otherwise), and fades out over
-// 150 ms.
+// 150 ms (or the option "leaveMs"), shrinking back as it goes.
 FocusScope {
     id: frame
 
@@ -16,6 +16,7 @@ FocusScope {
     property real shown: animated ? 0 : 1
     property color barrier: Qt.rgba(0, 0, 0, 0.94)
     property real enterScale: 0.96
+    property int leaveMs: 150
     signal gone(Item frame)
 
     anchors.fill: parent
@@ -25,7 +26,7 @@ FocusScope {
         if (leaving)
             return;
         leaving = true;
-        motion.duration = 150;
+        motion.duration = frame.leaveMs;
         motion.to = 0;
         motion.restart();
     }
@@ -78,6 +79,8 @@ FocusScope {
             barrier = route.option("barrier");
         if (route.option("enterScale") !== undefined)
             enterScale = route.option("enterScale");
+        if (route.option("leaveMs") !== undefined)
+            leaveMs = route.option("leaveMs");
         if (route.option("enterMs") !== undefined)
             motion.duration = route.option("enterMs");
         if (animated)

@@ -8,6 +8,7 @@
 #include "chat/chat_repository.h"
 #include "features/roominfo/qml/room_info_model.h"
 #include "features/roominfo/qml/user_info_model.h"
+#include "features/stories/story_open.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -326,6 +327,31 @@ private slots:
     // Each is asked once.
     QCOMPARE(w.server.requestsTo("GET", u"/api/v1/users/%1"_s.arg(user)).size(), 1);
     QCOMPARE(w.server.requestsTo("GET", u"/api/v1/users/%1/stories"_s.arg(user)).size(), 1);
+  }
+
+  // The header's ring: the person's stories open in the viewer as one author, from the first.
+  void storiesOpenInTheViewer()
+  {
+    SignedInWindow w;
+    InfoWorld info(w.world);
+    seedPeople(info);
+    info.setStories(kMina, {{{"id", 31}, {"user_id", kMina}, {"seen", true}},
+                            {{"id", 32}, {"user_id", kMina}}});
+    auto m = userModel(w, kMina);
+    QVERIFY(w.waitUntil([&] { return m->hasStories(); }));
+    QVERIFY(m->storiesUnseen());
+    m->openStories();
+    NavRoute* route = w.navigator().top();
+    QVERIFY(route);
+    QCOMPARE(route->name(), u"storyViewer"_s);
+    const auto input = route->value(u"input"_s).value<StoryViewerInput>();
+    QCOMPARE(input.initialGroup, 0);
+    QCOMPARE(input.groups.size(), 1);
+    QCOMPARE(input.groups.first().userId, kMina);
+    QCOMPARE(input.groups.first().name, u"Mina"_s);
+    QCOMPARE(input.groups.first().stories.size(), 2);
+    QVERIFY(!input.highlight);
+    route->close();
   }
 
   // A failed profile leaves the cached row's name, Message and Call.

@@ -74,6 +74,8 @@ Shown windowIn(const QString& language, ThemeChoice theme)
                       {"status_text", fa ? "در سفر" : "Travelling"},
                       {"is_bot", false}});
   s.info->setCommonGroups(46, {70, 71});
+  // One story not seen yet: the header's avatar in the gradient ring.
+  s.info->setStories(46, {{{"id", 31}, {"user_id", 46}}});
   s.info->setProfile(47, {{"display_name", fa ? "ربات فروشگاه" : "Shop bot"},
                           {"username", "shopbot"},
                           {"is_bot", true},
@@ -212,6 +214,8 @@ private slots:
               return false;
           return true;
         }));
+        if (user == 46)
+          QTRY_VERIFY(shown.item(u"storyRing"_s) && shown.item(u"storyRing"_s)->isVisible());
         sheet << shown.shot();
       }
     }

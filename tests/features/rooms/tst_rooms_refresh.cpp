@@ -1,10 +1,13 @@
 // Pull to refresh on the chats list against the loopback server: the rooms are read again and
 // then the promotions, one after the other, and the list hears that it is over only once both
-// are in; a refused read of the rooms ends it there, the promotions left as they were.
+// are in; a refused read of the rooms ends it there, the promotions left as they were. The
+// story feed of the strip above the list reloads beside them.
 
 #include "features/promos/promos.h"
 #include "features/rooms/qml/rooms_model.h"
+#include "features/stories/stories.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/social_world.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -68,6 +71,34 @@ private slots:
       expected << u"/api/v1/promos"_s;
     QCOMPARE(asked, expected);
     QCOMPARE(model.rowCount(), 1); // the cached rooms stay either way
+  }
+
+  void reloadsTheStoryFeed_data()
+  {
+    QTest::addColumn<bool>("roomsRefused");
+    QTest::newRow("rooms read") << false;
+    QTest::newRow("rooms refused") << true;
+  }
+  void reloadsTheStoryFeed()
+  {
+    QFETCH(bool, roomsRefused);
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    social.addGroup({{"user_id", 46}}, {{{"id", 1}}});
+    StoriesNotifier& feed = w.scope.read(storiesProvider);
+    QVERIFY(w.waitUntil([&] { return feed.value().has_value(); }));
+    QCOMPARE(feed.value()->size(), 1);
+    QVERIFY(w.repo());
+    RoomsModel model;
+    model.attach(w.scope);
+    if (roomsRefused)
+      w.server.reply("GET", u"/api/v1/rooms"_s, TestResponse::error(500, u"down"_s, u"down"_s));
+    social.addGroup({{"user_id", 47}}, {{{"id", 2}}});
+    QSignalSpy refreshed(&model, &RoomsModel::refreshed);
+    model.refresh();
+    QVERIFY(refreshed.wait(5000));
+    // In by the time the list hears the refresh is over.
+    QCOMPARE(feed.value()->size(), 2);
   }
 };
 

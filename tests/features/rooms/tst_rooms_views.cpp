@@ -8,6 +8,7 @@
 #include "features/rooms/qml/folder_transition.h"
 #include "features/rooms/qml/rooms_model.h"
 #include "features/rooms/rooms_scroll.h"
+#include "support/signed_in_window.h"
 #include "ui/contrast_walk.h"
 #include "ui/view_shots.h"
 
@@ -499,6 +500,42 @@ private slots:
     QTest::newRow("secondary, own, wide") << u"f1"_s << 1200 << u"right"_s << 1 << 0;
     QTest::newRow("secondary, built-in") << u"personal"_s << 400 << u"right"_s << 0 << 0;
     QTest::newRow("tap, own") << u"f1"_s << 400 << u"tap"_s << 0 << 1;
+  }
+
+  // The stories strip stands under the search pill in the "all" folder only.
+  void storiesStripInTheAllFolder()
+  {
+    test::TestServer server;
+    QVERIFY(server.listen());
+    auto host = test::showView(
+        QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s, [&](Scope& scope) {
+          test::SignedInWindow::prepare(scope, QString(), server.baseUrl().toString());
+        });
+    QVERIFY(host);
+    auto* model = host->item()->findChild<RoomsModel*>();
+    model->setRooms(sampleRooms(false));
+    QQuickItem* strip = named(host->item(), u"storiesStrip"_s);
+    QVERIFY(strip);
+    // A folder switch may hold the old folder's page a while: any strip shown counts.
+    const auto stripShown = [&] {
+      for (QQuickItem* item : test::itemsNamed(host->item(), u"storiesStrip"_s))
+        if (item->isVisible() && item->height() > 0)
+          return true;
+      return false;
+    };
+    QTRY_VERIFY(strip->isVisible());
+    QCOMPARE(strip->height(), 100.0);
+    QQuickItem* pill = named(host->item(), u"searchPill"_s);
+    // Below the pill, once the column has placed it.
+    QTRY_VERIFY(strip->mapToScene({0, 0}).y() >= pill->mapToScene({0, pill->height()}).y());
+    // Another folder, once the folders are in.
+    QTRY_VERIFY_WITH_TIMEOUT(model->folderIds().size() > 1, 15000);
+    const QString other = model->folderIds().at(1);
+    model->selectFolder(other);
+    QTRY_COMPARE(model->currentFolder(), other);
+    QTRY_VERIFY_WITH_TIMEOUT(!stripShown(), 10000);
+    model->selectFolder(u"all"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(stripShown(), 10000);
   }
 
   void folderLongPress()

@@ -14,6 +14,7 @@
 #include "features/stories/story_viewer_rules.h"
 #include "net/api_client.h"
 #include "net/http_interceptor.h"
+#include "story_requests.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
 
@@ -80,47 +81,6 @@ QByteArray storyClip(const QString& folder, const QString& size, bool silent)
   QFile f(out);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-/// Counts the requests of a window still waiting for their answer.
-class OpenRequests : public HttpInterceptor
-{
-public:
-  QCoro::Task<> onRequest(HttpRequest&) override
-  {
-    ++open;
-    co_return;
-  }
-  void onResponse(const HttpRequest&, HttpResponse&) override { --open; }
-  QCoro::Task<std::optional<HttpResponse>> onError(const ApiError&, HttpRequest&,
-                                                   HttpClient&) override
-  {
-    --open;
-    co_return std::nullopt;
-  }
-
-  int open = 0;
-};
-
-/// Nothing waits for a view report (nor for the window's own first loads), so a test can end
-/// with a request on the wire: the window stays until each one is answered, and closes no
-/// connection the loopback server is still writing to.
-struct RequestsLand
-{
-  explicit RequestsLand(SignedInWindow& window)
-      : w(window)
-      , requests(std::make_shared<OpenRequests>())
-  {
-    w.scope.read(apiClientProvider).addInterceptor(requests);
-  }
-  ~RequestsLand()
-  {
-    if (!w.waitUntil([this] { return requests->open <= 0; }))
-      qWarning("a request is still unanswered as the window closes");
-  }
-
-  SignedInWindow& w;
-  std::shared_ptr<OpenRequests> requests;
-};
 
 /// A window whose video players are fakes, known by their address.
 struct ViewerRig

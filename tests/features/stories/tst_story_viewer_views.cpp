@@ -2,10 +2,17 @@
 // captioned picture, a video with its strip and a highlight, at 700 and 1200 pixels, in both
 // languages, light and dark (screenshots under the test output); Escape closes it.
 
+#include "await.h"
+#include "features/explore/explore_news.h"
+#include "features/explore/explore_seen.h"
 #include "features/media/fake_video_controller.h"
+#include "features/stories/qml/stories_strip_model.h"
 #include "features/stories/qml/story_viewer_model.h"
+#include "features/stories/stories.h"
 #include "kit/navigator.h"
+#include "kit/toasts.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/social_world.h"
 #include "ui/view_shots.h"
 
 #include <QBuffer>
@@ -56,16 +63,21 @@ struct Host
   QQuickWindow window;
   SignedInWindow& w;
 
-  Host(SignedInWindow& win, QSize size)
+  /// `page`: what lies under the navigator's routes (QML, within a Column).
+  Host(SignedInWindow& win, QSize size, const QByteArray& page = {})
       : w(win)
   {
     attachScope(&engine, &w.scope);
     engine.addImportPath(u"qrc:/"_s);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "import Quorel.Features.Stories\n"
                       "Rectangle { color: Theme.tokens.background\n"
                       "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
-                      "  NavigatorHost { anchors.fill: parent }\n}",
+                      "  Column { width: parent.width\n" +
+                          page +
+                          "\n  }\n"
+                          "  NavigatorHost { anchors.fill: parent }\n}",
                       QUrl());
     object.reset(component.create());
     if (!root()) {
@@ -97,7 +109,7 @@ struct Host
   }
   bool open(QList<StoryGroup> groups, std::optional<StoryHighlight> highlight = std::nullopt)
   {
-    if (!pushStoryViewer(w.scope, std::move(groups), 0, std::move(highlight)))
+    if (!openStories(w.scope, std::move(groups), 0, std::move(highlight)))
       return false;
     return QTest::qWaitFor([&] { return model() != nullptr; }, 5000);
   }
@@ -114,6 +126,37 @@ void useFakeStoryPlayers(SignedInWindow& w)
                          player->ratio = 9.0 / 16;
                          return player;
                        }}));
+}
+
+/// Types `text` into the window's focused item, a character at a time.
+void typeInto(QQuickWindow& window, const QString& text)
+{
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QGuiApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QGuiApplication::sendEvent(&window, &release);
+  }
+}
+
+QPoint centreOfItem(QQuickItem* item)
+{
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// A followed community with a post not seen yet, in the window's news rooms.
+bool addNewsRoom(SignedInWindow& w, qint64 id, const QString& name)
+{
+  w.world.addRoom({{"id", id}, {"type", "community"}, {"name", name}, {"feed_only", true}});
+  w.world.addSilentMessages(id, 2);
+  await(w.repo()->refreshRooms());
+  ExploreNews& news = w.scope.read(exploreNewsProvider);
+  ExploreSeen& seen = w.scope.read(exploreSeenProvider);
+  const qsizetype before = news.count();
+  if (!w.waitUntil([&] { return seen.seenOf(id) == 2; }))
+    return false;
+  w.world.pushMessage(id, {{"author_id", 9}, {"body", "new"}});
+  return w.waitUntil([&] { return news.count() == before + 1; });
 }
 
 } // namespace
@@ -154,6 +197,200 @@ private slots:
     QCOMPARE(bar->property("shown").toDouble(), vm->progress());
     vm->next();
     QCOMPARE(bar->property("shown").toDouble(), 0.0);
+  }
+
+  void replyBarOnScreen()
+  {
+    SignedInWindow w;
+    w.scope.read(toastsProvider).addHost();
+    SocialWorld social(w.server);
+    social.addGroup({{"user_id", 46}}, {{{"id", 1}}});
+    Host host(w, QSize(700, 800));
+    QVERIFY(host.open({StoryGroup::of(46, u"Leila"_s, {storyWith(1, {}, {}, u"Hi"_s, {})})}));
+    StoryViewerModel* vm = host.model();
+    QQuickItem* bar = host.item(u"story-reply-bar"_s);
+    QTRY_VERIFY(bar && bar->isVisible());
+    QVERIFY(!host.item(u"story-views"_s)->isVisible());
+    QVERIFY(!host.item(u"storyRepliesClosed"_s)->isVisible());
+    QQuickItem* field = host.item(u"storyReplyField"_s);
+    QQuickItem* reactions = host.item(u"story-reactions"_s);
+    QVERIFY(!reactions->isVisible());
+    // The send button is at the right end.
+    QQuickItem* send = host.item(u"storySend"_s);
+    QVERIFY(send->mapToScene({0, 0}).x() > field->mapToScene({0, 0}).x());
+
+    QTest::mouseClick(&host.window, Qt::LeftButton, {}, centreOfItem(field));
+    QTRY_VERIFY(vm->typing());
+    QTRY_VERIFY(reactions->isVisible());
+    QVERIFY(!vm->progressRunning());
+    typeInto(host.window, u"  hello"_s);
+    QCOMPARE(vm->replyText(), u"  hello"_s);
+    QTest::keyClick(&host.window, Qt::Key_Return);
+    QTRY_VERIFY(!vm->typing());
+    QVERIFY(!field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(w.waitUntil([&] { return !vm->sending(); }));
+    QStringList bodies;
+    for (const TestRequest& r : w.server.requests())
+      if (r.method == "POST" && r.path.endsWith(u"/messages"_s))
+        bodies << r.jsonObject().value("body").toString();
+    QCOMPARE(bodies, QStringList{u"  hello"_s});
+
+    // A reaction leaves the keyboard with the field until it has gone.
+    w.server.route("POST", u"/api/v1/stories/1/view"_s, [](const TestRequest&) {
+      return TestResponse::json(200, QJsonObject{}).withDelay(1500);
+    });
+    QTest::mouseClick(&host.window, Qt::LeftButton, {}, centreOfItem(field));
+    QTRY_VERIFY(reactions->isVisible());
+    const QList<QQuickItem*> emoji = itemsNamed(host.root(), u"storyReaction"_s);
+    QCOMPARE(emoji.size(), 6);
+    QTest::mouseClick(&host.window, Qt::LeftButton, {}, centreOfItem(emoji.at(1)));
+    QTRY_VERIFY(vm->sending());
+    QVERIFY(field->hasActiveFocus());
+    QTRY_VERIFY(!vm->typing());
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QVERIFY(w.waitUntil([&] { return !vm->sending(); }));
+    QCOMPARE(w.server.requestsTo("POST", u"/api/v1/stories/1/view"_s)
+                 .last()
+                 .jsonObject()
+                 .value("reaction")
+                 .toString(),
+             u"🔥"_s);
+  }
+
+  void bottomBarForms_data()
+  {
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one's own") << true << false << u"story-views"_s;
+    QTest::newRow("one's own, ended too") << true << true << u"story-views"_s;
+    QTest::newRow("someone else's") << false << false << u"story-reply-bar"_s;
+    QTest::newRow("someone else's, closed") << false << true << u"storyRepliesClosed"_s;
+  }
+  void bottomBarForms()
+  {
+    QFETCH(bool, mine);
+    QFETCH(bool, ended);
+    QFETCH(QString, shown);
+    SignedInWindow w;
+    Host host(w, QSize(700, 800));
+    StoryItem story = storyWith(1, {}, {}, u"Hi"_s, {});
+    story.ended = ended;
+    story.views = 3;
+    QVERIFY(host.open({StoryGroup::of(mine ? SignedInWindow::kMe : 46, u"Leila"_s, {story})}));
+    QTRY_VERIFY(host.item(shown) && host.item(shown)->isVisible());
+    for (const QString& other : {u"story-views"_s, u"story-reply-bar"_s, u"storyRepliesClosed"_s})
+      if (other != shown)
+        QVERIFY2(!host.item(other)->isVisible(), qPrintable(other));
+    if (mine)
+      QCOMPARE(host.item(u"storyViewsText"_s)->property("text").toString(), u"3 views"_s);
+  }
+
+  void stripOnScreen()
+  {
+    SignedInWindow w;
+    SocialWorld social(w.server);
+    Host host(w, QSize(700, 800), "StoriesStrip {}");
+    QQuickItem* strip = host.item(u"storiesStrip"_s);
+    QVERIFY(strip);
+    QTRY_VERIFY(host.item(u"storiesHint"_s) && host.item(u"storiesHint"_s)->isVisible());
+    QCOMPARE(strip->height(), 100.0);
+    social.addGroup({{"user_id", 46}, {"name", "Leila"}}, {{{"id", 1}}});
+    social.addGroup({{"user_id", 47}, {"name", "Kian"}}, {{{"id", 2}}});
+    await(w.scope.read(storiesProvider).refresh());
+    QTRY_VERIFY(host.item(u"storyCircle-user-47"_s));
+    QTRY_VERIFY(!host.item(u"storiesHint"_s)->isVisible());
+    QTest::mouseClick(&host.window, Qt::LeftButton, {},
+                      centreOfItem(host.item(u"storyCircle-user-47"_s)));
+    QTRY_VERIFY(host.model());
+    QCOMPARE(host.model()->groupCount(), 2);
+    QCOMPARE(host.model()->group(), 1);
+    w.navigator().top()->close();
+    QTRY_VERIFY(!host.item(u"storyViewer"_s));
+    // Signed in as a guest: no strip at all.
+    SessionNotifier& session = w.scope.read(sessionProvider);
+    Profile guest = session.session()->profile;
+    guest.isGuest = true;
+    session.updateProfile(guest);
+    QTRY_VERIFY(!strip->isVisible());
+    QCOMPARE(strip->height(), 0.0);
+  }
+
+  void actionShots_data()
+  {
+    languageThemeRows();
+    QTest::newRow("en black") << u"en"_s << ThemeChoice::black;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
+  void actionShots()
+  {
+    // The strip with its hint, the strip with authors and a news room, the reply bar while
+    // typing, and the viewers sheet of one's own story.
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    for (const int width : {700, 1200}) {
+      SignedInWindow w({.language = language});
+      w.scope.read(preferencesProvider).patch([&](Preferences p) {
+        p.theme = theme;
+        return p;
+      });
+      SocialWorld social(w.server);
+      social.setViewers(5, {{{"display_name", "Leila Ahmadi"}, {"reaction", "❤️"}},
+                            {{"display_name", "Kian"}},
+                            {{"display_name", "سارا"}, {"reaction", "🔥"}}});
+      QList<QImage> shots;
+      {
+        Host host(w, QSize(width, 800), "StoriesStrip {}");
+        QTRY_VERIFY(host.item(u"storiesHint"_s) && host.item(u"storiesHint"_s)->isVisible());
+        QTest::qWait(200);
+        shots << host.window.grabWindow();
+      }
+      social.addGroup({{"user_id", SignedInWindow::kMe}}, {{{"id", 5}}});
+      social.addGroup({{"user_id", 46}, {"name", "Leila Ahmadi"}}, {{{"id", 1}}});
+      social.addGroup({{"user_id", 47}, {"name", "کیان"}}, {{{"id", 2}, {"seen", true}}});
+      QVERIFY(addNewsRoom(w, 101, u"Hikers of Alborz"_s));
+      await(w.scope.read(storiesProvider).refresh());
+      {
+        Host host(w, QSize(width, 800), "StoriesStrip {}");
+        QTRY_VERIFY(host.item(u"storyCircle-news-101"_s));
+        QTest::qWait(200);
+        shots << host.window.grabWindow();
+      }
+      {
+        Host host(w, QSize(width, 800));
+        QVERIFY(host.open({StoryGroup::of(46, u"Leila Ahmadi"_s,
+                                          {storyWith(1, {}, {}, u"A story"_s, {{"bg", 2}})})}));
+        StoryViewerModel* vm = host.model();
+        QQuickItem* field = host.item(u"storyReplyField"_s);
+        QTRY_VERIFY(field && field->isVisible());
+        QTest::mouseClick(&host.window, Qt::LeftButton, {}, centreOfItem(field));
+        QTRY_VERIFY(vm->typing());
+        typeInto(host.window, language == u"fa" ? u"چه زیبا"_s : u"So nice"_s);
+        QTest::qWait(300);
+        shots << host.window.grabWindow();
+        vm->close();
+        QTRY_VERIFY(!host.item(u"storyViewer"_s));
+      }
+      {
+        Host host(w, QSize(width, 800));
+        QVERIFY(host.open({StoryGroup::of(SignedInWindow::kMe, u"Me"_s,
+                                          {storyWith(5, {}, {}, u"Mine"_s, {{"bg", 4}})})}));
+        StoryViewerModel* vm = host.model();
+        QTRY_VERIFY(host.item(u"story-views"_s) && host.item(u"story-views"_s)->isVisible());
+        vm->showViewers();
+        QTRY_VERIFY(host.item(u"storyViewersSheet"_s));
+        QTest::qWait(400);
+        shots << host.window.grabWindow();
+        w.navigator().pop();
+        QTRY_VERIFY(!host.item(u"storyViewersSheet"_s));
+        vm->close();
+        QTRY_VERIFY(!host.item(u"storyViewer"_s));
+      }
+      keepSheet(shots, 4,
+                u"story_actions_%1_"_s.arg(width) +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    }
   }
 
   void shots_data()
@@ -237,17 +474,19 @@ private slots:
 };
 
 int runStoryViewerTests(int argc, char** argv);     // tst_story_viewer.cpp
+int runStoryActionsTests(int argc, char** argv);    // tst_story_actions.cpp
 int runStoryEditorTests(int argc, char** argv);     // tst_story_editor.cpp
 int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
 
-// One program for the player's rules and model and for its views: the rules and the model run
-// first, as they would on their own, then the views.
+// One program for the player's rules and model, the strip and the story actions, and for their
+// views: the rules and the models run first, as they would on their own, then the views.
 int main(int argc, char* argv[])
 {
   quorel::test::preferDisplay();
   QTEST_MAIN_SETUP()
   QTEST_SET_MAIN_SOURCE_PATH
   int failures = runStoryViewerTests(argc, argv);
+  failures += runStoryActionsTests(argc, argv);
   failures += runStoryEditorTests(argc, argv);
   TestStoryViewerViews views;
   failures += QTest::qExec(&views, argc, argv);

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Features.Media
+import Quorel.Features.Stories
 
 // The profile header of the info pages, centred: the avatar (120), with the presence dot or an
 // outside network's badge on its lower end corner, an "Edit" chip under it when editing is
@@ -30,6 +31,8 @@ Column {
     property bool online: false
     property string presence
     property bool storyAction: false
+    /// The ring's stories hold one not seen yet (the gradient ring; grey otherwise).
+    property bool storyUnseen: true
     signal edit
     signal storyTapped
 
@@ -45,15 +48,15 @@ Column {
         width: 132
         height: 132
 
-        // Stands in until the stories' own ring lands: an accent ring around the avatar.
-        Rectangle {
+        StoryRing {
             objectName: "storyRing"
             anchors.fill: parent
+            size: 132
             visible: header.storyAction
-            radius: width / 2
-            color: "transparent"
-            border.width: 3
-            border.color: Theme.tokens.accent
+            hasStories: true
+            unseen: header.storyUnseen
+            ground: header.ground
+            avatarShown: false
         }
         Avatar {
             id: avatar

@@ -32,9 +32,9 @@ Rectangle {
     function report() {
         Report.showReport(page, page.roomId > 0 ? page.roomId : null, S.t("Report user", "گزارش کاربر"), page.userId)
     }
-    // Stands in until the story viewer lands: openStories at the first of the person's stories.
+    // The person's stories full screen, from the first one.
     function openStories() {
-        Nav.push(page, standIn, { properties: { name: S.t("Stories", "استوری\u200cها") } })
+        info.openStories()
     }
 
     // ---- this page's own flows ----
@@ -107,11 +107,6 @@ Rectangle {
         roomId: page.roomId
     }
     Component {
-        id: standIn
-
-        StandIn {}
-    }
-    Component {
         id: botChatHeader
 
         Text {
@@ -175,6 +170,7 @@ Rectangle {
                         online: info.online
                         presence: info.presence
                         storyAction: info.hasStories
+                        storyUnseen: info.storiesUnseen
                         onStoryTapped: page.openStories()
                     }
                     Row {

@@ -12,6 +12,7 @@
 #include "features/resolve/deep_links.h"
 #include "features/roominfo/info_actions.h"
 #include "features/rooms/rooms_rules.h"
+#include "features/stories/story_open.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/app_calendar.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -367,6 +369,23 @@ void UserInfoModel::openProfile()
 {
   if (Scope* scope = scope_.get())
     openPersonProfile(*scope, userId_);
+}
+
+bool UserInfoModel::storiesUnseen() const
+{
+  return std::any_of(stories_.cbegin(), stories_.cend(),
+                     [](const StoryItem& story) { return !story.seen; });
+}
+
+void UserInfoModel::openStories()
+{
+  Scope* scope = scope_.get();
+  if (!scope || stories_.isEmpty())
+    return;
+  StoryGroup group = StoryGroup::of(userId_, view_.name, stories_);
+  if (const QString avatar = avatarUrl(); !avatar.isEmpty())
+    group.avatarUrl = avatar;
+  quorel::openStories(*scope, {std::move(group)}, 0);
 }
 
 void UserInfoModel::copyLink()

@@ -50,6 +50,8 @@ class UserInfoModel : public quorel::ScreenModel
   Q_PROPERTY(bool online READ online NOTIFY infoChanged)
   Q_PROPERTY(QString presence READ presence NOTIFY infoChanged)
   Q_PROPERTY(bool hasStories READ hasStories NOTIFY infoChanged)
+  /// One of the person's stories is not seen yet.
+  Q_PROPERTY(bool storiesUnseen READ storiesUnseen NOTIFY infoChanged)
   Q_PROPERTY(bool secretButton READ secretButton NOTIFY infoChanged)
   Q_PROPERTY(bool callButton READ callButton NOTIFY infoChanged)
   Q_PROPERTY(bool profileButton READ profileButton NOTIFY infoChanged)
@@ -99,6 +101,7 @@ public:
   bool online() const { return view_.online; }
   QString presence() const { return view_.presence; }
   bool hasStories() const { return !stories_.isEmpty(); }
+  bool storiesUnseen() const;
   bool secretButton() const { return view_.secretButton; }
   bool callButton() const { return view_.callButton; }
   bool profileButton() const { return view_.profileButton; }
@@ -132,6 +135,8 @@ public:
   Q_INVOKABLE void secretChat(QObject* context);
   /// The person's full profile page.
   Q_INVOKABLE void openProfile();
+  /// The person's stories full screen, as one author from the first story on.
+  Q_INVOKABLE void openStories();
   Q_INVOKABLE void copyLink();
   Q_INVOKABLE void copyPhone();
   /// Blocks or unblocks; the page's copy follows and a toast tells.

@@ -2,9 +2,11 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Features.Rooms
 import Quorel.Features.Promos
+import Quorel.Features.Stories
 
-// What stands before the rows of the chats list: the search pill, the archive hint, and the
-// sponsored room (in the "all" folder) or else the empty folder's text.
+// What stands before the rows of the chats list: the search pill, the stories strip (in the
+// "all" folder), the archive hint, and the sponsored room (in the "all" folder) or else the
+// empty folder's text.
 Column {
     id: leading
 
@@ -57,6 +59,9 @@ Column {
                 onTapped: if (leading.rooms) leading.rooms.searchOpen = true
             }
         }
+    }
+    StoriesStrip {
+        active: leading.rooms ? leading.rooms.showStories : false
     }
     Text {
         objectName: "archiveHint"

@@ -13,6 +13,7 @@
 #include "features/promos/promos.h"
 #include "features/rooms/rooms_rules.h"
 #include "features/search/search_open.h"
+#include "features/stories/stories.h"
 #include "l10n/app_calendar.h"
 #include "l10n/language.h"
 #include "text/message_markup.h"
@@ -27,10 +28,14 @@ namespace quorel {
 namespace {
 
 // Reloads the rooms, then the promotions (the sponsored room), one after the other; a failed
-// reload of the rooms ends the refresh there, quietly, and the cached rooms stay.
+// reload of the rooms ends the refresh there, quietly, and the cached rooms stay. The story
+// feed of the strip above reloads beside them (it keeps what it had when that fails).
 QCoro::Task<> refreshList(QPointer<ChatRepository> repo, QPointer<PromosNotifier> promos,
-                          QPointer<RoomsModel> model)
+                          QPointer<StoriesNotifier> stories, QPointer<RoomsModel> model)
 {
+  std::optional<QCoro::Task<>> storiesReload;
+  if (stories)
+    storiesReload.emplace(stories->refresh());
   bool roomsIn = true;
   if (repo) {
     try {
@@ -44,6 +49,12 @@ QCoro::Task<> refreshList(QPointer<ChatRepository> repo, QPointer<PromosNotifier
     try {
       auto reload = promos->refresh();
       co_await reload;
+    } catch (const std::exception&) {
+    }
+  }
+  if (storiesReload) {
+    try {
+      co_await std::move(*storiesReload);
     } catch (const std::exception&) {
     }
   }
@@ -468,7 +479,8 @@ void RoomsModel::open(qint64 roomId)
 void RoomsModel::refresh()
 {
   Scope* scope = scope_.get();
-  refreshList(repo_, scope ? &scope->read(promosProvider) : nullptr, this);
+  refreshList(repo_, scope ? &scope->read(promosProvider) : nullptr,
+              scope ? &scope->read(storiesProvider) : nullptr, this);
 }
 
 } // namespace quorel

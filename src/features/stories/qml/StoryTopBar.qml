@@ -151,7 +151,7 @@ Rectangle {
 
             anchors.centerIn: parent
 
-            // The owner's actions come with the story actions; until then they only show.
+            // Adding to a highlight comes with the highlight flows; until then it only shows.
             StoryCornerButton {
                 visible: bar.viewer.mine && !bar.viewer.highlightMode
                 enabled: false
@@ -161,17 +161,17 @@ Rectangle {
             }
             StoryCornerButton {
                 visible: bar.viewer.mine && bar.viewer.highlightMode
-                enabled: false
                 icon: "remove_circle_outline"
                 objectName: "story-unhighlight"
-                tooltip: S.t("Remove from highlight (coming soon)", "حذف از هایلایت (به‌زودی)")
+                tooltip: S.t("Remove from highlight", "حذف از هایلایت")
+                onClicked: bar.viewer.removeFromHighlight()
             }
             StoryCornerButton {
                 visible: bar.viewer.mine
-                enabled: false
                 icon: "delete_outline"
                 objectName: "story-delete"
-                tooltip: S.t("Delete story (coming soon)", "حذف استوری (به‌زودی)")
+                tooltip: S.t("Delete story", "حذف استوری")
+                onClicked: bar.viewer.deleteStory()
             }
             StoryCornerButton {
                 icon: "close"

@@ -11,7 +11,7 @@ import Quorel.Features.Stories
 // move (never mirrored); a drag down of more than 120 pixels, or a flick, closes. The viewer
 // is a column 9/16 of the height wide on a wide window, on black.
 //
-// Opened by pushStoryViewer (story_viewer_model.h) with `input`.
+// Opened by openStories (story_viewer_model.h) with `input`.
 FocusScope {
     id: viewer
 
@@ -164,7 +164,10 @@ FocusScope {
                             }
                             TapHandler {
                                 enabled: vm.typing
-                                onTapped: vm.setTyping(false)
+                                onTapped: {
+                                    vm.setTyping(false);
+                                    viewer.forceActiveFocus();
+                                }
                             }
                         }
                         Rectangle {
@@ -214,21 +217,13 @@ FocusScope {
                             onScrub: on => vm.pause(on)
                         }
                     }
-                    // Replies, reactions and the viewers of one's own story come here.
-                    Item {
-                        objectName: "storyBottomPlaceholder"
+                    StoryBottomBar {
+                        objectName: "storyBottomBar"
                         width: parent.width
                         height: 68
-
-                        Text {
-                            anchors.centerIn: parent
-                            visible: page.current
-                            text: S.t("Replies and reactions (coming soon)",
-                                      "پاسخ و واکنش (به‌زودی)")
-                            textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.5)
-                            font: Theme.ts(13)
-                        }
+                        visible: page.current
+                        viewer: vm
+                        focusHome: column.parent
                     }
                 }
             }

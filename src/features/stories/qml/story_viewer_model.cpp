@@ -626,6 +626,13 @@ void StoryViewerModel::setTyping(bool on)
 void StoryViewerModel::setSending(bool on)
 {
   sending_ = on;
+  if (on) {
+    if (running_)
+      stopProgress();
+    if (current_)
+      current_->pause();
+  }
+  emit changed();
   if (!on)
     resume();
 }
@@ -737,20 +744,6 @@ QVariantMap StoryViewerModel::storyAt(int group, int index) const
           {u"image"_s, sv::isImage(s)},
           {u"createdAt"_s, s.createdAt},
           {u"layer"_s, layerName(storyMediaLayer(s))}};
-}
-
-NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGroup,
-                          std::optional<StoryHighlight> highlight)
-{
-  if (groups.isEmpty())
-    return nullptr;
-  StoryViewerInput input{std::move(groups), initialGroup, std::move(highlight)};
-  auto route = NavRoute::make(
-      NavRoute::Kind::Overlay, QUrl(u"qrc:/Quorel/Features/Stories/StoryViewer.qml"_s),
-      {{u"input"_s, QVariant::fromValue(std::move(input))}}, {{u"barrier"_s, QColor(Qt::black)}});
-  route->setName(u"storyViewer"_s);
-  route->setDismissible(false);
-  return scope.read(rootNavigatorProvider).push(std::move(route));
 }
 
 } // namespace quorel

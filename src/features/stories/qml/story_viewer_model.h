@@ -21,12 +21,15 @@
 #include "base/screen_model.h"
 #include "chat/api/highlights_api.h"
 #include "features/media/video_controller.h"
+#include "features/stories/story_open.h"
 #include "features/stories/story_viewer_rules.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,14 +41,6 @@ namespace quorel {
 
 class Clock;
 class ClockTimer;
-
-/// What the viewer plays, as its route hands it over.
-struct StoryViewerInput
-{
-  QList<StoryGroup> groups;
-  int initialGroup = 0;
-  std::optional<StoryHighlight> highlight;
-};
 
 class StoryViewerModel : public quorel::ScreenModel
 {
@@ -87,6 +82,14 @@ class StoryViewerModel : public quorel::ScreenModel
   Q_PROPERTY(QString stamp READ stamp NOTIFY changed)
   /// The highlight played, for its cover: {"title", "coverUrl", "coverPreview", "coverStyle"}.
   Q_PROPERTY(QVariantMap highlightCover READ highlightCover CONSTANT)
+  /// The bottom bar: the reply field's text, a reply on its way, the story's replies closed,
+  /// and the views of one's own story ("12 views").
+  Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY replyTextChanged)
+  Q_PROPERTY(bool sending READ sending NOTIFY changed)
+  Q_PROPERTY(bool ended READ ended NOTIFY changed)
+  Q_PROPERTY(QString viewsText READ viewsText NOTIFY changed)
+  /// The quick reactions, in their order.
+  Q_PROPERTY(QStringList reactions READ reactions CONSTANT)
 
 public:
   explicit StoryViewerModel(QObject* parent = nullptr);
@@ -180,7 +183,34 @@ public:
   /// A story of any page, for the frames: what they draw of it.
   Q_INVOKABLE QVariantMap storyAt(int group, int index) const;
 
+  // ---- answering someone else's story, and the owner's actions (story_viewer_actions.cpp) ----
+  QString replyText() const { return replyText_; }
+  void setReplyText(const QString& text);
+  bool sending() const { return sending_; }
+  bool ended() const;
+  QString viewsText() const;
+  static QStringList reactions();
+  /// Sends the field's text as it was typed, unless it is blank: the field empties and typing
+  /// ends at once; a failed send puts the text back when the field is still empty.
+  Q_INVOKABLE void submitReply();
+  /// A quick reaction: the view is reported with `emoji` and `emoji` goes to the author as the
+  /// reply; typing ends once it is over. Nothing while a reply is on its way.
+  Q_INVOKABLE void react(const QString& emoji);
+  /// Sends `text` (not blank) to the author's direct chat with the story it answers, after the
+  /// view with `reaction` when one is given; "Sent" or "Something went wrong" while the viewer
+  /// is open. The message is posted and stored even when the viewer closes meanwhile.
+  QCoro::Task<> sendReply(QString text, QString reaction = {});
+  /// One's own story: who has seen it, in a sheet (the story paused meanwhile).
+  Q_INVOKABLE void showViewers();
+  /// One's own story, once confirmed: deleted, the feed reloaded, the viewer closed.
+  Q_INVOKABLE void deleteStory();
+  /// One's own story in a highlight, once confirmed: out of the highlight, the viewer closed.
+  Q_INVOKABLE void removeFromHighlight();
+
 signals:
+  void replyTextChanged();
+  /// The reply field should give up the keyboard.
+  void typingEndRequested();
   void progressChanged();
   void dragChanged();
   /// The pager should slide to `page` over `ms`.
@@ -210,6 +240,9 @@ private:
   void stopProgress();
   void complete();
   void dispose(std::unique_ptr<VideoController> player);
+  /// sendReply, and with `restore` the text back into an empty field after a failure.
+  QCoro::Task<> sendReplyTask(QString text, QString reaction, bool restore);
+  void sendReplyAs(QString text, QString reaction, bool restore);
   std::unique_ptr<VideoController> makePlayer(const QString& url);
 
   Clock* clock_ = nullptr;
@@ -248,6 +281,7 @@ private:
   bool paused_ = false;
   bool typing_ = false;
   bool sending_ = false;
+  QString replyText_;
   bool holding_ = false;
   bool zooming_ = false;
   bool dragging_ = false;
@@ -256,13 +290,4 @@ private:
   qint64 pressedAt_ = 0;
 };
 
-class NavRoute;
-
-/// Pushes the viewer on the window's root navigator, over everything: `groups` from
-/// `initialGroup` on, or the stories of `highlight`. The route, or null when none could open.
-NavRoute* pushStoryViewer(Scope& scope, QList<StoryGroup> groups, int initialGroup,
-                          std::optional<StoryHighlight> highlight = std::nullopt);
-
 } // namespace quorel
-
-Q_DECLARE_METATYPE(quorel::StoryViewerInput)
