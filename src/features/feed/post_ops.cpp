@@ -121,15 +121,6 @@ QCoro::Task<bool> askPostConfirm(Scope& scope, QString message, QString confirmT
   co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
-/// A marked stand-in for a sheet still to come.
-QCoro::Task<> showPostStandIn(Scope& scope, QString screen)
-{
-  QVariantMap properties;
-  properties.insert(u"screen"_s, screen);
-  co_await postRouteAnswer(scope, NavRoute::Kind::Sheet,
-                           u"qrc:/Quorel/Features/Home/Placeholder.qml"_s, std::move(properties));
-}
-
 void postToClipboard(const QString& text)
 {
   if (QClipboard* clipboard = QGuiApplication::clipboard())
