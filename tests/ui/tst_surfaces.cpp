@@ -149,10 +149,10 @@ private Q_SLOTS:
     QVERIFY(!lightBar.hasShadow());
     QCOMPARE(lightBar.edgeAbsorption, 0.0);
     const GlassSettings darkBar = glassBarSettings(Tokens::dark());
-    QCOMPARE(hex(darkBar.glassColor), u"EB1F2329"_s); // background at 0.92
+    QCOMPARE(hex(darkBar.glassColor), u"F21F2329"_s); // background at 0.95
     QCOMPARE(darkBar.edgeAbsorption, glassBase(true).edgeAbsorption);
     const GlassSettings blackBar = glassBarSettings(Tokens::black());
-    QCOMPARE(hex(blackBar.glassColor), u"B3000000"_s); // background at 0.70
+    QCOMPARE(hex(blackBar.glassColor), u"CC000000"_s); // background at 0.80
     const GlassSettings button = glassIconButtonSettings(Tokens::light());
     QCOMPARE(hex(button.glassColor), u"87F8F8F8"_s);
     QVERIFY(qFuzzyCompare(button.frost, 10.8));

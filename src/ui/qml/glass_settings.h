@@ -93,8 +93,8 @@ public:
   /// pills), frosted only over the bar's own height: the tint hides enough of the brightest of
   /// them that the bars' labels keep 4.5:1 over a full list.
   static constexpr qreal kLightBarTint = 0.85;
-  static constexpr qreal kDarkBarTint = 0.92;
-  static constexpr qreal kBlackBarTint = 0.70;
+  static constexpr qreal kDarkBarTint = 0.95;
+  static constexpr qreal kBlackBarTint = 0.80;
   /// `glassColor` at kSolidOpacity at least.
   QColor solidColor() const;
 
