@@ -167,8 +167,13 @@ Item {
             // What stands before the rows grows or shrinks (the sponsored room arrives): a list
             // still at its top stays there, its search pill under the bar.
             readonly property real leadingHeight: headerItem ? headerItem.height : 0
+            property real leadingBefore: 0
             onLeadingHeightChanged: {
-                if (!moving && !dragging && contentY <= originY - topMargin + 120)
+                // Measured from where the top was before it grew (the stories strip and the
+                // sponsored room may come in the same turn).
+                const grown = Math.max(0, leadingHeight - leadingBefore)
+                leadingBefore = leadingHeight
+                if (!moving && !dragging && contentY <= originY - topMargin + 120 + grown)
                     toTopLater.restart()
             }
 
