@@ -173,14 +173,18 @@ Item {
                 // sponsored room may come in the same turn).
                 const grown = Math.max(0, leadingHeight - leadingBefore)
                 leadingBefore = leadingHeight
-                if (!moving && !dragging && contentY <= originY - topMargin + 120 + grown)
+                if (!moving && !dragging && (!touched || contentY <= originY - topMargin + 120 + grown))
                     toTopLater.restart()
             }
 
             // Asked for a list at (or near) its top; one the user has scrolled away since, or
             // whose folder's place is being restored, stays where it is.
+            // Until the user first moves it, the list stays at its top however its leading rows
+            // grow (the strip's authors and the sponsored room come in their own time).
+            property bool touched: false
+            onMovementStarted: touched = true
             function toTop() {
-                if (!restoreLater.running && !moving && contentY <= originY - topMargin + 120)
+                if (!restoreLater.running && !moving && (!touched || contentY <= originY - topMargin + 120))
                     contentY = originY - topMargin
             }
 
