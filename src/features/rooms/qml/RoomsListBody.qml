@@ -183,6 +183,8 @@ Item {
             // grow (the strip's authors and the sponsored room come in their own time).
             property bool touched: false
             onMovementStarted: touched = true
+            // A place set on purpose (a folder's kept place) counts as moved too.
+            onContentYChanged: if (contentY > originY - topMargin + 1) touched = true
             function toTop() {
                 if (!restoreLater.running && !moving && (!touched || contentY <= originY - topMargin + 120))
                     contentY = originY - topMargin
