@@ -796,9 +796,10 @@ Column {
     // Each cell asks for its medium-sized picture.
     QVERIFY(w->waitUntil(
         [&] { return !w->server.requestsTo("GET", u"/media/tall3.png"_s).isEmpty(); }));
-    QCOMPARE(
-        w->server.requestsTo("GET", u"/media/tall1.png"_s).first().query.queryItemValue(u"size"_s),
-        u"m"_s);
+    const auto firstCell = w->server.requestsTo("GET", u"/media/tall1.png"_s);
+    QVERIFY(!firstCell.isEmpty());
+    QCOMPARE(firstCell.first().query.queryItemValue(u"size"_s), u"m"_s);
+    QVERIFY(itemNamed(root, u"media-previous"_s));
     QVERIFY(!itemNamed(root, u"media-previous"_s)->isVisible());
     QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(next));
     QVERIFY(w->waitUntil([&] { return row->property("contentX").toDouble() > 0; }));
