@@ -120,8 +120,18 @@ QString shownText(QString text)
   return text;
 }
 
-/// Three box blurs of the alpha channel approximating a Gaussian of `sigma` pixels.
-void blurAlpha(std::vector<quint8>& alpha, int w, int h, qreal sigma)
+/// The rest of the painter's device transform, which the world transform does not hold (the
+/// device pixel ratio, a QQuickPaintedItem's contents scale).
+QTransform deviceOnly(const QPainter& painter)
+{
+  bool invertible = false;
+  const QTransform world = painter.worldTransform().inverted(&invertible);
+  return invertible ? world * painter.deviceTransform() : QTransform();
+}
+
+} // namespace
+
+void blurStoryAlpha(std::vector<quint8>& alpha, int w, int h, qreal sigma)
 {
   if (w <= 0 || h <= 0 || sigma <= 0)
     return;
@@ -167,17 +177,6 @@ void blurAlpha(std::vector<quint8>& alpha, int w, int h, qreal sigma)
     pass(radius, false);
   }
 }
-
-/// The rest of the painter's device transform, which the world transform does not hold (the
-/// device pixel ratio, a QQuickPaintedItem's contents scale).
-QTransform deviceOnly(const QPainter& painter)
-{
-  bool invertible = false;
-  const QTransform world = painter.worldTransform().inverted(&invertible);
-  return invertible ? world * painter.deviceTransform() : QTransform();
-}
-
-} // namespace
 
 StoryTextLook storyTextStyle(const StoryText& text, qreal unit)
 {
@@ -376,7 +375,7 @@ void StoryTextBody::drawShadow(QPainter& painter, QPointF origin) const
     for (int x = 0; x < w; ++x)
       alpha[size_t(y) * w + x] = quint8(qAlpha(row[x]));
   }
-  blurAlpha(alpha, w, h, sigma);
+  blurStoryAlpha(alpha, w, h, sigma);
   const int shadowAlpha = qAlpha(kStoryShadowColor);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));

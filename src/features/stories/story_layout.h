@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QTextLayout;
@@ -65,6 +66,10 @@ inline constexpr QRgb kStoryShadowColor = 0x88000000;
 inline constexpr qreal kStoryShadowSigma = 3.96;
 /// The padding around a text's drawing inside its box, in pixels.
 inline constexpr qreal kStoryBoxPadding = 6;
+
+/// Three box blurs of an alpha channel of `w` × `h` (rows of `w`) approximating a Gaussian of
+/// `sigma` pixels; pixels past the edges count as transparent.
+void blurStoryAlpha(std::vector<quint8>& alpha, int w, int h, qreal sigma);
 
 /// The text style of `text` at `unit`: size × unit pixels, line height 1.3; family and weight
 /// by `font` (0 Vazirmatn 800, 1 Vazirmatn 400, 2 JetBrains Mono 800 with Vazirmatn for what

@@ -477,6 +477,7 @@ int runStoryViewerTests(int argc, char** argv);     // tst_story_viewer.cpp
 int runStoryActionsTests(int argc, char** argv);    // tst_story_actions.cpp
 int runStoryEditorTests(int argc, char** argv);     // tst_story_editor.cpp
 int runStoryEditorViewTests(int argc, char** argv); // tst_story_editor_views.cpp
+int runStoryPublishTests(int argc, char** argv);    // tst_story_publish.cpp
 
 // One program for the player's rules and model, the strip and the story actions, and for their
 // views: the rules and the models run first, as they would on their own, then the views.
@@ -488,6 +489,7 @@ int main(int argc, char* argv[])
   int failures = runStoryViewerTests(argc, argv);
   failures += runStoryActionsTests(argc, argv);
   failures += runStoryEditorTests(argc, argv);
+  failures += runStoryPublishTests(argc, argv);
   TestStoryViewerViews views;
   failures += QTest::qExec(&views, argc, argv);
   failures += runStoryEditorViewTests(argc, argv);

@@ -284,6 +284,12 @@ void SocialWorld::installRoutes()
   });
   add("POST", QStringLiteral("/stories"), [this](const TestRequest& r) {
     created_.append(r.body);
+    if (!createRefusals.isEmpty()) {
+      const Refusal refusal = createRefusals.takeFirst();
+      if (!refusal.code)
+        return TestResponse::json(refusal.status, QJsonObject{{"message", "refused"}});
+      return TestResponse::error(refusal.status, *refusal.code, QStringLiteral("refused"));
+    }
     const QJsonObject body = r.jsonObject();
     const qint64 me = options_.myId;
     if (!groups_.contains(me)) {
@@ -296,8 +302,15 @@ void SocialWorld::installRoutes()
                      {"style", body.value("style")},
                      {"audience", body.value("audience")},
                      {"views", 0}};
-    if (body.contains("attachment_id"))
+    if (body.contains("attachment_id")) {
       made.insert("attachment_id", body.value("attachment_id"));
+      if (attachmentRecord) {
+        const QJsonObject file = attachmentRecord(body.value("attachment_id").toInteger());
+        for (const char* key : {"url", "mime"})
+          if (file.contains(QLatin1String(key)))
+            made.insert(QLatin1String(key), file.value(QLatin1String(key)));
+      }
+    }
     stories_[me].append(made);
     return TestResponse::json(201, QJsonObject{{"id", made.value("id")}});
   });

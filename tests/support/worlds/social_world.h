@@ -18,7 +18,8 @@
 //   GET    /stories/<id>/viewers      the viewers set for the story
 //   DELETE /stories/<id>              the story leaves its group
 //   POST   /stories                   a story of the account (`myId`) in its own group: {"id"};
-//                                     the bodies are kept as they came (created())
+//                                     the bodies are kept as they came (created()); the next
+//                                     of `createRefusals` answers instead when there is one
 //   GET    /me/stories/archive        the archive newest first (by id): "limit" of them (50 when
 //                                     not given) below the id "before" when given
 //   GET    /users/<id>/highlights     the user's highlights in their order, each with its stories
@@ -63,6 +64,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 namespace quorel::test {
 
@@ -108,8 +110,20 @@ public:
     QString reaction;
   };
   QList<View> views() const { return views_; }
-  /// The bodies of POST /stories, byte for byte.
+  /// The bodies of POST /stories, byte for byte (refused ones too).
   QList<QByteArray> created() const { return created_; }
+  /// An answer of POST /stories that creates nothing: the status and the error code (none:
+  /// a body without a code).
+  struct Refusal
+  {
+    int status = 400;
+    std::optional<QString> code;
+  };
+  /// Taken one per POST /stories, in order.
+  QList<Refusal> createRefusals;
+  /// The attachment a story was created with, as messages carry it (its "url" and "mime" go
+  /// into the story); none when not given.
+  std::function<QJsonObject(qint64)> attachmentRecord;
 
   // ---- highlights ----
   /// A story of the account's archive ("id" required; "user_id" `myId` unless given).

@@ -2,14 +2,21 @@
 
 #include "base/log.h"
 #include "base/qml_scope.h"
+#include "chat/api/stories_api.h"
+#include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
 #include "features/composer/camera.h"
+#include "features/stories/stories.h"
 #include "features/stories/story_editor_rules.h"
+#include "features/stories/story_flatten.h"
 #include "kit/navigator.h"
 #include "kit/toasts.h"
+#include "l10n/format.h"
 #include "l10n/s.h"
 #include "media/enrich_upload.h"
 #include "media/pick_image.h"
 #include "media/video_facility.h"
+#include "net/api_error.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
@@ -65,7 +72,8 @@ StorySlidesModel::StorySlidesModel(QObject* parent)
                     QList<QColor>{QColor::fromRgba(pair.first), QColor::fromRgba(pair.second)});
               }},
              {ThumbRole, "thumb", [](const Row& r) { return QVariant(r.thumb); }},
-             {CurrentRole, "current", [](const Row& r) { return QVariant(r.current); }}})
+             {CurrentRole, "current", [](const Row& r) { return QVariant(r.current); }},
+             {SentRole, "sent", [](const Row& r) { return QVariant(r.sent); }}})
 {}
 
 StoryLayersModel::StoryLayersModel(QObject* parent)
@@ -288,7 +296,8 @@ void StoryEditorModel::touched()
                                                          : u"text"_s,
                                    .bg = s.style->bg,
                                    .thumb = s.thumb,
-                                   .current = int(i) == current_};
+                                   .current = int(i) == current_,
+                                   .sent = s.sent};
   }
   slidesModel_.setRows(strip);
   QList<StoryLayersModel::Row> layers;
@@ -406,7 +415,8 @@ QCoro::Task<> StoryEditorModel::addFiles(QList<QUrl> files, QList<std::optional<
       self->toastFailed();
     co_return;
   }
-  if (!self || self->closed_ || made.empty()) {
+  // A publish that started meanwhile owns the slides: the pick comes too late.
+  if (!self || self->closed_ || made.empty() || self->publishing()) {
     dropAll();
     co_return;
   }
@@ -1027,11 +1037,188 @@ QColor StoryEditorModel::entryBox() const
   return QColor::fromRgba(se::entryBoxColor(text.color, text.bg));
 }
 
+QString StoryEditorModel::progressText(int number, int count) const
+{
+  const S* s = language();
+  const bool fa = s && s->isFa();
+  const QString k = digitsOf(fa, QString::number(number));
+  const QString n = digitsOf(fa, QString::number(count));
+  return fa ? u"در حال انتشار "_s + k + u" از "_s + n + u"…"_s
+            : u"Publishing "_s + k + u" of "_s + n + u"…"_s;
+}
+
+int StoryEditorModel::indexOf(quint64 id) const
+{
+  for (size_t i = 0; i < slides_.size(); ++i)
+    if (slides_[i]->id == id)
+      return int(i);
+  return -1;
+}
+
 void StoryEditorModel::publish()
 {
-  if (const S* s = language())
-    toast(s->t(u"Publishing stories (coming soon)"_s,
-               u"انتشار استوری (به‌زودی)"_s));
+  publishSlides();
+}
+
+QCoro::Task<std::optional<QByteArray>> StoryEditorModel::flatten(int index)
+{
+  if (index < 0 || index >= slideCount() || closed_)
+    co_return std::nullopt;
+  const StorySlide& s = slide(index);
+  if (s.isVideo())
+    co_return std::nullopt;
+  // Everything the picture needs is copied: the page may close while it is made.
+  StoryStyle style = *s.style;
+  const QByteArray photo = s.isPhoto() ? s.image : QByteArray();
+  QList<StoryFlatLayerBytes> layers;
+  for (const StoryLayer& layer : s.layers)
+    layers << StoryFlatLayerBytes{.bytes = layer.bytes,
+                                  .x = layer.x,
+                                  .y = layer.y,
+                                  .scale = layer.scale,
+                                  .rotation = layer.rotation};
+  const auto make = [style = std::move(style), photo, layers = std::move(layers)] {
+    return flattenStorySlide(style, photo, layers);
+  };
+  const QPointer<StoryEditorModel> self(this);
+  // Decoding, drawing (text may be drawn into an image off the UI thread) and encoding run
+  // on a worker.
+  QFuture<std::optional<QByteArray>> making = QtConcurrent::run(make);
+  std::optional<QByteArray> png = co_await making;
+  if (!self || self->closed_)
+    co_return std::nullopt;
+  co_return png;
+}
+
+QCoro::Task<> StoryEditorModel::publishSlides()
+{
+  const S* s = language();
+  ChatRepository* repository = scope_ ? scope_.read(repositoryProvider)->get() : nullptr;
+  if (closed_ || publishing() || !repository || !s)
+    co_return;
+  if (mode_ == Mode::text)
+    endText();
+  storeCaption();
+  QList<quint64> toSend;
+  bool anything = false;
+  for (const auto& slide : slides_) {
+    if (slide->isEmpty())
+      continue;
+    anything = true;
+    if (!slide->sent)
+      toSend << slide->id;
+  }
+  if (!anything) {
+    toast(s->t(u"Add a photo, a video or some text first"_s, u"اول عکس، ویدیو یا متنی اضافه کن"_s));
+    co_return;
+  }
+  // `this` is read past a wait only through the guard: the page may close meanwhile, and the
+  // slide in progress is still sent.
+  const QPointer<StoryEditorModel> self(this);
+  const QPointer<ChatRepository> repo(repository);
+  ScopeLink scope = scope_;
+  const QString audience = audience_;
+  const int count = int(toSend.size());
+  for (int k = 0; k < count; ++k) {
+    if (!self || self->closed_)
+      break;
+    const int index = self->indexOf(toSend.at(k));
+    if (index < 0)
+      continue;
+    self->current_ = index;
+    self->mode_ = Mode::idle;
+    self->clearSelection();
+    self->progress_ = self->progressText(k + 1, count);
+    self->loadCaption();
+    self->touched();
+    self->playCurrent();
+
+    const StorySlide& slide = self->slide(index);
+    const quint64 id = slide.id;
+    const bool video = slide.isVideo();
+    const std::optional<Upload> own = slide.upload;
+    const OrderedJson ownStyle = slide.style->toJson();
+    const QString caption = slide.caption.trimmed();
+    std::optional<Upload> upload;
+    OrderedJson style;
+    std::optional<QString> failure;
+    try {
+      if (video) {
+        upload = own;
+        style = ownStyle;
+      } else {
+        auto flattening = self->flatten(index);
+        const std::optional<QByteArray> png = co_await std::move(flattening);
+        if (png) {
+          upload = Upload{.name = u"story.png"_s, .bytes = *png, .mime = u"image/png"_s};
+          upload->width = kStoryFlatSize.width();
+          upload->height = kStoryFlatSize.height();
+          style = storyFlatStyle().toJson();
+        } else {
+          // The slide in its own form: the picked photo (a text card nothing) and its style
+          // as data; photo layers do not travel so.
+          if (own && !video)
+            upload = own;
+          style = ownStyle;
+        }
+      }
+      std::optional<qint64> attachment;
+      if (upload) {
+        if (!repo)
+          throw UploadFailed("signed out");
+        auto uploading = repo->uploadAttachment(*upload);
+        const QJsonObject reply = co_await std::move(uploading);
+        const QJsonValue value = reply.value("id"_L1);
+        if (!value.isDouble() || value.toDouble() != double(value.toInteger()))
+          throw UploadFailed("the attachment has no id");
+        attachment = value.toInteger();
+      }
+      Scope* live = scope.get();
+      if (!live)
+        throw UploadFailed("the window went");
+      auto creating =
+          live->read(storiesApiProvider).create(attachment, audience, caption, std::move(style));
+      co_await std::move(creating);
+    } catch (const std::exception& error) {
+      logFailure(u"story publish: "_s, QString::fromLocal8Bit(error.what()));
+      failure = apiErrorCode(error);
+    }
+    if (failure) {
+      if (self && !self->closed_) {
+        self->progress_.clear();
+        self->touched();
+        if (const S* shown = self->language())
+          self->toast(
+              *failure == u"quota_exceeded"_s
+                  ? shown->t(
+                        u"Your storage is full. Delete some files or ask for more space."_s,
+                        u"فضای ذخیره‌سازی شما پر شده است. چند فایل را حذف کنید."_s)
+              : *failure == u"too_large"_s
+                  ? shown->t(u"The file is too large"_s, u"حجم فایل بیش از حد مجاز است"_s)
+                  : shown->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s));
+      }
+      co_return;
+    }
+    if (self) {
+      if (const int at = self->indexOf(id); at >= 0)
+        self->slides_[size_t(at)]->sent = true;
+      self->touched();
+    }
+  }
+  // The strip learns of the new stories; a failed reload changes nothing here.
+  if (Scope* live = scope.get()) {
+    try {
+      auto reloading = live->read(storiesProvider).refresh();
+      co_await std::move(reloading);
+    } catch (const std::exception&) {
+    }
+  }
+  if (!self || self->closed_)
+    co_return;
+  self->progress_.clear();
+  if (const S* shown = self->language())
+    self->toast(shown->t(u"Your story is up"_s, u"استوری شما منتشر شد"_s));
+  self->close();
 }
 
 NavRoute* pushStoryEditor(Scope& scope)

@@ -77,6 +77,8 @@ struct StorySlide
   QString caption;
   /// A camera capture's file, removed with the slide.
   QString ownedFile;
+  /// Its story was created by a publish that failed later: the next publish skips it.
+  bool sent = false;
 
   bool isVideo() const { return video != nullptr; }
   bool isPhoto() const { return upload && !video; }
@@ -85,7 +87,7 @@ struct StorySlide
 };
 
 /// The slide strip. Roles: key, kind ("photo", "video", "text"), background (the pair of a
-/// text card), thumb (a photo's 120-pixel picture), current.
+/// text card), thumb (a photo's 120-pixel picture), current, sent (its story is up).
 class StorySlidesModel : public quorel::KeyedListModel
 {
   Q_OBJECT
@@ -99,7 +101,8 @@ public:
     KindRole,
     BackgroundRole,
     ThumbRole,
-    CurrentRole
+    CurrentRole,
+    SentRole
   };
   struct Row
   {
@@ -108,6 +111,7 @@ public:
     int bg = 0;
     QImage thumb;
     bool current = false;
+    bool sent = false;
     bool operator==(const Row&) const = default;
   };
 
@@ -356,8 +360,16 @@ public:
   /// The box behind the text being typed; transparent for none.
   Q_INVOKABLE QColor entryBox() const;
 
-  /// Publishing comes later: the button says so.
+  /// The publish button: every slide that is not empty (and not sent by an earlier try)
+  /// becomes a story, one after the other, then the feed reloads and the page closes; a
+  /// failure toasts and leaves the editor on the slide that failed. Not awaited.
   Q_INVOKABLE void publish();
+  /// publish() as a task, for tests. A page closed meanwhile still sends the slide in
+  /// progress (in its own form when it was being flattened), then stops without a toast.
+  QCoro::Task<> publishSlides();
+  /// The PNG of the slide at `index` as it would be published (story_flatten.h): none when it
+  /// cannot be made or the page closed meanwhile.
+  QCoro::Task<std::optional<QByteArray>> flatten(int index);
 
 signals:
   void captionChanged();
@@ -381,6 +393,10 @@ private:
   /// The caption field loaded from the current slide.
   void loadCaption();
   void toast(const QString& message);
+  /// The progress text for slide `number` of `count`.
+  QString progressText(int number, int count) const;
+  /// The slide with `id`'s index; -1 when it is gone.
+  int indexOf(quint64 id) const;
   /// The selection cleared, without announcing it.
   void clearSelection();
   void dispose(std::unique_ptr<StorySlide> slide);
