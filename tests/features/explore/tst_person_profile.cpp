@@ -12,6 +12,8 @@
 #include "features/explore/qml/follow_menu_model.h"
 #include "features/explore/qml/person_profile_model.h"
 #include "features/feed/qml/post_timeline.h"
+#include "features/stories/story_open.h"
+#include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
@@ -172,6 +174,53 @@ private slots:
     QCOMPARE(m->storyCount(), stories);
     const QStringList keys = buttonKeys(m->buttons(500));
     QCOMPARE(keys.contains(u"profile-follow"_s), room != 0);
+  }
+
+  // The avatar's ring: the gradient while a story is unseen, grey when all are; a tap plays
+  // the person's stories as one author from the first; without stories nothing opens.
+  void storyRingOpensTheViewer_data()
+  {
+    QTest::addColumn<QList<bool>>("seen");
+    QTest::addColumn<bool>("unseen");
+    QTest::newRow("none") << QList<bool>{} << false;
+    QTest::newRow("all seen") << QList<bool>{true, true} << false;
+    QTest::newRow("one new") << QList<bool>{true, false} << true;
+  }
+  void storyRingOpensTheViewer()
+  {
+    QFETCH(QList<bool>, seen);
+    QFETCH(bool, unseen);
+    SignedInWindow w;
+    InfoWorld info(w.world);
+    seedPeople(w, info);
+    QList<QJsonObject> stories;
+    for (qsizetype i = 0; i < seen.size(); ++i)
+      stories << QJsonObject{{"id", 70 + i}, {"user_id", kMina}, {"seen", seen.at(i)}};
+    info.setStories(kMina, stories);
+    auto m = personModel(w, kMina);
+    QVERIFY(w.waitUntil([&] {
+      return !m->waiting() &&
+             w.server.requestsTo("GET", u"/api/v1/users/46/stories"_s).size() == 1 &&
+             m->storyCount() == seen.size();
+    }));
+    QCOMPARE(m->storiesUnseen(), unseen);
+    NavRoute* before = w.navigator().top();
+    m->openStories();
+    NavRoute* route = w.navigator().top();
+    if (seen.isEmpty()) {
+      QCOMPARE(route, before);
+      return;
+    }
+    QVERIFY(route && route != before);
+    QCOMPARE(route->name(), u"storyViewer"_s);
+    const auto input = route->value(u"input"_s).value<StoryViewerInput>();
+    QCOMPARE(input.initialGroup, 0);
+    QCOMPARE(input.groups.size(), 1);
+    QCOMPARE(input.groups.first().userId, kMina);
+    QCOMPARE(input.groups.first().name, m->title());
+    QCOMPARE(input.groups.first().stories.size(), seen.size());
+    QVERIFY(!input.highlight);
+    route->close();
   }
 
   // A bot's map turns the page into the info page while the channel is still on its way.

@@ -4,9 +4,10 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Explore
+import Quorel.Features.Stories
 
-// A person's profile header: the avatar (its story ring a marked stand-in until stories come)
-// with the online dot and the three counts, the name with its badge, "@username", the bio, the
+// A person's profile header: the avatar (in its story ring while the person has stories; a tap
+// there plays them) with the online dot and the three counts, the name with its badge, "@username", the bio, the
 // private note and the buttons row, then the highlights' stand-in.
 //
 //   ProfileHeader { width: parent.width; person: model; onEditNote: page.editNote() }
@@ -43,15 +44,14 @@ Column {
                 width: avatarSize + (ring ? 10 : 0)
                 height: width
 
-                // The story ring: a marked stand-in until the stories come.
-                Rectangle {
-                    objectName: "storyRingPlaceholder"
-                    visible: face.ring
+                // The story ring round the avatar while there are stories.
+                StoryRing {
+                    objectName: "profileStoryRing"
                     anchors.fill: parent
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: 2.5
-                    border.color: Theme.tokens.accent
+                    size: face.width
+                    hasStories: face.ring
+                    unseen: header.person !== null && header.person.storiesUnseen
+                    avatarShown: false
                 }
                 Avatar {
                     anchors.centerIn: parent
@@ -59,6 +59,14 @@ Column {
                     name: header.person ? header.person.title : ""
                     imageUrl: header.person ? header.person.avatarUrl : ""
                     seed: header.person ? header.person.userId : 0
+                }
+                TapHandler {
+                    enabled: face.ring
+                    onTapped: header.person.openStories()
+                }
+                HoverHandler {
+                    enabled: face.ring
+                    cursorShape: Qt.PointingHandCursor
                 }
                 Rectangle {
                     objectName: "profileOnline"

@@ -13,6 +13,7 @@
 #include "features/home/home_state.h"
 #include "features/resolve/deep_links.h"
 #include "features/settings/settings_state.h"
+#include "features/stories/story_open.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/language.h"
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -203,6 +205,23 @@ void PersonProfileModel::load()
         emit profileChanged();
       },
       {.busy = false, .failed = [](const std::exception&) {}, .lane = PersonStoriesLane});
+}
+
+bool PersonProfileModel::storiesUnseen() const
+{
+  return std::any_of(stories_.cbegin(), stories_.cend(),
+                     [](const StoryItem& story) { return !story.seen; });
+}
+
+void PersonProfileModel::openStories()
+{
+  Scope* scope = scope_.get();
+  if (!scope || stories_.isEmpty())
+    return;
+  StoryGroup group = StoryGroup::of(userId_, title(), stories_);
+  if (const QString avatar = avatarUrl(); !avatar.isEmpty())
+    group.avatarUrl = avatar;
+  quorel::openStories(*scope, {std::move(group)}, 0);
 }
 
 void PersonProfileModel::reload()

@@ -67,6 +67,8 @@ class PersonProfileModel : public quorel::ScreenModel
   /// A follow request is running.
   Q_PROPERTY(bool followBusy READ followBusy NOTIFY profileChanged)
   Q_PROPERTY(int storyCount READ storyCount NOTIFY profileChanged)
+  /// One of the person's stories is not seen yet: the ring is the gradient, else grey.
+  Q_PROPERTY(bool storiesUnseen READ storiesUnseen NOTIFY profileChanged)
   /// "Nothing to see here yet" under a page without posts tabs.
   Q_PROPERTY(bool nothingYet READ nothingYet NOTIFY profileChanged)
   /// The More menu: [{id, label, icon, danger}].
@@ -109,6 +111,7 @@ public:
   bool following() const { return channel_ && channel_->following; }
   bool followBusy() const { return followBusy_; }
   int storyCount() const { return int(stories_.size()); }
+  bool storiesUnseen() const;
   bool nothingYet() const;
   QVariantList menu() const;
 
@@ -133,6 +136,8 @@ public:
   /// The settings' profile page (in the column beside the page on a wide window).
   Q_INVOKABLE void editProfile(bool wide);
   Q_INVOKABLE void back();
+  /// The person's stories in the viewer, as one group from its first story.
+  Q_INVOKABLE void openStories();
 
 signals:
   void inputsChanged();
