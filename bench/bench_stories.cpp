@@ -15,6 +15,10 @@
 //                              (upright, 2160 px wide, JPEG 90), one after another on a worker
 //                              as a pick does, over decoding the same files with QImageReader
 //                              on the same worker; target <= 2
+//   publish.flatten_ratio      flattening a 4000 x 3000 JPEG with 10 texts and 20 strokes over
+//                              it into the 1080 x 1920 PNG that is published (decode, draw,
+//                              encode), over decoding that photo, scaling it to cover the
+//                              frame and encoding that as PNG; target <= 1.5
 //   stories.paging_ratio       resident memory gained while paging through 40 video stories
 //                              (Qt Multimedia's players on a 3 s clip served by the loopback
 //                              server; at most three players live) over paging through 4;
@@ -24,6 +28,7 @@
 #include "demo_workspace.h"
 #include "features/media/video_controller.h"
 #include "features/stories/qml/story_viewer_model.h"
+#include "features/stories/story_flatten.h"
 #include "features/stories/story_renderer.h"
 #include "features/stories/story_style.h"
 #include "media/pick_image.h"
@@ -257,6 +262,39 @@ QStringList pickedPhotos(const QTemporaryDir& dir)
   return paths;
 }
 
+/// The busy style's first `texts` texts and `strokes` strokes, without its filter.
+StoryStyle flattenStyle(int texts, int strokes)
+{
+  const StoryStyle busy = busyStyle();
+  StoryStyle style(true);
+  style.texts = busy.texts.mid(0, texts);
+  style.strokes = busy.strokes.mid(0, strokes);
+  return style;
+}
+
+/// Milliseconds of one run of `work`.
+template <class Work> double timedMs(Work work)
+{
+  QElapsedTimer clock;
+  clock.start();
+  work();
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+/// The photo alone as a published picture would hold it: decoded, scaled to cover the frame
+/// and cut to it, encoded as PNG.
+QByteArray photoAlonePng(const QByteArray& jpeg)
+{
+  QImage image = QImage::fromData(jpeg);
+  const QImage covered =
+      image.scaled(kStoryFlatSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  image = {};
+  const QRect cut(QPoint((covered.width() - kStoryFlatSize.width()) / 2,
+                         (covered.height() - kStoryFlatSize.height()) / 2),
+                  kStoryFlatSize);
+  return storyPng(covered.copy(cut));
+}
+
 /// Each file read and handed to `work` on a worker, one after another; the milliseconds.
 template <class Work> double onWorkerMs(const QStringList& paths, Work work)
 {
@@ -363,6 +401,23 @@ int main(int argc, char** argv)
     }
   }
 
+  std::vector<double> flattenRatios, flattenMs, aloneMs;
+  {
+    QTemporaryDir dir;
+    QFile file(pickedPhotos(dir).first());
+    const QByteArray jpeg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const StoryStyle style = flattenStyle(10, 20);
+    for (int round = 0; round <= kRounds; ++round) {
+      const double alone = timedMs([&] { (void)photoAlonePng(jpeg); });
+      const double flat = timedMs([&] { (void)flattenStorySlide(style, jpeg, {}); });
+      if (round == 0)
+        continue;
+      aloneMs.push_back(alone);
+      flattenMs.push_back(flat);
+      flattenRatios.push_back(flat / alone);
+    }
+  }
+
   std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
   std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
               median(manyMs), median(oneMs));
@@ -374,6 +429,10 @@ int main(int argc, char** argv)
   std::printf("# ten 4000 x 3000 pictures: prepared %.1f ms, decoded %.1f ms\n", median(prepareMs),
               median(decodeMs));
   std::printf("BENCH editor.pick_ratio %.2f\n", median(pickRatios));
+  std::printf("# a 4000 x 3000 photo published: flattened with 10 texts and 20 strokes %.1f ms, "
+              "alone %.1f ms\n",
+              median(flattenMs), median(aloneMs));
+  std::printf("BENCH publish.flatten_ratio %.2f\n", median(flattenRatios));
   if (pagingRatios.empty()) {
     std::printf("# stories.paging_ratio left out: no ffmpeg to make its clip\n");
   } else {
