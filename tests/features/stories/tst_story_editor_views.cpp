@@ -2,14 +2,17 @@
 // hint of a fresh editor, a tap that cycles the background, typing a text through the entry
 // overlay, drawing with the pointer, the remove badge only beside a second slide, the close
 // button; screenshots of a fresh editor, a photo slide with a text, a sticker, a layer and
-// strokes (the sticker selected), the text overlay and draw mode, at 700 and 1200 pixels, in
-// both languages, light, dark and black. Part of the viewer's program.
+// strokes (the sticker selected), the text overlay and draw mode, and the publishing cover over
+// the second slide (the first one ticked as up), at 700 and 1200 pixels, in both languages,
+// light, dark and black. Part of the viewer's program.
 
 #include "await.h"
 #include "features/media/fake_video_controller.h"
 #include "features/stories/qml/story_editor_model.h"
 #include "kit/navigator.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/social_world.h"
+#include "support/worlds/upload_world.h"
 #include "ui/view_shots.h"
 
 #include <QBuffer>
@@ -253,6 +256,61 @@ private slots:
     QTRY_VERIFY(!host.shown(u"storyRemoveSlide"_s));
     host.click(u"storyClose"_s);
     QTRY_VERIFY(!host.item(u"storyEditor"_s));
+  }
+
+  // The publish button: the cover with the progress over the stage while the second slide
+  // uploads, the first one's tick, then the page closes.
+  void publishingOnScreen_data()
+  {
+    languageThemeRows();
+    QTest::newRow("en black") << u"en"_s << ThemeChoice::black;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
+  void publishingOnScreen()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    UploadWorld uploads(w.server);
+    SocialWorld social(w.server, {.myId = w.kMe});
+    w.repo();
+    const QString progress =
+        language == u"fa" ? u"در حال انتشار ۲ از ۲…"_s : u"Publishing 2 of 2…"_s;
+    for (const int width : {700, 1200}) {
+      EditorHost host(w, QSize(width, 800));
+      QVERIFY(host.open());
+      StoryEditorModel* vm = host.model();
+      dressPhotoSlide(*vm, photo_);
+      vm->addTextCard();
+      vm->setEntryText(u"Two — دو"_s);
+      vm->endText();
+      vm->setCaption(u"Evening"_s);
+      // The second upload waits until the shot is taken.
+      bool hold = false;
+      uploads.attachmentHold = [&hold] { return !hold; };
+      QObject::connect(vm, &StoryEditorModel::changed, vm, [vm, &hold, progress] {
+        if (vm->progress() == progress)
+          hold = true;
+      });
+      QVERIFY(!host.shown(u"storyPublishing"_s));
+      host.click(u"story-publish"_s);
+      QTRY_VERIFY(hold);
+      QTRY_VERIFY(host.shown(u"storyPublishing"_s));
+      QTRY_VERIFY(host.shown(u"storySlideSent"_s));
+      QVERIFY(!host.shown(u"storyClose"_s) || !host.item(u"storyClose"_s)->isEnabled());
+      QTest::qWait(300);
+      keepSheet({host.window.grabWindow()}, 1,
+                u"story_publishing_%1_"_s.arg(width) +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+      hold = false;
+      QTRY_VERIFY_WITH_TIMEOUT(!host.item(u"storyEditor"_s), 10000);
+      uploads.attachmentHold = {};
+    }
+    QCOMPARE(social.created().size(), 4);
   }
 
   void shots_data()

@@ -486,6 +486,7 @@ FocusScope {
 
             // Publishing.
             Rectangle {
+                objectName: "storyPublishing"
                 anchors.fill: parent
                 visible: vm.publishing
                 color: Qt.rgba(0, 0, 0, 0.54)
@@ -651,6 +652,7 @@ FocusScope {
                     required property var background
                     required property var thumb
                     required property bool current
+                    required property bool sent
 
                     objectName: "storyThumb"
                     width: 34
@@ -698,6 +700,25 @@ FocusScope {
                             color: "transparent"
                             border.color: thumb.current ? "white" : Qt.rgba(1, 1, 1, 0.24)
                             border.width: thumb.current ? 2 : 1
+                        }
+                        // Its story is up: the next publish leaves it out.
+                        Rectangle {
+                            objectName: "storySlideSent"
+                            visible: thumb.sent
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.margins: 3
+                            width: 14
+                            height: 14
+                            radius: 7
+                            color: "#34C759"
+
+                            Icon {
+                                anchors.centerIn: parent
+                                name: "check"
+                                size: 11
+                                color: "white"
+                            }
                         }
                         TapHandler {
                             enabled: !vm.publishing
