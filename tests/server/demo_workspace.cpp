@@ -3,6 +3,7 @@
 #include "support/worlds/account_world.h"
 #include "support/worlds/chat_world.h"
 #include "support/worlds/room_admin_world.h"
+#include "support/worlds/social_world.h"
 #include "support/worlds/upload_world.h"
 #include "test_server.h"
 
@@ -862,7 +863,9 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
                     {"upload_limit", 2147483648LL}, {"group_members_limit", 200000},
                     {"rooms_limit", 500},           {"rooms_created", 12}};
   world->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
-  installDemoSocial(server, kDemoUserId, authorized);
+  // A story published in the demo shows its picture: the file posted for it.
+  SocialWorld* social = installDemoSocial(server, kDemoUserId, authorized);
+  social->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   ExploreWorld* feed = installDemoFeed(*world, authorized);
   installDemoExplore(*feed, server);
   installDemoProfiles(*feed, server, authorized);

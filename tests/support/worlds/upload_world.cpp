@@ -83,6 +83,14 @@ UploadWorld::Upload UploadWorld::byAttachment(qint64 attachmentId) const
 
 QJsonObject UploadWorld::attachmentRecord(qint64 attachmentId) const
 {
+  if (const qsizetype at = attachmentIndex_.value(attachmentId, -1); at >= 0) {
+    const QHash<QString, QByteArray>& form = attachments_.at(at);
+    return QJsonObject{{"id", attachmentId},
+                       {"name", QString::fromUtf8(form.value(QStringLiteral("filename")))},
+                       {"mime", QString::fromUtf8(form.value(QStringLiteral("file-type")))},
+                       {"size", form.value(QStringLiteral("file")).size()},
+                       {"url", QStringLiteral("/media/attachments/%1").arg(attachmentId)}};
+  }
   const Upload upload = byAttachment(attachmentId);
   if (attachmentId <= 0 || upload.attachmentId != attachmentId)
     return {};
@@ -190,6 +198,15 @@ void UploadWorld::installRoutes()
       reply.paceMs = 50;
     }
     return reply;
+  });
+
+  routes_ << server_.route("GET", "/media/attachments/<id>", [this](const TestRequest& r) {
+    const qsizetype at = attachmentIndex_.value(r.params.value("id").toLongLong(), -1);
+    if (at < 0)
+      return missing();
+    const QHash<QString, QByteArray>& form = attachments_.at(at);
+    return TestResponse{
+        200, {{"Content-Type", form.value(QStringLiteral("file-type"))}}, form.value("file")};
   });
 
   routes_ << server_.route("PUT", "/api/v1/attachments/<id>/cover", [this](const TestRequest& r) {

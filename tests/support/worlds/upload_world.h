@@ -12,7 +12,7 @@
 // /uploads/<id>/complete -> {"id"} (the attachment id); GET /media/uploads/<attachment id> (the
 // bytes received, when keepBytes); PUT /attachments/<id>/cover; POST
 // /attachments (multipart: file, width, height, duration_ms, preview) -> {"id", ...}; GET
-// /me/usage.
+// /media/attachments/<id> (the file of that form, with its type); GET /me/usage.
 //
 // Faults apply to PATCH requests, one per request, in order:
 //   DropMidChunk  half of the chunk is kept, then the connection is cut before a reply
@@ -102,7 +102,8 @@ public:
   Upload byAttachment(qint64 attachmentId) const;
   /// The attachment as a message carries it: id, name, mime, size and url (its bytes on this
   /// server), then what the upload told of it (duration_ms, waveform, preview, width,
-  /// height); empty for an id no upload completed as.
+  /// height); for a file posted to POST /attachments id, name, mime, size and url; empty for
+  /// an id neither gave.
   QJsonObject attachmentRecord(qint64 attachmentId) const;
   /// Covers stored, by attachment id.
   QHash<qint64, QByteArray> covers() const { return covers_; }
