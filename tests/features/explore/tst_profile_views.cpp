@@ -69,6 +69,8 @@ ProfileShown profileWindow(const QString& language, ThemeChoice theme, bool foll
                              {"verified", "blue"},
                              {"note", fa ? "در نمایشگاه دیدمش" : "Met at the book fair"},
                              {"bio", fa ? kFaBio : kEnBio}});
+  // One story not seen yet: the gradient ring round Mina's avatar.
+  s.info->setStories(kMina, {QJsonObject{{"id", 5}, {"user_id", kMina}}});
   s.info->setProfile(kKian, {{"display_name", fa ? "کیان مرادی" : "Kian Moradi"},
                              {"username", "kian"},
                              {"messages_closed", true}});
@@ -129,14 +131,15 @@ private slots:
     QTest::newRow("person with tabs 700")
         << kMina << false << 700
         << (tabs + QStringList{u"profile-follow"_s, u"person-message"_s, u"bio-more"_s,
-                               u"profileNote"_s, u"profileOnline"_s, u"person-menu"_s})
+                               u"profileNote"_s, u"profileOnline"_s, u"person-menu"_s,
+                               u"profileStoryRing"_s})
         << QStringList{u"profile-settings"_s, u"profileNothingYet"_s};
     QTest::newRow("person with tabs 1200")
         << kMina << false << 1200 << (tabs + QStringList{u"profile-follow"_s})
         << QStringList{u"profile-settings"_s};
-    QTest::newRow("no channel 700")
-        << kKian << false << 700 << QStringList{u"profileNothingYet"_s}
-        << QStringList{u"profile-follow"_s, u"person-message"_s, u"profile-tab-posts"_s};
+    QTest::newRow("no channel 700") << kKian << false << 700 << QStringList{u"profileNothingYet"_s}
+                                    << QStringList{u"profile-follow"_s, u"person-message"_s,
+                                                   u"profile-tab-posts"_s, u"profileStoryRing"_s};
     QTest::newRow("own 700") << SignedInWindow::kMe << true << 700
                              << QStringList{u"profile-settings"_s, u"person-edit"_s}
                              << QStringList{u"profileNote"_s, u"person-message"_s};

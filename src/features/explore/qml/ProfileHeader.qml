@@ -47,6 +47,7 @@ Column {
                 // The story ring round the avatar while there are stories.
                 StoryRing {
                     objectName: "profileStoryRing"
+                    visible: face.ring
                     anchors.fill: parent
                     size: face.width
                     hasStories: face.ring
