@@ -872,7 +872,7 @@ FocusScope {
                 enabled: !vm.publishing
                 opacity: enabled ? 1 : 0.5
                 Accessible.role: Accessible.Button
-                Accessible.name: S.t("Publish (coming soon)", "انتشار (به‌زودی)")
+                Accessible.name: S.t("Publish", "انتشار")
 
                 DiagonalGradient {
                     anchors.fill: parent
