@@ -301,6 +301,11 @@ private slots:
       QTRY_VERIFY(hold);
       QTRY_VERIFY(host.shown(u"storyPublishing"_s));
       QTRY_VERIFY(host.shown(u"storySlideSent"_s));
+      // The turning mark is one glyph of the icon font, not its name spelt out.
+      QQuickItem* spinner = host.item(u"storySpinner"_s);
+      QVERIFY(spinner && spinner->isVisible());
+      QVERIFY2(spinner->property("contentWidth").toReal() <= spinner->width() * 1.5,
+               qPrintable(QString::number(spinner->property("contentWidth").toReal())));
       QVERIFY(!host.shown(u"storyClose"_s) || !host.item(u"storyClose"_s)->isEnabled());
       QTest::qWait(300);
       keepSheet({host.window.grabWindow()}, 1,

@@ -6,7 +6,7 @@ Icon {
     id: spinner
 
     objectName: "storySpinner"
-    name: "progress_activity"
+    name: "autorenew"
     size: 36
     color: "white"
 
