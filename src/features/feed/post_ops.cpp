@@ -303,6 +303,8 @@ QCoro::Task<> commentPost(Scope& scope, QPointer<QObject> context, QSharedPointe
   }
   ShowCommentsOptions sheet;
   sheet.write = options.write;
+  sheet.full = options.full;
+  sheet.barrierColor = options.barrierColor;
   if (options.caption)
     sheet.caption = post;
   const std::optional<qint64> count =

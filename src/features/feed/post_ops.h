@@ -21,6 +21,7 @@
 #include "base/scope.h"
 #include "kit/action_option.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QJsonValue>
 #include <QList>
@@ -33,6 +34,7 @@
 
 namespace quorel {
 
+class CommentsSheetFull;
 class Post;
 
 /// Why a post leaves the list that shows it.
@@ -80,6 +82,10 @@ struct CommentOptions
   bool caption = false;
   /// Writing is allowed (when the room's comments are on too).
   bool write = true;
+  /// Kept told whether the sheet stands at full height (false once it has closed), or none.
+  QPointer<CommentsSheetFull> full;
+  /// The sheet's barrier colour; the theme's sheet barrier when not valid.
+  QColor barrierColor;
 };
 
 /// A group post opens its chat at the message; comments off with none written toasts;

@@ -14,6 +14,7 @@
 #include "features/explore/qml/explore_post_page_model.h"
 #include "features/explore/qml/explore_viewer_model.h"
 #include "features/explore/qml/reel_route_model.h"
+#include "features/feed/show_comments.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
@@ -926,6 +927,49 @@ private slots:
     QTRY_VERIFY(!open.value());
   }
 
+  // The comments sheet of a page keeps the viewer told while it stands at full height, over a
+  // clear barrier; however it closes, the viewer's flag ends false.
+  void theSheetsFullHeightReachesTheViewer_data()
+  {
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("the sheet closes with its count") << true;
+    QTest::newRow("it closes without a count") << false;
+  }
+  void theSheetsFullHeightReachesTheViewer()
+  {
+    QFETCH(bool, answered);
+    ViewerWorld v(2);
+    ExploreNotifier& notifier = v.loaded();
+    auto vm = v.viewer(0);
+    ExplorePostPageModel page;
+    page.attach(v.w.scope);
+    page.setViewer(vm.get());
+    page.setPost(notifier.state().posts.at(0));
+    const int depth = v.w.navigator().depth();
+    page.openComments(true);
+    QTRY_COMPARE(v.w.navigator().depth(), depth + 1);
+    NavRoute* sheet = v.w.navigator().top();
+    QCOMPARE(sheet->properties().value(u"barrierColor"_s).value<QColor>(), QColor(Qt::transparent));
+    auto* full = sheet->properties().value(u"full"_s).value<CommentsSheetFull*>();
+    QVERIFY(full);
+    QVERIFY(!vm->commentsFull());
+    QSignalSpy changed(vm.get(), &ScreenModel::changed);
+    // The sheet at full height, back at half, at full again.
+    full->setFull(true);
+    QVERIFY(vm->commentsFull());
+    QVERIFY(!changed.isEmpty());
+    full->setFull(false);
+    QVERIFY(!vm->commentsFull());
+    full->setFull(true);
+    QVERIFY(vm->commentsFull());
+    if (answered)
+      sheet->close(0);
+    else
+      sheet->close();
+    QTRY_VERIFY(!vm->commentsOpen());
+    QVERIFY(!vm->commentsFull());
+  }
+
   void aDeleteThroughTheMenuClosesTheViewer()
   {
     ViewerWorld v(0);
@@ -1130,7 +1174,8 @@ Item {
             for (QQuickItem* item : itemsNamed(viewer, u"explore-overlay"_s))
               if (auto* model =
                       item->parentItem()->property("pageModel").value<ExplorePostPageModel*>();
-                  model && model->seq() == vm->postAt(0)->seq())
+                  model && model->roomId() == vm->postAt(0)->roomId() &&
+                  model->seq() == vm->postAt(0)->seq())
                 pm = model;
             QVERIFY(pm);
             const int depth = v.w.navigator().depth();
@@ -1138,20 +1183,32 @@ Item {
             QVERIFY(v.w.waitUntil([&] { return v.w.navigator().depth() == depth + 1; }));
             QTest::qWait(500);
             commentsShot = shown.window.grabWindow();
+            // A tap on the handle: the sheet at full height, the viewer told.
+            QQuickItem* handle = itemNamed(shown.rootItem(), u"comments-handle"_s);
+            QQuickItem* sheetItem = itemNamed(shown.rootItem(), u"comments-sheet"_s);
+            QVERIFY(handle && sheetItem);
+            QTest::mouseClick(&shown.window, Qt::LeftButton, Qt::NoModifier,
+                              handle->mapToScene(handle->boundingRect().center()).toPoint());
+            QVERIFY(v.w.waitUntil([&] {
+              return vm->commentsFull() && sheetItem->property("size").toDouble() == 1.0;
+            }));
+            QTest::qWait(300);
+            fullShot = shown.window.grabWindow();
             v.w.navigator().top()->close();
-            QVERIFY(v.w.waitUntil([&] { return !vm->commentsOpen(); }));
+            QVERIFY(v.w.waitUntil([&] { return !vm->commentsOpen() && !vm->commentsFull(); }));
           }
           QTest::keyClick(&shown.window, Qt::Key_Escape);
           QVERIFY(v.w.waitUntil([&] { return !itemNamed(shown.rootItem(), u"exploreViewer"_s); }));
         }
-        sheet << commentsShot;
+        sheet << commentsShot << fullShot;
       }
     }
-    keepSheet(sheet, 4, u"explore-viewer-%1"_s.arg(width));
+    keepSheet(sheet, 5, u"explore-viewer-%1"_s.arg(width));
   }
 
 private:
   QImage commentsShot;
+  QImage fullShot;
 };
 
 QTEST_MAIN(TestExploreViewer)

@@ -8,6 +8,7 @@
 #include "features/explore/explore_tiles.h"
 #include "features/explore/qml/explore_viewer_model.h"
 #include "features/feed/post_ops.h"
+#include "features/feed/show_comments.h"
 #include "kit/router.h"
 #include "l10n/format.h"
 #include "l10n/language.h"
@@ -55,7 +56,7 @@ QVariantMap explorePagePill(const QString& key, const QString& icon, const QStri
 /// The comments of a viewer's page, with the window's flag set while their sheet is open.
 QCoro::Task<> exploreOpenComments(Scope& scope, QPointer<QObject> context,
                                   QSharedPointer<Post> post, QPointer<ExploreNotifier> feed,
-                                  bool caption)
+                                  QPointer<CommentsSheetFull> full, bool caption)
 {
   const PostChanged changed = [feed] {
     if (feed)
@@ -70,7 +71,12 @@ QCoro::Task<> exploreOpenComments(Scope& scope, QPointer<QObject> context,
   if (caption || post->commentsEnabled() || post->comments() > 0)
     open->set(true);
   try {
-    co_await commentPost(scope, context, post, changed, {.caption = caption, .write = false});
+    // The barrier stays clear: the shrunk viewer shows above the sheet. The sheet tells the
+    // viewer while it stands at full height. The options are a named value: a braced temporary
+    // holding a QPointer inside a co_await is destroyed twice by this compiler.
+    const CommentOptions options{
+        .caption = caption, .write = false, .full = full, .barrierColor = Qt::transparent};
+    co_await commentPost(scope, context, post, changed, options);
   } catch (const std::exception& error) {
     // Nothing above the page would take the failure: it ends here, logged.
     logFailure(u"explore comments: "_s, QString::fromUtf8(error.what()));
@@ -363,7 +369,10 @@ void ExplorePostPageModel::openComments(bool caption)
   Scope* scope = scope_.get();
   if (!scope || !post_)
     return;
-  (void)exploreOpenComments(*scope, QPointer<QObject>(this), post_, feed(), caption);
+  QPointer<CommentsSheetFull> full;
+  if (viewer_)
+    full = viewer_->commentsSheet();
+  (void)exploreOpenComments(*scope, QPointer<QObject>(this), post_, feed(), full, caption);
 }
 
 } // namespace quorel

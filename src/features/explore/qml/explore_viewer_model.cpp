@@ -7,6 +7,7 @@
 #include "features/explore/explore_feed.h"
 #include "features/explore/explore_pager.h"
 #include "features/feed/post_ops.h"
+#include "features/feed/show_comments.h"
 #include "media/images/image_address.h"
 #include "media/images/image_loader.h"
 
@@ -28,7 +29,10 @@ ExploreViewerPagesModel::ExploreViewerPagesModel(QObject* parent)
 
 ExploreViewerModel::ExploreViewerModel(QObject* parent)
     : ScreenModel(parent)
-{}
+    , commentsSheet_(new CommentsSheetFull(this))
+{
+  connect(commentsSheet_, &CommentsSheetFull::fullChanged, this, &ScreenModel::changed);
+}
 
 ExploreViewerModel::~ExploreViewerModel() = default;
 
@@ -126,12 +130,9 @@ double ExploreViewerModel::pagerOpacity() const
   return std::clamp(1.0 - dragOffset_ / 500.0, 0.4, 1.0);
 }
 
-void ExploreViewerModel::setCommentsFull(bool full)
+bool ExploreViewerModel::commentsFull() const
 {
-  if (commentsFull_ == full)
-    return;
-  commentsFull_ = full;
-  emit changed();
+  return commentsSheet_->full();
 }
 
 bool ExploreViewerModel::commentsOpen() const

@@ -29,6 +29,7 @@
 namespace quorel {
 
 class ClockTimer;
+class CommentsSheetFull;
 class ExploreCommentsOpen;
 class ExploreNotifier;
 class Post;
@@ -88,8 +89,9 @@ class ExploreViewerModel : public quorel::ScreenModel
   Q_PROPERTY(double dragOffset READ dragOffset NOTIFY changed)
   /// The pager's opacity while pulled: 1 − offset / 500, within 0.4 and 1.
   Q_PROPERTY(double pagerOpacity READ pagerOpacity NOTIFY changed)
-  /// The comments of a page stand at full height (the page's video pauses).
-  Q_PROPERTY(bool commentsFull READ commentsFull WRITE setCommentsFull NOTIFY changed)
+  /// The comments of a page stand at full height (the page's video pauses): the sheet keeps
+  /// `commentsSheet` told.
+  Q_PROPERTY(bool commentsFull READ commentsFull NOTIFY changed)
   /// The comments of a viewer's page are open (one flag for the window).
   Q_PROPERTY(bool commentsOpen READ commentsOpen NOTIFY changed)
   /// The top bar shows: chrome, no comments, no pull.
@@ -134,8 +136,9 @@ public:
   bool fullScreen() const { return fullScreen_; }
   double dragOffset() const { return dragOffset_; }
   double pagerOpacity() const;
-  bool commentsFull() const { return commentsFull_; }
-  void setCommentsFull(bool full);
+  bool commentsFull() const;
+  /// The flag the comments sheet of a page sets while it stands at full height.
+  CommentsSheetFull* commentsSheet() const { return commentsSheet_; }
   bool commentsOpen() const;
   bool topBar() const;
   bool hasMenu() const { return current_ >= 0 && current_ < count(); }
@@ -201,6 +204,7 @@ private:
   QPointer<ExploreNotifier> givenFeed_;
   QPointer<ExploreNotifier> followed_;
   QPointer<ExploreCommentsOpen> commentsOpen_;
+  CommentsSheetFull* commentsSheet_;
   std::unique_ptr<ClockTimer> movingTimer_;
   std::unique_ptr<ClockTimer> pageTimer_;
   QSharedPointer<Post> pagePost_;
@@ -210,7 +214,6 @@ private:
   bool zoomed_ = false;
   bool chrome_ = true;
   bool fullScreen_ = false;
-  bool commentsFull_ = false;
   bool attached_ = false;
   bool closing_ = false;
   double pageWidth_ = 640;
