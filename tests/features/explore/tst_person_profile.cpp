@@ -7,6 +7,7 @@
 #include "await.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
 #include "features/explore/bio_shortener.h"
 #include "features/explore/person_profile.h"
 #include "features/explore/qml/follow_menu_model.h"
@@ -17,6 +18,7 @@
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "platform/push_service.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "support/worlds/info_world.h"
@@ -292,6 +294,45 @@ private slots:
     QVERIFY(!other->mine());
     QCOMPARE(entryIds(other->menu()), (QStringList{u"copyLink"_s, u"share"_s, u"note"_s}));
     QCOMPARE(other->note(), u"met at the fair"_s);
+  }
+
+  // An own page made while the session is being replaced finds no repository yet: it waits,
+  // asks nothing, and loads once the new repository comes, whether the page itself builds it
+  // or another screen does first. A page that goes before then leaves nothing behind.
+  void aPageWithoutRepositoryLoadsWhenOneComes_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("nobody else reads it") << u"alone"_s;
+    QTest::newRow("another screen builds it") << u"read"_s;
+    QTest::newRow("the page goes first") << u"gone"_s;
+  }
+  void aPageWithoutRepositoryLoadsWhenOneComes()
+  {
+    QFETCH(QString, how);
+    SignedInWindow w;
+    InfoWorld info(w.world);
+    seedPeople(w, info);
+    const QString own = u"/api/v1/users/"_s + QString::number(kMe);
+    // Between the old account's repository and the new one's.
+    w.scope.override(repositoryProvider, std::make_unique<AccountRepository>());
+    auto m = personModel(w, kMe);
+    m->setOwnTab(true);
+    QVERIFY(m->waiting());
+    QVERIFY(w.server.requestsTo("GET", own).isEmpty());
+    w.scope.invalidate(repositoryProvider);
+    if (how == u"read"_s)
+      QVERIFY(w.scope.read(repositoryProvider).get());
+    if (how == u"gone"_s) {
+      m.reset();
+      QVERIFY(w.waitUntil([&] { return w.scope.read(repositoryProvider).get() != nullptr; }));
+      QCoreApplication::processEvents();
+      QVERIFY(w.server.requestsTo("GET", own).isEmpty());
+      return;
+    }
+    QVERIFY(w.waitUntil([&] { return !m->waiting() && m->hasUser(); }));
+    QVERIFY(m->mine());
+    QCOMPARE(m->title(), u"Me"_s);
+    QCOMPARE(int(w.server.requestsTo("GET", own).size()), 1);
   }
 
   // ---- the buttons row ----

@@ -1,5 +1,6 @@
 #include "features/explore/qml/person_profile_model.h"
 
+#include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "base/clock.h"
 #include "chat/api/explore_api.h"
@@ -24,6 +25,7 @@
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -74,6 +76,15 @@ void PersonProfileModel::attach(Scope& scope)
             &PersonProfileModel::profileChanged);
     connect(&scope.read(sessionProvider), &SessionNotifier::changed, this,
             &PersonProfileModel::profileChanged);
+    // A page made while the session is being replaced waits for the new repository: it comes
+    // with the slot's change when another screen builds it first, else after the old one is
+    // disposed, when this page reads it itself.
+    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+            &PersonProfileModel::accountChanged);
+    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+      if (provider == &repositoryProvider)
+        accountChanged();
+    });
   }
   begin(scope);
 }
@@ -146,10 +157,24 @@ void PersonProfileModel::begin(Scope& scope)
   load();
 }
 
+void PersonProfileModel::accountChanged()
+{
+  if (!awaitingAccount_ || retryScheduled_)
+    return;
+  // On the next turn: the repository is never read while the scope disposes the old one.
+  retryScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    retryScheduled_ = false;
+    if (awaitingAccount_ && personRepository(scope_.get()))
+      load();
+  });
+}
+
 void PersonProfileModel::load()
 {
   UsersApi* users = scope_.read(usersApiProvider);
   ChatRepository* repo = personRepository(scope_.get());
+  awaitingAccount_ = !repo && userId_ > 0 && scope_.get();
   if (!users || !repo || userId_ <= 0)
     return;
   const qint64 id = userId_;

@@ -146,6 +146,8 @@ signals:
 private:
   void begin(Scope& scope);
   void load();
+  /// A repository came (or may have): the loads that waited for one run.
+  void accountChanged();
   void toast(const QString& text);
   QString link() const;
 
@@ -155,6 +157,9 @@ private:
   bool apply_ = false;
   QString tab_;
   bool attached_ = false;
+  /// load() found no repository (the session is being replaced): it runs once one comes.
+  bool awaitingAccount_ = false;
+  bool retryScheduled_ = false;
   std::optional<QJsonObject> user_;
   std::optional<ChannelInfo> channel_;
   QList<StoryItem> stories_;
