@@ -172,10 +172,12 @@ int main(int argc, char** argv)
   std::printf("BENCH explore.viewer_ratio %.3f\n", ratio);
   std::printf("# resident KiB: before %lld, after 5 pages %lld, after %d pages %lld (page %d)\n",
               qint64(before), qint64(afterFive), kPosts, qint64(afterAll), vm->current());
-  // The window's memory cache of decoded pictures (bounded) is part of the growth.
+  // The window's memory cache of decoded pictures (bounded) is part of the growth; the
+  // viewer's pictures are kept apart, a few of them.
   const ImageLoader& images = w->scope.read(imageLoaderProvider);
   std::printf("# image memory cache: %lld KiB in %d pictures\n",
               qint64(images.memoryBytes() / 1024), images.memoryCount());
+  std::printf("# the pages' own cache: %d pictures\n", images.pageCount());
   grid.reset();
   root.reset();
   window.reset();

@@ -88,6 +88,7 @@ ImageLoader::ImageLoader(Clock& clock, Settings settings, QObject* parent)
     , network_(std::make_unique<QNetworkAccessManager>())
 {
   memory_.setMaxCost(std::max<qint64>(1, settings_.memoryBytes / 1024));
+  pages_.setMaxCost(std::max(1, settings_.pagePictures));
   if (!settings_.folder.isEmpty())
     disk_ = sharedDisk(settings_.folder, settings_.diskBytes);
   network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -182,24 +183,35 @@ QImage ImageLoader::tintedDrawing(const QByteArray& bytes, int width, const QCol
   return image;
 }
 
-quint64 ImageLoader::load(const QString& address, int width, Done done)
+quint64 ImageLoader::load(const QString& address, int width, Done done, Cache cache)
 {
-  return loadTinted(address, width, QColor(), std::move(done));
+  return start(address, width, QColor(), cache, std::move(done));
 }
 
 quint64 ImageLoader::loadTinted(const QString& address, int width, const QColor& tint, Done done)
+{
+  return start(address, width, tint, Cache::shared, std::move(done));
+}
+
+quint64 ImageLoader::start(const QString& address, int width, const QColor& tint, Cache cache,
+                           Done done)
 {
   const quint64 ticket = ++nextTicket_;
   width = std::max(0, width);
   const QString key = stableImageKey(address);
   const QString slot = slotOf(key, width, tint);
-  if (const QImage* cached = memory_.object(slot)) {
+  const QImage* cached = memory_.object(slot);
+  if (!cached)
+    cached = pages_.object(slot);
+  if (cached) {
     done(*cached);
     return ticket;
   }
   tickets_.insert(ticket, slot);
   Decode& decode = decodes_[slot];
   decode.waiters.append(Waiter{ticket, std::move(done)});
+  if (cache == Cache::shared)
+    decode.shared = true;
   if (decode.waiters.size() > 1 || !decode.key.isEmpty())
     return ticket; // already on its way
   decode.key = key;
@@ -412,8 +424,10 @@ void ImageLoader::deliver(const QString& slot, const QImage& picture)
 {
   const Decode decode = decodes_.take(slot);
   if (!picture.isNull()) {
-    const qint64 kib = std::max<qint64>(1, picture.sizeInBytes() / 1024);
-    memory_.insert(slot, new QImage(picture), kib);
+    if (decode.shared)
+      memory_.insert(slot, new QImage(picture), std::max<qint64>(1, picture.sizeInBytes() / 1024));
+    else
+      pages_.insert(slot, new QImage(picture), 1);
   }
   for (const Waiter& waiter : decode.waiters) {
     tickets_.remove(waiter.ticket);

@@ -17,6 +17,11 @@
 // "Authorization: Bearer ...", any other does not, and a redirect to another origin is
 // followed without it. Only http and https are spoken; at most five redirects.
 //
+// The pictures of full-screen pagers (a viewer's pages, decoded at the page's width) are
+// kept apart (Cache::pages): in a small cache of a few pictures rather than the window's
+// shared one, which would otherwise fill with pages long gone while the user pages on. A
+// picture in either cache serves both kinds of load.
+//
 // In QML, Pictures.netImage(address) and Pictures.sizedNetImage(address, width) are image sources
 // served by this loader.
 
@@ -46,11 +51,23 @@ class ImageLoader : public QObject
 {
   Q_OBJECT
 public:
+  /// Where a decoded picture is kept.
+  enum class Cache
+  {
+    /// The window's memory cache (Settings::memoryBytes).
+    shared,
+    /// The small cache of full-screen pages (Settings::pagePictures): the pages a pager holds
+    /// keep their pictures themselves; this keeps the ones fetched ahead and the last few left.
+    pages,
+  };
+
   struct Settings
   {
     /// The disk cache's folder; empty: no disk cache.
     QString folder;
     qint64 memoryBytes = 64LL << 20;
+    /// How many pictures of full-screen pages are kept (Cache::pages).
+    int pagePictures = 6;
     qint64 diskBytes = 256LL << 20;
     /// A fetch that receives nothing for this long fails.
     int timeoutMs = 30'000;
@@ -73,7 +90,7 @@ public:
   /// than `width` keeps its own size). A picture in the memory cache is handed over at once;
   /// otherwise `done` runs later on this object's thread, once, unless cancelled. Returns a
   /// ticket for cancel().
-  quint64 load(const QString& address, int width, Done done);
+  quint64 load(const QString& address, int width, Done done, Cache cache = Cache::shared);
   /// load() for a picture that may be an SVG drawing (a menu icon): a drawing is rendered
   /// `width` pixels wide (its own size at 0) with every painted pixel in `tint`
   /// (tintedDrawing); any other picture decodes as load() decodes it.
@@ -94,11 +111,17 @@ public:
 
   /// Empties the memory cache: pictures already handed out stay with their holders, every
   /// later load decodes anew (the storage page's clear).
-  void clearMemory() { memory_.clear(); }
+  void clearMemory()
+  {
+    memory_.clear();
+    pages_.clear();
+  }
 
+  /// The pictures of the shared memory cache and their bytes (the pages' cache aside).
   int memoryCount() const { return int(memory_.count()); }
-  /// Bytes of the decoded pictures held in memory.
   qint64 memoryBytes() const { return memory_.totalCost() * 1024LL; }
+  /// The pictures of full-screen pages kept.
+  int pageCount() const { return int(pages_.count()); }
   ImageDiskCache* disk() const { return disk_.get(); }
   /// The disk cache for work on another thread, which must not outlive it with the loader.
   std::shared_ptr<ImageDiskCache> diskCache() const { return disk_; }
@@ -116,10 +139,13 @@ private:
     int width = 0;
     /// Valid: an SVG drawing is rendered in this colour (loadTinted).
     QColor tint;
+    /// Kept in the shared cache: a load of Cache::shared waits for it.
+    bool shared = false;
     QList<Waiter> waiters;
   };
   struct Fetch;
 
+  quint64 start(const QString& address, int width, const QColor& tint, Cache cache, Done done);
   void startBytes(const QString& key, const QString& address);
   void startNetwork(const QString& key, const QUrl& url, int redirects);
   void bytesArrived(const QString& key, const QByteArray& bytes, bool fetched);
@@ -136,6 +162,7 @@ private:
   std::function<QString()> token_;
 
   QCache<QString, QImage> memory_;                 // slot (key and width) -> picture; cost in KiB
+  QCache<QString, QImage> pages_;                  // the same for full-screen pages; cost 1
   QHash<QString, Decode> decodes_;                 // slot -> who waits
   QHash<QString, std::shared_ptr<Fetch>> fetches_; // key -> bytes on their way
   QHash<quint64, QString> tickets_;                // ticket -> slot

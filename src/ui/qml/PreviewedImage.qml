@@ -7,6 +7,7 @@ import Quorel.Ui
 // sets another), showing the blurred inline preview until its first frame, and the preview
 // (or nothing) when it fails (`failed`). With a `radius` the picture covers its box with
 // rounded corners. The picture is one NetPicture; the preview is made only while it shows.
+// A full-screen pager's page sets `paged` (the loader's small cache of pages).
 //
 //   PreviewedImage { width: 320; height: 240; url: attachment.url; preview: attachment.preview }
 Item {
@@ -17,6 +18,7 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     property real decodeFor: width > 0 ? width : 600
     property real radius: 0
+    property bool paged: false
     readonly property bool ready: picture.ready
     readonly property bool failed: picture.failed
 
@@ -38,5 +40,6 @@ Item {
         decodeFor: previewed.decodeFor
         fillMode: previewed.fillMode
         radius: previewed.radius
+        paged: previewed.paged
     }
 }

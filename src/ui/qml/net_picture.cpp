@@ -124,6 +124,14 @@ void NetPicture::setPlaceholder(const QColor& colour)
   update();
 }
 
+void NetPicture::setPaged(bool paged)
+{
+  if (paged_ == paged)
+    return;
+  paged_ = paged;
+  emit pagedChanged();
+}
+
 void NetPicture::componentComplete()
 {
   QQuickItem::componentComplete();
@@ -183,13 +191,16 @@ void NetPicture::load()
   const quint64 generation = ++generation_;
   const QPointer<NetPicture> self(this);
   waiting_ = true;
-  const quint64 ticket = loader_->load(url_, width, [self, generation](const QImage& picture) {
-    if (!self || self->generation_ != generation)
-      return;
-    self->waiting_ = false;
-    self->ticket_ = 0;
-    self->arrived(picture);
-  });
+  const quint64 ticket = loader_->load(
+      url_, width,
+      [self, generation](const QImage& picture) {
+        if (!self || self->generation_ != generation)
+          return;
+        self->waiting_ = false;
+        self->ticket_ = 0;
+        self->arrived(picture);
+      },
+      paged_ ? ImageLoader::Cache::pages : ImageLoader::Cache::shared);
   if (waiting_ && generation_ == generation)
     ticket_ = ticket;
 }

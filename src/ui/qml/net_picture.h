@@ -14,6 +14,9 @@
 // stay square under Qt Quick's software renderer. While no picture is shown the box is filled
 // with `placeholder`.
 //
+// A page of a full-screen pager sets `paged`: its picture is kept in the loader's small cache
+// of pages (ImageLoader::Cache::pages) rather than the window's shared one.
+//
 //   NetPicture { width: 325; height: 240; url: choice.url; decodeFor: 325; radius: 8 }
 
 #include "base/scope_link.h"
@@ -41,6 +44,8 @@ class NetPicture : public QQuickItem
   Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
   /// Fills the box while no picture is shown (transparent: nothing).
   Q_PROPERTY(QColor placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged)
+  /// The picture of a full-screen pager's page (read when the picture is asked for).
+  Q_PROPERTY(bool paged READ paged WRITE setPaged NOTIFY pagedChanged)
   Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
   Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 
@@ -58,6 +63,8 @@ public:
   void setRadius(qreal radius);
   QColor placeholder() const { return placeholder_; }
   void setPlaceholder(const QColor& colour);
+  bool paged() const { return paged_; }
+  void setPaged(bool paged);
   bool ready() const { return !picture_.isNull(); }
   bool failed() const { return failed_; }
 
@@ -70,6 +77,7 @@ signals:
   void fillModeChanged();
   void radiusChanged();
   void placeholderChanged();
+  void pagedChanged();
   void readyChanged();
   void failedChanged();
 
@@ -94,6 +102,7 @@ private:
   qreal radius_ = 0;
   QColor placeholder_ = Qt::transparent;
   bool failed_ = false;
+  bool paged_ = false;
 
   ScopeLink scope_;
   QPointer<ImageLoader> loader_;

@@ -18,6 +18,7 @@
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "kit/toasts.h"
+#include "media/images/image_loader.h"
 #include "support/qml_on_screen.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
@@ -482,6 +483,11 @@ private slots:
   void onlyTheNextTwoPicturesAreFetchedAhead()
   {
     ViewerWorld v(6, 15, true);
+    v.w.server.route("GET", u"/media/<name>"_s, [](const TestRequest&) {
+      TestResponse response = TestResponse::text(200, QString(), "image/png");
+      response.body = viewerPng(Qt::darkCyan, 60, 80);
+      return response;
+    });
     // The pictures of the feed are not videos: the classic feed serves them.
     SessionNotifier& session = v.w.scope.read(sessionProvider);
     ServerInfo info = session.session()->info;
@@ -502,6 +508,10 @@ private slots:
           int(v.w.server.requestsTo("GET", vm->postAt(page)->cover()->value("url"_L1).toString())
                   .size());
     QCOMPARE(others, 0);
+    // They wait in the pages' own cache, not in the window's shared one.
+    const ImageLoader& images = v.w.scope.read(imageLoaderProvider);
+    QTRY_COMPARE(images.pageCount(), 2);
+    QCOMPARE(images.memoryCount(), 0);
   }
 
   void moreFromTheThirdPageFromTheEnd()

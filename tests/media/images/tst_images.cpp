@@ -463,6 +463,53 @@ private Q_SLOTS:
     QCOMPARE(images->memoryCount(), 3);
   }
 
+  // A full-screen pager's pictures stay out of the shared cache, in a few of their own; a
+  // picture in either cache serves both kinds of load at once, and clearing empties both.
+  void pagesKeepAFewPicturesApart()
+  {
+    TestServer server;
+    QVERIFY(server.listen());
+    server.reply("GET", u"/f/<n>"_s, picture(jpeg_));
+    FakeClock clock;
+    ImageLoader::Settings settings;
+    settings.pagePictures = 2;
+    ImageLoader images(clock, settings);
+    const auto at = [&](int n) { return server.url(u"/f/"_s + QString::number(n)).toString(); };
+    // Whether a page's load is served at once (one that is not is forgotten).
+    const auto paged = [&](int n) {
+      bool got = false;
+      const quint64 ticket = images.load(
+          at(n), 640, [&](const QImage&) { got = true; }, ImageLoader::Cache::pages);
+      if (!got)
+        images.cancel(ticket);
+      return got;
+    };
+    for (int n = 0; n < 3; ++n) {
+      std::optional<QImage> got;
+      images.load(
+          at(n), 640, [&](const QImage& p) { got = p; }, ImageLoader::Cache::pages);
+      QTRY_VERIFY(got.has_value());
+      QCOMPARE(got->width(), 640);
+    }
+    QCOMPARE(images.memoryCount(), 0);
+    QCOMPARE(images.pageCount(), 2);
+    server.clearRequests();
+    // The last two are there at once, for a page and for anyone; the first went.
+    QVERIFY(paged(2));
+    std::optional<QImage> shared;
+    images.load(at(1), 640, [&](const QImage& p) { shared = p; });
+    QVERIFY(shared.has_value() && !shared->isNull());
+    QVERIFY(!paged(0));
+    QCOMPARE(server.requests().size(), 0);
+    // A shared load is kept in the shared cache, where a page finds it too.
+    QVERIFY(!await(images.image(at(5), 640)).isNull());
+    QCOMPARE(images.memoryCount(), 1);
+    QVERIFY(paged(5));
+    images.clearMemory();
+    QCOMPARE(images.memoryCount(), 0);
+    QCOMPARE(images.pageCount(), 0);
+  }
+
   void tokenOnlyToOwnOrigin()
   {
     TestServer own, other;

@@ -70,6 +70,7 @@ Item {
                 preview: pm.preview
                 fillMode: Image.PreserveAspectFit
                 radius: content.inset ? 14 : 0
+                paged: true
             }
             // A video's poster (or its inline preview) until its player comes.
             PreviewedImage {

@@ -281,8 +281,11 @@ void ExploreViewerModel::preloadAfter(int page)
     const QString url = cover->value("url"_L1).toString();
     if (url.isEmpty())
       continue;
-    // Only the cache is filled: a failure shows on the page itself, if ever.
-    images.load(repo->absolute(url), decodeWidth(pageWidth_, pixelRatio_), [](const QImage&) {});
+    // Only the pages' cache is filled (where the page's picture looks first): a failure shows
+    // on the page itself, if ever.
+    images.load(
+        repo->absolute(url), decodeWidth(pageWidth_, pixelRatio_), [](const QImage&) {},
+        ImageLoader::Cache::pages);
   }
 }
 
