@@ -7,7 +7,9 @@
 // in turn ("Calls" among them) before "All" again. In English and Persian, light and dark, 700
 // and 1200 pixels wide. Like every test of the views it runs on a display server of its own,
 // where each window draws on a render thread of its own, and in the sanitizer build: what the
-// windows' items share with their render threads is exercised there.
+// windows' items share with their render threads is exercised there. The two windows draw in
+// turns (FrameTurns): the software rasteriser of the display server's OpenGL does not bear two
+// windows' frames at once.
 //
 // QUOREL_WALK_ROUNDS sets how many rounds each row walks (2 by default).
 
@@ -109,6 +111,7 @@ struct Walk
   QTemporaryDir dir;
   std::shared_ptr<PrefsStore> prefs;
   QString service = u"Quorel walk %1"_s.arg(QCoreApplication::applicationPid());
+  FrameTurns turns; // before the windows: it outlasts them
   std::unique_ptr<AppWindow> app;
   std::unique_ptr<AppWindow> second;
   Row row;
@@ -116,7 +119,7 @@ struct Walk
 
   ~Walk()
   {
-    second.reset();
+    closeSecond();
     app.reset();
     if (!prefs)
       return;
@@ -140,7 +143,8 @@ struct Walk
     app = showMainWindow(prefs, service);
     if (!app)
       return false;
-    app->window()->resize(row.width, 800);
+    turns.add(app->window());
+    FrameGate(app->window()).resize({row.width, 800});
     SessionNotifier& session = app->scope().read(sessionProvider);
     const QString address = server.baseUrl().toString(QUrl::StripTrailingSlash);
     await(session.login(await(session.probe(address)), u"demo"_s, demoPassword()));
@@ -158,6 +162,7 @@ struct Walk
     if (!second->load())
       return false;
     QQuickWindow* w = second->window();
+    turns.add(w);
     w->setGeometry(row.width + 20, 0, 480, 700);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
@@ -165,6 +170,14 @@ struct Walk
     app->window()->requestActivate();
     (void)QTest::qWaitForWindowActive(app->window());
     return QTest::qWaitFor([&] { return shown(w, u"chatScreen"_s) != nullptr; }, kWait);
+  }
+
+  /// The room's window goes, and its render thread with it: its last drawing (the release of
+  /// what it drew with) while the main window draws nothing.
+  void closeSecond()
+  {
+    if (second)
+      turns.alone(second->window(), [&] { second.reset(); });
   }
 
   Router& router() { return app->scope().read(routerProvider); }
@@ -327,7 +340,7 @@ struct Walk
   }
   void shot(const QString& step)
   {
-    keepScreenshot(window()->grabWindow(),
+    keepScreenshot(turns.grab(window()),
                    u"walk-%1-%2-%3-%4"_s.arg(row.language, row.theme).arg(row.width).arg(step));
   }
 };
@@ -397,8 +410,7 @@ private slots:
       contactsAndFolders(w);
       if (QTest::currentTestFailed())
         return w.shot(u"failed"_s);
-      // The second window goes, and its render thread with it.
-      w.second.reset();
+      w.closeSecond();
       QTest::qWait(50);
       if (round == 0)
         w.shot(u"end"_s);

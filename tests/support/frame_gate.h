@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSize>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 
 class QQuickWindow;
@@ -41,4 +44,43 @@ private:
   std::shared_ptr<State> m_state;
   QMetaObject::Connection m_begin;
   QMetaObject::Connection m_end;
+};
+
+/// Has a test's shown windows draw one at a time.
+///
+/// Each window draws on a render thread of its own. When a frame of one window uploads a
+/// texture or reads its pixels back, Mesa's software rasteriser looks through the frames every
+/// other window has in flight, while their own rasteriser threads finish and free them: one
+/// freed in that moment makes it crash in its own code. A window added here starts a frame (or
+/// is grabbed) only once no other window added here is in one. Every wait is bounded, as in
+/// FrameGate: a frame the render loop gave up on must not hold the other windows for ever.
+class FrameTurns
+{
+public:
+  FrameTurns();
+  ~FrameTurns();
+  FrameTurns(const FrameTurns&) = delete;
+  FrameTurns& operator=(const FrameTurns&) = delete;
+
+  /// `window` takes its turn with the others from its next frame on, until it is destroyed.
+  void add(QQuickWindow* window);
+
+  /// Runs `step` on this thread while no other window draws (`window` itself may): for what
+  /// makes `window` draw outside its frames, as its teardown does.
+  void alone(QQuickWindow* window, const std::function<void()>& step);
+
+  /// `window`'s contents, grabbed while no other window draws.
+  QImage grab(QQuickWindow* window);
+
+  struct State
+  {
+    QMutex mutex;
+    QWaitCondition changed;
+    const QQuickWindow* turn = nullptr; // the window drawing now, if any
+    bool held = false;                  // the turn was taken by alone(), not by a frame
+  };
+
+private:
+  std::shared_ptr<State> m_state;
+  QList<QMetaObject::Connection> m_connections;
 };

@@ -777,7 +777,10 @@ private slots:
     QTRY_COMPARE(offset(), 350.0);
     QCOMPARE(rooms::roomsListScroll().offset(u"rooms-all"_s), 900.0);
 
-    // Another window's list of the same process finds the folders where they were left.
+    // Another window's list of the same process finds the folders where they were left. The
+    // first is put away before: the software rasteriser of the display server's OpenGL does
+    // not bear two windows drawing at once (see FrameTurns).
+    host->window->hide();
     auto second = test::showView(QFINDTESTDATA("RoomsSample.qml"), ThemeChoice::light, u"en"_s);
     QVERIFY(second);
     second->window->resize(900, 760);
