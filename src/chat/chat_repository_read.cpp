@@ -95,7 +95,10 @@ QCoro::Task<> ChatRepository::markUnread(qint64 roomId)
 
 QCoro::Task<> ChatRepository::saveDraft(qint64 roomId, QString text)
 {
-  co_await live(db_->patchRoom(roomId, db::RoomsCompanion{.draft = std::move(text)}));
+  // The change is a named value: GCC 12 destroys a braced temporary of a co_await expression
+  // twice, which gave the draft's text back once too often.
+  db::RoomsCompanion change{.draft = std::move(text)};
+  co_await live(db_->patchRoom(roomId, std::move(change)));
 }
 
 QCoro::Task<> ChatRepository::setPrefs(qint64 roomId, RoomPrefs prefs)

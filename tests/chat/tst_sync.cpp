@@ -728,6 +728,13 @@ private slots:
 
     await(rig->repo->saveDraft(kRoom, u"later"_s));
     QCOMPARE(rig->room(kRoom)->draft, u"later"_s);
+
+    // A draft typed at run time is shared with the composer: saving it gives back only the
+    // references it took, so the composer's copy stays whole and its own.
+    const QString typed = u"typed at run time "_s.repeated(4);
+    await(rig->repo->saveDraft(kRoom, typed));
+    QCOMPARE(rig->room(kRoom)->draft, typed);
+    QVERIFY(typed.isDetached());
   }
 
   void roomPrefs_data()

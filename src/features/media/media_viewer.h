@@ -4,9 +4,13 @@
 // caller's gallery, the pictures and videos of the item's room, or the item alone.
 //
 //   co_await openMediaViewer(scope, callerItem, item);                        // room mode
-//   co_await openMediaViewer(scope, callerItem, item, {.gallery = items});    // gallery mode
+//   MediaViewerOptions options{.gallery = items};                             // gallery mode
+//   co_await openMediaViewer(scope, callerItem, item, std::move(options));
 //   co_await openMediaViewer(scope, callerItem, item, {.room = false});       // the item alone
 //   co_await openAvatarViewer(scope, callerItem, u"Sara"_s, avatarUrl);
+//
+// Options that hold a list are a named value, never a braced temporary inside the co_await:
+// GCC 12 destroys such a temporary twice.
 //
 // Each completes once the viewer has closed (at once when nothing opened). In room mode the
 // room's file list is fetched first (at most 4 s on the window's clock); any failure shows the

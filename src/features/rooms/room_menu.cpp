@@ -399,8 +399,11 @@ QCoro::Task<> runRoomMenuEntry(Scope& scope, db::Room room, RoomMenuFacts facts,
       co_return;
     if (chosen == u"off")
       co_await changePrefs(asker, repo, room.id, RoomPrefs{.notifyLevel = u"none"_s});
-    else if (const auto until = muteUntilFor(chosen, now))
-      co_await changePrefs(asker, repo, room.id, RoomPrefs{.muteUntil = *until});
+    else if (const auto until = muteUntilFor(chosen, now)) {
+      // Named (GCC 12 destroys a braced temporary of a co_await expression twice).
+      RoomPrefs muted{.muteUntil = *until};
+      co_await changePrefs(asker, repo, room.id, std::move(muted));
+    }
   } else if (id == u"archive") {
     RoomPrefs prefs{.archived = !room.archived};
     // Archiving a pinned room unpins it; taking it out leaves the pin as it is.

@@ -12,6 +12,7 @@
 #include "chat/api/post_records.h"
 #include "features/explore/explore_posts.h"
 #include "features/feed/post_list_model.h"
+#include "features/media/media_item.h"
 #include "kit/navigator.h"
 #include "kit/router.h"
 #include "net/pids/pids.h"
@@ -805,6 +806,37 @@ Column {
     QVERIFY(w->waitUntil([&] { return row->property("contentX").toDouble() > 0; }));
     QVERIFY(w->waitUntil([&] { return itemNamed(root, u"media-previous"_s)->isVisible(); }));
     QVERIFY(w->waitUntil([&] { return !next->isVisible(); }));
+  }
+
+  // A cell opens the media viewer on that cell, with the whole row to page through; the
+  // card's own list stays whole after the viewer has been handed it.
+  void aCellOpensTheViewerOnTheWholeRow()
+  {
+    auto w = viewWorld(u"en"_s);
+    serveCardMedia(w->server, false);
+    QmlOnScreen shown(*w, kCards, {560, 700});
+    QQuickItem* root = shown.rootItem();
+    QVERIFY(root);
+    root->setProperty("posts", QVariantList{cardPosts(false)[2]});
+    QQuickItem* cell = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      cell = itemNamed(root, u"post-media-cell"_s);
+      return cell && cell->isVisible() && cell->width() > 0;
+    }));
+    QTest::mouseClick(&shown.window, Qt::LeftButton, {}, centreOf(cell));
+    NavRoute* viewer = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      viewer = w->navigator().top();
+      return viewer && viewer->name() == u"mediaViewer"_s;
+    }));
+    const QVariantMap properties = viewer->properties();
+    const auto items = properties.value(u"items"_s).value<QList<MediaItem>>();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(properties.value(u"initial"_s).toInt(), 0);
+    for (const MediaItem& item : items)
+      QVERIFY(item.url.contains(u"/media/tall"_s));
+    viewer->close();
+    QVERIFY(w->waitUntil([&] { return w->navigator().top() != viewer; }));
   }
 
   void aMentionOpensAPersonElseTheNamesPage()

@@ -67,7 +67,10 @@ QCoro::Task<> cardMention(QPointer<Scope> scope, QPointer<PostCardModel> model, 
 QCoro::Task<> cardOpenMedia(Scope& scope, QPointer<PostCardModel> model, MediaItem item,
                             QList<MediaItem> gallery)
 {
-  co_await openMediaViewer(scope, model.data(), std::move(item), {.gallery = std::move(gallery)});
+  // The options are a named value: GCC 12 destroys a braced temporary of a co_await expression
+  // twice, which freed the gallery's list while the viewer still held it.
+  MediaViewerOptions options{.gallery = std::move(gallery)};
+  co_await openMediaViewer(scope, model.data(), std::move(item), std::move(options));
   if (model)
     emit model->edited();
 }
