@@ -1,0 +1,71 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Ui
+
+// The wide layout's explore menu in the list pane: the header, then the places, a divider
+// after "Short videos" and after "Ads". For you and Following are never drawn selected.
+//
+//   ExploreMenu { address: "/explore?topic=art" }
+Rectangle {
+    id: menu
+
+    property string address
+    property real bottomInset: 0
+
+    objectName: "exploreMenu"
+    color: Theme.tokens.background
+
+    ExploreMenuModel {
+        id: vm
+
+        address: menu.address
+        onChooseTopics: TopicFlows.chooseInterests(menu)
+    }
+    ListView {
+        id: list
+
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        model: vm.rows
+        boundsBehavior: Flickable.StopAtBounds
+        header: ExploreHeader {
+            width: ListView.view ? ListView.view.width : 0
+        }
+        footer: Item {
+            width: 1
+            height: menu.bottomInset + 64 + 24
+        }
+        delegate: Column {
+            id: entry
+
+            required property var modelData
+
+            width: ListView.view.width
+
+            ExploreMenuRow {
+                objectName: entry.modelData.key
+                width: parent.width
+                label: entry.modelData.label
+                icon: entry.modelData.icon
+                variant: entry.modelData.variant
+                selected: entry.modelData.selected
+                onTapped: vm.tap(entry.modelData.key)
+            }
+            Item {
+                visible: entry.modelData.dividerAfter
+                width: parent.width
+                height: visible ? 9 : 0
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    height: 1
+                    color: Theme.tokens.separator
+                    opacity: 0.5
+                }
+            }
+        }
+    }
+}

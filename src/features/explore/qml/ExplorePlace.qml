@@ -1,0 +1,29 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quorel.Ui
+
+// The page of an explore place by its address, on its own (the narrow layout's full-screen
+// explore page).
+//
+//   ExplorePlace { address: "/communities/explore?topic=art" }
+Rectangle {
+    id: place
+
+    property string address
+    readonly property alias section: vm
+
+    objectName: "explorePlace"
+    color: Theme.tokens.background
+
+    ExploreSectionModel {
+        id: vm
+
+        address: place.address
+        phone: true
+    }
+    ExplorePage {
+        anchors.fill: parent
+        section: vm
+    }
+}
