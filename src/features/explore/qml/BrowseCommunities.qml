@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Explore
 
 // "All communities": the communities of a topic; another topic changes the address, the page
 // stays and its list loads for the new topic.

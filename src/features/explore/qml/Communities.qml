@@ -1,9 +1,11 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Feed
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // The Communities section: the page bar (all communities, a new community, refresh), the
 // topic chips, and the posts of communities of the topic headed by the topic's strip. The
@@ -29,12 +31,14 @@ Rectangle {
         actions: [
             HeaderIcon {
                 objectName: "communities-browse"
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 icon: "travel_explore"
                 tooltip: S.t("All communities", "همه‌ی انجمن‌ها")
                 onPressed: page.section.browse()
             },
             HeaderIcon {
                 objectName: "communities-new"
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 icon: "add_circle_outline"
                 tooltip: S.t("New community", "انجمن جدید")
                 onPressed: TopicFlows.newCommunity(page)
@@ -103,7 +107,7 @@ Rectangle {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.6
-            font.pixelSize: 14.5
+            font: Theme.ts(14.5)
             color: Theme.tokens.textSecondary
         }
     }

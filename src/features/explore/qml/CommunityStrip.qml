@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // The communities of a topic above its community posts: at most twelve tiles and "All", or a
 // 4-pixel gap while none came (none, not yet, or a failure). Loaded once: a new topic is a
@@ -21,49 +22,60 @@ Item {
 
         topic: strip.topic
     }
-    ListView {
+    Flickable {
         anchors.fill: parent
         visible: vm.shown
-        orientation: ListView.Horizontal
-        leftMargin: 8
-        rightMargin: 8
+        contentWidth: tiles.width
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: vm.rooms
-        delegate: StripTile {
-            id: tileOf
 
-            required property double roomId
-            required property string name
-            required property string avatarUrl
+        Row {
+            id: tiles
 
-            objectName: "strip-" + roomId
-            label: name
-            picture: Avatar {
-                size: 52
-                name: tileOf.name
-                imageUrl: tileOf.avatarUrl
-                seed: tileOf.roomId
-            }
-            onTapped: vm.open(tileOf.roomId)
-        }
-        footer: StripTile {
-            objectName: "strip-all"
-            label: S.t("All", "همه")
-            picture: Rectangle {
-                width: 52
-                height: 52
-                radius: 26
-                color: Qt.alpha(Theme.tokens.accent, 0.14)
+            leftPadding: 8
+            rightPadding: 8
 
-                Icon {
-                    anchors.centerIn: parent
-                    name: "grid_view"
-                    variant: "round"
-                    size: 24
-                    color: Theme.tokens.accent
+            Repeater {
+                model: vm.rooms
+
+                StripTile {
+                    id: tileOf
+
+                    required property double roomId
+                    required property string name
+                    required property string avatarUrl
+
+                    objectName: "strip-" + roomId
+                    label: name
+                    picture: Avatar {
+                        size: 52
+                        name: tileOf.name
+                        imageUrl: tileOf.avatarUrl
+                        seed: tileOf.roomId
+                    }
+                    onTapped: vm.open(tileOf.roomId)
                 }
             }
-            onTapped: vm.all()
+            StripTile {
+                objectName: "strip-all"
+                label: S.t("All", "همه")
+                picture: Rectangle {
+                    width: 52
+                    height: 52
+                    radius: 26
+                    color: Qt.alpha(Theme.tokens.accent, 0.14)
+
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "grid_view"
+                        variant: "round"
+                        size: 24
+                        color: Theme.tokens.accent
+                    }
+                }
+                onTapped: vm.all()
+            }
         }
     }
 
@@ -96,7 +108,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 12
+                font: Theme.ts(12)
                 color: Theme.tokens.text
             }
         }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // The empty timeline: an icon, the text of For you or Following, and "Find communities".
 //
@@ -34,7 +35,7 @@ Column {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         lineHeight: 1.7
-        font.pixelSize: 14.5
+        font: Theme.ts(14.5)
         color: Theme.tokens.textSecondary
     }
     Rectangle {
@@ -64,8 +65,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: S.t("Find communities", "پیدا کردن انجمن‌ها")
                 textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                font: Theme.ts(14, 500)
                 color: Theme.tokens.text
             }
         }

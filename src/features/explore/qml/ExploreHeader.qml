@@ -4,6 +4,7 @@ import QtQuick
 import Quorel.Ui
 import Quorel.Kit
 import Quorel.Features.Feed
+import Quorel.Features.Explore
 
 // The explore header: "Explore" in large type and, with `sections` (the narrow timeline), the
 // buttons of the menu's places, then always "New post", which opens the post composer.
@@ -27,8 +28,7 @@ Item {
         text: S.t("Explore", "شبکه")
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.pixelSize: 22
-        font.weight: Font.ExtraBold
+        font: Theme.ts(22, 800)
         color: Theme.tokens.textHeading
     }
     Row {

@@ -1,8 +1,10 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // The wide layout's main pane of explore: For you and Following under the "Explore" page bar
 // (its Back goes to the chats with fewer than two addresses behind, else one back), the

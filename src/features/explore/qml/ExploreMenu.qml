@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // The wide layout's explore menu in the list pane: the header, then the places, a divider
 // after "Short videos" and after "Ads". For you and Following are never drawn selected.
@@ -22,49 +23,61 @@ Rectangle {
         address: menu.address
         onChooseTopics: TopicFlows.chooseInterests(menu)
     }
-    ListView {
+    Flickable {
         id: list
 
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        model: vm.rows
+        contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
-        header: ExploreHeader {
-            width: ListView.view ? ListView.view.width : 0
-        }
-        footer: Item {
-            width: 1
-            height: menu.bottomInset + 64 + 24
-        }
-        delegate: Column {
-            id: entry
+        clip: true
 
-            required property var modelData
+        Column {
+            id: column
 
-            width: ListView.view.width
+            width: list.width
 
-            ExploreMenuRow {
-                objectName: entry.modelData.key
+            ExploreHeader {
                 width: parent.width
-                label: entry.modelData.label
-                icon: entry.modelData.icon
-                variant: entry.modelData.variant
-                selected: entry.modelData.selected
-                onTapped: vm.tap(entry.modelData.key)
             }
-            Item {
-                visible: entry.modelData.dividerAfter
-                width: parent.width
-                height: visible ? 9 : 0
+            Repeater {
+                model: vm.rows
 
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width
-                    height: 1
-                    color: Theme.tokens.separator
-                    opacity: 0.5
+                Column {
+                    id: entry
+
+                    required property var modelData
+
+                    x: 8
+                    width: column.width - 16
+
+                    ExploreMenuRow {
+                        objectName: entry.modelData.key
+                        width: parent.width
+                        label: entry.modelData.label
+                        icon: entry.modelData.icon
+                        variant: entry.modelData.variant
+                        selected: entry.modelData.selected
+                        onTapped: vm.tap(entry.modelData.key)
+                    }
+                    Item {
+                        visible: entry.modelData.dividerAfter
+                        width: parent.width
+                        height: visible ? 9 : 0
+
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            height: 1
+                            color: Theme.tokens.separator
+                            opacity: 0.5
+                        }
+                    }
                 }
+            }
+            // Free space at the end: the window's bottom inset, the floating tab bar and a margin.
+            Item {
+                width: 1
+                height: menu.bottomInset + 64 + 24
             }
         }
     }

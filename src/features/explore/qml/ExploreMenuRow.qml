@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // One row of the wide explore menu: the icon, a 14-pixel gap and the label. Selected or
 // hovered, it gets the raised fill (white at 7 % on dark, black at 5.5 % on light), which fades
@@ -54,8 +55,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 15
-            font.weight: row.selected ? Font.Bold : Font.Medium
+            font: Theme.ts(15, row.selected ? 700 : 500)
             color: Theme.tokens.textHeading
         }
     }

@@ -1,8 +1,10 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Kit
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // The page of an explore place that is no feed section, in a pane navigator of its own whose
 // Back goes one address back, else to the last feed section. A place that differs in view,
@@ -150,15 +152,14 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: marked.name
                 textFormat: Text.PlainText
-                font.pixelSize: 18
-                font.weight: Font.Bold
+                font: Theme.ts(18, 700)
                 color: Theme.tokens.textHeading
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: S.t("Coming soon: this screen is not ready yet", "به‌زودی: این صفحه هنوز آماده نیست")
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                font: Theme.ts(14)
                 color: Theme.tokens.textSecondary
             }
         }

@@ -1,7 +1,9 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // The narrow explore layout of a feed section: Communities, or the timeline with the explore
 // header and its section buttons. The section shown is remembered as the window's explore

@@ -1,7 +1,6 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // The page of an explore place by its address, on its own (the narrow layout's full-screen
 // explore page).

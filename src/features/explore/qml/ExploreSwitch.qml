@@ -1,6 +1,8 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // The Explore tab's content: the wide menu, or the narrow layout of the section. (The classic
 // grid, while the server asks for it, is the home screen's ExploreClassicSlot.)

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quorel.Ui
 import Quorel.Features.Feed
+import Quorel.Features.Explore
 
 // The For you / Following tabs (42 px, equal halves) and the section's refresh button. The
 // selected tab is bold with a 3-pixel accent underline; a tap calls `chosen`, also on the
@@ -43,8 +44,7 @@ Item {
                     anchors.centerIn: parent
                     text: tab.modelData.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
-                    font.weight: tab.modelData.on ? Font.Bold : Font.Medium
+                    font: Theme.ts(15, tab.modelData.on ? 700 : 500)
                     color: tab.modelData.on ? Theme.tokens.text : Theme.tokens.textSecondary
                 }
                 Rectangle {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Explore
 
 // The card For you shows after its eighth post: it leads to the communities of the topic.
 //
@@ -47,8 +48,7 @@ Item {
                 text: S.t("Talk with people who like it too", "با هم‌علاقه‌ها گفتگو کنید")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14.5
-                font.weight: Font.Bold
+                font: Theme.ts(14.5, 700)
                 color: Theme.tokens.textHeading
             }
             Text {
@@ -56,7 +56,7 @@ Item {
                 text: card.line
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font: Theme.ts(13)
                 color: Theme.tokens.textSecondary
             }
         }

@@ -1,8 +1,10 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Features.Feed
+import Quorel.Features.Explore
+
+// Its delegates and components read the page by id (they are made in this file's context).
+// qmllint disable unqualified
 
 // For you and Following: the post list under a frosted bar of the explore header (narrow
 // only), the tabs and, on For you, the topic chips. For you pages by exclusion in its topic,
@@ -12,7 +14,7 @@ import Quorel.Features.Feed
 //
 //   Timeline { section: vm }         // an ExploreSectionModel
 Item {
-    id: timeline
+    id: feedView
 
     property ExploreSectionModel section: null
     readonly property bool following: section !== null && section.following
@@ -24,7 +26,7 @@ Item {
         id: pageRefresh
     }
     Repeater {
-        model: timeline.section ? [timeline.section.listKey] : []
+        model: feedView.section ? [feedView.section.listKey] : []
 
         PostList {
             id: list
@@ -32,17 +34,17 @@ Item {
             required property string modelData
 
             objectName: modelData
-            width: timeline.width
-            height: timeline.height
-            feed: timeline.following ? "following" : "forYou"
-            topic: timeline.section.topic
-            acceptsNew: timeline.following
-            reloadOnChanges: timeline.following
+            width: feedView.width
+            height: feedView.height
+            feed: feedView.following ? "following" : "forYou"
+            topic: feedView.section.topic
+            acceptsNew: feedView.following
+            reloadOnChanges: feedView.following
             refresh: pageRefresh
-            topInset: timeline.section.topPadding
-            bottomInset: timeline.section.bottomPadding
-            header: timeline.section.interestsCard ? interestsHeader : null
-            insertsAfter: timeline.following ? ({}) : ({[timeline.section.groupsCardAfter]: groupsCard})
+            topInset: feedView.section.topPadding
+            bottomInset: feedView.section.bottomPadding
+            header: feedView.section.interestsCard ? interestsHeader : null
+            insertsAfter: feedView.following ? ({}) : ({[feedView.section.groupsCardAfter]: groupsCard})
             empty: emptyView
         }
     }
@@ -50,26 +52,26 @@ Item {
         id: interestsHeader
 
         InterestsCard {
-            width: timeline.width
+            width: feedView.width
         }
     }
     Component {
         id: groupsCard
 
         GroupsCard {
-            width: timeline.width
-            line: timeline.section ? timeline.section.groupsLine : ""
-            onTapped: timeline.section.findCommunities()
+            width: feedView.width
+            line: feedView.section ? feedView.section.groupsLine : ""
+            onTapped: feedView.section.findCommunities()
         }
     }
     Component {
         id: emptyView
 
         ExploreEmpty {
-            width: timeline.width
-            following: timeline.following
-            text: timeline.section ? timeline.section.emptyText : ""
-            onFind: timeline.section.findCommunities()
+            width: feedView.width
+            following: feedView.following
+            text: feedView.section ? feedView.section.emptyText : ""
+            onFind: feedView.section.findCommunities()
         }
     }
     GlassBar {
@@ -84,26 +86,26 @@ Item {
 
             Loader {
                 width: parent.width
-                active: timeline.section !== null && timeline.section.phone
+                active: feedView.section !== null && feedView.section.phone
                 visible: active
                 sourceComponent: ExploreHeader {
                     sections: true
-                    onSection: key => timeline.headerSection(key)
+                    onSection: key => feedView.headerSection(key)
                 }
             }
             ExploreTabs {
                 width: parent.width
-                following: timeline.following
+                following: feedView.following
                 refresh: pageRefresh
-                onChosen: following => timeline.section.showFollowing(following)
+                onChosen: following => feedView.section.showFollowing(following)
             }
             Loader {
                 width: parent.width
-                active: !timeline.following
+                active: !feedView.following
                 visible: active
                 sourceComponent: TopicBar {
-                    selected: timeline.section ? timeline.section.topic : ""
-                    onPicked: key => timeline.section.pickTopic(key)
+                    selected: feedView.section ? feedView.section.topic : ""
+                    onPicked: key => feedView.section.pickTopic(key)
                 }
             }
             Rectangle {
