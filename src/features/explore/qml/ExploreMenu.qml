@@ -15,6 +15,8 @@ Rectangle {
     property real bottomInset: 0
 
     objectName: "exploreMenu"
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
     color: Theme.tokens.background
 
     ExploreMenuModel {

@@ -18,6 +18,8 @@ Rectangle {
     readonly property alias section: vm
 
     objectName: "explorePhone"
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
     color: Theme.tokens.background
 
     ExploreSectionModel {

@@ -13,6 +13,8 @@ Rectangle {
     readonly property alias section: vm
 
     objectName: "explorePlace"
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
     color: Theme.tokens.background
 
     ExploreSectionModel {

@@ -1,4 +1,5 @@
 import QtQuick
+import Quorel.Ui
 import Quorel.Features.Explore
 
 // Its delegates and components read the page by id (they are made in this file's context).
@@ -16,6 +17,8 @@ Item {
     property real bottomInset: 0
 
     objectName: "exploreSwitch"
+    LayoutMirroring.enabled: S.rtl
+    LayoutMirroring.childrenInherit: true
 
     Loader {
         anchors.fill: parent
