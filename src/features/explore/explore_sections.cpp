@@ -162,7 +162,8 @@ QList<TopicRoom> stripRooms(const QList<TopicRoom>& rooms)
 QString groupsCardLine(const S& s, const QString& topic)
 {
   if (topic.isEmpty())
-    return s.t(u"Communities of every topic"_s, u"انجمن‌های همه‌ی موضوع‌ها"_s);
+    return s.t(u"Communities of every topic"_s,
+               u"انجمن‌های همه‌ی موضوع‌ها"_s);
   const QString label = topicLabel(s, topic);
   return s.t(label + u" communities"_s, u"انجمن‌های "_s + label);
 }
@@ -172,11 +173,15 @@ QString emptyText(const S& s, bool following)
   if (following)
     return s.t(u"Posts and reposts of the people you follow and the communities you are in show "
                u"up here, newest first."_s,
-               u"پست‌ها و بازنشرهای کسانی که دنبال می‌کنید و انجمن‌هایی که عضوشان هستید، از "
-               u"تازه‌ترین، اینجا می‌آید."_s);
+               u"پست‌ها و بازنشرهای کسانی "
+               u"که دنبال می‌کنید و "
+               u"انجمن‌هایی که عضوشان هستید، "
+               u"از تازه‌ترین، اینجا می‌آید."_s);
   return s.t(u"No posts here yet. Follow people and join communities of the topics you like."_s,
-             u"هنوز پستی اینجا نیست. افراد را دنبال کنید و به انجمن‌های موضوعات مورد علاقه‌تان "
-             u"بپیوندید."_s);
+             u"هنوز پستی اینجا نیست. "
+             u"افراد را دنبال کنید و به "
+             u"انجمن‌های موضوعات مورد "
+             u"علاقه‌تان بپیوندید."_s);
 }
 
 } // namespace quorel::explore

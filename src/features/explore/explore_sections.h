@@ -5,11 +5,12 @@
 // the timeline's paddings, the place page chosen for a location and what keeps that page.
 //
 //   explore::layoutOf(classic, wide)                 // classic grid, menu + main pane, phone
-//   explore::sectionPath(at)                         // "/explore/following", "/communities?topic=art"
-//   explore::recordSection(scope, at)                // a feed section: the window's explore address
-//   explore::paneKey(at)                             // "section-ExploreView.forYou-art"
-//   explore::menuRows(at, me, s)                     // the wide menu, with the selected row
-//   explore::pageIdentity(at)                        // equal identities keep the place page
+//   explore::sectionPath(at)                         // "/explore/following",
+//   "/communities?topic=art" explore::recordSection(scope, at)                // a feed section:
+//   the window's explore address explore::paneKey(at)                             //
+//   "section-ExploreView.forYou-art" explore::menuRows(at, me, s)                     // the wide
+//   menu, with the selected row explore::pageIdentity(at)                        // equal
+//   identities keep the place page
 //
 // Everything here is pure but `recordSection`, which writes the window's HomeMemory.
 

@@ -44,10 +44,8 @@ QString location(SignedInWindow& w)
 
 QJsonObject exploreTabCommunity(qint64 id, const QString& topic)
 {
-  return {{"id", id},
-          {"type", "community"},
-          {"name", u"Community %1"_s.arg(id)},
-          {"category", topic}};
+  return {
+      {"id", id}, {"type", "community"}, {"name", u"Community %1"_s.arg(id)}, {"category", topic}};
 }
 
 } // namespace
@@ -221,8 +219,7 @@ private slots:
     QTest::addColumn<bool>("phone");
     QTest::addColumn<qreal>("top");
     QTest::addColumn<qreal>("bottom");
-    QTest::newRow("narrow for you: header, tabs, chips")
-        << u"/explore"_s << true << 145.0 << 112.0;
+    QTest::newRow("narrow for you: header, tabs, chips") << u"/explore"_s << true << 145.0 << 112.0;
     QTest::newRow("narrow following: no chips") << u"/explore/following"_s << true << 99.0 << 112.0;
     QTest::newRow("wide for you") << u"/explore?topic=art"_s << false << 89.0 << 36.0;
     QTest::newRow("wide following") << u"/explore/following"_s << false << 43.0 << 36.0;
@@ -277,7 +274,8 @@ private slots:
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("user 5, then 5 with review") << u"/profile/5"_s << u"/profile/5?review=1"_s << true;
+    QTest::newRow("user 5, then 5 with review")
+        << u"/profile/5"_s << u"/profile/5?review=1"_s << true;
     QTest::newRow("user 5, then user 6") << u"/profile/5"_s << u"/profile/6"_s << false;
     QTest::newRow("another tab") << u"/profile/5"_s << u"/profile/5?tab=media"_s << false;
     QTest::newRow("browse: another topic")
@@ -314,7 +312,8 @@ private slots:
     QFETCH(QString, address);
     QFETCH(QString, place);
     QCOMPARE(explore::pagePlace(at(address).view), place);
-    QCOMPARE(explore::paneContent(at(address).view) == explore::PaneContent::page, !place.isEmpty());
+    QCOMPARE(explore::paneContent(at(address).view) == explore::PaneContent::page,
+             !place.isEmpty());
   }
 
   void strip_data()
@@ -381,8 +380,7 @@ private slots:
     menu.attach(w.scope);
     const QString before = location(w);
     menu.openSaved();
-    QVERIFY(w.waitUntil(
-        [&] { return !w.scope.read(toastsProvider).message().isEmpty(); }));
+    QVERIFY(w.waitUntil([&] { return !w.scope.read(toastsProvider).message().isEmpty(); }));
     QCOMPARE(w.scope.read(toastsProvider).message(), u"Saved Messages could not be opened"_s);
     QCOMPARE(location(w), before);
   }
@@ -410,8 +408,8 @@ private slots:
     menu->attach(w.scope);
     const QString before = location(w);
     menu->openSaved();
-    QVERIFY(w.waitUntil(
-        [&] { return !w.server.requestsTo("GET", u"/api/v1/me/saved"_s).isEmpty(); }));
+    QVERIFY(
+        w.waitUntil([&] { return !w.server.requestsTo("GET", u"/api/v1/me/saved"_s).isEmpty(); }));
     menu.reset();
     QTest::qWait(500);
     QCOMPARE(location(w), before);

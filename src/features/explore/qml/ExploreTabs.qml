@@ -21,6 +21,8 @@ Item {
     implicitHeight: 42
 
     Row {
+        id: halves
+
         anchors.left: parent.left
         anchors.right: button.left
         height: parent.height
@@ -37,8 +39,8 @@ Item {
                 required property var modelData
 
                 objectName: modelData.key
-                width: parent.width / 2
-                height: parent.height
+                width: halves.width / 2
+                height: halves.height
 
                 Text {
                     anchors.centerIn: parent

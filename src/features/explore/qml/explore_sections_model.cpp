@@ -28,8 +28,8 @@ namespace {
 ExploreLocation exploreSectionsRead(Scope* scope, const QString& address)
 {
   const RouteFacts none;
-  const RouteFacts* facts = scope && scope->has(routeFactsProvider) ? &scope->read(routeFactsProvider)
-                                                                    : nullptr;
+  const RouteFacts* facts =
+      scope && scope->has(routeFactsProvider) ? &scope->read(routeFactsProvider) : nullptr;
   return ExploreLocation::parse(address.isEmpty() ? u"/explore"_s : address, facts ? *facts : none);
 }
 
@@ -381,9 +381,8 @@ void CommunityStripModel::attach(Scope& scope)
   if (!session || !api || AccountRepository::keyOf(*session).isEmpty())
     return;
   // Loaded once: the communities screen keys its list by topic, so a new topic is a new strip.
-  run([api, topic = topic_, owner = QPointer<QObject>(this)]() {
-        return api->topicRooms(topic, owner);
-      },
+  run([api, topic = topic_,
+       owner = QPointer<QObject>(this)]() { return api->topicRooms(topic, owner); },
       [this](const QList<TopicRoom>& loaded) {
         const AccountRepository* account = scope_.read(repositoryProvider);
         const ChatRepository* repo = account ? account->get() : nullptr;
