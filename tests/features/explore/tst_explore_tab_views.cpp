@@ -173,7 +173,9 @@ private slots:
             {u"/explore"_s, u"foryou-"_s},
             {u"/communities?topic=art"_s, u"community-strip"_s},
             {u"/explore/following"_s, u"explore-empty"_s}};
-        for (const auto& [address, waitFor] : places) {
+        for (const auto& place : places) {
+          const QString address = place.first;
+          const QString waitFor = place.second;
           auto w = exploreTabWorld(language, theme);
           ExploreWorld feed(w->world);
           fillExplore(feed, fa, address == u"/explore/following"_s ? 0 : 9,
