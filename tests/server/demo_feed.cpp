@@ -335,6 +335,16 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                     by(2, "Sara", QStringLiteral("Saturday's walk: we meet at the bridge at 7"), 0),
                     {{"views", 1}}, true);
     });
+    // Then the photo walks community posts every few minutes, for the Following pill.
+    auto* every = new QTimer(feed);
+    every->setInterval(180'000);
+    QObject::connect(every, &QTimer::timeout, feed, [feed, n = 0]() mutable {
+      feed->addPost(
+          kDemoPhotoWalks,
+          by(2, "Sara", QStringLiteral("Walk notes %1: the light on the old bridge").arg(++n), 0),
+          {{"views", 1}}, true);
+    });
+    every->start();
   });
   installDemoTopics(*feed);
   return feed;

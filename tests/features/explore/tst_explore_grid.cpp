@@ -476,9 +476,9 @@ Rectangle {
            itemsNamed(shown.rootItem(), reels ? u"placeholder:reels"_s : u"placeholder:explore"_s))
         QVERIFY(!item->isVisible());
     } else {
-      // The feed section's stand-in, For you.
+      // The explore tab's own layout, For you.
       QVERIFY(w.waitUntil([&] {
-        for (QQuickItem* item : itemsNamed(shown.rootItem(), u"placeholder:forYou"_s))
+        for (QQuickItem* item : itemsNamed(shown.rootItem(), u"exploreSwitch"_s))
           if (item->isVisible())
             return true;
         return false;

@@ -1490,9 +1490,12 @@ HomeScreen { explore: "/explore/following" }
                       {1200, 700});
     QQuickItem* root = shown.rootItem();
     QVERIFY(root);
-    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"followingPage"_s) != nullptr; }));
-    // The list column keeps its stand-in title; the detail pane holds the timeline.
-    QCOMPARE(itemsNamed(root, u"placeholder:following"_s).size(), 1);
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"exploreMainPane"_s) != nullptr; }));
+    // The list column holds the explore menu; the detail pane the Following timeline.
+    QVERIFY(itemNamed(root, u"exploreMenu"_s));
+    QVERIFY(w->waitUntil([&] { return itemNamed(root, u"following"_s) != nullptr; }));
+    for (QQuickItem* item : itemsNamed(root, u"placeholder:following"_s))
+      QVERIFY(!item->isVisible());
     QVERIFY(w->waitUntil([&] {
       QQuickItem* list = itemNamed(root, u"postList"_s);
       return list && list->property("count").toInt() == 1;

@@ -217,6 +217,11 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return grid && grid->property("reels").toBool() && bar && bar->isVisible() &&
            bar->property("title").toString() == (language == u"fa" ? name.fa : name.en);
   }
+  // The Explore tab's own sections, no placeholder.
+  if (screen == u"forYou")
+    return shownInTree(window, u"explorePhone"_s) && shownInTree(window, u"foryou-"_s);
+  if (screen == u"communities")
+    return shownInTree(window, u"explorePhone"_s) && shownInTree(window, u"communities-"_s);
   QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;

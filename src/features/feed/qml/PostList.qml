@@ -20,6 +20,9 @@ Item {
 
     property string feed: "following"
     property string tag
+    /// The "forYou" feed's topic and its communities-only flag.
+    property string topic
+    property bool communities: false
     /// The "room" feed's room and tab.
     property real roomId: 0
     property string roomTab
@@ -69,6 +72,8 @@ Item {
 
         feed: list.feed
         tag: list.tag
+        topic: list.topic
+        communities: list.communities
         placeKey: list.placeKey
         roomId: list.roomId
         roomTab: list.roomTab

@@ -36,6 +36,22 @@ void PostTimeline::setTag(const QString& tag)
   emit changed();
 }
 
+void PostTimeline::setTopic(const QString& topic)
+{
+  if (topic == topic_)
+    return;
+  topic_ = topic;
+  emit changed();
+}
+
+void PostTimeline::setCommunities(bool on)
+{
+  if (on == communities_)
+    return;
+  communities_ = on;
+  emit changed();
+}
+
 void PostTimeline::setPlaceKey(const QString& key)
 {
   if (key == placeKey_)
@@ -132,6 +148,14 @@ void PostTimeline::start()
             emit self->changed();
           },
           owner);
+    });
+  } else if (feed_ == u"forYou"_s) {
+    rows_->setExcludeLoader([self, topic = topic_, communities = communities_](
+                                const QList<QSharedPointer<Post>>& shown, QObject* owner) {
+      ExploreApi* api = self ? self->scope_.read(exploreApiProvider) : nullptr;
+      if (!api)
+        throw ApiError::cancelled();
+      return api->forYou(topic, shown, communities, owner);
     });
   } else if (feed_ == u"room"_s) {
     rows_->setPageLoader(

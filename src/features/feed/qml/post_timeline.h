@@ -28,14 +28,19 @@ class PostTimeline : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  /// "following" (the rooms followed, by cursor), "tag" (the posts of `tag`, by cursor) or
-  /// "room" (one tab of `roomId`'s posts, by cursor).
+  /// "following" (the rooms followed, by cursor), "tag" (the posts of `tag`, by cursor),
+  /// "room" (one tab of `roomId`'s posts, by cursor) or "forYou" (the posts picked for the
+  /// user in `topic`, of communities only with `communities`, by exclusion).
   Q_PROPERTY(QString feed READ feed WRITE setFeed NOTIFY changed)
   /// The room of the "room" feed and its tab ("posts", "replies", "reposts", "media").
   Q_PROPERTY(double roomId READ roomIdValue WRITE setRoomIdValue NOTIFY changed)
   Q_PROPERTY(QString roomTab READ roomTab WRITE setRoomTab NOTIFY changed)
   /// The hashtag, without "#".
   Q_PROPERTY(QString tag READ tag WRITE setTag NOTIFY changed)
+  /// The "forYou" feed's topic key ("" for every topic), sent as given, and its communities
+  /// flag.
+  Q_PROPERTY(QString topic READ topic WRITE setTopic NOTIFY changed)
+  Q_PROPERTY(bool communities READ communities WRITE setCommunities NOTIFY changed)
   /// New feed posts wait behind the pill (every one is accepted).
   Q_PROPERTY(bool acceptsNew READ acceptsNew WRITE setAcceptsNew NOTIFY changed)
   /// Loads again whenever the window's feeds changed.
@@ -60,6 +65,10 @@ public:
   void setFeed(const QString& feed);
   QString tag() const { return tag_; }
   void setTag(const QString& tag);
+  QString topic() const { return topic_; }
+  void setTopic(const QString& topic);
+  bool communities() const { return communities_; }
+  void setCommunities(bool on);
   double roomIdValue() const { return double(roomId_); }
   void setRoomIdValue(double id);
   QString roomTab() const { return roomTab_; }
@@ -93,6 +102,8 @@ private:
   PostListModel* rows_;
   QString feed_;
   QString tag_;
+  QString topic_;
+  bool communities_ = false;
   QString placeKey_;
   qint64 roomId_ = 0;
   QString roomTab_;

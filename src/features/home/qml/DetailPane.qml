@@ -7,7 +7,7 @@ import Quorel.Features.Home
 
 // The wide layout's detail pane: a settings page, the chat, the side page, the own profile,
 // the explore main pane or, with nothing open, the wallpaper and "Select a conversation". The
-// explore pages are placeholders until their parts arrive, but for the "Short videos" grid.
+// explore places still to come (a room, the businesses, the ads) are placeholders.
 Item {
     id: pane
 
@@ -24,9 +24,12 @@ Item {
     /// The post of a post's address: its page stands in the explore main pane.
     readonly property int postRoom: kind === "exploreMain" && view !== null ? view.explorePostRoom : 0
     readonly property int postSeq: view ? view.explorePostSeq : 0
-    /// The Following section's timeline stands in the explore main pane until the explore tab
-    /// has its own.
-    readonly property bool following: kind === "exploreMain" && view !== null && view.exploreView === "following"
+    /// The explore main pane of the feed sections and the page of all communities.
+    readonly property bool mainPane: kind === "exploreMain" && view !== null
+                                     && (view.exploreView === "forYou" || view.exploreView === "following"
+                                         || view.exploreView === "communities" || view.exploreView === "browse")
+                                     && view.exploreTag === "" && view.explorePerson.userId === 0
+                                     && view.explorePostRoom === 0 && !reels
     /// A person's explore place: the profile stands in the explore main pane.
     readonly property real person: kind === "exploreMain" && view !== null ? view.explorePerson.userId : 0
 
@@ -67,7 +70,7 @@ Item {
     }
     Loader {
         anchors.fill: parent
-        active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.following
+        active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.mainPane
                 && pane.person === 0 && pane.postRoom === 0
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
@@ -164,14 +167,12 @@ Item {
             }
         }
     }
-    // Its page comes in by its address, as the chat does.
+    // The explore main pane comes in by its address, as the chat does.
     Loader {
         anchors.fill: parent
-        active: pane.following
-        source: "qrc:/Quorel/Features/Feed/FollowingPage.qml"
-        onLoaded: item.title = Qt.binding(() => {
-            const name = ScreenNames.of(pane.view ? pane.view.detailScreen : "")
-            return S.t(name.en, name.fa)
-        })
+        active: pane.mainPane
+        source: active ? "qrc:/Quorel/Features/Explore/ExploreMainPane.qml" : ""
+        onLoaded: item.address = Qt.binding(() => pane.view && typeof pane.view.explore === "string"
+                                            ? pane.view.explore : "")
     }
 }

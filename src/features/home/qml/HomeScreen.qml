@@ -90,12 +90,24 @@ Item {
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
                 && view.exploreTag === "" && view.explorePerson.userId === 0 && view.explorePostRoom === 0
+                && !explorePlace.shows
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
             item.screen = Qt.binding(() => view.exploreScreen)
             item.back = true
         }
+    }
+    // The page of all communities, full screen, with its own Back.
+    Loader {
+        id: explorePlace
+
+        readonly property bool shows: view.exploreView === "browse"
+
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && shows
+        source: active ? "qrc:/Quorel/Features/Explore/ExplorePlace.qml" : ""
+        onLoaded: item.address = Qt.binding(() => typeof home.explore === "string" ? home.explore : "")
     }
     // A person's profile, full screen; one page per person.
     Loader {

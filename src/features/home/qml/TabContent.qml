@@ -90,6 +90,21 @@ Item {
             source: active ? "qrc:/Quorel/Features/Explore/ExploreClassicSlot.qml" : ""
             onLoaded: classic = Qt.binding(() => item ? item.classic : false)
         }
+        // The explore tab otherwise: the wide menu, or the narrow layout of the section.
+        Loader {
+            id: exploreSwitch
+
+            width: parent.width
+            height: active ? parent.height : 0
+            active: classicExplore.status === Loader.Ready && !classicExplore.classic
+            visible: active
+            source: active ? "qrc:/Quorel/Features/Explore/ExploreSwitch.qml" : ""
+            onLoaded: {
+                item.wide = Qt.binding(() => content.view !== null && content.view.wide)
+                item.address = Qt.binding(() => content.view && typeof content.view.explore === "string"
+                                          ? content.view.explore : "")
+            }
+        }
         // The own profile (narrow: its tab), keyed by the signed-in person.
         Loader {
             width: parent.width
@@ -106,6 +121,7 @@ Item {
         Placeholder {
             visible: content.kind !== "chatsList" && content.kind !== "contacts"
                      && content.kind !== "settingsPane" && content.kind !== "ownProfile" && !classicExplore.shown
+                     && !exploreSwitch.active
             width: parent.width
             height: visible ? parent.height : 0
             screen: content.view ? content.view.contentScreen : "chats"

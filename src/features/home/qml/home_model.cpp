@@ -12,6 +12,7 @@
 #include "features/explore/explore_location.h"
 #include "features/explore/explore_news.h"
 #include "features/explore/explore_seen.h"
+#include "features/feed/explore_classic.h"
 #include "features/home/home_state.h"
 #include "features/home/screen_names.h"
 #include "features/settings/settings_pages.h"
@@ -112,6 +113,7 @@ void HomeModel::attach(Scope& scope)
           &HomeModel::rebuild);
   connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this, &HomeModel::rebuild);
   connect(&scope.read(totalUnreadProvider), &TotalUnread::changed, this, &HomeModel::rebuild);
+  connect(&scope.read(exploreClassicProvider), &ExploreClassic::changed, this, &HomeModel::rebuild);
   connect(&scope.read(mainPanelProvider), &MainPanelRequests::openAsked, this,
           &HomeModel::mainPanelAsked);
   connect(&scope.read(languageProvider), &Language::changed, this, &HomeModel::rebuild);
@@ -297,6 +299,7 @@ DetailInputs HomeModel::detailInputs() const
   const SidebarSettings* sidebar = scope_.read(sidebarSettingsProvider);
   in.sidebarSettings = sidebar && sidebar->state();
   in.hasExplore = explorePlace().has_value();
+  in.exploreInMainPane = !classicExplore();
   return in;
 }
 
@@ -384,6 +387,12 @@ const ExploreNews* HomeModel::news() const
   if (!scope || !scope->has(exploreNewsProvider))
     return nullptr;
   return &scope->read(exploreNewsProvider);
+}
+
+bool HomeModel::classicExplore() const
+{
+  const ExploreClassic* classic = scope_.read(exploreClassicProvider);
+  return classic && classic->value();
 }
 
 int HomeModel::exploreNews() const
@@ -509,6 +518,7 @@ void HomeModel::select(int index)
   in.adsAddress = adsAddress();
   in.exploreAddress = exploreAddress();
   in.exploreNews = exploreNews();
+  in.classicExplore = classicExplore();
   const TabTap tap = tabTap(index, in);
   if (!tap.section.isEmpty() && scope->has(sharedPrefsProvider))
     rememberSection(scope->read(sharedPrefsProvider), tap.section);

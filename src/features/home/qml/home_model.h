@@ -189,6 +189,8 @@ private:
   std::optional<home::ExplorePlace> explorePlace() const;
   /// The explore address read, when the address is one (not a {view, code} map).
   std::optional<ExploreLocation> exploreLocation() const;
+  /// The server runs explore in its classic mode (the grid, never the main pane).
+  bool classicExplore() const;
   /// The window's explore news; none before the window has its session.
   const ExploreNews* news() const;
   home::DetailInputs detailInputs() const;
