@@ -5,11 +5,16 @@
 #include "audio/fake_audio_engine.h"
 #include "audio/media_focus.h"
 #include "await.h"
+#include "chat/api/post_records.h"
+#include "features/explore/explore_feed.h"
 #include "features/explore/explore_playback.h"
+#include "features/explore/explore_video.h"
 #include "features/explore/qml/explore_video_player.h"
 #include "features/media/fake_video_controller.h"
 #include "features/media/video_controller.h"
+#include "kit/navigator.h"
 #include "support/signed_in_window.h"
+#include "support/worlds/explore_world.h"
 
 #include <QtTest>
 
@@ -487,6 +492,52 @@ private slots:
     p.reset();
     QCOMPARE(w.focus().owner(), nullptr);
     QVERIFY(FakeVideoController::made.isEmpty());
+  }
+
+  // A post's video opens the viewer over the window: the post first, then the explore feed;
+  // closing it gives the post its own cover back.
+  void openPostVideoOverTheWindow()
+  {
+    SignedInWindow w;
+    ExploreWorld feed(w.world);
+    feed.addRoom({{"id", 12}, {"type", "channel"}, {"name", "Leila"}});
+    feed.addPost(
+        12, {{"attachments",
+              QJsonArray{QJsonObject{{"id", 1}, {"mime", "video/mp4"}, {"url", "/files/a.mp4"}}}}});
+    const QJsonObject picture{{"id", 7}, {"mime", "image/jpeg"}, {"url", "/files/p.jpg"}};
+    const QJsonObject clip{{"id", 8}, {"mime", "video/mp4"}, {"url", "/files/v.mp4"}};
+    const QSharedPointer<Post> post = Post::fromJson(
+        QJsonObject{
+            {"room_id", 40},
+            {"message", QJsonObject{{"seq", 3}, {"attachments", QJsonArray{picture, clip}}}}},
+        QDateTime::currentDateTimeUtc());
+    QVERIFY(post);
+    QCOMPARE(post->cover(), picture);
+
+    Navigator& root = w.scope.read(rootNavigatorProvider);
+    const int before = int(root.routes().size());
+    NavRoute* route = openPostVideo(w.scope, post, clip);
+    QVERIFY(route);
+    QCOMPARE(int(root.routes().size()), before + 1);
+    QCOMPARE(route->name(), u"over"_s);
+    QCOMPARE(route->kind(), NavRoute::Kind::Overlay);
+    QCOMPARE(route->value(u"index"_s).toInt(), 0);
+    QCOMPARE(route->option(u"enterMs"_s).toInt(), 200);
+    QCOMPARE(route->option(u"leaveMs"_s).toInt(), 150);
+    QCOMPARE(post->cover(), clip);
+
+    auto* viewerFeed = qobject_cast<ExploreNotifier*>(route->value(u"feed"_s).value<QObject*>());
+    QVERIFY(viewerFeed);
+    QVERIFY(viewerFeed != &w.scope.read(exploreProvider));
+    QCOMPARE(viewerFeed->state().posts.value(0), post);
+    QTRY_COMPARE(viewerFeed->state().posts.size(), 2);
+    QCOMPARE(viewerFeed->state().posts.first(), post);
+    QCOMPARE(viewerFeed->state().posts.at(1)->roomId(), 12);
+
+    const QPointer<ExploreNotifier> gone(viewerFeed);
+    route->close();
+    QCOMPARE(post->cover(), picture);
+    QTRY_VERIFY(!gone);
   }
 };
 
