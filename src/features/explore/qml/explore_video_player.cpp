@@ -267,6 +267,11 @@ void ExploreVideoPlayer::setVideoOutput(QObject* output)
     controller_->setVideoOutput(output);
 }
 
+bool ExploreVideoPlayer::covers(double areaHeight, double windowHeight) const
+{
+  return exploreVideoCovers(aspectRatio(), areaHeight, windowHeight);
+}
+
 bool ExploreVideoPlayer::beginSeek()
 {
   const bool was = playing();

@@ -107,6 +107,9 @@ public:
   Q_INVOKABLE void pressEnd();
   Q_INVOKABLE void seek(double ms);
   Q_INVOKABLE void setVideoOutput(QObject* output);
+  /// Whether the video covers an area `areaHeight` high in a window `windowHeight` high
+  /// (exploreVideoCovers over this video's size).
+  Q_INVOKABLE bool covers(double areaHeight, double windowHeight) const;
 
   /// The seek line takes over: the video pauses until endSeek(); returns whether it played.
   bool beginSeek();
