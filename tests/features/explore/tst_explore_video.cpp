@@ -16,6 +16,15 @@
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 
+#include "server/demo_workspace.h"
+#include "support/qml_on_screen.h"
+#include "ui/view_shots.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quorel;
@@ -63,6 +72,61 @@ struct VideoScope
   }
 };
 
+QString ffmpeg()
+{
+  return QStandardPaths::findExecutable(u"ffmpeg"_s);
+}
+
+/// A clip of ffmpeg's test picture in H.264, `size` ("360x640"), `seconds` long, with a tone
+/// unless `silent`.
+QByteArray makeClip(const QString& folder, const QString& name, const QString& size, int seconds,
+                    bool silent)
+{
+  const QString out = folder + u'/' + name;
+  QStringList args{u"-loglevel"_s, u"error"_s,
+                   u"-f"_s,        u"lavfi"_s,
+                   u"-i"_s,        u"testsrc=duration=%1:size=%2:rate=15"_s.arg(seconds).arg(size)};
+  if (!silent)
+    args << u"-f"_s << u"lavfi"_s << u"-i"_s << u"sine=frequency=440:duration=%1"_s.arg(seconds)
+         << u"-shortest"_s;
+  args << u"-c:v"_s << u"libx264"_s << u"-pix_fmt"_s << u"yuv420p"_s << u"-movflags"_s
+       << u"+faststart"_s << out;
+  QProcess p;
+  p.start(ffmpeg(), args);
+  if (!p.waitForFinished(60'000) || p.exitCode() != 0)
+    return {};
+  QFile f(out);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Serves `body` under /media/`name`, answering Range requests as the file server does.
+void serveClip(TestServer& server, const QString& name, QByteArray body,
+               QByteArray type = "video/mp4")
+{
+  server.route("GET", u"/media/"_s + name,
+               [body, type](const TestRequest& r) { return rangedReply(r, body, type); });
+}
+
+const QByteArray kVideoHost = R"(
+import QtQuick
+import Quorel.Ui
+import Quorel.Kit
+Rectangle {
+    color: Theme.tokens.background
+    LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true
+    NavigatorHost {
+        anchors.fill: parent
+        initialPage: Component { Rectangle { color: Theme.tokens.background } }
+    }
+}
+)";
+
+/// A press at `at` of `item`, in window coordinates.
+QPoint pointIn(QQuickItem* item, QPointF at)
+{
+  return item->mapToScene(at).toPoint();
+}
+
 } // namespace
 
 class TstExploreVideo : public QObject
@@ -70,6 +134,8 @@ class TstExploreVideo : public QObject
   Q_OBJECT
 
 private slots:
+  void initTestCase() { useOpenGlWhenAvailable(); }
+
   // The player loops, and plays only while its page is active, not held and not paused.
   void playbackRule_data()
   {
@@ -538,6 +604,227 @@ private slots:
     route->close();
     QCOMPARE(post->cover(), picture);
     QTRY_VERIFY(!gone);
+  }
+
+  // What cannot play leaves the player not ready, with no time, and nothing crashes: the
+  // poster stays.
+  void badInput_data()
+  {
+    QTest::addColumn<QString>("kind");
+    // A clip cut short may still play the part it has.
+    QTest::addColumn<bool>("mayPlay");
+    QTest::newRow("404") << u"404"_s << false;
+    QTest::newRow("truncated") << u"truncated"_s << true;
+    QTest::newRow("not a video") << u"text"_s << false;
+    QTest::newRow("another format under a video type") << u"codec"_s << false;
+    QTest::newRow("not http") << u"file"_s << false;
+  }
+  void badInput()
+  {
+    QFETCH(QString, kind);
+    if (ffmpeg().isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    SignedInWindow w;
+    QString url = w.base() + u"/media/bad.mp4"_s;
+    if (kind == u"404") {
+      w.server.route("GET", u"/media/bad.mp4"_s,
+                     [](const TestRequest&) { return TestResponse::text(404, QString()); });
+    } else if (kind == u"truncated") {
+      const QByteArray clip = makeClip(dir.path(), u"t.mp4"_s, u"320x240"_s, 2, false);
+      QVERIFY(!clip.isEmpty());
+      serveClip(w.server, u"bad.mp4"_s, clip.left(clip.size() / 3));
+    } else if (kind == u"text") {
+      serveClip(w.server, u"bad.mp4"_s, QByteArray(8192, 'x'));
+    } else if (kind == u"codec") {
+      // A sound file's header, sent as a video.
+      QByteArray bytes("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+      bytes += QByteArray(4096, '\0');
+      serveClip(w.server, u"bad.mp4"_s, bytes);
+    } else {
+      url = u"file:///etc/passwd"_s;
+    }
+    ExploreVideoPlayer player;
+    player.setUrl(url);
+    player.setActive(true);
+    player.attach(w.scope);
+    QVERIFY(player.controller());
+    QFETCH(bool, mayPlay);
+    // Whatever the player makes of it, it says nothing and shows no impossible time.
+    QTest::qWait(kind == u"file"_s ? 50 : 1500);
+    if (!mayPlay) {
+      QVERIFY(!player.ready());
+      QVERIFY(!player.playing());
+      QCOMPARE(player.timeLeft(), u"00:00"_s);
+    }
+    QVERIFY(player.durationMs() >= 0);
+    QVERIFY(player.positionMs() >= 0);
+    QVERIFY(!player.timeLeft().startsWith(u'-'));
+    QCOMPARE(player.error(), QString());
+    player.togglePause();
+    player.toggleMute();
+    player.cycleSpeed();
+    player.seek(500);
+  }
+
+  // A real clip through Qt Multimedia: it loops, follows the speed and resumes after a pause.
+  void realClip()
+  {
+    if (ffmpeg().isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    SignedInWindow w;
+    const QByteArray clip = makeClip(dir.path(), u"l.mp4"_s, u"320x180"_s, 1, false);
+    QVERIFY(!clip.isEmpty());
+    serveClip(w.server, u"l.mp4"_s, clip);
+    w.scope.read(explorePlaybackProvider).setSpeed(1.5);
+    ExploreVideoPlayer player;
+    player.setUrl(w.base() + u"/media/l.mp4"_s);
+    player.setActive(true);
+    player.attach(w.scope);
+    QTRY_VERIFY_WITH_TIMEOUT(player.ready(), 20'000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.playing() || player.muted(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(player.durationMs() > 500, 10'000);
+    QVERIFY(!player.covers(1000, 1000)); // landscape
+    // It plays past its end and on (a loop), never showing a time below 0.
+    qint64 last = 0;
+    bool wrapped = false;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                               const auto now = qint64(player.positionMs());
+                               wrapped = wrapped || now < last;
+                               last = now;
+                               return wrapped;
+                             }()),
+                             15'000);
+    QVERIFY(player.playing());
+    player.togglePause();
+    QTRY_VERIFY(!player.playing());
+    player.setActive(false);
+    player.setActive(true);
+    QTRY_VERIFY(player.playing());
+  }
+
+  // The video page on screen: a portrait clip with its controls, a drag of the seek line with
+  // its time, and the 2× badge; opened from a post with openPostVideo, in both languages and
+  // every theme.
+  void shots_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("700") << 700;
+    QTest::newRow("1200") << 1200;
+  }
+  void shots()
+  {
+    QFETCH(int, width);
+    if (ffmpeg().isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QByteArray portrait = makeClip(dir.path(), u"p.mp4"_s, u"360x640"_s, 10, false);
+    const QByteArray square = makeClip(dir.path(), u"s.mp4"_s, u"480x480"_s, 1, true);
+    QVERIFY(!portrait.isEmpty() && !square.isEmpty());
+    QList<QImage> sheet;
+    for (const QString& language : {u"en"_s, u"fa"_s}) {
+      for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
+        SignedInWindow w({.language = language, .openers = true});
+        w.scope.read(preferencesProvider).patch([&](Preferences p) {
+          p.theme = theme;
+          return p;
+        });
+        ExploreWorld feed(w.world);
+        feed.addRoom({{"id", 12}, {"type", "channel"}, {"name", "Leila"}, {"personal_of", 46}});
+        feed.addPost(
+            12,
+            {{"attachments",
+              QJsonArray{QJsonObject{{"id", 9}, {"mime", "video/mp4"}, {"url", "/media/s.mp4"}}}}});
+        serveClip(w.server, u"p.mp4"_s, portrait);
+        serveClip(w.server, u"s.mp4"_s, square);
+        const QJsonObject clip{{"id", 8}, {"mime", "video/mp4"}, {"url", "/media/p.mp4"}};
+        const QSharedPointer<Post> post = Post::fromJson(
+            QJsonObject{
+                {"room_id", 12},
+                {"room_name", "Leila"},
+                {"room_type", "channel"},
+                {"message", QJsonObject{{"seq", 90},
+                                        {"body", language == u"fa"_s ? u"یک روز آفتابی کنار دریا"_s
+                                                                     : u"A sunny day by the sea"_s},
+                                        {"attachments", QJsonArray{clip}}}}},
+            QDateTime::currentDateTimeUtc());
+        QmlOnScreen shown(w, kVideoHost, {width, 760});
+        QVERIFY(shown.rootItem());
+        QVERIFY(openPostVideo(w.scope, post, clip));
+        QQuickItem* controls = nullptr;
+        QVERIFY(w.waitUntil(
+            [&] {
+              for (QQuickItem* c : itemsNamed(shown.rootItem(), u"explore-controls"_s))
+                if (c->isVisible())
+                  return bool(controls = c);
+              return false;
+            },
+            20'000));
+        QQuickItem* page = controls;
+        while (page && !page->property("pageModel").isValid())
+          page = page->parentItem();
+        QVERIFY(page);
+        QQuickItem* video = itemNamed(page, u"explore-video"_s);
+        auto* player = video->property("player").value<ExploreVideoPlayer*>();
+        QVERIFY(player);
+        QVERIFY(
+            w.waitUntil([&] { return player->playing() && player->positionMs() > 300; }, 10'000));
+        QVERIFY(player->covers(video->height(), shown.window.height()));
+        QCOMPARE(itemNamed(controls, u"explore-speed-label"_s)->property("text").toString(),
+                 u"1×"_s);
+        QTest::qWait(200);
+        sheet << shown.window.grabWindow();
+
+        // A drag on the seek line: the knob and the time over the length.
+        QQuickItem* seek = itemNamed(controls, u"explore-seek"_s);
+        const QPoint from = pointIn(seek, {seek->width() * 0.2, seek->height() / 2});
+        const QPoint to = pointIn(seek, {seek->width() * 0.6, seek->height() / 2});
+        QTest::mousePress(&shown.window, Qt::LeftButton, {}, from);
+        QVERIFY(!player->playing());
+        QTest::mouseMove(&shown.window, to);
+        QVERIFY(w.waitUntil([&] { return player->positionMs() > 4000; }, 5000));
+        QQuickItem* label = itemNamed(seek, u"explore-seek-label"_s);
+        QVERIFY(label->isVisible());
+        QVERIFY(QRegularExpression(u"^00:0[56] / 00:10$"_s)
+                    .match(label->property("text").toString())
+                    .hasMatch());
+        QTest::qWait(300);
+        sheet << shown.window.grabWindow();
+        QTest::mouseRelease(&shown.window, Qt::LeftButton, {}, to);
+        QVERIFY(w.waitUntil([&] { return player->playing(); }, 5000));
+        QVERIFY(!label->isVisible());
+
+        const QPoint side = pointIn(video, {video->width() * 0.1, video->height() * 0.4});
+        QTest::mousePress(&shown.window, Qt::LeftButton, {}, side);
+        QVERIFY(w.waitUntil([&] { return badge->isVisible(); }, 5000));
+        QVERIFY(player->fast());
+        QTest::qWait(200);
+        sheet << shown.window.grabWindow();
+        QTest::mouseRelease(&shown.window, Qt::LeftButton, {}, side);
+        QVERIFY(w.waitUntil([&] { return !player->fast(); }, 5000));
+        QVERIFY(!badge->isVisible());
+
+        // The sound, the speed and the pause buttons.
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                          pointIn(itemNamed(controls, u"explore-sound"_s), {20, 18}));
+        QVERIFY(player->muted());
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                          pointIn(itemNamed(controls, u"explore-speed"_s), {23, 18}));
+        QCOMPARE(itemNamed(controls, u"explore-speed-label"_s)->property("text").toString(),
+                 u"1.5×"_s);
+        QTest::mouseClick(&shown.window, Qt::LeftButton, {},
+                          pointIn(itemNamed(controls, u"explore-pause"_s), {20, 18}));
+        QVERIFY(player->paused());
+        QVERIFY(w.waitUntil([&] { return !player->playing(); }, 5000));
+
+        // Closing gives the post its own cover back (here the same clip) and lets the players go.
+        QTest::keyClick(&shown.window, Qt::Key_Escape);
+        QVERIFY(w.waitUntil([&] { return !itemNamed(shown.rootItem(), u"exploreViewer"_s); }));
+        QVERIFY(!post->coverOverride());
+      }
+    }
+    keepSheet(sheet, 3, u"explore-video-%1"_s.arg(width));
   }
 };
 

@@ -88,8 +88,13 @@ Item {
             }
         }
         TapHandler {
+            // A long press is the video's (2× or held), never a tap that hides the chrome.
+            property bool longPress: false
+
             enabled: pm.kind !== "text"
-            onSingleTapped: page.tapped()
+            onPressedChanged: if (pressed) longPress = false
+            onLongPressed: longPress = true
+            onSingleTapped: if (!longPress) page.tapped()
             onDoubleTapped: pm.doubleTap()
         }
 
@@ -134,6 +139,7 @@ Item {
 
                             width: Math.min(textColumn.width, natural)
                             attachment: modelData
+                            onDark: true
                             authorName: pm.roomName
                             roomId: pm.roomId
                             seq: pm.seq
