@@ -18,7 +18,7 @@ Item {
     property var attachment: ({})
     property bool ownColours: false
     /// A file's card is drawn over a dark ground whatever the theme.
-    property bool onDark: false
+    property bool darkGround: false
     property string authorName
     /// The message's room and seq; undefined outside a room.
     property var roomId
@@ -100,7 +100,7 @@ Item {
             size: view.choice.size
             roomId: view.roomId ?? 0
             ownColours: view.ownColours
-            onDark: view.onDark
+            darkGround: view.darkGround
             onImplicitHeightChanged: view.fileHeight = implicitHeight
             Component.onCompleted: view.fileHeight = implicitHeight
         }

@@ -139,7 +139,7 @@ Item {
 
                             width: Math.min(textColumn.width, natural)
                             attachment: modelData
-                            onDark: true
+                            darkGround: true
                             authorName: pm.roomName
                             roomId: pm.roomId
                             seq: pm.seq
