@@ -771,6 +771,9 @@ private slots:
         QVERIFY(
             w.waitUntil([&] { return player->playing() && player->positionMs() > 300; }, 10'000));
         QVERIFY(player->covers(video->height(), shown.window.height()));
+        // The poster gives way once a picture of the video was drawn.
+        QVERIFY(
+            w.waitUntil([&] { return !itemNamed(video, u"explore-poster"_s)->isVisible(); }, 5000));
         QCOMPARE(itemNamed(controls, u"explore-speed-label"_s)->property("text").toString(),
                  u"1×"_s);
         QTest::qWait(200);
@@ -795,6 +798,8 @@ private slots:
         QVERIFY(w.waitUntil([&] { return player->playing(); }, 5000));
         QVERIFY(!label->isVisible());
 
+        // A long press near the left side: 2×.
+        QQuickItem* badge = itemNamed(video, u"explore-fast"_s);
         const QPoint side = pointIn(video, {video->width() * 0.1, video->height() * 0.4});
         QTest::mousePress(&shown.window, Qt::LeftButton, {}, side);
         QVERIFY(w.waitUntil([&] { return badge->isVisible(); }, 5000));

@@ -5,7 +5,7 @@ import Quorel.Ui
 import Quorel.Features.Explore
 
 // The video of an explore post page on black: the poster (or the inline preview) under a
-// spinner until the player is ready, then the video, covering the area when it is portrait or
+// spinner until the player has drawn a picture, then the video, covering the area when it is portrait or
 // square and the area is taller than 60 % of the window, else whole. A long press near a side
 // plays at 2× (the "2×" badge shows), one in the middle holds it paused; letting go undoes it.
 //
@@ -23,6 +23,9 @@ Item {
     property bool near: true
     property real radius: 0
     readonly property alias player: vp
+    /// A picture of the video has been drawn: the poster stays until then, also when the
+    /// player turns out not to play after all.
+    property bool framed: false
 
     objectName: "explore-video"
 
@@ -32,6 +35,14 @@ Item {
         url: video.url
         active: video.active
         near: video.near
+        onChanged: if (!ready) video.framed = false
+    }
+    Connections {
+        target: output.videoSink
+        function onVideoFrameChanged() {
+            if (vp.ready)
+                video.framed = true;
+        }
     }
 
     Rectangle {
@@ -41,7 +52,7 @@ Item {
     }
     PreviewedImage {
         objectName: "explore-poster"
-        visible: !vp.ready || vp.aspectRatio <= 0
+        visible: !video.framed || vp.aspectRatio <= 0
         anchors.fill: parent
         url: video.poster
         preview: video.preview
@@ -55,6 +66,7 @@ Item {
         readonly property bool covers: vp.covers(video.height, video.Window.height)
 
         visible: vp.ready && vp.aspectRatio > 0
+        opacity: video.framed ? 1 : 0
         anchors.fill: parent
         clip: true
         fillMode: covers ? VideoOutput.PreserveAspectCrop : VideoOutput.PreserveAspectFit
@@ -62,7 +74,7 @@ Item {
     }
     BusyIndicator {
         objectName: "explore-video-spinner"
-        visible: !vp.ready || vp.aspectRatio <= 0
+        visible: !video.framed || vp.aspectRatio <= 0
         running: visible
         anchors.centerIn: parent
         palette.dark: "white"
