@@ -10,6 +10,7 @@
 #include "features/explore/explore_playback.h"
 #include "features/explore/explore_video.h"
 #include "features/explore/qml/explore_video_player.h"
+#include "features/feed/qml/post_card_model.h"
 #include "features/media/fake_video_controller.h"
 #include "features/media/video_controller.h"
 #include "kit/navigator.h"
@@ -604,6 +605,32 @@ private slots:
     route->close();
     QCOMPARE(post->cover(), picture);
     QTRY_VERIFY(!gone);
+  }
+
+  // A post card's video opens the explore viewer at that video, over the window.
+  void cardMedia()
+  {
+    SignedInWindow w;
+    const QJsonObject picture{{"id", 7}, {"mime", "image/jpeg"}, {"url", "/files/p.jpg"}};
+    const QJsonObject clip{{"id", 8}, {"mime", "video/mp4"}, {"url", "/files/v.mp4"}};
+    const QSharedPointer<Post> post = Post::fromJson(
+        QJsonObject{
+            {"room_id", 40},
+            {"message", QJsonObject{{"seq", 3}, {"attachments", QJsonArray{picture, clip}}}}},
+        QDateTime::currentDateTimeUtc());
+    PostCardModel card;
+    card.attach(w.scope);
+    card.setPost(post);
+    Navigator& root = w.scope.read(rootNavigatorProvider);
+    const int before = int(root.routes().size());
+    card.openMedia(1);
+    QVERIFY(w.waitUntil([&] { return int(root.routes().size()) == before + 1; }));
+    NavRoute* top = root.routes().back();
+    QCOMPARE(top->name(), u"over"_s);
+    QVERIFY(top->content().toUrl().path().endsWith(u"/ExploreViewer.qml"_s));
+    QCOMPARE(post->cover(), clip);
+    top->close();
+    QCOMPARE(post->cover(), picture);
   }
 
   // What cannot play leaves the player not ready, with no time, and nothing crashes: the
