@@ -2,7 +2,8 @@
 // channel "Tehran streets" and the community "Short films", in Persian and English: text
 // alone, pictures, and videos with and without a cover the server made; a text with a file and a
 // picture with a long caption. Pictures and covers are
-// drawn when first asked for and the clips are the demo's ffmpeg clip; nothing is stored. The
+// drawn when first asked for and the clip is a portrait one ffmpeg makes on first request;
+// nothing is stored. The
 // explore grid shows them: the "Short videos" page asks for the videos, the classic grid (the
 // admin panel's classic switch, which the server information follows) for every post.
 
@@ -12,10 +13,15 @@
 #include "test_server.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace quorel::test {
 
@@ -37,6 +43,31 @@ DemoScene exploreDemoScene(int i, bool tall)
   static const quint32 grounds[] = {0x5A8C3C, 0x286E8C, 0xC8AA6E, 0x325A46, 0x8C5A3C};
   return {tall ? 360 : 640,      tall ? 640 : 480,     tops[i % 5],
           horizons[(i + 2) % 5], grounds[(i + 1) % 5], 0.15 + 0.07 * (i % 10)};
+}
+
+/// Six seconds of ffmpeg's test picture, portrait (360×640), with a tone, as short videos are;
+/// a few placeholder bytes without ffmpeg.
+QByteArray exploreDemoClip()
+{
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  QTemporaryDir dir;
+  if (ffmpeg.isEmpty() || !dir.isValid())
+    return QByteArray("\x00\x00\x00\x18"
+                      "ftypmp42",
+                      12);
+  const QString out = dir.filePath(QStringLiteral("tall.mp4"));
+  QProcess p;
+  p.start(ffmpeg, {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("testsrc=duration=6:size=360x640:rate=15"), QStringLiteral("-f"),
+                   QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("sine=frequency=330:duration=6"), QStringLiteral("-shortest"),
+                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                   QStringLiteral("-movflags"), QStringLiteral("+faststart"), out});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    return {};
+  QFile f(out);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -105,16 +136,16 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
                                            {"mime", "video/mp4"},
                                            {"width", scene.width},
                                            {"height", scene.height},
-                                           {"duration_ms", 2000},
+                                           {"duration_ms", 6000},
                                            {"cover", true},
                                            {"preview", demoScenePreview(scene)}}});
       break;
     }
     default: { // a video without a cover; every other one without a preview either
-      QJsonObject clip{{"id", 7000 + i},     {"url", "/media/demo/clip.mp4"},
-                       {"name", "clip.mp4"}, {"mime", "video/mp4"},
-                       {"width", 320},       {"height", 180},
-                       {"duration_ms", 2000}};
+      QJsonObject clip{{"id", 7000 + i},     {"url", "/media/explore-clip/tall.mp4"},
+                       {"name", "tall.mp4"}, {"mime", "video/mp4"},
+                       {"width", 360},       {"height", 640},
+                       {"duration_ms", 6000}};
       if (i % 8 == 3)
         clip.insert("preview", demoScenePreview(scene));
       fields.insert("attachments", QJsonArray{clip});
@@ -158,7 +189,15 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
                                               {"height", wide.height},
                                               {"preview", demoScenePreview(wide)}}}}},
       {{"views", 12400}, {"likes", 320}, {"comments", 18}});
-  // A sized request of a covered video is its cover; the clip itself is the demo's clip.
+  // The short videos' clip, made on its first request and served in ranges as the file server
+  // does.
+  auto clip = std::make_shared<std::optional<QByteArray>>();
+  server.route("GET", QStringLiteral("/media/explore-clip/tall.mp4"), [clip](const TestRequest& r) {
+    if (!*clip)
+      *clip = exploreDemoClip();
+    return rangedReply(r, **clip, "video/mp4");
+  });
+  // A sized request of a covered video is its cover; the clip itself is the short videos' clip.
   server.route("GET", QStringLiteral("/media/explore/<name>"), [files](const TestRequest& r) {
     const QString name = r.params.value(QStringLiteral("name"));
     const auto it = files->constFind(name);
@@ -166,7 +205,8 @@ void installDemoExplore(ExploreWorld& feed, TestServer& server)
       return TestResponse::text(404, QStringLiteral("not found"));
     if (name.endsWith(QLatin1String(".mp4")) && !r.query.hasQueryItem(QStringLiteral("size"))) {
       TestResponse moved = TestResponse::empty(302);
-      moved.headers.append(qMakePair(QByteArray("Location"), QByteArray("/media/demo/clip.mp4")));
+      moved.headers.append(
+          qMakePair(QByteArray("Location"), QByteArray("/media/explore-clip/tall.mp4")));
       return moved;
     }
     TestResponse response = TestResponse::text(200, QString(), it->mime);

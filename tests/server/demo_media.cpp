@@ -262,10 +262,8 @@ void installDemoMedia(ChatWorld& world, TestServer& server, qint64 myId)
       it->bytes = it->make();
       it->made = true;
     }
-    TestResponse reply;
-    reply.body = it->bytes;
-    reply.headers.append({"Content-Type", it->type});
-    return reply;
+    // In ranges as the file server answers them: players seek within the clip.
+    return rangedReply(r, it->bytes, it->type);
   });
 
   world.addRoom({{"id", 50},

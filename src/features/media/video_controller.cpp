@@ -43,8 +43,10 @@ void QtVideoController::initialise()
   }
   audio_ = std::make_unique<QAudioOutput>();
   player_ = std::make_unique<QMediaPlayer>();
+  audio_->setVolume(float(volume_));
   player_->setAudioOutput(audio_.get());
   player_->setLoops(looping_ ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+  player_->setPlaybackRate(rate_);
   if (output_)
     player_->setVideoOutput(output_.data());
   QMediaPlayer* p = player_.get();
@@ -119,13 +121,14 @@ void QtVideoController::seek(qint64 ms)
 
 void QtVideoController::setVolume(double volume)
 {
+  volume_ = std::clamp(volume, 0.0, 1.0);
   if (audio_)
-    audio_->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+    audio_->setVolume(float(volume_));
 }
 
 double QtVideoController::volume() const
 {
-  return audio_ ? audio_->volume() : 1.0;
+  return audio_ ? audio_->volume() : volume_;
 }
 
 bool QtVideoController::playing() const
@@ -173,6 +176,13 @@ void QtVideoController::setLooping(bool on)
   looping_ = on;
   if (player_)
     player_->setLoops(on ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+}
+
+void QtVideoController::setRate(double rate)
+{
+  rate_ = rate > 0 ? rate : 1;
+  if (player_)
+    player_->setPlaybackRate(rate_);
 }
 
 std::unique_ptr<VideoController> VideoControllerFactory::local(const QString& path) const

@@ -50,6 +50,8 @@ public:
   virtual void setVideoOutput(QObject* output) = 0;
   /// With `on`, the video starts again from its beginning each time it ends.
   virtual void setLooping(bool on) = 0;
+  /// How fast it plays: 1 is the video's own speed.
+  virtual void setRate(double rate) = 0;
 
 signals:
   void initialised(bool ok);
@@ -81,6 +83,7 @@ public:
   qint64 buffered() const override;
   void setVideoOutput(QObject* output) override;
   void setLooping(bool on) override;
+  void setRate(double rate) override;
 
 private:
   void settle(bool ok);
@@ -94,6 +97,9 @@ private:
   bool started_ = false;
   bool localFile_ = false;
   bool looping_ = false;
+  double rate_ = 1;
+  /// The volume asked for, kept for a player made later.
+  double volume_ = 1;
 };
 
 /// Makes the window's video controllers.

@@ -29,6 +29,9 @@ public:
   /// Where seek() was last asked to go; -1 before any.
   qint64 sought = -1;
   bool looping = false;
+  double rate = 1;
+  /// Where the picture is drawn; null before any.
+  QObject* output = nullptr;
 
   FakeVideoController() { made << this; }
   ~FakeVideoController() override { made.removeAll(this); }
@@ -63,8 +66,13 @@ public:
   qint64 duration() const override { return durationMs; }
   double aspectRatio() const override { return ratio; }
   qint64 buffered() const override { return bufferedMs; }
-  void setVideoOutput(QObject*) override {}
+  void setVideoOutput(QObject* o) override { output = o; }
   void setLooping(bool on) override { looping = on; }
+  void setRate(double r) override
+  {
+    rate = r;
+    emit changed();
+  }
 
   void settle(bool ok) { emit initialised(ok); }
 };

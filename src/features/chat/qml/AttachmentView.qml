@@ -17,6 +17,8 @@ Item {
     /// The attachment map as the server sends it.
     property var attachment: ({})
     property bool ownColours: false
+    /// A file's card is drawn over a dark ground whatever the theme.
+    property bool darkGround: false
     property string authorName
     /// The message's room and seq; undefined outside a room.
     property var roomId
@@ -98,6 +100,7 @@ Item {
             size: view.choice.size
             roomId: view.roomId ?? 0
             ownColours: view.ownColours
+            darkGround: view.darkGround
             onImplicitHeightChanged: view.fileHeight = implicitHeight
             Component.onCompleted: view.fileHeight = implicitHeight
         }

@@ -23,15 +23,18 @@ Rectangle {
     /// The chat the file was sent in.
     property double roomId: 0
     property bool ownColours: false
-    readonly property color textColour: ownColours ? Theme.tokens.ownBubbleText
-                                                   : Theme.tokens.peerBubbleText
+    /// Drawn over a dark picture or tint whatever the theme: white text on a light veil.
+    property bool darkGround: false
+    readonly property color textColour: darkGround ? "white"
+                                        : ownColours ? Theme.tokens.ownBubbleText
+                                                     : Theme.tokens.peerBubbleText
     readonly property real natural: 325
 
     objectName: "fileCard"
     implicitWidth: 325
     implicitHeight: Math.max(40, info.implicitHeight) + 20
     radius: 8
-    color: ownColours ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.05)
+    color: ownColours || darkGround ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.05)
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
     Accessible.role: Accessible.Button

@@ -7,7 +7,7 @@ import Quorel.Text
 import Quorel.Features.Chat
 import Quorel.Features.Explore
 
-// One page of the explore viewer: the post's video (its poster until the player comes),
+// One page of the explore viewer: the post's video (its poster until the player is ready),
 // picture or text full-bleed on black, and the overlay over its bottom (always laid out left to
 // right): the author with the follow button, the caption and the action pills. While the
 // comments of a page are open the content is inset with rounded corners and the overlay goes.
@@ -72,20 +72,29 @@ Item {
                 radius: content.inset ? 14 : 0
                 paged: true
             }
-            // A video's poster (or its inline preview) until its player comes.
-            PreviewedImage {
-                objectName: "explore-poster"
+            // A video: its poster (or its inline preview) until its player is ready. Another
+            // cover of the post gets a fresh player.
+            ExploreVideo {
+                id: video
+
                 visible: pm.kind === "video"
                 anchors.fill: parent
-                url: pm.poster
+                url: pm.kind === "video" ? pm.address : ""
+                poster: pm.poster
                 preview: pm.preview
-                fillMode: Image.PreserveAspectCrop
+                active: page.active && !(page.viewer && page.viewer.commentsFull)
+                near: page.near
                 radius: content.inset ? 14 : 0
             }
         }
         TapHandler {
+            // A long press is the video's (2× or held), never a tap that hides the chrome.
+            property bool longPress: false
+
             enabled: pm.kind !== "text"
-            onSingleTapped: page.tapped()
+            onPressedChanged: if (pressed) longPress = false
+            onLongPressed: longPress = true
+            onSingleTapped: if (!longPress) page.tapped()
             onDoubleTapped: pm.doubleTap()
         }
 
@@ -130,6 +139,7 @@ Item {
 
                             width: Math.min(textColumn.width, natural)
                             attachment: modelData
+                            darkGround: true
                             authorName: pm.roomName
                             roomId: pm.roomId
                             seq: pm.seq
@@ -323,10 +333,19 @@ Item {
                     }
                 }
             }
-            // Room for the playback controls of a video page.
+            // A video page's playback controls, once its player is ready (the room is kept
+            // before, so the overlay does not move).
             Item {
-                width: 1
+                width: parent.width
                 height: pm.kind === "video" ? 62 : 0
+
+                ExploreControls {
+                    visible: video.player.ready
+                    width: parent.width
+                    player: video.player
+                    fullScreen: page.viewer ? page.viewer.fullScreen : false
+                    onToggleFull: if (page.viewer) page.viewer.toggleFullScreen()
+                }
             }
         }
     }

@@ -3,7 +3,7 @@ import Quorel.Features.Feed
 
 // A post's pictures and videos: one fills the width (at most 440 high), several stand in a row
 // that scrolls when they do not fit (PostMediaRow). A picture opens the media viewer with the
-// post's media as its gallery; so does a video.
+// post's media as its gallery; a video plays in the explore viewer (openPostVideo).
 //
 //   PostMedia { width: parent.width; card: cardModel }
 Item {

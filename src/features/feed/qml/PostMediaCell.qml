@@ -4,7 +4,7 @@ import Quorel.Ui
 
 // One picture or video of a post: its sized picture over the blurred preview (or the preview
 // alone), cropped to fill, on the empty-picture colour; a video has a play badge. A tap opens
-// the media viewer at it.
+// the media viewer at it (a video plays in the explore viewer).
 //
 //   PostMediaCell { width: 248; height: 250; card: cardModel; cellData: card.media[0]; index: 0 }
 Item {

@@ -5,6 +5,7 @@
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
 #include "features/explore/explore_posts.h"
+#include "features/explore/explore_video.h"
 #include "features/feed/post_card.h"
 #include "features/feed/post_ops.h"
 #include "features/feed/post_seen_reports.h"
@@ -265,9 +266,13 @@ void PostCardModel::openMedia(int index)
   const QList<QJsonObject> kept = postMedia(post_->attachments());
   if (index < 0 || index >= kept.size())
     return;
+  // A video plays in the explore viewer, the post first and the explore feed after it.
+  if (kept[index].value("mime"_L1).toString().startsWith(u"video/"_s)) {
+    openPostVideo(*scope, post_, kept[index]);
+    return;
+  }
   const QList<MediaItem> items =
       cardViewerItems(kept, [this](const QString& link) { return absolute(link); });
-  // Videos open in the media viewer as well, until the feed has its own player.
   (void)cardOpenMedia(*scope, this, items[index], items);
 }
 
