@@ -48,15 +48,14 @@ std::optional<qint64> highlightSignedInId(Scope& scope)
 
 /// A route on the window's navigator and what it closes with (invalid when it could not open or
 /// was dismissed).
-QCoro::Task<QVariant> highlightRouteAnswer(QPointer<Scope> scope, NavRoute::Kind kind,
-                                           QString view, QVariantMap properties,
-                                           QVariantMap options = {})
+QCoro::Task<QVariant> highlightRouteAnswer(QPointer<Scope> scope, NavRoute::Kind kind, QString view,
+                                           QVariantMap properties, QVariantMap options = {})
 {
   if (!scope)
     co_return QVariant();
-  NavRoute* route = scope->read(rootNavigatorProvider)
-                        .push(NavRoute::make(kind, QUrl(view), std::move(properties),
-                                             std::move(options)));
+  NavRoute* route =
+      scope->read(rootNavigatorProvider)
+          .push(NavRoute::make(kind, QUrl(view), std::move(properties), std::move(options)));
   if (!route)
     co_return QVariant();
   auto closing = routeAnswer(route);
@@ -89,13 +88,13 @@ QCoro::Task<QString> highlightActions(QPointer<Scope> scope, QList<ActionOption>
   const QString sheet = heading.isEmpty()
                             ? u"qrc:/Quorel/Kit/ActionSheet.qml"_s
                             : u"qrc:/Quorel/Features/Stories/HighlightActionSheet.qml"_s;
-  const QVariant chosen = co_await highlightRouteAnswer(
-      scope, at ? NavRoute::Kind::Menu : NavRoute::Kind::Sheet,
-      at ? u"qrc:/Quorel/Kit/MenuCard.qml"_s : sheet,
-      std::move(properties), std::move(options));
+  const NavRoute::Kind kind = at ? NavRoute::Kind::Menu : NavRoute::Kind::Sheet;
+  const QString view = at ? u"qrc:/Quorel/Kit/MenuCard.qml"_s : sheet;
+  auto answering =
+      highlightRouteAnswer(scope, kind, view, std::move(properties), std::move(options));
+  const QVariant chosen = co_await answering;
   co_return chosen.isValid() && !chosen.isNull() ? chosen.toString() : QString();
 }
-
 
 QCoro::Task<> createHighlightNamed(QPointer<Scope> scope, HighlightAsker ask, QList<qint64> ids)
 {
@@ -110,8 +109,9 @@ QCoro::Task<> createHighlightNamed(QPointer<Scope> scope, HighlightAsker ask, QL
   prompt.insert(u"confirmText"_s, s.t(u"Create"_s, u"ساختن"_s));
   prompt.insert(u"leftToRight"_s, false);
   prompt.insert(u"submitOnEnter"_s, true);
-  const QVariant name = co_await highlightRouteAnswer(
-      scope, NavRoute::Kind::Dialog, u"qrc:/Quorel/Kit/PromptDialog.qml"_s, std::move(prompt));
+  auto asking = highlightRouteAnswer(scope, NavRoute::Kind::Dialog,
+                                     u"qrc:/Quorel/Kit/PromptDialog.qml"_s, std::move(prompt));
+  const QVariant name = co_await asking;
   if (name.typeId() != QMetaType::QString || !ask.live() || !highlightRepoThere(*scope))
     co_return;
   try {
@@ -158,8 +158,8 @@ QCoro::Task<> moveHighlightFirst(QPointer<Scope> scope, HighlightAsker ask,
   if (!scope || !highlightRepoThere(*scope))
     co_return;
   try {
-    auto ordering =
-        scope->read(highlightsApiProvider).orderHighlights(highlightOrderWithFirst(row, highlight.id));
+    auto ordering = scope->read(highlightsApiProvider)
+                        .orderHighlights(highlightOrderWithFirst(row, highlight.id));
     co_await ordering;
     if (ask.scope)
       invalidateHighlights(*ask.scope, highlight.userId);
@@ -174,7 +174,8 @@ QCoro::Task<> moveHighlightFirst(QPointer<Scope> scope, HighlightAsker ask,
 QString highlightErrorText(const S& s, const std::exception& error)
 {
   if (apiErrorCode(error) == u"limit_reached")
-    return s.t(u"A highlight holds at most 100 stories."_s, u"هر هایلایت حداکثر ۱۰۰ استوری دارد."_s);
+    return s.t(u"A highlight holds at most 100 stories."_s,
+               u"هر هایلایت حداکثر ۱۰۰ استوری دارد."_s);
   return s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
 }
 
@@ -202,9 +203,10 @@ QCoro::Task<std::optional<QList<StoryItem>>> pickArchiveStories(Scope& scope, QS
   properties.insert(u"title"_s, title);
   properties.insert(u"exclude"_s, excluded);
   properties.insert(u"max"_s, max);
-  const QVariant answer = co_await highlightRouteAnswer(
-      &scope, NavRoute::Kind::Page, u"qrc:/Quorel/Features/Stories/StoryArchivePicker.qml"_s,
-      std::move(properties));
+  auto picking = highlightRouteAnswer(&scope, NavRoute::Kind::Page,
+                                      u"qrc:/Quorel/Features/Stories/StoryArchivePicker.qml"_s,
+                                      std::move(properties));
+  const QVariant answer = co_await picking;
   if (!answer.canConvert<ArchivePick>())
     co_return std::nullopt;
   co_return answer.value<ArchivePick>().stories;
@@ -227,13 +229,14 @@ QCoro::Task<> openHighlight(Scope& scope, QPointer<QObject> context, StoryHighli
   if (!ask.live())
     co_return;
   if (loaded->stories.isEmpty()) {
-    ask.toast(ask.s().t(u"This highlight has no stories you can see."_s,
-                        u"در این هایلایت استوری‌ای برای دیدن نیست."_s));
+    ask.toast(
+        ask.s().t(u"This highlight has no stories you can see."_s,
+                  u"در این هایلایت استوری‌ای برای دیدن نیست."_s));
     co_return;
   }
   const qint64 owner = loaded->userId;
-  NavRoute* viewer = openStories(
-      *ask.scope, {StoryGroup::of(owner, loaded->title, loaded->stories)}, 0, *loaded);
+  NavRoute* viewer =
+      openStories(*ask.scope, {StoryGroup::of(owner, loaded->title, loaded->stories)}, 0, *loaded);
   if (!viewer)
     co_return;
   auto closing = routeAnswer(viewer);
@@ -257,7 +260,8 @@ QCoro::Task<> createHighlightFlow(Scope& scope, QPointer<QObject> context,
     for (const StoryItem& story : *chosen)
       ids << story.id;
   }
-  co_await createHighlightNamed(ask.scope, ask, ids);
+  auto naming = createHighlightNamed(ask.scope, ask, ids);
+  co_await naming;
 }
 
 QCoro::Task<> addToHighlight(Scope& scope, QPointer<QObject> context, qint64 storyId)
@@ -282,36 +286,41 @@ QCoro::Task<> addToHighlight(Scope& scope, QPointer<QObject> context, qint64 sto
   QList<ActionOption> entries;
   entries << ActionOption{.label = s.t(u"New"_s, u"جدید"_s),
                           .icon = u"add_circle"_s,
-                          .onTap = [window, context, storyId] {
-                            if (window)
-                              createHighlightFlow(*window, context, QList<qint64>{storyId});
-                          },
+                          .onTap =
+                              [window, context, storyId] {
+                                if (window)
+                                  createHighlightFlow(*window, context, QList<qint64>{storyId});
+                              },
                           .id = u"new"_s};
   for (const StoryHighlight& h : std::as_const(mine)) {
-    entries << ActionOption{.label = highlightLabel(s, h.title),
-                            .icon = u"auto_awesome"_s,
-                            .onTap = [window, ask, id = h.id, storyId, me = *me] {
-                              addToChosenHighlight(window, ask, id, storyId, me);
-                            },
-                            .id = u"h"_s + QString::number(h.id)};
+    entries << ActionOption{
+        .label = highlightLabel(s, h.title),
+        .icon = u"auto_awesome"_s,
+        .onTap = [window, ask, id = h.id, storyId,
+                  me = *me] { addToChosenHighlight(window, ask, id, storyId, me); },
+        .id = u"h"_s + QString::number(h.id)};
   }
-  co_await showHighlightActions(window, entries, [ask] { return ask.live(); }, std::nullopt,
-                                s.t(u"Add to highlight"_s, u"افزودن به هایلایت"_s));
+  const QString heading = s.t(u"Add to highlight"_s, u"افزودن به هایلایت"_s);
+  std::function<bool()> live = [ask] { return ask.live(); };
+  auto choosing = showHighlightActions(window, entries, live, std::nullopt, heading);
+  co_await choosing;
 }
 
-QCoro::Task<> deleteHighlightFlow(Scope& scope, QPointer<QObject> context,
-                                  StoryHighlight highlight)
+QCoro::Task<> deleteHighlightFlow(Scope& scope, QPointer<QObject> context, StoryHighlight highlight)
 {
   const HighlightAsker ask(scope, context);
   const S& s = ask.s();
   QVariantMap question;
   question.insert(u"title"_s, s.t(u"Delete highlight"_s, u"حذف هایلایت"_s));
-  question.insert(u"message"_s, s.t(u"Delete this highlight? Its stories stay in your archive."_s,
-                                    u"این هایلایت حذف شود؟ استوری‌هایش در آرشیو شما می‌مانند."_s));
+  question.insert(
+      u"message"_s,
+      s.t(u"Delete this highlight? Its stories stay in your archive."_s,
+          u"این هایلایت حذف شود؟ استوری‌هایش در آرشیو شما می‌مانند."_s));
   question.insert(u"confirmText"_s, s.t(u"Delete"_s, u"حذف"_s));
   question.insert(u"danger"_s, true);
-  const QVariant answer = co_await highlightRouteAnswer(
-      &scope, NavRoute::Kind::Dialog, u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s, std::move(question));
+  auto asking = highlightRouteAnswer(&scope, NavRoute::Kind::Dialog,
+                                     u"qrc:/Quorel/Kit/ConfirmDialog.qml"_s, std::move(question));
+  const QVariant answer = co_await asking;
   if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !ask.live() ||
       !highlightRepoThere(*ask.scope))
     co_return;
@@ -335,34 +344,38 @@ QCoro::Task<> manageHighlight(Scope& scope, QPointer<QObject> context, StoryHigh
   QList<ActionOption> entries;
   entries << ActionOption{.label = s.t(u"Edit highlight"_s, u"ویرایش هایلایت"_s),
                           .icon = u"edit"_s,
-                          .onTap = [window, id = highlight.id] {
-                            if (window)
-                              openHighlightEditPage(*window, id);
-                          },
+                          .onTap =
+                              [window, id = highlight.id] {
+                                if (window)
+                                  openHighlightEditPage(*window, id);
+                              },
                           .id = u"edit"_s};
   if (!row.isEmpty() && row.first().id != highlight.id)
-    entries << ActionOption{.label = s.t(u"Move to the start"_s, u"انتقال به ابتدا"_s),
-                            .icon = u"first_page"_s,
-                            .onTap = [window, ask, highlight, row] {
-                              moveHighlightFirst(window, ask, highlight, row);
-                            },
-                            .id = u"first"_s};
+    entries << ActionOption{
+        .label = s.t(u"Move to the start"_s, u"انتقال به ابتدا"_s),
+        .icon = u"first_page"_s,
+        .onTap = [window, ask, highlight, row] { moveHighlightFirst(window, ask, highlight, row); },
+        .id = u"first"_s};
   entries << ActionOption{.label = s.t(u"Delete highlight"_s, u"حذف هایلایت"_s),
                           .icon = u"delete"_s,
                           .danger = true,
-                          .onTap = [window, context, highlight] {
-                            if (window)
-                              deleteHighlightFlow(*window, context, highlight);
-                          },
+                          .onTap =
+                              [window, context, highlight] {
+                                if (window)
+                                  deleteHighlightFlow(*window, context, highlight);
+                              },
                           .id = u"delete"_s};
-  co_await showHighlightActions(window, entries, [ask] { return ask.live(); }, at);
+  std::function<bool()> live = [ask] { return ask.live(); };
+  auto choosing = showHighlightActions(window, entries, live, at);
+  co_await choosing;
 }
 
 QCoro::Task<QString> showHighlightActions(QPointer<Scope> scope, QList<ActionOption> entries,
                                           std::function<bool()> live, std::optional<QPointF> at,
                                           QString heading)
 {
-  const QString chosen = co_await highlightActions(scope, entries, at, std::move(heading));
+  auto choosing = highlightActions(scope, entries, at, std::move(heading));
+  const QString chosen = co_await choosing;
   if (chosen.isEmpty() || !live())
     co_return chosen;
   const int index = indexOfKey(entries, chosen);

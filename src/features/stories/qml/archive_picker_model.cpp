@@ -29,8 +29,10 @@ ArchiveModel::ArchiveModel(QObject* parent)
     , rows_(this, [](const ArchiveTile& t) { return t.story.id; },
             {{StoryIdRole, "storyId",
               [](const ArchiveTile& t) { return QVariant(double(t.story.id)); }},
-             {ThumbRole, "thumb", [](const ArchiveTile& t) { return QVariant(storyThumbOf(t.story)); }},
-             {CreatedRole, "created", [](const ArchiveTile& t) { return QVariant(t.story.createdAt); }},
+             {ThumbRole, "thumb",
+              [](const ArchiveTile& t) { return QVariant(storyThumbOf(t.story)); }},
+             {CreatedRole, "created",
+              [](const ArchiveTile& t) { return QVariant(t.story.createdAt); }},
              {PlaceRole, "place", [](const ArchiveTile& t) { return QVariant(t.place); }}})
 {}
 
@@ -116,7 +118,8 @@ QString StoryArchivePickerModel::emptyText() const
   if (failed_)
     return s->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
   return s->t(u"No stories yet. Stories you post stay here, only for you, after their 24 hours."_s,
-              u"هنوز استوری‌ای نیست. استوری‌هایی که می‌گذارید پس از ۲۴ ساعت هم اینجا، فقط برای "
+              u"هنوز استوری‌ای نیست. استوری‌هایی که می‌گذارید پس از ۲۴ ساعت هم اینجا، فقط "
+              u"برای "
               u"خودتان، می‌مانند."_s);
 }
 

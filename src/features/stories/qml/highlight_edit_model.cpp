@@ -188,8 +188,8 @@ void HighlightEditModel::add()
     exclude.insert(story.id);
   const int room = highlightMaxStories - int(working_.size());
   const S* s = language();
-  [](QPointer<HighlightEditModel> self, QPointer<Scope> scope, QString title,
-     QSet<qint64> exclude, int room) -> QCoro::Task<> {
+  [](QPointer<HighlightEditModel> self, QPointer<Scope> scope, QString title, QSet<qint64> exclude,
+     int room) -> QCoro::Task<> {
     auto picking = pickArchiveStories(*scope, title, std::move(exclude), room);
     const std::optional<QList<StoryItem>> chosen = co_await picking;
     if (!self || !chosen || chosen->isEmpty())
@@ -218,7 +218,8 @@ void HighlightEditModel::changeCover()
                               },
                           .id = u"gallery"_s};
   if (!coverCandidates().isEmpty())
-    entries << ActionOption{.label = s->t(u"One of its photos"_s, u"یکی از عکس‌هایش"_s),
+    entries << ActionOption{.label =
+                                s->t(u"One of its photos"_s, u"یکی از عکس‌هایش"_s),
                             .icon = u"collections"_s,
                             .onTap =
                                 [self] {
@@ -266,11 +267,11 @@ void HighlightEditModel::coverFromStories()
     return;
   [](QPointer<HighlightEditModel> self, QPointer<Scope> scope, QVariantMap properties)
       -> QCoro::Task<> {
-    NavRoute* route = scope->read(rootNavigatorProvider)
-                          .push(NavRoute::make(
-                              NavRoute::Kind::Sheet,
-                              QUrl(u"qrc:/Quorel/Features/Stories/HighlightCoverSheet.qml"_s),
-                              std::move(properties)));
+    NavRoute* route =
+        scope->read(rootNavigatorProvider)
+            .push(NavRoute::make(NavRoute::Kind::Sheet,
+                                 QUrl(u"qrc:/Quorel/Features/Stories/HighlightCoverSheet.qml"_s),
+                                 std::move(properties)));
     if (!route)
       co_return;
     auto closing = routeAnswer(route);
@@ -278,8 +279,8 @@ void HighlightEditModel::coverFromStories()
     if (self && chosen.isValid() && !chosen.isNull())
       self->chooseCoverStory(chosen.toDouble());
   }(this, scope,
-    {{u"heading"_s, s->t(u"One of its photos"_s, u"یکی از عکس‌هایش"_s)},
-     {u"candidates"_s, coverCandidates()}});
+      {{u"heading"_s, s->t(u"One of its photos"_s, u"یکی از عکس‌هایش"_s)},
+       {u"candidates"_s, coverCandidates()}});
 }
 
 void HighlightEditModel::coverFromGallery()
@@ -333,7 +334,8 @@ void HighlightEditModel::uploadCover(PreparedPicture picture)
         emit changed();
       },
       {.busy = false,
-       .failed = [this](const std::exception&) { toast(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s); },
+       .failed =
+           [this](const std::exception&) { toast(u"Upload failed"_s, u"ارسال فایل ناموفق بود"_s); },
        .lane = 1});
 }
 
@@ -367,10 +369,10 @@ void HighlightEditModel::save()
         emit closeRequested();
       },
       {.failed = [this](const std::exception& e) {
-         if (const S* s = language())
-           scope_.read(toastsProvider)->show(highlightErrorText(*s, e));
-         emit changed();
-       }});
+        if (const S* s = language())
+          scope_.read(toastsProvider)->show(highlightErrorText(*s, e));
+        emit changed();
+      }});
   emit changed();
 }
 

@@ -71,7 +71,8 @@ class HighlightEditModel : public quorel::ScreenModel
 {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double highlightId READ highlightIdValue WRITE setHighlightIdValue NOTIFY inputsChanged)
+  Q_PROPERTY(
+      double highlightId READ highlightIdValue WRITE setHighlightIdValue NOTIFY inputsChanged)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
   Q_PROPERTY(bool failed READ failed NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
