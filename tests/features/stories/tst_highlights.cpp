@@ -17,11 +17,16 @@
 #include "support/signed_in_window.h"
 #include "support/worlds/social_world.h"
 #include "support/worlds/upload_world.h"
+#include "ui/view_shots.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -837,5 +842,185 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestHighlights)
+namespace {
+
+/// A window with the navigator's host over `page` (QML in a Column), as the application
+/// stacks them.
+struct HighlightHost
+{
+  QQmlEngine engine;
+  std::unique_ptr<QObject> object;
+  QQuickWindow window;
+
+  HighlightHost(SignedInWindow& w, QSize size, const QByteArray& page)
+  {
+    attachScope(&engine, &w.scope);
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Quorel.Ui\nimport Quorel.Kit\n"
+                      "import Quorel.Features.Stories\n"
+                      "Rectangle { color: Theme.tokens.background\n"
+                      "  LayoutMirroring.enabled: S.rtl; LayoutMirroring.childrenInherit: true\n"
+                      "  Column { width: parent.width; spacing: 8\n" +
+                          page +
+                          "\n  }\n"
+                          "  NavigatorHost { anchors.fill: parent }\n}",
+                      QUrl());
+    object.reset(component.create());
+    if (!root()) {
+      qWarning().noquote() << component.errorString();
+      return;
+    }
+    window.resize(size);
+    root()->setParentItem(window.contentItem());
+    root()->setSize(QSizeF(size));
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+  }
+  ~HighlightHost()
+  {
+    if (root())
+      root()->setParentItem(nullptr);
+    object.reset();
+  }
+  QQuickItem* root() const { return qobject_cast<QQuickItem*>(object.get()); }
+  QQuickItem* item(const QString& name) const { return itemNamed(root(), name); }
+};
+
+QByteArray highlightPng(QColor colour)
+{
+  QImage image(90, 160, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QPoint highlightCentre(QQuickItem* item)
+{
+  return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+/// The row, the archive picker and the edit page on screen, with screenshots.
+class TestHighlightViews : public QObject
+{
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { QVERIFY(startViewTest()); }
+
+  void shots_data()
+  {
+    languageThemeRows();
+    QTest::newRow("en black") << u"en"_s << ThemeChoice::black;
+    QTest::newRow("fa black") << u"fa"_s << ThemeChoice::black;
+  }
+  void shots()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    SocialWorld social(w.server, {.myId = kMe});
+    const QList<QColor> colours{QColor(230, 120, 80), QColor(60, 140, 200), QColor(90, 170, 110)};
+    for (int i = 0; i < 3; ++i) {
+      const QByteArray png = highlightPng(colours.at(i));
+      w.server.route("GET", u"/media/p%1.png"_s.arg(i), [png](const TestRequest&) {
+        return TestResponse{200, {{"Content-Type", "image/png"}}, png};
+      });
+    }
+    for (qint64 id = 40; id > 0; --id)
+      social.addArchived(
+          {{"id", id},
+           {"mime", id % 5 == 0 ? "video/mp4" : "image/png"},
+           {"attachment_id", 600 + id},
+           {"caption", id % 4 == 0 ? u"Day %1"_s.arg(id) : QString()},
+           {"style", QJsonObject{{"bg", int(id % 8)}}},
+           {"thumb_url",
+            id % 3 == 0 ? QJsonValue() : QJsonValue(u"/media/p%1.png"_s.arg(id % 3))}});
+    for (const qint64 user : {kMe, qint64(46)}) {
+      social.addHighlight({{"id", user * 10 + 1},
+                           {"user_id", user},
+                           {"title", u"Trips"_s},
+                           {"cover_url", "/media/p1.png"},
+                           {"custom_cover", true}},
+                          {40, 39});
+      social.addHighlight({{"id", user * 10 + 2},
+                           {"user_id", user},
+                           {"title", u"غذا"_s},
+                           {"cover_style", QJsonObject{{"bg", 3}}}},
+                          {38});
+      social.addHighlight({{"id", user * 10 + 3},
+                           {"user_id", user},
+                           {"title", ""},
+                           {"cover_style", QJsonObject{{"bg", 5}}}},
+                          {37, 36, 35});
+    }
+    w.repo();
+    const QByteArray page =
+        "Text { x: 12; text: 'owner'; color: Theme.tokens.textSecondary }\n"
+        "HighlightsRow { objectName: 'mineRow'; width: parent.width; userId: 42 }\n"
+        "Text { x: 12; text: 'visitor'; color: Theme.tokens.textSecondary }\n"
+        "HighlightsRow { objectName: 'theirRow'; width: parent.width; userId: 46 }\n"
+        "Text { x: 12; text: 'visitor, none'; color: Theme.tokens.textSecondary }\n"
+        "HighlightsRow { objectName: 'emptyRow'; width: parent.width; userId: 47 }\n";
+    for (const int width : {700, 1200}) {
+      QList<QImage> shots;
+      HighlightHost host(w, QSize(width, 760), page);
+      QVERIFY(host.root());
+      QTRY_VERIFY(host.item(u"highlight-421"_s) && host.item(u"highlight-461"_s));
+      QVERIFY(host.item(u"highlight-new"_s));
+      QVERIFY(!host.item(u"emptyRow"_s)->isVisible());
+      QCOMPARE(host.item(u"emptyRow"_s)->height(), 0.0);
+      QTest::qWait(300);
+      shots << host.window.grabWindow();
+
+      // The archive with three stories chosen.
+      createHighlightFlow(w.scope, nullptr);
+      QTRY_VERIFY(host.item(u"archive-40"_s) && host.item(u"archive-40"_s)->isVisible());
+      for (const QString& tile : {u"archive-38"_s, u"archive-40"_s, u"archive-35"_s})
+        QTest::mouseClick(&host.window, Qt::LeftButton, {}, highlightCentre(host.item(tile)));
+      QTRY_VERIFY(host.item(u"archive-done"_s)->isVisible());
+      QCOMPARE(host.item(u"archive-done"_s)->property("label").toString(),
+               language == u"fa" ? u"انجام شد (۳)"_s : u"Done (3)"_s);
+      QTest::qWait(400);
+      shots << host.window.grabWindow();
+      w.navigator().top()->close();
+      QTRY_VERIFY(!host.item(u"storyArchivePicker"_s) ||
+                  !host.item(u"storyArchivePicker"_s)->isVisible());
+
+      // The edit page of the first highlight.
+      openHighlightEditPage(w.scope, 421);
+      QTRY_VERIFY(host.item(u"hl-story-40"_s) && host.item(u"hl-story-40"_s)->isVisible());
+      QTest::qWait(400);
+      shots << host.window.grabWindow();
+      w.navigator().top()->close();
+      QTRY_VERIFY(!host.item(u"highlightEditPage"_s) ||
+                  !host.item(u"highlightEditPage"_s)->isVisible());
+      keepSheet(shots, 3,
+                u"highlights_%1_"_s.arg(width) +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    }
+  }
+};
+
+int main(int argc, char* argv[])
+{
+  quorel::test::preferDisplay();
+  QTEST_MAIN_SETUP()
+  QTEST_SET_MAIN_SOURCE_PATH
+  TestHighlights logic;
+  int failures = QTest::qExec(&logic, argc, argv);
+  TestHighlightViews views;
+  failures += QTest::qExec(&views, argc, argv);
+  return failures;
+}
+
 #include "tst_highlights.moc"
