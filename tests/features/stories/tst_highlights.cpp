@@ -973,37 +973,40 @@ private slots:
         "HighlightsRow { objectName: 'emptyRow'; width: parent.width; userId: 47 }\n";
     for (const int width : {700, 1200}) {
       QList<QImage> shots;
-      HighlightHost host(w, QSize(width, 760), page);
-      QVERIFY(host.root());
-      QTRY_VERIFY(host.item(u"highlight-421"_s) && host.item(u"highlight-461"_s));
-      QVERIFY(host.item(u"highlight-new"_s));
-      QVERIFY(!host.item(u"emptyRow"_s)->isVisible());
-      QCOMPARE(host.item(u"emptyRow"_s)->height(), 0.0);
-      QTest::qWait(300);
-      shots << host.window.grabWindow();
-
-      // The archive with three stories chosen.
-      createHighlightFlow(w.scope, nullptr);
-      QTRY_VERIFY(host.item(u"archive-40"_s) && host.item(u"archive-40"_s)->isVisible());
-      for (const QString& tile : {u"archive-38"_s, u"archive-40"_s, u"archive-35"_s})
-        QTest::mouseClick(&host.window, Qt::LeftButton, {}, highlightCentre(host.item(tile)));
-      QTRY_VERIFY(host.item(u"archive-done"_s)->isVisible());
-      QCOMPARE(host.item(u"archive-done"_s)->property("label").toString(),
-               language == u"fa" ? u"انجام شد (۳)"_s : u"Done (3)"_s);
-      QTest::qWait(400);
-      shots << host.window.grabWindow();
-      w.navigator().top()->close();
-      QTRY_VERIFY(!host.item(u"storyArchivePicker"_s) ||
-                  !host.item(u"storyArchivePicker"_s)->isVisible());
-
-      // The edit page of the first highlight.
-      openHighlightEditPage(w.scope, 421);
-      QTRY_VERIFY(host.item(u"hl-story-40"_s) && host.item(u"hl-story-40"_s)->isVisible());
-      QTest::qWait(400);
-      shots << host.window.grabWindow();
-      w.navigator().top()->close();
-      QTRY_VERIFY(!host.item(u"highlightEditPage"_s) ||
-                  !host.item(u"highlightEditPage"_s)->isVisible());
+      {
+        HighlightHost host(w, QSize(width, 760), page);
+        QVERIFY(host.root());
+        QTRY_VERIFY(host.item(u"highlight-421"_s) && host.item(u"highlight-461"_s));
+        QVERIFY(host.item(u"highlight-new"_s));
+        QVERIFY(!host.item(u"emptyRow"_s)->isVisible());
+        QCOMPARE(host.item(u"emptyRow"_s)->height(), 0.0);
+        QTest::qWait(300);
+        shots << host.window.grabWindow();
+      }
+      {
+        // The archive with three stories chosen.
+        HighlightHost host(w, QSize(width, 760), {});
+        createHighlightFlow(w.scope, nullptr);
+        QTRY_VERIFY(host.item(u"archive-40"_s) && host.item(u"archive-40"_s)->isVisible());
+        for (const QString& tile : {u"archive-38"_s, u"archive-40"_s, u"archive-35"_s})
+          QTest::mouseClick(&host.window, Qt::LeftButton, {}, highlightCentre(host.item(tile)));
+        QTRY_VERIFY(host.item(u"archive-done"_s)->isVisible());
+        QCOMPARE(host.item(u"archive-done"_s)->property("label").toString(),
+                 language == u"fa" ? u"انجام شد (۳)"_s : u"Done (3)"_s);
+        QTest::qWait(400);
+        shots << host.window.grabWindow();
+        w.navigator().top()->close();
+        QTRY_VERIFY(!w.navigator().top() || !w.navigator().top()->floating());
+      }
+      {
+        // The edit page of the first highlight.
+        HighlightHost host(w, QSize(width, 760), {});
+        openHighlightEditPage(w.scope, 421);
+        QTRY_VERIFY(host.item(u"hl-story-40"_s) && host.item(u"hl-story-40"_s)->isVisible());
+        QTest::qWait(400);
+        shots << host.window.grabWindow();
+        w.navigator().top()->close();
+      }
       keepSheet(shots, 3,
                 u"highlights_%1_"_s.arg(width) +
                     QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));

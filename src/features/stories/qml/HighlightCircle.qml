@@ -1,5 +1,6 @@
 import QtQuick
 import Quorel.Ui
+import Quorel.Features.Stories
 
 // One circle of the highlights row: the picture (a cover, or the plus of "New") inside a
 // circle with an outline when `ring` is set, the label under it. One button for accessibility.
@@ -11,7 +12,9 @@ Item {
     property string label
     property bool ring: false
     property bool manageable: false
-    default property alias picture: holder.data
+    /// The cover as HighlightCover reads it; "New" (`isNew`) shows a plus instead.
+    property var cover: ({})
+    property bool isNew: false
     signal tapped
     signal managed(bool hasPoint, point at)
 
@@ -42,6 +45,29 @@ Item {
             color: "transparent"
             border.width: 1.2
             border.color: Theme.tokens.borderStrong
+        }
+        HighlightCover {
+            anchors.centerIn: parent
+            visible: !circle.isNew
+            size: 62
+            cover: circle.cover
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            visible: circle.isNew
+            width: 62
+            height: 62
+            radius: 31
+            color: "transparent"
+            border.width: 1.2
+            border.color: Theme.tokens.borderStrong
+
+            Icon {
+                anchors.centerIn: parent
+                name: "add"
+                size: 30
+                color: Theme.tokens.text
+            }
         }
     }
     Text {

@@ -67,11 +67,92 @@ Rectangle {
         color: Theme.tokens.textSecondary
         font: Theme.ts(14)
     }
+    Column {
+        id: head
+
+        anchors.top: bar.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 640)
+        visible: edit.loaded
+        topPadding: 20
+        bottomPadding: 8
+        spacing: 10
+
+        Item {
+            objectName: "highlight-cover"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 84
+            height: 84
+            Accessible.role: Accessible.Button
+            Accessible.name: S.t("Edit cover", "ویرایش کاور")
+
+            HighlightCover {
+                anchors.fill: parent
+                visible: edit.coverPicture === ""
+                size: 84
+                cover: edit.cover
+            }
+            RoundImage {
+                anchors.fill: parent
+                visible: edit.coverPicture !== ""
+                source: visible ? Pictures.sizedNetImage(edit.coverPicture, 84) : ""
+                radius: 42
+            }
+            TapHandler {
+                onTapped: edit.changeCover()
+            }
+        }
+        KitTextButton {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: S.t("Edit cover", "ویرایش کاور")
+            onClicked: edit.changeCover()
+        }
+        KitTextField {
+            id: title
+
+            objectName: "highlight-title"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width - 40, 360)
+            horizontalAlignment: TextInput.AlignHCenter
+            placeholderText: S.t("Highlight name", "نام هایلایت")
+            text: edit.title
+            onTextEdited: {
+                // Past 40 characters the model refuses the text whole: the field goes back.
+                if (!edit.setTitle(text)) {
+                    const at = cursorPosition
+                    text = edit.title
+                    cursorPosition = Math.min(at, text.length)
+                }
+            }
+        }
+        Item {
+            x: 20
+            width: parent.width - 40
+            height: 40
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                text: edit.countText
+                textFormat: Text.PlainText
+                color: Theme.tokens.text
+                font: Theme.ts(14, 700)
+            }
+            KitTextButton {
+                objectName: "highlight-add"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                enabled: edit.canAdd
+                text: "+ " + S.t("Add stories", "افزودن استوری")
+                onClicked: edit.add()
+            }
+        }
+    }
     ListView {
         id: list
 
         objectName: "highlightStories"
-        anchors.top: bar.bottom
+        anchors.top: head.bottom
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(parent.width, 640)
@@ -82,83 +163,6 @@ Rectangle {
             NumberAnimation {
                 properties: "y"
                 duration: 140
-            }
-        }
-
-        header: Column {
-            width: list.width
-            topPadding: 20
-            bottomPadding: 8
-            spacing: 10
-
-            Item {
-                objectName: "highlight-cover"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 84
-                height: 84
-                Accessible.role: Accessible.Button
-                Accessible.name: S.t("Edit cover", "ویرایش کاور")
-
-                HighlightCover {
-                    anchors.fill: parent
-                    visible: edit.coverPicture === ""
-                    size: 84
-                    cover: edit.cover
-                }
-                RoundImage {
-                    anchors.fill: parent
-                    visible: edit.coverPicture !== ""
-                    source: visible ? Pictures.sizedNetImage(edit.coverPicture, 84) : ""
-                    radius: 42
-                }
-                TapHandler {
-                    onTapped: edit.changeCover()
-                }
-            }
-            KitTextButton {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: S.t("Edit cover", "ویرایش کاور")
-                onClicked: edit.changeCover()
-            }
-            KitTextField {
-                id: title
-
-                objectName: "highlight-title"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(parent.width - 40, 360)
-                horizontalAlignment: TextInput.AlignHCenter
-                placeholderText: S.t("Highlight name", "نام هایلایت")
-                text: edit.title
-                onTextEdited: {
-                    // Past 40 characters the model refuses the text whole: the field goes back.
-                    if (!edit.setTitle(text)) {
-                        const at = cursorPosition
-                        text = edit.title
-                        cursorPosition = Math.min(at, text.length)
-                    }
-                }
-            }
-            Item {
-                x: 20
-                width: parent.width - 40
-                height: 40
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.left: parent.left
-                    text: edit.countText
-                    textFormat: Text.PlainText
-                    color: Theme.tokens.text
-                    font: Theme.ts(14, 700)
-                }
-                KitTextButton {
-                    objectName: "highlight-add"
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.right
-                    enabled: edit.canAdd
-                    text: "+ " + S.t("Add stories", "افزودن استوری")
-                    onClicked: edit.add()
-                }
             }
         }
 

@@ -34,11 +34,12 @@ Item {
             id: circle
 
             required property string key
-            required property string label
-            required property var cover
-            required property bool ring
+            required label
+            required cover
+            required ring
 
             objectName: key
+            isNew: key === "highlight-new"
             manageable: model.owner && key !== "highlight-new"
             onTapped: model.tap(key)
             onManaged: (hasPoint, at) => {
@@ -46,30 +47,6 @@ Item {
                     model.manageAt(key, at)
                 else
                     model.manage(key)
-            }
-
-            HighlightCover {
-                anchors.centerIn: parent
-                visible: circle.key !== "highlight-new"
-                size: 62
-                cover: circle.cover
-            }
-            Rectangle {
-                anchors.centerIn: parent
-                visible: circle.key === "highlight-new"
-                width: 62
-                height: 62
-                radius: 31
-                color: "transparent"
-                border.width: 1.2
-                border.color: Theme.tokens.borderStrong
-
-                Icon {
-                    anchors.centerIn: parent
-                    name: "add"
-                    size: 30
-                    color: Theme.tokens.text
-                }
             }
         }
     }

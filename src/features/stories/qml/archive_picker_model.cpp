@@ -118,7 +118,8 @@ QString StoryArchivePickerModel::emptyText() const
   if (failed_)
     return s->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
   return s->t(u"No stories yet. Stories you post stay here, only for you, after their 24 hours."_s,
-              u"هنوز استوری‌ای نیست. استوری‌هایی که می‌گذارید پس از ۲۴ ساعت هم اینجا، "
+              u"هنوز استوری‌ای نیست. استوری‌هایی که می‌گذارید پس از ۲۴ ساعت هم "
+              u"اینجا، "
               u"فقط "
               u"برای "
               u"خودتان، می‌مانند."_s);
