@@ -117,12 +117,13 @@ QString StoryArchivePickerModel::emptyText() const
     return {};
   if (failed_)
     return s->t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
+  // In pieces: the line's width counts the Persian letters' bytes.
+  const QString fa = u"هنوز استوری‌ای نیست. "_s +
+                     u"استوری‌هایی که می‌گذارید "_s +
+                     u"پس از ۲۴ ساعت هم اینجا، "_s +
+                     u"فقط برای خودتان، می‌مانند."_s;
   return s->t(u"No stories yet. Stories you post stay here, only for you, after their 24 hours."_s,
-              u"هنوز استوری‌ای نیست. استوری‌هایی که می‌گذارید پس از ۲۴ ساعت هم "
-              u"اینجا، "
-              u"فقط "
-              u"برای "
-              u"خودتان، می‌مانند."_s);
+              fa);
 }
 
 QList<StoryItem> StoryArchivePickerModel::chosen() const
