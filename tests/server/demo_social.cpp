@@ -153,9 +153,32 @@ SocialWorld* installDemoSocial(TestServer& server, qint64 myId,
                        {"caption", QStringLiteral("قهوه‌ی صبح")},
                        {"style", QJsonObject{{"bg", 2}, {"frame", "9:16"}}},
                        {"created_at", hoursAgo(24 * 12)}});
-  social->addHighlight({{"id", 801}, {"title", QStringLiteral("سفرها")}}, {9101, 9102});
+  // A few hundred older stories, so that the archive picker pages (60 at a time).
+  for (int i = 0; i < 300; ++i)
+    social->addArchived(
+        {{"id", 8700 + i},
+         {"caption", i % 3 == 0 ? QStringLiteral("Day %1").arg(300 - i) : QString()},
+         {"style", QJsonObject{{"bg", i % 8}}},
+         {"created_at", hoursAgo(24 * (400 - i))}});
+  social->addHighlight({{"id", 801},
+                        {"title", QStringLiteral("سفرها")},
+                        {"custom_cover", true},
+                        {"cover_url", "/media/demo/tower.jpg"}},
+                       {9101, 9102});
   social->addHighlight(
       {{"id", 802}, {"title", "Mornings"}, {"cover_style", QJsonObject{{"bg", 2}}}}, {9103});
+  // One without a title: "Highlight" under a letterless gradient.
+  social->addHighlight({{"id", 803}, {"title", ""}, {"cover_style", QJsonObject{{"bg", 6}}}},
+                       {8990, 8991, 8992});
+  // Someone else's highlights, as a visitor sees them.
+  social->addArchived({{"id", 4690},
+                       {"user_id", 46},
+                       {"caption", QStringLiteral("Tehran")},
+                       {"style", QJsonObject{{"bg", 1}}},
+                       {"created_at", hoursAgo(24 * 30)}});
+  social->addHighlight(
+      {{"id", 811}, {"user_id", 46}, {"title", "Tehran"}, {"cover_style", QJsonObject{{"bg", 1}}}},
+      {4690});
   social->setViewers(4601, {{{"user_id", 2}, {"display_name", "Sara"}, {"reaction", "❤️"}}});
 
   social->stats = {{"users", 1612}, {"rooms", 118},      {"messages", 48210},

@@ -367,6 +367,9 @@ void SocialWorld::installRoutes()
     return TestResponse::json(200, highlightRecord(idOf(r)));
   });
   highlightRoute("POST", QStringLiteral("/highlights"), [this, storyIdsOf](const TestRequest& r) {
+    if (storyIdsOf(r).size() > 100)
+      return TestResponse::error(400, QStringLiteral("limit_reached"),
+                                 QStringLiteral("A highlight holds 100 stories"));
     const qint64 id = nextHighlight_++;
     addHighlight({{"id", id}, {"title", r.jsonObject().value("title")}}, storyIdsOf(r));
     return TestResponse::json(201, highlightRecord(id));
@@ -401,12 +404,22 @@ void SocialWorld::installRoutes()
                    if (!hasHighlight(idOf(r)))
                      return notFound();
                    const QJsonObject body = r.jsonObject();
+                   if (storyIdsOf(r).size() > 100)
+                     return TestResponse::error(400, QStringLiteral("limit_reached"),
+                                                QStringLiteral("A highlight holds 100 stories"));
                    QJsonObject& h = highlights_[idOf(r)];
                    if (body.contains("title"))
                      h.insert("title", body.value("title"));
                    if (body.contains("cover_id")) {
-                     h.insert("cover_id", body.value("cover_id"));
-                     h.insert("custom_cover", body.value("cover_id").toInteger() > 0);
+                     const qint64 cover = body.value("cover_id").toInteger();
+                     h.insert("cover_id", cover);
+                     h.insert("custom_cover", cover > 0);
+                     // An attachment as the cover is served as its picture; 0 leaves the
+                     // cover to the first story.
+                     if (cover > 0)
+                       h.insert("cover_url", QStringLiteral("/media/attachments/%1").arg(cover));
+                     else
+                       h.remove("cover_url");
                    }
                    highlightStories_[idOf(r)] = storyIdsOf(r);
                    if (highlightStories_.value(idOf(r)).isEmpty())

@@ -24,13 +24,16 @@
 //                                     not given) below the id "before" when given
 //   GET    /users/<id>/highlights     the user's highlights in their order, each with its stories
 //   GET    /highlights/<id>           one highlight
-//   POST   /highlights                {"title", "story_ids"}: a highlight of the account, 201
+//   POST   /highlights                {"title", "story_ids"}: a highlight of the account, 201;
+//                                     past 100 stories 400 "limit_reached"
 //   POST   /highlights/<id>/stories   {"story_ids"}: those not there yet appended; past 100
 //                                     stories 400 "limit_reached"
 //   DELETE /highlights/<id>/stories/<story>  the story out; the last one out deletes the
 //                                     highlight: {"deleted": true}
-//   PATCH  /highlights/<id>           {"title"?, "cover_id"?, "story_ids"}: changed; no stories
-//                                     left deletes it: {"deleted": true}
+//   PATCH  /highlights/<id>           {"title"?, "cover_id"?, "story_ids"}: changed (a positive
+//                                     cover_id is the custom cover at /media/attachments/<id>,
+//                                     0 the first story's); no stories left deletes it:
+//                                     {"deleted": true}; past 100 stories 400 "limit_reached"
 //   DELETE /highlights/<id>           the highlight removed, 204
 //   PUT    /me/highlights/order       {"ids"}: the account's highlights in that order
 //   (each highlight route answers `setHighlightsReply`'s value instead when one is set)

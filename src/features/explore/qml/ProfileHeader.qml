@@ -8,7 +8,7 @@ import Quorel.Features.Stories
 
 // A person's profile header: the avatar (in its story ring while the person has stories; a tap
 // there plays them) with the online dot and the three counts, the name with its badge, "@username", the bio, the
-// private note and the buttons row, then the highlights' stand-in.
+// private note and the buttons row, then the person's highlights.
 //
 //   ProfileHeader { width: parent.width; person: model; onEditNote: page.editNote() }
 Column {
@@ -312,10 +312,8 @@ Column {
         width: 1
         height: 12
     }
-    SlotPlaceholder {
-        objectName: "highlightsPlaceholder"
-        x: 20
-        width: header.inner
-        name: S.t("Highlights", "هایلایت‌ها")
+    HighlightsRow {
+        width: header.width
+        userId: header.person ? header.person.userId : 0
     }
 }

@@ -151,13 +151,12 @@ Rectangle {
 
             anchors.centerIn: parent
 
-            // Adding to a highlight comes with the highlight flows; until then it only shows.
             StoryCornerButton {
                 visible: bar.viewer.mine && !bar.viewer.highlightMode
-                enabled: false
                 icon: "favorite_border"
                 objectName: "story-highlight"
-                tooltip: S.t("Add to highlight (coming soon)", "افزودن به هایلایت (به‌زودی)")
+                tooltip: S.t("Add to highlight", "افزودن به هایلایت")
+                onClicked: bar.viewer.addToHighlight()
             }
             StoryCornerButton {
                 visible: bar.viewer.mine && bar.viewer.highlightMode

@@ -8,6 +8,7 @@
 #include "chat/api/stories_api.h"
 #include "chat/chat_repository.h"
 #include "chat/repository_provider.h"
+#include "features/stories/highlight_flows.h"
 #include "features/stories/highlights.h"
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/qml/story_viewers_model.h"
@@ -350,6 +351,21 @@ void StoryViewerModel::deleteStory()
     return;
   pause(true);
   runDeleteStory(this, scope_.get(), shown->id);
+}
+
+void StoryViewerModel::addToHighlight()
+{
+  const StoryItem* shown = story();
+  if (!shown || !mine() || highlight_ || !scope_ || closed_)
+    return;
+  // Paused while the sheet is open; the chosen action goes on by itself after it.
+  pause(true);
+  [](QPointer<StoryViewerModel> self, QPointer<Scope> scope, qint64 storyId) -> QCoro::Task<> {
+    auto choosing = quorel::addToHighlight(*scope, QPointer<QObject>(self.data()), storyId);
+    co_await choosing;
+    if (self)
+      self->pause(false);
+  }(this, scope_.get(), shown->id);
 }
 
 void StoryViewerModel::removeFromHighlight()

@@ -204,6 +204,8 @@ public:
   Q_INVOKABLE void showViewers();
   /// One's own story, once confirmed: deleted, the feed reloaded, the viewer closed.
   Q_INVOKABLE void deleteStory();
+  /// One's own story (not in a highlight): the sheet of one's highlights to add it to.
+  Q_INVOKABLE void addToHighlight();
   /// One's own story in a highlight, once confirmed: out of the highlight, the viewer closed.
   Q_INVOKABLE void removeFromHighlight();
 
