@@ -144,7 +144,9 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"member_count", 5400},
                  {"online", 37},
                  {"today", 12},
-                 {"rules", "Be kind. Post photos you took yourself."}},
+                 {"rules", "Be kind. Post photos you took yourself."},
+                 // The user keeps the walks: the community page offers its settings.
+                 {"role", "admin"}},
                 true);
   feed->addRoom(
       {{"id", kDemoShirazReaders},

@@ -867,6 +867,12 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   SocialWorld* social = installDemoSocial(server, kDemoUserId, authorized);
   social->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   ExploreWorld* feed = installDemoFeed(*world, authorized);
+  // The feed answers the previews of its own rooms; the rooms the user manages keep theirs.
+  feed->otherPreview = [roomEdit = QPointer<RoomAdminWorld>(
+                            world->findChild<RoomAdminWorld*>(Qt::FindDirectChildrenOnly))](
+                           qint64 id) {
+    return roomEdit ? roomEdit->preview(id) : QJsonObject();
+  };
   installDemoExplore(*feed, server);
   installDemoProfiles(*feed, server, authorized);
   installDemoCalls(server);
