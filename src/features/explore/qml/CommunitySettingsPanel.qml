@@ -16,7 +16,6 @@ Popup {
     /// The window's width as the page last saw it: the slide starts one window width away.
     readonly property real windowWidth: parent ? parent.width : 0
 
-    objectName: "community-settings-panel"
     parent: Overlay.overlay
     modal: true
     focus: true
@@ -62,6 +61,7 @@ Popup {
         }
     }
     contentItem: Item {
+        objectName: "community-settings-panel"
         // The overlay lies outside the page: the panel follows the language itself.
         LayoutMirroring.enabled: S.rtl
         LayoutMirroring.childrenInherit: true
