@@ -101,7 +101,9 @@ Column {
         x: 18
         width: card.inner
         topPadding: 8
-        text: card.community ? card.community.stats : ""
+        // The line starts with a count ("1.5K"): a right-to-left mark keeps Persian reading
+        // from the right.
+        text: card.community ? (S.rtl ? "\u200f" : "") + card.community.stats : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: Theme.tokens.textSecondary
