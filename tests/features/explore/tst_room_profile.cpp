@@ -321,14 +321,16 @@ private slots:
     auto m = communityModel(w, kWalks);
     QVERIFY(w.waitUntil([&] { return m->phase() == u"page"_s; }));
     QVERIFY(!m->canManage());
-    QJsonObject row = w.world.roomRecord(kWalks);
-    row.insert("role", "admin");
-    await(w.repo()->storeRoom(row));
+    // The server says so too: a room list read meanwhile agrees with the cache.
+    w.world.patchRoom(kWalks, {{"role", "admin"}});
+    await(w.repo()->storeRoom(w.world.roomRecord(kWalks)));
     QVERIFY(w.waitUntil([&] { return m->canManage(); }));
     const int asked = int(w.server.requestsTo("GET", u"/api/v1/rooms/30/preview"_s).size());
+    w.world.patchRoom(kWalks, {{"role", "owner"}});
     QVERIFY(await(w.repo()->db().patchRoom(kWalks, db::RoomsCompanion{.role = u"owner"_s})));
     QTest::qWait(50);
     QVERIFY(m->canManage());
+    w.world.patchRoom(kWalks, {{"role", "member"}});
     QVERIFY(await(w.repo()->db().patchRoom(kWalks, db::RoomsCompanion{.role = u"member"_s})));
     QVERIFY(w.waitUntil([&] { return !m->canManage(); }));
     QCOMPARE(int(w.server.requestsTo("GET", u"/api/v1/rooms/30/preview"_s).size()), asked);
