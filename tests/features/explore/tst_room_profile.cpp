@@ -318,12 +318,13 @@ private slots:
     SignedInWindow w;
     ExploreWorld explore(w.world);
     seedCommunities(explore);
+    await(w.repo()->refreshRooms());
     auto m = communityModel(w, kWalks);
     QVERIFY(w.waitUntil([&] { return m->phase() == u"page"_s; }));
     QVERIFY(!m->canManage());
-    // The server says so too: a room list read meanwhile agrees with the cache.
+    // Each role is the server's too: a room list read meanwhile agrees with the cache.
     w.world.patchRoom(kWalks, {{"role", "admin"}});
-    await(w.repo()->storeRoom(w.world.roomRecord(kWalks)));
+    await(w.repo()->refreshRooms());
     QVERIFY(w.waitUntil([&] { return m->canManage(); }));
     const int asked = int(w.server.requestsTo("GET", u"/api/v1/rooms/30/preview"_s).size());
     w.world.patchRoom(kWalks, {{"role", "owner"}});
