@@ -9,6 +9,7 @@
 #include "chat/api/post_records.h"
 #include "chat/api/rooms_api.h"
 #include "chat/chat_repository.h"
+#include "chat/repository_provider.h"
 #include "features/explore/qml/community_page_model.h"
 #include "features/explore/qml/room_profile_model.h"
 #include "features/explore/room_profile.h"
@@ -17,6 +18,7 @@
 #include "kit/router.h"
 #include "kit/toasts.h"
 #include "l10n/s.h"
+#include "platform/push_service.h"
 #include "support/signed_in_window.h"
 #include "support/worlds/explore_world.h"
 #include "ui/view_shots.h"
@@ -225,6 +227,54 @@ private slots:
     release = true;
     QTest::qWait(100);
     QCOMPARE(m->title(), u"B"_s);
+  }
+
+  // A page made while the session is being replaced finds no repository yet: it asks
+  // nothing, and loads once the new repository comes, whether it builds it itself or another
+  // screen does first. A page that goes before then leaves nothing behind.
+  void withoutRepositoryLoadsWhenOneComes_data()
+  {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("community");
+    for (const bool community : {false, true}) {
+      const char* page = community ? "community" : "profile";
+      QTest::addRow("%s, nobody else reads it", page) << u"alone"_s << community;
+      QTest::addRow("%s, another screen builds it", page) << u"read"_s << community;
+      QTest::addRow("%s, the page goes first", page) << u"gone"_s << community;
+    }
+  }
+  void withoutRepositoryLoadsWhenOneComes()
+  {
+    QFETCH(QString, how);
+    QFETCH(bool, community);
+    SignedInWindow w;
+    ExploreWorld explore(w.world);
+    seedCommunities(explore);
+    const QString path = u"/api/v1/rooms/30/preview"_s;
+    // Between the old account's repository and the new one's.
+    w.scope.override(repositoryProvider, std::make_unique<AccountRepository>());
+    std::unique_ptr<RoomProfileModel> room;
+    std::unique_ptr<CommunityPageModel> page;
+    if (community)
+      page = communityModel(w, kWalks);
+    else
+      room = roomModel(w, kWalks);
+    QTest::qWait(20);
+    QVERIFY(w.server.requestsTo("GET", path).isEmpty());
+    w.scope.invalidate(repositoryProvider);
+    if (how == u"read"_s)
+      QVERIFY(w.scope.read(repositoryProvider).get());
+    if (how == u"gone"_s) {
+      room.reset();
+      page.reset();
+      QVERIFY(w.waitUntil([&] { return w.scope.read(repositoryProvider).get() != nullptr; }));
+      QCoreApplication::processEvents();
+      QVERIFY(w.server.requestsTo("GET", path).isEmpty());
+      return;
+    }
+    QVERIFY(w.waitUntil(
+        [&] { return community ? page->phase() == u"page"_s : room->page() == u"community"_s; }));
+    QCOMPARE(int(w.server.requestsTo("GET", path).size()), 1);
   }
 
   // ---- the channel profile ----

@@ -1,5 +1,6 @@
 #include "features/explore/qml/community_page_model.h"
 
+#include "account/account_slot.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/chat_providers.h"
@@ -15,6 +16,7 @@
 #include "shell/route_facts.h"
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,13 @@ void CommunityPageModel::attach(Scope& scope)
     attached_ = true;
     connect(&scope.read(languageProvider), &Language::changed, this,
             &CommunityPageModel::pageChanged);
+    // A page made while the session is being replaced waits for the new repository.
+    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+            &CommunityPageModel::accountChanged);
+    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+      if (provider == &repositoryProvider)
+        accountChanged();
+    });
   }
   begin(scope);
 }
@@ -86,9 +95,23 @@ void CommunityPageModel::begin(Scope& scope)
   load();
 }
 
+void CommunityPageModel::accountChanged()
+{
+  if (!awaitingAccount_ || retryScheduled_)
+    return;
+  // On the next turn: the repository is never read while the scope disposes the old one.
+  retryScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    retryScheduled_ = false;
+    if (awaitingAccount_ && communityRepository(scope_.get()))
+      load();
+  });
+}
+
 void CommunityPageModel::load()
 {
   Scope* scope = scope_.get();
+  awaitingAccount_ = scope && roomId_ > 0 && !communityRepository(scope);
   if (!scope || roomId_ <= 0 || !communityRepository(scope))
     return;
   RoomsApi* rooms = &scope->read(roomsApiProvider);

@@ -89,12 +89,17 @@ signals:
 private:
   void begin(Scope& scope);
   void load();
+  /// The account's repository came or changed: a page that waited for one loads.
+  void accountChanged();
   /// Joins, then runs `joined` while the page is there; a failure shows its toast.
   void joinThen(std::function<void()> joined);
   void openComposer(const QString& name, const QString& rules);
 
   qint64 roomId_ = 0;
   bool attached_ = false;
+  /// The last load found no repository (the session was being replaced).
+  bool awaitingAccount_ = false;
+  bool retryScheduled_ = false;
   std::optional<QJsonObject> preview_;
   bool failed_ = false;
   bool joinBusy_ = false;

@@ -1,5 +1,6 @@
 #include "features/explore/qml/room_profile_model.h"
 
+#include "account/account_slot.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/chat_repository.h"
@@ -14,6 +15,7 @@
 #include "shell/route_facts.h"
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,13 @@ void RoomProfileModel::attach(Scope& scope)
     attached_ = true;
     connect(&scope.read(languageProvider), &Language::changed, this,
             &RoomProfileModel::profileChanged);
+    // A page made while the session is being replaced waits for the new repository.
+    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
+            &RoomProfileModel::accountChanged);
+    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
+      if (provider == &repositoryProvider)
+        accountChanged();
+    });
   }
   load();
 }
@@ -67,9 +76,23 @@ void RoomProfileModel::setRoomIdValue(double v)
   emit profileChanged();
 }
 
+void RoomProfileModel::accountChanged()
+{
+  if (!awaitingAccount_ || retryScheduled_)
+    return;
+  // On the next turn: the repository is never read while the scope disposes the old one.
+  retryScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    retryScheduled_ = false;
+    if (awaitingAccount_ && roomProfileRepository(scope_.get()))
+      load();
+  });
+}
+
 void RoomProfileModel::load()
 {
   Scope* scope = scope_.get();
+  awaitingAccount_ = scope && roomId_ > 0 && !roomProfileRepository(scope);
   if (!scope || roomId_ <= 0 || !roomProfileRepository(scope))
     return;
   RoomsApi* rooms = &scope->read(roomsApiProvider);

@@ -84,9 +84,14 @@ signals:
 
 private:
   void load();
+  /// The account's repository came or changed: a page that waited for one loads.
+  void accountChanged();
 
   qint64 roomId_ = 0;
   bool attached_ = false;
+  /// The last load found no repository (the session was being replaced).
+  bool awaitingAccount_ = false;
+  bool retryScheduled_ = false;
   std::optional<QJsonObject> preview_;
   bool failed_ = false;
   bool followBusy_ = false;
