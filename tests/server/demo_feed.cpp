@@ -144,7 +144,9 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"member_count", 5400},
                  {"online", 37},
                  {"today", 12},
-                 {"rules", "Be kind. Post photos you took yourself."}},
+                 {"rules", "Be kind. Post photos you took yourself."},
+                 // The user keeps the walks: the community page offers its settings.
+                 {"role", "admin"}},
                 true);
   feed->addRoom(
       {{"id", kDemoShirazReaders},
@@ -182,6 +184,26 @@ ExploreWorld* installDemoFeed(ChatWorld& world, std::function<bool(const TestReq
                  {"category", "news"},
                  {"member_count", 92000},
                  {"comments_enabled", false}});
+  // A personal channel whose owner the server does not name: it stays a channel profile.
+  feed->addRoom({{"id", kDemoSketches},
+                 {"type", "channel"},
+                 {"personal", true},
+                 {"name", "Daily sketches"},
+                 {"username", "daily_sketches"},
+                 {"verified", "blue"},
+                 {"category", "art"},
+                 {"description", "One sketch a day, drawn on the way to work."},
+                 {"member_count", 1530}});
+  // The public community of the directory (demo_preview.cpp), as its page reads it.
+  feed->addRoom({{"id", kDemoPhotographers},
+                 {"type", "community"},
+                 {"name", "Photographers"},
+                 {"username", "photographers"},
+                 {"category", "art"},
+                 {"description", "Share a photo a week and say how you took it."},
+                 {"member_count", 560},
+                 {"online", 4},
+                 {"rules", "Only your own photos."}});
   feed->addPerson({{"id", kLeila}, {"display_name", "Leila Samadi"}, {"username", "leila"}});
   feed->addPerson({{"id", kArman},
                    {"display_name", QStringLiteral("آرمان نیک‌نام")},

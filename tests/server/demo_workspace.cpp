@@ -2,6 +2,7 @@
 
 #include "support/worlds/account_world.h"
 #include "support/worlds/chat_world.h"
+#include "support/worlds/explore_world.h"
 #include "support/worlds/room_admin_world.h"
 #include "support/worlds/social_world.h"
 #include "support/worlds/upload_world.h"
@@ -867,6 +868,11 @@ DemoWorkspace installDemoWorkspace(TestServer& server)
   SocialWorld* social = installDemoSocial(server, kDemoUserId, authorized);
   social->attachmentRecord = [uploads](qint64 id) { return uploads->attachmentRecord(id); };
   ExploreWorld* feed = installDemoFeed(*world, authorized);
+  // The feed answers the previews of its own rooms; the rooms the user manages keep theirs.
+  feed->otherPreview = [roomEdit = QPointer<RoomAdminWorld>(world->findChild<RoomAdminWorld*>(
+                            QString(), Qt::FindDirectChildrenOnly))](qint64 id) {
+    return roomEdit ? roomEdit->preview(id) : QJsonObject();
+  };
   installDemoExplore(*feed, server);
   installDemoProfiles(*feed, server, authorized);
   installDemoCalls(server);

@@ -282,6 +282,10 @@ constexpr qint64 kDemoMetroNews = 114;
 // A community followed whose rules are written in Persian with Persian numbering (the post
 // composer's rules card).
 constexpr qint64 kDemoShirazReaders = 196;
+// A personal channel without a named owner, shown as a channel profile, and the directory's
+// public community (demo_preview.cpp) as the community page reads it (demo_feed.cpp).
+constexpr qint64 kDemoSketches = 197;
+constexpr qint64 kDemoPhotographers = 93;
 // The community's poll, served with the demo's polls (installDemoPlaces).
 constexpr qint64 kDemoFeedPoll = 6;
 // The social feed (demo_feed.cpp): posts of every kind in those rooms (a picture, a video and

@@ -25,7 +25,8 @@ RoomPreview RoomPreview::fromJson(const QJsonValue& json)
   return {.type = type.isString() ? std::optional<QString>(type.toString()) : std::nullopt,
           .personal = json::isTrue(o, u"personal"),
           .ownerId = json::exactInteger(o.value(u"owner_id")),
-          .category = o.value(u"category").toString()};
+          .category = o.value(u"category").toString(),
+          .record = o};
 }
 
 RoomsApi::RoomsApi(HttpClient& http, Store store)

@@ -49,6 +49,8 @@ struct RoomPreview
   std::optional<qint64> ownerId;
   /// The room's topic in Explore; "" when the answer has none.
   QString category;
+  /// The record as the server sent it (name, member, member_count, username, rules, ...).
+  QJsonObject record;
 
   static RoomPreview fromJson(const QJsonValue& json);
 };

@@ -8,7 +8,8 @@ import Quorel.Features.Systemrooms
 
 // The routed home page: one page (key "home") for nearly every address, whose arguments change
 // in place. `side` describes the detail pane's page (kind "systemRoom", "profile", "preview"
-// or "missing"). The missing page, the preview of a public room, a person's profile and the system rooms are built; the other screens
+// or "missing"). The missing page, the preview of a public room (a community's page in its
+// place), a person's profile and the system rooms are built; the other screens
 // come with their own parts and show the marked placeholders of their screens here (their
 // names, never the arguments).
 Item {
@@ -47,11 +48,10 @@ Item {
 
         PublicRoomPreview {
             roomId: page.side ? page.side.roomId ?? 0 : 0 // qmllint disable unqualified
-            // The community page stands in until CommunityPage lands.
             communityPage: Component {
-                Placeholder {
-                    screen: "room"
-                    back: true
+                Loader {
+                    source: "qrc:/Quorel/Features/Explore/CommunityPage.qml"
+                    onLoaded: item.roomId = Qt.binding(() => page.side ? page.side.roomId ?? 0 : 0) // qmllint disable unqualified
                 }
             }
         }

@@ -606,6 +606,37 @@ private slots:
     QCOMPARE(w.router().location(), u"/rooms/3"_s);
   }
 
+  // The demo's room places: a community its admin keeps (Settings shown), a channel's profile,
+  // a public community reached through its preview, and an ordinary channel, which moves on to
+  // its preview.
+  void roomPlacesShowTheirPages_data() { addLooks({1200, 700}); }
+
+  void roomPlacesShowTheirPages()
+  {
+    QFETCH(QString, language);
+    QFETCH(QString, theme);
+    QFETCH(int, width);
+    Narrow w;
+    QVERIFY(w.open(language, std::nullopt, width, theme));
+    QTRY_COMPARE(w.router().location(), u"/"_s);
+    w.router().go(u"/explore/room/112"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"community-settings"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"post-card"_s), 10000);
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"community_admin"_s));
+    w.router().go(u"/explore/room/197"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"channelFollowers"_s), 10000);
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"channel_profile"_s));
+    w.router().go(u"/preview/93"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shownInTree(w.window(), u"community-new-post"_s), 10000);
+    QVERIFY(!shownInTree(w.window(), u"community-settings"_s));
+    QTest::qWait(300);
+    keepScreenshot(w.window()->grabWindow(), shotName(u"community_outsider"_s));
+    w.router().go(u"/explore/room/114"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(w.router().location(), u"/preview/114"_s, 10000);
+  }
+
   // With nothing moving, the window draws (almost) nothing: an animation left running behind a
   // hidden item would redraw it at the display's rate for as long as the app is open. A frame
   // or two in a second is the demo's own life (a row's picture, a presence) under load.

@@ -129,7 +129,8 @@ void ExploreWorld::addRoom(QJsonObject record, bool follows)
     roomOrder_.append(id);
   rooms_.insert(id, record);
   if (follows && !chat_.hasRoom(id)) {
-    record.insert("role", "member");
+    if (!record.contains("role"))
+      record.insert("role", "member");
     record.insert("feed_only", true);
     chat_.addRoom(record);
   }
@@ -138,6 +139,22 @@ void ExploreWorld::addRoom(QJsonObject record, bool follows)
 bool ExploreWorld::follows(qint64 roomId) const
 {
   return chat_.hasRoom(roomId);
+}
+
+QJsonObject ExploreWorld::previewOf(qint64 roomId) const
+{
+  QJsonObject preview = rooms_.value(roomId);
+  for (const char* inner : {"personal_of", "role", "feed_only"})
+    preview.remove(QLatin1String(inner));
+  const QJsonValue owner = rooms_.value(roomId).value("personal_of");
+  if (!owner.isUndefined()) {
+    preview.insert("personal", true);
+    preview.insert("owner_id", owner);
+  }
+  if (!preview.contains("member_count"))
+    preview.insert("member_count", 0);
+  preview.insert("member", follows(roomId));
+  return preview;
 }
 
 QJsonObject ExploreWorld::addPost(qint64 roomId, const QJsonObject& fields, const QJsonObject& row,
@@ -662,6 +679,28 @@ void ExploreWorld::installRoutes()
       return notFound();
     addRoom(rooms_.value(id), true);
     return TestResponse::json(200, QJsonObject{{"ok", true}});
+  });
+
+  route("GET", "/api/v1/rooms/<id>/preview", [this](const TestRequest& r) {
+    const qint64 id = param(r, "id");
+    if (failPreview)
+      return *failPreview;
+    if (!previewBody.isUndefined())
+      return TestResponse::json(200, previewBody);
+    if (!rooms_.contains(id)) {
+      const QJsonObject other = otherPreview ? otherPreview(id) : QJsonObject();
+      if (!other.isEmpty())
+        return TestResponse::json(200, other);
+      if (!chat_.hasRoom(id))
+        return notFound();
+      const QJsonObject room = chat_.roomRecord(id);
+      return TestResponse::json(200, QJsonObject{{"id", id},
+                                                 {"type", room.value("type")},
+                                                 {"name", room.value("name")},
+                                                 {"member", true},
+                                                 {"member_count", room.value("member_count")}});
+    }
+    return TestResponse::json(200, previewOf(id));
   });
 
   route("POST", "/api/v1/explore/seen", [this](const TestRequest& r) {

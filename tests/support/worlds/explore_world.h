@@ -75,6 +75,10 @@
 //   GET    /rooms/<id>/posts/<seq>/public-link      the post's `publicLinks` answer as set;
 //                                     404 without one
 //   POST   /explore/rooms/<id>/follow the room followed (a ChatWorld room, feed-only)
+//   GET    /rooms/<id>/preview        a room's preview (previewOf); a room of the ChatWorld
+//                                     only as `otherPreview` tells it, else {id, type, name,
+//                                     member: true, member_count}; `failPreview` and
+//                                     `previewBody` answer instead when set
 //   POST   /explore/seen              {"posts": [[room, seq], ...]}: kept (seenBatches()), each
 //                                     post viewed once more
 // Cursors are offsets as text; the last page has no "next". Publishing a text or a place,
@@ -82,6 +86,8 @@
 // Unknown rooms and posts answer 404 "not_found"; with `authorized` set, requests it refuses
 // get 401. Every request is in the server's log as well. The routes leave the server with the
 // world.
+
+#include "test_server.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QJsonArray>
@@ -140,6 +146,16 @@ public:
   void addRoom(QJsonObject record, bool follows = false);
   /// The user follows the room (it is in the room list).
   bool follows(qint64 roomId) const;
+  /// What GET /rooms/<id>/preview answers for a room of the feed: its record without the
+  /// world's own members, "personal" and "owner_id" for a personal channel ("personal_of"),
+  /// "member_count" (0 when not given) and "member" (the user follows it).
+  QJsonObject previewOf(qint64 roomId) const;
+  /// The preview of a room that is not the feed's (another world's rooms); {} for none.
+  std::function<QJsonObject(qint64)> otherPreview;
+  /// Answers GET /rooms/<id>/preview when set.
+  std::optional<TestResponse> failPreview;
+  /// When not undefined, GET /rooms/<id>/preview answers this body.
+  QJsonValue previewBody = QJsonValue(QJsonValue::Undefined);
 
   // ---- posts ----
   /// A post: the room's next message (`fields` over the ChatWorld's defaults; over /rt with

@@ -50,6 +50,20 @@ RoomAdminWorld::RoomAdminWorld(ChatWorld& world, Authorized authorized, bool inv
   installRoutes(invites);
 }
 
+QJsonObject RoomAdminWorld::preview(qint64 id) const
+{
+  if (!world_.hasRoom(id))
+    return {};
+  const QJsonObject room = world_.roomRecord(id);
+  QJsonObject preview{{"id", id},
+                      {"type", room.value("type")},
+                      {"name", room.value("name")},
+                      {"member_count", room.value("member_count").toInteger()}};
+  if (categories_.contains(id))
+    preview.insert("category", categories_.value(id));
+  return preview;
+}
+
 QJsonObject RoomAdminWorld::memberInvite(const ChatWorld& world, const QString& key)
 {
   for (qint64 id : world.roomIds()) {
@@ -164,14 +178,7 @@ void RoomAdminWorld::installRoutes(bool invites)
   roomRoute("GET", "/api/v1/rooms/<id>/preview", [this](const TestRequest&, qint64 id) {
     if (failPreview)
       return *failPreview;
-    const QJsonObject room = world_.roomRecord(id);
-    QJsonObject preview{{"id", id},
-                        {"type", room.value("type")},
-                        {"name", room.value("name")},
-                        {"member_count", room.value("member_count").toInteger()}};
-    if (categories_.contains(id))
-      preview.insert("category", categories_.value(id));
-    return TestResponse::json(200, preview);
+    return TestResponse::json(200, preview(id));
   });
 
   if (!invites)

@@ -65,6 +65,8 @@ public:
   std::optional<TestResponse> failPreview;
   std::optional<TestResponse> failJoin;
 
+  /// What GET /rooms/<id>/preview answers for a room of the world ({} for another room).
+  QJsonObject preview(qint64 id) const;
   /// The room's topic in Explore, as the preview tells it.
   void setCategory(qint64 roomId, const QString& category) { categories_[roomId] = category; }
   /// A room the user is not in, reached by the invite `key`.

@@ -53,12 +53,12 @@ Item {
             apply: page.section !== null && page.section.placeApply
         }
     }
-    // The page of a channel or community: the lead points this at its page when it comes.
+    // The page of a channel or community.
     Component {
         id: roomPage
 
-        ExplorePlacePlaceholder {
-            name: S.t("Channel or community", "کانال یا انجمن")
+        RoomProfilePage {
+            roomId: page.section ? page.section.placeId : 0
         }
     }
     Component {

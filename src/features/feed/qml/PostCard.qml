@@ -21,15 +21,16 @@ Item {
     property bool pinned: false
     property bool thread: false
     property bool divider: false
-    // The card stands among the posts of the post's own community (a later post above a reply
-    // on the post page): the author's avatar stands first.
-    property bool home: false
+    // The card stands among the posts of the post's own community (its community's page, or a
+    // later post above a reply on the post page): the author's avatar stands first.
+    property bool home: PostsOfRoom.home
     // The post was deleted through its menu.
     property bool gone: false
     readonly property PostCardModel model: cardModel
     readonly property var replyParts: cardModel.replyLine
 
     objectName: "post-card"
+    PostsOfRoom.post: post
     visible: !gone
     implicitHeight: gone ? 0 : fold.implicitHeight
 

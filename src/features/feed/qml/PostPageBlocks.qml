@@ -17,6 +17,9 @@ Item {
     required property PostCardModel cardModel
     property var post
     property real columnWidth: width
+    /// The post stands in its own community's context: a community's reply, or a post shown
+    /// inside its community's page.
+    readonly property bool home: pageModel.home || PostsOfRoom.home
     /// The height of the posts above: the page jumps past it.
     readonly property real aboveHeight: aboveBlock.height
 
@@ -25,6 +28,7 @@ Item {
     // its rows are being taken down.
     property real shownHeight: 0
 
+    PostsOfRoom.post: post
     implicitHeight: shownHeight
 
     Binding {
@@ -106,7 +110,7 @@ Item {
                         readonly property var roomAvatar: blocks.cardModel.roomAvatar
 
                         objectName: "post-page-room-avatar"
-                        visible: !blocks.pageModel.home
+                        visible: !blocks.home
                         anchors.left: parent.left
                         size: 44
                         name: roomAvatar.name ?? ""
@@ -115,9 +119,9 @@ Item {
                         onTapped: blocks.cardModel.openPostHome()
                     }
                     PostAuthorAvatar {
-                        visible: blocks.pageModel.home
+                        visible: blocks.home
                         anchors.left: parent.left
-                        post: blocks.pageModel.home ? blocks.post : undefined
+                        post: blocks.home ? blocks.post : undefined
                     }
                     PostHeader {
                         id: header
@@ -128,7 +132,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         post: blocks.post
                         details: true
-                        home: blocks.pageModel.home
+                        home: blocks.home
                         onGone: reason => blocks.pageModel.gone(reason)
                     }
                 }

@@ -32,6 +32,8 @@ Item {
                                      && view.explorePostRoom === 0 && !reels
     /// A person's explore place: the profile stands in the explore main pane.
     readonly property real person: kind === "exploreMain" && view !== null ? view.explorePerson.userId : 0
+    /// A room's explore place: its profile stands in the explore main pane.
+    readonly property real exploreRoom: kind === "exploreMain" && view !== null ? view.exploreRoomId : 0
 
     EmptyPane {
         anchors.fill: parent
@@ -71,7 +73,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: pane.kind === "exploreMain" && !pane.reels && pane.tag === "" && !pane.mainPane
-                && pane.person === 0 && pane.postRoom === 0
+                && pane.person === 0 && pane.postRoom === 0 && pane.exploreRoom === 0
         source: "Placeholder.qml"
         onLoaded: item.screen = Qt.binding(() => pane.view ? pane.view.detailScreen : "")
     }
@@ -86,6 +88,13 @@ Item {
             item.review = Qt.binding(() => pane.view !== null && pane.view.explorePerson.review)
             item.apply = Qt.binding(() => pane.view !== null && pane.view.explorePerson.apply)
         }
+    }
+    // A room's profile in the explore main pane.
+    Loader {
+        anchors.fill: parent
+        active: pane.exploreRoom > 0
+        source: active ? "qrc:/Quorel/Features/Explore/RoomProfilePage.qml" : ""
+        onLoaded: item.roomId = Qt.binding(() => pane.exploreRoom)
     }
     // The own profile (wide), keyed by the signed-in person ("my-profile-<id>").
     Loader {

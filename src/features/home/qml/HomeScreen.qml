@@ -91,6 +91,7 @@ Item {
         active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
                 && view.exploreTag === "" && view.explorePerson.userId === 0 && view.explorePostRoom === 0
                 && !explorePlace.shows
+                && view.exploreRoomId === 0
         source: "Placeholder.qml"
         // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
@@ -120,6 +121,13 @@ Item {
             item.review = Qt.binding(() => view.explorePerson.review)
             item.apply = Qt.binding(() => view.explorePerson.apply)
         }
+    }
+    // A room's profile, full screen; the page follows a new room in place.
+    Loader {
+        anchors.fill: parent
+        active: home.laidOut && view.layout === "explorePage" && view.exploreRoomId > 0
+        source: active ? "qrc:/Quorel/Features/Explore/RoomProfilePage.qml" : ""
+        onLoaded: item.roomId = Qt.binding(() => view.exploreRoomId)
     }
     // The "Short videos" page, full screen.
     Loader {

@@ -248,6 +248,12 @@ QVariant HomeModel::explorePerson() const
   return person;
 }
 
+double HomeModel::exploreRoomId() const
+{
+  const std::optional<ExploreLocation> at = exploreLocation();
+  return at && at->view == ExploreView::room && at->id && *at->id > 0 ? double(*at->id) : 0;
+}
+
 bool HomeModel::wide() const
 {
   return isWide(width_);

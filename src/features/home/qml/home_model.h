@@ -66,6 +66,9 @@ class HomeModel : public quorel::ScreenModel
   Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
   /// The person of a person's explore place: {userId, tab, review, apply}; userId 0 for none.
   Q_PROPERTY(QVariant explorePerson READ explorePerson NOTIFY changed)
+  /// The room of a room's explore place ("/explore/room/<id>" or its public name); 0 for any
+  /// other address.
+  Q_PROPERTY(double exploreRoomId READ exploreRoomId NOTIFY changed)
   /// The post of a post's address ("/post/<room>/<seq>" or its code): its room and sequence
   /// number, 0 for any other address.
   Q_PROPERTY(int explorePostRoom READ explorePostRoom NOTIFY changed)
@@ -135,6 +138,7 @@ public:
   QString exploreCode() const;
   QString exploreTag() const;
   QVariant explorePerson() const;
+  double exploreRoomId() const;
   int explorePostRoom() const;
   int explorePostSeq() const;
   QString contentScreen() const;
