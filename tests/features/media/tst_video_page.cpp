@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace quorel;
 using namespace quorel::test;
 using namespace Qt::StringLiterals;
@@ -51,15 +53,17 @@ QString ffmpeg()
   return QStandardPaths::findExecutable(u"ffmpeg"_s);
 }
 
-/// A 2-second clip of ffmpeg's test picture, 320×180, with a tone.
-QByteArray makeClip(const QString& folder, const QString& name, const QStringList& codecs)
+/// A 2-second clip of ffmpeg's test picture, 320×180 unless told, with a tone.
+QByteArray makeClip(const QString& folder, const QString& name, const QStringList& codecs,
+                    const QString& size = u"320x180"_s)
 {
   const QString out = folder + u'/' + name;
   QProcess p;
-  p.start(ffmpeg(), QStringList{u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                u"testsrc=duration=2:size=320x180:rate=15"_s, u"-f"_s, u"lavfi"_s,
-                                u"-i"_s, u"sine=frequency=440:duration=2"_s, u"-shortest"_s}
-                        << codecs << out);
+  p.start(ffmpeg(),
+          QStringList{u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                      u"testsrc=duration=2:size="_s + size + u":rate=15"_s, u"-f"_s, u"lavfi"_s,
+                      u"-i"_s, u"sine=frequency=440:duration=2"_s, u"-shortest"_s}
+              << codecs << out);
   if (!p.waitForFinished(60'000) || p.exitCode() != 0)
     return {};
   QFile f(out);
@@ -290,6 +294,69 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(page.playing() || page.muted(), 10'000);
     page.setActive(false);
     QTRY_VERIFY_WITH_TIMEOUT(!page.playing(), 5'000);
+  }
+
+  // Qt Multimedia's player tells it is ready only once the clip's size and its duration are
+  // known, so a page never shows a sizeless picture or a zero length.
+  void readyKnowsSizeAndDuration_data()
+  {
+    const QStringList h264{u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s, u"yuv420p"_s};
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("codecs");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("landscape MP4") << u"wide.mp4"_s << (h264 + QStringList{u"-c:a"_s, u"aac"_s})
+                                   << u"320x180"_s << QByteArray("video/mp4") << 16.0 / 9.0;
+    QTest::newRow("portrait MP4") << u"tall.mp4"_s << (h264 + QStringList{u"-c:a"_s, u"aac"_s})
+                                  << u"180x320"_s << QByteArray("video/mp4") << 9.0 / 16.0;
+    QTest::newRow("silent square MP4") << u"square.mp4"_s << (h264 + QStringList{u"-an"_s})
+                                       << u"240x240"_s << QByteArray("video/mp4") << 1.0;
+    // The header of a fragmented file tells no duration: it is known only later.
+    QTest::newRow("fragmented MP4")
+        << u"frag.mp4"_s
+        << (h264 + QStringList{u"-c:a"_s, u"aac"_s, u"-movflags"_s, u"frag_keyframe+empty_moov"_s})
+        << u"320x180"_s << QByteArray("video/mp4") << 16.0 / 9.0;
+    // A file written as a stream: no duration in its header either.
+    QTest::newRow("live WebM") << u"live.webm"_s
+                               << QStringList{u"-c:v"_s,     u"libvpx-vp9"_s, u"-deadline"_s,
+                                              u"realtime"_s, u"-c:a"_s,       u"libopus"_s,
+                                              u"-live"_s,    u"1"_s}
+                               << u"320x180"_s << QByteArray("video/webm") << 16.0 / 9.0;
+    QTest::newRow("WebM") << u"clip.webm"_s
+                          << QStringList{u"-c:v"_s,     u"libvpx-vp9"_s, u"-deadline"_s,
+                                         u"realtime"_s, u"-c:a"_s,       u"libopus"_s}
+                          << u"320x180"_s << QByteArray("video/webm") << 16.0 / 9.0;
+  }
+  void readyKnowsSizeAndDuration()
+  {
+    QFETCH(QString, name);
+    QFETCH(QStringList, codecs);
+    QFETCH(QString, size);
+    QFETCH(QByteArray, type);
+    QFETCH(double, ratio);
+    if (ffmpeg().isEmpty())
+      QSKIP("ffmpeg is not installed");
+    QTemporaryDir dir;
+    const QByteArray body = makeClip(dir.path(), name, codecs, size);
+    QVERIFY(!body.isEmpty());
+    TestServer server;
+    QVERIFY(server.listen());
+    serveFile(server, u"/files/"_s + name, body, type);
+    QtVideoController player(server.url(u"/files/"_s + name));
+    std::optional<bool> ok;
+    qint64 durationAtReady = -1;
+    double ratioAtReady = -1;
+    connect(&player, &VideoController::initialised, this, [&](bool result) {
+      ok = result;
+      durationAtReady = player.duration();
+      ratioAtReady = player.aspectRatio();
+    });
+    player.initialise();
+    QTRY_VERIFY_WITH_TIMEOUT(ok.has_value(), 20'000);
+    QVERIFY(*ok);
+    QVERIFY(durationAtReady > 0);
+    QCOMPARE(ratioAtReady, ratio);
   }
 
   // An address that is not http(s) never reaches the player.
