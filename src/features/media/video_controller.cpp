@@ -53,12 +53,15 @@ void QtVideoController::initialise()
   connect(p, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
     switch (status) {
     case QMediaPlayer::LoadedMedia:
-      settle(true);
+      loaded_ = true;
+      settleOnceKnown();
       break;
     case QMediaPlayer::BufferedMedia:
       // Data alone says nothing yet: it may still turn out not to be a video.
-      if (player_->hasVideo())
-        settle(true);
+      if (player_->hasVideo()) {
+        loaded_ = true;
+        settleOnceKnown();
+      }
       break;
     case QMediaPlayer::InvalidMedia:
       settle(false);
@@ -80,11 +83,26 @@ void QtVideoController::initialise()
           });
   connect(p, &QMediaPlayer::playbackStateChanged, this, &VideoController::changed);
   connect(p, &QMediaPlayer::positionChanged, this, &VideoController::changed);
-  connect(p, &QMediaPlayer::durationChanged, this, &VideoController::changed);
+  connect(p, &QMediaPlayer::durationChanged, this, [this] {
+    settleOnceKnown();
+    emit changed();
+  });
   connect(p, &QMediaPlayer::bufferProgressChanged, this, &VideoController::changed);
-  connect(p, &QMediaPlayer::metaDataChanged, this, &VideoController::changed);
+  connect(p, &QMediaPlayer::metaDataChanged, this, [this] {
+    settleOnceKnown();
+    emit changed();
+  });
   connect(audio_.get(), &QAudioOutput::volumeChanged, this, &VideoController::changed);
   player_->setSource(url_);
+}
+
+void QtVideoController::settleOnceKnown()
+{
+  // A page shown before the picture's size is known would draw nothing in place of its
+  // poster, and one without the duration would show a zero length: the clip is ready only
+  // once it has loaded and both are there.
+  if (loaded_ && duration() > 0 && aspectRatio() > 0)
+    settle(true);
 }
 
 void QtVideoController::settle(bool ok)

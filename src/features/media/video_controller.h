@@ -30,7 +30,8 @@ class VideoController : public QObject
 public:
   using QObject::QObject;
 
-  /// Starts opening the video; initialised() tells how it went, once.
+  /// Starts opening the video; initialised() tells how it went, once: ready once the
+  /// picture's size and the duration are known.
   virtual void initialise() = 0;
   virtual void play() = 0;
   virtual void pause() = 0;
@@ -86,6 +87,8 @@ public:
   void setRate(double rate) override;
 
 private:
+  /// Ready once the media has loaded and its size and duration are known.
+  void settleOnceKnown();
   void settle(bool ok);
 
   QUrl url_;
@@ -95,6 +98,8 @@ private:
   /// 0 while opening, 1 ready, -1 failed.
   int state_ = 0;
   bool started_ = false;
+  /// The player has loaded the media (its size and duration may come later).
+  bool loaded_ = false;
   bool localFile_ = false;
   bool looping_ = false;
   double rate_ = 1;
