@@ -23,10 +23,15 @@
 //                              (Qt Multimedia's players on a 3 s clip served by the loopback
 //                              server; at most three players live) over paging through 4;
 //                              target <= 1.5
+//   archive.page_ratio         appending the 50th page of 60 archived stories to the archive
+//                              picker's grid model over appending its first page, each page
+//                              made before the clock runs; target <= 1.5 (rows appended, never
+//                              a reset: the resets seen are printed)
 
 #include "bench_common.h"
 #include "demo_workspace.h"
 #include "features/media/video_controller.h"
+#include "features/stories/qml/archive_picker_model.h"
 #include "features/stories/qml/story_viewer_model.h"
 #include "features/stories/story_flatten.h"
 #include "features/stories/story_renderer.h"
@@ -35,12 +40,14 @@
 #include "support/signed_in_window.h"
 #include "ui/bundled_fonts.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
@@ -239,6 +246,53 @@ std::pair<qint64, qint64> pagingKiB(test::SignedInWindow& w, int count, int firs
   return {afterFour - before, afterAll - before};
 }
 
+/// Page `page` (from 0) of the archive, 60 stories from the newest down, as the picker shows
+/// them: every other one with a caption and a style, every fifth a video.
+QList<ArchiveTile> archivePage(int page)
+{
+  QList<ArchiveTile> tiles;
+  tiles.reserve(60);
+  for (int i = 0; i < 60; ++i) {
+    const qint64 id = 1'000'000 - (page * 60 + i);
+    StoryItem story;
+    story.id = id;
+    story.mime = id % 5 == 0 ? u"video/mp4"_s : u"image/jpeg"_s;
+    story.thumbUrl = u"/media/t%1.jpg"_s.arg(id);
+    story.attachmentId = 5000 + id;
+    if (id % 2 == 0) {
+      story.caption = u"Day %1"_s.arg(id);
+      story.style = QJsonObject{{u"bg"_s, int(id % 8)}};
+    }
+    story.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 - id);
+    tiles.append({std::move(story), 0});
+  }
+  return tiles;
+}
+
+/// Microseconds of appending the first page and the 50th to one grid model, summed over
+/// `models` models filled from empty; the resets the models announced are added to `resets`.
+std::pair<double, double> pageAppendUs(const std::vector<QList<ArchiveTile>>& pages, int models,
+                                       int& resets)
+{
+  double first = 0, fiftieth = 0;
+  for (int m = 0; m < models; ++m) {
+    ArchiveModel grid;
+    QObject::connect(&grid, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QElapsedTimer clock;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      QList<ArchiveTile> page = pages[p];
+      clock.start();
+      grid.appendPage(std::move(page));
+      const double us = clock.nsecsElapsed() / 1e3;
+      if (p == 0)
+        first += us;
+      else if (p == 49)
+        fiftieth += us;
+    }
+  }
+  return {first, fiftieth};
+}
+
 } // namespace
 
 /// Ten 4000 x 3000 JPEGs of a busy picture in `dir`.
@@ -418,6 +472,22 @@ int main(int argc, char** argv)
     }
   }
 
+  std::vector<double> pageRatios, firstPageUs, lastPageUs;
+  int archiveResets = 0;
+  {
+    std::vector<QList<ArchiveTile>> pages;
+    for (int p = 0; p < 50; ++p)
+      pages.push_back(archivePage(p));
+    for (int round = 0; round <= kRounds; ++round) {
+      const auto [first, fiftieth] = pageAppendUs(pages, 40, archiveResets);
+      if (round == 0)
+        continue;
+      firstPageUs.push_back(first / 40);
+      lastPageUs.push_back(fiftieth / 40);
+      pageRatios.push_back(fiftieth / first);
+    }
+  }
+
   std::printf("# render: busy %.1f ms, photo alone %.1f ms\n", median(busyMs), median(bareMs));
   std::printf("# %d appends: beside 50 strokes %.1f ms, beside one %.1f ms\n", kAppends,
               median(manyMs), median(oneMs));
@@ -433,6 +503,10 @@ int main(int argc, char** argv)
               "alone %.1f ms\n",
               median(flattenMs), median(aloneMs));
   std::printf("BENCH publish.flatten_ratio %.2f\n", median(flattenRatios));
+  std::printf("# a page of 60 archived stories appended: the 50th %.1f us, the first %.1f us; "
+              "%d resets\n",
+              median(lastPageUs), median(firstPageUs), archiveResets);
+  std::printf("BENCH archive.page_ratio %.2f\n", median(pageRatios));
   if (pagingRatios.empty()) {
     std::printf("# stories.paging_ratio left out: no ffmpeg to make its clip\n");
   } else {

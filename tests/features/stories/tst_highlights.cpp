@@ -27,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -903,6 +904,36 @@ QPoint highlightCentre(QQuickItem* item)
   return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+/// The first visible item under `root` whose `text` is `text`, or null.
+QQuickItem* highlightTextItem(QQuickItem* root, const QString& text)
+{
+  if (!root)
+    return nullptr;
+  if (root->isVisible() && root->property("text").toString() == text)
+    return root;
+  for (QQuickItem* child : root->childItems())
+    if (QQuickItem* found = highlightTextItem(child, text))
+      return found;
+  return nullptr;
+}
+
+/// Presses at `from`, moves down by `dy` in small steps and, unless `release` is false,
+/// lets go there.
+void highlightDrag(QQuickWindow& window, QPoint from, int dy, bool release = true)
+{
+  QTest::mousePress(&window, Qt::LeftButton, {}, from);
+  const int steps = 12;
+  for (int i = 1; i <= steps; ++i)
+    QTest::mouseMove(&window, from + QPoint(0, dy * i / steps), 16);
+  if (release)
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, from + QPoint(0, dy), 16);
+}
+
+QList<qint64> highlightWorkingIds(const HighlightEditModel* edit)
+{
+  return edit ? pickIds(edit->working()) : QList<qint64>();
+}
+
 } // namespace
 
 /// The row, the archive picker and the edit page on screen, with screenshots.
@@ -1011,6 +1042,110 @@ private slots:
                 u"highlights_%1_"_s.arg(width) +
                     QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     }
+  }
+
+  void editPageReorderAndCover_data() { shots_data(); }
+  void editPageReorderAndCover()
+  {
+    QFETCH(QString, language);
+    QFETCH(ThemeChoice, theme);
+    SignedInWindow w({.language = language});
+    w.scope.read(preferencesProvider).patch([&](Preferences p) {
+      p.theme = theme;
+      return p;
+    });
+    SocialWorld social(w.server, {.myId = kMe});
+    const QList<QColor> colours{QColor(230, 120, 80), QColor(60, 140, 200), QColor(90, 170, 110),
+                                QColor(200, 90, 170), QColor(220, 200, 70)};
+    for (int i = 0; i < colours.size(); ++i) {
+      const QByteArray png = highlightPng(colours.at(i));
+      w.server.route("GET", u"/media/c%1.png"_s.arg(i + 1), [png](const TestRequest&) {
+        return TestResponse{200, {{"Content-Type", "image/png"}}, png};
+      });
+    }
+    for (qint64 id = 5; id > 0; --id)
+      social.addArchived({{"id", id},
+                          {"mime", "image/png"},
+                          {"attachment_id", 700 + id},
+                          {"caption", u"Day %1"_s.arg(id)},
+                          {"thumb_url", u"/media/c%1.png"_s.arg(id)}});
+    social.addHighlight({{"id", 421}, {"title", u"Trips"_s}}, {5, 4, 3, 2, 1});
+    w.repo();
+
+    QList<QImage> shots;
+    HighlightHost host(w, QSize(700, 760), {});
+    QVERIFY(host.root());
+    openHighlightEditPage(w.scope, 421);
+    QTRY_VERIFY(host.item(u"hl-story-1"_s) && host.item(u"hl-story-1"_s)->isVisible());
+    QQuickItem* page = host.item(u"highlightEditPage"_s);
+    QVERIFY(page);
+    auto* edit = page->findChild<HighlightEditModel*>();
+    QVERIFY(edit);
+    QCOMPARE(highlightWorkingIds(edit), (QList<qint64>{5, 4, 3, 2, 1}));
+    QTest::qWait(300); // the thumbnails land
+    shots << host.window.grabWindow();
+
+    QQuickItem* first = host.item(u"hl-story-5"_s);
+    const int rowHeight = int(first->height());
+    // Dragged by the row's middle (its title), the row stays where it is.
+    highlightDrag(host.window, highlightCentre(first), 2 * rowHeight);
+    QTest::qWait(200);
+    QCOMPARE(highlightWorkingIds(edit), (QList<qint64>{5, 4, 3, 2, 1}));
+    QCOMPARE(first->y(), 0.0);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+
+    // Dragged by its handle two rows down: lifted while held, then dropped there.
+    QQuickItem* handle = itemNamed(first, u"hl-handle"_s);
+    QVERIFY(handle);
+    highlightDrag(host.window, highlightCentre(handle), 2 * rowHeight, false);
+    QTRY_VERIFY(first->z() > 1);
+    shots << host.window.grabWindow();
+    QTest::mouseRelease(&host.window, Qt::LeftButton, {}, highlightCentre(handle), 16);
+    QTRY_COMPARE(highlightWorkingIds(edit), (QList<qint64>{4, 3, 5, 2, 1}));
+    QTRY_COMPARE(host.item(u"hl-story-5"_s)->y(), 2.0 * rowHeight);
+    QVERIFY(edit->canSave());
+    // And one row up by its handle, back above the one it passed.
+    QQuickItem* moved = host.item(u"hl-story-5"_s);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    highlightDrag(host.window, highlightCentre(itemNamed(moved, u"hl-handle"_s)), -rowHeight,
+                  false);
+    QTRY_VERIFY(moved->z() > 1);
+    QTest::mouseRelease(&host.window, Qt::LeftButton, {},
+                        highlightCentre(itemNamed(moved, u"hl-handle"_s)), 16);
+    QTRY_COMPARE(highlightWorkingIds(edit), (QList<qint64>{4, 5, 3, 2, 1}));
+    QTest::qWait(300);
+    shots << host.window.grabWindow();
+
+    // The cover: its sheet, "One of its photos", then a photo tapped.
+    QTest::mouseClick(&host.window, Qt::LeftButton, {},
+                      highlightCentre(host.item(u"highlight-cover"_s)));
+    const QString photos =
+        language == u"fa" ? u"یکی از عکس‌هایش"_s : u"One of its photos"_s;
+    QTRY_VERIFY(highlightTextItem(host.root(), photos));
+    QTest::qWait(300);
+    shots << host.window.grabWindow();
+    QTest::mouseClick(&host.window, Qt::LeftButton, {},
+                      highlightCentre(highlightTextItem(host.root(), photos)));
+    QTRY_VERIFY(host.item(u"highlightCoverSheet"_s) && host.item(u"cover-3"_s) &&
+                host.item(u"cover-3"_s)->isVisible());
+    // Every photo of the highlight, in its working order.
+    for (const qint64 id : {4, 5, 3, 2, 1})
+      QVERIFY2(host.item(u"cover-%1"_s.arg(id)), qPrintable(QString::number(id)));
+    QTest::qWait(400);
+    shots << host.window.grabWindow();
+    QTest::mouseClick(&host.window, Qt::LeftButton, {}, highlightCentre(host.item(u"cover-3"_s)));
+    QTRY_COMPARE(edit->coverId(), std::optional<qint64>(703));
+    QTRY_VERIFY(!host.item(u"highlightCoverSheet"_s) ||
+                !host.item(u"highlightCoverSheet"_s)->isVisible());
+    QTRY_VERIFY(!edit->coverPicture().isEmpty());
+    QTest::qWait(400);
+    shots << host.window.grabWindow();
+    // The order dragged is kept across the cover's choice.
+    QCOMPARE(highlightWorkingIds(edit), (QList<qint64>{4, 5, 3, 2, 1}));
+    w.navigator().top()->close();
+    keepSheet(shots, 3,
+              u"highlight_edit_drag_cover_"_s +
+                  QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
   }
 };
 
