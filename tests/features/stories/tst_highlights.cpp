@@ -1084,6 +1084,11 @@ private slots:
     QCOMPARE(highlightWorkingIds(edit), (QList<qint64>{5, 4, 3, 2, 1}));
     QTest::qWait(300); // the thumbnails land
     shots << host.window.grabWindow();
+    // A row's title reads from the side of its picture: the right in Persian.
+    QQuickItem* title = itemNamed(host.item(u"hl-story-5"_s), u"hl-title"_s);
+    QVERIFY(title);
+    QCOMPARE(title->property("effectiveHorizontalAlignment").toInt(),
+             int(language == u"fa" ? Qt::AlignRight : Qt::AlignLeft));
 
     QQuickItem* first = host.item(u"hl-story-5"_s);
     const int rowHeight = int(first->height());
@@ -1128,9 +1133,17 @@ private slots:
                       highlightCentre(highlightTextItem(host.root(), photos)));
     QTRY_VERIFY(host.item(u"highlightCoverSheet"_s) && host.item(u"cover-3"_s) &&
                 host.item(u"cover-3"_s)->isVisible());
+    // The sheet's heading stands at the start side: the right in Persian.
+    QQuickItem* sheet = host.item(u"highlightCoverSheet"_s);
+    QQuickItem* heading = itemNamed(sheet, u"cover-heading"_s);
+    QVERIFY(heading);
+    if (language == u"fa")
+      QVERIFY(heading->x() + heading->width() > sheet->width() - 40);
+    else
+      QVERIFY(heading->x() < 40);
     // Every photo of the highlight, in its working order.
     for (const qint64 id : {4, 5, 3, 2, 1})
-      QVERIFY2(host.item(u"cover-%1"_s.arg(id)), qPrintable(QString::number(id)));
+      QTRY_VERIFY2(host.item(u"cover-%1"_s.arg(id)), qPrintable(QString::number(id)));
     QTest::qWait(400);
     shots << host.window.grabWindow();
     QTest::mouseClick(&host.window, Qt::LeftButton, {}, highlightCentre(host.item(u"cover-3"_s)));

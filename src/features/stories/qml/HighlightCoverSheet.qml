@@ -21,7 +21,9 @@ Item {
     Text {
         id: title
 
-        x: 16
+        objectName: "cover-heading"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 4
         text: sheet.heading
         textFormat: Text.PlainText

@@ -213,13 +213,16 @@ Rectangle {
                     width: parent.width - picture.width - remove.width - handleArea.width - 64
                     spacing: 2
 
+                    // Left in the window's own direction: the window's mirroring puts Persian
+                    // text against the picture.
                     Text {
+                        objectName: "hl-title"
                         width: parent.width
                         text: row.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        horizontalAlignment: S.rtl ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: Text.AlignLeft
                         color: Theme.tokens.text
                         font: Theme.ts(14.5)
                     }
@@ -227,7 +230,7 @@ Rectangle {
                         width: parent.width
                         text: Calendar.listStamp(row.created, S.t("Yesterday", "دیروز"))
                         textFormat: Text.PlainText
-                        horizontalAlignment: S.rtl ? Text.AlignRight : Text.AlignLeft
+                        horizontalAlignment: Text.AlignLeft
                         color: Theme.tokens.textSecondary
                         font: Theme.ts(12.5)
                     }
