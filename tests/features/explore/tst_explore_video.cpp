@@ -638,7 +638,7 @@ private slots:
   void badInput_data()
   {
     QTest::addColumn<QString>("kind");
-    // A clip cut short may still play the part it has.
+    // A clip cut short may still play what it holds.
     QTest::addColumn<bool>("mayPlay");
     QTest::newRow("404") << u"404"_s << false;
     QTest::newRow("truncated") << u"truncated"_s << true;
