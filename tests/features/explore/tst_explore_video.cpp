@@ -778,25 +778,41 @@ private slots:
             QDateTime::currentDateTimeUtc());
         QmlOnScreen shown(w, kVideoHost, {width, 760});
         QVERIFY(shown.rootItem());
-        QVERIFY(openPostVideo(w.scope, post, clip));
+        // GStreamer gives up drawing a clip whose first picture waits over a second for this
+        // window's thread ("main thread blocked"), which a loaded machine can make happen while
+        // the page is being built; the clip then never starts. The page is opened again then, at
+        // most twice: what is looked at here is the page, not how busy the machine is.
         QQuickItem* controls = nullptr;
-        QVERIFY(w.waitUntil(
-            [&] {
-              for (QQuickItem* c : itemsNamed(shown.rootItem(), u"explore-controls"_s))
-                if (c->isVisible())
-                  return bool(controls = c);
-              return false;
-            },
-            20'000));
-        QQuickItem* page = controls;
-        while (page && !page->property("pageModel").isValid())
-          page = page->parentItem();
-        QVERIFY(page);
-        QQuickItem* video = itemNamed(page, u"explore-video"_s);
-        auto* player = video->property("player").value<ExploreVideoPlayer*>();
-        QVERIFY(player);
-        QVERIFY(
-            w.waitUntil([&] { return player->playing() && player->positionMs() > 300; }, 10'000));
+        QQuickItem* page = nullptr;
+        QQuickItem* video = nullptr;
+        ExploreVideoPlayer* player = nullptr;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+          if (attempt > 0) {
+            QTest::keyClick(&shown.window, Qt::Key_Escape);
+            QVERIFY(w.waitUntil([&] { return !itemNamed(shown.rootItem(), u"exploreViewer"_s); }));
+          }
+          QVERIFY(openPostVideo(w.scope, post, clip));
+          controls = nullptr;
+          QVERIFY(w.waitUntil(
+              [&] {
+                for (QQuickItem* c : itemsNamed(shown.rootItem(), u"explore-controls"_s))
+                  if (c->isVisible())
+                    return bool(controls = c);
+                return false;
+              },
+              20'000));
+          page = controls;
+          while (page && !page->property("pageModel").isValid())
+            page = page->parentItem();
+          QVERIFY(page);
+          video = itemNamed(page, u"explore-video"_s);
+          player = video->property("player").value<ExploreVideoPlayer*>();
+          QVERIFY(player);
+          if (w.waitUntil([&] { return player->playing() && player->positionMs() > 300; }, 15'000))
+            break;
+          player = nullptr;
+        }
+        QVERIFY2(player, "the clip never played");
         QVERIFY(player->covers(video->height(), shown.window.height()));
         // The poster gives way once a picture of the video was drawn.
         QVERIFY(
