@@ -1,8 +1,9 @@
 // The Explore tab on screen in the home screen: the wide menu beside For you with the
 // interests card, the narrow timeline with its chips, Communities with its strip, the empty
 // Following, hovered and selected menu rows, the groups card after the eighth post (none with
-// seven), and the page of all communities kept while its topic changes; sheets at 700 and
-// 1200 px in both languages, light and dark.
+// seven), the page of every other place (a person, a channel, a tag, a post, short videos, all
+// communities, the businesses), the page of all communities kept while its topic changes;
+// sheets at 700 and 1200 px in both languages, light, dark and black.
 
 #include "base/preferences.h"
 #include "features/home/home_rules.h"
@@ -121,6 +122,144 @@ private slots:
     QCOMPARE(shownNamed(screen.rootItem(), u"exploreMenu"_s) != nullptr, width >= 750);
   }
 
+  // Every explore place that is no feed section has its page in ExplorePage, in the main pane
+  // (wide) or full screen (narrow); the businesses stand-in's Back leads to the last section.
+  // One ad full screen stays the home screen's own stand-in.
+  void placesInTheirPages_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("inside");
+    for (const int width : {700, 1200}) {
+      const char* at = width < 750 ? "narrow" : "wide";
+      const auto row = [&](const char* name, const QString& address, const QString& place,
+                           const QString& inside) {
+        QTest::addRow("%s, %s", name, at)
+            << width << address << u"explore-page-"_s + place << inside;
+      };
+      row("a person", u"/profile/46"_s, u"user"_s, u"personProfilePage"_s);
+      row("a channel", u"/explore/room/12"_s, u"room"_s, u"roomProfilePage"_s);
+      row("a tag", u"/tag/art"_s, u"tag"_s, u"hashtagPage"_s);
+      row("a post", u"/post/30/1"_s, u"post"_s, u"postRoute"_s);
+      row("short videos", u"/reels"_s, u"reels"_s, u"explore-tab"_s);
+      row("all communities", u"/communities/explore?topic=art"_s, u"browse"_s,
+          u"browse-communities"_s);
+      row("businesses", u"/b"_s, u"businesses"_s, u"placeholder:businesses"_s);
+    }
+    QTest::addRow("one ad, wide") << 1200 << u"/a/ABCD2345"_s << u"explore-page-ad"_s
+                                  << u"placeholder:ad"_s;
+    QTest::addRow("one ad, narrow") << 700 << u"/a/ABCD2345"_s << QString() << u"placeholder:ad"_s;
+  }
+  void placesInTheirPages()
+  {
+    QFETCH(int, width);
+    QFETCH(QString, address);
+    QFETCH(QString, page);
+    QFETCH(QString, inside);
+    auto w = exploreTabWorld(u"en"_s, ThemeChoice::light);
+    ExploreWorld feed(w->world);
+    fillExplore(feed, false, 3);
+    QmlOnScreen screen(*w, homeDocument(address), {width, 760});
+    QVERIFY(screen.rootItem());
+    QVERIFY2(w->waitUntil([&] { return shownNamed(screen.rootItem(), inside) != nullptr; }),
+             qPrintable(inside));
+    QQuickItem* shownPage = page.isEmpty() ? nullptr : shownNamed(screen.rootItem(), page);
+    QCOMPARE(shownPage != nullptr, !page.isEmpty());
+    if (shownPage)
+      QVERIFY(shownPage->isAncestorOf(shownNamed(screen.rootItem(), inside)));
+    // Wide, the page stands in the main pane (beside the menu, or the Ads tab's list for an
+    // ad); narrow, it fills the window.
+    QCOMPARE(shownNamed(screen.rootItem(), u"exploreMainPane"_s) != nullptr, width >= 750);
+    if (!address.startsWith(u"/a/"_s))
+      QCOMPARE(shownNamed(screen.rootItem(), u"exploreMenu"_s) != nullptr, width >= 750);
+    QCOMPARE(shownNamed(screen.rootItem(), u"explorePlace"_s) != nullptr,
+             width < 750 && !page.isEmpty());
+    if (inside == u"placeholder:businesses"_s) {
+      QQuickItem* marked = shownNamed(screen.rootItem(), inside);
+      QQuickItem* bar = nullptr;
+      for (QQuickItem* item : marked->findChildren<QQuickItem*>())
+        if (QLatin1StringView(item->metaObject()->className()).startsWith("PageBar"_L1))
+          bar = item;
+      QVERIFY(bar);
+      QTest::mouseClick(&screen.window, Qt::LeftButton, {},
+                        bar->mapToScene(QPointF(28, 32)).toPoint());
+      QTRY_COMPARE(w->scope.read(routerProvider).location(), u"/explore"_s);
+    }
+  }
+
+  // The page of all communities follows another topic in place: the same page, its list
+  // reloaded for the topic.
+  void browseKeepsItsPage_data()
+  {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 700;
+    QTest::newRow("wide") << 1200;
+  }
+  void browseKeepsItsPage()
+  {
+    QFETCH(int, width);
+    auto w = exploreTabWorld(u"en"_s, ThemeChoice::light);
+    ExploreWorld feed(w->world);
+    fillExplore(feed, false, 3);
+    feed.addRoom({{"id", 40}, {"type", "community"}, {"name", u"Bands"_s}, {"category", "music"}});
+    QmlOnScreen screen(*w, homeDocument(u"/communities/explore?topic=art"_s), {width, 760});
+    QVERIFY(screen.rootItem());
+    QVERIFY(w->waitUntil(
+        [&] { return shownNamed(screen.rootItem(), u"topic-community-31"_s) != nullptr; }));
+    const QPointer<QQuickItem> page = shownNamed(screen.rootItem(), u"explore-page-browse"_s);
+    QVERIFY(page);
+    QVERIFY(!shownNamed(screen.rootItem(), u"topic-community-40"_s));
+    QObject* home = screen.rootItem()->findChild<QObject*>(u"home"_s);
+    QVERIFY(home);
+    home->setProperty("explore", u"/communities/explore?topic=music"_s);
+    QVERIFY(w->waitUntil(
+        [&] { return shownNamed(screen.rootItem(), u"topic-community-40"_s) != nullptr; }));
+    QVERIFY(!shownNamed(screen.rootItem(), u"topic-community-31"_s));
+    QVERIFY(page);
+    QCOMPARE(shownNamed(screen.rootItem(), u"explore-page-browse"_s), page.data());
+  }
+
+  // A strip wider than the window starts at its first tile: at the left in English, at the
+  // right in Persian, whole.
+  void stripStartsAtItsFirstTile_data()
+  {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("fa") << u"fa"_s;
+  }
+  void stripStartsAtItsFirstTile()
+  {
+    QFETCH(QString, language);
+    auto w = exploreTabWorld(language, ThemeChoice::light);
+    ExploreWorld feed(w->world);
+    for (int i = 0; i < 12; ++i)
+      feed.addRoom({{"id", 50 + i},
+                    {"type", "community"},
+                    {"name", u"Circle %1"_s.arg(i + 1)},
+                    {"category", "art"}});
+    QmlOnScreen screen(*w, homeDocument(u"/communities?topic=art"_s), {700, 760});
+    QVERIFY(screen.rootItem());
+    QQuickItem* list = nullptr;
+    QVERIFY(w->waitUntil([&] {
+      list = shownNamed(screen.rootItem(), u"community-strip-list"_s);
+      // Laid out: wider than the window.
+      return list && list->property("count").toInt() >= 12 &&
+             list->property("contentWidth").toReal() > list->width();
+    }));
+    QQuickItem* first = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, first), Q_ARG(int, 0));
+    QVERIFY(first);
+    QTest::qWait(100);
+    const QRectF tile = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()));
+    const QRectF strip = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QVERIFY2(strip.contains(tile), "the first tile is cut");
+    if (language == u"fa"_s)
+      QCOMPARE(qRound(strip.right() - tile.right()), 8);
+    else
+      QCOMPARE(qRound(tile.left() - strip.left()), 8);
+  }
+
   void theGroupsCard_data()
   {
     QTest::addColumn<int>("posts");
@@ -166,7 +305,7 @@ private slots:
   {
     QFETCH(int, width);
     QList<QImage> sheet;
-    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark}) {
+    for (const ThemeChoice theme : {ThemeChoice::light, ThemeChoice::dark, ThemeChoice::black}) {
       for (const QString& language : {u"en"_s, u"fa"_s}) {
         const bool fa = language == u"fa"_s;
         const QList<std::pair<QString, QString>> places{

@@ -92,8 +92,19 @@ QQuickItem* shownInTree(QQuickWindow* window, const QString& name)
 /// title bar's button.
 bool pressPageBack(QQuickWindow* window)
 {
-  if (QQuickItem* bar = shown(window, u"pageBack"_s))
+  if (QQuickItem* bar = shownInTree(window, u"pageBack"_s))
     return QMetaObject::invokeMethod(bar, "back");
+  // A stand-in that is the first page of a pane navigator: its page bar's button closes it.
+  QList<QQuickItem*> items{window->contentItem()};
+  while (!items.isEmpty()) {
+    QQuickItem* item = items.takeFirst();
+    if (item->isVisible() && item->objectName().startsWith(u"placeholder:"_s)) {
+      for (QQuickItem* bar : item->findChildren<QQuickItem*>())
+        if (bar->isVisible() && bar->metaObject()->indexOfMethod("goBack()") >= 0)
+          return QMetaObject::invokeMethod(bar, "goBack");
+    }
+    items.append(item->childItems());
+  }
   QQuickItem* button = shown(window, u"tab-title-back"_s);
   if (!button)
     return false;
@@ -212,7 +223,7 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
   }
   if (screen == u"reels") {
     // The short-video grid itself, under its page bar.
-    QQuickItem* grid = shown(window, u"explore-tab"_s);
+    QQuickItem* grid = shownInTree(window, u"explore-tab"_s);
     auto* bar = grid ? grid->findChild<QQuickItem*>(u"pageBack"_s) : nullptr;
     return grid && grid->property("reels").toBool() && bar && bar->isVisible() &&
            bar->property("title").toString() == (language == u"fa" ? name.fa : name.en);
@@ -222,7 +233,7 @@ bool namesItsScreen(QQuickWindow* window, const QString& screen, const QString& 
     return shownInTree(window, u"explorePhone"_s) && shownInTree(window, u"foryou-"_s);
   if (screen == u"communities")
     return shownInTree(window, u"explorePhone"_s) && shownInTree(window, u"communities-"_s);
-  QQuickItem* placeholder = shown(window, u"placeholder:"_s + screen);
+  QQuickItem* placeholder = shownInTree(window, u"placeholder:"_s + screen);
   if (!placeholder)
     return false;
   auto* title = placeholder->findChild<QQuickItem*>(u"placeholderTitle"_s);

@@ -68,9 +68,13 @@ QString webApp(const QString& path)
 /// The visible item named `name`, or null.
 QQuickItem* shown(QQuickWindow* window, const QString& name)
 {
-  for (QQuickItem* item : window->findChildren<QQuickItem*>(name)) {
-    if (item->isVisible() && item->width() > 0 && item->height() > 0)
+  // The visual tree: pages made by a repeater (a pane navigator's) hang only there.
+  QList<QQuickItem*> items{window->contentItem()};
+  while (!items.isEmpty()) {
+    QQuickItem* item = items.takeFirst();
+    if (item->objectName() == name && item->isVisible() && item->width() > 0 && item->height() > 0)
       return item;
+    items.append(item->childItems());
   }
   return nullptr;
 }

@@ -1,8 +1,10 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quorel.Ui
 import Quorel.Features.Explore
+
+// Its delegate and footer read the model by id (they are made in this file's context; a bound
+// component would not make the list's footer here).
+// qmllint disable unqualified
 
 // The communities of a topic above its community posts: at most twelve tiles and "All", or a
 // 4-pixel gap while none came (none, not yet, or a failure). Loaded once: a new topic is a
@@ -22,60 +24,54 @@ Item {
 
         topic: strip.topic
     }
-    Flickable {
+    // A list rather than a row in a flickable: it starts at its first tile in either
+    // direction (at the right in Persian).
+    ListView {
+        objectName: "community-strip-list"
         anchors.fill: parent
         visible: vm.shown
-        contentWidth: tiles.width
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        leftMargin: 8
+        rightMargin: 8
+        model: vm.rooms
 
-        Row {
-            id: tiles
+        delegate: StripTile {
+            id: tileOf
 
-            leftPadding: 8
-            rightPadding: 8
+            required property double roomId
+            required property string name
+            required property string avatarUrl
 
-            Repeater {
-                model: vm.rooms
+            objectName: "strip-" + roomId
+            label: name
+            picture: Avatar {
+                size: 52
+                name: tileOf.name
+                imageUrl: tileOf.avatarUrl
+                seed: tileOf.roomId
+            }
+            onTapped: vm.open(tileOf.roomId)
+        }
+        footer: StripTile {
+            objectName: "strip-all"
+            label: S.t("All", "همه")
+            picture: Rectangle {
+                width: 52
+                height: 52
+                radius: 26
+                color: Qt.alpha(Theme.tokens.accent, 0.14)
 
-                StripTile {
-                    id: tileOf
-
-                    required property double roomId
-                    required property string name
-                    required property string avatarUrl
-
-                    objectName: "strip-" + roomId
-                    label: name
-                    picture: Avatar {
-                        size: 52
-                        name: tileOf.name
-                        imageUrl: tileOf.avatarUrl
-                        seed: tileOf.roomId
-                    }
-                    onTapped: vm.open(tileOf.roomId)
+                Icon {
+                    anchors.centerIn: parent
+                    name: "grid_view"
+                    variant: "round"
+                    size: 24
+                    color: Theme.tokens.accent
                 }
             }
-            StripTile {
-                objectName: "strip-all"
-                label: S.t("All", "همه")
-                picture: Rectangle {
-                    width: 52
-                    height: 52
-                    radius: 26
-                    color: Qt.alpha(Theme.tokens.accent, 0.14)
-
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "grid_view"
-                        variant: "round"
-                        size: 24
-                        color: Theme.tokens.accent
-                    }
-                }
-                onTapped: vm.all()
-            }
+            onTapped: vm.all()
         }
     }
 

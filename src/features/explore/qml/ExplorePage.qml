@@ -38,8 +38,7 @@ Item {
                        : page.place === "browse" ? browsePage
                        : page.place === "tag" ? tagPage
                        : page.place === "reels" ? reelsPage
-                       : page.place === "businesses" ? businessesPage
-                       : adsPage
+                       : placeholderPage
             onClosed: page.section.pageBack()
         }
     }
@@ -114,53 +113,17 @@ Item {
             reels: true
         }
     }
+    // The businesses, the ads and one ad are still to come: the home screen's marked
+    // placeholder of the place, whose Back closes this page.
     Component {
-        id: businessesPage
+        id: placeholderPage
 
-        ExplorePlacePlaceholder {
-            name: S.t("Businesses", "کسب‌وکارها")
-        }
-    }
-    Component {
-        id: adsPage
-
-        ExplorePlacePlaceholder {
-            name: page.place === "ad" ? S.t("Ad", "آگهی") : S.t("Ads", "آگهی‌ها")
-        }
-    }
-
-    component ExplorePlacePlaceholder: Rectangle {
-        id: marked
-
-        property string name
-
-        objectName: "explore-placeholder"
-        color: Theme.tokens.background
-
-        PageBar {
-            id: markedBar
-
-            width: parent.width
-            title: marked.name
-            onBack: page.section.pageBack()
-        }
-        Column {
-            anchors.centerIn: parent
-            spacing: 6
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: marked.name
-                textFormat: Text.PlainText
-                font: Theme.ts(18, 700)
-                color: Theme.tokens.textHeading
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: S.t("Coming soon: this screen is not ready yet", "به‌زودی: این صفحه هنوز آماده نیست")
-                textFormat: Text.PlainText
-                font: Theme.ts(14)
-                color: Theme.tokens.textSecondary
+        Loader {
+            source: "qrc:/Quorel/Features/Home/Placeholder.qml"
+            onLoaded: {
+                item.screen = page.place
+                item.back = true
+                item.pushed = true
             }
         }
     }

@@ -84,119 +84,28 @@ Item {
         active: home.laidOut && view.layout === "side"
         sourceComponent: home.side
     }
+    // The ads and one ad, full screen (placeholder), with their own Back.
     Loader {
         id: explorePage
 
         anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.exploreScreen !== "reels"
-                && view.exploreTag === "" && view.explorePerson.userId === 0 && view.explorePostRoom === 0
-                && !explorePlace.shows
-                && view.exploreRoomId === 0
+        active: home.laidOut && view.layout === "explorePage" && !explorePlace.shows
         source: "Placeholder.qml"
-        // The explore page of the location, full screen (placeholder), with its own Back.
         onLoaded: {
             item.screen = Qt.binding(() => view.exploreScreen)
             item.back = true
         }
     }
-    // The page of all communities, full screen, with its own Back.
+    // The page of any other explore place, full screen, with its own Back.
     Loader {
         id: explorePlace
 
-        readonly property bool shows: view.exploreView === "browse"
+        readonly property bool shows: view.exploreView !== "ads" && view.exploreView !== "ad"
 
         anchors.fill: parent
         active: home.laidOut && view.layout === "explorePage" && shows
         source: active ? "qrc:/Quorel/Features/Explore/ExplorePlace.qml" : ""
-        onLoaded: item.address = Qt.binding(() => typeof home.explore === "string" ? home.explore : "")
-    }
-    // A person's profile, full screen; one page per person.
-    Loader {
-        anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.explorePerson.userId > 0
-        source: active ? "qrc:/Quorel/Features/Explore/PersonProfilePage.qml" : ""
-        onLoaded: {
-            item.userId = Qt.binding(() => view.explorePerson.userId)
-            item.tab = Qt.binding(() => view.explorePerson.tab)
-            item.review = Qt.binding(() => view.explorePerson.review)
-            item.apply = Qt.binding(() => view.explorePerson.apply)
-        }
-    }
-    // A room's profile, full screen; the page follows a new room in place.
-    Loader {
-        anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.exploreRoomId > 0
-        source: active ? "qrc:/Quorel/Features/Explore/RoomProfilePage.qml" : ""
-        onLoaded: item.roomId = Qt.binding(() => view.exploreRoomId)
-    }
-    // The "Short videos" page, full screen.
-    Loader {
-        anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.exploreScreen === "reels"
-        source: active ? "qrc:/Quorel/Features/Explore/ExploreTab.qml" : ""
-        onLoaded: item.reels = true
-    }
-    // A hashtag's page, made anew for each tag (its list keeps the tag it started with); its
-    // Back goes one address back.
-    Loader {
-        id: tagPage
-
-        property string madeFor
-
-        anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.exploreTag !== ""
-        source: "qrc:/Quorel/Features/Feed/HashtagPage.qml"
-        onLoaded: {
-            madeFor = view.exploreTag
-            item.tag = madeFor
-        }
-        Connections {
-            target: tagPage.item
-            ignoreUnknownSignals: true
-
-            function onBack() {
-                Nav.appBack()
-            }
-        }
-    }
-    Connections {
-        target: view
-
-        function onChanged() {
-            if (tagPage.item && view.exploreTag !== "" && view.exploreTag !== tagPage.madeFor) {
-                tagPage.source = ""
-                tagPage.source = "qrc:/Quorel/Features/Feed/HashtagPage.qml"
-            }
-            if (postPage.item && view.explorePostRoom > 0
-                    && view.explorePostRoom + "/" + view.explorePostSeq !== postPage.madeFor) {
-                postPage.source = ""
-                postPage.source = "qrc:/Quorel/Features/Feed/PostRoute.qml"
-            }
-        }
-    }
-    // A post's page, made anew for each post (its route takes the post once); its Back goes one
-    // address back.
-    Loader {
-        id: postPage
-
-        property string madeFor
-
-        anchors.fill: parent
-        active: home.laidOut && view.layout === "explorePage" && view.explorePostRoom > 0
-        source: "qrc:/Quorel/Features/Feed/PostRoute.qml"
-        onLoaded: {
-            madeFor = view.explorePostRoom + "/" + view.explorePostSeq
-            item.roomId = view.explorePostRoom
-            item.seq = view.explorePostSeq
-        }
-        Connections {
-            target: postPage.item
-            ignoreUnknownSignals: true
-
-            function onBack() {
-                Nav.appBack()
-            }
-        }
+        onLoaded: item.address = Qt.binding(() => view.placeAddress)
     }
     Loader {
         id: narrow

@@ -199,59 +199,14 @@ std::optional<ExplorePlace> HomeModel::explorePlace() const
   return ExplorePlace{map.value(u"view"_s).toString(), map.value(u"code"_s).toString()};
 }
 
-std::optional<ExploreLocation> HomeModel::exploreLocation() const
+QString HomeModel::placeAddress() const
 {
-  if (explore_.typeId() != QMetaType::QString)
-    return std::nullopt;
-  const RouteFacts* facts = scope_.read(routeFactsProvider);
-  const RouteFacts none;
-  return ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
-}
-
-int HomeModel::explorePostRoom() const
-{
-  const std::optional<ExploreLocation> at = exploreLocation();
-  return at && at->view == ExploreView::post && at->id && at->seq ? int(*at->id) : 0;
-}
-
-int HomeModel::explorePostSeq() const
-{
-  const std::optional<ExploreLocation> at = exploreLocation();
-  return at && at->view == ExploreView::post && at->id && at->seq ? int(*at->seq) : 0;
-}
-
-QString HomeModel::exploreTag() const
-{
-  if (explore_.typeId() != QMetaType::QString)
-    return {};
-  const RouteFacts* facts = scope_.read(routeFactsProvider);
-  const RouteFacts none;
-  const ExploreLocation at = ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
-  return at.view == ExploreView::tag ? at.tag : QString();
-}
-
-QVariant HomeModel::explorePerson() const
-{
-  QVariantMap person{
-      {u"userId"_s, 0.0}, {u"tab"_s, QString()}, {u"review"_s, false}, {u"apply"_s, false}};
-  if (explore_.typeId() != QMetaType::QString)
-    return person;
-  const RouteFacts* facts = scope_.read(routeFactsProvider);
-  const RouteFacts none;
-  const ExploreLocation at = ExploreLocation::parse(explore_.toString(), facts ? *facts : none);
-  if (at.view != ExploreView::user || !at.id)
-    return person;
-  person.insert(u"userId"_s, double(*at.id));
-  person.insert(u"tab"_s, at.tab);
-  person.insert(u"review"_s, at.review);
-  person.insert(u"apply"_s, at.apply);
-  return person;
-}
-
-double HomeModel::exploreRoomId() const
-{
-  const std::optional<ExploreLocation> at = exploreLocation();
-  return at && at->view == ExploreView::room && at->id && *at->id > 0 ? double(*at->id) : 0;
+  if (explore_.typeId() == QMetaType::QString && !explore_.toString().isEmpty())
+    return explore_.toString();
+  const ExplorePlace place = exploreOrDefault(explorePlace(), effective_);
+  if (place.view == u"ads" || place.view == u"ad")
+    return home::adsAddress(place.code);
+  return {};
 }
 
 bool HomeModel::wide() const
@@ -475,6 +430,10 @@ void HomeModel::rebuild()
 void HomeModel::announce()
 {
   emit changed();
+  if (const QString place = placeAddress(); place != announcedPlace_) {
+    announcedPlace_ = place;
+    emit placeAddressChanged();
+  }
   const bool nowWide = wide();
   const QString nowLayout = layout();
   if (nowWide == announcedWide_ && nowLayout == announcedLayout_)

@@ -62,17 +62,10 @@ class HomeModel : public quorel::ScreenModel
   /// its ad code or category.
   Q_PROPERTY(QString exploreView READ exploreView NOTIFY changed)
   Q_PROPERTY(QString exploreCode READ exploreCode NOTIFY changed)
-  /// The hashtag of a tag's address ("/tag/<tag>"), "" for any other.
-  Q_PROPERTY(QString exploreTag READ exploreTag NOTIFY changed)
-  /// The person of a person's explore place: {userId, tab, review, apply}; userId 0 for none.
-  Q_PROPERTY(QVariant explorePerson READ explorePerson NOTIFY changed)
-  /// The room of a room's explore place ("/explore/room/<id>" or its public name); 0 for any
-  /// other address.
-  Q_PROPERTY(double exploreRoomId READ exploreRoomId NOTIFY changed)
-  /// The post of a post's address ("/post/<room>/<seq>" or its code): its room and sequence
-  /// number, 0 for any other address.
-  Q_PROPERTY(int explorePostRoom READ explorePostRoom NOTIFY changed)
-  Q_PROPERTY(int explorePostSeq READ explorePostSeq NOTIFY changed)
+  /// The address of the explore place in use: the given one, else the ads list's ("/a" and
+  /// the code or category) on the Ads tab; empty for for you. Told only when it changes: the
+  /// page that reads it may change what else the screen shows while it takes it.
+  Q_PROPERTY(QString placeAddress READ placeAddress NOTIFY placeAddressChanged)
   /// The screens the placeholders of the list column, the detail pane and the full-screen
   /// explore page stand for (ids of features/home/screen_names.h).
   Q_PROPERTY(QString contentScreen READ contentScreen NOTIFY changed)
@@ -136,11 +129,7 @@ public:
   bool appsVisited() const;
   QString exploreView() const;
   QString exploreCode() const;
-  QString exploreTag() const;
-  QVariant explorePerson() const;
-  double exploreRoomId() const;
-  int explorePostRoom() const;
-  int explorePostSeq() const;
+  QString placeAddress() const;
   QString contentScreen() const;
   QString detailScreen() const;
   bool contentTitleOnly() const;
@@ -188,11 +177,10 @@ signals:
   void layoutChanged();
   /// The window asks for the side drawer (the narrow layout opens it).
   void mainPanelAsked();
+  void placeAddressChanged();
 
 private:
   std::optional<home::ExplorePlace> explorePlace() const;
-  /// The explore address read, when the address is one (not a {view, code} map).
-  std::optional<ExploreLocation> exploreLocation() const;
   /// The server runs explore in its classic mode (the grid, never the main pane).
   bool classicExplore() const;
   /// The window's explore news; none before the window has its session.
@@ -222,6 +210,7 @@ private:
   /// The layout last announced.
   bool announcedWide_ = false;
   QString announcedLayout_;
+  QString announcedPlace_;
 };
 
 } // namespace quorel
