@@ -4,6 +4,7 @@
 
 #include <QJSEngine>
 #include <QPointer>
+#include <QThread>
 #include <QVariant>
 
 namespace quorel {
@@ -15,6 +16,16 @@ constexpr const char* kScopeProperty = "_quorel_scope";
 void attachScope(QJSEngine* engine, Scope* scope)
 {
   engine->setProperty(kScopeProperty, QVariant::fromValue(QPointer<QObject>(scope)));
+}
+
+void endEngineThreads(QJSEngine* engine)
+{
+  if (!engine)
+    return;
+  for (QThread* thread : engine->findChildren<QThread*>(Qt::FindDirectChildrenOnly)) {
+    thread->quit();
+    thread->wait();
+  }
 }
 
 Scope* maybeScopeOf(const QJSEngine* engine)

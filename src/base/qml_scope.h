@@ -31,6 +31,11 @@ void attachScope(QJSEngine* engine, Scope* scope);
 Scope& scopeOf(const QJSEngine* engine);
 /// The scope attached to `engine`, or null.
 Scope* maybeScopeOf(const QJSEngine* engine);
+/// Ends the engine's own threads (its image reader is a child of the engine) and waits for
+/// them; called just before the engine goes. Left to the engine's teardown, the reader can end
+/// its loop on its last event before the teardown has woken that loop, and the wake-up then
+/// reaches a loop already gone.
+void endEngineThreads(QJSEngine* engine);
 
 /// The member of `provider` in the scope of `engine`, handed to QML as a singleton that the
 /// scope keeps owning.

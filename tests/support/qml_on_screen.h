@@ -54,6 +54,7 @@ struct QmlOnScreen
     if (QQuickItem* root = rootItem())
       root->setParentItem(nullptr);
     object.reset();
+    endEngineThreads(&engine);
   }
   QmlOnScreen(const QmlOnScreen&) = delete;
   QmlOnScreen& operator=(const QmlOnScreen&) = delete;

@@ -23,7 +23,6 @@
 #include <QSGRendererInterface>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -133,19 +132,8 @@ struct ViewHost
     object.reset();
     window.reset();
     if (engine)
-      endReaderThreads(engine.get());
+      endEngineThreads(engine.get());
     engine.reset();
-  }
-
-  /// Ends the engine's own threads (its image reader, a child of the engine) and waits for them.
-  /// Left to the engine's teardown, the reader can end its loop on its last event before the
-  /// teardown has woken that loop, and the wake-up then reaches a loop already gone.
-  static void endReaderThreads(QQmlEngine* engine)
-  {
-    for (QThread* thread : engine->findChildren<QThread*>(Qt::FindDirectChildrenOnly)) {
-      thread->quit();
-      thread->wait();
-    }
   }
 };
 

@@ -123,6 +123,7 @@ AppWindow::AppWindow(const QStringList& arguments, QObject* parent)
 AppWindow::~AppWindow()
 {
   // The view goes first: it may still hold objects of the scope.
+  endEngineThreads(engine_.get());
   engine_.reset();
   scope_.reset();
 }
