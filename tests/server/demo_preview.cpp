@@ -88,6 +88,21 @@ PublicWorld* installDemoPreview(ChatWorld& world)
                       {"username", "photographers"},
                       {"member_count", 560}});
 
+  // The explore channel of demo_explore.cpp (140), which its posts' pictures open: its
+  // preview, with the street notes of its feed.
+  pub->addPublicRoom(
+      {{"id", 140},
+       {"type", "channel"},
+       {"name", QStringLiteral("خیابان‌های تهران")},
+       {"username", "tehran_streets"},
+       {"member_count", 5200},
+       {"description",
+        QStringLiteral(
+            "The city's streets, day and night. خیابان‌های شهر، شب و روز.")}},
+      {by(kParisa, QStringLiteral("باران امشب روی خیابان ولیعصر")),
+       by(kParisa, "Who else queues for the first bus?"),
+       by(kParisa, "Tell us your favourite tea house")});
+
   // The account's channel, made by POST /me/channel.
   pub->channelRoom = 94;
   pub->channelRecord = {{"name", "Demo"}, {"username", "demo"}};
