@@ -91,6 +91,14 @@ Item {
                     objectName: "paneBar"
                     width: parent.width
                     title: S.t("Details", "جزئیات")
+                    actions: [
+                        HeaderIcon { objectName: "paneBarAction"; icon: "search"; tooltip: S.t("Search", "جستجو") },
+                        Row {
+                            objectName: "paneBarRow"
+                            HeaderIcon { icon: "refresh"; tooltip: S.t("Refresh", "تازه‌سازی") }
+                            HeaderIcon { icon: "more_vert"; tooltip: S.t("More", "بیشتر") }
+                        }
+                    ]
                 }
                 EmptyState {
                     anchors.fill: parent

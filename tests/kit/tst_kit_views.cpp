@@ -274,6 +274,24 @@ private Q_SLOTS:
     QVERIFY(s.root->property("paneClosed").toBool());
   }
 
+  // A page bar's actions stand on its title's line, whatever their height and whether they
+  // centre themselves or not.
+  void pageBarActionsOnTheTitleLine()
+  {
+    Screen s(u"en"_s, "KitFields.qml");
+    QVERIFY(s.open());
+    QQuickItem* bar = nullptr;
+    QTRY_VERIFY((bar = s.root->findChild<QQuickItem*>(u"paneBar"_s)));
+    for (const QString& name : {u"paneBarAction"_s, u"paneBarRow"_s}) {
+      auto* action = s.root->findChild<QQuickItem*>(name);
+      QVERIFY2(action, qPrintable(name));
+      QVERIFY(action->height() > 0);
+      const QPointF centre =
+          bar->mapFromItem(action, QPointF(action->width() / 2, action->height() / 2));
+      QCOMPARE(centre.y(), 32.0);
+    }
+  }
+
   // A header button's tooltip is made when the pointer first rests on it, shows its text after
   // the delay, and hides when the pointer leaves. A press hides it until the pointer leaves:
   // it never stands over the menu or sheet the button opens.

@@ -91,12 +91,13 @@ Rectangle {
         maximumLineCount: 1
     }
 
+    // The actions, centred on the title's line whatever their height.
     Row {
         id: trailing
 
         anchors.right: parent.right
         anchors.rightMargin: 8
-        height: 64
+        y: (64 - height) / 2
         spacing: 0
     }
 
