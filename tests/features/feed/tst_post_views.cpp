@@ -794,11 +794,12 @@ Column {
       return next && next->isVisible() && next->x() > 0;
     }));
     QQuickItem* row = itemNamed(root, u"post-media-row"_s);
-    // Each cell asks for its medium-sized picture.
-    QVERIFY(w->waitUntil(
-        [&] { return !w->server.requestsTo("GET", u"/media/tall3.png"_s).isEmpty(); }));
+    // Each cell asks for its medium-sized picture (the requests go out in no set order).
+    QVERIFY(w->waitUntil([&] {
+      return !w->server.requestsTo("GET", u"/media/tall1.png"_s).isEmpty() &&
+             !w->server.requestsTo("GET", u"/media/tall3.png"_s).isEmpty();
+    }));
     const auto firstCell = w->server.requestsTo("GET", u"/media/tall1.png"_s);
-    QVERIFY(!firstCell.isEmpty());
     QCOMPARE(firstCell.first().query.queryItemValue(u"size"_s), u"m"_s);
     QVERIFY(itemNamed(root, u"media-previous"_s));
     QVERIFY(!itemNamed(root, u"media-previous"_s)->isVisible());

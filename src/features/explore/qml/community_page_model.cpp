@@ -1,11 +1,9 @@
 #include "features/explore/qml/community_page_model.h"
 
-#include "account/account_slot.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
-#include "chat/repository_provider.h"
 #include "features/explore/room_profile.h"
 #include "features/feed/qml/post_composer_open.h"
 #include "features/resolve/deep_links.h"
@@ -16,7 +14,6 @@
 #include "shell/route_facts.h"
 
 #include <QCoro/QCoroTask>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -29,11 +26,6 @@ enum CommunityPageLane : int
   CommunityLoadLane = 1,
   CommunityJoinLane,
 };
-
-ChatRepository* communityRepository(Scope* scope)
-{
-  return scope ? scope->read(repositoryProvider).get() : nullptr;
-}
 
 } // namespace
 
@@ -51,12 +43,7 @@ void CommunityPageModel::attach(Scope& scope)
     connect(&scope.read(languageProvider), &Language::changed, this,
             &CommunityPageModel::pageChanged);
     // A page made while the session is being replaced waits for the new repository.
-    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
-            &CommunityPageModel::accountChanged);
-    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
-      if (provider == &repositoryProvider)
-        accountChanged();
-    });
+    repositoryWait_.watch(scope, this, [this] { load(); });
   }
   begin(scope);
 }
@@ -95,24 +82,10 @@ void CommunityPageModel::begin(Scope& scope)
   load();
 }
 
-void CommunityPageModel::accountChanged()
-{
-  if (!awaitingAccount_ || retryScheduled_)
-    return;
-  // On the next turn: the repository is never read while the scope disposes the old one.
-  retryScheduled_ = true;
-  QTimer::singleShot(0, this, [this] {
-    retryScheduled_ = false;
-    if (awaitingAccount_ && communityRepository(scope_.get()))
-      load();
-  });
-}
-
 void CommunityPageModel::load()
 {
   Scope* scope = scope_.get();
-  awaitingAccount_ = scope && roomId_ > 0 && !communityRepository(scope);
-  if (!scope || roomId_ <= 0 || !communityRepository(scope))
+  if (!repositoryWait_.repository(scope, roomId_ > 0) || roomId_ <= 0)
     return;
   RoomsApi* rooms = &scope->read(roomsApiProvider);
   const qint64 id = roomId_;
@@ -161,7 +134,7 @@ QString CommunityPageModel::avatarUrl() const
   const QString link = preview_ ? roomprofile::roomFacts(*preview_).avatarUrl : QString();
   if (link.isEmpty())
     return {};
-  ChatRepository* repo = communityRepository(scope_.get());
+  ChatRepository* repo = RepositoryWait::current(scope_.get());
   return repo ? repo->absolute(link) : link;
 }
 

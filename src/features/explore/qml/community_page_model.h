@@ -13,6 +13,7 @@
 // the page is there. Hiding Settings grants nothing: the server checks the settings' requests.
 
 #include "base/screen_model.h"
+#include "features/explore/repository_wait.h"
 #include "store/records.h"
 
 #include <QJsonObject>
@@ -90,7 +91,6 @@ private:
   void begin(Scope& scope);
   void load();
   /// The account's repository came or changed: a page that waited for one loads.
-  void accountChanged();
   /// Joins, then runs `joined` while the page is there; a failure shows its toast.
   void joinThen(std::function<void()> joined);
   void openComposer(const QString& name, const QString& rules);
@@ -98,8 +98,7 @@ private:
   qint64 roomId_ = 0;
   bool attached_ = false;
   /// The last load found no repository (the session was being replaced).
-  bool awaitingAccount_ = false;
-  bool retryScheduled_ = false;
+  RepositoryWait repositoryWait_;
   std::optional<QJsonObject> preview_;
   bool failed_ = false;
   bool joinBusy_ = false;

@@ -1,13 +1,11 @@
 #include "features/explore/qml/person_profile_model.h"
 
-#include "account/account_slot.h"
 #include "account/session_notifier.h"
 #include "base/clock.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/stories_api.h"
 #include "chat/chat_providers.h"
 #include "chat/chat_repository.h"
-#include "chat/repository_provider.h"
 #include "features/chatpicker/qml/pick_chats.h"
 #include "features/explore/person_profile.h"
 #include "features/home/home_rules.h"
@@ -25,7 +23,6 @@
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,11 +46,6 @@ enum PersonLane : int
   PersonShareLane,
 };
 
-ChatRepository* personRepository(Scope* scope)
-{
-  return scope ? scope->read(repositoryProvider).get() : nullptr;
-}
-
 QString personWrong(const S& s)
 {
   return s.t(u"Something went wrong"_s, u"مشکلی پیش آمد"_s);
@@ -76,15 +68,8 @@ void PersonProfileModel::attach(Scope& scope)
             &PersonProfileModel::profileChanged);
     connect(&scope.read(sessionProvider), &SessionNotifier::changed, this,
             &PersonProfileModel::profileChanged);
-    // A page made while the session is being replaced waits for the new repository: it comes
-    // with the slot's change when another screen builds it first, else after the old one is
-    // disposed, when this page reads it itself.
-    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
-            &PersonProfileModel::accountChanged);
-    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
-      if (provider == &repositoryProvider)
-        accountChanged();
-    });
+    // A page made while the session is being replaced waits for the new repository.
+    repositoryWait_.watch(scope, this, [this] { load(); });
   }
   begin(scope);
 }
@@ -157,24 +142,10 @@ void PersonProfileModel::begin(Scope& scope)
   load();
 }
 
-void PersonProfileModel::accountChanged()
-{
-  if (!awaitingAccount_ || retryScheduled_)
-    return;
-  // On the next turn: the repository is never read while the scope disposes the old one.
-  retryScheduled_ = true;
-  QTimer::singleShot(0, this, [this] {
-    retryScheduled_ = false;
-    if (awaitingAccount_ && personRepository(scope_.get()))
-      load();
-  });
-}
-
 void PersonProfileModel::load()
 {
   UsersApi* users = scope_.read(usersApiProvider);
-  ChatRepository* repo = personRepository(scope_.get());
-  awaitingAccount_ = !repo && userId_ > 0 && scope_.get();
+  ChatRepository* repo = repositoryWait_.repository(scope_.get(), userId_ > 0);
   if (!users || !repo || userId_ <= 0)
     return;
   const qint64 id = userId_;
@@ -291,7 +262,7 @@ QString PersonProfileModel::title() const
 
 QString PersonProfileModel::avatarUrl() const
 {
-  ChatRepository* repo = personRepository(scope_.get());
+  ChatRepository* repo = RepositoryWait::current(scope_.get());
   const QString link = user_ ? profile::personFacts(*user_).avatarUrl : QString();
   return repo && !link.isEmpty() ? repo->absolute(link) : QString();
 }
@@ -412,7 +383,7 @@ void PersonProfileModel::follow()
 
 void PersonProfileModel::message()
 {
-  const QPointer<ChatRepository> repo = personRepository(scope_.get());
+  const QPointer<ChatRepository> repo = RepositoryWait::current(scope_.get());
   if (!repo || userId_ <= 0)
     return;
   run(
@@ -443,7 +414,7 @@ void PersonProfileModel::message()
 void PersonProfileModel::saveNote(const QString& text)
 {
   UsersApi* users = scope_.read(usersApiProvider);
-  if (!users || !personRepository(scope_.get()) || userId_ <= 0)
+  if (!users || !RepositoryWait::current(scope_.get()) || userId_ <= 0)
     return;
   const QString note = text.trimmed();
   run(
@@ -470,7 +441,7 @@ void PersonProfileModel::saveNote(const QString& text)
 void PersonProfileModel::share()
 {
   Scope* scope = scope_.get();
-  const QPointer<ChatRepository> repo = personRepository(scope);
+  const QPointer<ChatRepository> repo = RepositoryWait::current(scope);
   if (!scope || !repo || userId_ <= 0)
     return;
   const SessionNotifier& session = scope->read(sessionProvider);

@@ -14,6 +14,7 @@
 
 #include "base/screen_model.h"
 #include "chat/api/users_api.h"
+#include "features/explore/repository_wait.h"
 #include "store/records.h"
 
 #include <QJsonObject>
@@ -147,7 +148,6 @@ private:
   void begin(Scope& scope);
   void load();
   /// A repository came (or may have): the loads that waited for one run.
-  void accountChanged();
   void toast(const QString& text);
   QString link() const;
 
@@ -158,8 +158,7 @@ private:
   QString tab_;
   bool attached_ = false;
   /// load() found no repository (the session is being replaced): it runs once one comes.
-  bool awaitingAccount_ = false;
-  bool retryScheduled_ = false;
+  RepositoryWait repositoryWait_;
   std::optional<QJsonObject> user_;
   std::optional<ChannelInfo> channel_;
   QList<StoryItem> stories_;

@@ -1,10 +1,8 @@
 #include "features/explore/qml/room_profile_model.h"
 
-#include "account/account_slot.h"
 #include "chat/api/explore_api.h"
 #include "chat/api/rooms_api.h"
 #include "chat/chat_repository.h"
-#include "chat/repository_provider.h"
 #include "features/explore/room_profile.h"
 #include "features/explore/topics.h"
 #include "features/resolve/deep_links.h"
@@ -15,7 +13,6 @@
 #include "shell/route_facts.h"
 
 #include <QCoro/QCoroTask>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -28,11 +25,6 @@ enum RoomProfileLane : int
   RoomProfileLoadLane = 1,
   RoomProfileFollowLane,
 };
-
-ChatRepository* roomProfileRepository(Scope* scope)
-{
-  return scope ? scope->read(repositoryProvider).get() : nullptr;
-}
 
 } // namespace
 
@@ -50,12 +42,7 @@ void RoomProfileModel::attach(Scope& scope)
     connect(&scope.read(languageProvider), &Language::changed, this,
             &RoomProfileModel::profileChanged);
     // A page made while the session is being replaced waits for the new repository.
-    connect(&scope.read(accountSlotProvider), &AccountSlot::changed, this,
-            &RoomProfileModel::accountChanged);
-    connect(&scope, &Scope::invalidated, this, [this](const ProviderBase* provider) {
-      if (provider == &repositoryProvider)
-        accountChanged();
-    });
+    repositoryWait_.watch(scope, this, [this] { load(); });
   }
   load();
 }
@@ -76,24 +63,10 @@ void RoomProfileModel::setRoomIdValue(double v)
   emit profileChanged();
 }
 
-void RoomProfileModel::accountChanged()
-{
-  if (!awaitingAccount_ || retryScheduled_)
-    return;
-  // On the next turn: the repository is never read while the scope disposes the old one.
-  retryScheduled_ = true;
-  QTimer::singleShot(0, this, [this] {
-    retryScheduled_ = false;
-    if (awaitingAccount_ && roomProfileRepository(scope_.get()))
-      load();
-  });
-}
-
 void RoomProfileModel::load()
 {
   Scope* scope = scope_.get();
-  awaitingAccount_ = scope && roomId_ > 0 && !roomProfileRepository(scope);
-  if (!scope || roomId_ <= 0 || !roomProfileRepository(scope))
+  if (!repositoryWait_.repository(scope, roomId_ > 0) || roomId_ <= 0)
     return;
   RoomsApi* rooms = &scope->read(roomsApiProvider);
   const qint64 id = roomId_;
@@ -166,7 +139,7 @@ QString RoomProfileModel::avatarUrl() const
   if (link.isEmpty())
     return {};
   // Without a repository the link is taken as it is.
-  ChatRepository* repo = roomProfileRepository(scope_.get());
+  ChatRepository* repo = RepositoryWait::current(scope_.get());
   return repo ? repo->absolute(link) : link;
 }
 

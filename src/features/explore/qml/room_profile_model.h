@@ -14,6 +14,7 @@
 // the page is there.
 
 #include "base/screen_model.h"
+#include "features/explore/repository_wait.h"
 
 #include <QJsonObject>
 #include <QtQml/qqmlregistration.h>
@@ -85,13 +86,11 @@ signals:
 private:
   void load();
   /// The account's repository came or changed: a page that waited for one loads.
-  void accountChanged();
 
   qint64 roomId_ = 0;
   bool attached_ = false;
   /// The last load found no repository (the session was being replaced).
-  bool awaitingAccount_ = false;
-  bool retryScheduled_ = false;
+  RepositoryWait repositoryWait_;
   std::optional<QJsonObject> preview_;
   bool failed_ = false;
   bool followBusy_ = false;
