@@ -214,8 +214,20 @@ private slots:
               return false;
           return true;
         }));
-        if (user == 46)
-          QTRY_VERIFY(shown.item(u"storyRing"_s) && shown.item(u"storyRing"_s)->isVisible());
+        if (user == 46) {
+          QQuickItem* ring = nullptr;
+          QTRY_VERIFY((ring = shown.item(u"storyRing"_s)) && ring->isVisible());
+          // The ring's gap and the presence dot's ring are the colour of the card under them,
+          // not the page's (in the dark theme the card is lighter).
+          QQuickItem* card = ring->parentItem();
+          while (card && !card->property("surface").isValid())
+            card = card->parentItem();
+          QVERIFY(card);
+          const QColor surface = card->property("surface").value<QColor>();
+          QCOMPARE(ring->property("ground").value<QColor>(), surface);
+          if (QQuickItem* dot = shown.item(u"bigPresence"_s))
+            QCOMPARE(dot->property("ringColor").value<QColor>(), surface);
+        }
         sheet << shown.shot();
       }
     }

@@ -21,7 +21,8 @@ Column {
     property string subtitle
     /// An outside network's id: its badge shows on the avatar.
     property string network
-    /// The colour under the header (its card's), which the network's badge is ringed with.
+    /// The colour under the header (its card's), which the story ring's gap, the presence dot and
+    /// the network's badge are ringed with.
     property color ground: Theme.tokens.background
     property bool editable: false
     /// The type icon's kind ("" for none) and whether it is a bot's.
@@ -79,7 +80,7 @@ Column {
             diameter: 20
             online: header.online
             presence: header.presence
-            ringColor: Theme.tokens.background
+            ringColor: header.ground
             x: avatar.x + avatar.width - width - 6
             y: avatar.y + avatar.height - height - 6
         }

@@ -156,11 +156,14 @@ Rectangle {
 
                 // The card and the app button line up with the list sections' cards.
                 InfoCard {
+                    id: headerCard
+
                     x: 14
                     width: parent.width - 28
 
                     BigHeader {
                         width: parent.width
+                        ground: headerCard.surface
                         title: info.name
                         avatarUrl: info.avatarUrl
                         subtitle: info.subtitle
