@@ -666,10 +666,12 @@ private slots:
     p.sip.whoDelayMs = 300;
     FakeSipAgent& agent = p.ready();
     bool dialled = false;
-    auto dialling = [&]() -> QCoro::Task<> {
+    // What the coroutine uses comes in as its arguments: a closure made and called in one
+    // expression is gone by the time the coroutine resumes.
+    auto dialling = [](Phone& p, bool& dialled) -> QCoro::Task<> {
       co_await p.phone().dial(u"103"_s);
       dialled = true;
-    }();
+    }(p, dialled);
     QVERIFY(p.w.waitUntil([&] { return p.sip.lookups() == QStringList{u"103"_s}; }));
     // A call comes in while the dial's look-up runs: it stays, with its own number.
     agent.report(FakeSipAgent::in(u"c1"_s, u"102"_s, u"Reza"_s), SipCallEvent::newCall);
