@@ -888,15 +888,18 @@ struct HighlightHost
   QQuickItem* item(const QString& name) const { return itemNamed(root(), name); }
 };
 
-QByteArray highlightPng(QColor colour)
+/// Serves a 90 × 160 PNG of one colour at `path`.
+void servePicture(TestServer& server, const QString& path, QColor colour)
 {
   QImage image(90, 160, QImage::Format_RGB32);
   image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
+  QByteArray png;
+  QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  return bytes;
+  server.route("GET", path, [png](const TestRequest&) {
+    return TestResponse{200, {{"Content-Type", "image/png"}}, png};
+  });
 }
 
 QPoint highlightCentre(QQuickItem* item)
@@ -961,12 +964,8 @@ private slots:
     });
     SocialWorld social(w.server, {.myId = kMe});
     const QList<QColor> colours{QColor(230, 120, 80), QColor(60, 140, 200), QColor(90, 170, 110)};
-    for (int i = 0; i < 3; ++i) {
-      const QByteArray png = highlightPng(colours.at(i));
-      w.server.route("GET", u"/media/p%1.png"_s.arg(i), [png](const TestRequest&) {
-        return TestResponse{200, {{"Content-Type", "image/png"}}, png};
-      });
-    }
+    for (int i = 0; i < 3; ++i)
+      servePicture(w.server, u"/media/p%1.png"_s.arg(i), colours.at(i));
     for (qint64 id = 40; id > 0; --id)
       social.addArchived(
           {{"id", id},
@@ -1057,12 +1056,8 @@ private slots:
     SocialWorld social(w.server, {.myId = kMe});
     const QList<QColor> colours{QColor(230, 120, 80), QColor(60, 140, 200), QColor(90, 170, 110),
                                 QColor(200, 90, 170), QColor(220, 200, 70)};
-    for (int i = 0; i < colours.size(); ++i) {
-      const QByteArray png = highlightPng(colours.at(i));
-      w.server.route("GET", u"/media/c%1.png"_s.arg(i + 1), [png](const TestRequest&) {
-        return TestResponse{200, {{"Content-Type", "image/png"}}, png};
-      });
-    }
+    for (int i = 0; i < colours.size(); ++i)
+      servePicture(w.server, u"/media/c%1.png"_s.arg(i + 1), colours.at(i));
     for (qint64 id = 5; id > 0; --id)
       social.addArchived({{"id", id},
                           {"mime", "image/png"},
